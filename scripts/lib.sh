@@ -1,0 +1,36 @@
+# Shared by the run and test commands: packages, build, and the local back end's data folders.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+
+PACKAGES=(cmake ninja-build ccache g++ pkg-config
+    qt6-base-dev libqt6sql6-sqlite libqt6charts6-dev libgl-dev
+    libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev
+    postgresql-15 postgresql-contrib fonts-roboto xvfb xauth)
+
+log() { printf '>> %s\n' "$*" >&2; }
+
+# Installs only what is missing, so a second call costs one dpkg query.
+ensure_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    log "installing: ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages: ${missing[*]} (run as root or install them)" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build_all() {
+    if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+}

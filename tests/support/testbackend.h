@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where the test fixture left the local back end: read from the backend.env file it writes.
+struct TestBackend {
+    QString pgHost;
+    int pgPort = 0;
+    QString pgDatabase;
+    QString pgUser;
+    QString pgPassword;
+    QString standinUrl; // "http://127.0.0.1:port", empty when the stand-in is not built
+    QString anonKey;
+
+    // libpq connection string for the cluster's superuser (tests set up their own rows).
+    QString superuserConninfo() const;
+
+    static const TestBackend& get();
+};
