@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+// The history data module: builds the rich-text boxes of a patient's past visits inside the
+// main window. It loads nothing when it is created.
+class TMain_DM : public QObject {
+    Q_OBJECT
+public:
+    explicit TMain_DM(QObject* parent = nullptr);
+};
+
+extern TMain_DM* Main_DM;
