@@ -180,7 +180,7 @@ void TestMCStringGrid::cliquesNoCabecalhoENaGrade() {
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(0, 3));
     QCOMPARE(cabecalhos.last(), QList<QVariant>({false, 3}));
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(4, 0));
-    QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 2})); // the block's first column
+    QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 1})); // the block's first column
     QCOMPARE(selecoes.size(), 2);
     QCOMPARE(f.grid.currentIndex().row(), 3); // header clicks leave the selection alone
     QTest::mouseDClick(f.grid.viewport(), Qt::LeftButton, {}, centro(7, 1));
