@@ -1,0 +1,66 @@
+#include "config.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string readSecret(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string secret = trimmed(text.str());
+    if (secret.empty())
+        throw std::runtime_error(file + " is empty");
+    return secret;
+}
+
+} // namespace
+
+Config Config::load(const std::string& file) {
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error("cannot read " + file);
+    std::map<std::string, std::string> values;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trimmed(line);
+        if (line.empty() || line.front() == '#')
+            continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            throw std::runtime_error("not a key=value line in " + file);
+        values[trimmed(line.substr(0, eq))] = trimmed(line.substr(eq + 1));
+    }
+    const auto required = [&](const std::string& key) {
+        const auto it = values.find(key);
+        if (it == values.end() || it->second.empty())
+            throw std::runtime_error("missing " + key + " in " + file);
+        return it->second;
+    };
+    Config config;
+    try {
+        config.port = std::stoi(required("port"));
+    } catch (const std::logic_error&) {
+        throw std::runtime_error("port is not a number in " + file);
+    }
+    if (config.port <= 0 || config.port > 65535)
+        throw std::runtime_error("port out of range in " + file);
+    config.database = required("database");
+    config.storage = required("storage");
+    config.jwtSecret = readSecret(required("jwt_secret_file"));
+    config.anonKey = readSecret(required("anon_key_file"));
+    return config;
+}

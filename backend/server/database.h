@@ -1,0 +1,33 @@
+#pragma once
+
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A statement the database refused, with the parts PostgreSQL reports.
+class DbError : public std::runtime_error {
+public:
+    DbError(std::string sqlstate, const std::string& message, std::string detail, std::string hint,
+            bool connectionLost);
+
+    std::string sqlstate;
+    std::string detail;
+    std::string hint;
+    bool connectionLost; // the connection is gone, not just the statement
+};
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
+
+using Params = std::vector<std::optional<std::string>>;
+
+// Runs one statement with text parameters, or throws DbError.
+PgResult execute(PGconn* conn, const std::string& sql, const Params& params = {});
+
+// The text of row/column, or nullopt for NULL.
+std::optional<std::string> value(const PgResult& result, int row, int column);

@@ -1,0 +1,80 @@
+// vesmarundalo-standin --config FILE
+// Serves the local stand-in for the hosted back end on 127.0.0.1 until SIGTERM or SIGINT.
+#include "config.h"
+#include "connectionpool.h"
+#include "database.h"
+#include "postgrest/engine.h"
+#include "standinserver.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+constexpr size_t kConnections = 8;
+constexpr int kCatalogueAttempts = 50;
+
+// The database may still be starting when the server is: wait a few seconds for it.
+std::optional<postgrest::Catalogue> loadCatalogue(ConnectionPool& pool) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            auto lease = pool.acquire();
+            return postgrest::Catalogue::load(lease.get());
+        } catch (const DbError& error) {
+            if (attempt == kCatalogueAttempts) {
+                std::cerr << "cannot read the database catalogue: " << error.what() << std::endl;
+                return std::nullopt;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], "--config") != 0) {
+        std::cerr << "usage: " << argv[0] << " --config FILE" << std::endl;
+        return 2;
+    }
+    std::optional<Config> config;
+    try {
+        config = Config::load(argv[2]);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+        return 2;
+    }
+
+    // Signals are taken by a waiting thread, not by a handler that interrupts a request.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    ConnectionPool pool(config->database, kConnections);
+    const auto catalogue = loadCatalogue(pool);
+    if (!catalogue)
+        return 1;
+    StandinServer server(*config, pool, [&catalogue](const postgrest::Request& request) {
+        return postgrest::plan(*catalogue, request);
+    });
+    std::thread waiter([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+    });
+    waiter.detach();
+    std::cerr << "serving on 127.0.0.1:" << config->port << std::endl;
+    if (!server.listen(config->port)) {
+        std::cerr << "cannot listen on 127.0.0.1:" << config->port << std::endl;
+        return 1;
+    }
+    return 0;
+}

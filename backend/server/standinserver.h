@@ -1,0 +1,37 @@
+#pragma once
+
+#include "authservice.h"
+#include "cepservice.h"
+#include "config.h"
+#include "connectionpool.h"
+#include "httpserver.h"
+#include "restservice.h"
+#include "storageservice.h"
+
+// The stand-in for the hosted back end on one loopback port: REST under /rest/v1/, auth under
+// /auth/v1/, storage under /storage/v1/object/, and the postal-code lookup under /ws/.
+class StandinServer {
+public:
+    StandinServer(const Config& config, ConnectionPool& pool, Planner planner);
+
+    // Serves until stop(); false when the port cannot be bound.
+    bool listen(int port);
+    void stop() { http_.stop(); }
+
+    // Request bodies above this size are refused with 413.
+    static constexpr size_t kMaxRestBody = 8 * 1024 * 1024;
+    static constexpr size_t kMaxUpload = 64 * 1024 * 1024;
+
+private:
+    Reply route(const httplib::Request& request);
+    Reply rest(const httplib::Request& request, const std::string& rawPath,
+               const std::string& rawQuery);
+
+    const Config& config_;
+    ConnectionPool& pool_;
+    Planner planner_;
+    AuthService auth_;
+    StorageService storage_;
+    CepService cep_;
+    HttpServer http_;
+};

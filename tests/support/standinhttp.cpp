@@ -1,0 +1,158 @@
+#include "support/standinhttp.h"
+
+#include "support/pgsession.h"
+#include "support/testbackend.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcessEnvironment>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+bool hasHeader(const StandinHttp::Headers& headers, const QByteArray& name) {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QNetworkAccessManager& manager() {
+    static QNetworkAccessManager instance;
+    return instance;
+}
+
+QByteArray base64Url(const QByteArray& bytes) {
+    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+} // namespace
+
+QByteArray StandinHttp::Reply::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QJsonDocument StandinHttp::Reply::json() const {
+    return QJsonDocument::fromJson(body);
+}
+
+StandinHttp::StandinHttp()
+    : baseUrl_(TestBackend::get().standinUrl.toUtf8()),
+      anonKey_(TestBackend::get().anonKey.toUtf8()) {}
+
+StandinHttp::Reply StandinHttp::send(const QByteArray& method, const QByteArray& pathAndQuery,
+                                     const Headers& headers, const QByteArray& body) const {
+    const QUrl url = QUrl::fromEncoded(baseUrl_ + pathAndQuery, QUrl::StrictMode);
+    if (!url.isValid())
+        throw std::invalid_argument("not a valid URL: " + pathAndQuery.toStdString());
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    if (!hasHeader(headers, "apikey"))
+        request.setRawHeader("apikey", anonKey_);
+    if (!body.isEmpty() && !hasHeader(headers, "Content-Type"))
+        request.setRawHeader("Content-Type", "application/json");
+    for (const auto& [key, value] : headers)
+        request.setRawHeader(key, value);
+
+    QBuffer* buffer = new QBuffer;
+    buffer->setData(body);
+    buffer->open(QIODevice::ReadOnly);
+    QNetworkReply* reply = manager().sendCustomRequest(request, method, buffer);
+    buffer->setParent(reply);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+
+    Reply result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.status = status.isValid() ? status.toInt() : 0;
+    result.body = reply->readAll();
+    for (const auto& pair : reply->rawHeaderPairs())
+        result.headers.append(pair);
+    if (result.status == 0)
+        result.error = reply->errorString();
+    reply->deleteLater();
+    return result;
+}
+
+StandinHttp::Reply StandinHttp::withToken(const QByteArray& method, const QByteArray& pathAndQuery,
+                                          const QString& token, const QByteArray& body,
+                                          Headers headers) const {
+    headers.append({"Authorization", "Bearer " + token.toUtf8()});
+    return send(method, pathAndQuery, headers, body);
+}
+
+QString StandinHttp::signIn(const QString& email, const QString& password) const {
+    const QJsonObject credentials{{"email", email}, {"password", password}};
+    const Reply reply = send("POST", "/auth/v1/token?grant_type=password", {},
+                             QJsonDocument(credentials).toJson(QJsonDocument::Compact));
+    if (reply.status != 200)
+        return {};
+    return reply.json().object().value("access_token").toString();
+}
+
+QString StandinHttp::createUser(const QString& email, const QString& password,
+                                const QString& username, const QStringList& roles) {
+    PgSession session;
+    return session.scalar(
+        "SELECT auth.admin_create_user($1, $2, $3, "
+        "ARRAY(SELECT jsonb_array_elements_text($4::jsonb)))",
+        {email, password, username,
+         QString::fromUtf8(
+             QJsonDocument(QJsonArray::fromStringList(roles)).toJson(QJsonDocument::Compact))});
+}
+
+QByteArray StandinHttp::jwtSecret() {
+    const QString dir = QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
+    QFile file(dir + "/secrets/jwt_secret");
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the data folder's token secret cannot be read");
+    return file.readAll().trimmed();
+}
+
+QString StandinHttp::makeToken(const QJsonDocument& claims, const QByteArray& secret) {
+    const QByteArray input = base64Url(R"({"alg":"HS256","typ":"JWT"})") + "." +
+                             base64Url(claims.toJson(QJsonDocument::Compact));
+    const QByteArray signature =
+        QMessageAuthenticationCode::hash(input, secret, QCryptographicHash::Sha256);
+    return QString::fromLatin1(input + "." + base64Url(signature));
+}
+
+QByteArray StandinHttp::rawExchange(const QByteArray& bytes, int timeoutMs) const {
+    const QUrl url = QUrl::fromEncoded(baseUrl_);
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    socket.write(bytes);
+    socket.waitForBytesWritten(timeoutMs);
+    QByteArray answer;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs && socket.state() == QAbstractSocket::ConnectedState) {
+        if (socket.waitForReadyRead(int(qMax<qint64>(1, timeoutMs - timer.elapsed()))))
+            answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    return answer;
+}

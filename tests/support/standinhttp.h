@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// A small synchronous HTTP client for tests against the running stand-in. Paths and queries are
+// sent exactly as given (no re-encoding), so tests control the bytes on the wire.
+class StandinHttp {
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Reply {
+        int status = 0; // 0 when no HTTP reply arrived
+        QByteArray body;
+        Headers headers;
+        QString error; // transport error text, empty when a reply arrived
+
+        QByteArray header(const QByteArray& name) const; // case-insensitive, empty when absent
+        QJsonDocument json() const;
+    };
+
+    StandinHttp();
+
+    // False when the fixture did not start a stand-in (it is not built yet).
+    bool available() const { return !baseUrl_.isEmpty(); }
+    QByteArray baseUrl() const { return baseUrl_; }
+    QByteArray anonKey() const { return anonKey_; }
+
+    // Sends method + path ("/rest/v1/x?a=eq.1") with the anon key in "apikey" (unless headers
+    // already name "apikey"), plus the given headers and body. A body without a Content-Type
+    // header goes as JSON.
+    Reply send(const QByteArray& method, const QByteArray& pathAndQuery,
+               const Headers& headers = {}, const QByteArray& body = {}) const;
+
+    // REST or storage request with "Authorization: Bearer <token>".
+    Reply withToken(const QByteArray& method, const QByteArray& pathAndQuery, const QString& token,
+                    const QByteArray& body = {}, Headers headers = {}) const;
+
+    // The access token of a password sign-in, empty when refused.
+    QString signIn(const QString& email, const QString& password) const;
+
+    // A new account (with its users row) holding the given roles; returns its id. Runs the
+    // administration function as the database superuser.
+    static QString createUser(const QString& email, const QString& password,
+                              const QString& username, const QStringList& roles);
+
+    // A signed token with the given claims, made with the data folder's secret (for expired,
+    // anonymous or forged tokens).
+    static QString makeToken(const QJsonDocument& claims, const QByteArray& secret);
+    static QByteArray jwtSecret();
+
+    // Writes raw bytes on a fresh connection and returns everything read until the server
+    // closes it or timeoutMs passes.
+    QByteArray rawExchange(const QByteArray& bytes, int timeoutMs = 5000) const;
+
+private:
+    QByteArray baseUrl_;
+    QByteArray anonKey_;
+};
