@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace postgrest {
+
+// One REST request as the HTTP layer hands it over; nothing in it is trusted.
+struct Request {
+    std::string method;    // "GET", "POST", "PATCH", "DELETE"
+    std::string path;      // after /rest/v1/, e.g. "agendas" or "rpc/produtos_vencidos"
+    std::string rawQuery;  // the undecoded query string after '?', exactly as received
+    std::string body;      // request body (JSON text) or empty
+    std::string prefer;    // "Prefer" header or empty
+    std::string range;     // "Range" header or empty
+    std::string rangeUnit; // "Range-Unit" header or empty
+};
+
+// One SQL statement; every value is bound ($1..$n), never inlined.
+struct Statement {
+    std::string sql;
+    std::vector<std::optional<std::string>> params;
+};
+
+struct Plan {
+    // Run in order in the request's transaction; the last one returns one row with one
+    // column holding the reply body (no row or NULL for an empty body).
+    std::vector<Statement> statements;
+    int successStatus = 200; // 200, 201 or 204
+    std::string contentRange;
+};
+
+// A request refused before any SQL runs.
+struct Error {
+    int httpStatus = 400;
+    std::string code, message, details, hint;
+};
+
+} // namespace postgrest

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QStyle>
+#include <QTableView>
+
+#include <functional>
+
+class QPainter;
+class TMCStringGridModel;
+
+// A string grid whose owner joins rectangular blocks of cells into one cell and may paint a cell
+// before its text is drawn. Blocks are not kept by the owner: the grid asks the merge handler and
+// mirrors its answers as Qt spans, so a joined block paints, selects, edits and moves the cursor
+// as one cell. Row 0 and column 0 (the fixed row and column) are not selectable; a click there is
+// reported as a header click.
+class TMCStringGrid : public QTableView {
+    Q_OBJECT
+public:
+    // The handler widens the preset bounds (the cell alone) to the block that holds the cell.
+    using TMergeCellsEvent = std::function<void(TMCStringGrid* sender, int aCol, int aRow,
+                                                int& aLeft, int& aTop, int& aRight, int& aBottom)>;
+    // Called before the grid draws a cell's text; a handler that draws the text itself sets
+    // handled. The painter's pen and font are what the text will be drawn with.
+    using TDrawCellTextEvent = std::function<void(
+        TMCStringGrid* sender, int aCol, int aRow, const QRect& aRect, QPainter& canvas,
+        QStyle::State aState, const QString& aText, bool& handled)>;
+
+    explicit TMCStringGrid(QWidget* parent = nullptr);
+
+    int ColCount() const;
+    int RowCount() const;
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    void DeleteRow(int aRow);
+    int FixedCols() const { return 1; }
+    int FixedRows() const { return 1; }
+    void SetColWidth(int aCol, int width);
+    int ColWidth(int aCol) const;
+
+    // Follows merging: a joined cell reads as the top-left cell of its block.
+    QString Cells(int aCol, int aRow) const;
+    // A cell's own text, whatever block it belongs to.
+    QString OwnText(int aCol, int aRow) const;
+    void SetCells(int aCol, int aRow, const QString& text);
+    // Where an edit lands: the top-left cell of the block.
+    void SetEditText(int aCol, int aRow, const QString& value);
+
+    // Merging is in effect only while column spanning is on and a merge handler is set.
+    bool ColSpanning() const { return FColSpanning; }
+    void SetColSpanning(bool on);
+    void SetOnMergeCells(TMergeCellsEvent handler);
+    void SetOnDrawCellText(TDrawCellTextEvent handler);
+    const TDrawCellTextEvent& OnDrawCellText() const { return FOnDrawCellText; }
+
+    bool IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRight, int& aBottom) const;
+    // Asks the merge handler again for every cell, after data it answers from has changed.
+    void RefreshSpans();
+
+Q_SIGNALS:
+    // The user made (aCol, aRow) the current cell.
+    void selectCell(int aCol, int aRow);
+    // A click on the fixed row (isColumn, index = column) or the fixed column (index = row).
+    void headerClick(bool isColumn, int index);
+    void dblClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    TMCStringGridModel* FModel;
+    TMergeCellsEvent FOnMergeCells;
+    TDrawCellTextEvent FOnDrawCellText;
+    bool FColSpanning = true;
+    mutable int FMergeLock = 0;
+    int FQuietSelection = 0;
+};

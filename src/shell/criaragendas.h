@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/exibiragendas.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+// One weekday of a schedule row, as stored: empty texts take the defaults 08:00:00, 18:00:00
+// and an interval of 15 minutes.
+struct TDiaDeAtendimento {
+    QString inicial;
+    QString final;
+    std::optional<int> intervalo;
+    QString horariosFechados; // closed times joined by ","
+};
+
+// A weekly schedule row of an agenda, in force from `inicio` ("yyyy-mm-dd") on.
+struct THorarioDaAgenda {
+    QString inicio;
+    std::array<TDiaDeAtendimento, 7> dias; // Monday first, as QDate::dayOfWeek() - 1
+};
+
+struct TAgendaDoQuadro {
+    qint64 id = 0;
+    QString profissionalNome;
+    std::optional<int> exibirAgenda; // configured display position
+    QVector<THorarioDaAgenda> horarios;
+    QStringList horariosExtras; // the day's extra slots, "hh:mm:ss"
+};
+
+// A row of the day's appointments, or a free slot the build adds (id 0, no patient).
+struct TAgendamentoDoQuadro {
+    qint64 id = 0;
+    qint64 agendaId = 0;
+    QString horario; // "hh:mm:ss"
+    QString pacienteNome;
+    QString situacaoAtendimento;
+    QString situacaoAtendimentoCor;
+    QString agendamentoTipoCor;
+    bool horarioFechado = false;
+};
+
+// Cells of one data row of an agenda grid: the time, then the left and right halves.
+using TLinhaAgenda = std::array<QString, 9>;
+
+struct TAgendaMontada {
+    qint64 agendaId = 0;
+    QString profissionalNome;
+    QString aviso; // set when the agenda's hours cannot give slots: it shows no rows
+    QVector<TLinhaAgenda> linhas;
+    TExibirAgendas exibir;
+    QVector<TAgendamentoDoQuadro> horariosLivres; // free and closed slots of the day
+};
+
+// The weekday prefix of a schedule's fields for a day ("segunda_" ... "domingo_").
+QString PrefixoDoDia(const QDate& dia);
+
+// The schedule row in force on a day: the latest `inicio` not after it; null when none is.
+const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,
+                                        const QDate& dia);
+
+// Builds the board of a day: one entry per agenda in display order (agendas without a
+// configured position first), each with its grid rows and its slot lists. The appointments are
+// the day's, in the order they were loaded (sorted by time).
+QVector<TAgendaMontada> CriarAgendas(QVector<TAgendaDoQuadro> agendas,
+                                     const QVector<TAgendamentoDoQuadro>& agendamentos,
+                                     const QDate& dia);

@@ -1,0 +1,125 @@
+#include "support/pgsession.h"
+
+#include <QTest>
+
+// The phonetic codes the back end stores for a patient's name must equal the codes the client
+// computes for the same words, or the patient search finds nobody.
+class TestSchemaNames : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void soundex_data();
+    void soundex();
+    void nameParts_data();
+    void nameParts();
+    void renameRecomputesCodes();
+    void chartNumbersAreAssignedAndUnique();
+
+private:
+    PgSession db;
+};
+
+void TestSchemaNames::soundex_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Silva") << "Silva"
+                           << "S410";
+    QTest::newRow("Souza") << "Souza"
+                           << "S200";
+    QTest::newRow("H keeps the remembered digit") << "Ashcraft"
+                                                  << "A261";
+    QTest::newRow("Tymczak") << "Tymczak"
+                             << "T522";
+    QTest::newRow("Robert") << "Robert"
+                            << "R163";
+    QTest::newRow("Rupert") << "Rupert"
+                            << "R163";
+    QTest::newRow("lower-case first letter") << "maria"
+                                             << "M600";
+    QTest::newRow("accent inside clears the digit") << "José"
+                                                    << "J200";
+    QTest::newRow("second letter in the first's group") << "Pfister"
+                                                        << "P123";
+    QTest::newRow("Lloyd") << "Lloyd"
+                           << "L430";
+    QTest::newRow("empty word") << ""
+                                << "0000";
+    QTest::newRow("B-H-B gives one digit") << "ABHB"
+                                           << "A100";
+    QTest::newRow("B-A-B gives two digits") << "ABAB"
+                                            << "A110";
+    QTest::newRow("accented first letter kept whole") << "Álvaro"
+                                                      << "Á416";
+    QTest::newRow("accented lower-case first letter unchanged") << "élcio"
+                                                                << "é420";
+    QTest::newRow("one letter") << "a"
+                                << "A000";
+    QTest::newRow("a digit clears the remembered digit") << "AB1B"
+                                                         << "A110";
+}
+
+void TestSchemaNames::soundex() {
+    QFETCH(QString, word);
+    QFETCH(QString, code);
+    QCOMPARE(db.scalar("select public.soundex_ptbr($1)", {word}), code);
+}
+
+void TestSchemaNames::nameParts_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QStringList>("partes");
+    const QString none;
+    QTest::newRow("empty name") << "" << QStringList{none, none, none};
+    QTest::newRow("blanks only") << "   " << QStringList{none, none, none};
+    QTest::newRow("one word") << "Silva" << QStringList{"S410", none, none};
+    QTest::newRow("two words") << "Maria Silva" << QStringList{"M600", "S410", none};
+    QTest::newRow("three words") << "José da Silva" << QStringList{"J200", "D000", "S410"};
+    QTest::newRow("five words: last word third")
+        << "Maria Aparecida dos Santos Souza" << QStringList{"M600", "A162", "S200"};
+    QTest::newRow("double and outer blanks")
+        << "  Maria  Silva " << QStringList{"M600", "S410", none};
+    QTest::newRow("accented first word") << "Álvaro Pereira" << QStringList{"Á416", "P660", none};
+}
+
+void TestSchemaNames::nameParts() {
+    QFETCH(QString, nome);
+    QFETCH(QStringList, partes);
+    const PgSession::Result r = db.exec(
+        "insert into pacientes (nome) values ($1) returning nome_parte1, nome_parte2, nome_parte3",
+        {nome});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.rows.value(0), partes);
+}
+
+void TestSchemaNames::renameRecomputesCodes() {
+    const QString id =
+        db.scalar("insert into pacientes (nome) values ('Ana Souza Lima') returning id");
+    QVERIFY(db.exec("update pacientes set nome = 'Rupert Pfister' where id = $1", {id}).ok);
+    PgSession::Result r = db.exec(
+        "select nome_parte1, nome_parte2, nome_parte3, search_data @@ to_tsquery('english', "
+        "'pfister') from pacientes where id = $1",
+        {id});
+    QCOMPARE(r.rows.value(0), (QStringList{"R163", "P123", QString(), "t"}));
+
+    // Codes follow the name even when a writer sends them itself.
+    QVERIFY(db.exec("update pacientes set nome = '', nome_parte1 = 'X000' where id = $1", {id}).ok);
+    r = db.exec("select nome_parte1, nome_parte2 from pacientes where id = $1", {id});
+    QCOMPARE(r.rows.value(0), (QStringList{QString(), QString()}));
+}
+
+void TestSchemaNames::chartNumbersAreAssignedAndUnique() {
+    const PgSession::Result r =
+        db.exec("insert into pacientes (nome) values ('A'), ('B') returning id_paciente");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(!r.value(0).isEmpty());
+    QCOMPARE(r.value(1).toInt(), r.value(0).toInt() + 1);
+
+    // A number imported from an older register is kept, and a taken one is a conflict.
+    const PgSession::Result imported = db.exec(
+        "insert into pacientes (nome, id_paciente) values ('C', 900000) returning id_paciente");
+    QCOMPARE(imported.value(), QString("900000"));
+    QCOMPARE(db.exec("insert into pacientes (nome, id_paciente) values ('D', 900000)").sqlState,
+             QString("23505"));
+}
+
+QTEST_GUILESS_MAIN(TestSchemaNames)
+#include "tst_schema_names.moc"

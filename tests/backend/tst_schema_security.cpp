@@ -1,0 +1,284 @@
+#include "support/pgsession.h"
+
+#include <QHash>
+#include <QTest>
+#include <QUuid>
+
+// Row-level security and conflict codes, run the way the stand-in runs a request: as role
+// "authenticated" (or "anon") with the caller's claims.
+class TestSchemaSecurity : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void reads_data();
+    void reads();
+    void userAdministration_data();
+    void userAdministration();
+    void templatesOnlyForTheirOwner();
+    void conflicts_data();
+    void conflicts();
+
+private:
+    PgSession::Result as(const QString& who, const QString& sql);
+    QString fill(QString sql) const;
+
+    PgSession db;
+    QHash<QString, QString> ids; // who -> user id
+    QString pacienteId;
+    QString tag; // makes the rows of this run distinct from those of other tests
+};
+
+void TestSchemaSecurity::initTestCase() {
+    tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ids["admin"] = db.createUser("Admin de teste", {"Admin"});
+    ids["recepcao"] = db.createUser("Recepção de teste", {"Recepção"});
+    ids["medico"] = db.createUser("Médico de teste", {"Médico"});
+    ids["semPerfil"] = db.createUser("Sem perfil", {});
+    ids["inativo"] = db.createUser("Inativo", {"Médico"});
+    db.scalar("update users set ativo = false where id = $1", {ids["inativo"]});
+    pacienteId = db.scalar("insert into pacientes (nome) values ('Paciente Visível') returning id");
+}
+
+PgSession::Result TestSchemaSecurity::as(const QString& who, const QString& sql) {
+    return who == "anon" ? db.asAnon(fill(sql)) : db.asUser(ids.value(who), fill(sql));
+}
+
+// Statements name the test's rows as {admin}, {recepcao}, ..., {paciente} and {tag}.
+QString TestSchemaSecurity::fill(QString sql) const {
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+        sql.replace('{' + it.key() + '}', it.value());
+    return sql.replace("{paciente}", pacienteId).replace("{tag}", tag);
+}
+
+void TestSchemaSecurity::reads_data() {
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlState");
+    QTest::addColumn<QString>("count");
+
+    const QString patient = "select count(*) from pacientes where id = {paciente}";
+    QTest::newRow("anon: patients") << "anon" << patient << "42501"
+                                    << "";
+    QTest::newRow("anon: users") << "anon"
+                                 << "select count(*) from users"
+                                 << "42501"
+                                 << "";
+    QTest::newRow("anon: roles") << "anon"
+                                 << "select count(*) from user_roles"
+                                 << "42501"
+                                 << "";
+    QTest::newRow("anon: function") << "anon"
+                                    << "select count(*) from produtos_vencidos('a_vencer')"
+                                    << "42501"
+                                    << "";
+    QTest::newRow("role holder: patients") << "recepcao" << patient << ""
+                                           << "1";
+    QTest::newRow("role holder: count view")
+        << "recepcao"
+        << "select count(*) from plano_de_saude_procedimentos_total"
+        << ""
+        << "1";
+    QTest::newRow("no role: patients") << "semPerfil" << patient << ""
+                                       << "0";
+    QTest::newRow("no role: other users") << "semPerfil"
+                                          << "select count(*) from users where id <> '{semPerfil}'"
+                                          << ""
+                                          << "0";
+    QTest::newRow("no role: own row") << "semPerfil"
+                                      << "select count(*) from users where id = '{semPerfil}'"
+                                      << ""
+                                      << "1";
+    QTest::newRow("inactive: patients") << "inativo" << patient << ""
+                                        << "0";
+    QTest::newRow("inactive: other users") << "inativo"
+                                           << "select count(*) from users where id <> '{inativo}'"
+                                           << ""
+                                           << "0";
+    QTest::newRow("inactive: own row") << "inativo"
+                                       << "select count(*) from users where id = '{inativo}'"
+                                       << ""
+                                       << "1";
+    QTest::newRow("inactive: own roles")
+        << "inativo"
+        << "select count(*) from user_roles where user_id = '{inativo}'"
+        << ""
+        << "1";
+    QTest::newRow("inactive: other roles")
+        << "inativo"
+        << "select count(*) from user_roles where user_id <> '{inativo}'"
+        << ""
+        << "0";
+    QTest::newRow("inactive: cannot write") << "inativo"
+                                            << "insert into pacientes (nome) values ('X')"
+                                            << "42501"
+                                            << "";
+}
+
+void TestSchemaSecurity::reads() {
+    QFETCH(QString, who);
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlState);
+    QFETCH(QString, count);
+    const PgSession::Result r = as(who, sql);
+    QCOMPARE(r.sqlState, sqlState);
+    if (!count.isEmpty())
+        QCOMPARE(r.value(), count);
+}
+
+void TestSchemaSecurity::userAdministration_data() {
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlState");
+    QTest::addColumn<QString>("check"); // run as superuser afterwards, must answer "t"
+
+    QTest::newRow("non-Admin cannot grant a role")
+        << "recepcao"
+        << "insert into user_roles (user_id, role) values ('{semPerfil}', 'Admin')"
+        << "42501"
+        << "select not exists (select from user_roles where user_id = '{semPerfil}')";
+    QTest::newRow("non-Admin cannot grant itself a role")
+        << "recepcao"
+        << "insert into user_roles (user_id, role) values ('{recepcao}', 'Admin')"
+        << "42501"
+        << "select not exists (select from user_roles where user_id = '{recepcao}' and role = "
+           "'Admin')";
+    QTest::newRow("non-Admin cannot withdraw a role")
+        << "recepcao"
+        << "delete from user_roles where user_id = '{medico}'"
+        << ""
+        << "select exists (select from user_roles where user_id = '{medico}')";
+    QTest::newRow("non-Admin cannot update another user")
+        << "recepcao"
+        << "update users set username = 'mudado', ativo = false where id = '{medico}'"
+        << ""
+        << "select username <> 'mudado' and ativo from users where id = '{medico}'";
+    QTest::newRow("non-Admin cannot update itself")
+        << "medico"
+        << "update users set username = 'eu mesmo' where id = '{medico}'"
+        << ""
+        << "select username <> 'eu mesmo' from users where id = '{medico}'";
+    QTest::newRow("nobody inserts users through the API")
+        << "admin"
+        << "insert into users (id, username) values (gen_random_uuid(), 'x')"
+        << "42501"
+        << "select not exists (select from users where username = 'x')";
+    QTest::newRow("inactive Admin cannot grant")
+        << "inativo"
+        << "insert into user_roles (user_id, role) values ('{inativo}', 'Admin')"
+        << "42501"
+        << "select not exists (select from user_roles where user_id = '{inativo}' and role = "
+           "'Admin')";
+    QTest::newRow("Admin grants a role")
+        << "admin"
+        << "insert into user_roles (user_id, role) values ('{semPerfil}', 'Enfermeiro')"
+        << ""
+        << "select exists (select from user_roles where user_id = '{semPerfil}' and role = "
+           "'Enfermeiro')";
+    QTest::newRow("Admin renames another user")
+        << "admin"
+        << "update users set username = 'Nome novo' where id = '{recepcao}'"
+        << ""
+        << "select username = 'Nome novo' from users where id = '{recepcao}'";
+    QTest::newRow("Admin withdraws a role")
+        << "admin"
+        << "delete from user_roles where user_id = '{semPerfil}'"
+        << ""
+        << "select not exists (select from user_roles where user_id = '{semPerfil}')";
+}
+
+void TestSchemaSecurity::userAdministration() {
+    QFETCH(QString, who);
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlState);
+    QFETCH(QString, check);
+    QCOMPARE(as(who, sql).sqlState, sqlState);
+    QCOMPARE(db.scalar(fill(check)), QString("t"));
+}
+
+void TestSchemaSecurity::templatesOnlyForTheirOwner() {
+    for (const char* table :
+         {"template_medicamentos", "template_exames", "template_atestados", "template_laudos"}) {
+        const QString insert = QString("insert into %1 (user_id) values ($1)").arg(table);
+        QVERIFY(db.exec(insert, {ids["medico"]}).ok);
+        const QString count =
+            QString("select count(*) from %1 where user_id = '{medico}'").arg(table);
+        QCOMPARE(as("medico", count).value(), QString("1"));
+        QCOMPARE(as("admin", count).value(), QString("0"));
+        QCOMPARE(as("recepcao", count).value(), QString("0"));
+        const QString write = QString("insert into %1 (user_id) values ('{recepcao}')").arg(table);
+        QCOMPARE(as("recepcao", write).sqlState, QString("42501"));
+    }
+}
+
+void TestSchemaSecurity::conflicts_data() {
+    QTest::addColumn<QString>("setup"); // as superuser, may be empty
+    QTest::addColumn<QString>("sql");   // as an active Admin
+    QTest::addColumn<QString>("sqlState");
+
+    QTest::newRow("duplicate role")
+        << ""
+        << "insert into user_roles (user_id, role) values ('{medico}', 'Médico')"
+        << "23505";
+    QTest::newRow("patient with appointments")
+        << "insert into agendas (profissional_nome) values ('{tag}');"
+           "insert into agendamentos (agenda_id, paciente_id, date, horario) "
+           "select id, {paciente}, current_date, '09:00' from agendas where profissional_nome = "
+           "'{tag}'"
+        << "delete from pacientes where id = {paciente}"
+        << "23503";
+    QTest::newRow("second record of one appointment")
+        << "insert into prontuario (agendamento_id) "
+           "select id from agendamentos where paciente_id = {paciente}"
+        << "insert into prontuario (agendamento_id) "
+           "select id from agendamentos where paciente_id = {paciente}"
+        << "23505";
+    QTest::newRow("product with stock")
+        << "insert into produtos (descricao) values ('{tag}');"
+           "insert into produtos_estoque (produto_id, lote) select id, 'L1' from produtos "
+           "where descricao = '{tag}'"
+        << "delete from produtos where descricao = '{tag}'"
+        << "23503";
+    QTest::newRow("same batch twice")
+        << ""
+        << "insert into produtos_estoque (produto_id, lote) select id, 'L1' from produtos "
+           "where descricao = '{tag}'"
+        << "23505";
+    QTest::newRow("surgery with a payment")
+        << "insert into cirurgias (horario, sala) values (now(), '{tag}');"
+           "insert into cirurgia_pagamento (cirurgia_id) select id from cirurgias where sala = "
+           "'{tag}'"
+        << "delete from cirurgias where sala = '{tag}'"
+        << "23503";
+    QTest::newRow("surgery type in use")
+        << "insert into tipo_cirurgia_taxas (descricao) values ('{tag}');"
+           "insert into cirurgia_taxas (cirurgia_id, tipo_cirurgia_taxa_id) "
+           "select (select id from cirurgias where sala = '{tag}'), id from tipo_cirurgia_taxas "
+           "where descricao = '{tag}'"
+        << "delete from tipo_cirurgia_taxas where descricao = '{tag}'"
+        << "23503";
+    QTest::newRow("statement line imported twice")
+        << "insert into extrato (banco, data, fitid, valor) values ('341', '2024-05-10', '{tag}', "
+           "-5)"
+        << "insert into extrato (banco, data, fitid, valor) values ('341', '2024-05-10', '{tag}', "
+           "-5)"
+        << "23505";
+    QTest::newRow("unknown reference") << ""
+                                       << "insert into agendamentos (agenda_id) values (-1)"
+                                       << "23503";
+}
+
+void TestSchemaSecurity::conflicts() {
+    QFETCH(QString, setup);
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlState);
+    if (!setup.isEmpty()) {
+        for (const QString& statement : fill(setup).split(';'))
+            QVERIFY(db.exec(statement).ok);
+    }
+    const PgSession::Result r = as("admin", sql);
+    QVERIFY2(r.sqlState == sqlState, qPrintable(r.sqlState + " " + r.error));
+}
+
+QTEST_GUILESS_MAIN(TestSchemaSecurity)
+#include "tst_schema_security.moc"

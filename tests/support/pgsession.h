@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct pg_conn;
+
+// A direct connection to the test database for setting up rows and for running statements
+// the way the stand-in runs a request: as role "authenticated" (or "anon") with the caller's
+// claims, inside one transaction.
+class PgSession {
+public:
+    struct Result {
+        bool ok = false;
+        QString sqlState; // empty on success
+        QString error;
+        QList<QStringList> rows; // SQL null is a null QString
+        QString value(int row = 0, int column = 0) const;
+    };
+
+    PgSession();
+    ~PgSession();
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    // As the cluster's superuser, outside row-level security. A null QString binds SQL null.
+    Result exec(const QString& sql, const QStringList& params = {});
+    // Same as exec, failing loudly: the value of the first row's first column.
+    QString scalar(const QString& sql, const QStringList& params = {});
+
+    // As a signed-in user (claims sub = userId, role "authenticated"); committed on success.
+    Result asUser(const QString& userId, const QString& sql, const QStringList& params = {});
+    // As a request without a signed-in user.
+    Result asAnon(const QString& sql, const QStringList& params = {});
+
+    // A new account with a unique e-mail, its users row and the given roles; returns its id.
+    QString createUser(const QString& username, const QStringList& roles);
+
+private:
+    Result run(const QString& role, const QString& claims, const QString& sql,
+               const QStringList& params);
+    pg_conn* conn_ = nullptr;
+};

@@ -1,0 +1,221 @@
+#include "componentes/mcgrid.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A grid of 9 columns and 4 rows whose header row joins columns 1 to 8, and whose row 2 joins
+// columns 2 to 4.
+struct Fixture {
+    TMCStringGrid grid;
+    int chamadas = 0;
+
+    Fixture() {
+        grid.SetColCount(9);
+        grid.SetRowCount(4);
+        for (int c = 0; c < 9; ++c)
+            grid.SetColWidth(c, 30);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 9; ++c)
+                grid.SetCells(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        grid.resize(400, 200);
+    }
+
+    void Juntar() {
+        grid.SetOnMergeCells(
+            [this](TMCStringGrid*, int c, int r, int& left, int& top, int& right, int& bottom) {
+                ++chamadas;
+                if (r == 0 && c >= 1) {
+                    left = 1;
+                    right = 8;
+                } else if (r == 2 && c >= 2 && c <= 4) {
+                    left = 2;
+                    right = 4;
+                }
+                (void)top;
+                (void)bottom;
+            });
+    }
+};
+
+} // namespace
+
+class TestMCStringGrid : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void blocoDoCabecalho();
+    void semJuncaoOHandlerNaoEChamado();
+    void limitesTrocadosECelulaSozinha();
+    void handlerLeTextoProprio();
+    void setaParaDireitaSaiDoBloco();
+    void cliquesNoCabecalhoENaGrade();
+    void pinturaDoBloco();
+};
+
+void TestMCStringGrid::blocoDoCabecalho() {
+    Fixture f;
+    f.Juntar();
+    int l, t, r, b;
+    QVERIFY(f.grid.IsMerged(5, 0, l, t, r, b));
+    QCOMPARE(QList<int>({l, t, r, b}), QList<int>({1, 0, 8, 0}));
+    QCOMPARE(f.grid.Cells(5, 0), QString("1,0"));
+    QCOMPARE(f.grid.Cells(8, 0), QString("1,0"));
+    QCOMPARE(f.grid.Cells(0, 0), QString("0,0"));
+    QCOMPARE(f.grid.rowSpan(0, 1), 1);
+    QCOMPARE(f.grid.columnSpan(0, 1), 8);
+    QCOMPARE(f.grid.columnSpan(2, 2), 3);
+
+    f.grid.SetEditText(5, 0, "Dra. Ana");
+    QCOMPARE(f.grid.OwnText(1, 0), QString("Dra. Ana"));
+    QCOMPARE(f.grid.OwnText(5, 0), QString("5,0"));
+    // An edit through the model lands the same way.
+    f.grid.model()->setData(f.grid.model()->index(2, 4), "x");
+    QCOMPARE(f.grid.OwnText(2, 2), QString("x"));
+    QCOMPARE(f.grid.OwnText(4, 2), QString("4,2"));
+
+    // Rows added later are asked for too.
+    f.grid.SetRowCount(6);
+    QCOMPARE(f.grid.columnSpan(0, 1), 8);
+    f.grid.DeleteRow(1);
+    // Blocks follow the handler's answers, not the rows that moved.
+    QCOMPARE(f.grid.columnSpan(1, 2), 1);
+    QCOMPARE(f.grid.columnSpan(2, 2), 3);
+}
+
+void TestMCStringGrid::semJuncaoOHandlerNaoEChamado() {
+    Fixture f;
+    int l, t, r, b;
+    QVERIFY(!f.grid.IsMerged(5, 0, l, t, r, b)); // no handler
+    f.grid.SetColSpanning(false);
+    f.Juntar();
+    f.chamadas = 0;
+    QVERIFY(!f.grid.IsMerged(5, 0, l, t, r, b));
+    QCOMPARE(f.grid.Cells(5, 0), QString("5,0"));
+    f.grid.SetEditText(5, 0, "y");
+    QCOMPARE(f.grid.OwnText(5, 0), QString("y"));
+    QCOMPARE(f.grid.columnSpan(0, 1), 1);
+    QCOMPARE(f.chamadas, 0);
+    f.grid.SetColSpanning(true);
+    QCOMPARE(f.grid.columnSpan(0, 1), 8);
+}
+
+void TestMCStringGrid::limitesTrocadosECelulaSozinha() {
+    Fixture f;
+    f.grid.SetOnMergeCells(
+        [](TMCStringGrid*, int c, int r, int& left, int& top, int& right, int& bottom) {
+            if (r == 1 && c == 3) {
+                left = 5;
+                right = 3;
+                top = 2;
+                bottom = 1;
+            }
+        });
+    int l, t, r, b;
+    QVERIFY(f.grid.IsMerged(3, 1, l, t, r, b));
+    QCOMPARE(QList<int>({l, t, r, b}), QList<int>({3, 1, 5, 2}));
+    QVERIFY(!f.grid.IsMerged(6, 3, l, t, r, b));
+    QCOMPARE(QList<int>({l, t, r, b}), QList<int>({6, 3, 6, 3}));
+    QCOMPARE(f.grid.Cells(4, 2), QString("4,2")); // only (3,1) answers the block
+    QCOMPARE(f.grid.rowSpan(1, 3), 2);
+    QCOMPARE(f.grid.columnSpan(1, 3), 3);
+}
+
+void TestMCStringGrid::handlerLeTextoProprio() {
+    Fixture f;
+    QString lido;
+    f.grid.SetOnMergeCells(
+        [&lido](TMCStringGrid* g, int c, int r, int& left, int&, int& right, int&) {
+            if (r == 0 && c >= 1) {
+                left = 1;
+                right = 8;
+                if (c == 5)
+                    lido = g->Cells(6, 0);
+            }
+        });
+    QCOMPARE(f.grid.Cells(5, 0), QString("1,0"));
+    QCOMPARE(lido, QString("6,0"));
+}
+
+void TestMCStringGrid::setaParaDireitaSaiDoBloco() {
+    Fixture f;
+    f.Juntar();
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    for (int start : {2, 3, 4}) {
+        f.grid.setCurrentIndex(f.grid.model()->index(2, start));
+        QTest::keyClick(&f.grid, Qt::Key_Right);
+        QCOMPARE(f.grid.currentIndex().row(), 2);
+        QCOMPARE(f.grid.currentIndex().column(), 5);
+    }
+    f.grid.setCurrentIndex(f.grid.model()->index(2, 5));
+    QTest::keyClick(&f.grid, Qt::Key_Left);
+    QCOMPARE(f.grid.currentIndex().column(), 2);
+    QTest::keyClick(&f.grid, Qt::Key_Left);
+    QCOMPARE(f.grid.currentIndex().column(), 1);
+    QTest::keyClick(&f.grid, Qt::Key_Left); // the fixed column is not a stop
+    QCOMPARE(f.grid.currentIndex().column(), 1);
+    f.grid.setCurrentIndex(f.grid.model()->index(1, 3));
+    QTest::keyClick(&f.grid, Qt::Key_Up); // nor is the fixed row
+    QCOMPARE(f.grid.currentIndex().row(), 1);
+}
+
+void TestMCStringGrid::cliquesNoCabecalhoENaGrade() {
+    Fixture f;
+    f.Juntar();
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QSignalSpy selecoes(&f.grid, &TMCStringGrid::selectCell);
+    QSignalSpy cabecalhos(&f.grid, &TMCStringGrid::headerClick);
+    QSignalSpy duplos(&f.grid, &TMCStringGrid::dblClick);
+    const auto centro = [&](int c, int r) {
+        return f.grid.visualRect(f.grid.model()->index(r, c)).center();
+    };
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(3, 2));
+    QCOMPARE(selecoes.size(), 1);
+    QCOMPARE(selecoes.last(), QList<QVariant>({2, 2})); // a block is selected as one cell
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(6, 3));
+    QCOMPARE(selecoes.last(), QList<QVariant>({6, 3}));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(0, 3));
+    QCOMPARE(cabecalhos.last(), QList<QVariant>({false, 3}));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(4, 0));
+    QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 1})); // the block's first column
+    QCOMPARE(selecoes.size(), 2);
+    QCOMPARE(f.grid.currentIndex().row(), 3); // header clicks leave the selection alone
+    QTest::mouseDClick(f.grid.viewport(), Qt::LeftButton, {}, centro(7, 1));
+    QCOMPARE(duplos.size(), 1);
+    QCOMPARE(selecoes.last(), QList<QVariant>({7, 1}));
+    // Counts changed by the owner are not the user's selection.
+    f.grid.SetRowCount(1);
+    f.grid.SetRowCount(4);
+    QCOMPARE(selecoes.size(), 3);
+}
+
+void TestMCStringGrid::pinturaDoBloco() {
+    Fixture f;
+    f.Juntar();
+    QMap<QPair<int, int>, QRect> pintadas;
+    f.grid.SetOnDrawCellText([&](TMCStringGrid*, int c, int r, const QRect& rect, QPainter& canvas,
+                                 QStyle::State, const QString&, bool& handled) {
+        pintadas[{c, r}] = rect;
+        QVERIFY(!handled);
+        if (c == 1 && r == 1) {
+            canvas.fillRect(rect, Qt::red);
+            handled = true; // no text over it
+        }
+    });
+    const QImage imagem = f.grid.grab().toImage();
+    QVERIFY(pintadas.contains({1, 0}));
+    QVERIFY(!pintadas.contains({5, 0}));
+    QVERIFY(!pintadas.contains({3, 2}));
+    const QRect cabecalho = pintadas.value({1, 0});
+    QCOMPARE(cabecalho.width(), f.grid.visualRect(f.grid.model()->index(0, 1)).width());
+    QVERIFY(cabecalho.width() >= 8 * 30 - 1);
+    const QPoint dentro =
+        f.grid.visualRect(f.grid.model()->index(1, 1)).center() + f.grid.viewport()->pos();
+    QCOMPARE(imagem.pixelColor(dentro), QColor(Qt::red));
+}
+
+QTEST_MAIN(TestMCStringGrid)
+#include "tst_mcstringgrid.moc"
