@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// State of the login dialog's module, kept between presses of its button.
+namespace uresourcelessloginform {
+// Presses of "Login" since the dialog was created; the press that makes it 4 and is refused
+// closes the dialog.
+extern int i;
+// The dialog's own reading of the settings, which the sign-in request uses.
+extern QString url;
+extern QString apikey;
+extern QString domain;
+} // namespace uresourcelessloginform
+
+// The login dialog, built in code. It signs the user in against the back end's password
+// authentication and leaves the whole reply in LOGIN_JSON.
+class TResourcelessLoginForm : public QDialog {
+    Q_OBJECT
+public:
+    TResourcelessLoginForm();
+
+    void ReadSettings();
+    void SetupGUI();
+    void LoginButtonClick();
+
+    QLabel* LoginLabel = nullptr;
+    QLabel* EmailLabel = nullptr;
+    QLineEdit* EmailEdit = nullptr;
+    QLabel* PasswordLabel = nullptr;
+    QLineEdit* PasswordEdit = nullptr;
+    QPushButton* LoginButton = nullptr;
+};
+
+// Shows a fresh login dialog modally; true exactly when it closed after a successful sign-in.
+bool LoginIsCorrectDlg();

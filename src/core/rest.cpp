@@ -1,0 +1,86 @@
+#include "core/rest.h"
+
+#include "core/base_url.h"
+#include "core/signin_state.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+const HttpHeaders ReturnRepresentation = {{"Prefer", "return=representation"}};
+
+RestResponse send(RequestKind kind, const QByteArray& method, const QString& path,
+                  const QByteArray& body, const HttpHeaders& extraHeaders) {
+    HttpRequest request;
+    request.kind = kind;
+    request.method = method;
+    request.url = (BackendBase() + path).toUtf8();
+    request.apiKey = API_KEY;
+    request.token = TOKEN;
+    request.extraHeaders = extraHeaders;
+    request.body = body;
+    return SendRequest(request);
+}
+
+RestResponse rest(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body,
+                  bool returnRepresentation, HttpHeaders extraHeaders = {}) {
+    if (returnRepresentation)
+        extraHeaders += ReturnRepresentation;
+    return send(RequestKind::Rest, method, "/rest/v1/" + pathAndQuery, body, extraHeaders);
+}
+
+QString encodedObjectPath(const QString& objectPath) {
+    QStringList segments;
+    for (const QString& segment : objectPath.split('/'))
+        segments.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
+    return "/storage/v1/object/" + segments.join('/');
+}
+
+RestResponse storage(const QByteArray& method, const QString& objectPath, const QByteArray& data) {
+    return send(RequestKind::Storage, method, encodedObjectPath(objectPath), data, {});
+}
+
+} // namespace
+
+QString BackendBase() {
+    const auto base = BackendBaseUrl(CONFIG_URL, CONFIG_DOMAIN);
+    if (!base)
+        throw TransportError(InvalidBackendUrlMessage);
+    return *base;
+}
+
+RestResponse RestGet(const QString& pathAndQuery, const HttpHeaders& extraHeaders) {
+    return rest("GET", pathAndQuery, {}, false, extraHeaders);
+}
+
+RestResponse RestPost(const QString& pathAndQuery, const QByteArray& body,
+                      bool returnRepresentation, const HttpHeaders& extraHeaders) {
+    return rest("POST", pathAndQuery, body, returnRepresentation, extraHeaders);
+}
+
+RestResponse RestPatch(const QString& pathAndQuery, const QByteArray& body,
+                       bool returnRepresentation) {
+    return rest("PATCH", pathAndQuery, body, returnRepresentation);
+}
+
+RestResponse RestDelete(const QString& pathAndQuery, bool returnRepresentation) {
+    return rest("DELETE", pathAndQuery, {}, returnRepresentation);
+}
+
+RestResponse AuthPost(const QString& pathAndQuery, const QByteArray& body,
+                      const HttpHeaders& extraHeaders) {
+    return send(RequestKind::Auth, "POST", "/auth/v1/" + pathAndQuery, body, extraHeaders);
+}
+
+RestResponse StorageUpload(const QString& objectPath, const QByteArray& data) {
+    return storage("POST", objectPath, data);
+}
+
+RestResponse StorageDownload(const QString& objectPath) {
+    return storage("GET", objectPath, {});
+}
+
+RestResponse StorageDelete(const QString& objectPath) {
+    return storage("DELETE", objectPath, {});
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Who is signed in and where the back end is. Every request reads these; only the login
+// dialog, the main window (at start and after its "Login" button) and the re-login of
+// GetRestError write them. They start empty and are never cleared. The token and the sign-in
+// reply are secrets: never logged, shown or written anywhere.
+extern QString API_KEY;
+// The "url" setting: a project label or a full "https://host[:port]" address.
+extern QString CONFIG_URL;
+// The "domain" setting that follows a bare project label (".supabase.co" by default).
+extern QString CONFIG_DOMAIN;
+extern QString TOKEN;
+extern QString USER_ID;
+extern QString LOGIN_JSON;
+extern QString USER_NAME;
+extern QString CONSELHO_PROFISSIONAL;
+extern QStringList USER_ROLE;

@@ -1,0 +1,99 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QQueue>
+#include <QUrl>
+
+namespace Dialogs {
+
+namespace {
+
+struct TestState {
+    bool on = false;
+    QList<Shown> shown;
+    QQueue<bool> answers;
+    QQueue<QString> fileNames;
+};
+
+TestState& state() {
+    static TestState s;
+    return s;
+}
+
+bool record(Kind kind, const QString& text) {
+    if (!state().on)
+        return false;
+    state().shown.append({kind, text});
+    return true;
+}
+
+QWidget* parentWindow() {
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                             : QApplication::activeWindow();
+}
+
+} // namespace
+
+void Message(const QString& text) {
+    if (!record(Kind::Message, text))
+        QMessageBox::information(parentWindow(), QApplication::applicationDisplayName(), text);
+}
+
+void Warning(const QString& text) {
+    if (!record(Kind::Warning, text))
+        QMessageBox::warning(parentWindow(), QApplication::applicationDisplayName(), text);
+}
+
+void Error(const QString& text) {
+    if (!record(Kind::Error, text))
+        QMessageBox::critical(parentWindow(), QApplication::applicationDisplayName(), text);
+}
+
+bool Question(const QString& text) {
+    if (record(Kind::Question, text))
+        return !state().answers.isEmpty() && state().answers.dequeue();
+    return QMessageBox::question(parentWindow(), QApplication::applicationDisplayName(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString OpenFileName(const QString& caption, const QString& filter) {
+    if (record(Kind::OpenFileName, caption))
+        return state().fileNames.isEmpty() ? QString() : state().fileNames.dequeue();
+    return QFileDialog::getOpenFileName(parentWindow(), caption, QString(), filter);
+}
+
+bool OpenWithDefaultApp(const QString& path) {
+    if (record(Kind::OpenWithDefaultApp, path))
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void setTestMode(bool on) {
+    state() = TestState{};
+    state().on = on;
+}
+
+bool testMode() {
+    return state().on;
+}
+
+QList<Shown> shown() {
+    return state().shown;
+}
+
+QList<Shown> takeShown() {
+    return std::exchange(state().shown, {});
+}
+
+void setNextAnswer(bool yes) {
+    state().answers.enqueue(yes);
+}
+
+void setNextFileName(const QString& path) {
+    state().fileNames.enqueue(path);
+}
+
+} // namespace Dialogs

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message, question, file picker and "open with the default application" of the program
+// goes through here, so tests can replace the user: in test mode nothing is shown, each call
+// is recorded, and questions and pickers take the answers queued beforehand.
+namespace Dialogs {
+
+// A notice or a validation message (one OK button).
+void Message(const QString& text);
+// A warning dialog with one OK button: the back-end error texts.
+void Warning(const QString& text);
+// The application's error box for a failure that ended the user's action.
+void Error(const QString& text);
+// A yes/no question; true for yes.
+bool Question(const QString& text);
+// A file to open; empty when the user cancelled.
+QString OpenFileName(const QString& caption, const QString& filter = {});
+// Opens a file with the application the system associates with it.
+bool OpenWithDefaultApp(const QString& path);
+
+enum class Kind { Message, Warning, Error, Question, OpenFileName, OpenWithDefaultApp };
+
+struct Shown {
+    Kind kind;
+    QString text; // the message, the question, the picker's caption or the opened path
+};
+
+// Test hooks.
+void setTestMode(bool on);
+bool testMode();
+QList<Shown> shown();
+// The texts shown so far, then forgets them.
+QList<Shown> takeShown();
+void setNextAnswer(bool yes);
+void setNextFileName(const QString& path);
+
+} // namespace Dialogs

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <stdexcept>
+
+// What a back-end reply gives the caller: the HTTP status and the raw body.
+struct RestResponse {
+    int status = 0;
+    QByteArray body;
+};
+
+// A request that never produced an HTTP status (no route, name resolution, TLS, timeout, a
+// refused address). The application object shows its message and the program goes on.
+class TransportError : public std::runtime_error {
+public:
+    explicit TransportError(const QString& message);
+};
+
+// The three kinds of back-end request; each carries its own fixed set of headers.
+enum class RequestKind {
+    Rest,    // apikey, bearer token, Accept json, Content-Type json on a body
+    Auth,    // apikey, Accept json, Content-Type json on a body, never a bearer token
+    Storage, // apikey, bearer token, Content-Type octet-stream
+};
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest {
+    RequestKind kind = RequestKind::Rest;
+    QByteArray method; // GET, POST, PATCH or DELETE
+    QByteArray url;    // absolute and already percent-encoded where values need it
+    QString apiKey;
+    QString token;
+    HttpHeaders extraHeaders; // Prefer, Range and the like
+    QByteArray body;
+};
+
+// Sends one request and waits for its reply. Windows repaint meanwhile, but no user input is
+// delivered, so no handler can start inside another. Every transfer gives up after 60 s.
+// Throws TransportError when no HTTP status comes back.
+RestResponse SendRequest(const HttpRequest& request);
+
+// The URL as it goes on the wire: bytes a URL may not hold (blanks, quotes, braces, "#", bytes
+// outside ASCII, a stray "%") are percent-encoded; everything else is kept as written.
+QByteArray WireUrl(const QByteArray& url);

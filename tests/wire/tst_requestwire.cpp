@@ -1,0 +1,305 @@
+#include "core/application.h"
+#include "core/resourceless_login_form.h"
+#include "core/rest.h"
+#include "core/signin_state.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A recording server: keeps each request's raw bytes and answers with the next canned reply.
+class RecordingServer : public QObject {
+public:
+    RecordingServer() {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        });
+    }
+
+    QString url() const { return QString("http://127.0.0.1:%1").arg(server.serverPort()); }
+
+    void answer(int status, const QByteArray& body) { replies.append({status, body}); }
+
+    QList<QByteArray> requests;
+
+private:
+    void read(QTcpSocket* socket) {
+        QByteArray& buffer = pending[socket];
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        qsizetype length = 0;
+        for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        requests.append(buffer);
+        pending.remove(socket);
+        const auto [status, body] =
+            replies.isEmpty() ? std::pair<int, QByteArray>{500, {}} : replies.takeFirst();
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " +
+                      "application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server;
+    QMap<QTcpSocket*, QByteArray> pending;
+    QList<std::pair<int, QByteArray>> replies;
+};
+
+struct Parsed {
+    QByteArray requestLine;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+Parsed parse(const QByteArray& raw) {
+    Parsed p;
+    const qsizetype headerEnd = raw.indexOf("\r\n\r\n");
+    QList<QByteArray> lines = raw.left(headerEnd).split('\n');
+    p.requestLine = lines.takeFirst().trimmed();
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        p.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    p.body = raw.mid(headerEnd + 4);
+    return p;
+}
+
+// The headers the request itself chose, without the ones every HTTP transfer carries.
+QMap<QByteArray, QByteArray> chosenHeaders(const Parsed& p) {
+    QMap<QByteArray, QByteArray> chosen = p.headers;
+    for (const char* transport : {"host", "connection", "content-length", "accept-encoding",
+                                  "accept-language", "user-agent"})
+        chosen.remove(transport);
+    return chosen;
+}
+
+using Headers = QMap<QByteArray, QByteArray>;
+
+} // namespace
+
+class TestRequestWire : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void signIn();
+    void restRequests_data();
+    void restRequests();
+    void authRequest();
+    void storageRequests_data();
+    void storageRequests();
+    void unreachableThrows();
+
+private:
+    RecordingServer* server = nullptr;
+    QTemporaryDir folder;
+    QString previousDir;
+};
+
+void TestRequestWire::init() {
+    server = new RecordingServer;
+    Dialogs::setTestMode(true);
+    CONFIG_URL = server->url();
+    CONFIG_DOMAIN = ".supabase.co";
+    API_KEY = "anon-key";
+    TOKEN = "tok.en";
+}
+
+void TestRequestWire::cleanup() {
+    delete server;
+    Dialogs::setTestMode(false);
+    if (!previousDir.isEmpty())
+        QDir::setCurrent(std::exchange(previousDir, {}));
+}
+
+void TestRequestWire::signIn() {
+    QVERIFY(folder.isValid());
+    QFile ini(folder.filePath("settings.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(("[Geral]\nurl=" + server->url() + "\napikey=the-public-key\n").toUtf8());
+    ini.close();
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    const QByteArray reply = R"({"access_token":"jwt","user":{"id":"u-1"}})";
+    server->answer(200, reply);
+    TResourcelessLoginForm dialog;
+    dialog.EmailEdit->setText(" ana\"@x.com ");
+    dialog.PasswordEdit->setText("p\\a\"ss");
+    dialog.LoginButton->click();
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(LOGIN_JSON.toUtf8(), reply);
+    QCOMPARE(server->requests.size(), 1);
+    const Parsed p = parse(server->requests[0]);
+    QCOMPARE(p.requestLine, "POST /auth/v1/token?grant_type=password HTTP/1.1");
+    QCOMPARE(chosenHeaders(p), (Headers{{"apikey", "the-public-key"},
+                                        {"accept", "application/json"},
+                                        {"content-type", "application/json"}}));
+    QCOMPARE(p.body, R"({"email":" ana\"@x.com ","password":"p\\a\"ss"})");
+}
+
+void TestRequestWire::restRequests_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("representation");
+    QTest::addColumn<QByteArray>("requestLine");
+    QTest::addColumn<Headers>("headers");
+
+    const Headers read{
+        {"apikey", "anon-key"}, {"authorization", "Bearer tok.en"}, {"accept", "application/json"}};
+    Headers write = read;
+    write.insert("content-type", "application/json");
+    Headers writeBack = write;
+    writeBack.insert("prefer", "return=representation");
+    Headers deleteBack = read;
+    deleteBack.insert("prefer", "return=representation");
+
+    QTest::newRow("get with filters kept as written")
+        << QByteArray("GET")
+        << "users?select=*,user_roles(role)&and=(id.eq.0b6c-1f,ativo.is.true)&role=eq.M%C3%A9dico"
+           "&nome=in.(%22a%2Cb%22,c)&sala=eq.Sala+1&x=eq.a%2Fb%3F"
+        << QByteArray() << false
+        << QByteArray("GET /rest/v1/users?select=*,user_roles(role)&and=(id.eq.0b6c-1f,ativo.is."
+                      "true)&role=eq.M%C3%A9dico&nome=in.(%22a%2Cb%22,c)&sala=eq.Sala+1"
+                      "&x=eq.a%2Fb%3F HTTP/1.1")
+        << read;
+    QTest::newRow("get rpc") << QByteArray("GET") << "rpc/produtos_vencidos?dias=30" << QByteArray()
+                             << false
+                             << QByteArray("GET /rest/v1/rpc/produtos_vencidos?dias=30 HTTP/1.1")
+                             << read;
+    QTest::newRow("raw characters a URL cannot hold are encoded")
+        << QByteArray("GET") << "t?a=cs.{1,2}&b=eq.x y&c=like.*\"q\"*" << QByteArray() << false
+        << QByteArray("GET /rest/v1/t?a=cs.%7B1,2%7D&b=eq.x%20y&c=like.*%22q%22* HTTP/1.1") << read;
+    QTest::newRow("post") << QByteArray("POST") << "agendamentos"
+                          << QByteArray(R"({"id":1,"valor":10.50})") << false
+                          << QByteArray("POST /rest/v1/agendamentos HTTP/1.1") << write;
+    QTest::newRow("post returning rows")
+        << QByteArray("POST") << "agendamentos" << QByteArray(R"({"id":1})") << true
+        << QByteArray("POST /rest/v1/agendamentos HTTP/1.1") << writeBack;
+    QTest::newRow("patch") << QByteArray("PATCH") << "agendamentos?id=eq.5"
+                           << QByteArray(R"({"situacao":"Marcado"})") << false
+                           << QByteArray("PATCH /rest/v1/agendamentos?id=eq.5 HTTP/1.1") << write;
+    QTest::newRow("patch returning rows")
+        << QByteArray("PATCH") << "agendamentos?id=eq.5" << QByteArray(R"({"a":null})") << true
+        << QByteArray("PATCH /rest/v1/agendamentos?id=eq.5 HTTP/1.1") << writeBack;
+    QTest::newRow("delete") << QByteArray("DELETE") << "pacientes?id=eq.9" << QByteArray() << false
+                            << QByteArray("DELETE /rest/v1/pacientes?id=eq.9 HTTP/1.1") << read;
+    QTest::newRow("delete returning rows")
+        << QByteArray("DELETE") << "pacientes?id=eq.9" << QByteArray() << true
+        << QByteArray("DELETE /rest/v1/pacientes?id=eq.9 HTTP/1.1") << deleteBack;
+}
+
+void TestRequestWire::restRequests() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, representation);
+    QFETCH(QByteArray, requestLine);
+    QFETCH(Headers, headers);
+
+    server->answer(207, "[{\"id\":1}]");
+    RestResponse reply;
+    if (method == "GET")
+        reply = RestGet(path);
+    else if (method == "POST")
+        reply = RestPost(path, body, representation);
+    else if (method == "PATCH")
+        reply = RestPatch(path, body, representation);
+    else
+        reply = RestDelete(path, representation);
+
+    QCOMPARE(reply.status, 207);
+    QCOMPARE(reply.body, "[{\"id\":1}]");
+    QCOMPARE(server->requests.size(), 1);
+    const Parsed p = parse(server->requests[0]);
+    QCOMPARE(p.requestLine, requestLine);
+    QCOMPARE(chosenHeaders(p), headers);
+    QCOMPARE(p.body, body);
+}
+
+void TestRequestWire::authRequest() {
+    server->answer(200, "{}");
+    AuthPost("recover", R"({"email":"a@b"})");
+    const Parsed p = parse(server->requests.value(0));
+    QCOMPARE(p.requestLine, "POST /auth/v1/recover HTTP/1.1");
+    QCOMPARE(chosenHeaders(p), (Headers{{"apikey", "anon-key"},
+                                        {"accept", "application/json"},
+                                        {"content-type", "application/json"}}));
+}
+
+void TestRequestWire::storageRequests_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("objectPath");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("requestLine");
+
+    QTest::newRow("upload") << QByteArray("POST") << "exames/12/retina final.pdf"
+                            << QByteArray("%PDF-\x00\x01", 7)
+                            << QByteArray("POST /storage/v1/object/exames/12/retina%20final.pdf "
+                                          "HTTP/1.1");
+    QTest::newRow("download") << QByteArray("GET") << "authenticated/exames/12/ç?#.pdf"
+                              << QByteArray()
+                              << QByteArray("GET /storage/v1/object/authenticated/exames/12/"
+                                            "%C3%A7%3F%23.pdf HTTP/1.1");
+    QTest::newRow("delete") << QByteArray("DELETE") << "exames/12/a.pdf" << QByteArray()
+                            << QByteArray("DELETE /storage/v1/object/exames/12/a.pdf HTTP/1.1");
+}
+
+void TestRequestWire::storageRequests() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, objectPath);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, requestLine);
+
+    server->answer(200, "{}");
+    if (method == "POST")
+        StorageUpload(objectPath, data);
+    else if (method == "GET")
+        StorageDownload(objectPath);
+    else
+        StorageDelete(objectPath);
+    const Parsed p = parse(server->requests.value(0));
+    QCOMPARE(p.requestLine, requestLine);
+    QCOMPARE(chosenHeaders(p), (Headers{{"apikey", "anon-key"},
+                                        {"authorization", "Bearer tok.en"},
+                                        {"content-type", "application/octet-stream"}}));
+    QCOMPARE(p.body, data);
+}
+
+void TestRequestWire::unreachableThrows() {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    CONFIG_URL = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    QVERIFY_THROWS_EXCEPTION(TransportError, RestGet("users"));
+    for (const QString invalid : {"", "http://example.com", "ftp://127.0.0.1", "a b"}) {
+        CONFIG_URL = invalid;
+        QVERIFY_THROWS_EXCEPTION(TransportError, RestGet("users"));
+    }
+    QCOMPARE(server->requests.size(), 0);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestRequestWire test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_requestwire.moc"
