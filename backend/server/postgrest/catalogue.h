@@ -1,0 +1,59 @@
+#pragma once
+#include <libpq-fe.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace postgrest {
+
+// A table or view of schema public, columns in their declared order.
+struct Relation {
+    std::string name;
+    std::vector<std::string> columns;
+    std::vector<std::string> primaryKey;
+
+    bool hasColumn(const std::string& column) const;
+};
+
+struct ForeignKey {
+    std::string childTable;
+    std::vector<std::string> childColumns;
+    std::string parentTable;
+    std::vector<std::string> parentColumns;
+    // The child columns carry a unique index: a parent has at most one such child.
+    bool unique = false;
+};
+
+struct FunctionArgument {
+    std::string name;
+    std::string type;
+    bool hasDefault = false;
+};
+
+struct Function {
+    std::string name;
+    std::vector<FunctionArgument> arguments; // input arguments only
+    bool returnsSet = false;
+};
+
+// What the engine may name in SQL: the exposed schema's relations, the foreign keys between
+// them (the only way resources are embedded) and its functions.
+class Catalogue {
+public:
+    static Catalogue load(PGconn* conn);
+
+    void addRelation(Relation relation);
+    void addForeignKey(ForeignKey key);
+    void addFunction(Function function);
+
+    const Relation* relation(const std::string& name) const;
+    const std::vector<ForeignKey>& foreignKeys() const { return foreignKeys_; }
+    std::vector<const Function*> functions(const std::string& name) const;
+
+private:
+    std::map<std::string, Relation> relations_;
+    std::vector<ForeignKey> foreignKeys_;
+    std::multimap<std::string, Function> functions_;
+};
+
+} // namespace postgrest

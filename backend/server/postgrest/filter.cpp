@@ -1,0 +1,208 @@
+#include "filter.h"
+#include "planerror.h"
+#include "selectlist.h"
+#include <map>
+
+namespace postgrest {
+
+namespace {
+
+const std::map<std::string, Operator>& operators() {
+    static const std::map<std::string, Operator> table{
+        {"eq", Operator::Eq}, {"gt", Operator::Gt},       {"gte", Operator::Gte},
+        {"lt", Operator::Lt}, {"lte", Operator::Lte},     {"is", Operator::Is},
+        {"in", Operator::In}, {"ilike", Operator::Ilike}, {"fts", Operator::Fts}};
+    return table;
+}
+
+std::string lowered(std::string text) {
+    for (auto& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// One grammar for "col=op.value" and for the items of a logic tree; inTree says whether the
+// value ends at the tree's next ',' or ')' instead of at the end of the text.
+class FilterParser {
+public:
+    FilterParser(const std::string& what, const std::string& text) : what_(what), text_(text) {}
+
+    Condition condition(const std::string& field, bool inTree) {
+        Condition c;
+        c.field = field;
+        std::string name = word();
+        if (name == "not" && peek('.')) {
+            ++pos_;
+            c.negated = true;
+            name = word();
+        }
+        auto op = operators().find(name);
+        if (op == operators().end()) {
+            fail("unknown operator");
+        }
+        c.op = op->second;
+        if (peek('(')) {
+            ++pos_;
+            const std::string modifier = word();
+            expect(')');
+            if (c.op == Operator::Fts) {
+                c.language = modifier;
+            } else if (c.op == Operator::Ilike && modifier == "any") {
+                c.anyOf = true;
+            } else {
+                fail("unexpected modifier");
+            }
+        }
+        expect('.');
+        if (c.op == Operator::In) {
+            c.values = list('(', ')');
+        } else if (c.anyOf) {
+            c.values = list('{', '}');
+        } else if (c.op == Operator::Is) {
+            c.value = lowered(word());
+            if (c.value != "null" && c.value != "true" && c.value != "false" &&
+                c.value != "unknown") {
+                fail("expecting null, true, false or unknown");
+            }
+        } else if (inTree) {
+            c.value = peek('"') ? quoted() : until(",)");
+        } else {
+            c.value = text_.substr(pos_);
+            pos_ = text_.size();
+        }
+        return c;
+    }
+
+    Predicate tree(bool isOr) {
+        Predicate p;
+        p.kind = isOr ? Predicate::Kind::Or : Predicate::Kind::And;
+        expect('(');
+        do {
+            p.children.push_back(treeItem());
+        } while (accept(','));
+        expect(')');
+        return p;
+    }
+
+    void finish() {
+        if (pos_ != text_.size()) {
+            fail("unexpected text after the filter");
+        }
+    }
+
+private:
+    Predicate treeItem() {
+        const std::size_t start = pos_;
+        std::string name = word();
+        bool negated = false;
+        if (name == "not" && peek('.')) {
+            ++pos_;
+            negated = true;
+            name = word();
+        }
+        if ((name == "and" || name == "or") && peek('(')) {
+            Predicate p = tree(name == "or");
+            p.negated = negated;
+            return p;
+        }
+        pos_ = start;
+        const std::string field = word();
+        if (field.empty()) {
+            fail("expecting a column name");
+        }
+        expect('.');
+        Predicate p;
+        p.leaf = condition(field, true);
+        return p;
+    }
+
+    std::vector<std::string> list(char open, char close) {
+        expect(open);
+        std::vector<std::string> values;
+        if (accept(close)) {
+            return values;
+        }
+        do {
+            values.push_back(peek('"') ? quoted() : until(std::string(",") + close));
+        } while (accept(','));
+        expect(close);
+        return values;
+    }
+
+    std::string quoted() {
+        expect('"');
+        std::string value;
+        while (pos_ < text_.size() && text_[pos_] != '"') {
+            if (text_[pos_] == '\\' && pos_ + 1 < text_.size()) {
+                ++pos_;
+            }
+            value += text_[pos_++];
+        }
+        expect('"');
+        return value;
+    }
+
+    std::string until(const std::string& stops) {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && stops.find(text_[pos_]) == std::string::npos) {
+            ++pos_;
+        }
+        return text_.substr(start, pos_ - start);
+    }
+
+    std::string word() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && isNameCharacter(text_[pos_])) {
+            ++pos_;
+        }
+        return text_.substr(start, pos_ - start);
+    }
+
+    bool peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+
+    bool accept(char c) {
+        if (!peek(c)) {
+            return false;
+        }
+        ++pos_;
+        return true;
+    }
+
+    void expect(char c) {
+        if (!accept(c)) {
+            fail(std::string("expecting \"") + c + "\"");
+        }
+    }
+
+    [[noreturn]] void fail(const std::string& expecting) const {
+        const std::string found = pos_ < text_.size()
+                                      ? std::string("unexpected \"") + text_[pos_] + "\""
+                                      : "unexpected end of input";
+        throwParseError(what_, text_, pos_, found + " " + expecting);
+    }
+
+    std::string what_;
+    const std::string& text_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace
+
+Condition parseFilter(const std::string& field, const std::string& expression) {
+    FilterParser parser("filter", expression);
+    Condition c = parser.condition(field, false);
+    parser.finish();
+    return c;
+}
+
+Predicate parseLogicTree(bool isOr, const std::string& text) {
+    FilterParser parser("logic tree", text);
+    Predicate p = parser.tree(isOr);
+    parser.finish();
+    return p;
+}
+
+} // namespace postgrest

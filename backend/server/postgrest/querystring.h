@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace postgrest {
+
+struct QueryParam {
+    std::string key;
+    std::string value;
+};
+
+// Splits and decodes a raw query string: '+' is a blank, %XX a byte; pieces without a key or
+// without '=' are dropped, repeated keys are all kept in order.
+std::vector<QueryParam> decodeQuery(const std::string& raw);
+
+std::string percentDecode(const std::string& text);
+
+} // namespace postgrest

@@ -1,0 +1,173 @@
+#include "querytree.h"
+#include "planerror.h"
+
+namespace postgrest {
+
+namespace {
+
+struct Candidate {
+    const ForeignKey* key;
+    bool embedIsParent;
+};
+
+std::vector<Candidate> candidatesByTable(const Catalogue& catalogue, const Relation& from,
+                                         const std::string& name) {
+    std::vector<Candidate> found;
+    for (const auto& key : catalogue.foreignKeys()) {
+        if (key.childTable == key.parentTable) {
+            continue;
+        }
+        if (key.childTable == from.name && key.parentTable == name) {
+            found.push_back({&key, true});
+        } else if (key.parentTable == from.name && key.childTable == name) {
+            found.push_back({&key, false});
+        }
+    }
+    return found;
+}
+
+// An embed may also be named by the single foreign-key column that points at it.
+std::vector<Candidate> candidatesByColumn(const Catalogue& catalogue, const Relation& from,
+                                          const std::string& name) {
+    std::vector<Candidate> found;
+    for (const auto& key : catalogue.foreignKeys()) {
+        if (key.childTable == from.name && key.childColumns.size() == 1 &&
+            key.childColumns[0] == name) {
+            found.push_back({&key, true});
+        }
+    }
+    return found;
+}
+
+[[noreturn]] void throwNoRelationship(const std::string& from, const std::string& name) {
+    throw PlanError({400, "PGRST200",
+                     "Could not find a relationship between '" + from + "' and '" + name +
+                         "' in the schema cache",
+                     "Searched for a foreign key relationship between '" + from + "' and '" + name +
+                         "' in the schema 'public', but no matches were found.",
+                     ""});
+}
+
+[[noreturn]] void throwAmbiguous(const std::string& from, const std::string& name) {
+    throw PlanError({300, "PGRST201",
+                     "Could not embed because more than one relationship was found for '" + from +
+                         "' and '" + name + "'",
+                     "", "Try changing '" + name + "' to one of the foreign keys."});
+}
+
+QueryNode embedNode(const Catalogue& catalogue, const Relation& from, const SelectItem& item) {
+    auto candidates = candidatesByTable(catalogue, from, item.name);
+    if (candidates.empty()) {
+        candidates = candidatesByColumn(catalogue, from, item.name);
+    }
+    if (candidates.empty()) {
+        throwNoRelationship(from.name, item.name);
+    }
+    if (candidates.size() > 1) {
+        throwAmbiguous(from.name, item.name);
+    }
+    const ForeignKey& key = *candidates[0].key;
+    const bool embedIsParent = candidates[0].embedIsParent;
+    const Relation* target = catalogue.relation(embedIsParent ? key.parentTable : key.childTable);
+    if (!target) {
+        throwNoRelationship(from.name, item.name);
+    }
+    QueryNode node = buildQueryTree(catalogue, *target, item.children);
+    node.name = item.name;
+    node.toMany = !embedIsParent && !key.unique;
+    for (std::size_t i = 0; i < key.childColumns.size(); ++i) {
+        if (embedIsParent) {
+            node.join.emplace_back(key.parentColumns[i], key.childColumns[i]);
+        } else {
+            node.join.emplace_back(key.childColumns[i], key.parentColumns[i]);
+        }
+    }
+    return node;
+}
+
+QueryNode* findEmbed(QueryNode& node, const std::string& member) {
+    for (auto& child : node.embeds) {
+        if (child.name == member) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> splitKey(const std::string& key) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = key.find('.', start);
+        parts.push_back(key.substr(start, dot == std::string::npos ? dot : dot - start));
+        if (dot == std::string::npos) {
+            return parts;
+        }
+        start = dot + 1;
+    }
+}
+
+} // namespace
+
+const QueryNode* QueryNode::embed(const std::string& member) const {
+    for (const auto& child : embeds) {
+        if (child.name == member) {
+            return &child;
+        }
+    }
+    return nullptr;
+}
+
+QueryNode buildQueryTree(const Catalogue& catalogue, const Relation& root,
+                         const std::vector<SelectItem>& items) {
+    QueryNode node;
+    node.relation = &root;
+    node.name = root.name;
+    node.items = items;
+    for (const auto& item : items) {
+        if (item.kind == SelectItem::Kind::Column && !root.hasColumn(item.name)) {
+            throwUnknownColumn(root.name, item.name);
+        }
+        if (item.kind == SelectItem::Kind::Embed) {
+            node.embeds.push_back(embedNode(catalogue, root, item));
+        }
+    }
+    return node;
+}
+
+void applyParameter(QueryNode& root, const std::string& key, const std::string& value) {
+    const auto parts = splitKey(key);
+    QueryNode* node = &root;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        QueryNode* child = findEmbed(*node, parts[i]);
+        if (!child) {
+            throw PlanError(
+                {400, "PGRST108", "'" + parts[i] + "' is not an embedded resource in this request",
+                 "",
+                 "Verify that '" + parts[i] + "' is included in the 'select' query parameter."});
+        }
+        node = child;
+    }
+    const std::string& last = parts.back();
+    if (last == "or" || last == "and") {
+        node->filters.push_back(parseLogicTree(last == "or", value));
+    } else if (last == "order") {
+        if (node->order.empty()) {
+            node->order = parseOrder(value);
+        }
+    } else if (last == "limit") {
+        if (!node->limit) {
+            node->limit = parseCount("limit parameter", value);
+        }
+    } else if (last == "offset") {
+        if (!node->offset) {
+            node->offset = parseCount("offset parameter", value);
+        }
+    } else {
+        Predicate p;
+        p.leaf = parseFilter(last, value);
+        node->filters.push_back(std::move(p));
+    }
+}
+
+} // namespace postgrest

@@ -1,0 +1,40 @@
+#include "plans.h"
+#include "readsql.h"
+#include <algorithm>
+
+namespace postgrest {
+
+namespace {
+
+// A Range header narrows what limit= and offset= already allow.
+void applyRange(QueryNode& root, const RowRange& range, std::string& contentRange) {
+    const long long first = std::max(root.offset.value_or(0), range.offset);
+    std::optional<long long> end; // one past the last row
+    if (root.limit) {
+        end = root.offset.value_or(0) + *root.limit;
+    }
+    if (range.limit) {
+        end = end ? std::min(*end, range.offset + *range.limit) : range.offset + *range.limit;
+    }
+    root.offset = first;
+    if (end) {
+        root.limit = std::max(0LL, *end - first);
+    }
+    contentRange = std::to_string(first) + "-" + (end ? std::to_string(*end - 1) : "") + "/*";
+}
+
+} // namespace
+
+Plan readPlan(const Catalogue& catalogue, const Relation& relation, const Request& request,
+              const std::vector<QueryParam>& params) {
+    QueryNode root = requestTree(catalogue, relation, params);
+    Plan plan;
+    if (auto range = parseRangeHeader(request.range)) {
+        applyRange(root, *range, plan.contentRange);
+    }
+    SqlWriter w;
+    plan.statements.push_back(w.statement(jsonArraySql(root, tableName(relation), true, w)));
+    return plan;
+}
+
+} // namespace postgrest

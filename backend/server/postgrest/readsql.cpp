@@ -1,0 +1,204 @@
+#include "readsql.h"
+#include "planerror.h"
+
+namespace postgrest {
+
+namespace {
+
+std::string column(const QueryNode& node, const std::string& alias, const std::string& name) {
+    if (!node.relation->hasColumn(name)) {
+        throwUnknownColumn(node.relation->name, name);
+    }
+    return alias + "." + quoteIdent(name);
+}
+
+std::string joinSql(const QueryNode& child, const std::string& childAlias,
+                    const std::string& parentAlias) {
+    std::string sql;
+    for (const auto& [own, enclosing] : child.join) {
+        sql += (sql.empty() ? "" : " AND ") + childAlias + "." + quoteIdent(own) + " = " +
+               parentAlias + "." + quoteIdent(enclosing);
+    }
+    return sql;
+}
+
+std::string likePattern(std::string pattern) {
+    for (auto& c : pattern) {
+        if (c == '*') {
+            c = '%';
+        }
+    }
+    return pattern;
+}
+
+std::string valueList(const std::vector<std::string>& values, const std::string& cast,
+                      SqlWriter& w) {
+    std::string sql;
+    for (const auto& v : values) {
+        sql += (sql.empty() ? "" : ", ") + w.bind(v) + cast;
+    }
+    return sql;
+}
+
+std::string comparison(const Condition& c, const std::string& col, SqlWriter& w) {
+    switch (c.op) {
+    case Operator::Eq:
+        return col + " = " + w.bind(c.value);
+    case Operator::Gt:
+        return col + " > " + w.bind(c.value);
+    case Operator::Gte:
+        return col + " >= " + w.bind(c.value);
+    case Operator::Lt:
+        return col + " < " + w.bind(c.value);
+    case Operator::Lte:
+        return col + " <= " + w.bind(c.value);
+    case Operator::Is:
+        return col + (c.value == "null"    ? " IS NULL"
+                      : c.value == "true"  ? " IS TRUE"
+                      : c.value == "false" ? " IS FALSE"
+                                           : " IS UNKNOWN");
+    case Operator::In:
+        return c.values.empty() ? "false" : col + " IN (" + valueList(c.values, "", w) + ")";
+    case Operator::Ilike:
+        if (!c.anyOf) {
+            return col + " ILIKE " + w.bind(likePattern(c.value));
+        }
+        {
+            std::vector<std::string> patterns;
+            for (const auto& v : c.values) {
+                patterns.push_back(likePattern(v));
+            }
+            return patterns.empty()
+                       ? "false"
+                       : col + " ILIKE ANY (ARRAY[" + valueList(patterns, "::text", w) + "])";
+        }
+    case Operator::Fts:
+        return col + " @@ to_tsquery(" +
+               (c.language.empty() ? "" : w.bind(c.language) + "::regconfig, ") + w.bind(c.value) +
+               "::text)";
+    }
+    return "false";
+}
+
+std::string existsSql(const QueryNode& child, const std::string& parentAlias, SqlWriter& w) {
+    const std::string a = w.alias();
+    const std::string where = whereSql(child, a, w);
+    return "EXISTS (SELECT 1 FROM " + tableName(*child.relation) + " " + a + " WHERE " +
+           joinSql(child, a, parentAlias) + (where.empty() ? "" : " AND " + where) + ")";
+}
+
+std::string conditionSql(const Condition& c, const QueryNode& node, const std::string& alias,
+                         SqlWriter& w) {
+    // "rel=is.null" tests whether the embedded resource, after its own filters, has no row.
+    if (c.op == Operator::Is && c.value == "null") {
+        if (const QueryNode* child = node.embed(c.field)) {
+            return (c.negated ? "" : "NOT ") + existsSql(*child, alias, w);
+        }
+    }
+    const std::string sql = comparison(c, column(node, alias, c.field), w);
+    return c.negated ? "NOT (" + sql + ")" : sql;
+}
+
+std::string predicateSql(const Predicate& p, const QueryNode& node, const std::string& alias,
+                         SqlWriter& w) {
+    if (p.kind == Predicate::Kind::Leaf) {
+        return conditionSql(p.leaf, node, alias, w);
+    }
+    std::string sql;
+    const std::string glue = p.kind == Predicate::Kind::Or ? " OR " : " AND ";
+    for (const auto& child : p.children) {
+        sql += (sql.empty() ? "" : glue) + predicateSql(child, node, alias, w);
+    }
+    return (p.negated ? "NOT (" : "(") + sql + ")";
+}
+
+std::string orderSql(const QueryNode& node, const std::string& alias) {
+    std::string sql;
+    for (const auto& term : node.order) {
+        sql += (sql.empty() ? " ORDER BY " : ", ") + column(node, alias, term.column) +
+               (term.descending ? " DESC" : " ASC") +
+               (term.nulls == OrderTerm::Nulls::First  ? " NULLS FIRST"
+                : term.nulls == OrderTerm::Nulls::Last ? " NULLS LAST"
+                                                       : "");
+    }
+    return sql;
+}
+
+std::string pagingSql(const QueryNode& node, SqlWriter& w) {
+    std::string sql;
+    if (node.limit) {
+        sql += " LIMIT " + w.bind(std::to_string(*node.limit)) + "::bigint";
+    }
+    if (node.offset) {
+        sql += " OFFSET " + w.bind(std::to_string(*node.offset)) + "::bigint";
+    }
+    return sql;
+}
+
+std::string projectionSql(const QueryNode& node, const std::string& alias, SqlWriter& w);
+
+std::string embedSql(const QueryNode& child, const std::string& parentAlias, SqlWriter& w) {
+    const std::string a = w.alias();
+    const std::string where = whereSql(child, a, w);
+    std::string order = orderSql(child, a);
+    // Embedded rows come in key order unless the request orders them.
+    if (order.empty() && child.toMany) {
+        for (const auto& key : child.relation->primaryKey) {
+            order += (order.empty() ? " ORDER BY " : ", ") + a + "." + quoteIdent(key);
+        }
+    }
+    const std::string rows = "SELECT " + projectionSql(child, a, w) + " FROM " +
+                             tableName(*child.relation) + " " + a + " WHERE " +
+                             joinSql(child, a, parentAlias) +
+                             (where.empty() ? "" : " AND " + where) + order + pagingSql(child, w);
+    const std::string row = w.alias();
+    if (child.toMany) {
+        return "coalesce((SELECT json_agg(" + row + ") FROM (" + rows + ") " + row +
+               "), '[]'::json)";
+    }
+    return "(SELECT row_to_json(" + row + ") FROM (" + rows + ") " + row + ")";
+}
+
+std::string projectionSql(const QueryNode& node, const std::string& alias, SqlWriter& w) {
+    std::string sql;
+    std::size_t embedIndex = 0;
+    for (const auto& item : node.items) {
+        sql += sql.empty() ? "" : ", ";
+        switch (item.kind) {
+        case SelectItem::Kind::Star:
+            sql += alias + ".*";
+            break;
+        case SelectItem::Kind::Column:
+            sql += column(node, alias, item.name);
+            break;
+        case SelectItem::Kind::Embed:
+            sql += embedSql(node.embeds[embedIndex++], alias, w) + " AS " + quoteIdent(item.name);
+            break;
+        }
+    }
+    return sql;
+}
+
+} // namespace
+
+std::string whereSql(const QueryNode& node, const std::string& alias, SqlWriter& w) {
+    std::string sql;
+    for (const auto& p : node.filters) {
+        sql += (sql.empty() ? "" : " AND ") + predicateSql(p, node, alias, w);
+    }
+    return sql;
+}
+
+std::string jsonArraySql(const QueryNode& node, const std::string& source, bool withClauses,
+                         SqlWriter& w) {
+    const std::string a = w.alias();
+    std::string rows = "SELECT " + projectionSql(node, a, w) + " FROM " + source + " " + a;
+    if (withClauses) {
+        const std::string where = whereSql(node, a, w);
+        rows += (where.empty() ? "" : " WHERE " + where) + orderSql(node, a) + pagingSql(node, w);
+    }
+    const std::string row = w.alias();
+    return "SELECT coalesce(json_agg(" + row + "), '[]'::json)::text FROM (" + rows + ") " + row;
+}
+
+} // namespace postgrest

@@ -1,0 +1,15 @@
+#pragma once
+#include "querytree.h"
+#include "sqlwriter.h"
+
+namespace postgrest {
+
+// SELECT yielding the JSON array of node's rows read from source (a table or a CTE name);
+// withClauses applies node's own filters, order, limit and offset.
+std::string jsonArraySql(const QueryNode& node, const std::string& source, bool withClauses,
+                         SqlWriter& w);
+
+// node's filters as one condition on the rows of alias, "" when there is none.
+std::string whereSql(const QueryNode& node, const std::string& alias, SqlWriter& w);
+
+} // namespace postgrest

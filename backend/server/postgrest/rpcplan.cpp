@@ -1,0 +1,100 @@
+#include "planerror.h"
+#include "plans.h"
+#include "sqlwriter.h"
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace postgrest {
+
+namespace {
+
+using Arguments = std::map<std::string, std::optional<std::string>>;
+
+Arguments bodyArguments(const std::string& body) {
+    Arguments arguments;
+    if (body.empty()) {
+        return arguments;
+    }
+    const auto json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        throw PlanError({400, "PGRST102", "Empty or invalid json", "", ""});
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_null()) {
+            arguments[key] = std::nullopt;
+        } else {
+            arguments[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+    }
+    return arguments;
+}
+
+bool accepts(const Function& function, const Arguments& arguments) {
+    std::size_t matched = 0;
+    for (const auto& argument : function.arguments) {
+        if (arguments.count(argument.name)) {
+            ++matched;
+        } else if (!argument.hasDefault) {
+            return false;
+        }
+    }
+    return matched == arguments.size();
+}
+
+} // namespace
+
+Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request& request,
+             const std::vector<QueryParam>& params) {
+    Arguments arguments;
+    if (request.method == "GET") {
+        for (const auto& p : params) {
+            arguments.emplace(p.key, p.value);
+        }
+    } else {
+        arguments = bodyArguments(request.body);
+    }
+    const Function* function = nullptr;
+    for (const Function* candidate : catalogue.functions(name)) {
+        if (accepts(*candidate, arguments)) {
+            function = candidate;
+            break;
+        }
+    }
+    if (!function) {
+        std::string names;
+        for (const auto& [key, value] : arguments) {
+            names += (names.empty() ? "" : ", ") + key;
+        }
+        throw PlanError(
+            {404, "PGRST202",
+             "Could not find the function public." + name + "(" + names + ") in the schema cache",
+             "Searched for the function public." + name +
+                 (names.empty() ? " without parameters" : " with parameters " + names) +
+                 ", but no matches were found in the schema cache.",
+             ""});
+    }
+    SqlWriter w;
+    std::string call = "public." + quoteIdent(function->name) + "(";
+    bool first = true;
+    for (const auto& argument : function->arguments) {
+        auto given = arguments.find(argument.name);
+        if (given == arguments.end()) {
+            continue;
+        }
+        call += (first ? "" : ", ") + quoteIdent(argument.name) + " => " + w.bind(given->second) +
+                "::" + argument.type;
+        first = false;
+    }
+    call += ")";
+    Plan plan;
+    if (function->returnsSet) {
+        const std::string row = w.alias();
+        plan.statements.push_back(w.statement("SELECT coalesce(json_agg(" + row +
+                                              "), '[]'::json)::text FROM " + call + " " + row));
+    } else {
+        plan.statements.push_back(w.statement("SELECT to_json(" + call + ")::text"));
+    }
+    return plan;
+}
+
+} // namespace postgrest
