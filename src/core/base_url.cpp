@@ -11,14 +11,15 @@ bool isLoopback(const QString& host) {
 }
 
 std::optional<QString> fullUrl(const QString& text) {
-    const QUrl url = QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
+    QUrl url = QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
         url.hasFragment() || !(url.path().isEmpty() || url.path() == "/"))
         return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme != "https" && !(scheme == "http" && isLoopback(url.host())))
         return std::nullopt;
-    return url.toString(QUrl::StripTrailingSlash | QUrl::FullyEncoded);
+    url.setPath({});
+    return url.toString(QUrl::FullyEncoded);
 }
 
 } // namespace

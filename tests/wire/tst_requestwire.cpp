@@ -3,90 +3,15 @@
 #include "core/rest.h"
 #include "core/signin_state.h"
 #include "platform/dialogs.h"
+#include "support/recordingserver.h"
+#include "support/settingsfolder.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// A recording server: keeps each request's raw bytes and answers with the next canned reply.
-class RecordingServer : public QObject {
-public:
-    RecordingServer() {
-        server.listen(QHostAddress::LocalHost);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        });
-    }
-
-    QString url() const { return QString("http://127.0.0.1:%1").arg(server.serverPort()); }
-
-    void answer(int status, const QByteArray& body) { replies.append({status, body}); }
-
-    QList<QByteArray> requests;
-
-private:
-    void read(QTcpSocket* socket) {
-        QByteArray& buffer = pending[socket];
-        buffer += socket->readAll();
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        qsizetype length = 0;
-        for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        }
-        if (buffer.size() < headerEnd + 4 + length)
-            return;
-        requests.append(buffer);
-        pending.remove(socket);
-        const auto [status, body] =
-            replies.isEmpty() ? std::pair<int, QByteArray>{500, {}} : replies.takeFirst();
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " +
-                      "application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-                      "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer server;
-    QMap<QTcpSocket*, QByteArray> pending;
-    QList<std::pair<int, QByteArray>> replies;
-};
-
-struct Parsed {
-    QByteArray requestLine;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
-
-Parsed parse(const QByteArray& raw) {
-    Parsed p;
-    const qsizetype headerEnd = raw.indexOf("\r\n\r\n");
-    QList<QByteArray> lines = raw.left(headerEnd).split('\n');
-    p.requestLine = lines.takeFirst().trimmed();
-    for (const QByteArray& line : lines) {
-        const qsizetype colon = line.indexOf(':');
-        p.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
-    }
-    p.body = raw.mid(headerEnd + 4);
-    return p;
-}
-
-// The headers the request itself chose, without the ones every HTTP transfer carries.
-QMap<QByteArray, QByteArray> chosenHeaders(const Parsed& p) {
-    QMap<QByteArray, QByteArray> chosen = p.headers;
-    for (const char* transport : {"host", "connection", "content-length", "accept-encoding",
-                                  "accept-language", "user-agent"})
-        chosen.remove(transport);
-    return chosen;
-}
 
 using Headers = QMap<QByteArray, QByteArray>;
 
@@ -107,8 +32,6 @@ private Q_SLOTS:
 
 private:
     RecordingServer* server = nullptr;
-    QTemporaryDir folder;
-    QString previousDir;
 };
 
 void TestRequestWire::init() {
@@ -123,18 +46,10 @@ void TestRequestWire::init() {
 void TestRequestWire::cleanup() {
     delete server;
     Dialogs::setTestMode(false);
-    if (!previousDir.isEmpty())
-        QDir::setCurrent(std::exchange(previousDir, {}));
 }
 
 void TestRequestWire::signIn() {
-    QVERIFY(folder.isValid());
-    QFile ini(folder.filePath("settings.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(("[Geral]\nurl=" + server->url() + "\napikey=the-public-key\n").toUtf8());
-    ini.close();
-    previousDir = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const SettingsFolder folder(SettingsFolder::geral(server->url(), "the-public-key"));
 
     const QByteArray reply = R"({"access_token":"jwt","user":{"id":"u-1"}})";
     server->answer(200, reply);
@@ -146,11 +61,11 @@ void TestRequestWire::signIn() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(LOGIN_JSON.toUtf8(), reply);
     QCOMPARE(server->requests.size(), 1);
-    const Parsed p = parse(server->requests[0]);
-    QCOMPARE(p.requestLine, "POST /auth/v1/token?grant_type=password HTTP/1.1");
-    QCOMPARE(chosenHeaders(p), (Headers{{"apikey", "the-public-key"},
-                                        {"accept", "application/json"},
-                                        {"content-type", "application/json"}}));
+    const RecordingServer::Request p = server->request(0);
+    QCOMPARE(p.method + ' ' + p.target, "POST /auth/v1/token?grant_type=password");
+    QCOMPARE(p.chosenHeaders(), (Headers{{"apikey", "the-public-key"},
+                                         {"accept", "application/json"},
+                                         {"content-type", "application/json"}}));
     QCOMPARE(p.body, R"({"email":" ana\"@x.com ","password":"p\\a\"ss"})");
 }
 
@@ -228,20 +143,20 @@ void TestRequestWire::restRequests() {
     QCOMPARE(reply.status, 207);
     QCOMPARE(reply.body, "[{\"id\":1}]");
     QCOMPARE(server->requests.size(), 1);
-    const Parsed p = parse(server->requests[0]);
-    QCOMPARE(p.requestLine, requestLine);
-    QCOMPARE(chosenHeaders(p), headers);
+    const RecordingServer::Request p = server->request(0);
+    QCOMPARE(p.method + ' ' + p.target + " HTTP/1.1", requestLine);
+    QCOMPARE(p.chosenHeaders(), headers);
     QCOMPARE(p.body, body);
 }
 
 void TestRequestWire::authRequest() {
     server->answer(200, "{}");
     AuthPost("recover", R"({"email":"a@b"})");
-    const Parsed p = parse(server->requests.value(0));
-    QCOMPARE(p.requestLine, "POST /auth/v1/recover HTTP/1.1");
-    QCOMPARE(chosenHeaders(p), (Headers{{"apikey", "anon-key"},
-                                        {"accept", "application/json"},
-                                        {"content-type", "application/json"}}));
+    const RecordingServer::Request p = server->request(0);
+    QCOMPARE(p.method + ' ' + p.target, "POST /auth/v1/recover");
+    QCOMPARE(p.chosenHeaders(), (Headers{{"apikey", "anon-key"},
+                                         {"accept", "application/json"},
+                                         {"content-type", "application/json"}}));
 }
 
 void TestRequestWire::storageRequests_data() {
@@ -275,11 +190,11 @@ void TestRequestWire::storageRequests() {
         StorageDownload(objectPath);
     else
         StorageDelete(objectPath);
-    const Parsed p = parse(server->requests.value(0));
-    QCOMPARE(p.requestLine, requestLine);
-    QCOMPARE(chosenHeaders(p), (Headers{{"apikey", "anon-key"},
-                                        {"authorization", "Bearer tok.en"},
-                                        {"content-type", "application/octet-stream"}}));
+    const RecordingServer::Request p = server->request(0);
+    QCOMPARE(p.method + ' ' + p.target + " HTTP/1.1", requestLine);
+    QCOMPARE(p.chosenHeaders(), (Headers{{"apikey", "anon-key"},
+                                         {"authorization", "Bearer tok.en"},
+                                         {"content-type", "application/octet-stream"}}));
     QCOMPARE(p.body, data);
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/memtable/memorytable.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class QTableView;
+
+enum class TFooter { None, Count, Sum };
+
+// One column of a grid over an in-memory table. Built with the named constructors and the
+// chainable setters: TGridColumn::data("valor", "Valor").setEditable().setFooter(TFooter::Sum).
+struct TGridColumn {
+    enum class Kind {
+        Data,   // the field's value, formatted for the screen
+        Action, // a button-like text cell: a click runs onClick on that row
+        Check   // a check box bound to a boolean field
+    };
+    QString field;   // the table field shown; a button column has none
+    QString caption; // header text
+    Kind kind = Kind::Data;
+    QString actionText; // text of a button column ("Salvar", "Apagar", ...)
+    bool editable = false;
+    int width = 0;    // pixels; 0 leaves the view's default
+    int decimals = 2; // shown decimals of a float field
+    TFooter footer = TFooter::None;
+    // Runs with the clicked row made current. An action cell whose text is empty does nothing.
+    std::function<void()> onClick;
+    // Optional per-cell data for any role (colours, tooltips, a different display text);
+    // an invalid result falls back to the default.
+    std::function<QVariant(const TRecordView&, int role)> roleData;
+
+    static TGridColumn data(const QString& field, const QString& caption = {});
+    static TGridColumn check(const QString& field, const QString& caption = {});
+    // An action cell showing its field's text; rows whose text is empty have no button.
+    static TGridColumn action(const QString& field, const QString& caption,
+                              std::function<void()> onClick);
+    // An action cell showing the same text on every row.
+    static TGridColumn button(const QString& text, const QString& caption,
+                              std::function<void()> onClick);
+
+    TGridColumn& setEditable(bool on = true);
+    TGridColumn& setWidth(int pixels);
+    TGridColumn& setDecimals(int count);
+    TGridColumn& setFooter(TFooter kind);
+    TGridColumn& setRoleData(std::function<QVariant(const TRecordView&, int role)> fn);
+};
+
+// A QTableView model over a TMemoryTable: one row per visible table row, in the table's order.
+// Dates show as dd/MM/yyyy, times hh:mm, money and floats with the comma and thousands point.
+// Edits and ticks make the row current, set the field and post it, so the table's post
+// signals see every change. Footer values (count, sum; money sums in cents) are computed over
+// the visible rows.
+class TMemoryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    TMemoryTableModel(TMemoryTable* table, QList<TGridColumn> columns, QObject* parent = nullptr);
+
+    TMemoryTable* table() const { return m_table; }
+    const QList<TGridColumn>& columns() const { return m_columns; }
+    int columnOf(const QString& field) const; // first column showing the field, or -1
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Footer of a column: count as int, sums as qint64 (money in cents, integers) or double;
+    // invalid when the column has no footer. footerText() formats it for the screen.
+    QVariant footerValue(int column) const;
+    QString footerText(int column) const;
+
+    // What a click on a cell does: an action cell makes its row current and runs its action.
+    // Returns true when an action ran.
+    bool triggerAction(const QModelIndex& index);
+
+    // Shows the model in `view`: column widths, clicks on action cells, and the view's current
+    // row kept equal to the table's current row in both directions.
+    void attach(QTableView* view);
+
+Q_SIGNALS:
+    void actionTriggered(int column, int recNo);
+    void footerChanged();
+
+private:
+    QVariant displayValue(const TGridColumn& column, int row) const;
+
+    TMemoryTable* m_table;
+    QList<TGridColumn> m_columns;
+    QList<int> m_fieldOf; // field index per column, -1 for none
+    int m_rows = 0;       // row count as last announced to views
+    QPointer<QTableView> m_view;
+    bool m_syncing = false;
+};

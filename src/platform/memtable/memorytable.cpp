@@ -1,0 +1,380 @@
+#include "platform/memtable/memorytable.h"
+
+#include <QJsonDocument>
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+QJsonValue member(const QJsonObject& object, const QString& path) {
+    QJsonValue value = object;
+    for (const QString& part : path.split(u'.')) {
+        if (!value.isObject())
+            return QJsonValue(QJsonValue::Undefined);
+        value = value.toObject().value(part);
+    }
+    return value;
+}
+
+} // namespace
+
+TMemoryTable::TMemoryTable(QObject* parent) : QObject(parent) {}
+
+TMemoryTable::TMemoryTable(std::initializer_list<TFieldDef> fields, QObject* parent)
+    : QObject(parent) {
+    for (const TFieldDef& def : fields)
+        addField(def.name, def.type, def.path);
+}
+
+TMemoryTable::~TMemoryTable() = default;
+
+TField& TMemoryTable::addField(const QString& name, TFieldType type, const QString& path) {
+    if (fieldIndex(name) >= 0)
+        throw std::invalid_argument("duplicate field " + name.toStdString());
+    m_fields.push_back(std::make_unique<TField>(this, int(m_fields.size()), name, type,
+                                                path.isEmpty() ? name : path));
+    for (QVariantList& row : m_rows)
+        row.append(QVariant());
+    if (m_state != State::Browse)
+        m_pending.append(QVariant());
+    return *m_fields.back();
+}
+
+int TMemoryTable::fieldIndex(const QString& name) const {
+    for (const auto& f : m_fields) {
+        if (f->name() == name)
+            return f->index();
+    }
+    return -1;
+}
+
+TField& TMemoryTable::field(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw std::invalid_argument("no field " + name.toStdString() + " in table " +
+                                    objectName().toStdString());
+    return *m_fields[size_t(i)];
+}
+
+TField& TMemoryTable::field(int index) const {
+    return *m_fields.at(size_t(index));
+}
+
+void TMemoryTable::emptyTable() {
+    m_state = State::Browse;
+    m_pending.clear();
+    m_rows.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_eof = m_bof = false;
+    Q_EMIT tableReset();
+    Q_EMIT currentChanged();
+}
+
+void TMemoryTable::appendJson(const QJsonArray& rows, const RowFiller& filler) {
+    postPending();
+    m_loading = true;
+    for (const QJsonValue& item : rows) {
+        const QJsonObject object = item.toObject();
+        m_pending.clear();
+        for (const auto& f : m_fields)
+            m_pending.append(memtable::fromJson(member(object, f->path()), f->type()));
+        m_state = State::Insert;
+        if (filler)
+            filler(object);
+        m_rows.append(m_pending);
+        m_state = State::Browse;
+        m_pending.clear();
+    }
+    m_loading = false;
+    rebuildView(m_rows.isEmpty() ? -1 : int(m_rows.size()) - 1);
+    m_eof = m_bof = false;
+    Q_EMIT tableReset();
+    Q_EMIT currentChanged();
+}
+
+bool TMemoryTable::appendJson(const QByteArray& body, const RowFiller& filler) {
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isArray())
+        return false;
+    appendJson(doc.array(), filler);
+    return true;
+}
+
+void TMemoryTable::setRecNo(int recNo) {
+    postPending();
+    m_eof = m_bof = false;
+    if (!m_view.isEmpty())
+        setCurrent(std::clamp(recNo, 0, int(m_view.size()) - 1));
+}
+
+void TMemoryTable::first() {
+    setRecNo(0);
+}
+
+void TMemoryTable::last() {
+    setRecNo(int(m_view.size()) - 1);
+}
+
+void TMemoryTable::next() {
+    postPending();
+    m_bof = false;
+    if (m_cur + 1 >= m_view.size()) {
+        m_eof = true;
+        return;
+    }
+    m_eof = false;
+    setCurrent(m_cur + 1);
+}
+
+void TMemoryTable::prior() {
+    postPending();
+    m_eof = false;
+    if (m_cur <= 0) {
+        m_bof = true;
+        return;
+    }
+    m_bof = false;
+    setCurrent(m_cur - 1);
+}
+
+void TMemoryTable::append() {
+    postPending();
+    m_pending = QVariantList(fieldCount());
+    m_state = State::Insert;
+}
+
+void TMemoryTable::edit() {
+    if (m_state != State::Browse || m_cur < 0)
+        return;
+    m_pending = m_rows.at(currentRow());
+    m_state = State::Edit;
+}
+
+void TMemoryTable::post() {
+    if (m_state == State::Browse)
+        return;
+    if (!m_loading)
+        Q_EMIT beforePost();
+    // A handler may have cancelled or posted already.
+    if (m_state == State::Browse)
+        return;
+    const State was = m_state;
+    const QVariantList row = m_pending;
+    m_pending.clear();
+    m_state = State::Browse;
+    if (was == State::Insert) {
+        m_rows.append(row);
+        const int stored = int(m_rows.size()) - 1;
+        if (passes(stored)) {
+            m_view.append(stored);
+            m_cur = int(m_view.size()) - 1;
+            Q_EMIT rowInserted(m_cur);
+        }
+    } else {
+        m_rows[currentRow()] = row;
+        if (passes(currentRow())) {
+            Q_EMIT rowChanged(m_cur);
+        } else {
+            const int removed = m_cur;
+            m_view.removeAt(removed);
+            m_cur = m_view.isEmpty() ? -1 : std::min(removed, int(m_view.size()) - 1);
+            Q_EMIT rowRemoved(removed);
+        }
+    }
+    m_eof = m_bof = false;
+    Q_EMIT afterPost();
+    Q_EMIT currentChanged();
+}
+
+void TMemoryTable::cancel() {
+    m_pending.clear();
+    m_state = State::Browse;
+}
+
+void TMemoryTable::deleteRow() {
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (m_cur < 0)
+        return;
+    const int removed = m_cur;
+    const int stored = m_view.at(removed);
+    m_rows.removeAt(stored);
+    m_view.removeAt(removed);
+    for (int& r : m_view) {
+        if (r > stored)
+            --r;
+    }
+    m_cur = m_view.isEmpty() ? -1 : std::min(removed, int(m_view.size()) - 1);
+    m_eof = m_bof = false;
+    Q_EMIT rowRemoved(removed);
+    Q_EMIT currentChanged();
+}
+
+void TMemoryTable::sortOnFields(const QList<TSortKey>& keys) {
+    postPending();
+    QList<std::pair<int, TFieldType>> resolved;
+    for (const TSortKey& key : keys) {
+        const TField& f = field(key.field);
+        resolved.append({f.index(), f.type()});
+    }
+    QList<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            const auto [index, type] = resolved.at(k);
+            const int c = memtable::compare(m_rows.at(a).at(index), m_rows.at(b).at(index), type,
+                                            keys.at(k).caseSensitivity);
+            if (c != 0)
+                return keys.at(k).descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    const int keep = currentRow();
+    QList<QVariantList> sorted;
+    sorted.reserve(m_rows.size());
+    int newKeep = -1;
+    for (int i = 0; i < order.size(); ++i) {
+        sorted.append(m_rows.at(order.at(i)));
+        if (order.at(i) == keep)
+            newKeep = i;
+    }
+    m_rows = std::move(sorted);
+    rebuildView(newKeep);
+    Q_EMIT tableReset();
+    Q_EMIT currentChanged();
+}
+
+void TMemoryTable::sortOnFields(const QStringList& fields, bool descending) {
+    QList<TSortKey> keys;
+    for (const QString& f : fields)
+        keys.append({f, descending, Qt::CaseSensitive});
+    sortOnFields(keys);
+}
+
+void TMemoryTable::setFilter(const Filter& filter) {
+    postPending();
+    const int keep = currentRow();
+    m_filter = filter;
+    rebuildView(keep);
+    m_eof = m_bof = false;
+    Q_EMIT tableReset();
+    Q_EMIT currentChanged();
+}
+
+void TMemoryTable::clearFilter() {
+    setFilter({});
+}
+
+bool TMemoryTable::locate(const QString& name, const QVariant& value, TLocateOptions options) {
+    const TField& f = field(name);
+    const QVariant key = memtable::coerce(value, f.type());
+    for (int i = 0; i < m_view.size(); ++i) {
+        const QVariant stored = m_rows.at(m_view.at(i)).at(f.index());
+        bool match = false;
+        if (f.type() == TFieldType::Text) {
+            const Qt::CaseSensitivity cs =
+                options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const QString text = stored.toString();
+            match = stored.isValid() == key.isValid() &&
+                    (options.partialKey ? text.startsWith(key.toString(), cs)
+                                        : text.compare(key.toString(), cs) == 0);
+        } else {
+            match = memtable::compare(stored, key, f.type()) == 0;
+        }
+        if (match) {
+            setRecNo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant TMemoryTable::value(int recNo, int fieldIndex) const {
+    if (recNo < 0 || recNo >= m_view.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    return m_rows.at(m_view.at(recNo)).at(fieldIndex);
+}
+
+QVariant TMemoryTable::value(int recNo, const QString& name) const {
+    return value(recNo, field(name).index());
+}
+
+TRecordView TMemoryTable::record(int recNo) const {
+    return TRecordView(this, recNo >= 0 && recNo < m_view.size() ? m_view.at(recNo) : -1);
+}
+
+qint64 TMemoryTable::sumCents(const QString& name) const {
+    const TField& f = field(name);
+    qint64 total = 0;
+    for (int row : m_view)
+        total += memtable::toCents(m_rows.at(row).at(f.index()), f.type());
+    return total;
+}
+
+qint64 TMemoryTable::sumInteger(const QString& name) const {
+    const TField& f = field(name);
+    qint64 total = 0;
+    for (int row : m_view)
+        total += memtable::toInteger(m_rows.at(row).at(f.index()), f.type());
+    return total;
+}
+
+double TMemoryTable::sumFloat(const QString& name) const {
+    const TField& f = field(name);
+    double total = 0;
+    for (int row : m_view)
+        total += memtable::toFloat(m_rows.at(row).at(f.index()), f.type());
+    return total;
+}
+
+QVariant TMemoryTable::currentValue(int fieldIndex) const {
+    if (m_state != State::Browse)
+        return m_pending.value(fieldIndex);
+    return value(m_cur, fieldIndex);
+}
+
+void TMemoryTable::setCurrentValue(int fieldIndex, const QVariant& canonical) {
+    if (m_state == State::Browse) {
+        if (m_cur < 0)
+            throw std::logic_error("no current row in table " + objectName().toStdString());
+        edit();
+    }
+    m_pending[fieldIndex] = canonical;
+}
+
+QVariant TMemoryTable::storedValue(int row, int fieldIndex) const {
+    if (row < 0 || row >= m_rows.size() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    return m_rows.at(row).at(fieldIndex);
+}
+
+bool TMemoryTable::passes(int row) const {
+    return !m_filter || m_filter(TRecordView(this, row));
+}
+
+void TMemoryTable::rebuildView(int keepRow) {
+    m_view.clear();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (passes(row))
+            m_view.append(row);
+    }
+    const qsizetype at = m_view.indexOf(keepRow);
+    m_cur = at >= 0 ? int(at) : (m_view.isEmpty() ? -1 : 0);
+}
+
+void TMemoryTable::setCurrent(int recNo) {
+    if (recNo == m_cur)
+        return;
+    m_cur = recNo;
+    Q_EMIT currentChanged();
+}
+
+void TMemoryTable::postPending() {
+    if (m_state != State::Browse)
+        post();
+}

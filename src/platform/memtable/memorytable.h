@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/memtable/field.h"
+#include "platform/memtable/recordview.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct TFieldDef {
+    TFieldDef(QString name, TFieldType type = TFieldType::Text, QString path = {})
+        : name(std::move(name)), type(type), path(std::move(path)) {}
+    QString name;
+    TFieldType type;
+    QString path; // JSON member path; empty means the field's name
+};
+
+struct TSortKey {
+    TSortKey(QString field, bool descending = false,
+             Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive)
+        : field(std::move(field)), descending(descending), caseSensitivity(caseSensitivity) {}
+    QString field;
+    bool descending;
+    Qt::CaseSensitivity caseSensitivity;
+};
+
+struct TLocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false; // text fields: the stored text starts with the key
+};
+
+// The rows of one list kept in memory: named typed fields, a current row, append/edit/post/
+// delete, sorting, a filter and lookups. Grids show it through TMemoryTableModel.
+//
+// Rows are stored in their sorted order; the filter hides rows without removing them. The
+// current row is counted among the visible rows (recNo 0..recordCount()-1, -1 when none).
+// Moving the current row while a row is being edited or appended posts it first.
+class TMemoryTable : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Browse, Edit, Insert };
+    using Filter = std::function<bool(const TRecordView&)>;
+    using RowFiller = std::function<void(const QJsonObject&)>;
+
+    explicit TMemoryTable(QObject* parent = nullptr);
+    TMemoryTable(std::initializer_list<TFieldDef> fields, QObject* parent = nullptr);
+    ~TMemoryTable() override;
+
+    // Structure. Fields are added before the first row.
+    TField& addField(const QString& name, TFieldType type, const QString& path = {});
+    int fieldCount() const { return int(m_fields.size()); }
+    int fieldIndex(const QString& name) const; // -1 when there is no such field
+    TField& field(const QString& name) const;  // throws std::invalid_argument when unknown
+    TField& field(int index) const;
+    TField& operator[](const QString& name) const { return field(name); }
+
+    // Loading. emptyTable() drops every row; appendJson() appends one row per object of the
+    // array, each field read from its member path (a missing or null member leaves it null),
+    // then runs `filler` with the object while the row is pending, so computed fields can be
+    // set; loading sends no post signals. The last appended row becomes current.
+    void emptyTable();
+    void appendJson(const QJsonArray& rows, const RowFiller& filler = {});
+    // The same from a reply body; false (and nothing appended) when it is not a JSON array.
+    bool appendJson(const QByteArray& body, const RowFiller& filler = {});
+
+    // Rows and the current row.
+    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.isEmpty(); }
+    int recNo() const { return m_cur; }
+    void setRecNo(int recNo);
+    void first();
+    void last();
+    void next(); // past the last row sets eof() and stays on the last row
+    void prior();
+    bool eof() const { return m_eof || m_view.isEmpty(); }
+    bool bof() const { return m_bof || m_view.isEmpty(); }
+
+    // Editing the current row.
+    State state() const { return m_state; }
+    void append();    // a new empty pending row, stored at the end by post()
+    void edit();      // the current row becomes pending; no effect without a current row
+    void post();      // stores the pending row
+    void cancel();    // drops the pending row
+    void deleteRow(); // deletes the current row; the next one (or the new last) becomes current
+
+    // Order, filter, lookup.
+    void sortOnFields(const QList<TSortKey>& keys);
+    void sortOnFields(const QStringList& fields, bool descending = false);
+    void setFilter(const Filter& filter); // rows for which it is false are hidden
+    void clearFilter();
+    bool isFiltered() const { return bool(m_filter); }
+    // Makes the first visible row whose field equals `value` current; false (current row
+    // unchanged) when none does.
+    bool locate(const QString& field, const QVariant& value, TLocateOptions options = {});
+
+    // Reading any visible row without moving the current one.
+    QVariant value(int recNo, int field) const;
+    QVariant value(int recNo, const QString& field) const;
+    TRecordView record(int recNo) const;
+
+    // Totals over the visible rows.
+    qint64 sumCents(const QString& field) const;
+    qint64 sumInteger(const QString& field) const;
+    double sumFloat(const QString& field) const;
+
+    // Used by TField and TRecordView.
+    QVariant currentValue(int field) const;
+    void setCurrentValue(int field, const QVariant& canonical);
+    QVariant storedValue(int row, int field) const;
+
+Q_SIGNALS:
+    void currentChanged(); // the current row moved (or the rows were replaced)
+    void beforePost();     // the pending row is about to be stored; fields read it
+    void afterPost();
+    void tableReset(); // rows loaded, emptied, sorted or filtered
+    void rowInserted(int recNo);
+    void rowChanged(int recNo);
+    void rowRemoved(int recNo);
+
+private:
+    bool passes(int row) const;
+    void rebuildView(int keepRow);
+    void setCurrent(int recNo);
+    void postPending();
+    int currentRow() const { return m_cur < 0 ? -1 : m_view.at(m_cur); }
+
+    std::vector<std::unique_ptr<TField>> m_fields;
+    QList<QVariantList> m_rows; // stored rows
+    QList<int> m_view;          // stored rows that pass the filter, in order
+    int m_cur = -1;
+    bool m_eof = false;
+    bool m_bof = false;
+    State m_state = State::Browse;
+    QVariantList m_pending;
+    Filter m_filter;
+    bool m_loading = false;
+};

@@ -1,0 +1,29 @@
+#include "support/logindriver.h"
+
+#include "core/resourceless_login_form.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+void OnNextLoginDialog(std::function<void(TResourcelessLoginForm*)> action) {
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<TResourcelessLoginForm*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            // Not up yet: try again on the next turn of the loop.
+            OnNextLoginDialog(action);
+            return;
+        }
+        action(dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+}
+
+void PressLogin(TResourcelessLoginForm* dialog, const QString& email, const QString& password) {
+    dialog->EmailEdit->setText(email);
+    dialog->PasswordEdit->setText(password);
+    QTest::mouseClick(dialog->LoginButton, Qt::LeftButton);
+}

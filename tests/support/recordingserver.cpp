@@ -1,0 +1,65 @@
+#include "support/recordingserver.h"
+
+#include <QTcpSocket>
+
+RecordingServer::RecordingServer() {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = server_.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+    });
+}
+
+QString RecordingServer::url() const {
+    return QString("http://127.0.0.1:%1").arg(server_.serverPort());
+}
+
+void RecordingServer::answer(int status, const QByteArray& body) {
+    replies_.append({status, body});
+}
+
+void RecordingServer::read(QTcpSocket* socket) {
+    QByteArray& buffer = pending_[socket];
+    buffer += socket->readAll();
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    qsizetype length = 0;
+    for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    }
+    if (buffer.size() < headerEnd + 4 + length)
+        return;
+    requests.append(buffer);
+    pending_.remove(socket);
+    const auto [status, body] =
+        replies_.isEmpty() ? std::pair<int, QByteArray>{500, {}} : replies_.takeFirst();
+    socket->write("HTTP/1.1 " + QByteArray::number(status) +
+                  " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+}
+
+RecordingServer::Request RecordingServer::parse(const QByteArray& raw) {
+    Request r;
+    const qsizetype headerEnd = raw.indexOf("\r\n\r\n");
+    QList<QByteArray> lines = raw.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.takeFirst().trimmed().split(' ');
+    r.method = requestLine.value(0);
+    r.target = requestLine.value(1);
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        r.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    r.body = raw.mid(headerEnd + 4);
+    return r;
+}
+
+QMap<QByteArray, QByteArray> RecordingServer::Request::chosenHeaders() const {
+    QMap<QByteArray, QByteArray> chosen = headers;
+    for (const char* transport : {"host", "connection", "content-length", "accept-encoding",
+                                  "accept-language", "user-agent"})
+        chosen.remove(transport);
+    return chosen;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A fake back end on loopback for wire tests: it keeps the raw bytes of every request and
+// answers each with the next queued reply (500 with an empty body when none is queued). It
+// runs on the test's thread; the client's waiting loop lets it answer.
+class RecordingServer : public QObject {
+public:
+    RecordingServer();
+
+    // "http://127.0.0.1:<port>"
+    QString url() const;
+    void answer(int status, const QByteArray& body);
+
+    QList<QByteArray> requests;
+
+    // One recorded request taken apart.
+    struct Request {
+        QByteArray method;
+        QByteArray target;                    // path and query as they came on the wire
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+
+        // The headers the client chose, without those every HTTP transfer carries (host,
+        // connection, length, accepted encodings and languages, user agent).
+        QMap<QByteArray, QByteArray> chosenHeaders() const;
+    };
+    static Request parse(const QByteArray& raw);
+    Request request(qsizetype index) const { return parse(requests.value(index)); }
+
+private:
+    void read(QTcpSocket* socket);
+
+    QTcpServer server_;
+    QMap<QTcpSocket*, QByteArray> pending_;
+    QList<std::pair<int, QByteArray>> replies_;
+};

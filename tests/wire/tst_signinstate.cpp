@@ -1,0 +1,280 @@
+#include "core/application.h"
+#include "core/resourceless_login_form.h"
+#include "core/rest_error.h"
+#include "core/signin_state.h"
+#include "platform/dialogs.h"
+#include "shell/frmmain.h"
+#include "support/logindriver.h"
+#include "support/recordingserver.h"
+#include "support/settingsfolder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+using Kind = Dialogs::Kind;
+
+namespace {
+
+QList<QString> textsOf(Kind kind) {
+    QList<QString> texts;
+    for (const Dialogs::Shown& s : Dialogs::shown()) {
+        if (s.kind == kind)
+            texts.append(s.text);
+    }
+    return texts;
+}
+
+QByteArray loginReply(const QString& token, const QString& userId) {
+    return QString(R"({"access_token":"%1","token_type":"bearer","user":{"id":"%2"}})")
+        .arg(token, userId)
+        .toUtf8();
+}
+
+const QByteArray UsersAna =
+    R"([{"id":"u-ana","username":"Ana Lima","conselho_profissional":"CRM 123",)"
+    R"("user_roles":[{"role":"médico"},{"role":"Admin"},{"role":null},{"role":"ótimo"}]}])";
+
+} // namespace
+
+class TestSignInState : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void dialogLayout();
+    void pressCounter_data();
+    void pressCounter();
+    void invalidAddressSendsNothing_data();
+    void invalidAddressSendsNothing();
+    void unreachableBackEndKeepsDialogOpen();
+    void mainWindowLoadsUser();
+    void reloginAsUserWithoutRowClearsTopBar();
+    void loginButtonCancelledChangesNothing();
+    void usersRefusedWith400();
+    void restErrorReloginSwitchesUser();
+
+private:
+    RecordingServer* server = nullptr;
+    SettingsFolder* folder = nullptr;
+};
+
+void TestSignInState::init() {
+    server = new RecordingServer;
+    folder = new SettingsFolder(SettingsFolder::geral(server->url(), "anon"));
+    Dialogs::setTestMode(true);
+    for (QString* v :
+         {&API_KEY, &CONFIG_URL, &TOKEN, &USER_ID, &LOGIN_JSON, &USER_NAME, &CONSELHO_PROFISSIONAL})
+        v->clear();
+    USER_ROLE.clear();
+}
+
+void TestSignInState::cleanup() {
+    delete folder;
+    delete server;
+    Dialogs::setTestMode(false);
+}
+
+void TestSignInState::dialogLayout() {
+    TResourcelessLoginForm dialog;
+    QCOMPARE(dialog.windowTitle(), " Vesmarundalo - Login ");
+    QCOMPARE(dialog.size(), QSize(474, 550));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(dialog.LoginLabel->text(), "Login");
+    QVERIFY(dialog.LoginLabel->font().bold());
+    QCOMPARE(dialog.LoginLabel->font().pointSize(), 22);
+    QCOMPARE(dialog.LoginLabel->pos(), QPoint(28, 65));
+    QCOMPARE(dialog.EmailLabel->pos(), QPoint(32, 220));
+    QCOMPARE(dialog.PasswordLabel->text(), "Senha");
+    QCOMPARE(dialog.PasswordLabel->pos(), QPoint(32, 278));
+    const int editLeft = 32 + dialog.EmailLabel->width();
+    QCOMPARE(dialog.EmailEdit->geometry().topLeft(), QPoint(editLeft, 216));
+    QCOMPARE(dialog.EmailEdit->width(), 330);
+    QCOMPARE(dialog.PasswordEdit->geometry().topLeft(), QPoint(editLeft, 274));
+    QCOMPARE(dialog.PasswordEdit->width(), 330);
+    QCOMPARE(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
+    QCOMPARE(dialog.PasswordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter),
+             int('*'));
+    QCOMPARE(dialog.LoginButton->geometry(), QRect(35, 392, dialog.EmailLabel->width() + 330, 45));
+    QCOMPARE(dialog.LoginButton->font().pointSize(), 13);
+    QVERIFY(!dialog.LoginButton->isDefault());
+    QCOMPARE(dialog.findChild<QLineEdit*>("EmailEdit"), dialog.EmailEdit);
+    QCOMPARE(dialog.findChild<QPushButton*>("LoginButton"), dialog.LoginButton);
+    // Creating the dialog reads the settings into its own copy and into the sign-in state.
+    QCOMPARE(CONFIG_URL, server->url());
+    QCOMPARE(API_KEY, "anon");
+    QCOMPARE(uresourcelessloginform::i, 0);
+}
+
+void TestSignInState::pressCounter_data() {
+    QTest::addColumn<QList<int>>("statuses"); // the answers to successive presses
+    QTest::addColumn<int>("presses");         // presses made before the dialog closed
+    QTest::addColumn<int>("refusals");        // "Usuário ou senha inválido!" shown
+    QTest::addColumn<bool>("signedIn");
+
+    QTest::newRow("first press") << QList<int>{200} << 1 << 0 << true;
+    QTest::newRow("refused then accepted") << QList<int>{400, 400, 200} << 3 << 2 << true;
+    QTest::newRow("fourth refusal closes")
+        << QList<int>{400, 400, 400, 400, 400} << 4 << 4 << false;
+    // The counter counts presses: silent answers count too.
+    QTest::newRow("three silent then refused")
+        << QList<int>{500, 401, 422, 400, 400} << 4 << 1 << false;
+    QTest::newRow("fourth press silent: never closes")
+        << QList<int>{500, 400, 400, 503, 400, 400, 400} << 7 << 5 << false;
+}
+
+void TestSignInState::pressCounter() {
+    QFETCH(QList<int>, statuses);
+    QFETCH(int, presses);
+    QFETCH(int, refusals);
+    QFETCH(bool, signedIn);
+
+    LOGIN_JSON = "previous";
+    const QByteArray accepted = loginReply("jwt", "u-1");
+    for (int status : statuses)
+        server->answer(status, status == 200 ? accepted : QByteArray(R"({"error":"x"})"));
+    int made = 0;
+    OnNextLoginDialog([&](TResourcelessLoginForm* dialog) {
+        for (qsizetype k = 0; k < statuses.size() && dialog->isVisible(); ++k) {
+            PressLogin(dialog, "ana@clinica.local", "senha");
+            ++made;
+        }
+        QCOMPARE(uresourcelessloginform::i, made);
+    });
+    QCOMPARE(LoginIsCorrectDlg(), signedIn);
+    QCOMPARE(made, presses);
+    QCOMPARE(server->requests.size(), presses);
+    QCOMPARE(textsOf(Kind::Message), QList<QString>(refusals, "Usuário ou senha inválido!"));
+    QCOMPARE(LOGIN_JSON.toUtf8(), signedIn ? accepted : QByteArray("previous"));
+}
+
+void TestSignInState::invalidAddressSendsNothing_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("empty") << "";
+    QTest::newRow("plain http elsewhere") << "http://example.com";
+    QTest::newRow("host in place of a label") << "evil.com/x?";
+}
+
+void TestSignInState::invalidAddressSendsNothing() {
+    QFETCH(QString, url);
+    const SettingsFolder other(SettingsFolder::geral(url, "anon"));
+    OnNextLoginDialog([](TResourcelessLoginForm* dialog) {
+        PressLogin(dialog, "ana@clinica.local", "senha");
+        QVERIFY(dialog->isVisible());
+    });
+    QVERIFY(!LoginIsCorrectDlg());
+    QCOMPARE(textsOf(Kind::Warning).size(), 1);
+    QVERIFY(textsOf(Kind::Warning)[0].contains("url"));
+    QCOMPARE(server->requests.size(), 0);
+}
+
+void TestSignInState::unreachableBackEndKeepsDialogOpen() {
+    const SettingsFolder other(SettingsFolder::geral("http://127.0.0.1:1", "anon"));
+    OnNextLoginDialog([](TResourcelessLoginForm* dialog) {
+        PressLogin(dialog, "ana@clinica.local", "senha");
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(uresourcelessloginform::i, 1);
+    });
+    QVERIFY(!LoginIsCorrectDlg());
+    QCOMPARE(textsOf(Kind::Error).size(), 1);
+}
+
+void TestSignInState::mainWindowLoadsUser() {
+    CONFIG_URL = server->url();
+    API_KEY = "anon";
+    LOGIN_JSON = loginReply("jwt-ana", "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
+    server->answer(200, UsersAna);
+    TfrmMain window;
+    QCOMPARE(TOKEN, "jwt-ana");
+    QCOMPARE(USER_ID, "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
+    const RecordingServer::Request users = server->request(0);
+    QCOMPARE(users.method + ' ' + users.target,
+             "GET /rest/v1/users?select=*,user_roles(role)&and=(id.eq."
+             "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11,ativo.is.true)");
+    QCOMPARE(users.headers.value("authorization"), "Bearer jwt-ana");
+    QCOMPARE(USER_NAME, "Ana Lima");
+    QCOMPARE(CONSELHO_PROFISSIONAL, "CRM 123");
+    QCOMPARE(USER_ROLE, (QStringList{"Médico", "Admin", "", "ótimo"}));
+    QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "Ana Lima");
+    QCOMPARE(window.findChild<QLabel*>("pnlRole")->text(), "Médico,Admin,,ótimo");
+    QCOMPARE(window.findChild<QPushButton*>("Button6")->text(), "Login");
+}
+
+void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
+    CONFIG_URL = server->url();
+    LOGIN_JSON = loginReply("jwt-ana", "u-ana");
+    server->answer(200, UsersAna);
+    TfrmMain window;
+    QCOMPARE(window.pnlUsername->text(), "Ana Lima");
+
+    // Another account, inactive: its users reply is empty.
+    server->answer(200, loginReply("jwt-bia", "u-bia"));
+    server->answer(200, "[]");
+    OnNextLoginDialog(
+        [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "bia@clinica.local", "senha"); });
+    QTest::mouseClick(window.Button6, Qt::LeftButton);
+    QCOMPARE(TOKEN, "jwt-bia");
+    QCOMPARE(USER_ID, "u-bia");
+    QVERIFY(server->request(2).target.contains("id.eq.u-bia,"));
+    QCOMPARE(USER_NAME, "");
+    QCOMPARE(CONSELHO_PROFISSIONAL, "");
+    QCOMPARE(USER_ROLE, QStringList());
+    QCOMPARE(window.pnlUsername->text(), "");
+    QCOMPARE(window.pnlRole->text(), "");
+}
+
+void TestSignInState::loginButtonCancelledChangesNothing() {
+    CONFIG_URL = server->url();
+    LOGIN_JSON = loginReply("jwt-ana", "u-ana");
+    server->answer(200, UsersAna);
+    TfrmMain window;
+
+    server->answer(200, UsersAna);
+    OnNextLoginDialog([](TResourcelessLoginForm*) {});
+    QTest::mouseClick(window.Button6, Qt::LeftButton);
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(server->request(1).target, server->request(0).target);
+    QCOMPARE(server->request(1).headers.value("authorization"), "Bearer jwt-ana");
+    QCOMPARE(LOGIN_JSON.toUtf8(), loginReply("jwt-ana", "u-ana"));
+    QCOMPARE(window.pnlUsername->text(), "Ana Lima");
+    QCOMPARE(window.pnlRole->text(), "Médico,Admin,,ótimo");
+    QVERIFY(Dialogs::shown().isEmpty());
+}
+
+void TestSignInState::usersRefusedWith400() {
+    CONFIG_URL = server->url();
+    LOGIN_JSON = loginReply("jwt-ana", "u-ana");
+    server->answer(400, R"({"message":"bad"})");
+    TfrmMain window;
+    QCOMPARE(textsOf(Kind::Message), QList<QString>{"Usuário ou senha inválido!"});
+    QCOMPARE(server->requests.size(), 1);
+    // No users reply yet: the design-time captions stay.
+    QCOMPARE(window.pnlUsername->text(), "usuário");
+    QCOMPARE(window.pnlRole->text(), "credenciais");
+}
+
+void TestSignInState::restErrorReloginSwitchesUser() {
+    CONFIG_URL = server->url();
+    LOGIN_JSON = loginReply("jwt-old", "u-ana");
+    server->answer(200, UsersAna);
+    TfrmMain window;
+
+    server->answer(200, loginReply("jwt-new", "u-ana"));
+    server->answer(200, UsersAna);
+    OnNextLoginDialog(
+        [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "ana@clinica.local", "senha"); });
+    QVERIFY(GetRestError("get", 401, R"({"code":"PGRST301"})"));
+    QCOMPARE(TOKEN, "jwt-new");
+    QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(server->request(2).headers.value("authorization"), "Bearer jwt-new");
+}
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestSignInState test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_signinstate.moc"
