@@ -29,6 +29,8 @@ ensure_packages() {
 }
 
 build_all() {
+    # Paths relative to the tree, so work trees of one clone share the compiler cache.
+    export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
