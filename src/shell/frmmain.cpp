@@ -8,9 +8,13 @@
 #include "platform/dialogs.h"
 #include "platform/json_reader.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TfrmMain* frmMain = nullptr;
@@ -55,11 +59,57 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     layout->addWidget(pnlCentral, 1);
     setCentralWidget(central);
 
+    auto* centralLayout = new QHBoxLayout(pnlCentral);
+    auto* pnlCalendar = new QWidget(pnlCentral);
+    pnlCalendar->setObjectName("pnlCalendar");
+    auto* calendarLayout = new QVBoxLayout(pnlCalendar);
+    calendario = new QCalendarWidget(pnlCalendar);
+    calendario->setObjectName("calendario");
+    ckFiltroListaAgendas = new QListWidget(pnlCalendar);
+    ckFiltroListaAgendas->setObjectName("ckFiltroListaAgendas");
+    calendarLayout->addWidget(calendario);
+    calendarLayout->addWidget(ckFiltroListaAgendas, 1);
+    pgControl = new QTabWidget(pnlCentral);
+    pgControl->setObjectName("pgControl");
+    centralLayout->addWidget(pnlCalendar);
+    centralLayout->addWidget(pgControl, 1);
+
+    tabConsultas = new QWidget;
+    tabConsultas->setObjectName("tabConsultas");
+    auto* consultasLayout = new QVBoxLayout(tabConsultas);
+    consultasLayout->setContentsMargins(0, 0, 0, 0);
+    auto* topoConsultas = new QWidget(tabConsultas);
+    auto* topoLayout = new QHBoxLayout(topoConsultas);
+    pnlConsultasTop = new QLabel(topoConsultas);
+    pnlConsultasTop->setObjectName("pnlConsultasTop");
+    btnConsultasAtualizar = new QPushButton("Atualizar", topoConsultas);
+    btnConsultasAtualizar->setObjectName("btnConsultasAtualizar");
+    topoLayout->addWidget(pnlConsultasTop, 1);
+    topoLayout->addWidget(btnConsultasAtualizar);
+    scrollAgenda2 = new QWidget(tabConsultas);
+    scrollAgenda2->setObjectName("scrollAgenda2");
+    consultasLayout->addWidget(topoConsultas);
+    consultasLayout->addWidget(scrollAgenda2, 1);
+    pgControl->addTab(tabConsultas, "Consultas");
+    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
+            &TfrmMain::btnConsultasAtualizarClick);
+    connect(calendario, &QCalendarWidget::selectionChanged, this, [this] {
+        pnlConsultasTop->setText(QLocale().toString(calendario->selectedDate(), "dd MMMM yyyy"));
+        if (pgControl->currentWidget() == tabConsultas)
+            RecarregarQuadro();
+    });
+
     SetReloginHandler([this] {
         LoginIsCorrectDlg();
         CarregarRespostaDoLoginNasVariaveis();
     });
+    AbrirConfiguracoes();
+    exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
+    pnlConsultasTop->setText(QLocale().toString(calendario->selectedDate(), "dd MMMM yyyy"));
+    GetListaAgendas();
+    pgControl->setCurrentWidget(tabConsultas);
+    RecarregarQuadro();
 }
 
 TfrmMain::~TfrmMain() {
