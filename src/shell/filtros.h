@@ -2,19 +2,10 @@
 
 #include <QString>
 
-// One entry of a filter check-list, at the same index as its item in the list.
-struct TFiltroItem {
-    int id = 0;
-    QString nome;
-};
-
-struct TFiltroAgendas : TFiltroItem {
-    bool checked = false;
-};
-
-// Query pieces of the main window, all empty at start.
+// Query pieces of the main window's filters: the shown agendas as a list "(3,5,8)", the
+// pre-exam situation and the surgery room. All empty until their filters fill them.
 struct TFiltros {
-    QString AgendasExibidas; // ids of the ticked agendas as a list: "(3,5,8,11)"
+    QString AgendasExibidas;
     QString PreExamesSituacaoAtendimento;
     QString CirurgiaSala;
 };

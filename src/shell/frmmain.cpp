@@ -9,9 +9,12 @@
 #include "platform/json_reader.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
@@ -32,84 +35,45 @@ QString roleCaption(const QString& role) {
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
+    setWindowState(Qt::WindowMaximized);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    pnlTopo = new QWidget(central);
-    pnlTopo->setObjectName("pnlTopo");
-    auto* topLayout = new QHBoxLayout(pnlTopo);
-    pnlUsername = new QLabel("usuário", pnlTopo);
-    pnlUsername->setObjectName("pnlUsername");
-    pnlRole = new QLabel("credenciais", pnlTopo);
-    pnlRole->setObjectName("pnlRole");
-    Button6 = new QPushButton("Login", pnlTopo);
-    Button6->setObjectName("Button6");
-    topLayout->addWidget(pnlUsername);
-    topLayout->addWidget(pnlRole);
-    topLayout->addStretch();
-    topLayout->addWidget(Button6);
-    connect(Button6, &QPushButton::clicked, this, &TfrmMain::Button6Click);
-
-    pnlCentral = new QWidget(central);
-    pnlCentral->setObjectName("pnlCentral");
-    layout->addWidget(pnlTopo);
-    layout->addWidget(pnlCentral, 1);
+    layout->addWidget(CriarTopo());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(CriarColunaDoCalendario());
+    body->addWidget(CriarPaginas(), 1);
+    layout->addLayout(body, 1);
     setCentralWidget(central);
-
-    auto* centralLayout = new QHBoxLayout(pnlCentral);
-    auto* pnlCalendar = new QWidget(pnlCentral);
-    pnlCalendar->setObjectName("pnlCalendar");
-    auto* calendarLayout = new QVBoxLayout(pnlCalendar);
-    calendario = new QCalendarWidget(pnlCalendar);
-    calendario->setObjectName("calendario");
-    ckFiltroListaAgendas = new QListWidget(pnlCalendar);
-    ckFiltroListaAgendas->setObjectName("ckFiltroListaAgendas");
-    calendarLayout->addWidget(calendario);
-    calendarLayout->addWidget(ckFiltroListaAgendas, 1);
-    pgControl = new QTabWidget(pnlCentral);
-    pgControl->setObjectName("pgControl");
-    centralLayout->addWidget(pnlCalendar);
-    centralLayout->addWidget(pgControl, 1);
-
-    tabConsultas = new QWidget;
-    tabConsultas->setObjectName("tabConsultas");
-    auto* consultasLayout = new QVBoxLayout(tabConsultas);
-    consultasLayout->setContentsMargins(0, 0, 0, 0);
-    auto* topoConsultas = new QWidget(tabConsultas);
-    auto* topoLayout = new QHBoxLayout(topoConsultas);
-    pnlConsultasTop = new QLabel(topoConsultas);
-    pnlConsultasTop->setObjectName("pnlConsultasTop");
-    btnConsultasAtualizar = new QPushButton("Atualizar", topoConsultas);
-    btnConsultasAtualizar->setObjectName("btnConsultasAtualizar");
-    topoLayout->addWidget(pnlConsultasTop, 1);
-    topoLayout->addWidget(btnConsultasAtualizar);
-    scrollAgenda2 = new QWidget(tabConsultas);
-    scrollAgenda2->setObjectName("scrollAgenda2");
-    consultasLayout->addWidget(topoConsultas);
-    consultasLayout->addWidget(scrollAgenda2, 1);
-    pgControl->addTab(tabConsultas, "Consultas");
-    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
-            &TfrmMain::btnConsultasAtualizarClick);
-    connect(calendario, &QCalendarWidget::selectionChanged, this, [this] {
-        pnlConsultasTop->setText(QLocale().toString(calendario->selectedDate(), "dd MMMM yyyy"));
-        if (pgControl->currentWidget() == tabConsultas)
-            RecarregarQuadro();
-    });
+    CriarMenu();
 
     SetReloginHandler([this] {
         LoginIsCorrectDlg();
         CarregarRespostaDoLoginNasVariaveis();
     });
+
+    IncorporarFonte();
+    QFont base = font();
+    base.setPointSize(11);
+    setFont(base);
+    calendario->setSelectedDate(QDate::currentDate());
+    setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
     AbrirConfiguracoes();
     exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
-    pnlConsultasTop->setText(QLocale().toString(calendario->selectedDate(), "dd MMMM yyyy"));
+    EscreverDataNosCabecalhos();
     GetListaAgendas();
     pgControl->setCurrentWidget(tabConsultas);
-    RecarregarQuadro();
+    GetAgendamentos(calendario->selectedDate());
+    GetAgendas();
+    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
+            &TfrmMain::btnConsultasAtualizarClick);
+
+    // Connected last: what the start sets from code is not a user's change.
+    connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);
 }
 
 TfrmMain::~TfrmMain() {
@@ -159,4 +123,46 @@ void TfrmMain::CarregarUsuarioNasVariaveis(const QByteArray& reply) {
 void TfrmMain::Button6Click() {
     LoginIsCorrectDlg();
     CarregarRespostaDoLoginNasVariaveis();
+}
+
+void TfrmMain::IncorporarFonte() {
+    // Only this program sees the font; a missing or unreadable file leaves the fonts as
+    // they are, without a word.
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath("fonts/Roboto-Regular.ttf");
+    if (QFile::exists(path))
+        QFontDatabase::addApplicationFont(path);
+}
+
+void TfrmMain::calendarioChange() {
+    EscreverDataNosCabecalhos();
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame) {
+        GetAgendamentos(calendario->selectedDate());
+        GetAgendas();
+    }
+}
+
+void TfrmMain::MenuItem24Click() {
+    QFont roboto = font();
+    roboto.setFamily("Roboto-Regular");
+    roboto.setPointSize(10);
+    setFont(roboto);
+}
+
+void TfrmMain::EscreverDataNosCabecalhos() {
+    const QString date = DataDoCabecalho(calendario->selectedDate());
+    pnlConsultasTop->setText(date);
+    pnlCirurgiasTop->setText(date);
+}
+
+QString VersaoDoPrograma() {
+    QStringList numbers = QString(VESMARUNDALO_VERSION).split('.');
+    while (numbers.size() < 4)
+        numbers.append("0");
+    return numbers.join('.');
+}
+
+QString DataDoCabecalho(const QDate& date) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(date, "dd MMMM yyyy");
 }

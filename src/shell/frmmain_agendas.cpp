@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/json_reader.h"
 #include "platform/memtable/memorytable.h"
+#include "shell/filtros.h"
 
 #include <QCalendarWidget>
 #include <QListWidget>

@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 namespace {
 
@@ -120,11 +121,12 @@ void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
         sobra->hide();
         sobra->deleteLater(); // it may be the grid whose double click is reloading the board
     }
-    if (!scrollAgenda2->findChild<QObject*>("ajusteDosGrids", Qt::FindDirectChildrenOnly))
-        new TAjusteDosGrids(scrollAgenda2, [this] { PosicionarGrids(); });
+    QWidget* area = scrollAgenda2->widget();
+    if (!area->findChild<QObject*>("ajusteDosGrids", Qt::FindDirectChildrenOnly))
+        new TAjusteDosGrids(area, [this] { PosicionarGrids(); });
 
     if (agendaIndex >= gridAgenda.size()) {
-        auto* grid = new TMCStringGrid(scrollAgenda2);
+        auto* grid = new TMCStringGrid(area);
         grid->setObjectName(QStringLiteral("gridAgenda%1").arg(agendaIndex));
         grid->setFrameShape(QFrame::NoFrame);
         grid->SetColCount(9);
@@ -149,11 +151,13 @@ void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
 void TfrmMain::PosicionarGrids() {
     if (gridAgenda.isEmpty())
         return;
-    const TLarguraAgendas largura =
-        CalcularLarguraAgendas(scrollAgenda2->width(), int(gridAgenda.size()));
+    // The grids share the area they are shown in (the page less the scroll area's frame), so
+    // that together they never need a horizontal scroll bar.
+    const QWidget* area = scrollAgenda2->widget();
+    const TLarguraAgendas largura = CalcularLarguraAgendas(area->width(), int(gridAgenda.size()));
     for (int index = 0; index < gridAgenda.size(); ++index) {
         TMCStringGrid* grid = gridAgenda[index];
-        grid->setGeometry(largura.largura * index, 0, largura.largura, scrollAgenda2->height());
+        grid->setGeometry(largura.largura * index, 0, largura.largura, area->height());
         for (int col = 0; col < 9; ++col)
             grid->SetColWidth(col, largura.colunas[size_t(col)]);
     }

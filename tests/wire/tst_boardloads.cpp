@@ -2,6 +2,7 @@
 #include "core/application.h"
 #include "core/signin_state.h"
 #include "platform/dialogs.h"
+#include "shell/filtros.h"
 #include "shell/frmmain.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
