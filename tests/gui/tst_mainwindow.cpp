@@ -104,13 +104,7 @@ void TestMainWindow::init() {
 void TestMainWindow::cleanup() {
     frmMain = nullptr;
     window.reset();
-    // Agendas that other tests leave without hours get the board's warning; that is the
-    // board's business, not this window's.
-    QList<Dialogs::Shown> shown = Dialogs::takeShown();
-    shown.removeIf([](const Dialogs::Shown& s) {
-        return s.text.startsWith("Favor configurar os horários de atendimento da agenda ");
-    });
-    QCOMPARE(shown.size(), 0);
+    QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
 void TestMainWindow::opensSignedInOnTheAgendaPage() {
