@@ -56,6 +56,8 @@ public:
     // Writes raw bytes on a fresh connection and returns everything read until the server
     // closes it or timeoutMs passes.
     QByteArray rawExchange(const QByteArray& bytes, int timeoutMs = 5000) const;
+    // rawExchange read as one HTTP reply (send "Connection: close" so the server ends it).
+    Reply sendRaw(const QByteArray& bytes, int timeoutMs = 5000) const;
 
 private:
     QByteArray baseUrl_;
