@@ -1,18 +1,23 @@
 #include "support/pgsession.h"
 #include "support/standinhttp.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
 
 #include <csignal>
+#include <memory>
 #include <thread>
 
 // Requests that end badly and a database that goes away: each ends only the request concerned,
@@ -28,8 +33,15 @@ private Q_SLOTS:
     void bodyOverTheLimit();
     void idleConnectionsLost();
     void connectionLostDuringARequest();
+    void cleanupTestCase();
 
 private:
+    // The database connections of a stand-in are ended on purpose below. So that requests of
+    // tests running beside are not hit, those tests use a stand-in process of their own whose
+    // connections carry this run's application name.
+    bool startOwnServer();
+    void verifyOwnServing();
+
     // The stand-in still answers a signed-in read, and its process is the one the fixture
     // started.
     void verifyServing();
@@ -45,7 +57,67 @@ private:
     PgSession db;
     QString token;
     qint64 serverPid = 0;
+    QTemporaryDir ownFolder;
+    QProcess ownServer;
+    QString applicationName;
+    std::unique_ptr<StandinHttp> own;
 };
+
+bool TestStandinFaults::startOwnServer() {
+    const QString data = QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
+    QFile shared(data + "/standin.conf");
+    if (!ownFolder.isValid() || !shared.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray config = shared.readAll();
+    QTcpServer probe; // a free port, given back just before the server takes it
+    if (!probe.listen(QHostAddress::LocalHost))
+        return false;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    applicationName = "faults-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    QByteArrayList lines = config.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.startsWith("port="))
+            line = "port=" + QByteArray::number(port);
+        else if (line.startsWith("database="))
+            line += " application_name=" + applicationName.toUtf8();
+    }
+    QFile own(ownFolder.filePath("standin.conf"));
+    if (!own.open(QIODevice::WriteOnly) || own.write(lines.join('\n')) < 0)
+        return false;
+    own.close();
+    ownServer.setProgram(QCoreApplication::applicationDirPath() +
+                         "/../backend/server/vesmarundalo-standin");
+    ownServer.setArguments({"--config", own.fileName()});
+    ownServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ownServer.start();
+    if (!ownServer.waitForStarted())
+        return false;
+    const QByteArray url = "http://127.0.0.1:" + QByteArray::number(port);
+    this->own = std::make_unique<StandinHttp>(url, http.anonKey());
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void TestStandinFaults::verifyOwnServing() {
+    QCOMPARE(ownServer.state(), QProcess::Running);
+    const auto reply = own->withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.json().isArray());
+}
+
+void TestStandinFaults::cleanupTestCase() {
+    if (ownServer.state() == QProcess::Running) {
+        ownServer.terminate();
+        ownServer.waitForFinished();
+    }
+}
 
 void TestStandinFaults::initTestCase() {
     QVERIFY(http.available());
@@ -58,6 +130,7 @@ void TestStandinFaults::initTestCase() {
     QVERIFY(pid.open(QIODevice::ReadOnly));
     serverPid = pid.readAll().trimmed().toLongLong();
     QVERIFY(serverPid > 0);
+    QVERIFY(startOwnServer());
 }
 
 void TestStandinFaults::verifyServing() {
@@ -163,14 +236,15 @@ void TestStandinFaults::bodyOverTheLimit() {
 // The database ends every connection of the server while it sits idle: the next requests find
 // their connection gone before anything of theirs has run, and get a new one.
 void TestStandinFaults::idleConnectionsLost() {
-    verifyServing();
+    verifyOwnServing();
     const QString ended = db.scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                                    "where usename = 'standin'");
+                                    "where application_name = $1",
+                                    {applicationName});
     QVERIFY(ended.toInt() > 0);
     const QString name = "Reconectado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (int i = 0; i < 12; ++i)
-        verifyServing();
-    const auto created = http.withToken("POST", "/rest/v1/pacientes", token,
+        verifyOwnServing();
+    const auto created = own->withToken("POST", "/rest/v1/pacientes", token,
                                         R"({"nome":")" + name.toUtf8() + R"("})");
     QCOMPARE(created.status, 201);
     QCOMPARE(patientsNamed(name), "1");
@@ -181,24 +255,22 @@ void TestStandinFaults::idleConnectionsLost() {
 void TestStandinFaults::connectionLostDuringARequest() {
     const QString name = "Travado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString id = db.scalar("insert into pacientes (nome) values ($1) returning id", {name});
-    const QString holder = db.scalar("select pg_backend_pid()");
     QVERIFY(db.exec("begin").ok);
     QVERIFY(db.exec("select 1 from pacientes where id = $1 for update", {id}).ok);
 
-    // Only the request blocked by this test's lock is ended, not those of tests running beside.
-    std::thread terminator([holder] {
+    std::thread terminator([this] {
         PgSession killer;
         for (int i = 0; i < 200; ++i) {
             const auto ended =
                 killer.exec("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                            "where usename = 'standin' and $1::int = any(pg_blocking_pids(pid))",
-                            {holder});
+                            "where application_name = $1 and wait_event_type = 'Lock'",
+                            {applicationName});
             if (ended.ok && ended.value().toInt() > 0)
                 return;
             QThread::msleep(50);
         }
     });
-    const auto reply = http.withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
+    const auto reply = own->withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
                                       R"({"nome":"Alterado"})");
     terminator.join();
     QVERIFY(db.exec("rollback").ok);
@@ -206,9 +278,9 @@ void TestStandinFaults::connectionLostDuringARequest() {
     QVERIFY2(reply.status >= 500, reply.body.constData());
     const QJsonObject error = reply.json().object();
     QVERIFY(error.contains("code") && error.contains("message"));
-    verifyServing();
+    verifyOwnServing();
     QCOMPARE(patientsNamed(name), "1");
-    const auto patched = http.withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
+    const auto patched = own->withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
                                         R"({"obs":"depois"})");
     QCOMPARE(patched.status, 204);
 }

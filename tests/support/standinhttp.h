@@ -24,6 +24,9 @@ public:
     };
 
     StandinHttp();
+    // Against another stand-in process than the fixture's (a test that starts its own).
+    StandinHttp(QByteArray baseUrl, QByteArray anonKey)
+        : baseUrl_(std::move(baseUrl)), anonKey_(std::move(anonKey)) {}
 
     // False when the fixture did not start a stand-in (it is not built yet).
     bool available() const { return !baseUrl_.isEmpty(); }
