@@ -78,7 +78,7 @@ QWidget* TfrmMain::CriarColunaDoCalendario() {
     layout->addWidget(calendario);
     layout->addWidget(Button4);
     layout->addWidget(ckFiltroListaAgendas, 1);
-    pnlCalendar->setFixedWidth(calendario->sizeHint().width() + 24);
+    pnlCalendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return pnlCalendar;
 }
 
@@ -88,10 +88,11 @@ QTabWidget* TfrmMain::CriarPaginas() {
 
     tabConsultas = page("tabConsultas", pgControl);
     pnlConsultasTop = header("pnlConsultasTop", tabConsultas);
-    btnConsultasAtualizar = new QPushButton("Atualizar", pnlConsultasTop);
+    btnConsultasAtualizar = new QPushButton("Atualizar", tabConsultas);
     btnConsultasAtualizar->setObjectName("btnConsultasAtualizar");
-    auto* topRow = new QHBoxLayout(pnlConsultasTop);
-    topRow->addStretch();
+    auto* topRow = new QHBoxLayout;
+    topRow->setContentsMargins(0, 0, 8, 0);
+    topRow->addWidget(pnlConsultasTop, 1);
     topRow->addWidget(btnConsultasAtualizar);
     scrollAgenda2 = new QScrollArea(tabConsultas);
     scrollAgenda2->setObjectName("scrollAgenda2");
@@ -101,7 +102,7 @@ QTabWidget* TfrmMain::CriarPaginas() {
     scrollAgenda2->setWidget(grids);
     auto* consultas = new QVBoxLayout(tabConsultas);
     consultas->setContentsMargins(0, 0, 0, 0);
-    consultas->addWidget(pnlConsultasTop);
+    consultas->addLayout(topRow);
     consultas->addWidget(scrollAgenda2, 1);
 
     tabAtendimentos = page("tabAtendimentos", pgControl);
