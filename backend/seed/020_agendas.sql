@@ -11,7 +11,7 @@ values
     (null, 'Dr. João Batista Araújo', '98765', 'CRM-SP', true, 2),
     (null, 'Dra Márcia Guimarães', '45678', 'CRM-SP', true, 3),
     (null, 'Dr. Sérgio Lopes', '77889', 'CRM-SP', true, 4),
-    (null, 'Exames - Luíza', '13579', 'COREN-SP', true, 5),
+    (null, 'Dra Luíza Fernandes', '13579', 'CRM-SP', true, 5),
     (null, 'Dr. Otávio Brandão', '24680', 'CRM-SP', false, 6);
 
 -- One schedule row per change of hours; the same hours on every weekday of a row.
@@ -27,7 +27,7 @@ insert into horarios_demo values
     ('Dr. João Batista Araújo', current_date - 30, '07:00', '12:00', 20, '{}'),
     ('Dra Márcia Guimarães', current_date - 200, '13:00', '19:00', 30, '{16:30}'),
     ('Dr. Sérgio Lopes', current_date - 200, '08:00', '17:00', 45, '{}'),
-    ('Exames - Luíza', current_date - 200, '08:00', '12:00', 10, '{10:00,10:10}'),
+    ('Dra Luíza Fernandes', current_date - 200, '08:00', '12:00', 10, '{10:00,10:10}'),
     ('Dr. Otávio Brandão', current_date - 800, '08:00', '12:00', 30, '{}');
 
 insert into public.agendas_horarios

@@ -57,10 +57,10 @@ insert into agenda_demo (profissional, dia, hora, paciente, telefone, situacao, 
     ('Dr. Sérgio Lopes', 0, '09:30', 'Marta Lúcia Freitas', '(11) 96543-2109', 'Confirmado', 'Consulta', null, null),
     ('Dr. Sérgio Lopes', 0, '13:15', 'Renato Augusto Silveira', '(11) 95432-1098', 'Marcado', 'Consulta', null, null),
 
-    ('Exames - Luíza', 0, '08:00', 'Maria Aparecida da Silva', null, 'Exames', 'Exames complementares', 'Tabela 2026', null),
-    ('Exames - Luíza', 0, '08:10', 'José Carlos Souza', null, 'Exames', 'Exames complementares', 'Tabela 2026', null),
-    ('Exames - Luíza', 0, '08:30', 'Sebastião Rodrigues', null, 'Recepção', 'Exames complementares', 'Tabela 2026', null),
-    ('Exames - Luíza', 0, '09:00', 'Rosângela Dias Coelho', null, 'Marcado', 'Exames complementares', 'Tabela 2026', null),
+    ('Dra Luíza Fernandes', 0, '08:00', 'Maria Aparecida da Silva', null, 'Exames', 'Exames complementares', 'Tabela 2026', null),
+    ('Dra Luíza Fernandes', 0, '08:10', 'José Carlos Souza', null, 'Exames', 'Exames complementares', 'Tabela 2026', null),
+    ('Dra Luíza Fernandes', 0, '08:30', 'Sebastião Rodrigues', null, 'Recepção', 'Exames complementares', 'Tabela 2026', null),
+    ('Dra Luíza Fernandes', 0, '09:00', 'Rosângela Dias Coelho', null, 'Marcado', 'Exames complementares', 'Tabela 2026', null),
 
     -- Around today.
     ('Dra Ana Souza', -1, '08:00', 'Tânia Cristina Barbosa', null, 'Liberado', 'Consulta', 'Tabela 2026', null),
@@ -121,7 +121,7 @@ join public.plano_de_saude_procedimentos pr on pr.plano_de_saude_tabela_id = pt.
 where g.deleted_at is null
   and g.date >= current_date
   and ps.nome = 'Vida Plena Saúde'
-  and case when a.profissional_nome = 'Exames - Luíza'
+  and case when a.profissional_nome = 'Dra Luíza Fernandes'
            then pr.descricao in ('Mapeamento de retina', 'Tomografia de coerência óptica (OCT)',
                                  'Campimetria computadorizada')
            else pr.descricao = 'Consulta oftalmológica' end;
@@ -158,7 +158,7 @@ join public.agendas a on a.id = g.agenda_id
 where g.deleted_at is null
   and g.paciente_id is not null
   and g.situacao_atendimento in ('Pré consulta', 'Em consulta', 'Exames', 'Liberado')
-  and a.profissional_nome <> 'Exames - Luíza'
+  and a.profissional_nome <> 'Dra Luíza Fernandes' -- exams only: her visits keep no record
 order by g.date, g.horario;
 
 -- A prescription and a certificate from past visits.
