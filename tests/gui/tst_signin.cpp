@@ -2,13 +2,12 @@
 #include "core/application.h"
 #include "core/dm.h"
 #include "core/resourceless_login_form.h"
-#include "core/rest.h"
-#include "core/rest_error.h"
 #include "core/signin_state.h"
 #include "platform/dialogs.h"
 #include "platform/json_reader.h"
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
+#include "support/pgsession.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -202,9 +201,13 @@ void TestSignIn::loginButtonSwitchesUser() {
 }
 
 void TestSignIn::expiredTokenStopsTheAction() {
+    PgSession().exec("insert into agendamentos_tipos (descricao) values ($1)",
+                     {"Consulta signin " + QUuid::createUuid().toString()});
     const Account fabi = newAccount("Fabi Signin", {"Médico"});
     const auto window = start(fabi.email, Password, 1);
     QVERIFY(window);
+    const int types = DM->mAgendamentosTipos->recordCount();
+    QVERIFY(types > 0);
 
     // The token runs out while the main window is open.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -221,15 +224,19 @@ void TestSignIn::expiredTokenStopsTheAction() {
         dialogOpened = true;
         PressLogin(dialog, fabi.email, Password);
     });
-    // A screen's load: it goes on with the rows only when nothing was reported.
-    const RestResponse reply = RestGet("users?select=id,username&id=eq." + fabi.id);
-    QCOMPARE(reply.status, 401);
-    const bool stopped = GetRestError("get", reply.status, QString::fromUtf8(reply.body));
+    // A load that goes on unless the error routine reports: it must stop here, not empty its
+    // list by reading the refusal's error object as rows.
+    DM->Get_AgendamentosTipos();
     QVERIFY(dialogOpened);
-    QVERIFY2(stopped, "the error object of a refused token must never be read as rows");
+    QCOMPARE(DM->mAgendamentosTipos->recordCount(), types);
     QVERIFY(TOKEN != expired);
-    QCOMPARE(RestGet("users?select=id&id=eq." + fabi.id).status, 200);
+    QCOMPARE(USER_ID, fabi.id);
     QCOMPARE(window->pnlUsername->text(), "Fabi Signin");
+    QVERIFY(Dialogs::shown().isEmpty());
+
+    // With the fresh token the same load goes through.
+    DM->Get_AgendamentosTipos();
+    QCOMPARE(DM->mAgendamentosTipos->recordCount(), types);
 }
 
 void TestSignIn::backEndDownAtSignIn() {
