@@ -61,9 +61,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setFont(base);
     calendario->setSelectedDate(QDate::currentDate());
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
+    AbrirConfiguracoes();
+    exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
     EscreverDataNosCabecalhos();
+    GetListaAgendas();
     pgControl->setCurrentWidget(tabConsultas);
+    GetAgendamentos(calendario->selectedDate());
+    GetAgendas();
+    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
+            &TfrmMain::btnConsultasAtualizarClick);
 
     // Connected last: what the start sets from code is not a user's change.
     connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);
@@ -129,6 +136,11 @@ void TfrmMain::IncorporarFonte() {
 
 void TfrmMain::calendarioChange() {
     EscreverDataNosCabecalhos();
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame) {
+        GetAgendamentos(calendario->selectedDate());
+        GetAgendas();
+    }
 }
 
 void TfrmMain::MenuItem24Click() {

@@ -222,8 +222,9 @@ void TestSchemaSecurity::conflicts_data() {
         << ""
         << "insert into user_roles (user_id, role) values ('{medico}', 'Médico')"
         << "23505";
+    // The agenda is inactive so that the boards of windows other tests open never show it.
     QTest::newRow("patient with appointments")
-        << "insert into agendas (profissional_nome) values ('{tag}');"
+        << "insert into agendas (profissional_nome, ativo) values ('{tag}', false);"
            "insert into agendamentos (agenda_id, paciente_id, date, horario) "
            "select id, {paciente}, current_date, '09:00' from agendas where profissional_nome = "
            "'{tag}'"
