@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <utility>
 
 // Plain text cells, row by row. Fixed cells carry no flags so that the cursor never lands there.
@@ -91,6 +92,20 @@ public:
         }
     }
 
+    void ReplaceRows(int firstRow, const QVector<QStringList>& rows) {
+        firstRow = std::clamp(firstRow, 0, int(FCells.size()));
+        beginResetModel();
+        FCells.resize(size_t(firstRow));
+        FCells.reserve(size_t(firstRow) + size_t(rows.size()));
+        for (const QStringList& row : rows) {
+            QVector<QString> cells(FCols);
+            for (int col = 0; col < FCols && col < row.size(); ++col)
+                cells[col] = row[col];
+            FCells.push_back(std::move(cells));
+        }
+        endResetModel();
+    }
+
     void RemoveRow(int row) {
         if (row < 0 || row >= int(FCells.size()))
             return;
@@ -172,6 +187,7 @@ TMCStringGrid::TMCStringGrid(QWidget* parent)
     connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TMCStringGrid::RefreshSpans);
     connect(FModel, &QAbstractItemModel::columnsInserted, this, &TMCStringGrid::RefreshSpans);
     connect(FModel, &QAbstractItemModel::columnsRemoved, this, &TMCStringGrid::RefreshSpans);
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TMCStringGrid::RefreshSpans);
 }
 
 int TMCStringGrid::ColCount() const {
@@ -197,6 +213,12 @@ void TMCStringGrid::SetRowCount(int count) {
 void TMCStringGrid::DeleteRow(int aRow) {
     ++FQuietSelection;
     FModel->RemoveRow(aRow);
+    --FQuietSelection;
+}
+
+void TMCStringGrid::ReplaceRows(int firstRow, const QVector<QStringList>& rows) {
+    ++FQuietSelection;
+    FModel->ReplaceRows(firstRow, rows);
     --FQuietSelection;
 }
 
@@ -306,7 +328,14 @@ void TMCStringGrid::mousePressEvent(QMouseEvent* event) {
             Q_EMIT headerClick(false, at.row());
         return;
     }
+    // A click on the cell that is already current selects it again: the owner may have
+    // recorded another grid's or a header's click since.
+    FSelectionReported = false;
     QTableView::mousePressEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!FSelectionReported && at.isValid() && current.isValid() &&
+        event->button() == Qt::LeftButton && FQuietSelection == 0)
+        Q_EMIT selectCell(current.column(), current.row());
 }
 
 void TMCStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -316,6 +345,8 @@ void TMCStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMCStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (FQuietSelection == 0 && current.isValid())
+    if (FQuietSelection == 0 && current.isValid()) {
+        FSelectionReported = true;
         Q_EMIT selectCell(current.column(), current.row());
+    }
 }

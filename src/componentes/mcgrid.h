@@ -32,6 +32,9 @@ public:
     void SetColCount(int count);
     void SetRowCount(int count);
     void DeleteRow(int aRow);
+    // Keeps the rows above firstRow and replaces all the others with `rows` (each cut or
+    // padded to the column count), in one step: views repaint once, not once per cell.
+    void ReplaceRows(int firstRow, const QVector<QStringList>& rows);
     int FixedCols() const { return 1; }
     int FixedRows() const { return 1; }
     void SetColWidth(int aCol, int width);
@@ -75,4 +78,5 @@ private:
     bool FColSpanning = true;
     mutable int FMergeLock = 0;
     int FQuietSelection = 0;
+    bool FSelectionReported = false;
 };

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-// The application object. A handler that fails because the back end cannot be reached (or
-// for any other unexpected reason) ends there: its message is shown in the error box, and the
-// event loop, with the program, goes on.
+// The application object, in Brazilian Portuguese. A handler that fails because the back end cannot
+// be reached (or for any other unexpected reason) ends there: its message is shown in the error
+// box, and the event loop, with the program, goes on.
 class TApplication : public QApplication {
     Q_OBJECT
 public:

@@ -1,5 +1,245 @@
 #include "core/dm.h"
 
+#include "core/encode_url.h"
+#include "core/rest.h"
+#include "core/rest_error.h"
+#include "platform/dialogs.h"
+#include "platform/json_reader.h"
+
 TDM* DM = nullptr;
 
-TDM::TDM(QObject* parent) : QObject(parent) {}
+std::optional<TSortedTextList> listaPlanosDeSaude;
+std::optional<TSortedTextList> listaCirurgias;
+std::optional<TSortedTextList> listaTiposPagamentos;
+std::optional<TSortedTextList> listaContasRecebimento;
+std::optional<TSortedTextList> listaMedicos;
+std::optional<TSortedTextList> ListaAgendamentosTipos;
+QList<int> IdDasTabelasDoProcedimentosNoDataSet;
+
+namespace {
+
+using T = TFieldType;
+
+TMemoryTable* table(const char* name, std::initializer_list<TFieldDef> fields, QObject* parent) {
+    auto* t = new TMemoryTable(fields, parent);
+    t->setObjectName(name);
+    return t;
+}
+
+// A list that is built anew by each load.
+TSortedTextList& novaLista(std::optional<TSortedTextList>& lista) {
+    lista.emplace();
+    return *lista;
+}
+
+// The doctors and appointment types keep their list object and start it with an empty entry,
+// which the boxes show as "none chosen".
+TSortedTextList& listaComEntradaVazia(std::optional<TSortedTextList>& lista) {
+    if (!lista)
+        lista.emplace();
+    lista->clear();
+    lista->add(QString());
+    return *lista;
+}
+
+} // namespace
+
+TDM::TDM(QObject* parent)
+    : QObject(parent), mTipoCirurgiaTaxas(table("mTipoCirurgiaTaxas",
+                                                {{"id", T::Integer},
+                                                 {"descricao", T::Text},
+                                                 {"valor", T::Money},
+                                                 {"salvar", T::Text},
+                                                 {"apagar", T::Text},
+                                                 {"ativo", T::Boolean}},
+                                                this)),
+      mPlanosDeSaude(table("mPlanosDeSaude",
+                           {{"plano_de_saude_tabelas_id", T::Integer, "id"},
+                            {"plano_de_saude_id", T::Integer, "plano_de_saude.id"},
+                            {"plano_de_saude_nome", T::Text, "plano_de_saude.nome"},
+                            {"PlanoETabela", T::Text}},
+                           this)),
+      mProcedimentos(table("mProcedimentos",
+                           {{"id", T::Integer},
+                            {"fator", T::Float},
+                            {"quantidade", T::Integer},
+                            {"valor", T::Money},
+                            {"codigo_tuss", T::Text},
+                            {"plano_de_saude_tabela_id", T::Integer},
+                            {"tipo_procedimento", T::Text},
+                            {"plano_de_saude_id", T::Integer},
+                            {"descricao", T::Text},
+                            {"faturar_guia", T::Boolean},
+                            {"adicionar", T::Text},
+                            {"ordem", T::Integer}},
+                           this)),
+      mTipoPagamento(table("mTipoPagamento",
+                           {{"id", T::Integer},
+                            {"descricao", T::Text},
+                            {"impostos_percentual", T::Float},
+                            {"taxa01_percentual", T::Float},
+                            {"taxa02_valor", T::Money},
+                            {"taxa03_valor", T::Money},
+                            {"pode_dividir", T::Boolean}},
+                           this)),
+      mContasRecebimento(
+          table("mContasRecebimento", {{"id", T::Integer}, {"descricao", T::Text}}, this)),
+      mListaDeMedicos(table("mListaDeMedicos",
+                            {{"user_id", T::Text, "user_id.id"},
+                             {"username", T::Text, "user_id.username"},
+                             {"conselho_profissional", T::Text, "user_id.conselho_profissional"}},
+                            this)),
+      mAgendamentosTipos(table("mAgendamentosTipos",
+                               {{"id", T::Integer},
+                                {"tipo_procedimento", T::Text},
+                                {"cor", T::Text},
+                                {"descricao", T::Text},
+                                {"icone", T::Text},
+                                {"ordem", T::Integer},
+                                {"ativo", T::Boolean}},
+                               this)),
+      bProcedimentos(table("bProcedimentos", {{"id", T::Integer}, {"descricao", T::Text}}, this)),
+      SQLite3Conn("SQLite3Conn"), SQLTransaction(SQLite3Conn), sqlQ(SQLite3Conn, SQLTransaction) {
+    Get_AgendamentosTipos();
+}
+
+void TDM::Get_AgendamentosTipos() {
+    const RestResponse r = RestGet("agendamentos_tipos");
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        CarregarLista_AgendamentosTiposNoDataSet(r.body);
+}
+
+void TDM::Get_PlanosDeSaude_DM() {
+    const RestResponse r = RestGet("plano_de_saude_tabelas?select=*,plano_de_saude(id,nome)");
+    if (r.status == 200)
+        Carregar_ListaDePlanosDeSaude_NoDataSet(r.body);
+}
+
+void TDM::Get_PlanosDeSaudeProcedimentos_DM(int planoDeSaudeTabelasId) {
+    if (IdDasTabelasDoProcedimentosNoDataSet.contains(planoDeSaudeTabelasId))
+        return;
+    const RestResponse r =
+        RestGet("plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq." +
+                QString::number(planoDeSaudeTabelasId) + "&select=*" + "&order=ordem.nullslast");
+    // A table without procedures is not recorded, so it is asked again next time.
+    if (r.status == 200 && Carregar_ListaDePlanosDeSaudeProcedimentos_NoDataSet(r.body) > 0)
+        IdDasTabelasDoProcedimentosNoDataSet.append(planoDeSaudeTabelasId);
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TDM::Filtrar_Procedimentos(int planoDeSaudeTabelasId) {
+    mProcedimentos->setFilter([planoDeSaudeTabelasId](const TRecordView& row) {
+        return row.asInteger("plano_de_saude_tabela_id") == planoDeSaudeTabelasId;
+    });
+    mProcedimentos->first();
+}
+
+void TDM::GetTipoCirurgiaTaxas() {
+    const RestResponse r = RestGet("tipo_cirurgia_taxas?select=*&ativo=is.true");
+    if (r.status == 200)
+        CarregarTipoCirurgiaTaxasNoDataSet(r.body);
+}
+
+void TDM::ApagarCirurgiaTaxas(qint64 id) {
+    const RestResponse r = RestDelete("cirurgia_taxas?id=eq." + QString::number(id), true);
+    if (r.status == 200 || r.status == 204)
+        return;
+    if (r.status == 400)
+        Dialogs::Message("Erro ao excluir registro." + QString::number(id));
+    else
+        GetRestError("delete", r.status, QString::fromUtf8(r.body));
+}
+
+void TDM::Get_TipoPagamento() {
+    const RestResponse r = RestGet("tipo_pagamento?select=*");
+    if (r.status == 200)
+        Carregar_TiposDePagamentoNoDataSet(r.body);
+}
+
+void TDM::Get_ContasRecebimento() {
+    const RestResponse r = RestGet("contas_recebimento?select=*");
+    if (r.status == 200)
+        Carregar_ContasRecebimentoNoDataSet(r.body);
+}
+
+void TDM::Get_ListaDeMedicos() {
+    const RestResponse r =
+        RestGet("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
+    if (r.status == 200)
+        CarregarLista_DeMedicosNoDataSet(r.body);
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TDM::CarregarLista_AgendamentosTiposNoDataSet(const QByteArray& body) {
+    TSortedTextList& lista = listaComEntradaVazia(ListaAgendamentosTipos);
+    mAgendamentosTipos->emptyTable();
+    mAgendamentosTipos->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
+        lista.add(mAgendamentosTipos->field("descricao").asString());
+    });
+    mAgendamentosTipos->sortOnFields(QStringList{"tipo_procedimento"});
+    mAgendamentosTipos->first();
+}
+
+void TDM::Carregar_ListaDePlanosDeSaude_NoDataSet(const QByteArray& body) {
+    TSortedTextList& lista = novaLista(listaPlanosDeSaude);
+    mPlanosDeSaude->emptyTable();
+    mPlanosDeSaude->appendJson(JsonParseArray(body), [&](const QJsonObject& row) {
+        const QString texto = mPlanosDeSaude->field("plano_de_saude_nome").asString() + "-" +
+                              JsonText(row, "descricao");
+        mPlanosDeSaude->field("PlanoETabela").setValue(texto);
+        lista.add(texto);
+    });
+    mPlanosDeSaude->sortOnFields(QStringList{"PlanoETabela"});
+    mPlanosDeSaude->first();
+}
+
+int TDM::Carregar_ListaDePlanosDeSaudeProcedimentos_NoDataSet(const QByteArray& body) {
+    const QJsonArray procedimentos = JsonParseArray(body);
+    mProcedimentos->appendJson(procedimentos, [this](const QJsonObject&) {
+        mProcedimentos->field("adicionar").setValue("+");
+    });
+    mProcedimentos->first();
+    return int(procedimentos.size());
+}
+
+void TDM::CarregarTipoCirurgiaTaxasNoDataSet(const QByteArray& body) {
+    TSortedTextList& lista = novaLista(listaCirurgias);
+    mTipoCirurgiaTaxas->emptyTable();
+    mTipoCirurgiaTaxas->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
+        mTipoCirurgiaTaxas->field("salvar").setValue("Salvar");
+        mTipoCirurgiaTaxas->field("apagar").setValue("Apagar");
+        lista.add(mTipoCirurgiaTaxas->field("descricao").asString());
+    });
+    mTipoCirurgiaTaxas->sortOnFields(QStringList{"descricao"});
+    mTipoCirurgiaTaxas->first();
+}
+
+void TDM::Carregar_TiposDePagamentoNoDataSet(const QByteArray& body) {
+    TSortedTextList& lista = novaLista(listaTiposPagamentos);
+    mTipoPagamento->emptyTable();
+    mTipoPagamento->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
+        lista.add(mTipoPagamento->field("descricao").asString());
+    });
+    mTipoPagamento->sortOnFields(QStringList{"descricao"});
+    mTipoPagamento->first();
+}
+
+void TDM::Carregar_ContasRecebimentoNoDataSet(const QByteArray& body) {
+    TSortedTextList& lista = novaLista(listaContasRecebimento);
+    mContasRecebimento->emptyTable();
+    mContasRecebimento->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
+        lista.add(mContasRecebimento->field("descricao").asString());
+    });
+    mContasRecebimento->sortOnFields(QStringList{"descricao"});
+    mContasRecebimento->first();
+}
+
+void TDM::CarregarLista_DeMedicosNoDataSet(const QByteArray& body) {
+    TSortedTextList& lista = listaComEntradaVazia(listaMedicos);
+    mListaDeMedicos->emptyTable();
+    mListaDeMedicos->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
+        lista.add(mListaDeMedicos->field("username").asString());
+    });
+    mListaDeMedicos->sortOnFields(QStringList{"username"});
+    mListaDeMedicos->first();
+}

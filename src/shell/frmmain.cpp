@@ -8,9 +8,16 @@
 #include "platform/dialogs.h"
 #include "platform/json_reader.h"
 
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TfrmMain* frmMain = nullptr;
@@ -28,38 +35,45 @@ QString roleCaption(const QString& role) {
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
+    setWindowState(Qt::WindowMaximized);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    pnlTopo = new QWidget(central);
-    pnlTopo->setObjectName("pnlTopo");
-    auto* topLayout = new QHBoxLayout(pnlTopo);
-    pnlUsername = new QLabel("usuário", pnlTopo);
-    pnlUsername->setObjectName("pnlUsername");
-    pnlRole = new QLabel("credenciais", pnlTopo);
-    pnlRole->setObjectName("pnlRole");
-    Button6 = new QPushButton("Login", pnlTopo);
-    Button6->setObjectName("Button6");
-    topLayout->addWidget(pnlUsername);
-    topLayout->addWidget(pnlRole);
-    topLayout->addStretch();
-    topLayout->addWidget(Button6);
-    connect(Button6, &QPushButton::clicked, this, &TfrmMain::Button6Click);
-
-    pnlCentral = new QWidget(central);
-    pnlCentral->setObjectName("pnlCentral");
-    layout->addWidget(pnlTopo);
-    layout->addWidget(pnlCentral, 1);
+    layout->addWidget(CriarTopo());
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(CriarColunaDoCalendario());
+    body->addWidget(CriarPaginas(), 1);
+    layout->addLayout(body, 1);
     setCentralWidget(central);
+    CriarMenu();
 
     SetReloginHandler([this] {
         LoginIsCorrectDlg();
         CarregarRespostaDoLoginNasVariaveis();
     });
+
+    IncorporarFonte();
+    QFont base = font();
+    base.setPointSize(11);
+    setFont(base);
+    calendario->setSelectedDate(QDate::currentDate());
+    setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
+    AbrirConfiguracoes();
+    exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
+    EscreverDataNosCabecalhos();
+    GetListaAgendas();
+    pgControl->setCurrentWidget(tabConsultas);
+    GetAgendamentos(calendario->selectedDate());
+    GetAgendas();
+    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
+            &TfrmMain::btnConsultasAtualizarClick);
+
+    // Connected last: what the start sets from code is not a user's change.
+    connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);
 }
 
 TfrmMain::~TfrmMain() {
@@ -109,4 +123,46 @@ void TfrmMain::CarregarUsuarioNasVariaveis(const QByteArray& reply) {
 void TfrmMain::Button6Click() {
     LoginIsCorrectDlg();
     CarregarRespostaDoLoginNasVariaveis();
+}
+
+void TfrmMain::IncorporarFonte() {
+    // Only this program sees the font; a missing or unreadable file leaves the fonts as
+    // they are, without a word.
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath("fonts/Roboto-Regular.ttf");
+    if (QFile::exists(path))
+        QFontDatabase::addApplicationFont(path);
+}
+
+void TfrmMain::calendarioChange() {
+    EscreverDataNosCabecalhos();
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame) {
+        GetAgendamentos(calendario->selectedDate());
+        GetAgendas();
+    }
+}
+
+void TfrmMain::MenuItem24Click() {
+    QFont roboto = font();
+    roboto.setFamily("Roboto-Regular");
+    roboto.setPointSize(10);
+    setFont(roboto);
+}
+
+void TfrmMain::EscreverDataNosCabecalhos() {
+    const QString date = DataDoCabecalho(calendario->selectedDate());
+    pnlConsultasTop->setText(date);
+    pnlCirurgiasTop->setText(date);
+}
+
+QString VersaoDoPrograma() {
+    QStringList numbers = QString(VESMARUNDALO_VERSION).split('.');
+    while (numbers.size() < 4)
+        numbers.append("0");
+    return numbers.join('.');
+}
+
+QString DataDoCabecalho(const QDate& date) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(date, "dd MMMM yyyy");
 }

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void templatesOnlyForTheirOwner();
     void conflicts_data();
     void conflicts();
+    void everyResourceGuarded_data();
+    void everyResourceGuarded();
 
 private:
     PgSession::Result as(const QString& who, const QString& sql);
@@ -220,8 +222,9 @@ void TestSchemaSecurity::conflicts_data() {
         << ""
         << "insert into user_roles (user_id, role) values ('{medico}', 'Médico')"
         << "23505";
+    // The agenda is inactive so that the boards of windows other tests open never show it.
     QTest::newRow("patient with appointments")
-        << "insert into agendas (profissional_nome) values ('{tag}');"
+        << "insert into agendas (profissional_nome, ativo) values ('{tag}', false);"
            "insert into agendamentos (agenda_id, paciente_id, date, horario) "
            "select id, {paciente}, current_date, '09:00' from agendas where profissional_nome = "
            "'{tag}'"
@@ -278,6 +281,45 @@ void TestSchemaSecurity::conflicts() {
     }
     const PgSession::Result r = as("admin", sql);
     QVERIFY2(r.sqlState == sqlState, qPrintable(r.sqlState + " " + r.error));
+}
+
+// Rules over the whole catalogue, so that a table, view, function or constraint added by a later
+// migration keeps them too. Each query lists the offenders.
+void TestSchemaSecurity::everyResourceGuarded_data() {
+    QTest::addColumn<QString>("offenders");
+
+    QTest::newRow("tables without row-level security")
+        << "select relname from pg_class where relnamespace = 'public'::regnamespace "
+           "and relkind in ('r', 'p') and not relrowsecurity";
+    QTest::newRow("views that read with their owner's rights")
+        << "select relname from pg_class where relnamespace = 'public'::regnamespace "
+           "and relkind in ('v', 'm') "
+           "and not coalesce(reloptions @> '{security_invoker=true}', false)";
+    QTest::newRow("tables and views open to anon")
+        << "select relname from pg_class c where relnamespace = 'public'::regnamespace "
+           "and relkind in ('r', 'p', 'v', 'm') and (has_table_privilege('anon', c.oid, "
+           "'select, insert, update, delete'))";
+    QTest::newRow("functions anon may call")
+        << "select proname from pg_proc p where pronamespace = 'public'::regnamespace "
+           "and prorettype <> 'trigger'::regtype and has_function_privilege('anon', p.oid, "
+           "'execute')";
+    // A conflict the user can cause must come back as 409; check and exclusion constraints come
+    // back as 400, which the client answers with the login dialog. Only the role list, which
+    // the client offers as a fixed choice, is a check.
+    QTest::newRow("rules that would answer 400")
+        << "select conrelid::regclass || ' ' || conname from pg_constraint "
+           "where connamespace = 'public'::regnamespace and contype in ('c', 'x') "
+           "and (conrelid, conname) <> ('public.user_roles'::regclass, 'user_roles_role_check')";
+}
+
+void TestSchemaSecurity::everyResourceGuarded() {
+    QFETCH(QString, offenders);
+    const PgSession::Result r = db.exec(offenders);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QStringList names;
+    for (const QStringList& row : r.rows)
+        names << row.value(0);
+    QVERIFY2(names.isEmpty(), qPrintable(names.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestSchemaSecurity)

@@ -1,3 +1,4 @@
+#include "core/application.h"
 #include "platform/json_reader.h"
 #include "platform/json_writer.h"
 
@@ -23,8 +24,8 @@ private Q_SLOTS:
 };
 
 void TestBodyValues::initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    // Where the machine has it, the C library's number format goes Brazilian as well.
+    // The application object puts the screens in pt-BR. Where the machine has it, the C library's
+    // number format goes Brazilian as well.
     std::setlocale(LC_ALL, "pt_BR.UTF-8");
     QCOMPARE(QLocale().toString(1234.5, 'f', 2), "1.234,50");
 }
@@ -150,5 +151,10 @@ void TestBodyValues::readerPaths() {
     QVERIFY(JsonParseArray("not json").isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestBodyValues)
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestBodyValues test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_bodyvalues.moc"

@@ -208,6 +208,7 @@ void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
     server->answer(200, UsersAna);
     TfrmMain window;
     QCOMPARE(window.pnlUsername->text(), "Ana Lima");
+    server->requests.clear(); // the rest of the start-up is not this test's business
 
     // Another account, inactive: its users reply is empty.
     server->answer(200, loginReply("jwt-bia", "u-bia"));
@@ -217,7 +218,7 @@ void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
     QTest::mouseClick(window.Button6, Qt::LeftButton);
     QCOMPARE(TOKEN, "jwt-bia");
     QCOMPARE(USER_ID, "u-bia");
-    QVERIFY(server->request(2).target.contains("id.eq.u-bia,"));
+    QVERIFY(server->request(1).target.contains("id.eq.u-bia,"));
     QCOMPARE(USER_NAME, "");
     QCOMPARE(CONSELHO_PROFISSIONAL, "");
     QCOMPARE(USER_ROLE, QStringList());
@@ -230,13 +231,15 @@ void TestSignInState::loginButtonCancelledChangesNothing() {
     LOGIN_JSON = loginReply("jwt-ana", "u-ana");
     server->answer(200, UsersAna);
     TfrmMain window;
+    const QByteArray usersTarget = server->request(0).target;
+    server->requests.clear();
 
     server->answer(200, UsersAna);
     OnNextLoginDialog([](TResourcelessLoginForm*) {});
     QTest::mouseClick(window.Button6, Qt::LeftButton);
-    QCOMPARE(server->requests.size(), 2);
-    QCOMPARE(server->request(1).target, server->request(0).target);
-    QCOMPARE(server->request(1).headers.value("authorization"), "Bearer jwt-ana");
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(server->request(0).target, usersTarget);
+    QCOMPARE(server->request(0).headers.value("authorization"), "Bearer jwt-ana");
     QCOMPARE(LOGIN_JSON.toUtf8(), loginReply("jwt-ana", "u-ana"));
     QCOMPARE(window.pnlUsername->text(), "Ana Lima");
     QCOMPARE(window.pnlRole->text(), "Médico,Admin,,ótimo");
@@ -249,7 +252,10 @@ void TestSignInState::usersRefusedWith400() {
     server->answer(400, R"({"message":"bad"})");
     TfrmMain window;
     QCOMPARE(textsOf(Kind::Message), QList<QString>{"Usuário ou senha inválido!"});
-    QCOMPARE(server->requests.size(), 1);
+    int usersRequests = 0;
+    for (qsizetype i = 0; i < server->requests.size(); ++i)
+        usersRequests += server->request(i).target.startsWith("/rest/v1/users?");
+    QCOMPARE(usersRequests, 1);
     // No users reply yet: the design-time captions stay.
     QCOMPARE(window.pnlUsername->text(), "usuário");
     QCOMPARE(window.pnlRole->text(), "credenciais");
@@ -260,6 +266,7 @@ void TestSignInState::restErrorReloginSwitchesUser() {
     LOGIN_JSON = loginReply("jwt-old", "u-ana");
     server->answer(200, UsersAna);
     TfrmMain window;
+    server->requests.clear();
 
     server->answer(200, loginReply("jwt-new", "u-ana"));
     server->answer(200, UsersAna);
@@ -267,8 +274,8 @@ void TestSignInState::restErrorReloginSwitchesUser() {
         [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "ana@clinica.local", "senha"); });
     QVERIFY(GetRestError("get", 401, R"({"code":"PGRST301"})"));
     QCOMPARE(TOKEN, "jwt-new");
-    QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(server->request(2).headers.value("authorization"), "Bearer jwt-new");
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(server->request(1).headers.value("authorization"), "Bearer jwt-new");
 }
 
 int main(int argc, char* argv[]) {

@@ -1,0 +1,29 @@
+#include "app/startup.h"
+
+#include "core/dm.h"
+#include "core/resourceless_login_form.h"
+#include "platform/dialogs.h"
+#include "shell/frmmain.h"
+#include "views/main_dm.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+std::unique_ptr<TfrmMain> StartRun() {
+    if (!LoginIsCorrectDlg())
+        return nullptr;
+    try {
+        // The main window comes first, so closing it ends the program.
+        auto window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+        DM = new TDM(QCoreApplication::instance());
+        Main_DM = new TMain_DM(QCoreApplication::instance());
+        return window;
+    } catch (const std::exception& error) {
+        // No event loop runs yet to catch it: a back end that stops answering right after
+        // the sign-in must not take the program down without a word.
+        frmMain = nullptr;
+        Dialogs::Error(QString::fromUtf8(error.what()));
+        return nullptr;
+    }
+}

@@ -1,0 +1,3 @@
+#include "shell/filtros.h"
+
+TFiltros Filtros;

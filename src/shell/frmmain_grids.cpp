@@ -1,0 +1,227 @@
+// The agenda board's grids: one per shown agenda, side by side, with the day's slots and
+// bookings, their painting, the cell selection and the double click that opens a booking.
+#include "shell/frmmain.h"
+
+#include "componentes/cortexto.h"
+#include "componentes/mcgrid.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "shell/abrirmarcarconsulta.h"
+#include "shell/criaragendas.h"
+#include "shell/larguraagendas.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace {
+
+const QString CorDoHorario = QStringLiteral("$00EEE8E6");
+const QString CorDoHorarioFechado = QStringLiteral("$00A07878");
+
+// Lays the grids out again whenever their container changes size: the widths depend on it,
+// and the window is sized only after the first build.
+class TAjusteDosGrids : public QObject {
+public:
+    TAjusteDosGrids(QWidget* container, std::function<void()> ajustar)
+        : QObject(container), FAjustar(std::move(ajustar)) {
+        setObjectName("ajusteDosGrids");
+        container->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == parent())
+            FAjustar();
+        return false;
+    }
+
+private:
+    std::function<void()> FAjustar;
+};
+
+// The header's columns 1 to 8 form one cell with the professional's name.
+void MergeCellsHandler(TMCStringGrid*, int aCol, int aRow, int& aLeft, int&, int& aRight, int&) {
+    if (aRow == 0 && aCol >= 1 && aCol <= 8) {
+        aLeft = 1;
+        aRight = 8;
+    }
+}
+
+// Backgrounds from the colour texts the row carries: the time column, the situation strip of
+// each half and the left name in the appointment type's colour. The grid draws the text over.
+void DrawCellTextHandler(TMCStringGrid* grid, int aCol, int aRow, const QRect& aRect,
+                         QPainter& canvas, QStyle::State, const QString&, bool&) {
+    QString cor;
+    if (aCol == 0) {
+        QFont negrito = canvas.font();
+        negrito.setBold(true);
+        canvas.setFont(negrito);
+        canvas.setPen(Qt::black);
+        cor = aRow > 0 && grid->OwnText(4, aRow) == QLatin1String("Fechado") ? CorDoHorarioFechado
+                                                                             : CorDoHorario;
+    } else if (aRow == 0) {
+        return;
+    } else if (aCol == 1) {
+        cor = grid->OwnText(1, aRow);
+    } else if (aCol == 4) {
+        cor = grid->OwnText(2, aRow);
+    } else if (aCol == 5) {
+        cor = grid->OwnText(5, aRow);
+    } else if (aCol == 8) {
+        cor = grid->OwnText(6, aRow);
+    } else {
+        return;
+    }
+    canvas.fillRect(aRect, CorDoTexto(cor.isEmpty() ? QString(CorEmBranco) : cor));
+    if (aCol != 0)
+        canvas.setPen(Qt::black);
+}
+
+QStringList Celulas(const TLinhaAgenda& linha) {
+    return QStringList(linha.begin(), linha.end());
+}
+
+} // namespace
+
+void TfrmMain::CriarAgendas() {
+    const QDate dia = calendario->selectedDate();
+    const QVector<TAgendaMontada> quadro =
+        ::CriarAgendas(AgendasDoQuadro(*mAgendas, *mHorarios, *mHorariosExtras),
+                       AgendamentosDoQuadro(*mAgendamentos), dia);
+
+    exibirAgendas.resize(quadro.size());
+    QVector<TAgendamentoDoQuadro> livres;
+    QStringList avisos;
+    for (int index = 0; index < quadro.size(); ++index) {
+        const TAgendaMontada& montada = quadro[index];
+        CriarGrid(index, montada.profissionalNome);
+        exibirAgendas[index] = montada.exibir;
+        QVector<QStringList> linhas;
+        linhas.reserve(montada.linhas.size());
+        for (const auto& linha : montada.linhas)
+            linhas << Celulas(linha);
+        gridAgenda[index]->ReplaceRows(1, linhas);
+        livres << montada.horariosLivres;
+        if (!montada.aviso.isEmpty())
+            avisos << montada.aviso;
+    }
+    InserirHorariosLivres(mAgendamentos, livres);
+    PosicionarGrids();
+    FDiaDoQuadro = dia;
+    for (const auto& aviso : avisos)
+        Dialogs::Warning(aviso);
+}
+
+void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
+    const int n = mAgendas->recordCount();
+    while (gridAgenda.size() > n) {
+        TMCStringGrid* sobra = gridAgenda.takeLast();
+        sobra->hide();
+        sobra->deleteLater(); // it may be the grid whose double click is reloading the board
+    }
+    QWidget* area = scrollAgenda2->widget();
+    if (!area->findChild<QObject*>("ajusteDosGrids", Qt::FindDirectChildrenOnly))
+        new TAjusteDosGrids(area, [this] { PosicionarGrids(); });
+
+    if (agendaIndex >= gridAgenda.size()) {
+        auto* grid = new TMCStringGrid(area);
+        grid->setObjectName(QStringLiteral("gridAgenda%1").arg(agendaIndex));
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->SetColCount(9);
+        grid->SetRowCount(1);
+        grid->SetOnMergeCells(MergeCellsHandler);
+        grid->SetOnDrawCellText(DrawCellTextHandler);
+        // Every grid gets the handlers, whatever its position.
+        connect(grid, &TMCStringGrid::selectCell, this, [this, agendaIndex](int aCol, int aRow) {
+            gridAgendaSelection(agendaIndex, aCol, aRow);
+        });
+        connect(grid, &TMCStringGrid::headerClick, this,
+                [this, agendaIndex](bool isColumn, int index) {
+                    gridAgendaHeaderClick(agendaIndex, isColumn, index);
+                });
+        connect(grid, &TMCStringGrid::dblClick, this, &TfrmMain::gridAgendaDblClick);
+        grid->show();
+        gridAgenda << grid;
+    }
+    gridAgenda[agendaIndex]->SetCells(1, 0, nome_profissional);
+}
+
+void TfrmMain::PosicionarGrids() {
+    if (gridAgenda.isEmpty())
+        return;
+    // The grids share the area they are shown in (the page less the scroll area's frame), so
+    // that together they never need a horizontal scroll bar.
+    const QWidget* area = scrollAgenda2->widget();
+    const TLarguraAgendas largura = CalcularLarguraAgendas(area->width(), int(gridAgenda.size()));
+    for (int index = 0; index < gridAgenda.size(); ++index) {
+        TMCStringGrid* grid = gridAgenda[index];
+        grid->setGeometry(largura.largura * index, 0, largura.largura, area->height());
+        for (int col = 0; col < 9; ++col)
+            grid->SetColWidth(col, largura.colunas[size_t(col)]);
+    }
+}
+
+void TfrmMain::LimparQuadro() {
+    for (auto* grid : gridAgenda)
+        grid->ReplaceRows(1, {});
+    for (auto& exibir : exibirAgendas) {
+        TExibirAgendas vazio;
+        vazio.posicao = exibir.posicao;
+        vazio.agendaId = exibir.agendaId;
+        exibir = vazio;
+    }
+    FDiaDoQuadro = {};
+}
+
+void TfrmMain::gridAgendaSelection(int agendaIndex, int aCol, int aRow) {
+    const TMCStringGrid* grid = gridAgenda.value(agendaIndex);
+    if (!grid)
+        return;
+    if (aCol >= 1 && aCol <= 4) {
+        ConsultaSelecionada.agendaIndex = agendaIndex;
+        ConsultaSelecionada.col = 4;
+        ConsultaSelecionada.row = aRow;
+        const QString id = grid->OwnText(3, aRow);
+        if (!id.isEmpty()) {
+            bool inteiro = false;
+            const int valor = id.toInt(&inteiro);
+            ConsultaSelecionada.agendamentoId = inteiro ? valor : 0;
+        }
+    } else if (aCol >= 5 && aCol <= 8) {
+        ConsultaSelecionada.agendaIndex = agendaIndex;
+        ConsultaSelecionada.col = 8;
+        ConsultaSelecionada.row = aRow;
+        ConsultaSelecionada.agendamentoId = grid->OwnText(7, aRow).toInt();
+    }
+}
+
+void TfrmMain::gridAgendaHeaderClick(int agendaIndex, bool, int Index) {
+    ConsultaSelecionada.agendaIndex = agendaIndex;
+    ConsultaSelecionada.col = 0;
+    ConsultaSelecionada.row = Index;
+    ConsultaSelecionada.agendamentoId = -1;
+}
+
+void TfrmMain::gridAgendaDblClick() {
+    const TConsultaSelecionada selecionada = ConsultaSelecionada;
+    const int p = selecionada.agendaIndex;
+    if (selecionada.col <= 0 || selecionada.row <= 0 || selecionada.agendamentoId == -1)
+        return;
+    if (p < 0 || p >= exibirAgendas.size() || p >= gridAgenda.size() ||
+        selecionada.row >= gridAgenda[p]->RowCount())
+        return;
+    const TExibirAgendas& exibir = exibirAgendas[p];
+    TAberturaAgendamento abertura;
+    abertura.horariosTodos = exibir.horariosTodos;
+    abertura.horariosOcupados = exibir.horariosOcupados;
+    abertura.horario = QTime::fromString(gridAgenda[p]->OwnText(0, selecionada.row), "HH:mm");
+    abertura.agendamentoId = selecionada.agendamentoId;
+    abertura.agendaId = exibir.agendaId;
+    if (mAgendas->locate("id", exibir.agendaId))
+        abertura.userID = mAgendas->field("user_id").asString();
+    abertura.data = calendario->selectedDate();
+    AbrirMarcarConsulta(this, abertura);
+    RecarregarQuadro();
+}

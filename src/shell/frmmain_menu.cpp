@@ -1,0 +1,70 @@
+// The main menu. An entry whose window is not part of the program yet is shown greyed out, so
+// the menu keeps its final shape and nothing opens an empty window.
+#include "shell/frmmain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct Entrada {
+    const char* menu;
+    const char* texto;
+    const char* nome;
+    bool separadorAntes;
+    // Entries that do nothing by design are available; entries waiting for their window are not.
+    bool disponivel;
+    void (TfrmMain::*acao)();
+};
+
+const Entrada entradas[] = {
+    {"Consultas", "Agendamento de consultas", "MenuItem9", false, true, nullptr},
+    {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true, nullptr},
+    {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, false, nullptr},
+    {"Estoque", "Estoque", "MenuItem4", false, false, nullptr},
+    {"Estoque", "Entrada de produtos", "MenuItem10", false, false, nullptr},
+    {"Estoque", "Importar nota fiscal", "MenuItem34", false, false, nullptr},
+    {"Estoque", "Saída de produtos", "MenuItem11", false, false, nullptr},
+    {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, false, nullptr},
+    {"Estoque", "Rastreio de saída", "MenuItem28", false, false, nullptr},
+    {"Estoque", "Produtos", "MenuItem12", true, false, nullptr},
+    {"Estoque", "Fabricantes", "MenuItem29", false, false, nullptr},
+    {"Estoque", "Fornecedores", "MenuItem7", false, false, nullptr},
+    {"Faturamento", "Cirurgias", "MenuItem21", false, false, nullptr},
+    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, false, nullptr},
+    {"Faturamento", "Conferir taxas", "MenuItem36", false, false, nullptr},
+    {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, false, nullptr},
+    {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
+    {"Financeiro", "Lista de pagamentos", "MenuItem15", true, false, nullptr},
+    {"Financeiro", "Reembolsos", "MenuItem30", false, false, nullptr},
+    {"Financeiro", "Repasse completo", "MenuItem31", false, false, nullptr},
+    {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, false, nullptr},
+    {"Financeiro", "Contas bancárias", "mnContasBancarias", false, false, nullptr},
+    {"Financeiro", "Local da despesa", "MenuItem17", false, false, nullptr},
+    {"Financeiro", "Plano de contas", "MenuItem16", false, false, nullptr},
+    {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, false, nullptr},
+    {"Financeiro", "Planos de saúde", "MenuItem18", true, false, nullptr},
+    {"Configurações", "Usuários", "MenuItem20", false, false, nullptr},
+    {"Configurações", "Agendas", "MenuItem22", false, false, nullptr},
+    {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, false, nullptr},
+    {"Configurações", "Alterar fonte", "MenuItem24", false, true, &TfrmMain::MenuItem24Click},
+};
+
+} // namespace
+
+void TfrmMain::CriarMenu() {
+    QMenu* menu = nullptr;
+    for (const Entrada& entrada : entradas) {
+        const QString title = QString::fromUtf8(entrada.menu);
+        if (!menu || menu->title() != title)
+            menu = menuBar()->addMenu(title);
+        if (entrada.separadorAntes)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(entrada.texto));
+        action->setObjectName(entrada.nome);
+        action->setEnabled(entrada.disponivel);
+        if (entrada.acao)
+            connect(action, &QAction::triggered, this, entrada.acao);
+    }
+}

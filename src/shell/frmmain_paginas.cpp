@@ -1,0 +1,140 @@
+// The main window's panels and pages, built once when the window is created.
+#include "shell/frmmain.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* page(const char* name, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A page header: the working date in large type across the page.
+QLabel* header(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumHeight(48);
+    QFont big = label->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    label->setFont(big);
+    return label;
+}
+
+} // namespace
+
+QWidget* TfrmMain::CriarTopo() {
+    pnlTop = new QWidget(this);
+    pnlTop->setObjectName("pnlTop");
+    pnlTop->setAutoFillBackground(true);
+    QPalette blue = pnlTop->palette();
+    blue.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x4e));
+    blue.setColor(QPalette::WindowText, Qt::white);
+    pnlTop->setPalette(blue);
+
+    auto* layout = new QHBoxLayout(pnlTop);
+    Button6 = new QPushButton("Login", pnlTop);
+    Button6->setObjectName("Button6");
+    pnlUsername = new QLabel("usuário", pnlTop);
+    pnlUsername->setObjectName("pnlUsername");
+    pnlRole = new QLabel("credenciais", pnlTop);
+    pnlRole->setObjectName("pnlRole");
+    layout->addWidget(Button6);
+    layout->addWidget(pnlUsername);
+    layout->addWidget(pnlRole);
+    layout->addStretch();
+    connect(Button6, &QPushButton::clicked, this, &TfrmMain::Button6Click);
+    return pnlTop;
+}
+
+QWidget* TfrmMain::CriarColunaDoCalendario() {
+    pnlCalendar = new QWidget(this);
+    pnlCalendar->setObjectName("pnlCalendar");
+    auto* layout = new QVBoxLayout(pnlCalendar);
+
+    calendario = new QCalendarWidget(pnlCalendar);
+    calendario->setObjectName("calendario");
+    calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+    // Patient search comes with the patient register; until then the button stays off.
+    Button4 = new QPushButton("Procurar paciente", pnlCalendar);
+    Button4->setObjectName("Button4");
+    Button4->setEnabled(false);
+
+    ckFiltroListaAgendas = new QListWidget(pnlCalendar);
+    ckFiltroListaAgendas->setObjectName("ckFiltroListaAgendas");
+
+    layout->addWidget(calendario);
+    layout->addWidget(Button4);
+    layout->addWidget(ckFiltroListaAgendas, 1);
+    pnlCalendar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return pnlCalendar;
+}
+
+QTabWidget* TfrmMain::CriarPaginas() {
+    pgControl = new QTabWidget(this);
+    pgControl->setObjectName("pgControl");
+
+    tabConsultas = page("tabConsultas", pgControl);
+    pnlConsultasTop = header("pnlConsultasTop", tabConsultas);
+    btnConsultasAtualizar = new QPushButton("Atualizar", tabConsultas);
+    btnConsultasAtualizar->setObjectName("btnConsultasAtualizar");
+    auto* topRow = new QHBoxLayout;
+    topRow->setContentsMargins(0, 0, 8, 0);
+    topRow->addWidget(pnlConsultasTop, 1);
+    topRow->addWidget(btnConsultasAtualizar);
+    scrollAgenda2 = new QScrollArea(tabConsultas);
+    scrollAgenda2->setObjectName("scrollAgenda2");
+    scrollAgenda2->setWidgetResizable(true);
+    auto* grids = new QWidget;
+    grids->setObjectName("scrollAgenda2Conteudo");
+    scrollAgenda2->setWidget(grids);
+    auto* consultas = new QVBoxLayout(tabConsultas);
+    consultas->setContentsMargins(0, 0, 0, 0);
+    consultas->addLayout(topRow);
+    consultas->addWidget(scrollAgenda2, 1);
+
+    tabAtendimentos = page("tabAtendimentos", pgControl);
+    tabPreExame = page("tabPreExame", pgControl);
+    tabPacientes = page("tabPacientes", pgControl);
+
+    tabCirurgias = page("tabCirurgias", pgControl);
+    pnlCirurgiasTop = header("pnlCirurgiasTop", tabCirurgias);
+    auto* cirurgias = new QVBoxLayout(tabCirurgias);
+    cirurgias->setContentsMargins(0, 0, 0, 0);
+    cirurgias->addWidget(pnlCirurgiasTop);
+    cirurgias->addStretch();
+
+    // The payments list is a finance window still to come; the button waits for it.
+    tabFaturamento = page("tabFaturamento", pgControl);
+    Button3 = new QPushButton("Lista de pagamentos", tabFaturamento);
+    Button3->setObjectName("Button3");
+    Button3->setEnabled(false);
+    auto* faturamento = new QVBoxLayout(tabFaturamento);
+    faturamento->addWidget(Button3, 0, Qt::AlignLeft);
+    faturamento->addStretch();
+
+    tabCentroCirurgico = page("tabCentroCirurgico", pgControl);
+    tabEstoque = page("tabEstoque", pgControl);
+
+    pgControl->addTab(tabConsultas, "Consultas");
+    pgControl->addTab(tabAtendimentos, "Atendimentos");
+    pgControl->addTab(tabPreExame, "Pré exame");
+    pgControl->addTab(tabPacientes, "Pacientes");
+    pgControl->addTab(tabCirurgias, "Cirurgias");
+    pgControl->addTab(tabFaturamento, "Financeiro");
+    pgControl->addTab(tabCentroCirurgico, "Centro cirúrgico");
+    pgControl->addTab(tabEstoque, "Estoque");
+    return pgControl;
+}

@@ -1,0 +1,187 @@
+#include "shell/tabelasagendas.h"
+
+#include "componentes/situacaoatendimento.h"
+#include "platform/json_reader.h"
+#include "platform/memtable/memorytable.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+// Monday first, as the slot build reads a schedule's days.
+const char* const Prefixos[] = {"segunda_", "terca_",  "quarta_", "quinta_",
+                                "sexta_",   "sabado_", "domingo_"};
+
+QString Fechados(const QString& prefixo) {
+    return prefixo + QStringLiteral("horarios_fechados");
+}
+
+} // namespace
+
+TMemoryTable* NovaTabelaListaAgendas(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"profissional_nome", TFieldType::Text},
+                             {"profissional_numero_conselho", TFieldType::Text},
+                             {"profissional_conselho", TFieldType::Text},
+                             {"ativo", TFieldType::Boolean}},
+                            parent);
+}
+
+TMemoryTable* NovaTabelaAgendas(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"user_id", TFieldType::Text},
+                             {"profissional_nome", TFieldType::Text},
+                             {"profissional_numero_conselho", TFieldType::Text},
+                             {"profissional_conselho", TFieldType::Text},
+                             {"ativo", TFieldType::Boolean},
+                             {"exibir_agenda", TFieldType::Integer}},
+                            parent);
+}
+
+TMemoryTable* NovaTabelaHorarios(QObject* parent) {
+    auto* tabela = new TMemoryTable(parent);
+    tabela->addField("agendas_id", TFieldType::Integer, "agendas");
+    tabela->addField("inicio", TFieldType::Text);
+    tabela->addField("horario_inicial", TFieldType::Text);
+    tabela->addField("horario_final", TFieldType::Text);
+    for (const char* p : Prefixos) {
+        const QString prefixo = QString::fromLatin1(p);
+        tabela->addField(prefixo + "inicial", TFieldType::Text);
+        tabela->addField(prefixo + "final", TFieldType::Text);
+        tabela->addField(prefixo + "intervalo", TFieldType::Integer);
+        tabela->addField(Fechados(prefixo), TFieldType::Text);
+    }
+    tabela->addField("visualizar", TFieldType::Boolean);
+    return tabela;
+}
+
+TMemoryTable* NovaTabelaHorariosExtras(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"agenda_id", TFieldType::Integer},
+                             {"data", TFieldType::Text},
+                             {"horario", TFieldType::Text}},
+                            parent);
+}
+
+TMemoryTable* NovaTabelaAgendamentosDoDia(QObject* parent) {
+    return new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"agenda_id", TFieldType::Integer},
+         {"user_id", TFieldType::Text},
+         {"paciente_id", TFieldType::Integer},
+         {"horario", TFieldType::Text},
+         {"paciente_nome", TFieldType::Text},
+         {"situacao_atendimento", TFieldType::Text},
+         {"situacao_atendimento_cor", TFieldType::Text},
+         {"agendamento_tipo_cor", TFieldType::Text, "agendamentos_tipos.cor"},
+         {"agendamento_tipo_descricao", TFieldType::Text, "agendamentos_tipos.descricao"},
+         {"agendas_profissional", TFieldType::Text, "agendas.profissional_nome"},
+         {"horario_fechado", TFieldType::Boolean}},
+        parent);
+}
+
+void CarregarHorarios(TMemoryTable* horarios, const QJsonArray& lista) {
+    horarios->appendJson(lista, [horarios](const QJsonObject& linha) {
+        for (const char* p : Prefixos) {
+            const QString membro = Fechados(QString::fromLatin1(p));
+            const QJsonValue fechados = linha.value(membro);
+            if (!fechados.isArray())
+                continue;
+            QStringList horas;
+            for (const QJsonValue hora : fechados.toArray())
+                horas << hora.toString();
+            horarios->field(membro).setValue(horas.join(u','));
+        }
+        horarios->field("visualizar").setValue(true);
+    });
+}
+
+void CarregarHorariosExtras(TMemoryTable* extras, const QJsonArray& lista) {
+    extras->appendJson(lista, [extras](const QJsonObject& linha) {
+        const QString data = JsonText(linha, "data");
+        extras->field("data").setValue(data.mid(8, 2) + u'/' + data.mid(5, 2) + u'/' +
+                                       data.left(4));
+        const QString horario = JsonText(linha, "horario");
+        extras->field("horario").setValue(horario.left(2) + u':' + horario.mid(3, 2) +
+                                          QStringLiteral(":00"));
+    });
+}
+
+void CarregarAgendamentos(TMemoryTable* agendamentos, const QByteArray& lista) {
+    agendamentos->emptyTable();
+    agendamentos->appendJson(lista, [agendamentos](const QJsonObject& linha) {
+        agendamentos->field("situacao_atendimento_cor")
+            .setValue(CorDoTextoDaSituacao(JsonText(linha, "situacao_atendimento")));
+    });
+    agendamentos->sortOnFields(QStringList{"horario"});
+    agendamentos->first();
+}
+
+QVector<TAgendaDoQuadro> AgendasDoQuadro(const TMemoryTable& agendas, const TMemoryTable& horarios,
+                                         const TMemoryTable& extras) {
+    QVector<TAgendaDoQuadro> quadro;
+    for (int i = 0; i < agendas.recordCount(); ++i) {
+        const TRecordView agenda = agendas.record(i);
+        TAgendaDoQuadro a;
+        a.id = agenda.asInteger("id");
+        a.profissionalNome = agenda.asString("profissional_nome");
+        if (!agenda.isNull("exibir_agenda"))
+            a.exibirAgenda = int(agenda.asInteger("exibir_agenda"));
+        for (int h = 0; h < horarios.recordCount(); ++h) {
+            const TRecordView linha = horarios.record(h);
+            if (linha.asInteger("agendas_id") != a.id)
+                continue;
+            THorarioDaAgenda horario;
+            horario.inicio = linha.asString("inicio");
+            for (int d = 0; d < 7; ++d) {
+                const QString prefixo = QString::fromLatin1(Prefixos[d]);
+                TDiaDeAtendimento& dia = horario.dias[size_t(d)];
+                dia.inicial = linha.asString(prefixo + "inicial");
+                dia.final = linha.asString(prefixo + "final");
+                if (!linha.isNull(prefixo + "intervalo"))
+                    dia.intervalo = int(linha.asInteger(prefixo + "intervalo"));
+                dia.horariosFechados = linha.asString(Fechados(prefixo));
+            }
+            a.horarios << horario;
+        }
+        for (int e = 0; e < extras.recordCount(); ++e) {
+            const TRecordView extra = extras.record(e);
+            if (extra.asInteger("agenda_id") == a.id)
+                a.horariosExtras << extra.asString("horario");
+        }
+        quadro << a;
+    }
+    return quadro;
+}
+
+QVector<TAgendamentoDoQuadro> AgendamentosDoQuadro(const TMemoryTable& agendamentos) {
+    QVector<TAgendamentoDoQuadro> lista;
+    lista.reserve(agendamentos.recordCount());
+    for (int i = 0; i < agendamentos.recordCount(); ++i) {
+        const TRecordView linha = agendamentos.record(i);
+        TAgendamentoDoQuadro a;
+        a.id = linha.asInteger("id");
+        a.agendaId = linha.asInteger("agenda_id");
+        a.horario = linha.asString("horario");
+        a.pacienteNome = linha.asString("paciente_nome");
+        a.situacaoAtendimento = linha.asString("situacao_atendimento");
+        a.situacaoAtendimentoCor = linha.asString("situacao_atendimento_cor");
+        a.agendamentoTipoCor = linha.asString("agendamento_tipo_cor");
+        a.horarioFechado = linha.asBoolean("horario_fechado");
+        lista << a;
+    }
+    return lista;
+}
+
+void InserirHorariosLivres(TMemoryTable* agendamentos,
+                           const QVector<TAgendamentoDoQuadro>& livres) {
+    QJsonArray linhas;
+    for (const auto& livre : livres)
+        linhas.append(QJsonObject{{"id", 0},
+                                  {"agenda_id", livre.agendaId},
+                                  {"horario", livre.horario},
+                                  {"horario_fechado", livre.horarioFechado}});
+    agendamentos->appendJson(linhas);
+    agendamentos->sortOnFields(QStringList{"horario"});
+    agendamentos->first();
+}

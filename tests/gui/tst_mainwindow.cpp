@@ -1,0 +1,261 @@
+// The main window as the receptionist meets it after signing in against the stand-in.
+#include "core/resourceless_login_form.h"
+#include "core/signin_state.h"
+#include "platform/dialogs.h"
+#include "shell/frmmain.h"
+#include "support/logindriver.h"
+#include "support/settingsfolder.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+// Month names as the clinic reads them, independent of the window's own formatting.
+const char* const meses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                             "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+
+QString cabecalho(const QDate& date) {
+    return QString("%1 %2 %3")
+        .arg(date.day(), 2, 10, QChar('0'))
+        .arg(QString::fromUtf8(meses[date.month() - 1]))
+        .arg(date.year());
+}
+
+QString headerOf(TfrmMain& window, const char* name) {
+    return window.findChild<QLabel*>(name)->text();
+}
+
+void clickTab(TfrmMain& window, const QString& caption) {
+    QTabBar* bar = window.pgControl->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == caption) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable("no tab " + caption));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void opensSignedInOnTheAgendaPage();
+    void pagesInOrder();
+    void menuEntries();
+    void alterarFonte();
+    void calendarChangeRewritesHeaders_data();
+    void calendarChangeRewritesHeaders();
+    void agendaAndAttendanceTabsStayReachable();
+
+private:
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<TfrmMain> window;
+    QString username;
+};
+
+void TestMainWindow::initTestCase() {
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    folder = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString email = "recepcao." + tag + "@clinica.test";
+    username = "Recepção " + tag;
+    StandinHttp::createUser(email, "senha-forte-1", username, {"Recepção", "Admin"});
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+}
+
+void TestMainWindow::cleanupTestCase() {
+    folder.reset();
+}
+
+void TestMainWindow::init() {
+    window = std::make_unique<TfrmMain>();
+    frmMain = window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestMainWindow::cleanup() {
+    frmMain = nullptr;
+    window.reset();
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+}
+
+void TestMainWindow::opensSignedInOnTheAgendaPage() {
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    QVERIFY2(QRegularExpression(R"(^Vesmarundalo \d+\.\d+\.\d+\.\d+$)")
+                 .match(window->windowTitle())
+                 .hasMatch(),
+             qPrintable(window->windowTitle()));
+    QCOMPARE(window->font().pointSize(), 11);
+    QCOMPARE(window->pnlUsername->text(), username);
+    QCOMPARE(window->pnlRole->text().split(',', Qt::SkipEmptyParts).size(), 2);
+
+    QCOMPARE(window->pgControl->currentWidget(), window->tabConsultas);
+    QCOMPARE(window->calendario->selectedDate(), QDate::currentDate());
+    QCOMPARE(headerOf(*window, "pnlConsultasTop"), cabecalho(QDate::currentDate()));
+    QCOMPARE(headerOf(*window, "pnlCirurgiasTop"), cabecalho(QDate::currentDate()));
+
+    // The left column and the agenda page's frame are in place for the board.
+    auto* column = window->findChild<QWidget*>("pnlCalendar");
+    QVERIFY(column);
+    QVERIFY(column->isAncestorOf(window->calendario));
+    QVERIFY(column->isAncestorOf(window->findChild<QWidget*>("ckFiltroListaAgendas")));
+    auto* search = window->findChild<QPushButton*>("Button4");
+    QVERIFY(search && column->isAncestorOf(search));
+    QCOMPARE(search->text(), "Procurar paciente");
+    QVERIFY(window->tabConsultas->isAncestorOf(window->findChild<QWidget*>("scrollAgenda2")));
+    auto* refresh = window->findChild<QPushButton*>("btnConsultasAtualizar");
+    QVERIFY(refresh && window->tabConsultas->isAncestorOf(refresh));
+    QCOMPARE(refresh->text(), "Atualizar");
+}
+
+void TestMainWindow::pagesInOrder() {
+    const QList<std::pair<QString, QString>> expected = {
+        {"Consultas", "tabConsultas"},
+        {"Atendimentos", "tabAtendimentos"},
+        {"Pré exame", "tabPreExame"},
+        {"Pacientes", "tabPacientes"},
+        {"Cirurgias", "tabCirurgias"},
+        {"Financeiro", "tabFaturamento"},
+        {"Centro cirúrgico", "tabCentroCirurgico"},
+        {"Estoque", "tabEstoque"},
+    };
+    QCOMPARE(window->pgControl->count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(window->pgControl->tabText(i), expected[i].first);
+        QCOMPARE(window->pgControl->widget(i)->objectName(), expected[i].second);
+    }
+    QVERIFY(window->tabCirurgias->isAncestorOf(window->findChild<QLabel*>("pnlCirurgiasTop")));
+    auto* payments = window->findChild<QPushButton*>("Button3");
+    QVERIFY(payments && window->tabFaturamento->isAncestorOf(payments));
+    QCOMPARE(payments->text(), "Lista de pagamentos");
+    QVERIFY(!payments->isEnabled());
+}
+
+void TestMainWindow::menuEntries() {
+    // The whole menu as the user reads it: "-" is a separator, "+" an entry that works today,
+    // "x" one that waits for its window.
+    const QStringList expected = {
+        "Consultas",
+        "+ Agendamento de consultas MenuItem9",
+        "Centro cirúrgico",
+        "+ Agendamento de cirurgias MenuItem3",
+        "-",
+        "x Saída de produtos MenuItem8",
+        "Estoque",
+        "x Estoque MenuItem4",
+        "x Entrada de produtos MenuItem10",
+        "x Importar nota fiscal MenuItem34",
+        "x Saída de produtos MenuItem11",
+        "-",
+        "x Rastreio de medicamentos MenuItem27",
+        "x Rastreio de saída MenuItem28",
+        "-",
+        "x Produtos MenuItem12",
+        "x Fabricantes MenuItem29",
+        "x Fornecedores MenuItem7",
+        "Faturamento",
+        "x Cirurgias MenuItem21",
+        "x Conferir pagamentos MenuItem33",
+        "x Conferir taxas MenuItem36",
+        "-",
+        "x Guias Cirurgia - SADT MenuItem32",
+        "Financeiro",
+        "x Extrato bancário mItemExtrato",
+        "-",
+        "x Lista de pagamentos MenuItem15",
+        "x Reembolsos MenuItem30",
+        "x Repasse completo MenuItem31",
+        "-",
+        "x Cirurgias e taxas de sala MenuItem14",
+        "x Contas bancárias mnContasBancarias",
+        "x Local da despesa MenuItem17",
+        "x Plano de contas MenuItem16",
+        "x Tipo de pagamento mnTipoPagamento",
+        "-",
+        "x Planos de saúde MenuItem18",
+        "Configurações",
+        "x Usuários MenuItem20",
+        "x Agendas MenuItem22",
+        "-",
+        "x Atualizar banco de dados local MenuItem23",
+        "+ Alterar fonte MenuItem24",
+    };
+    QStringList shown;
+    for (QAction* top : window->menuBar()->actions()) {
+        shown << top->text();
+        for (QAction* entry : top->menu()->actions()) {
+            if (entry->isSeparator())
+                shown << "-";
+            else
+                shown << QString("%1 %2 %3")
+                             .arg(entry->isEnabled() ? "+" : "x", entry->text(),
+                                  entry->objectName());
+        }
+    }
+    QCOMPARE(shown, expected);
+}
+
+void TestMainWindow::alterarFonte() {
+    window->findChild<QAction*>("MenuItem24")->trigger();
+    QCOMPARE(window->font().family(), "Roboto-Regular");
+    QCOMPARE(window->font().pointSize(), 10);
+}
+
+void TestMainWindow::calendarChangeRewritesHeaders_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("agenda page") << "Consultas" << QDate(2025, 3, 5) << "05 março 2025";
+    QTest::newRow("finance page") << "Financeiro" << QDate(2024, 12, 31) << "31 dezembro 2024";
+    QTest::newRow("stock page") << "Estoque" << QDate(2026, 1, 1) << "01 janeiro 2026";
+}
+
+void TestMainWindow::calendarChangeRewritesHeaders() {
+    QFETCH(QString, page);
+    QFETCH(QDate, date);
+    QFETCH(QString, header);
+    clickTab(*window, page);
+    window->calendario->setSelectedDate(date);
+    QCOMPARE(headerOf(*window, "pnlConsultasTop"), header);
+    QCOMPARE(headerOf(*window, "pnlCirurgiasTop"), header);
+}
+
+void TestMainWindow::agendaAndAttendanceTabsStayReachable() {
+    clickTab(*window, "Pacientes");
+    QCOMPARE(window->pgControl->currentWidget(), window->tabPacientes);
+    clickTab(*window, "Atendimentos");
+    QCOMPARE(window->pgControl->currentWidget(), window->tabAtendimentos);
+    clickTab(*window, "Consultas");
+    QCOMPARE(window->pgControl->currentWidget(), window->tabConsultas);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

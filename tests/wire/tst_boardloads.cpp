@@ -1,0 +1,197 @@
+#include "componentes/mcgrid.h"
+#include "core/application.h"
+#include "core/signin_state.h"
+#include "platform/dialogs.h"
+#include "shell/filtros.h"
+#include "shell/frmmain.h"
+#include "support/recordingserver.h"
+#include "support/settingsfolder.h"
+
+#include <QCalendarWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+const QByteArray Users = R"([{"id":"u-ana","username":"Ana","user_roles":[{"role":"Admin"}]}])";
+
+// An agenda open every day from 08:00 to 09:00 every 30 minutes.
+QJsonObject Agenda(int id, const QString& nome) {
+    QJsonObject horario{{"agendas", id}, {"inicio", "2020-01-01"}};
+    for (const char* p :
+         {"segunda_", "terca_", "quarta_", "quinta_", "sexta_", "sabado_", "domingo_"}) {
+        const QString prefixo = QString::fromLatin1(p);
+        horario[prefixo + "inicial"] = "08:00:00";
+        horario[prefixo + "final"] = "09:00:00";
+        horario[prefixo + "intervalo"] = 30;
+        horario[prefixo + "horarios_fechados"] = QJsonArray();
+    }
+    return {{"id", id},
+            {"user_id", "user-" + QString::number(id)},
+            {"profissional_nome", nome},
+            {"ativo", true},
+            {"agendas_horarios", QJsonArray{horario}},
+            {"agendas_horarios_extras", QJsonArray()}};
+}
+
+QByteArray Agendas(const QList<int>& ids) {
+    QJsonArray lista;
+    for (int id : ids)
+        lista.append(Agenda(id, "Dr. " + QString::number(id)));
+    return QJsonDocument(lista).toJson(QJsonDocument::Compact);
+}
+
+QByteArray Booking(int agendaId, const QString& horario, const QString& nome) {
+    return QJsonDocument(QJsonArray{QJsonObject{{"id", 900},
+                                                {"agenda_id", agendaId},
+                                                {"horario", horario},
+                                                {"paciente_nome", nome},
+                                                {"situacao_atendimento", "Marcado"}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray Dia(const QDate& dia) {
+    return dia.toString("yyyy-MM-dd").toUtf8();
+}
+
+QByteArray ListaAgendas(const QDate& dia) {
+    return "/rest/v1/agendas?select=*,agendas_horarios(*),agendas_horarios_extras(*)"
+           "&ativo=is.true&agendas_horarios_extras.data=eq." +
+           Dia(dia) + "&order=ordem";
+}
+
+QByteArray AgendasExibidas(const QByteArray& lista, const QDate& dia) {
+    return "/rest/v1/agendas?select=*,agendas_horarios(*),agendas_horarios_extras(*)&id=in." +
+           lista + "&ativo=is.true&agendas_horarios_extras.data=eq." + Dia(dia) + "&order=ordem";
+}
+
+QByteArray Agendamentos(const QByteArray& lista, const QDate& dia) {
+    return "/rest/v1/agendamentos?select=*,agendamentos_tipos(cor,descricao),"
+           "agendas(profissional_nome)&agenda_id=in." +
+           lista + "&and=(date.eq." + Dia(dia) + ",deleted_at.is.null)";
+}
+
+} // namespace
+
+class TestBoardLoads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void startupAndFilterClicks();
+    void noAgendaListSendsNoLoads();
+    void failedLoadOnAnotherDayLeavesNoStaleRows_data();
+    void failedLoadOnAnotherDayLeavesNoStaleRows();
+
+private:
+    QList<QByteArray> targetsFrom(qsizetype first) const {
+        QList<QByteArray> targets;
+        for (qsizetype i = first; i < server->requests.size(); ++i)
+            targets << server->request(i).target;
+        return targets;
+    }
+
+    RecordingServer* server = nullptr;
+    SettingsFolder* folder = nullptr;
+};
+
+void TestBoardLoads::init() {
+    server = new RecordingServer;
+    folder = new SettingsFolder(SettingsFolder::geral(server->url(), "anon"));
+    Dialogs::setTestMode(true);
+    Dialogs::takeShown();
+    CONFIG_URL = server->url();
+    API_KEY = "anon";
+    LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
+    Filtros = {};
+}
+
+void TestBoardLoads::cleanup() {
+    delete folder;
+    delete server;
+    Dialogs::setTestMode(false);
+}
+
+void TestBoardLoads::startupAndFilterClicks() {
+    const QDate hoje = QDate::currentDate();
+    server->answer(200, Users);
+    server->answer(200, Agendas({3, 5, 8, 11, 14}));
+    server->answer(200, "[]");
+    server->answer(200, Agendas({3, 5, 8, 11}));
+    TfrmMain window;
+    QCOMPARE(targetsFrom(1),
+             (QList<QByteArray>{ListaAgendas(hoje), Agendamentos("(3,5,8,11)", hoje),
+                                AgendasExibidas("(3,5,8,11)", hoje)}));
+    QCOMPARE(window.ckFiltroListaAgendas->count(), 5);
+    QCOMPARE(window.ckFiltroListaAgendas->item(4)->checkState(), Qt::Unchecked);
+
+    // Unticking and ticking again: the ticked ids in list order, their commas encoded.
+    const qsizetype antes = server->requests.size();
+    server->answer(200, "[]");
+    server->answer(200, Agendas({3, 5, 8}));
+    window.ckFiltroListaAgendas->item(3)->setCheckState(Qt::Unchecked);
+    server->answer(200, "[]");
+    server->answer(200, Agendas({3, 5, 8, 11}));
+    window.ckFiltroListaAgendas->item(3)->setCheckState(Qt::Checked);
+    QCOMPARE(targetsFrom(antes), (QList<QByteArray>{Agendamentos("(3%2C5%2C8)", hoje),
+                                                    AgendasExibidas("(3%2C5%2C8)", hoje),
+                                                    Agendamentos("(3%2C5%2C8%2C11)", hoje),
+                                                    AgendasExibidas("(3%2C5%2C8%2C11)", hoje)}));
+    QCOMPARE(window.gridAgenda.size(), 4);
+    QVERIFY(Dialogs::shown().isEmpty());
+}
+
+void TestBoardLoads::noAgendaListSendsNoLoads() {
+    server->answer(200, Users);
+    server->answer(503, R"({"message":"down"})");
+    TfrmMain window;
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(window.ckFiltroListaAgendas->count(), 0);
+    QVERIFY(Filtros.AgendasExibidas.isEmpty());
+    window.btnConsultasAtualizarClick();
+    QCOMPARE(server->requests.size(), 2);
+}
+
+void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows_data() {
+    QTest::addColumn<int>("statusAgendamentos");
+    QTest::addColumn<int>("statusAgendas");
+    QTest::addColumn<int>("pedidos"); // requests of the failed reload
+    QTest::newRow("appointments refused") << 500 << 0 << 1;
+    QTest::newRow("agendas refused") << 200 << 500 << 2;
+}
+
+void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows() {
+    QFETCH(int, statusAgendamentos);
+    QFETCH(int, statusAgendas);
+    QFETCH(int, pedidos);
+    server->answer(200, Users);
+    server->answer(200, Agendas({3}));
+    server->answer(200, Booking(3, "08:30:00", "Paciente de Ontem"));
+    server->answer(200, Agendas({3}));
+    TfrmMain window;
+    QCOMPARE(window.gridAgenda.size(), 1);
+    TMCStringGrid* grid = window.gridAgenda[0];
+    QCOMPARE(grid->RowCount(), 4);
+    QCOMPARE(grid->Cells(4, 2), "Paciente de Ontem");
+
+    const qsizetype antes = server->requests.size();
+    server->answer(statusAgendamentos, "[]");
+    if (statusAgendas)
+        server->answer(statusAgendas, R"({"message":"erro"})");
+    window.calendario->setSelectedDate(window.calendario->selectedDate().addDays(1));
+    QCOMPARE(server->requests.size() - antes, pedidos);
+    QCOMPARE(grid->RowCount(), 1);
+    QCOMPARE(grid->Cells(1, 0), "Dr. 3");
+    QVERIFY(window.exibirAgendas[0].horariosTodos.isEmpty());
+}
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestBoardLoads test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_boardloads.moc"
