@@ -46,8 +46,11 @@ void TestRestEmbedding::initTestCase() {
     db.exec("update users set conselho_profissional = 'CRM 1' where id = $1", {medico.id()});
     ids["medicoName"] = db.scalar("select username from users where id = $1", {medico.id()});
 
-    ids["a1"] = insert("insert into agendas (profissional_nome, ordem) values ('Dr {tag}', 1)");
-    ids["a2"] = insert("insert into agendas (profissional_nome, ordem) values ('Dra {tag}', 2)");
+    // Inactive: the agenda board of tests running beside these lists every active agenda.
+    ids["a1"] = insert(
+        "insert into agendas (profissional_nome, ordem, ativo) values ('Dr {tag}', 1, false)");
+    ids["a2"] = insert(
+        "insert into agendas (profissional_nome, ordem, ativo) values ('Dra {tag}', 2, false)");
     ids["h1"] =
         insert("insert into agendas_horarios (agendas, inicio) values ({a1}, '2024-01-01')");
     ids["x1"] = insert("insert into agendas_horarios_extras (agenda_id, data, horario) values "

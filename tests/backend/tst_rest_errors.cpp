@@ -40,7 +40,8 @@ void TestRestErrors::initTestCase() {
     const auto one = [this](const QString& sql) {
         return db.scalar(fillIn(sql, ids) + " returning id");
     };
-    ids["agenda"] = one("insert into agendas (profissional_nome) values ('{tag}')");
+    // Inactive: the agenda board of tests running beside these lists every active agenda.
+    ids["agenda"] = one("insert into agendas (profissional_nome, ativo) values ('{tag}', false)");
     ids["paciente"] = one("insert into pacientes (nome, obs) values ('Canário', '{tag}')");
     ids["agendamento"] = one("insert into agendamentos (agenda_id, paciente_id) "
                              "values ({agenda}, {paciente})");

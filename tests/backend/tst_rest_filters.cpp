@@ -56,9 +56,10 @@ void TestRestFilters::initTestCase() {
         db.scalar("select nome_parte3 from pacientes where obs = $1 and nome like 'Ana%'", {tag});
     values["bruno2"] =
         db.scalar("select nome_parte2 from pacientes where obs = $1 and nome like 'Bruno%'", {tag});
-    // Agendas with and without an order position.
+    // Agendas with and without an order position; inactive, since the agenda board of tests
+    // running beside these lists every active agenda.
     for (const QString ordem : {"2", "1", ""}) {
-        db.exec("insert into agendas (profissional_nome, ordem) values ($1, $2)",
+        db.exec("insert into agendas (profissional_nome, ordem, ativo) values ($1, $2, false)",
                 {tag, ordem.isEmpty() ? QString() : ordem});
     }
     values["agenda"] = db.scalar("select min(id) from agendas where profissional_nome = $1", {tag});

@@ -42,7 +42,8 @@ void TestRestWrites::initTestCase() {
     const auto one = [this](const QString& sql) {
         return db.scalar(fillIn(sql, ids) + " returning id");
     };
-    ids["agenda"] = one("insert into agendas (profissional_nome) values ('{tag}')");
+    // Inactive: the agenda board of tests running beside these lists every active agenda.
+    ids["agenda"] = one("insert into agendas (profissional_nome, ativo) values ('{tag}', false)");
     ids["paciente"] = one("insert into pacientes (nome, data_nascimento, obs) "
                           "values ('Paciente', '1975-03-04', '{tag}')");
     ids["agendamento"] = one("insert into agendamentos (agenda_id, paciente_id, paciente_nome) "
