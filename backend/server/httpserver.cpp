@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <strings.h>
@@ -197,6 +198,11 @@ void closeGently(int sock) {
 } // namespace
 
 bool HttpServer::process_and_close_socket(socket_t sock) {
+    // A reply goes out as head and body in two writes; with Nagle's algorithm on, the body would
+    // wait for the client's delayed acknowledgement of the head (some 40 ms per request on a
+    // kept-alive connection).
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     ConnectionStream stream(sock, read_timeout_sec_, write_timeout_sec_);
     bool ok = false;
     for (size_t left = keep_alive_max_count_; left > 0 && is_running(); --left) {

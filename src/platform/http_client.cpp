@@ -42,8 +42,9 @@ QNetworkRequest buildRequest(const HttpRequest& r) {
     // follows it to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("apikey", r.apiKey.toUtf8());
-    if (r.kind != RequestKind::Auth)
+    if (r.kind != RequestKind::Public)
+        request.setRawHeader("apikey", r.apiKey.toUtf8());
+    if (r.kind == RequestKind::Rest || r.kind == RequestKind::Storage)
         request.setRawHeader("Authorization", "Bearer " + r.token.toUtf8());
     if (r.kind == RequestKind::Storage) {
         request.setRawHeader("Content-Type", "application/octet-stream");

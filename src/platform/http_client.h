@@ -24,6 +24,7 @@ enum class RequestKind {
     Rest,    // apikey, bearer token, Accept json, Content-Type json on a body
     Auth,    // apikey, Accept json, Content-Type json on a body, never a bearer token
     Storage, // apikey, bearer token, Content-Type octet-stream
+    Public,  // a public service outside the back end: Accept json, none of the back end's keys
 };
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;

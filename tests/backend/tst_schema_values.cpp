@@ -34,8 +34,9 @@ void TestSchemaValues::initTestCase() {
     tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
     userId = db.createUser("Valores de teste", {"Recepção"});
     refs["paciente"] = db.scalar("insert into pacientes (nome) values ('Teste') returning id");
-    refs["agenda"] =
-        db.scalar("insert into agendas (profissional_nome) values ($1) returning id", {tag});
+    // Inactive, so that the boards of windows other tests open never show it.
+    refs["agenda"] = db.scalar(
+        "insert into agendas (profissional_nome, ativo) values ($1, false) returning id", {tag});
     refs["agendamento"] =
         db.scalar(fill("insert into agendamentos (agenda_id) values ({agenda}) returning id"));
     refs["prontuario"] = db.scalar(

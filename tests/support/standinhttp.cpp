@@ -32,8 +32,9 @@ bool hasHeader(const StandinHttp::Headers& headers, const QByteArray& name) {
     return false;
 }
 
+// One per thread: the load test sends from several threads at once.
 QNetworkAccessManager& manager() {
-    static QNetworkAccessManager instance;
+    thread_local QNetworkAccessManager instance;
     return instance;
 }
 
@@ -155,4 +156,25 @@ QByteArray StandinHttp::rawExchange(const QByteArray& bytes, int timeoutMs) cons
     }
     answer += socket.readAll();
     return answer;
+}
+
+StandinHttp::Reply StandinHttp::sendRaw(const QByteArray& bytes, int timeoutMs) const {
+    const QByteArray answer = rawExchange(bytes, timeoutMs);
+    Reply reply;
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    const QList<QByteArray> lines = answer.left(headEnd).split('\n');
+    const QList<QByteArray> statusLine = lines.value(0).split(' ');
+    if (headEnd < 0 || statusLine.size() < 2 || !statusLine[0].startsWith("HTTP/1.")) {
+        reply.error = "no HTTP reply";
+        return reply;
+    }
+    reply.status = statusLine[1].toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            reply.headers.append(
+                {lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+    }
+    reply.body = answer.mid(headEnd + 4);
+    return reply;
 }

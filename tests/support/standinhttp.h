@@ -24,6 +24,9 @@ public:
     };
 
     StandinHttp();
+    // Against another stand-in process than the fixture's (a test that starts its own).
+    StandinHttp(QByteArray baseUrl, QByteArray anonKey)
+        : baseUrl_(std::move(baseUrl)), anonKey_(std::move(anonKey)) {}
 
     // False when the fixture did not start a stand-in (it is not built yet).
     bool available() const { return !baseUrl_.isEmpty(); }
@@ -56,6 +59,8 @@ public:
     // Writes raw bytes on a fresh connection and returns everything read until the server
     // closes it or timeoutMs passes.
     QByteArray rawExchange(const QByteArray& bytes, int timeoutMs = 5000) const;
+    // rawExchange read as one HTTP reply (send "Connection: close" so the server ends it).
+    Reply sendRaw(const QByteArray& bytes, int timeoutMs = 5000) const;
 
 private:
     QByteArray baseUrl_;

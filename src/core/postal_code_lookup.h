@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// The public postal-code service's address, used when settings.ini ("Geral", "cepUrl") names
+// no other.
+inline const QString DefaultCepServiceUrl = "https://viacep.com.br";
+
+// Looks the postal code up and writes the address into `edit` as
+// "street, n. , district, city - state", with the focus in the box and the caret right after
+// "n. ", where the house number goes. The code may carry "-" and "."; anything but eight digits
+// after removing them shows "CEP não encontrado." and sends nothing, as does a code the service
+// does not know (the box is then left empty). Any other reply than 200 changes nothing; an
+// unreachable service throws TransportError.
+void ProcurarCEP(const QString& cep, QLineEdit* edit);

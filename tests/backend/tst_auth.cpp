@@ -1,0 +1,227 @@
+#include "support/pgsession.h"
+#include "support/standinhttp.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QTest>
+#include <QUuid>
+
+// Password sign-in, sign-up and recovery over HTTP, and how accounts get their roles: a new
+// sign-up reaches no clinic data until an Admin grants it a role.
+class TestAuth : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void signIn_data();
+    void signIn();
+    void tokenIsSignedWithTheCallersClaims();
+    void signUp_data();
+    void signUp();
+    void newAccountWaitsForARoleGrantedByAnAdmin();
+    void recover_data();
+    void recover();
+
+private:
+    static QString uniqueEmail() {
+        return QUuid::createUuid().toString(QUuid::WithoutBraces) + "@auth.test";
+    }
+    static QByteArray json(const QJsonObject& object) {
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    }
+    StandinHttp::Reply post(const QByteArray& path, const QByteArray& body) const {
+        return http.send("POST", path, {{"Accept", "application/json"}}, body);
+    }
+
+    StandinHttp http;
+    PgSession db;
+    const QString password = "senha correta";
+    QString email;
+    QString userId;
+};
+
+void TestAuth::initTestCase() {
+    QVERIFY(http.available());
+    email = uniqueEmail();
+    userId = StandinHttp::createUser(email, password, "Autenticação", {"Recepção"});
+}
+
+void TestAuth::signIn_data() {
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorCode");
+
+    const QByteArray query = "grant_type=password";
+    QTest::newRow("right password")
+        << query << json({{"email", email}, {"password", password}}) << 200 << "";
+    QTest::newRow("wrong password")
+        << query << json({{"email", email}, {"password", "senha errada"}}) << 400
+        << "invalid_credentials";
+    QTest::newRow("password differing in case")
+        << query << json({{"email", email}, {"password", password.toUpper()}}) << 400
+        << "invalid_credentials";
+    QTest::newRow("unknown e-mail")
+        << query << json({{"email", uniqueEmail()}, {"password", password}}) << 400
+        << "invalid_credentials";
+    QTest::newRow("quote in the e-mail")
+        << query << json({{"email", "x' or '1'='1"}, {"password", "x' or '1'='1"}}) << 400
+        << "invalid_credentials";
+    QTest::newRow("no password") << query << json({{"email", email}}) << 400 << "validation_failed";
+    QTest::newRow("body not JSON")
+        << query << QByteArray("email=a&password=b") << 400 << "bad_json";
+    QTest::newRow("other grant") << QByteArray("grant_type=refresh_token")
+                                 << json({{"email", email}, {"password", password}}) << 400
+                                 << "validation_failed";
+}
+
+void TestAuth::signIn() {
+    QFETCH(QByteArray, query);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, errorCode);
+
+    const auto reply = post("/auth/v1/token?" + query, body);
+    QCOMPARE(reply.status, status);
+    const QJsonObject object = reply.json().object();
+    if (status == 200) {
+        QVERIFY(!object.value("access_token").toString().isEmpty());
+        QCOMPARE(object.value("token_type").toString(), "bearer");
+        QCOMPARE(object.value("user").toObject().value("id").toString(), userId);
+    } else {
+        QCOMPARE(object.value("error_code").toString(), errorCode);
+        QVERIFY(!object.contains("access_token"));
+    }
+}
+
+void TestAuth::tokenIsSignedWithTheCallersClaims() {
+    const QString token = http.signIn(email, password);
+    const QStringList parts = token.split('.');
+    QCOMPARE(parts.size(), 3);
+    const QByteArray input = (parts[0] + '.' + parts[1]).toLatin1();
+    const QByteArray signature = QByteArray::fromBase64(
+        parts[2].toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    QCOMPARE(QMessageAuthenticationCode::hash(input, StandinHttp::jwtSecret(),
+                                              QCryptographicHash::Sha256),
+             signature);
+    const auto decode = [](const QString& part) {
+        return QJsonDocument::fromJson(
+                   QByteArray::fromBase64(part.toLatin1(), QByteArray::Base64UrlEncoding |
+                                                               QByteArray::OmitTrailingEquals))
+            .object();
+    };
+    QCOMPARE(decode(parts[0]).value("alg").toString(), "HS256");
+    const QJsonObject claims = decode(parts[1]);
+    QCOMPARE(claims.value("sub").toString(), userId);
+    QCOMPARE(claims.value("role").toString(), "authenticated");
+    QCOMPARE(claims.value("aud").toString(), "authenticated");
+    QCOMPARE(claims.value("email").toString(), email);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 exp = qint64(claims.value("exp").toDouble());
+    QVERIFY2(exp > now + 3000 && exp <= now + 3700, qPrintable(QString::number(exp - now)));
+
+    // The database sees the token's subject as the caller.
+    const auto own =
+        http.withToken("GET", "/rest/v1/users?select=id,username&id=eq." + userId.toUtf8(), token);
+    QCOMPARE(own.status, 200);
+    QCOMPARE(own.json().array().first().toObject().value("username").toString(), "Autenticação");
+}
+
+void TestAuth::signUp_data() {
+    QTest::addColumn<QString>("signUpEmail");
+    QTest::addColumn<QString>("signUpPassword");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorCode");
+
+    QTest::newRow("new account") << uniqueEmail() << "123456" << 200 << "";
+    QTest::newRow("e-mail taken") << email << "outra senha" << 422 << "user_already_exists";
+    QTest::newRow("e-mail taken, other case")
+        << email.toUpper() << "outra senha" << 422 << "user_already_exists";
+    QTest::newRow("password of five") << uniqueEmail() << "12345" << 422 << "weak_password";
+    QTest::newRow("no e-mail") << ""
+                               << "123456" << 400 << "validation_failed";
+}
+
+void TestAuth::signUp() {
+    QFETCH(QString, signUpEmail);
+    QFETCH(QString, signUpPassword);
+    QFETCH(int, status);
+    QFETCH(QString, errorCode);
+
+    const auto reply =
+        post("/auth/v1/signup",
+             json({{"email", signUpEmail},
+                   {"password", signUpPassword},
+                   {"data", QJsonObject{{"username", "Novo Usuário"}, {"email", signUpEmail}}}}));
+    QCOMPARE(reply.status, status);
+    if (status != 200) {
+        QCOMPARE(reply.json().object().value("error_code").toString(), errorCode);
+        return;
+    }
+    const QString id = reply.json().object().value("id").toString();
+    QVERIFY(!QUuid::fromString(id).isNull());
+    // The account's users row, from the metadata, and a working password.
+    QCOMPARE(db.scalar("select username from users where id = $1", {id}), "Novo Usuário");
+    QVERIFY(!http.signIn(signUpEmail, signUpPassword).isEmpty());
+}
+
+void TestAuth::newAccountWaitsForARoleGrantedByAnAdmin() {
+    const QString newEmail = uniqueEmail();
+    const auto signedUp =
+        post("/auth/v1/signup",
+             json({{"email", newEmail},
+                   {"password", "senha nova"},
+                   {"data", QJsonObject{{"username", "Sem Perfil"}, {"email", newEmail}}}}));
+    QCOMPARE(signedUp.status, 200);
+    const QByteArray newId = signedUp.json().object().value("id").toString().toUtf8();
+    const QString newToken = http.signIn(newEmail, "senha nova");
+    QVERIFY(!newToken.isEmpty());
+
+    const QString adminEmail = uniqueEmail();
+    StandinHttp::createUser(adminEmail, "senha do admin", "Admin de teste", {"Admin"});
+    const QString admin = http.signIn(adminEmail, "senha do admin");
+    const QString recepcao = http.signIn(email, password);
+    const QString pacienteId = db.scalar("insert into pacientes (nome) values ($1) returning id",
+                                         {"Paciente " + newEmail});
+    const QByteArray patient = "/rest/v1/pacientes?select=id&id=eq." + pacienteId.toUtf8();
+    const QByteArray grant = json({{"user_id", QString::fromUtf8(newId)}, {"role", "Médico"}});
+
+    // Without a role: its own users row, but no clinic data, and it cannot grant itself one.
+    QCOMPARE(http.withToken("GET", patient, newToken).json().array().size(), 0);
+    QCOMPARE(http.withToken("GET", "/rest/v1/users?select=id&id=eq." + newId, newToken)
+                 .json()
+                 .array()
+                 .size(),
+             1);
+    QCOMPARE(http.withToken("POST", "/rest/v1/user_roles", newToken, grant).status, 403);
+    // A user holding another role cannot grant one either.
+    QCOMPARE(http.withToken("POST", "/rest/v1/user_roles", recepcao, grant).status, 403);
+    QCOMPARE(db.scalar("select count(*) from user_roles where user_id = $1", {newId}), "0");
+
+    QCOMPARE(http.withToken("POST", "/rest/v1/user_roles", admin, grant).status, 201);
+    // The same token now reaches clinic data: roles are read per request, not from the token.
+    QCOMPARE(http.withToken("GET", patient, newToken).json().array().size(), 1);
+}
+
+void TestAuth::recover_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("known e-mail") << json({{"email", email}}) << 200;
+    QTest::newRow("unknown e-mail answers alike") << json({{"email", uniqueEmail()}}) << 200;
+    QTest::newRow("body not JSON") << QByteArray("{email") << 400;
+}
+
+void TestAuth::recover() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    const auto reply = post("/auth/v1/recover", body);
+    QCOMPARE(reply.status, status);
+    if (status == 200)
+        QCOMPARE(reply.body, "{}");
+}
+
+QTEST_GUILESS_MAIN(TestAuth)
+#include "tst_auth.moc"

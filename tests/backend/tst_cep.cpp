@@ -1,0 +1,81 @@
+#include "support/pgsession.h"
+#include "support/standinhttp.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+// The postal-code lookup in place of the public service: both path forms the program sends, a
+// known code, an unknown one and malformed ones.
+class TestCep : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void lookup_data();
+    void lookup();
+    void needsNoKey();
+};
+
+void TestCep::initTestCase() {
+    QVERIFY(StandinHttp().available());
+    PgSession db;
+    db.scalar(
+        "insert into standin.local_ceps (cep, logradouro, complemento, bairro, localidade, uf) "
+        "values ('30140071', 'Avenida Afonso Pena', 'até 1500', 'Centro', "
+        "'Belo Horizonte', 'MG') "
+        "on conflict (cep) do update set logradouro = excluded.logradouro returning cep");
+}
+
+void TestCep::lookup_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("localidade"); // empty: the reply holds "erro" instead
+
+    QTest::newRow("digits, trailing slash")
+        << QByteArray("/ws/30140071/json/") << 200 << "Belo Horizonte";
+    QTest::newRow("digits, no slash") << QByteArray("/ws/30140071/json") << 200 << "Belo Horizonte";
+    QTest::newRow("hyphen as typed") << QByteArray("/ws/30140-071/json") << 200 << "Belo Horizonte";
+    QTest::newRow("unknown code") << QByteArray("/ws/00000001/json/") << 200 << "";
+    QTest::newRow("seven digits") << QByteArray("/ws/3014007/json/") << 400 << "";
+    QTest::newRow("nine digits") << QByteArray("/ws/301400711/json") << 400 << "";
+    QTest::newRow("letters") << QByteArray("/ws/3014007a/json/") << 400 << "";
+    QTest::newRow("hyphen misplaced") << QByteArray("/ws/3014-0071/json") << 400 << "";
+    QTest::newRow("dot kept") << QByteArray("/ws/30.140071/json") << 400 << "";
+    QTest::newRow("quote") << QByteArray("/ws/3014007%27/json/") << 400 << "";
+    QTest::newRow("empty") << QByteArray("/ws//json/") << 400 << "";
+    QTest::newRow("other format") << QByteArray("/ws/30140071/xml/") << 400 << "";
+}
+
+void TestCep::lookup() {
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+    QFETCH(QString, localidade);
+
+    const auto reply = StandinHttp().send("GET", path, {{"Accept", "application/json"}});
+    QCOMPARE(reply.status, status);
+    const QJsonObject object = reply.json().object();
+    if (status != 200)
+        return;
+    if (localidade.isEmpty()) {
+        QCOMPARE(object.value("erro"), QJsonValue(true));
+        return;
+    }
+    QVERIFY(!object.contains("erro"));
+    QCOMPARE(object.value("localidade").toString(), localidade);
+    QCOMPARE(object.value("logradouro").toString(), "Avenida Afonso Pena");
+    QCOMPARE(object.value("complemento").toString(), "até 1500");
+    QCOMPARE(object.value("bairro").toString(), "Centro");
+    QCOMPARE(object.value("uf").toString(), "MG");
+    QCOMPARE(object.value("cep").toString(), "30140-071");
+}
+
+// The program calls the lookup service without the back end's key.
+void TestCep::needsNoKey() {
+    const auto reply = StandinHttp().sendRaw(
+        "GET /ws/30140071/json/ HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.json().object().value("uf").toString(), "MG");
+}
+
+QTEST_GUILESS_MAIN(TestCep)
+#include "tst_cep.moc"

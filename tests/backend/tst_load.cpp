@@ -1,0 +1,185 @@
+#include "support/pgsession.h"
+#include "support/standinhttp.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <vector>
+
+// Several clients at once on loopback, each working on rows and files of its own with the mix
+// of requests the program makes: every answer must be the right one, none crossed with another
+// client's.
+class TestLoad : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void clientsAtOnce();
+
+private:
+    QString email;
+    QString userId;
+    QString tag;
+};
+
+namespace {
+
+constexpr int kClients = 8;
+constexpr int kRequestsPerClient = 500;
+constexpr const char* kPassword = "senha da carga";
+
+// One client's run; returns what went wrong, empty when every answer was right.
+QStringList runClient(int client, const QString& email, const QString& userId, const QString& tag) {
+    StandinHttp http;
+    QStringList faults;
+    const QString token = http.signIn(email, kPassword);
+    if (token.isEmpty())
+        return {"sign-in refused"};
+    const QByteArray folder = "exames/" + tag.toUtf8() + "-" + QByteArray::number(client);
+    const auto expect = [&](int request, const StandinHttp::Reply& reply, int status, bool ok) {
+        if (reply.status != status || !ok)
+            faults << QString("client %1, request %2: %3 %4")
+                          .arg(client)
+                          .arg(request)
+                          .arg(reply.status)
+                          .arg(QString::fromUtf8(reply.body.left(200)));
+    };
+    QByteArray id;
+    QString name;
+    for (int request = 0; request < kRequestsPerClient; ++request) {
+        const int round = request / 10;
+        const QByteArray file = folder + "/exame " + QByteArray::number(round) + ".txt";
+        const QByteArray fileInUrl = QUrl::toPercentEncoding(QString::fromUtf8(file), "/");
+        const QByteArray content = "conteúdo " + file;
+        switch (request % 10) {
+        case 0: {
+            name = QString("%1 cliente %2 volta %3").arg(tag).arg(client).arg(round);
+            const auto reply = http.withToken(
+                "POST", "/rest/v1/pacientes?select=id,nome", token,
+                QJsonDocument(QJsonObject{{"nome", name}}).toJson(QJsonDocument::Compact),
+                {{"Prefer", "return=representation"}});
+            const QJsonObject row = reply.json().array().first().toObject();
+            id = QByteArray::number(row.value("id").toInteger());
+            expect(request, reply, 201, row.value("nome").toString() == name);
+            break;
+        }
+        case 1: {
+            const auto reply =
+                http.withToken("GET", "/rest/v1/pacientes?select=id,nome&id=eq." + id, token);
+            const QJsonArray rows = reply.json().array();
+            expect(request, reply, 200,
+                   rows.size() == 1 && rows[0].toObject().value("nome").toString() == name);
+            break;
+        }
+        case 2: {
+            const auto reply =
+                http.withToken("PATCH", "/rest/v1/pacientes?id=eq." + id, token,
+                               R"({"obs":"volta )" + QByteArray::number(round) + R"("})",
+                               {{"Prefer", "return=representation"}});
+            const QJsonArray rows = reply.json().array();
+            expect(request, reply, 200,
+                   rows.size() == 1 && rows[0].toObject().value("obs").toString() ==
+                                           "volta " + QString::number(round));
+            break;
+        }
+        case 3: {
+            const auto reply = http.send("GET", "/ws/01310100/json/");
+            expect(request, reply, 200,
+                   reply.json().object().value("localidade").toString() == "São Paulo");
+            break;
+        }
+        case 4: {
+            const auto reply =
+                http.withToken("POST", "/storage/v1/object/" + fileInUrl, token, content,
+                               {{"Content-Type", "application/octet-stream"}});
+            expect(request, reply, 200,
+                   reply.json().object().value("Key").toString() == QString::fromUtf8(file));
+            break;
+        }
+        case 5: {
+            const auto reply =
+                http.withToken("GET", "/storage/v1/object/authenticated/" + fileInUrl, token, {},
+                               {{"Content-Type", "application/octet-stream"}});
+            expect(request, reply, 200, reply.body == content);
+            break;
+        }
+        case 6: {
+            const auto reply = http.withToken("DELETE", "/storage/v1/object/" + fileInUrl, token,
+                                              {}, {{"Content-Type", "application/octet-stream"}});
+            expect(request, reply, 200, true);
+            break;
+        }
+        case 7: {
+            const auto reply = http.withToken("GET",
+                                              "/rest/v1/pacientes?select=id&nome=eq." +
+                                                  QUrl::toPercentEncoding(name) + "&obs=eq.volta+" +
+                                                  QByteArray::number(round),
+                                              token);
+            const QJsonArray rows = reply.json().array();
+            expect(request, reply, 200,
+                   rows.size() == 1 &&
+                       QByteArray::number(rows[0].toObject().value("id").toInteger()) == id);
+            break;
+        }
+        case 8: {
+            const auto reply =
+                http.send("POST", "/auth/v1/token?grant_type=password", {},
+                          QJsonDocument(QJsonObject{{"email", email}, {"password", kPassword}})
+                              .toJson(QJsonDocument::Compact));
+            expect(request, reply, 200,
+                   reply.json().object().value("user").toObject().value("id").toString() == userId);
+            break;
+        }
+        case 9: {
+            const auto reply = http.withToken("DELETE", "/rest/v1/pacientes?id=eq." + id, token);
+            expect(request, reply, 204, reply.body.isEmpty());
+            break;
+        }
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+void TestLoad::initTestCase() {
+    QVERIFY(StandinHttp().available());
+    tag = "Carga " + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@load.test";
+    userId = StandinHttp::createUser(email, kPassword, "Carga", {"Recepção"});
+    PgSession db;
+    db.scalar("insert into standin.local_ceps (cep, logradouro, bairro, localidade, uf) "
+              "values ('01310100', 'Avenida Paulista', 'Bela Vista', 'São Paulo', 'SP') "
+              "on conflict (cep) do nothing returning 1");
+}
+
+void TestLoad::clientsAtOnce() {
+    std::vector<QStringList> faults(kClients);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int client = 0; client < kClients; ++client) {
+        threads.emplace_back(QThread::create(
+            [&, client] { faults[size_t(client)] = runClient(client, email, userId, tag); }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        QVERIFY(thread->wait(QDeadlineTimer(std::chrono::minutes(2))));
+
+    QStringList all;
+    for (const auto& f : faults)
+        all << f.mid(0, 5);
+    QVERIFY2(all.isEmpty(), qPrintable(all.join('\n')));
+    // Every client cleaned up after itself: nothing of the run is left.
+    PgSession db;
+    QCOMPARE(db.scalar("select count(*) from pacientes where nome like $1", {tag + '%'}), "0");
+    QCOMPARE(
+        db.scalar("select count(*) from storage.objects where name like $1", {tag.toUtf8() + '%'}),
+        "0");
+}
+
+QTEST_GUILESS_MAIN(TestLoad)
+#include "tst_load.moc"

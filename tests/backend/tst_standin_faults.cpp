@@ -1,0 +1,289 @@
+#include "support/pgsession.h"
+#include "support/standinhttp.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+
+#include <csignal>
+#include <memory>
+#include <thread>
+
+// Requests that end badly and a database that goes away: each ends only the request concerned,
+// changes nothing, and the server keeps serving.
+class TestStandinFaults : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cutOffRequests_data();
+    void cutOffRequests();
+    void bodyOverTheLimit_data();
+    void bodyOverTheLimit();
+    void idleConnectionsLost();
+    void connectionLostDuringARequest();
+    void cleanupTestCase();
+
+private:
+    // The database connections of a stand-in are ended on purpose below. So that requests of
+    // tests running beside are not hit, those tests use a stand-in process of their own whose
+    // connections carry this run's application name.
+    bool startOwnServer();
+    void verifyOwnServing();
+
+    // The stand-in still answers a signed-in read, and its process is the one the fixture
+    // started.
+    void verifyServing();
+    QString patientsNamed(const QString& name) {
+        return db.scalar("select count(*) from pacientes where nome = $1", {name});
+    }
+    QByteArray head(const QByteArray& method, const QByteArray& path) const {
+        return method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + http.anonKey() +
+               "\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n";
+    }
+
+    StandinHttp http;
+    PgSession db;
+    QString token;
+    qint64 serverPid = 0;
+    QTemporaryDir ownFolder;
+    QProcess ownServer;
+    QString applicationName;
+    std::unique_ptr<StandinHttp> own;
+};
+
+bool TestStandinFaults::startOwnServer() {
+    const QString data = QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
+    QFile shared(data + "/standin.conf");
+    if (!ownFolder.isValid() || !shared.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray config = shared.readAll();
+    QTcpServer probe; // a free port, given back just before the server takes it
+    if (!probe.listen(QHostAddress::LocalHost))
+        return false;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    applicationName = "faults-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    QByteArrayList lines = config.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.startsWith("port="))
+            line = "port=" + QByteArray::number(port);
+        else if (line.startsWith("database="))
+            line += " application_name=" + applicationName.toUtf8();
+    }
+    QFile own(ownFolder.filePath("standin.conf"));
+    if (!own.open(QIODevice::WriteOnly) || own.write(lines.join('\n')) < 0)
+        return false;
+    own.close();
+    ownServer.setProgram(QCoreApplication::applicationDirPath() +
+                         "/../backend/server/vesmarundalo-standin");
+    ownServer.setArguments({"--config", own.fileName()});
+    ownServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ownServer.start();
+    if (!ownServer.waitForStarted())
+        return false;
+    const QByteArray url = "http://127.0.0.1:" + QByteArray::number(port);
+    this->own = std::make_unique<StandinHttp>(url, http.anonKey());
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void TestStandinFaults::verifyOwnServing() {
+    QCOMPARE(ownServer.state(), QProcess::Running);
+    const auto reply = own->withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.json().isArray());
+}
+
+void TestStandinFaults::cleanupTestCase() {
+    if (ownServer.state() == QProcess::Running) {
+        ownServer.terminate();
+        ownServer.waitForFinished();
+    }
+}
+
+void TestStandinFaults::initTestCase() {
+    QVERIFY(http.available());
+    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@faults.test";
+    StandinHttp::createUser(email, "senha das falhas", "Falhas", {"Recepção"});
+    token = http.signIn(email, "senha das falhas");
+    QVERIFY(!token.isEmpty());
+    QFile pid(QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND") +
+              "/standin.pid");
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    serverPid = pid.readAll().trimmed().toLongLong();
+    QVERIFY(serverPid > 0);
+    QVERIFY(startOwnServer());
+}
+
+void TestStandinFaults::verifyServing() {
+    QCOMPARE(::kill(pid_t(serverPid), 0), 0);
+    const auto reply = http.withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.json().isArray());
+}
+
+void TestStandinFaults::cutOffRequests_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("abort"); // reset the connection instead of closing our side
+    QTest::addColumn<QString>("name");
+
+    const QString name = "Cortado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray body = R"({"nome":")" + name.toUtf8() + R"("})";
+    const QByteArray post = head("POST", "/rest/v1/pacientes");
+    const QByteArray full =
+        post + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const QByteArray chunked = post + "Transfer-Encoding: chunked\r\n\r\n" +
+                               QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";
+
+    QTest::newRow("in the request line") << full.left(20) << false << name;
+    QTest::newRow("in the headers")
+        << full.left(full.indexOf("Authorization") + 30) << false << name;
+    QTest::newRow("half the body, then closed") << full.chopped(body.size() / 2) << false << name;
+    QTest::newRow("half the body, then reset") << full.chopped(body.size() / 2) << true << name;
+    QTest::newRow("all but the last byte") << full.chopped(1) << false << name;
+    QTest::newRow("chunked, last chunk missing") << chunked << false << name;
+    QTest::newRow("chunked, reset") << chunked << true << name;
+    QTest::newRow("upload, half the file")
+        << head("POST", "/storage/v1/object/exames/1/cortado.pdf") +
+               "Content-Type: application/octet-stream\r\nContent-Length: 1000\r\n\r\n" +
+               QByteArray(500, 'x')
+        << false << name;
+}
+
+void TestStandinFaults::cutOffRequests() {
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, abort);
+    QFETCH(QString, name);
+
+    QTcpSocket socket;
+    const QUrl url = QUrl::fromEncoded(http.baseUrl());
+    socket.connectToHost(url.host(), quint16(url.port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(sent);
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QByteArray answer;
+    if (abort) {
+        socket.abort();
+    } else {
+        socket.disconnectFromHost();
+        // Whatever the server answers, it answers with a refusal, never a success.
+        QElapsedTimer timer;
+        timer.start();
+        while (socket.state() != QAbstractSocket::UnconnectedState && timer.elapsed() < 10000) {
+            if (socket.waitForReadyRead(100))
+                answer += socket.readAll();
+        }
+        answer += socket.readAll();
+        QVERIFY2(answer.isEmpty() || answer.startsWith("HTTP/1.1 4"), answer.constData());
+    }
+    verifyServing();
+    QCOMPARE(patientsNamed(name), "0");
+    QVERIFY(!QFile::exists(QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND") +
+                           "/storage/exames/1/cortado.pdf"));
+}
+
+void TestStandinFaults::bodyOverTheLimit_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("REST, over 8 MiB")
+        << QByteArray("/rest/v1/pacientes") << QByteArray() << 8 * 1024 * 1024 + 16;
+    QTest::newRow("sign-in, over 8 MiB")
+        << QByteArray("/auth/v1/token?grant_type=password") << QByteArray() << 8 * 1024 * 1024 + 16;
+    QTest::newRow("upload, over 64 MiB")
+        << QByteArray("/storage/v1/object/exames/1/grande.pdf")
+        << QByteArray("application/octet-stream") << 64 * 1024 * 1024 + 16;
+}
+
+void TestStandinFaults::bodyOverTheLimit() {
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, size);
+
+    const QString name = "Grande " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QByteArray body = R"([{"nome":")" + name.toUtf8() + R"(","obs":")";
+    body += QByteArray(size - body.size() - 4, 'a') + "\"}]";
+    StandinHttp::Headers headers;
+    if (!contentType.isEmpty())
+        headers.append({"Content-Type", contentType});
+    const auto reply = http.withToken("POST", path, token, body, headers);
+    QCOMPARE(reply.status, 413);
+    QCOMPARE(patientsNamed(name), "0");
+    QVERIFY(!QFile::exists(QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND") +
+                           "/storage/exames/1/grande.pdf"));
+    verifyServing();
+}
+
+// The database ends every connection of the server while it sits idle: the next requests find
+// their connection gone before anything of theirs has run, and get a new one.
+void TestStandinFaults::idleConnectionsLost() {
+    verifyOwnServing();
+    const QString ended = db.scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                    "where application_name = $1",
+                                    {applicationName});
+    QVERIFY(ended.toInt() > 0);
+    const QString name = "Reconectado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (int i = 0; i < 12; ++i)
+        verifyOwnServing();
+    const auto created = own->withToken("POST", "/rest/v1/pacientes", token,
+                                        R"({"nome":")" + name.toUtf8() + R"("})");
+    QCOMPARE(created.status, 201);
+    QCOMPARE(patientsNamed(name), "1");
+}
+
+// A request waits on a row this test holds locked while its connection is ended: that request
+// fails with an error reply, the server stays up and the next requests are served.
+void TestStandinFaults::connectionLostDuringARequest() {
+    const QString name = "Travado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString id = db.scalar("insert into pacientes (nome) values ($1) returning id", {name});
+    QVERIFY(db.exec("begin").ok);
+    QVERIFY(db.exec("select 1 from pacientes where id = $1 for update", {id}).ok);
+
+    std::thread terminator([this] {
+        PgSession killer;
+        for (int i = 0; i < 200; ++i) {
+            const auto ended =
+                killer.exec("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                            "where application_name = $1 and wait_event_type = 'Lock'",
+                            {applicationName});
+            if (ended.ok && ended.value().toInt() > 0)
+                return;
+            QThread::msleep(50);
+        }
+    });
+    const auto reply = own->withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
+                                      R"({"nome":"Alterado"})");
+    terminator.join();
+    QVERIFY(db.exec("rollback").ok);
+
+    QVERIFY2(reply.status >= 500, reply.body.constData());
+    const QJsonObject error = reply.json().object();
+    QVERIFY(error.contains("code") && error.contains("message"));
+    verifyOwnServing();
+    QCOMPARE(patientsNamed(name), "1");
+    const auto patched = own->withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
+                                        R"({"obs":"depois"})");
+    QCOMPARE(patched.status, 204);
+}
+
+QTEST_GUILESS_MAIN(TestStandinFaults)
+#include "tst_standin_faults.moc"

@@ -1,0 +1,150 @@
+#include "support/standinhttp.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QTest>
+#include <QUuid>
+
+// The checks in front of every service: the public key in "apikey" on every request, and a
+// valid signed token on REST and storage requests.
+class TestStandinGateway : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void apiKey_data();
+    void apiKey();
+    void bearer_data();
+    void bearer();
+
+private:
+    StandinHttp http;
+    QString userId;
+    QString token;
+};
+
+void TestStandinGateway::initTestCase() {
+    QVERIFY(http.available());
+    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@gateway.test";
+    userId = StandinHttp::createUser(email, "senha do portão", "Portão", {"Recepção"});
+    token = http.signIn(email, "senha do portão");
+    QVERIFY(!token.isEmpty());
+}
+
+void TestStandinGateway::apiKey_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("keyHeader"); // the whole header line, or empty for none
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray key = http.anonKey();
+    const struct {
+        const char* name;
+        QByteArray method;
+        QByteArray path;
+    } endpoints[] = {
+        {"rest", "GET", "/rest/v1/pacientes?select=id"},
+        {"rpc", "POST", "/rest/v1/rpc/produtos_vencidos"},
+        {"sign-in", "POST", "/auth/v1/token?grant_type=password"},
+        {"sign-up", "POST", "/auth/v1/signup"},
+        {"recover", "POST", "/auth/v1/recover"},
+        {"upload", "POST", "/storage/v1/object/exames/1/a.pdf"},
+        {"download", "GET", "/storage/v1/object/authenticated/exames/1/a.pdf"},
+        {"storage delete", "DELETE", "/storage/v1/object/exames/1/a.pdf"},
+    };
+    const struct {
+        const char* name;
+        QByteArray header;
+        QByteArray message;
+    } keys[] = {
+        {"no key", "", "No API key found in request"},
+        {"empty key", "apikey: ", "No API key found in request"},
+        {"wrong key", "apikey: " + QByteArray(key.size(), 'a'), "Invalid API key"},
+        {"key and more", "apikey: " + key + "x", "Invalid API key"},
+        {"key cut short", "apikey: " + key.chopped(1), "Invalid API key"},
+    };
+    for (const auto& e : endpoints) {
+        for (const auto& k : keys)
+            QTest::addRow("%s, %s", e.name, k.name) << e.method << e.path << k.header << k.message;
+    }
+}
+
+// Raw requests, so that a missing or empty header really is missing or empty on the wire. The
+// token is valid: only the key is wrong.
+void TestStandinGateway::apiKey() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, keyHeader);
+    QFETCH(QByteArray, message);
+
+    const QByteArray body = R"({"email":"a@b.c","password":"123456"})";
+    QByteArray request = method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!keyHeader.isEmpty())
+        request += keyHeader + "\r\n";
+    request += "Authorization: Bearer " + token.toUtf8() + "\r\nConnection: close\r\n";
+    request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const auto reply = http.sendRaw(request);
+    QCOMPARE(reply.status, 401);
+    QCOMPARE(reply.json().object().value("message").toString().toUtf8(), message);
+}
+
+void TestStandinGateway::bearer_data() {
+    QTest::addColumn<QByteArray>("authorization");
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray secret = StandinHttp::jwtSecret();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto claims = [&](qint64 exp, const QString& role) {
+        return QJsonDocument(QJsonObject{
+            {"sub", userId}, {"role", role}, {"aud", "authenticated"}, {"exp", double(exp)}});
+    };
+    const auto signedWith = [&](qint64 exp, const QString& role, const QByteArray& key) {
+        return "Bearer " + StandinHttp::makeToken(claims(exp, role), key).toUtf8();
+    };
+    const QByteArray good = signedWith(now + 600, "authenticated", secret);
+    const QList<QByteArray> parts = good.mid(7).split('.');
+
+    QTest::newRow("signed in") << "Bearer " + token.toUtf8() << true;
+    QTest::newRow("made with the secret") << good << true;
+    QTest::newRow("scheme in lower case") << "bearer " + good.mid(7) << true;
+    QTest::newRow("no header") << QByteArray() << false;
+    QTest::newRow("other scheme") << "Basic " + good.mid(7) << false;
+    QTest::newRow("scheme only") << QByteArray("Bearer ") << false;
+    QTest::newRow("not a token") << QByteArray("Bearer abc") << false;
+    QTest::newRow("other secret") << signedWith(now + 600, "authenticated", secret + "x") << false;
+    QTest::newRow("signature cut short") << good.chopped(2) << false;
+    QTest::newRow("claims swapped under the signature")
+        << "Bearer " + parts[0] + '.' +
+               signedWith(now + 86400, "authenticated", "x").mid(7).split('.')[1] + '.' + parts[2]
+        << false;
+    QTest::newRow("expired") << signedWith(now - 5, "authenticated", secret) << false;
+    // A role the auth service never hands out would pick a database role of its own.
+    QTest::newRow("foreign role") << signedWith(now + 600, "postgres", secret) << false;
+    const QByteArray none =
+        QByteArray(R"({"alg":"none","typ":"JWT"})")
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    QTest::newRow("unsigned") << "Bearer " + none + '.' + parts[1] + '.' << false;
+}
+
+void TestStandinGateway::bearer() {
+    QFETCH(QByteArray, authorization);
+    QFETCH(bool, accepted);
+
+    StandinHttp::Headers headers;
+    if (!authorization.isEmpty())
+        headers.append({"Authorization", authorization});
+    const auto rest = http.send("GET", "/rest/v1/pacientes?select=id&limit=1", headers);
+    QCOMPARE(rest.status, accepted ? 200 : 401);
+    if (!accepted) {
+        const QJsonObject error = rest.json().object();
+        QVERIFY(error.value("code").toString().startsWith("PGRST"));
+        QVERIFY(error.contains("message") && error.contains("details") && error.contains("hint"));
+    }
+    headers.append({QByteArray("Content-Type"), QByteArray("application/octet-stream")});
+    const auto storage =
+        http.send("GET", "/storage/v1/object/authenticated/exames/0/nenhum.pdf", headers);
+    QCOMPARE(storage.status, accepted ? 404 : 401);
+}
+
+QTEST_GUILESS_MAIN(TestStandinGateway)
+#include "tst_standin_gateway.moc"

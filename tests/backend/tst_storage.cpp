@@ -1,0 +1,178 @@
+#include "support/standinhttp.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QUuid>
+
+// Exam files: upload, authenticated download and delete in bucket "exames", names
+// percent-decoded, a second upload to the same path refused, and nothing stored or read outside
+// the bucket's folder.
+class TestStorage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void uploadDownloadDelete_data();
+    void uploadDownloadDelete();
+    void secondUploadToAPathIsRefused();
+    void pathsOutsideTheBucket_data();
+    void pathsOutsideTheBucket();
+    void onlyUsersWithARole();
+
+private:
+    StandinHttp::Reply request(const QByteArray& method, const QByteArray& path,
+                               const QByteArray& body = {}, const QString& as = {}) const {
+        return http.withToken(method, "/storage/v1/object/" + path, as.isEmpty() ? token : as, body,
+                              {{"Content-Type", "application/octet-stream"}});
+    }
+    // A request line sent byte for byte: no client library may tidy "..".
+    StandinHttp::Reply raw(const QByteArray& method, const QByteArray& path) const {
+        const QByteArray body = "conteúdo";
+        return http.sendRaw(method + " /storage/v1/object/" + path +
+                            " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + http.anonKey() +
+                            "\r\nAuthorization: Bearer " + token.toUtf8() +
+                            "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n"
+                            "Content-Length: " +
+                            QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+    static QString dataFolder() {
+        return QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    StandinHttp http;
+    QString token;
+    QByteArray folder; // this run's patient folder
+};
+
+void TestStorage::initTestCase() {
+    QVERIFY(http.available());
+    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@storage.test";
+    StandinHttp::createUser(email, "senha dos exames", "Exames", {"Recepção"});
+    token = http.signIn(email, "senha dos exames");
+    QVERIFY(!token.isEmpty());
+    folder = QByteArray::number(QRandomGenerator::global()->bounded(1000000, 999999999));
+}
+
+void TestStorage::uploadDownloadDelete_data() {
+    QTest::addColumn<QByteArray>("encodedName");
+    QTest::addColumn<QString>("storedName");
+
+    QTest::newRow("plain") << QByteArray("retina.pdf") << "retina.pdf";
+    QTest::newRow("blank as %20") << QByteArray("laudo%20final.pdf") << "laudo final.pdf";
+    QTest::newRow("accents") << QByteArray("mapeamento%20de%20c%C3%B3rnea.jpg")
+                             << "mapeamento de córnea.jpg";
+    QTest::newRow("reserved characters")
+        << QByteArray("a%2Bb%20%26%20c%3F%23.txt") << "a+b & c?#.txt";
+}
+
+void TestStorage::uploadDownloadDelete() {
+    QFETCH(QByteArray, encodedName);
+    QFETCH(QString, storedName);
+
+    const QByteArray bytes = QByteArray("%PDF-1.4\0\x01\xff binary", 20) + encodedName;
+    const QByteArray path = "exames/" + folder + "/" + encodedName;
+    const auto uploaded = request("POST", path, bytes);
+    QCOMPARE(uploaded.status, 200);
+    const QJsonObject object = uploaded.json().object();
+    const QString key = "exames/" + QString::fromUtf8(folder) + "/" + storedName;
+    QCOMPARE(object.value("Key").toString(), key);
+    QVERIFY(!QUuid::fromString(object.value("Id").toString()).isNull());
+    QCOMPARE(readFile(dataFolder() + "/storage/" + key), bytes);
+
+    const auto downloaded = request("GET", "authenticated/" + path);
+    QCOMPARE(downloaded.status, 200);
+    QCOMPARE(downloaded.body, bytes);
+
+    const auto deleted = request("DELETE", path);
+    QCOMPARE(deleted.status, 200);
+    QCOMPARE(deleted.json().object().value("message").toString(), "Successfully deleted");
+    QVERIFY(!QFile::exists(dataFolder() + "/storage/" + key));
+    QCOMPARE(request("GET", "authenticated/" + path).status, 404);
+    QCOMPARE(request("DELETE", path).status, 404);
+}
+
+void TestStorage::secondUploadToAPathIsRefused() {
+    const QByteArray path = "exames/" + folder + "/duplicado.pdf";
+    QCOMPARE(request("POST", path, "primeiro").status, 200);
+    const auto second = request("POST", path, "segundo");
+    QCOMPARE(second.status, 409);
+    QCOMPARE(second.json().object().value("error").toString(), "Duplicate");
+    QCOMPARE(request("GET", "authenticated/" + path).body, "primeiro");
+    // Once deleted, the path takes a new file.
+    QCOMPARE(request("DELETE", path).status, 200);
+    QCOMPARE(request("POST", path, "terceiro").status, 200);
+    QCOMPARE(request("GET", "authenticated/" + path).body, "terceiro");
+}
+
+void TestStorage::pathsOutsideTheBucket_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status");
+
+    const QByteArray f = folder;
+    const struct {
+        const char* name;
+        QByteArray path;
+        int status;
+    } paths[] = {
+        {"dot dot", "exames/../secrets/escapou", 400},
+        {"dot dot to the secret", "exames/../../secrets/jwt_secret", 400},
+        {"encoded dot dot", "exames/%2E%2E/%2e%2e/secrets/escapou", 400},
+        {"slash in an escape", "exames/" + f + "/..%2F..%2F..%2Fescapou", 400},
+        {"backslash in an escape", "exames/" + f + "/..%5C..%5Cescapou", 400},
+        {"dot segment", "exames/./" + f + "/escapou", 400},
+        {"empty segment", "exames//escapou", 400},
+        {"trailing slash", "exames/" + f + "/", 400},
+        {"bucket only", "exames", 400},
+        {"nul byte", "exames/" + f + "/escapou%00.pdf", 400},
+        {"broken escape", "exames/" + f + "/escapou%G1", 400},
+        {"other bucket", "segredos/" + f + "/escapou", 404},
+        {"bucket named by dot dot", "../" + f + "/escapou", 400},
+    };
+    for (const auto& p : paths) {
+        QTest::addRow("upload, %s", p.name) << QByteArray("POST") << p.path << p.status;
+        QTest::addRow("download, %s", p.name)
+            << QByteArray("GET") << "authenticated/" + p.path << p.status;
+        QTest::addRow("delete, %s", p.name) << QByteArray("DELETE") << p.path << p.status;
+    }
+}
+
+void TestStorage::pathsOutsideTheBucket() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+
+    const QByteArray secret = StandinHttp::jwtSecret();
+    const auto reply = raw(method, path);
+    QCOMPARE(reply.status, status);
+    QVERIFY(reply.json().object().contains("error"));
+    QVERIFY(reply.body.indexOf(secret) < 0);
+    QCOMPARE(StandinHttp::jwtSecret(), secret);
+    QDirIterator files(dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        QVERIFY2(!files.next().contains("escapou"), qPrintable(files.filePath()));
+}
+
+void TestStorage::onlyUsersWithARole() {
+    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@storage.test";
+    StandinHttp::createUser(email, "sem perfil", "Sem Perfil", {});
+    const QString noRole = http.signIn(email, "sem perfil");
+    const QByteArray path = "exames/" + folder + "/restrito.pdf";
+    QCOMPARE(request("POST", path, "x", noRole).status, 403);
+    QVERIFY(!QFile::exists(dataFolder() + "/storage/exames/" + folder + "/restrito.pdf"));
+    QCOMPARE(request("POST", path, "x").status, 200);
+    QCOMPARE(request("GET", "authenticated/" + path, {}, noRole).status, 404);
+    QCOMPARE(request("DELETE", path, {}, noRole).status, 404);
+    QCOMPARE(request("GET", "authenticated/" + path).body, "x");
+}
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "tst_storage.moc"
