@@ -20,9 +20,8 @@ TSQLite3Connection::~TSQLite3Connection() {
 }
 
 void TSQLite3Connection::setDatabaseName(const QString& path) {
-    QSqlDatabase db = database();
-    db.close();
-    db.setDatabaseName(path);
+    close();
+    database().setDatabaseName(path);
 }
 
 QString TSQLite3Connection::databaseName() const {
@@ -39,6 +38,7 @@ bool TSQLite3Connection::open() {
 }
 
 void TSQLite3Connection::close() {
+    m_inTransaction = false;
     database().close();
 }
 
@@ -55,23 +55,23 @@ QSqlDatabase TSQLite3Connection::database() const {
 }
 
 bool TSQLTransaction::start() {
-    if (m_active && m_connection.connected())
+    if (active())
         return true;
-    m_active = m_connection.open() && m_connection.database().transaction();
-    return m_active;
+    m_connection.m_inTransaction = m_connection.open() && m_connection.database().transaction();
+    return active();
 }
 
 bool TSQLTransaction::commit() {
-    if (!m_active)
+    if (!active())
         return true;
-    m_active = false;
+    m_connection.m_inTransaction = false;
     return m_connection.database().commit();
 }
 
 bool TSQLTransaction::rollback() {
-    if (!m_active)
+    if (!active())
         return true;
-    m_active = false;
+    m_connection.m_inTransaction = false;
     return m_connection.database().rollback();
 }
 

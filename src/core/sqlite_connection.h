@@ -29,7 +29,9 @@ public:
     QSqlDatabase database() const;
 
 private:
+    friend class TSQLTransaction;
     QString m_name;
+    bool m_inTransaction = false; // ends with the connection
 };
 
 // The one transaction of the local file. A statement starts it when it is not active;
@@ -39,14 +41,13 @@ class TSQLTransaction {
 public:
     explicit TSQLTransaction(TSQLite3Connection& connection) : m_connection(connection) {}
 
-    bool active() const { return m_active; }
+    bool active() const { return m_connection.m_inTransaction; }
     bool start(); // no effect when already active
     bool commit();
     bool rollback();
 
 private:
     TSQLite3Connection& m_connection;
-    bool m_active = false;
 };
 
 // Runs statements on the local file inside its transaction. Values always travel as named

@@ -73,6 +73,12 @@ void TestLocalDbConnection::onlyCommittedStatementsOutliveAClose() {
 
     conn.close();
     QVERIFY(!conn.connected());
+    QVERIFY(!transaction.active());
+    // Opened again by someone else, the connection holds no transaction of ours.
+    QVERIFY(conn.open());
+    QVERIFY(sqlQ.exec("INSERT INTO t (v) VALUES (:v)", {{"v", "de novo"}}));
+    QVERIFY(transaction.active());
+    conn.close();
     // The next statement connects again, in a new transaction.
     QSqlQuery rows = sqlQ.select("SELECT v FROM t");
     QVERIFY(conn.connected());

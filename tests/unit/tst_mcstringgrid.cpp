@@ -183,13 +183,18 @@ void TestMCStringGrid::cliquesNoCabecalhoENaGrade() {
     QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 1})); // the block's first column
     QCOMPARE(selecoes.size(), 2);
     QCOMPARE(f.grid.currentIndex().row(), 3); // header clicks leave the selection alone
+    // The current cell clicked again is reported again: the owner may have recorded a header
+    // click (or another grid's selection) since.
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(6, 3));
+    QCOMPARE(selecoes.size(), 3);
+    QCOMPARE(selecoes.last(), QList<QVariant>({6, 3}));
     QTest::mouseDClick(f.grid.viewport(), Qt::LeftButton, {}, centro(7, 1));
     QCOMPARE(duplos.size(), 1);
     QCOMPARE(selecoes.last(), QList<QVariant>({7, 1}));
     // Counts changed by the owner are not the user's selection.
     f.grid.SetRowCount(1);
     f.grid.SetRowCount(4);
-    QCOMPARE(selecoes.size(), 3);
+    QCOMPARE(selecoes.size(), 4);
 }
 
 void TestMCStringGrid::pinturaDoBloco() {

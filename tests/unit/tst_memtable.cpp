@@ -157,6 +157,13 @@ void TestMemTable::sortsOnTwoFieldsKeepingTheCurrentRow() {
     QCOMPARE(names(*t), (QStringList{"Ana#2", "Bruno#3", "Carla#1", "ana#4"}));
     t->sortOnFields({{"paciente_nome", false, Qt::CaseInsensitive}, {"id"}});
     QCOMPARE(names(*t), (QStringList{"Ana#2", "ana#4", "Bruno#3", "Carla#1"}));
+
+    // A walk that ended past the last row does not leave a sorted table at its end.
+    while (!t->eof())
+        t->next();
+    t->sortOnFields(QStringList{"id"});
+    QVERIFY(!t->eof());
+    QCOMPARE(t->field("id").asInteger(), 1);
 }
 
 void TestMemTable::filterThenLocateSeesOnlyVisibleRows() {

@@ -44,12 +44,16 @@ QByteArray Agendas(const QList<int>& ids) {
     return QJsonDocument(lista).toJson(QJsonDocument::Compact);
 }
 
+QJsonObject BookingRow(int agendaId, const QString& horario, const QString& nome) {
+    return {{"id", 900 + agendaId},
+            {"agenda_id", agendaId},
+            {"horario", horario},
+            {"paciente_nome", nome},
+            {"situacao_atendimento", "Marcado"}};
+}
+
 QByteArray Booking(int agendaId, const QString& horario, const QString& nome) {
-    return QJsonDocument(QJsonArray{QJsonObject{{"id", 900},
-                                                {"agenda_id", agendaId},
-                                                {"horario", horario},
-                                                {"paciente_nome", nome},
-                                                {"situacao_atendimento", "Marcado"}}})
+    return QJsonDocument(QJsonArray{BookingRow(agendaId, horario, nome)})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -83,6 +87,7 @@ private Q_SLOTS:
     void cleanup();
     void startupAndFilterClicks();
     void noAgendaListSendsNoLoads();
+    void agendaWithoutHoursGetsAnEmptyGrid();
     void failedLoadOnAnotherDayLeavesNoStaleRows_data();
     void failedLoadOnAnotherDayLeavesNoStaleRows();
 
@@ -153,6 +158,55 @@ void TestBoardLoads::noAgendaListSendsNoLoads() {
     QVERIFY(Filtros.AgendasExibidas.isEmpty());
     window.btnConsultasAtualizarClick();
     QCOMPARE(server->requests.size(), 2);
+}
+
+void TestBoardLoads::agendaWithoutHoursGetsAnEmptyGrid() {
+    const QByteArray bookings =
+        QJsonDocument(QJsonArray{BookingRow(3, "08:00:00", "Ana"), BookingRow(5, "08:30:00", "Bia"),
+                                 BookingRow(8, "09:00:00", "Caio")})
+            .toJson(QJsonDocument::Compact);
+    server->answer(200, Users);
+    server->answer(200, Agendas({3, 5, 8}));
+    server->answer(200, bookings);
+    server->answer(200, Agendas({3, 5, 8}));
+    TfrmMain window;
+    QCOMPARE(window.gridAgenda.size(), 3);
+    QCOMPARE(window.gridAgenda[1]->Cells(4, 2), "Bia");
+
+    // Agenda 5 loses its hours and agenda 8 gets an interval of 0: each is shown empty under
+    // its warning, and the agendas after them are built all the same.
+    QJsonArray agendas;
+    agendas.append(Agenda(3, "Dr. 3"));
+    QJsonObject semHorario = Agenda(5, "Dra. Cinco de Tal");
+    semHorario["agendas_horarios"] = QJsonArray();
+    agendas.append(semHorario);
+    QJsonObject intervaloZero = Agenda(8, "Dr. 8");
+    QJsonObject horario = intervaloZero["agendas_horarios"].toArray()[0].toObject();
+    for (const char* dia :
+         {"segunda_", "terca_", "quarta_", "quinta_", "sexta_", "sabado_", "domingo_"})
+        horario[QString(dia) + "intervalo"] = 0;
+    intervaloZero["agendas_horarios"] = QJsonArray{horario};
+    agendas.append(intervaloZero);
+    agendas.append(Agenda(11, "Dr. 11"));
+    server->answer(200, bookings);
+    server->answer(200, QJsonDocument(agendas).toJson(QJsonDocument::Compact));
+    window.btnConsultasAtualizarClick();
+
+    QCOMPARE(window.gridAgenda.size(), 4);
+    QCOMPARE(window.gridAgenda[1]->Cells(1, 0), "Dra. Cinco de Tal");
+    QCOMPARE(window.gridAgenda[1]->RowCount(), 1);
+    QCOMPARE(window.gridAgenda[2]->RowCount(), 1);
+    QVERIFY(window.exibirAgendas[1].horariosTodos.isEmpty());
+    QCOMPARE(window.exibirAgendas[1].agendaId, 5);
+    QCOMPARE(window.gridAgenda[0]->Cells(4, 1), "Ana");
+    QCOMPARE(window.gridAgenda[3]->RowCount(), 4);
+    QCOMPARE(window.gridAgenda[3]->Cells(1, 0), "Dr. 11");
+    QStringList avisos;
+    for (const auto& shown : Dialogs::takeShown())
+        avisos << shown.text;
+    QCOMPARE(avisos,
+             QStringList({"Favor configurar os horários de atendimento da agenda Dra. Cinco de Tal",
+                          "Favor configurar os horários de atendimento da agenda Dr. 8"}));
 }
 
 void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows_data() {

@@ -245,6 +245,7 @@ void TMemoryTable::sortOnFields(const QList<TSortKey>& keys) {
     }
     m_rows = std::move(sorted);
     rebuildView(newKeep);
+    m_eof = m_bof = false;
     Q_EMIT tableReset();
     Q_EMIT currentChanged();
 }

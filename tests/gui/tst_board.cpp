@@ -1,0 +1,285 @@
+// The agenda board as the receptionist works it, against the stand-in: the day's bookings in
+// their rows and colours, the calendar, the agenda filter and the double click on any grid.
+#include "componentes/cortexto.h"
+#include "componentes/mcgrid.h"
+#include "core/resourceless_login_form.h"
+#include "platform/dialogs.h"
+#include "shell/abrirmarcarconsulta.h"
+#include "shell/frmmain.h"
+#include "support/logindriver.h"
+#include "support/pgsession.h"
+#include "support/settingsfolder.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+
+#include <QCalendarWidget>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString TipoCor = "$000080FF"; // orange
+
+QString Dia(const QDate& dia) {
+    return dia.toString("yyyy-MM-dd");
+}
+
+// The row of a grid whose time cell reads hhmm, -1 when none does.
+int LinhaDoHorario(const TMCStringGrid* grid, const QString& hhmm) {
+    for (int row = 1; row < grid->RowCount(); ++row)
+        if (grid->OwnText(0, row) == hhmm)
+            return row;
+    return -1;
+}
+
+// The patients a grid shows (closed slots left out).
+QStringList Nomes(const TMCStringGrid* grid) {
+    QStringList nomes;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        for (int col : {4, 8})
+            if (!grid->OwnText(col, row).isEmpty() && grid->OwnText(col, row) != "Fechado")
+                nomes << grid->OwnText(col, row);
+    return nomes;
+}
+
+QPoint CentroDaCelula(const TMCStringGrid* grid, int col, int row) {
+    return grid->visualRect(grid->model()->index(row, col)).center();
+}
+
+// A pixel of the cell's background, clear of the text drawn over it.
+QColor FundoDaCelula(TMCStringGrid* grid, int col, int row) {
+    const QRect rect = grid->visualRect(grid->model()->index(row, col));
+    return grid->viewport()->grab().toImage().pixelColor(rect.left() + 2, rect.top() + 2);
+}
+
+} // namespace
+
+class TestBoard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void showsTheDayInRowsAndColours();
+    void anotherDayRebuildsWithoutYesterdaysRows();
+    void filterKeepsOneAgenda();
+    void fifthAgendaSelectsAndDoubleClicksLikeTheFirst();
+
+private:
+    QString NovaAgenda(int ordem, const QString& nome, const QString& userId);
+    QString NovoAgendamento(const QString& agenda, const QDate& dia, const QString& horario,
+                            const QString& paciente, const QString& situacao);
+
+    PgSession db;
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<TfrmMain> window;
+    QString tag;
+    QString tipo;
+    QString profissionalId;
+    QStringList agendas; // in filter order
+    QDate hoje;
+};
+
+QString TestBoard::NovaAgenda(int ordem, const QString& nome, const QString& userId) {
+    const QString id = db.scalar("insert into agendas (profissional_nome, user_id, ordem) "
+                                 "values ($1, $2, $3) returning id",
+                                 {nome, userId, QString::number(ordem)});
+    QString colunas = "agendas, inicio";
+    QString valores = id + ", '2020-01-01'";
+    for (const char* dia : {"segunda", "terca", "quarta", "quinta", "sexta", "sabado", "domingo"}) {
+        colunas += QString(", %1_inicial, %1_final, %1_intervalo, %1_horarios_fechados").arg(dia);
+        valores += ", '08:00', '11:00', 30, '{10:30}'";
+    }
+    db.scalar("insert into agendas_horarios (" + colunas + ") values (" + valores +
+              ") returning id");
+    return id;
+}
+
+QString TestBoard::NovoAgendamento(const QString& agenda, const QDate& dia, const QString& horario,
+                                   const QString& paciente, const QString& situacao) {
+    return db.scalar("insert into agendamentos (agenda_id, date, horario, paciente_nome, "
+                     "situacao_atendimento, agendamento_tipo) values ($1, $2, $3, $4, $5, $6) "
+                     "returning id",
+                     {agenda, Dia(dia), horario, paciente, situacao, tipo});
+}
+
+void TestBoard::initTestCase() {
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    folder = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+    hoje = QDate::currentDate();
+    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+
+    const QString email = "quadro." + tag + "@clinica.test";
+    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção", "Admin"});
+    profissionalId = StandinHttp::createUser("medica." + tag + "@clinica.test", "senha-forte-1",
+                                             "Dra. Quinta " + tag, {"Médico"});
+    tipo = db.scalar("insert into agendamentos_tipos (descricao, cor) values ($1, $2) returning id",
+                     {"Consulta " + tag, TipoCor});
+    // Placed before every other agenda of the shared database, so the filter ticks these.
+    for (int k = 0; k < 5; ++k)
+        agendas << NovaAgenda(-2000000000 + k, QString("Agenda %1 %2").arg(k + 1).arg(tag),
+                              k == 4 ? profissionalId : QString());
+    NovoAgendamento(agendas[0], hoje, "08:30", "Ana Hoje " + tag, "Marcado");
+    NovoAgendamento(agendas[0], hoje, "09:00", "Bia Hoje " + tag, "Confirmado");
+    NovoAgendamento(agendas[0], hoje, "09:00", "Caio Hoje " + tag, "Recepção");
+    NovoAgendamento(agendas[1], hoje, "10:00", "Davi Hoje " + tag, "Em consulta");
+    NovoAgendamento(agendas[0], hoje.addDays(1), "10:00", "Eva Amanhã " + tag, "Marcado");
+    NovoAgendamento(agendas[4], hoje, "09:30", "Fabi Quinta " + tag, "Marcado");
+    // Deleted bookings never show.
+    db.scalar("update agendamentos set deleted_at = now() where id = $1 returning id",
+              {NovoAgendamento(agendas[1], hoje, "08:00", "Apagado " + tag, "Marcado")});
+
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+}
+
+void TestBoard::init() {
+    window = std::make_unique<TfrmMain>();
+    frmMain = window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->gridAgenda.size(), 4);
+}
+
+void TestBoard::cleanup() {
+    SetAbrirMarcarConsulta({});
+    frmMain = nullptr;
+    window.reset();
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+}
+
+void TestBoard::showsTheDayInRowsAndColours() {
+    TMCStringGrid* grid = window->gridAgenda[0];
+    QCOMPARE(grid->Cells(1, 0), "Agenda 1 " + tag);
+    QCOMPARE(grid->Cells(6, 0), "Agenda 1 " + tag); // the merged header
+    QCOMPARE(window->gridAgenda[3]->Cells(1, 0), "Agenda 4 " + tag);
+    // 08:00 to 11:00 every 30 minutes; the two bookings at 09:00 share one row.
+    QStringList horas;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        horas << grid->OwnText(0, row);
+    QCOMPARE(horas, QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "10:30", "11:00"}));
+    const int r0830 = LinhaDoHorario(grid, "08:30");
+    QCOMPARE(grid->OwnText(4, r0830), "Ana Hoje " + tag);
+    QCOMPARE(grid->OwnText(1, r0830), "$00DBE5FF");
+    const int r0900 = LinhaDoHorario(grid, "09:00");
+    QCOMPARE(QStringList({grid->OwnText(4, r0900), grid->OwnText(8, r0900)}),
+             QStringList({"Bia Hoje " + tag, "Caio Hoje " + tag}));
+    QCOMPARE(grid->OwnText(4, LinhaDoHorario(grid, "10:30")), "Fechado");
+    QVERIFY(!Nomes(window->gridAgenda[1]).contains("Apagado " + tag));
+    QCOMPARE(Nomes(window->gridAgenda[1]), QStringList{"Davi Hoje " + tag});
+
+    // Painted: the situation strip, the name in the type's colour, the closed time's cell.
+    QCOMPARE(FundoDaCelula(grid, 1, r0830), CorDoTexto("$00DBE5FF"));
+    QCOMPARE(FundoDaCelula(grid, 4, r0830), CorDoTexto(TipoCor));
+    QCOMPARE(FundoDaCelula(grid, 5, r0900), CorDoTexto("$00009B00"));
+    QCOMPARE(FundoDaCelula(grid, 8, r0900), CorDoTexto(TipoCor));
+    QCOMPARE(FundoDaCelula(grid, 0, LinhaDoHorario(grid, "10:30")), CorDoTexto("$00A07878"));
+    QCOMPARE(FundoDaCelula(grid, 0, r0830), CorDoTexto("$00EEE8E6"));
+
+    // The grids share the page and stay side by side.
+    const QRect g0 = window->gridAgenda[0]->geometry();
+    const QRect g1 = window->gridAgenda[1]->geometry();
+    QCOMPARE(g1.left(), g0.right() + 1);
+    QCOMPARE(g0.width(), window->scrollAgenda2->widget()->width() / 4);
+}
+
+void TestBoard::anotherDayRebuildsWithoutYesterdaysRows() {
+    window->calendario->setSelectedDate(hoje.addDays(1));
+    TMCStringGrid* grid = window->gridAgenda[0];
+    QCOMPARE(Nomes(grid), QStringList{"Eva Amanhã " + tag});
+    QCOMPARE(grid->OwnText(4, LinhaDoHorario(grid, "10:00")), "Eva Amanhã " + tag);
+    QVERIFY(Nomes(window->gridAgenda[1]).isEmpty());
+    QCOMPARE(window->exibirAgendas[0].horariosOcupados, QStringList{"10:00:00"});
+
+    window->calendario->setSelectedDate(hoje);
+    QCOMPARE(Nomes(grid).size(), 3);
+}
+
+void TestBoard::filterKeepsOneAgenda() {
+    QListWidget* filtro = window->ckFiltroListaAgendas;
+    QCOMPARE(filtro->item(0)->text(), "Agenda 1 " + tag);
+    for (int k : {3, 2, 1}) {
+        filtro->item(k)->setCheckState(Qt::Unchecked);
+        QCOMPARE(window->gridAgenda.size(), k);
+    }
+    filtro->item(0)->setCheckState(Qt::Unchecked);
+    QCOMPARE(filtro->item(0)->checkState(), Qt::Checked);
+    const auto shown = Dialogs::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Dialogs::Kind::Warning);
+    QCOMPARE(shown[0].text, "Você deve selecionar no mínimo uma agenda.");
+    QCOMPARE(window->gridAgenda.size(), 1);
+    QCOMPARE(window->gridAgenda[0]->Cells(1, 0), "Agenda 1 " + tag);
+}
+
+void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
+    QListWidget* filtro = window->ckFiltroListaAgendas;
+    filtro->item(4)->setCheckState(Qt::Checked);
+    QCOMPARE(window->gridAgenda.size(), 5);
+
+    std::optional<TAberturaAgendamento> aberta;
+    QString novo;
+    SetAbrirMarcarConsulta([&](QWidget* owner, const TAberturaAgendamento& abertura) {
+        QCOMPARE(owner, window.get());
+        aberta = abertura;
+        // What the dialog saves shows on the board once it closes.
+        novo = "Novo " + QString::number(abertura.agendaId) + " " + tag;
+        NovoAgendamento(QString::number(abertura.agendaId), abertura.data,
+                        abertura.horario.toString("HH:mm"), novo, "Marcado");
+    });
+
+    // A booked half of the fifth grid opens that appointment.
+    TMCStringGrid* quinta = window->gridAgenda[4];
+    QCOMPARE(quinta->Cells(1, 0), "Agenda 5 " + tag);
+    const int r0930 = LinhaDoHorario(quinta, "09:30");
+    QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
+    QCOMPARE(window->ConsultaSelecionada.agendaIndex, 4);
+    QCOMPARE(window->ConsultaSelecionada.col, 4);
+    QCOMPARE(window->ConsultaSelecionada.row, r0930);
+    const int reserva = quinta->OwnText(3, r0930).toInt();
+    QVERIFY(reserva > 0);
+    QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
+    QVERIFY(aberta);
+    QCOMPARE(aberta->agendamentoId, reserva);
+    QCOMPARE(QString::number(aberta->agendaId), agendas[4]);
+    QCOMPARE(aberta->userID, profissionalId);
+    QCOMPARE(aberta->horario, QTime(9, 30));
+    QCOMPARE(aberta->data, hoje);
+    QCOMPARE(aberta->horariosTodos.size(), 7);
+    QCOMPARE(aberta->horariosOcupados, QStringList{"09:30:00"});
+    // The board was reloaded after the dialog closed.
+    QCOMPARE(quinta->OwnText(8, r0930), novo);
+
+    // The right half of a free slot of the first grid books a new appointment at its time,
+    // even after the fifth grid's click.
+    TMCStringGrid* primeira = window->gridAgenda[0];
+    const int r0800 = LinhaDoHorario(primeira, "08:00");
+    aberta.reset();
+    QTest::mouseClick(primeira->viewport(), Qt::LeftButton, {}, CentroDaCelula(primeira, 8, r0800));
+    QTest::mouseDClick(primeira->viewport(), Qt::LeftButton, {},
+                       CentroDaCelula(primeira, 8, r0800));
+    QVERIFY(aberta);
+    QCOMPARE(aberta->agendamentoId, 0);
+    QCOMPARE(QString::number(aberta->agendaId), agendas[0]);
+    QCOMPARE(aberta->horario, QTime(8, 0));
+    QCOMPARE(primeira->OwnText(4, r0800), novo);
+
+    // A click on a time cell, then a double click: nothing opens.
+    aberta.reset();
+    QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
+    QCOMPARE(window->ConsultaSelecionada.agendamentoId, -1);
+    QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
+    QVERIFY(!aberta);
+}
+
+QTEST_MAIN(TestBoard)
+#include "tst_board.moc"
