@@ -7,7 +7,7 @@ namespace postgrest {
 namespace {
 
 // A Range header narrows what limit= and offset= already allow.
-void applyRange(QueryNode& root, const RowRange& range, std::string& contentRange) {
+void applyRange(QueryNode& root, const RowRange& range) {
     const long long first = std::max(root.offset.value_or(0), range.offset);
     std::optional<long long> end; // one past the last row
     if (root.limit) {
@@ -20,7 +20,6 @@ void applyRange(QueryNode& root, const RowRange& range, std::string& contentRang
     if (end) {
         root.limit = std::max(0LL, *end - first);
     }
-    contentRange = std::to_string(first) + "-" + (end ? std::to_string(*end - 1) : "") + "/*";
 }
 
 } // namespace
@@ -30,10 +29,11 @@ Plan readPlan(const Catalogue& catalogue, const Relation& relation, const Reques
     QueryNode root = requestTree(catalogue, relation, params);
     Plan plan;
     if (auto range = parseRangeHeader(request.range)) {
-        applyRange(root, *range, plan.contentRange);
+        applyRange(root, *range);
     }
+    plan.firstRow = root.offset.value_or(0);
     SqlWriter w;
-    plan.statements.push_back(w.statement(jsonArraySql(root, tableName(relation), true, w)));
+    plan.statements.push_back(w.statement(jsonArraySql(root, tableName(relation), true, w, true)));
     return plan;
 }
 

@@ -190,7 +190,7 @@ std::string whereSql(const QueryNode& node, const std::string& alias, SqlWriter&
 }
 
 std::string jsonArraySql(const QueryNode& node, const std::string& source, bool withClauses,
-                         SqlWriter& w) {
+                         SqlWriter& w, bool withCount) {
     const std::string a = w.alias();
     std::string rows = "SELECT " + projectionSql(node, a, w) + " FROM " + source + " " + a;
     if (withClauses) {
@@ -198,7 +198,8 @@ std::string jsonArraySql(const QueryNode& node, const std::string& source, bool 
         rows += (where.empty() ? "" : " WHERE " + where) + orderSql(node, a) + pagingSql(node, w);
     }
     const std::string row = w.alias();
-    return "SELECT coalesce(json_agg(" + row + "), '[]'::json)::text FROM (" + rows + ") " + row;
+    return "SELECT coalesce(json_agg(" + row + "), '[]'::json)::text" +
+           (withCount ? ", count(*)" : "") + " FROM (" + rows + ") " + row;
 }
 
 } // namespace postgrest

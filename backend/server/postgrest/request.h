@@ -27,7 +27,9 @@ struct Plan {
     // column holding the reply body (no row or NULL for an empty body).
     std::vector<Statement> statements;
     int successStatus = 200; // 200, 201 or 204
-    std::string contentRange;
+    // Reads: the offset of the first row answered; the last statement then also returns the
+    // number of rows as a second column, and the reply names the range it holds.
+    std::optional<long long> firstRow;
 };
 
 // A request refused before any SQL runs.

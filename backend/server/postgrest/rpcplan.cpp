@@ -1,3 +1,4 @@
+#include "jsonbody.h"
 #include "planerror.h"
 #include "plans.h"
 #include "sqlwriter.h"
@@ -15,8 +16,8 @@ Arguments bodyArguments(const std::string& body) {
     if (body.empty()) {
         return arguments;
     }
-    const auto json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const auto json = parseJsonBody(body);
+    if (!json.is_object()) {
         throw PlanError({400, "PGRST102", "Empty or invalid json", "", ""});
     }
     for (const auto& [key, value] : json.items()) {

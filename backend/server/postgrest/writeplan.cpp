@@ -1,3 +1,4 @@
+#include "jsonbody.h"
 #include "planerror.h"
 #include "plans.h"
 #include "readsql.h"
@@ -12,14 +13,6 @@ using Json = nlohmann::ordered_json;
 
 [[noreturn]] void throwInvalidBody(const std::string& message) {
     throw PlanError({400, "PGRST102", message, "", ""});
-}
-
-Json parseBody(const std::string& body) {
-    Json json = Json::parse(body, nullptr, false);
-    if (json.is_discarded()) {
-        throwInvalidBody("Empty or invalid json");
-    }
-    return json;
 }
 
 bool prefers(const std::string& prefer, const std::string& wanted) {
@@ -112,7 +105,7 @@ Statement emptyReply(bool representation) {
 
 Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Request& request,
                 const std::vector<QueryParam>& params) {
-    const Json body = parseBody(request.body);
+    const Json body = parseJsonBody(request.body);
     if (!body.is_object() && !body.is_array()) {
         throwInvalidBody("Empty or invalid json");
     }
@@ -170,7 +163,7 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
 
 Plan updatePlan(const Catalogue& catalogue, const Relation& relation, const Request& request,
                 const std::vector<QueryParam>& params) {
-    const Json body = parseBody(request.body);
+    const Json body = parseJsonBody(request.body);
     if (!body.is_object()) {
         throwInvalidBody("Empty or invalid json");
     }

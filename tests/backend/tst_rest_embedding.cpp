@@ -1,0 +1,246 @@
+#include "support/pgsession.h"
+#include "support/restcheck.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <QUuid>
+
+// Embedded resources over HTTP: every shape the client reads (to-one object or null, to-many
+// array, one-to-one through a unique key, nested, named by the key column) and filters, or=,
+// order and null tests applied to them.
+class TestRestEmbedding : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void reads_data();
+    void reads();
+    void selectShapesTheRows();
+    void refusals_data();
+    void refusals();
+
+private:
+    QString insert(const QString& sql, const QStringList& params = {});
+
+    PgSession db;
+    QHash<QString, QString> ids;
+    std::unique_ptr<RestCaller> caller;
+};
+
+QString TestRestEmbedding::insert(const QString& sql, const QStringList& params) {
+    return db.scalar(fillIn(sql, ids) + " returning id", params);
+}
+
+// A small clinic: two agendas, two patients, three appointments (one with a record), three
+// surgeries with fees and payments in every combination.
+void TestRestEmbedding::initTestCase() {
+    caller = std::make_unique<RestCaller>(QStringList{"Admin"});
+    QVERIFY(!caller->token().isEmpty());
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    ids["tag"] = tag;
+    ids["me"] = caller->id();
+    ids["meName"] = db.scalar("select username from users where id = $1", {caller->id()});
+    RestCaller medico({"Médico"});
+    ids["medico"] = medico.id();
+    db.exec("update users set conselho_profissional = 'CRM 1' where id = $1", {medico.id()});
+    ids["medicoName"] = db.scalar("select username from users where id = $1", {medico.id()});
+
+    // Inactive: the agenda board of tests running beside these lists every active agenda.
+    ids["a1"] = insert(
+        "insert into agendas (profissional_nome, ordem, ativo) values ('Dr {tag}', 1, false)");
+    ids["a2"] = insert(
+        "insert into agendas (profissional_nome, ordem, ativo) values ('Dra {tag}', 2, false)");
+    ids["h1"] =
+        insert("insert into agendas_horarios (agendas, inicio) values ({a1}, '2024-01-01')");
+    ids["x1"] = insert("insert into agendas_horarios_extras (agenda_id, data, horario) values "
+                       "({a1}, '2024-05-10', '18:00')");
+    ids["x2"] = insert("insert into agendas_horarios_extras (agenda_id, data, horario) values "
+                       "({a1}, '2024-05-11', '18:30')");
+    ids["tipo"] = insert(
+        "insert into agendamentos_tipos (cor, descricao) values ('#ff0000', 'Consulta {tag}')");
+    ids["plano"] = insert("insert into plano_de_saude (nome) values ('Plano {tag}')");
+    ids["tabela"] = insert(
+        "insert into plano_de_saude_tabelas (plano_de_saude_id, descricao) values ({plano}, 'T')");
+    ids["p1"] =
+        insert("insert into pacientes (nome, data_nascimento) values ('Ana {tag}', '1980-01-15')");
+    ids["p2"] = insert("insert into pacientes (nome) values ('Bia {tag}')");
+    ids["g1"] = insert("insert into agendamentos (paciente_id, agenda_id, agendamento_tipo, "
+                       "plano_saude_tabela_id, date, horario) "
+                       "values ({p1}, {a1}, {tipo}, {tabela}, '2024-05-10', '09:00')");
+    ids["g2"] =
+        insert("insert into agendamentos (paciente_id, agenda_id, date, horario, deleted_at) "
+               "values ({p1}, {a2}, '2024-05-10', '09:30', now())");
+    ids["g3"] = insert("insert into agendamentos (paciente_id, agenda_id, date, horario) "
+                       "values ({p2}, {a1}, '2024-05-11', '10:00')");
+    ids["r1"] = insert("insert into prontuario (agendamento_id, paciente_id, agenda_id, user_id) "
+                       "values ({g1}, {p1}, {a1}, '{me}')");
+    // c1: fee, no payment; c2: payment, no fee, no surgeon; c3: both.
+    ids["c1"] = insert("insert into cirurgias (paciente_id, horario, profissional) "
+                       "values ({p1}, '2024-05-10 08:00-03', '{medico}')");
+    ids["c2"] =
+        insert("insert into cirurgias (paciente_id, horario) values ({p2}, '2024-05-10 09:00-03')");
+    ids["c3"] = insert("insert into cirurgias (paciente_id, horario, profissional) "
+                       "values ({p2}, '2024-05-10 10:00-03', '{medico}')");
+    insert("insert into cirurgia_taxas (cirurgia_id, valor) values ({c1}, 10)");
+    insert("insert into cirurgia_taxas (cirurgia_id, valor) values ({c3}, 30)");
+    ids["pg2"] = insert("insert into cirurgia_pagamento (cirurgia_id, valor) values ({c2}, 200)");
+    ids["pg3"] = insert("insert into cirurgia_pagamento (cirurgia_id, valor) values ({c3}, 300)");
+}
+
+void TestRestEmbedding::reads_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("to-one object")
+        << "agendamentos?id=eq.{g1}&select=id,agendas(id,profissional_nome)"
+        << R"([{"id":{g1},"agendas":{"id":{a1},"profissional_nome":"Dr {tag}"}}])";
+    QTest::newRow("to-one through a key column named otherwise, with in and and")
+        << "agendamentos?select=id,agendamentos_tipos(cor,descricao),agendas(ordem)"
+           "&agenda_id=in.({a1},{a2})&and=(date.eq.2024-05-10,deleted_at.is.null)"
+        << R"([{"id":{g1},"agendamentos_tipos":{"cor":"#ff0000","descricao":"Consulta {tag}"},
+               "agendas":{"ordem":1}}])";
+    QTest::newRow("to-one without a parent is null")
+        << "agendamentos?id=eq.{g3}&select=id,agendamentos_tipos(cor)"
+        << R"([{"id":{g3},"agendamentos_tipos":null}])";
+    QTest::newRow("nested to-one")
+        << "agendamentos?select=id,plano_de_saude_tabelas(plano_de_saude(nome))"
+           "&paciente_id=eq.{p1}&order=id"
+        << R"([{"id":{g1},"plano_de_saude_tabelas":{"plano_de_saude":{"nome":"Plano {tag}"}}},
+               {"id":{g2},"plano_de_saude_tabelas":null}])";
+    QTest::newRow("named by the key column, star")
+        << "user_roles?role=eq.M%C3%A9dico&user_id=eq.{medico}&select=id,role,user_id(*)"
+        << R"([{"role":"Médico","user_id":{"id":"{medico}","username":"{medicoName}",
+               "conselho_profissional":"CRM 1","ativo":true}}])";
+    QTest::newRow("to-many array")
+        << "users?select=id,user_roles(role)&and=(id.eq.{medico},ativo.is.true)"
+        << R"([{"id":"{medico}","user_roles":[{"role":"Médico"}]}])";
+    QTest::newRow("to-many filter restricts the children only")
+        << "agendas?select=id,agendas_horarios(id),agendas_horarios_extras(horario)"
+           "&id=in.({a1},{a2})&agendas_horarios_extras.data=eq.2024-05-10&order=ordem"
+        << R"([{"id":{a1},"agendas_horarios":[{"id":{h1}}],
+                "agendas_horarios_extras":[{"horario":"18:00:00"}]},
+               {"id":{a2},"agendas_horarios":[],"agendas_horarios_extras":[]}])";
+    QTest::newRow("order on a to-many embed")
+        << "agendas?select=id,agendas_horarios_extras(data)&id=eq.{a1}"
+           "&agendas_horarios_extras.order=data.desc"
+        << R"([{"id":{a1},"agendas_horarios_extras":[{"data":"2024-05-11"},{"data":"2024-05-10"}]}])";
+    QTest::newRow("limit on a to-many embed")
+        << "agendas?select=id,agendas_horarios_extras(data)&id=eq.{a1}"
+           "&agendas_horarios_extras.order=data.desc&agendas_horarios_extras.limit=1"
+        << R"([{"id":{a1},"agendas_horarios_extras":[{"data":"2024-05-11"}]}])";
+    QTest::newRow("one-to-one through a unique key, nested")
+        << "agendamentos?select=id,prontuario(id,users(username)),pacientes(data_nascimento)"
+           "&paciente_id=eq.{p1}&order=date.desc,id"
+        << R"([{"id":{g1},"prontuario":{"id":{r1},"users":{"username":"{meName}"}},
+                "pacientes":{"data_nascimento":"1980-01-15"}},
+               {"id":{g2},"prontuario":null,"pacientes":{"data_nascimento":"1980-01-15"}}])";
+    QTest::newRow("deep nesting")
+        << "prontuario?id=eq.{r1}&select=id,agendamentos(id,agendas(profissional_nome),"
+           "plano_de_saude_tabelas(plano_de_saude(nome))),pacientes(nome)"
+        << R"([{"id":{r1},"agendamentos":{"id":{g1},"agendas":{"profissional_nome":"Dr {tag}"},
+                "plano_de_saude_tabelas":{"plano_de_saude":{"nome":"Plano {tag}"}}},
+                "pacientes":{"nome":"Ana {tag}"}}])";
+    QTest::newRow("order on a to-one embed is accepted")
+        << "prontuario?select=id,agendamentos(date),agendas(profissional_nome)"
+           "&paciente_id=eq.{p1}&agendamentos.order=date.desc"
+        << R"([{"id":{r1},"agendamentos":{"date":"2024-05-10"},
+                "agendas":{"profissional_nome":"Dr {tag}"}}])";
+    QTest::newRow("several embeds, or over to-many null tests")
+        << "cirurgias?id=in.({c1},{c2},{c3})&or=(cirurgia_taxas.is.null,cirurgia_pagamento.is.null)"
+           "&select=id,users(username),cirurgia_taxas(valor),cirurgia_pagamento(valor)"
+           "&order=horario"
+        << R"([{"id":{c1},"users":{"username":"{medicoName}"},"cirurgia_taxas":[{"valor":10}],
+                "cirurgia_pagamento":[]},
+               {"id":{c2},"users":null,"cirurgia_taxas":[],"cirurgia_pagamento":[{"valor":200}]}])";
+    QTest::newRow("or with one embedded null test")
+        << "cirurgias?id=in.({c1},{c2},{c3})&or=(cirurgia_pagamento.is.null)"
+           "&select=id,cirurgia_pagamento(id)&order=horario"
+        << R"([{"id":{c1},"cirurgia_pagamento":[]}])";
+    QTest::newRow("embedded null test inside and")
+        << "agendamentos?select=id,agendamentos_tipos(cor)&agenda_id=in.({a1},{a2})"
+           "&and=(agendamentos_tipos.is.null,date.eq.2024-05-11)"
+        << R"([{"id":{g3},"agendamentos_tipos":null}])";
+    QTest::newRow("to-one filter nulls the embed")
+        << "cirurgia_pagamento?select=id,cirurgias(id)&cirurgia_id=in.({c2},{c3})"
+           "&cirurgias.profissional=eq.{medico}&order=id"
+        << R"([{"id":{pg2},"cirurgias":null},{"id":{pg3},"cirurgias":{"id":{c3}}}])";
+    QTest::newRow("to-one filter with not.is.null drops the parents")
+        << "cirurgia_pagamento?select=id,cirurgias(id)&cirurgia_id=in.({c2},{c3})"
+           "&cirurgias=not.is.null&cirurgias.profissional=eq.{medico}"
+           "&cirurgias.order=horario.asc"
+        << R"([{"id":{pg3},"cirurgias":{"id":{c3}}}])";
+    QTest::newRow("several filters on one embedded column")
+        << "cirurgia_taxas?select=valor,cirurgias(id)&cirurgia_id=in.({c1},{c3})"
+           "&cirurgias=not.is.null&cirurgias.horario=gte.2024-05-10T09:30:00"
+           "&cirurgias.horario=lte.2024-05-10T23:00:00"
+        << R"([{"valor":30,"cirurgias":{"id":{c3}}}])";
+    QTest::newRow("not.is.null alone")
+        << "agendamentos?select=id,prontuario(id)&agenda_id=eq.{a1}&prontuario=not.is.null"
+        << R"([{"id":{g1},"prontuario":{"id":{r1}}}])";
+    QTest::newRow("is.null on a one-to-one embed")
+        << "agendamentos?select=id,prontuario(id)&agenda_id=eq.{a1}&prontuario=is.null"
+        << R"([{"id":{g3},"prontuario":null}])";
+    QTest::newRow("or applied to an embed")
+        << "agendamentos?select=id,pacientes(nome)&agenda_id=in.({a1},{a2})"
+           "&pacientes.or=(nome.eq.Bia+{tag},nome.eq.Nobody)&pacientes=not.is.null&select=*"
+        << R"([{"id":{g3},"pacientes":{"nome":"Bia {tag}"}}])";
+    QTest::newRow("filter two embeds deep")
+        << "agendamentos?select=id,prontuario(id,users(username))&id=eq.{g1}"
+           "&prontuario.users.username=eq.ninguem"
+        << R"([{"id":{g1},"prontuario":{"id":{r1},"users":null}}])";
+}
+
+void TestRestEmbedding::reads() {
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    const auto reply = caller->call("GET", fillIn(query, ids));
+    QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
+    const QJsonValue wanted = jsonOf(fillIn(expected, ids).toUtf8());
+    QVERIFY2(!wanted.isUndefined(), "the expected text is not JSON");
+    const QString difference = jsonDifference(wanted, jsonOf(reply.body));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + describe(reply)));
+}
+
+// The members are exactly those select= names, embeds included, even when a later select asks
+// for everything.
+void TestRestEmbedding::selectShapesTheRows() {
+    const auto reply = caller->call(
+        "GET",
+        fillIn("agendamentos?id=eq.{g1}&select=id,pacientes(nome),agendas(id)&select=*", ids));
+    QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
+    const QJsonObject row = jsonOf(reply.body).toArray().first().toObject();
+    QCOMPARE(row.keys(), (QStringList{"agendas", "id", "pacientes"}));
+    QCOMPARE(row.value("pacientes").toObject().keys(), QStringList{"nome"});
+    QCOMPARE(row.value("agendas").toObject().keys(), QStringList{"id"});
+}
+
+void TestRestEmbedding::refusals_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("no relationship") << "agendas?select=id,produtos(id)" << 400 << "PGRST200";
+    QTest::newRow("catalogue table") << "agendas?select=*,pg_authid(*)" << 400 << "PGRST200";
+    QTest::newRow("filter on an embed not selected")
+        << "agendamentos?select=id&pacientes.nome=eq.x" << 400 << "PGRST108";
+    QTest::newRow("unknown column inside an embed")
+        << "agendamentos?select=id,pacientes(senha)" << 400 << "42703";
+    QTest::newRow("unknown column in an embed filter")
+        << "agendamentos?select=id,pacientes(nome)&pacientes.senha=eq.x" << 400 << "42703";
+    QTest::newRow("unbalanced embed")
+        << "agendamentos?select=id,pacientes(nome" << 400 << "PGRST100";
+}
+
+void TestRestEmbedding::refusals() {
+    QFETCH(QString, query);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const auto reply = caller->call("GET", query);
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    const QString problem = errorBodyProblem(reply.body, code);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+QTEST_GUILESS_MAIN(TestRestEmbedding)
+#include "tst_rest_embedding.moc"

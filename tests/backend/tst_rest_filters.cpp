@@ -1,0 +1,229 @@
+#include "support/pgsession.h"
+#include "support/restcheck.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <QUuid>
+
+// Reads through /rest/v1 over HTTP: filter operators, logic trees, how the query string is
+// decoded, ordering, limit and Range paging. Every query is scoped to this run's rows.
+class TestRestFilters : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void reads_data();
+    void reads();
+    void rangePaging_data();
+    void rangePaging();
+
+private:
+    void addRead(const char* name, const QString& query, const QString& expected);
+
+    PgSession db;
+    QHash<QString, QString> values;
+    std::unique_ptr<RestCaller> caller;
+};
+
+void TestRestFilters::initTestCase() {
+    caller = std::make_unique<RestCaller>(QStringList{"Financeiro"});
+    QVERIFY(!caller->token().isEmpty());
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    values["tag"] = tag;
+    // Statement lines: fitid a..d, the bank column carries the run's tag.
+    const char* lines[][6] = {
+        {"a", "2024-05-10", "Conta de Luz", "-50.00", "true", "Luz"},
+        {"b", "2024-05-11", "PIX recebido", "120.50", "false", "Aluguel"},
+        {"c", "2024-05-12", "Sala 1, \"A\" (b)", "0", "false", nullptr},
+        {"d", "2024-05-13", "Tarifa+Juros", "-5", "false", "Água e esgoto"},
+    };
+    for (const auto& l : lines) {
+        const auto r =
+            db.exec("insert into extrato (banco, fitid, data, descricao, valor, condominio, "
+                    "local_da_despesa) values ($1, $2, $3, $4, $5, $6, $7)",
+                    {tag, l[0], l[1], l[2], l[3], l[4], l[5] ? QString(l[5]) : QString()});
+        QVERIFY2(r.ok, qPrintable(r.error));
+    }
+    // Patients for the phonetic codes and the text search; obs carries the tag.
+    for (const QString nome : {"Ana Tavares Quintino", "Bruno Costa", "Carla O'Neil"}) {
+        const auto r = db.exec("insert into pacientes (nome, obs) values ($1, $2)", {nome, tag});
+        QVERIFY2(r.ok, qPrintable(r.error));
+    }
+    values["ana1"] =
+        db.scalar("select nome_parte1 from pacientes where obs = $1 and nome like 'Ana%'", {tag});
+    values["ana3"] =
+        db.scalar("select nome_parte3 from pacientes where obs = $1 and nome like 'Ana%'", {tag});
+    values["bruno2"] =
+        db.scalar("select nome_parte2 from pacientes where obs = $1 and nome like 'Bruno%'", {tag});
+    // Agendas with and without an order position; inactive, since the agenda board of tests
+    // running beside these lists every active agenda.
+    for (const QString ordem : {"2", "1", ""}) {
+        db.exec("insert into agendas (profissional_nome, ordem, ativo) values ($1, $2, false)",
+                {tag, ordem.isEmpty() ? QString() : ordem});
+    }
+    values["agenda"] = db.scalar("select min(id) from agendas where profissional_nome = $1", {tag});
+    db.exec("insert into agendas_horarios_extras (agenda_id, data, horario) "
+            "select $1, '2024-05-10', time '07:00' + n * interval '10 minutes' "
+            "from generate_series(0, 29) n",
+            {values["agenda"]});
+}
+
+void TestRestFilters::addRead(const char* name, const QString& query, const QString& expected) {
+    QTest::newRow(name) << query << expected;
+}
+
+// Each query is sent byte for byte; expected is the whole reply, compared member by member.
+void TestRestFilters::reads_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+
+    const QString x = "extrato?select=fitid&banco=eq.{tag}&order=fitid&";
+    const auto fitids = [](const QString& ids) {
+        QStringList objects;
+        for (const QChar c : ids)
+            objects << QString(R"({"fitid":"%1"})").arg(c);
+        return "[" + objects.join(',') + "]";
+    };
+    // Operators
+    addRead("eq, + as blank", x + "descricao=eq.PIX+recebido", fitids("b"));
+    addRead("eq, %20 as blank", x + "descricao=eq.PIX%20recebido", fitids("b"));
+    addRead("eq, %2B is a plus sign", x + "descricao=eq.Tarifa%2BJuros", fitids("d"));
+    addRead("eq, encoded UTF-8", x + "local_da_despesa=eq.%C3%81gua+e+esgoto", fitids("d"));
+    addRead("eq, raw UTF-8", x + "local_da_despesa=eq.\xc3\x81gua%20e%20esgoto", fitids("d"));
+    addRead("eq, value keeps commas, quotes and parentheses",
+            x + "descricao=eq.Sala%201,%20%22A%22%20(b)", fitids("c"));
+    addRead("eq, no match", x + "descricao=eq.nada", "[]");
+    addRead("gt", x + "valor=gt.0", fitids("b"));
+    addRead("gte", x + "valor=gte.0", fitids("bc"));
+    addRead("lt", x + "valor=lt.0", fitids("ad"));
+    addRead("lte on a date", x + "data=lte.2024-05-11", fitids("ab"));
+    addRead("repeated key: both hold", x + "data=gte.2024-05-11&data=lte.2024-05-12", fitids("bc"));
+    addRead("is.true", x + "condominio=is.true", fitids("a"));
+    addRead("is.false", x + "condominio=is.false", fitids("bcd"));
+    addRead("is.null", x + "local_da_despesa=is.null", fitids("c"));
+    addRead("not.is.null", x + "local_da_despesa=not.is.null", fitids("abd"));
+    addRead("in", x + "local_da_despesa=in.(Luz,Aluguel)", fitids("ab"));
+    addRead("in, comma as %2C", x + "fitid=in.(a%2Cc)", fitids("ac"));
+    addRead("in, blank as +", x + "descricao=in.(Conta+de+Luz,x)", fitids("a"));
+    addRead("in, quoted value with reserved characters",
+            x + "descricao=in.(%22Sala%201%2C%20%5C%22A%5C%22%20(b)%22,x)", fitids("c"));
+    addRead("in, empty list matches nothing", x + "fitid=in.()", "[]");
+    addRead("ilike with wildcards", x + "descricao=ilike.*LUZ*", fitids("a"));
+    addRead("ilike(any), quoted array", x + R"(descricao=ilike(any).{"*luz*","*pix*"})",
+            fitids("ab"));
+    addRead("ilike(any), encoded quoted array",
+            x + "descricao=ilike(any).%7B%22*luz*%22%2C%22*pix*%22%7D", fitids("ab"));
+    addRead("ilike(any), bare array", x + "descricao=ilike(any).{*TARIFA*,*sala*}", fitids("cd"));
+    addRead("fts with language",
+            "pacientes?select=nome&obs=eq.{tag}&search_data=fts(english).tavares",
+            R"([{"nome":"Ana Tavares Quintino"}])");
+    addRead("fts, typed operators encoded",
+            "pacientes?select=nome&obs=eq.{tag}&search_data=fts(english).bruno%20%26%20costa",
+            R"([{"nome":"Bruno Costa"}])");
+    // Query-string shapes
+    addRead("empty parameters are ignored", "extrato?&select=fitid&&banco=eq.{tag}&&fitid=eq.a&",
+            fitids("a"));
+    addRead("a key without value is ignored", x + "enfeite&fitid=eq.a", fitids("a"));
+    addRead("first select wins", x + "fitid=eq.a&select=*", fitids("a"));
+    addRead("encoded key", "extrato?select=fitid&banco=eq.{tag}&%66itid=eq.a", fitids("a"));
+    // Logic trees
+    addRead("and", x + "and=(data.gte.2024-05-11,data.lte.2024-05-12)", fitids("bc"));
+    addRead("and with a third term",
+            x + "and=(data.gte.2024-05-10,data.lte.2024-05-13,condominio.is.false)", fitids("bcd"));
+    addRead(
+        "and beside plain filters",
+        x + "and=(data.gte.2024-05-10,data.lte.2024-05-13)&valor=lt.0&local_da_despesa=in.(Luz)",
+        fitids("a"));
+    addRead("or", x + "or=(fitid.eq.a,fitid.eq.d)", fitids("ad"));
+    addRead("or with one term", x + "or=(local_da_despesa.is.null)", fitids("c"));
+    addRead("or with nested and and in",
+            x + "or=(fitid.in.(a,b),and(valor.gte.0,data.eq.2024-05-12))", fitids("abc"));
+    addRead("or nested three deep",
+            x + "or=(fitid.eq.a,and(valor.gte.0,or(fitid.eq.b,descricao.ilike.*sala*)))",
+            fitids("abc"));
+    addRead("or with a quoted value holding reserved characters",
+            x + "or=(descricao.eq.%22Sala%201%2C%20%5C%22A%5C%22%20(b)%22,fitid.eq.a)",
+            fitids("ac"));
+    addRead("or with is.null and gt", x + "or=(local_da_despesa.is.null,valor.gt.100)",
+            fitids("bc"));
+    addRead("not.and inside or", x + "or=(not.and(valor.lt.0,condominio.is.false))", fitids("abc"));
+    addRead("two or parameters both hold",
+            x + "or=(fitid.eq.a,fitid.eq.b)&or=(fitid.eq.b,fitid.eq.c)", fitids("b"));
+    addRead("or of twelve phonetic codes",
+            "pacientes?select=nome&obs=eq.{tag}&order=nome&or=(nome_parte1.eq.{ana1},"
+            "nome_parte2.eq.{ana1},nome_parte3.eq.{ana1},nome_parte1.eq.Z999,nome_parte2.eq.Z999,"
+            "nome_parte3.eq.Z999,nome_parte1.eq.{bruno2},nome_parte2.eq.{bruno2},"
+            "nome_parte3.eq.{bruno2},nome_parte1.eq.{ana3},nome_parte2.eq.{ana3},"
+            "nome_parte3.eq.{ana3})",
+            R"([{"nome":"Ana Tavares Quintino"},{"nome":"Bruno Costa"}])");
+    // Order and limit
+    addRead("order desc", "extrato?select=fitid&banco=eq.{tag}&order=valor.desc", fitids("bcda"));
+    addRead("order on two columns",
+            "extrato?select=fitid&banco=eq.{tag}&order=condominio.desc,valor.asc", fitids("adcb"));
+    addRead("limit after order", "extrato?select=fitid&banco=eq.{tag}&order=data.desc&limit=2",
+            fitids("dc"));
+    const QString a = "agendas?select=ordem&profissional_nome=eq.{tag}&order=";
+    addRead("order asc puts nulls last", a + "ordem",
+            R"([{"ordem":1},{"ordem":2},{"ordem":null}])");
+    addRead("order desc puts nulls first", a + "ordem.desc",
+            R"([{"ordem":null},{"ordem":2},{"ordem":1}])");
+    addRead("nullslast", a + "ordem.desc.nullslast", R"([{"ordem":2},{"ordem":1},{"ordem":null}])");
+    addRead("nullsfirst", a + "ordem.asc.nullsfirst",
+            R"([{"ordem":null},{"ordem":1},{"ordem":2}])");
+}
+
+void TestRestFilters::reads() {
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    const auto reply = caller->raw("GET", fillIn(query, values).toUtf8());
+    QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
+    const QString difference =
+        jsonDifference(jsonOf(fillIn(expected, values).toUtf8()), jsonOf(reply.body));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + describe(reply)));
+}
+
+void TestRestFilters::rangePaging_data() {
+    QTest::addColumn<QByteArray>("unitHeader");
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QByteArray>("contentRange");
+
+    const QString q = "agendas_horarios_extras?select=horario&agenda_id=eq.{agenda}&order=horario";
+    QTest::newRow("first page") << QByteArray("Range-Unit") << QByteArray("0-24") << q << 25
+                                << "07:00:00" << QByteArray("0-24/*");
+    QTest::newRow("second page, partly filled") << QByteArray("Range-Unit") << QByteArray("25-49")
+                                                << q << 5 << "11:10:00" << QByteArray("25-29/*");
+    QTest::newRow("past the end") << QByteArray("Range-Unit") << QByteArray("50-74") << q << 0 << ""
+                                  << QByteArray("*/*");
+    QTest::newRow("lower-case unit header, id unit")
+        << QByteArray("Range-unit") << QByteArray("0-499") << q << 30 << "07:00:00"
+        << QByteArray("0-29/*");
+    QTest::newRow("limit narrows the range")
+        << QByteArray("Range-Unit") << QByteArray("5-24") << q + "&limit=10" << 5 << "07:50:00"
+        << QByteArray("5-9/*");
+}
+
+// Range headers page the rows after ordering and always answer 200: a 206 would stop the
+// client's reading.
+void TestRestFilters::rangePaging() {
+    QFETCH(QByteArray, unitHeader);
+    QFETCH(QByteArray, range);
+    QFETCH(QString, query);
+    QFETCH(int, rows);
+    QFETCH(QString, first);
+    QFETCH(QByteArray, contentRange);
+    const auto reply =
+        caller->call("GET", fillIn(query, values), {}, {{unitHeader, "items"}, {"Range", range}});
+    QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
+    const QJsonArray array = jsonOf(reply.body).toArray();
+    QCOMPARE(array.size(), rows);
+    if (rows > 0)
+        QCOMPARE(array.first().toObject().value("horario").toString(), first);
+    QCOMPARE(reply.header("Content-Range"), contentRange);
+}
+
+QTEST_GUILESS_MAIN(TestRestFilters)
+#include "tst_rest_filters.moc"

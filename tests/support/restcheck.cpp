@@ -1,0 +1,120 @@
+#include "support/restcheck.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+RestCaller::RestCaller(const QStringList& roles) {
+    const QString email =
+        "rest-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "@example.test";
+    const QString password = "senha-de-teste";
+    id_ = StandinHttp::createUser(email, password, "REST " + email.left(13), roles);
+    token_ = StandinHttp().signIn(email, password);
+}
+
+StandinHttp::Reply RestCaller::call(const QByteArray& method, const QString& pathAndQuery,
+                                    const QString& body,
+                                    const StandinHttp::Headers& headers) const {
+    return StandinHttp().withToken(method, "/rest/v1/" + pathAndQuery.toUtf8(), token_,
+                                   body.toUtf8(), headers);
+}
+
+StandinHttp::Reply RestCaller::raw(const QByteArray& method, const QByteArray& pathAndQuery,
+                                   const QByteArray& body) const {
+    const StandinHttp http;
+    const QByteArray request = method + " /rest/v1/" + pathAndQuery +
+                               " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + http.anonKey() +
+                               "\r\nAuthorization: Bearer " + token_.toUtf8() +
+                               "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body;
+    const QByteArray response = http.rawExchange(request);
+    StandinHttp::Reply reply;
+    const qsizetype headEnd = response.indexOf("\r\n\r\n");
+    const QList<QByteArray> statusLine = response.left(response.indexOf("\r\n")).split(' ');
+    if (headEnd < 0 || statusLine.size() < 2) {
+        reply.error = "no HTTP reply: " + QString::fromUtf8(response.left(200));
+        return reply;
+    }
+    reply.status = statusLine[1].toInt();
+    for (const QByteArray& line : response.left(headEnd).split('\n').mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            reply.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    reply.body = response.mid(headEnd + 4);
+    return reply;
+}
+
+QString fillIn(QString text, const QHash<QString, QString>& values) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        text.replace('{' + it.key() + '}', it.value());
+    return text;
+}
+
+QJsonValue jsonOf(const QByteArray& text) {
+    // Wrapped so that scalars parse too.
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]");
+    if (!doc.isArray() || doc.array().size() != 1)
+        return QJsonValue(QJsonValue::Undefined);
+    return doc.array().first();
+}
+
+QString jsonDifference(const QJsonValue& expected, const QJsonValue& actual, const QString& where) {
+    if (expected.isObject() && actual.isObject()) {
+        const QJsonObject e = expected.toObject();
+        const QJsonObject a = actual.toObject();
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (!a.contains(it.key()))
+                return where + "." + it.key() + " is missing";
+            const QString d = jsonDifference(it.value(), a.value(it.key()), where + "." + it.key());
+            if (!d.isEmpty())
+                return d;
+        }
+        return {};
+    }
+    if (expected.isArray() && actual.isArray()) {
+        const QJsonArray e = expected.toArray();
+        const QJsonArray a = actual.toArray();
+        if (e.size() != a.size())
+            return where + ": " + QString::number(a.size()) + " elements instead of " +
+                   QString::number(e.size());
+        for (qsizetype i = 0; i < e.size(); ++i) {
+            const QString d = jsonDifference(e[i], a[i], where + "[" + QString::number(i) + "]");
+            if (!d.isEmpty())
+                return d;
+        }
+        return {};
+    }
+    if (expected == actual)
+        return {};
+    const auto text = [](const QJsonValue& v) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
+    };
+    return where + ": " + text(actual) + " instead of " + text(expected);
+}
+
+QString errorBodyProblem(const QByteArray& body, const QString& code) {
+    const QJsonValue json = jsonOf(body);
+    if (!json.isObject())
+        return "not a JSON object: " + QString::fromUtf8(body);
+    const QJsonObject o = json.toObject();
+    QStringList keys = o.keys();
+    keys.sort();
+    if (keys != QStringList{"code", "details", "hint", "message"})
+        return "members " + keys.join(",") + ": " + QString::fromUtf8(body);
+    if (o.value("code").toString() != code)
+        return "code " + o.value("code").toString() + " instead of " + code;
+    if (o.value("message").toString().isEmpty())
+        return "no message";
+    for (const char* member : {"details", "hint"}) {
+        if (!o.value(member).isNull() && !o.value(member).isString())
+            return QString(member) + " is neither text nor null";
+    }
+    return {};
+}
+
+QString describe(const StandinHttp::Reply& reply) {
+    return QString::number(reply.status) + " " + QString::fromUtf8(reply.body.left(600)) +
+           reply.error;
+}
