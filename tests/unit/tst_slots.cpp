@@ -71,6 +71,7 @@ private Q_SLOTS:
     void agendaSemHorarioNaoParaAsOutras();
     void ordemDeExibicao();
     void prefixosDosDias();
+    void horasDoDiaDaSemana();
 };
 
 void TestSlots::diaUnico_data() {
@@ -278,6 +279,16 @@ void TestSlots::prefixosDosDias() {
         prefixos << PrefixoDoDia(QDate(2024, 5, 12).addDays(d)); // from a Sunday
     QCOMPARE(prefixos, QStringList({"domingo_", "segunda_", "terca_", "quarta_", "quinta_",
                                     "sexta_", "sabado_"}));
+}
+
+void TestSlots::horasDoDiaDaSemana() {
+    // Only the calendar day's weekday fields count: Wednesday here, Tuesday the day before.
+    THorarioDaAgenda h = Horario("2024-01-01", "08:00:00", "09:00:00", 60);
+    h.dias[2] = {"14:00:00", "15:00:00", 30, "14:30:00"};
+    const auto quarta = CriarAgendas({Agenda(1, "A", {h})}, {}, Dia);
+    QCOMPARE(Linhas(quarta[0]), QStringList({"14:00 ", "14:30 Fechado", "15:00 "}));
+    const auto terca = CriarAgendas({Agenda(1, "A", {h})}, {}, Dia.addDays(-1));
+    QCOMPARE(Linhas(terca[0]), QStringList({"08:00 ", "09:00 "}));
 }
 
 QTEST_APPLESS_MAIN(TestSlots)

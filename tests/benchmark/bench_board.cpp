@@ -1,0 +1,190 @@
+// Times the agenda board with ten shown agendas and 300 appointments a day: from a change of
+// the calendar to the board painted, split into the two requests and the client's own work
+// (loading the replies, building the slots and grids, painting). Run by
+// scripts/benchmark-board against a back end of its own; not a test.
+#include "componentes/mcgrid.h"
+#include "core/application.h"
+#include "core/resourceless_login_form.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "shell/dadosagendas.h"
+#include "shell/filtros.h"
+#include "shell/frmmain.h"
+#include "support/logindriver.h"
+#include "support/pgsession.h"
+#include "support/settingsfolder.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+
+#include <QCalendarWidget>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTextStream>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Agendas = 10;
+constexpr int AgendamentosPorDia = 300;
+constexpr int Rodadas = 21;
+
+const char* const Situacoes[] = {"Marcado",     "Confirmado", "Recepção", "Pré consulta",
+                                 "Em consulta", "Exames",     "Liberado", "Cancelado"};
+
+double Mediana(QList<double> valores) {
+    std::sort(valores.begin(), valores.end());
+    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
+}
+
+double Ms(QElapsedTimer& relogio) {
+    const double ms = double(relogio.nsecsElapsed()) / 1e6;
+    relogio.restart();
+    return ms;
+}
+
+// Ten agendas open 07:00-19:00 every 15 minutes, 300 bookings on each of the two days.
+QStringList Semear(PgSession& db, const QString& tag, const QDate& dia) {
+    const QString tipo = db.scalar(
+        "insert into agendamentos_tipos (descricao, cor) values ($1, '$000080FF') returning id",
+        {"Consulta " + tag});
+    QStringList ids;
+    for (int k = 0; k < Agendas; ++k) {
+        const QString id = db.scalar(
+            "insert into agendas (profissional_nome, ordem) "
+            "values ($1, $2) returning id",
+            {QString("Dr(a). Agenda %1 %2").arg(k + 1).arg(tag), QString::number(-2100000000 + k)});
+        QString colunas = "agendas, inicio", valores = id + ", '2020-01-01'";
+        for (const char* d :
+             {"segunda", "terca", "quarta", "quinta", "sexta", "sabado", "domingo"}) {
+            colunas += QString(", %1_inicial, %1_final, %1_intervalo, %1_horarios_fechados").arg(d);
+            valores += ", '07:00', '19:00', 15, '{12:00,12:15,12:30,12:45}'";
+        }
+        db.scalar("insert into agendas_horarios (" + colunas + ") values (" + valores +
+                  ") returning id");
+        ids << id;
+    }
+    for (const QDate& d : {dia, dia.addDays(1)})
+        db.exec("insert into agendamentos (agenda_id, date, horario, paciente_nome, "
+                "situacao_atendimento, agendamento_tipo) "
+                "select ($1::bigint[])[1 + n % $2], $3::date, "
+                "time '07:00' + ((n / $2) * 17 % 48) * interval '15 minutes', "
+                "'Paciente ' || n || ' da Silva Pereira', "
+                "($4::text[])[1 + n % 8], $5 from generate_series(0, $6 - 1) n",
+                {"{" + ids.join(',') + "}", QString::number(Agendas), d.toString("yyyy-MM-dd"),
+                 "{" + QStringList(std::begin(Situacoes), std::end(Situacoes)).join(',') + "}",
+                 tipo, QString::number(AgendamentosPorDia)});
+    return ids;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    QTextStream out(stdout);
+    const TestBackend& backend = TestBackend::get();
+    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+
+    PgSession db;
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QDate dia = QDate::currentDate();
+    Semear(db, tag, dia);
+    const QString email = "bench." + tag + "@clinica.test";
+    StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Recepção"});
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    if (!LoginIsCorrectDlg()) {
+        out << "sign-in failed\n";
+        return 1;
+    }
+
+    TfrmMain window;
+    frmMain = &window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1920, 1080);
+    window.show();
+    for (int k = 4; k < Agendas; ++k)
+        window.ckFiltroListaAgendas->item(k)->setCheckState(Qt::Checked);
+    if (window.gridAgenda.size() != Agendas) {
+        out << "expected " << Agendas << " grids, got " << window.gridAgenda.size() << "\n";
+        return 1;
+    }
+    // Every reset of a grid's rows is one build of that grid.
+    QList<int> construcoes(Agendas, 0);
+    for (int k = 0; k < Agendas; ++k)
+        QObject::connect(window.gridAgenda[k]->model(), &QAbstractItemModel::modelReset,
+                         [&construcoes, k] { ++construcoes[k]; });
+
+    QList<double> total, pedidoAgendamentos, pedidoAgendas, cliente, carga, quadro, pintura;
+    int maisConstrucoes = 0;
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        // Always a real change: the other of the two seeded days.
+        const QDate alvo = window.calendario->selectedDate() == dia ? dia.addDays(1) : dia;
+        QElapsedTimer relogio;
+
+        // The whole path as the user meets it: the calendar's change, then the paint.
+        std::fill(construcoes.begin(), construcoes.end(), 0);
+        relogio.start();
+        window.calendario->setSelectedDate(alvo);
+        window.repaint();
+        total << Ms(relogio);
+        if (window.calendario->selectedDate() != alvo) {
+            out << "the calendar did not move\n";
+            return 1;
+        }
+        maisConstrucoes =
+            std::max(maisConstrucoes, *std::max_element(construcoes.begin(), construcoes.end()));
+
+        // The same reload step by step, to split requests from the client's work.
+        const QDate outro = alvo.addDays(alvo == dia ? 1 : -1);
+        window.calendario->blockSignals(true);
+        window.calendario->setSelectedDate(outro);
+        window.calendario->blockSignals(false);
+        relogio.restart();
+        const RestResponse agendamentos =
+            RestGet(ConsultaAgendamentos(Filtros.AgendasExibidas, outro));
+        pedidoAgendamentos << Ms(relogio);
+        window.Carregar_Agendamentos_NoDataSet(agendamentos.body);
+        const double a = Ms(relogio);
+        const RestResponse agendas = RestGet(ConsultaAgendas(Filtros.AgendasExibidas, outro));
+        pedidoAgendas << Ms(relogio);
+        window.Carregar_Agendas_NoDataSet(agendas.body);
+        const double b = Ms(relogio);
+        window.repaint();
+        const double c = Ms(relogio);
+        carga << a;
+        quadro << b;
+        pintura << c;
+        cliente << a + b + c;
+        if (agendamentos.status != 200 || agendas.status != 200) {
+            out << "a request failed\n";
+            return 1;
+        }
+    }
+
+    int linhas = 0;
+    for (const auto* grid : window.gridAgenda)
+        linhas += grid->RowCount() - 1;
+    out << QString("board: %1 agendas, %2 appointments a day, %3 grid rows; %4 rounds, medians\n")
+               .arg(Agendas)
+               .arg(AgendamentosPorDia)
+               .arg(linhas)
+               .arg(Rodadas);
+    out << QString("  calendar change to painted board  %1 ms\n").arg(Mediana(total), 0, 'f', 1);
+    out << QString("  request agendamentos              %1 ms\n")
+               .arg(Mediana(pedidoAgendamentos), 0, 'f', 1);
+    out << QString("  request agendas                   %1 ms\n")
+               .arg(Mediana(pedidoAgendas), 0, 'f', 1);
+    out << QString("  client work                       %1 ms  (goal < 100 ms)\n")
+               .arg(Mediana(cliente), 0, 'f', 1);
+    out << QString("    load appointments %1 ms, load agendas + build %2 ms, paint %3 ms\n")
+               .arg(Mediana(carga), 0, 'f', 1)
+               .arg(Mediana(quadro), 0, 'f', 1)
+               .arg(Mediana(pintura), 0, 'f', 1);
+    out << QString("  most builds of one grid in one reload: %1\n").arg(maisConstrucoes);
+    frmMain = nullptr;
+    return maisConstrucoes == 1 ? 0 : 1;
+}
