@@ -40,12 +40,17 @@ private:
     const QString password = "senha correta";
     QString email;
     QString userId;
+    QString inactiveEmail;
+    QString inactiveId;
 };
 
 void TestAuth::initTestCase() {
     QVERIFY(http.available());
     email = uniqueEmail();
     userId = StandinHttp::createUser(email, password, "Autenticação", {"Recepção"});
+    inactiveEmail = uniqueEmail();
+    inactiveId = StandinHttp::createUser(inactiveEmail, password, "Inativo", {"Recepção"});
+    db.scalar("update users set ativo = false where id = $1 returning id", {inactiveId});
 }
 
 void TestAuth::signIn_data() {
@@ -53,28 +58,31 @@ void TestAuth::signIn_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("errorCode");
+    QTest::addColumn<QString>("id"); // of the account signed in
 
     const QByteArray query = "grant_type=password";
+    const auto refused = [&](const char* name, const QByteArray& q, const QByteArray& body,
+                             const char* errorCode) {
+        QTest::newRow(name) << q << body << 400 << errorCode << "";
+    };
     QTest::newRow("right password")
-        << query << json({{"email", email}, {"password", password}}) << 200 << "";
-    QTest::newRow("wrong password")
-        << query << json({{"email", email}, {"password", "senha errada"}}) << 400
-        << "invalid_credentials";
-    QTest::newRow("password differing in case")
-        << query << json({{"email", email}, {"password", password.toUpper()}}) << 400
-        << "invalid_credentials";
-    QTest::newRow("unknown e-mail")
-        << query << json({{"email", uniqueEmail()}, {"password", password}}) << 400
-        << "invalid_credentials";
-    QTest::newRow("quote in the e-mail")
-        << query << json({{"email", "x' or '1'='1"}, {"password", "x' or '1'='1"}}) << 400
-        << "invalid_credentials";
-    QTest::newRow("no password") << query << json({{"email", email}}) << 400 << "validation_failed";
-    QTest::newRow("body not JSON")
-        << query << QByteArray("email=a&password=b") << 400 << "bad_json";
-    QTest::newRow("other grant") << QByteArray("grant_type=refresh_token")
-                                 << json({{"email", email}, {"password", password}}) << 400
-                                 << "validation_failed";
+        << query << json({{"email", email}, {"password", password}}) << 200 << "" << userId;
+    // Being set inactive closes the clinic's data, not the sign-in.
+    QTest::newRow("inactive user")
+        << query << json({{"email", inactiveEmail}, {"password", password}}) << 200 << ""
+        << inactiveId;
+    refused("wrong password", query, json({{"email", email}, {"password", "senha errada"}}),
+            "invalid_credentials");
+    refused("password differing in case", query,
+            json({{"email", email}, {"password", password.toUpper()}}), "invalid_credentials");
+    refused("unknown e-mail", query, json({{"email", uniqueEmail()}, {"password", password}}),
+            "invalid_credentials");
+    refused("quote in the e-mail", query,
+            json({{"email", "x' or '1'='1"}, {"password", "x' or '1'='1"}}), "invalid_credentials");
+    refused("no password", query, json({{"email", email}}), "validation_failed");
+    refused("body not JSON", query, "email=a&password=b", "bad_json");
+    refused("other grant", "grant_type=refresh_token",
+            json({{"email", email}, {"password", password}}), "validation_failed");
 }
 
 void TestAuth::signIn() {
@@ -82,6 +90,7 @@ void TestAuth::signIn() {
     QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QString, errorCode);
+    QFETCH(QString, id);
 
     const auto reply = post("/auth/v1/token?" + query, body);
     QCOMPARE(reply.status, status);
@@ -89,7 +98,7 @@ void TestAuth::signIn() {
     if (status == 200) {
         QVERIFY(!object.value("access_token").toString().isEmpty());
         QCOMPARE(object.value("token_type").toString(), "bearer");
-        QCOMPARE(object.value("user").toObject().value("id").toString(), userId);
+        QCOMPARE(object.value("user").toObject().value("id").toString(), id);
     } else {
         QCOMPARE(object.value("error_code").toString(), errorCode);
         QVERIFY(!object.contains("access_token"));
