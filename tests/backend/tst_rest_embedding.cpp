@@ -17,6 +17,8 @@ private Q_SLOTS:
     void reads_data();
     void reads();
     void selectShapesTheRows();
+    void everyPairEmbeds_data();
+    void everyPairEmbeds();
     void refusals_data();
     void refusals();
 
@@ -213,6 +215,70 @@ void TestRestEmbedding::selectShapesTheRows() {
     QCOMPARE(row.keys(), (QStringList{"agendas", "id", "pacientes"}));
     QCOMPARE(row.value("pacientes").toObject().keys(), QStringList{"nome"});
     QCOMPARE(row.value("agendas").toObject().keys(), QStringList{"id"});
+}
+
+void TestRestEmbedding::everyPairEmbeds_data() {
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<bool>("oneToOne");
+
+    const char* pairs[][2] = {{"agendamentos", "agendas"},
+                              {"agendamentos", "agendamentos_tipos"},
+                              {"agendamentos", "plano_de_saude_tabelas"},
+                              {"agendamentos", "pacientes"},
+                              {"prontuario", "agendamentos"},
+                              {"prontuario", "agendas"},
+                              {"prontuario", "pacientes"},
+                              {"prontuario", "users"},
+                              {"plano_de_saude_tabelas", "plano_de_saude"},
+                              {"user_roles", "users"},
+                              {"agendas_horarios", "agendas"},
+                              {"agendas_horarios_extras", "agendas"},
+                              {"prontuario_medicamentos", "prontuario"},
+                              {"prontuario_atestados", "prontuario"},
+                              {"prontuario_laudos", "prontuario"},
+                              {"cirurgias", "users"},
+                              {"cirurgia_repasse", "users"},
+                              {"cirurgia_repasse", "cirurgias"},
+                              {"cirurgia_taxas", "cirurgias"},
+                              {"cirurgia_pagamento", "cirurgias"},
+                              {"cirurgia_produtos", "cirurgias"},
+                              {"cirurgia_produtos", "produtos"},
+                              {"cirurgia_produtos", "produtos_estoque"},
+                              {"produtos_saida", "cirurgia_produtos"},
+                              {"produtos_saida", "cirurgias"},
+                              {"produtos_saida", "produtos"},
+                              {"produtos_estoque", "produtos"},
+                              {"cirurgia_guia_sadt", "pacientes"},
+                              {"tipo_cirurgia_produtos", "produtos"},
+                              {"produtos_entrada", "produtos_fabricantes"}};
+    for (const auto& [child, parent] : pairs) {
+        QTest::addRow("%s -> %s", child, parent)
+            << child << parent
+            << (QString(child) == "prontuario" && QString(parent) == "agendamentos");
+    }
+}
+
+// Each pair of tables the client embeds resolves through its one foreign key, both ways: the
+// parent as an object (or null) under the child, the children as an array under the parent,
+// or an object when the key is unique.
+void TestRestEmbedding::everyPairEmbeds() {
+    QFETCH(QString, child);
+    QFETCH(QString, parent);
+    QFETCH(bool, oneToOne);
+    const auto up = caller->call("GET", child + "?select=" + parent + "(*)&limit=20");
+    QVERIFY2(up.status == 200, qPrintable(describe(up)));
+    for (const QJsonValue row : jsonOf(up.body).toArray()) {
+        const QJsonValue embedded = row.toObject().value(parent);
+        QVERIFY2(embedded.isObject() || embedded.isNull(), qPrintable(describe(up)));
+    }
+    const auto down = caller->call("GET", parent + "?select=" + child + "(*)&limit=20");
+    QVERIFY2(down.status == 200, qPrintable(describe(down)));
+    for (const QJsonValue row : jsonOf(down.body).toArray()) {
+        const QJsonValue embedded = row.toObject().value(child);
+        QVERIFY2(oneToOne ? embedded.isObject() || embedded.isNull() : embedded.isArray(),
+                 qPrintable(describe(down)));
+    }
 }
 
 void TestRestEmbedding::refusals_data() {

@@ -147,6 +147,11 @@ void TestRestErrors::refusals_data() {
         << post << QByteArray("pacientes") << "[1,2]" << 400 << "PGRST102";
     QTest::newRow("rows with different members")
         << post << QByteArray("pacientes") << R"([{"nome":"a"},{"cpf":"b"}])" << 400 << "PGRST102";
+    QTest::newRow("bulk insert with one bad row stores none")
+        << post << QByteArray("pacientes")
+        << R"([{"nome":"Bom","obs":"{tag}","data_nascimento":null},
+               {"nome":"Mau","obs":"{tag}","data_nascimento":"x"}])"
+        << 400 << "22007";
     QTest::newRow("PATCH with an array") << patch << QByteArray("pacientes?id=eq.{paciente}")
                                          << R"([{"nome":"x"}])" << 400 << "PGRST102";
     QTest::newRow("nesting too deep for any row")

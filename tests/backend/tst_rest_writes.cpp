@@ -16,6 +16,8 @@ private Q_SLOTS:
     void initTestCase();
     void writes_data();
     void writes();
+    void bodyWithoutContentTypeIsJson();
+    void userAdministrationByAnAdmin();
     void upsertTwiceKeepsUnsentMembers();
     void valueForms_data();
     void valueForms();
@@ -175,6 +177,38 @@ void TestRestWrites::writes() {
         QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + describe(answer)));
     }
     QCOMPARE(db.scalar(fillIn(check, ids)), QString("t"));
+}
+
+// The client sends its bodies without a Content-Type.
+void TestRestWrites::bodyWithoutContentTypeIsJson() {
+    const auto reply =
+        caller->raw("POST", "pacientes",
+                    fillIn(R"({"nome" : "Sem tipo {tag}","obs" : "{tag}"})", ids).toUtf8());
+    QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
+    QCOMPARE(count("pacientes", "nome = 'Sem tipo {tag}'"), QString("1"));
+}
+
+// The user screen's requests, as an Admin makes them.
+void TestRestWrites::userAdministrationByAnAdmin() {
+    const QString user = RestCaller({}).id();
+    auto reply =
+        caller->call("POST", "user_roles", R"({"user_id":")" + user + R"(","role":"Médico"})");
+    QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
+    reply = caller->call("GET", "user_roles?select=*&user_id=eq." + user + "&order=role.asc");
+    QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
+    const QJsonArray roles = jsonOf(reply.body).toArray();
+    QCOMPARE(roles.size(), 1);
+    QCOMPARE(roles.first().toObject().value("role").toString(), QString("Médico"));
+    reply =
+        caller->call("PATCH", "users?id=eq." + user, R"({"username":"Renomeado","ativo":"false"})");
+    QVERIFY2(reply.status == 204 && reply.body.isEmpty(), qPrintable(describe(reply)));
+    QCOMPARE(db.scalar("select username || '/' || ativo from users where id = $1", {user}),
+             QString("Renomeado/false"));
+    reply = caller->call("DELETE",
+                         "user_roles?id=eq." +
+                             QString::number(roles.first().toObject().value("id").toInteger()));
+    QVERIFY2(reply.status == 204, qPrintable(describe(reply)));
+    QCOMPARE(db.scalar("select count(*) from user_roles where user_id = $1", {user}), QString("0"));
 }
 
 // A statement imported twice is stored once; the second import refreshes what it sends and
