@@ -74,6 +74,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
     // Connected last: what the start sets from code is not a user's change.
     connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);
+    connect(pgControl, &QTabWidget::currentChanged, this, &TfrmMain::pgControlChange);
 }
 
 TfrmMain::~TfrmMain() {
@@ -141,6 +142,13 @@ void TfrmMain::calendarioChange() {
         GetAgendamentos(calendario->selectedDate());
         GetAgendas();
     }
+}
+
+void TfrmMain::pgControlChange() {
+    // Back on the agenda page the day's appointments are read again; the grids keep what they
+    // show until the next build.
+    if (pgControl->currentWidget() == tabConsultas)
+        GetAgendamentos(calendario->selectedDate());
 }
 
 void TfrmMain::MenuItem24Click() {

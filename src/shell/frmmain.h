@@ -41,8 +41,10 @@ public:
 
     // Makes the bundled font available to the program, when it lies beside the program file.
     void IncorporarFonte();
-    // The working date changed: the page headers follow it.
+    // The working date changed: the page headers follow it and the current page reloads.
     void calendarioChange();
+    // The user picked another page: it reloads what it shows.
+    void pgControlChange();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
 

@@ -1,0 +1,181 @@
+// What the main window asks the back end for when the user picks a page or another day.
+#include "componentes/mcgrid.h"
+#include "core/application.h"
+#include "core/signin_state.h"
+#include "platform/dialogs.h"
+#include "shell/filtros.h"
+#include "shell/frmmain.h"
+#include "support/recordingserver.h"
+#include "support/settingsfolder.h"
+
+#include <QCalendarWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Users = R"([{"id":"u-ana","username":"Ana","user_roles":[{"role":"Admin"}]}])";
+
+// Agenda 3, open every day from 08:00 to 09:00 every 30 minutes.
+QByteArray Agenda3() {
+    QJsonObject horario{{"agendas", 3}, {"inicio", "2020-01-01"}};
+    for (const char* p :
+         {"segunda_", "terca_", "quarta_", "quinta_", "sexta_", "sabado_", "domingo_"}) {
+        const QString prefixo = QString::fromLatin1(p);
+        horario[prefixo + "inicial"] = "08:00:00";
+        horario[prefixo + "final"] = "09:00:00";
+        horario[prefixo + "intervalo"] = 30;
+        horario[prefixo + "horarios_fechados"] = QJsonArray();
+    }
+    const QJsonObject agenda{{"id", 3},
+                             {"user_id", "u-3"},
+                             {"profissional_nome", "Dra. Clara"},
+                             {"ativo", true},
+                             {"agendas_horarios", QJsonArray{horario}},
+                             {"agendas_horarios_extras", QJsonArray()}};
+    return QJsonDocument(QJsonArray{agenda}).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray Booking =
+    R"([{"id":900,"agenda_id":3,"horario":"08:30:00","paciente_nome":"Rita Souza",)"
+    R"("situacao_atendimento":"Marcado"}])";
+
+// The resource each request asked for: "agendamentos" or "agendas".
+QString resourceOf(const QByteArray& target) {
+    return QString::fromLatin1(target.mid(9, target.indexOf('?') - 9));
+}
+
+} // namespace
+
+class TestMainWindowReloads : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pickingAPage_data();
+    void pickingAPage();
+    void calendarChange_data();
+    void calendarChange();
+
+private:
+    void pick(const QString& caption);
+    QStringList resourcesSince(qsizetype first) const;
+
+    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<TfrmMain> window;
+};
+
+void TestMainWindowReloads::init() {
+    server = std::make_unique<RecordingServer>();
+    folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(server->url(), "anon"));
+    Dialogs::setTestMode(true);
+    CONFIG_URL = server->url();
+    API_KEY = "anon";
+    LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
+    Filtros = {};
+    server->answer(200, Users);
+    server->answer(200, Agenda3());
+    server->answer(200, Booking);
+    server->answer(200, Agenda3());
+    window = std::make_unique<TfrmMain>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(server->requests.size(), 4);
+    QCOMPARE(window->gridAgenda[0]->Cells(4, 2), "Rita Souza");
+}
+
+void TestMainWindowReloads::cleanup() {
+    window.reset();
+    folder.reset();
+    server.reset();
+    QVERIFY(Dialogs::takeShown().isEmpty());
+    Dialogs::setTestMode(false);
+}
+
+void TestMainWindowReloads::pick(const QString& caption) {
+    QTabBar* bar = window->pgControl->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) == caption) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            QCOMPARE(window->pgControl->currentIndex(), i);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no page " + caption));
+}
+
+QStringList TestMainWindowReloads::resourcesSince(qsizetype first) const {
+    QStringList resources;
+    for (qsizetype i = first; i < server->requests.size(); ++i)
+        resources << resourceOf(server->request(i).target);
+    return resources;
+}
+
+void TestMainWindowReloads::pickingAPage_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("agenda page") << "Consultas" << QStringList{"agendamentos"};
+    for (const char* other : {"Atendimentos", "Pré exame", "Pacientes", "Cirurgias", "Financeiro",
+                              "Centro cirúrgico", "Estoque"})
+        QTest::newRow(other) << QString::fromUtf8(other) << QStringList{};
+}
+
+void TestMainWindowReloads::pickingAPage() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, requests);
+    pick("Pacientes");
+    const qsizetype before = server->requests.size();
+    server->answer(200, "[]");
+    pick(page);
+    QCOMPARE(resourcesSince(before), requests);
+    if (!requests.isEmpty()) {
+        QVERIFY(server->request(before).target.contains(
+            "&and=(date.eq." + QDate::currentDate().toString("yyyy-MM-dd").toUtf8()));
+    }
+    // The grids are rebuilt only by a board reload, never by a page change.
+    QCOMPARE(window->gridAgenda[0]->Cells(4, 2), "Rita Souza");
+}
+
+void TestMainWindowReloads::calendarChange_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("requests");
+    const QStringList board{"agendamentos", "agendas"};
+    QTest::newRow("agenda page") << "Consultas" << board;
+    QTest::newRow("attendance page") << "Atendimentos" << board;
+    QTest::newRow("pre-exam page") << "Pré exame" << board;
+    QTest::newRow("patients page") << "Pacientes" << QStringList{};
+    QTest::newRow("finance page") << "Financeiro" << QStringList{};
+    QTest::newRow("stock page") << "Estoque" << QStringList{};
+}
+
+void TestMainWindowReloads::calendarChange() {
+    QFETCH(QString, page);
+    QFETCH(QStringList, requests);
+    pick("Pacientes");
+    if (page == "Consultas")
+        server->answer(200, Booking);
+    pick(page);
+    const qsizetype before = server->requests.size();
+    server->answer(200, "[]");
+    server->answer(200, Agenda3());
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    window->calendario->setSelectedDate(tomorrow);
+    QCOMPARE(resourcesSince(before), requests);
+    for (qsizetype i = before; i < server->requests.size(); ++i)
+        QVERIFY(server->request(i).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
+}
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestMainWindowReloads test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindowreloads.moc"
