@@ -25,8 +25,10 @@ begin
         if t not in ('users', 'user_roles')
            and t not in ('template_medicamentos', 'template_exames', 'template_atestados', 'template_laudos') then
             execute format('drop policy if exists clinic_staff on public.%I', t);
+            -- The check in a sub-select is run once per statement, not once per row.
             execute format('create policy clinic_staff on public.%I to authenticated '
-                           'using (public.is_active_user()) with check (public.is_active_user())', t);
+                           'using ((select public.is_active_user())) '
+                           'with check ((select public.is_active_user()))', t);
         end if;
     end loop;
 end

@@ -1,23 +1,41 @@
 #include "callertransaction.h"
 
-PgResult executeFirst(ConnectionPool::Lease& lease, const std::string& sql, const Params& params) {
+namespace {
+
+std::vector<SqlStatement> opening(const gateway::Caller& caller, bool readOnly) {
+    return {{readOnly ? "BEGIN READ ONLY" : "BEGIN", {}},
+            {"SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), "
+             "set_config('request.jwt.claim.sub', $3, true)",
+             {caller.role, caller.claimsText, caller.subject}}};
+}
+
+// A connection the database dropped while it sat idle shows up on the first batch sent on it.
+// When the server had answered nothing of the batch, nothing of it took effect, and it is sent
+// once more on a new connection.
+std::vector<PgResult> firstBatch(ConnectionPool::Lease& lease,
+                                 const std::vector<SqlStatement>& statements) {
+    size_t answered = 0;
     try {
-        return execute(lease.get(), sql, params);
+        return executePipeline(lease.get(), statements, &answered);
     } catch (const DbError& error) {
-        if (!error.connectionLost)
+        if (!error.connectionLost || answered > 0)
             throw;
     }
     lease.reconnect();
-    return execute(lease.get(), sql, params);
+    return executePipeline(lease.get(), statements);
 }
+
+PgResult executeFirst(ConnectionPool::Lease& lease, const std::string& sql, const Params& params) {
+    auto results = firstBatch(lease, {{sql, params}});
+    return std::move(results.front());
+}
+
+} // namespace
 
 CallerTransaction::CallerTransaction(ConnectionPool& pool, const gateway::Caller& caller,
                                      bool readOnly)
     : lease_(pool.acquire()) {
-    executeFirst(lease_, readOnly ? "BEGIN READ ONLY" : "BEGIN", {});
-    execute("SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), "
-            "set_config('request.jwt.claim.sub', $3, true)",
-            {caller.role, caller.claimsText, caller.subject});
+    firstBatch(lease_, opening(caller, readOnly));
 }
 
 PgResult CallerTransaction::execute(const std::string& sql, const Params& params) {
@@ -26,6 +44,21 @@ PgResult CallerTransaction::execute(const std::string& sql, const Params& params
 
 void CallerTransaction::commit() {
     execute("COMMIT");
+}
+
+PgResult runAsCaller(ConnectionPool& pool, const gateway::Caller& caller, bool readOnly,
+                     const std::vector<SqlStatement>& statements) {
+    auto lease = pool.acquire();
+    std::vector<SqlStatement> batch = opening(caller, readOnly);
+    if (!readOnly) {
+        // A write is never sent twice: only its opening may be repeated on a new connection.
+        firstBatch(lease, batch);
+        batch.clear();
+    }
+    batch.insert(batch.end(), statements.begin(), statements.end());
+    batch.push_back({"COMMIT", {}});
+    auto results = readOnly ? firstBatch(lease, batch) : executePipeline(lease.get(), batch);
+    return statements.empty() ? PgResult() : std::move(results[results.size() - 2]);
 }
 
 PgResult executeAsServer(ConnectionPool& pool, const std::string& sql, const Params& params) {

@@ -18,10 +18,12 @@ private:
     ConnectionPool::Lease lease_;
 };
 
+// Runs the statements in one transaction as the caller and commits, in as few round trips as
+// is safe: a read-only request in one, a write in two (opening the transaction, then the
+// statements with the commit). Returns the last statement's result.
+PgResult runAsCaller(ConnectionPool& pool, const gateway::Caller& caller, bool readOnly,
+                     const std::vector<SqlStatement>& statements);
+
 // Runs one statement as the server's own role (auth, postal codes), outside any caller's
 // transaction.
 PgResult executeAsServer(ConnectionPool& pool, const std::string& sql, const Params& params);
-
-// The first statement on a connection that sat idle: a connection the database dropped in the
-// meantime is opened again once, since nothing of the request has run yet.
-PgResult executeFirst(ConnectionPool::Lease& lease, const std::string& sql, const Params& params);

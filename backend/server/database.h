@@ -29,5 +29,16 @@ using Params = std::vector<std::optional<std::string>>;
 // Runs one statement with text parameters, or throws DbError.
 PgResult execute(PGconn* conn, const std::string& sql, const Params& params = {});
 
+struct SqlStatement {
+    std::string sql;
+    Params params;
+};
+
+// Runs the statements in order in one round trip to the server and returns their results. The
+// first that fails is thrown as DbError; the server skips the ones after it. answered tells how
+// many statements the server had reported on before the failure.
+std::vector<PgResult> executePipeline(PGconn* conn, const std::vector<SqlStatement>& statements,
+                                      size_t* answered = nullptr);
+
 // The text of row/column, or nullopt for NULL.
 std::optional<std::string> value(const PgResult& result, int row, int column);

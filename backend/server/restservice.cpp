@@ -21,11 +21,10 @@ Reply serveRest(const postgrest::Request& request, const gateway::Caller& caller
                          refused->hint);
     const auto& plan = std::get<postgrest::Plan>(planned);
     try {
-        CallerTransaction transaction(pool, caller, request.method == "GET");
-        PgResult last;
+        std::vector<SqlStatement> statements;
         for (const auto& statement : plan.statements)
-            last = transaction.execute(statement.sql, statement.params);
-        transaction.commit();
+            statements.push_back({statement.sql, statement.params});
+        const PgResult last = runAsCaller(pool, caller, request.method == "GET", statements);
         Reply reply;
         reply.status = plan.successStatus;
         if (last && PQntuples(last.get()) > 0 && PQnfields(last.get()) > 0)
