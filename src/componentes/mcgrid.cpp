@@ -133,7 +133,9 @@ public:
         const int col = index.column();
         const int row = index.row();
         const bool fixed = row < FGrid->FixedRows() || col < FGrid->FixedCols();
-        const QPalette& palette = option.palette;
+        // Fixed cells take no cursor, which the view would otherwise paint as disabled text.
+        QPalette palette = option.palette;
+        palette.setCurrentColorGroup(QPalette::Active);
         QStyle::State state = option.state;
         if (fixed)
             state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);

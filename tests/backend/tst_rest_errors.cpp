@@ -66,7 +66,7 @@ QString TestRestErrors::snapshot() {
                "(select string_agg(descricao || valor, ',' order by id) from extrato where banco = "
                "'{tag}'), "
                "(select count(*) from user_roles where user_id = '{medico}'), "
-               "(select count(*) from pg_tables))",
+               "(select count(*) from pg_tables where schemaname = 'public'))",
                ids));
 }
 
@@ -272,10 +272,10 @@ void TestRestErrors::bodyOverTheSizeLimit() {
 void TestRestErrors::credentials_data() {
     QTest::addColumn<QString>("who");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("code"); // empty: the gateway's {"message": ...} body
+    QTest::addColumn<QString>("code"); // or the message of the gateway's {"message": ...} body
 
-    QTest::newRow("no apikey") << "no apikey" << 401 << "";
-    QTest::newRow("wrong apikey") << "wrong apikey" << 401 << "";
+    QTest::newRow("no apikey") << "no apikey" << 401 << "No API key found in request";
+    QTest::newRow("wrong apikey") << "wrong apikey" << 401 << "Invalid API key";
     QTest::newRow("no bearer") << "no bearer" << 401 << "PGRST302";
     QTest::newRow("not a token") << "garbage" << 401 << "PGRST301";
     QTest::newRow("forged signature") << "forged" << 401 << "PGRST301";
@@ -317,8 +317,8 @@ void TestRestErrors::credentials() {
         "GET", fillIn("/rest/v1/pacientes?select=nome&obs=eq.{tag}", ids).toUtf8(), headers);
     QVERIFY2(reply.status == status, qPrintable(describe(reply)));
     QVERIFY2(!reply.body.contains("Canário"), qPrintable(describe(reply)));
-    if (code.isEmpty()) {
-        QVERIFY(!jsonOf(reply.body).toObject().value("message").toString().isEmpty());
+    if (!code.startsWith("PGRST")) {
+        QCOMPARE(jsonOf(reply.body).toObject().value("message").toString(), code);
     } else {
         const QString problem = errorBodyProblem(reply.body, code);
         QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
