@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "shell/abrirmarcarconsulta.h"
 #include "shell/frmmain.h"
+#include "shell/larguraagendas.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/settingsfolder.h"
@@ -207,9 +208,15 @@ void TestBoard::anotherDayRebuildsWithoutYesterdaysRows() {
 void TestBoard::filterKeepsOneAgenda() {
     QListWidget* filtro = window->ckFiltroListaAgendas;
     QCOMPARE(filtro->item(0)->text(), "Agenda 1 " + tag);
+    // Every build lays the grids out again for the agendas it shows.
+    const int pagina = window->scrollAgenda2->widget()->width();
     for (int k : {3, 2, 1}) {
         filtro->item(k)->setCheckState(Qt::Unchecked);
         QCOMPARE(window->gridAgenda.size(), k);
+        const TLarguraAgendas largura = CalcularLarguraAgendas(pagina, k);
+        QCOMPARE(window->gridAgenda[0]->width(), largura.largura);
+        QCOMPARE(window->gridAgenda[0]->ColWidth(4), largura.colunas[4]);
+        QCOMPARE(window->gridAgenda[k - 1]->ColWidth(8), largura.colunas[8]);
     }
     filtro->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(filtro->item(0)->checkState(), Qt::Checked);
