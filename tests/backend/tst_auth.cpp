@@ -20,6 +20,7 @@ private Q_SLOTS:
     void tokenIsSignedWithTheCallersClaims();
     void signUp_data();
     void signUp();
+    void signUpMetadataNestedTooDeep();
     void newAccountWaitsForARoleGrantedByAnAdmin();
     void recover_data();
     void recover();
@@ -174,6 +175,19 @@ void TestAuth::signUp() {
     // The account's users row, from the metadata, and a working password.
     QCOMPARE(db.scalar("select username from users where id = $1", {id}), "Novo Usuário");
     QVERIFY(!http.signIn(signUpEmail, signUpPassword).isEmpty());
+}
+
+// Metadata nested deeper than any account needs is refused before it is copied: copying it
+// would exhaust the request thread's stack and end the whole server.
+void TestAuth::signUpMetadataNestedTooDeep() {
+    const int depth = 100000;
+    const QByteArray body = R"({"email":")" + uniqueEmail().toUtf8() +
+                            R"(","password":"123456","data":{"a":)" + QByteArray(depth, '[') +
+                            QByteArray(depth, ']') + "}}";
+    const auto reply = post("/auth/v1/signup", body);
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(reply.json().object().value("error_code").toString(), "bad_json");
+    QVERIFY(!http.signIn(email, password).isEmpty());
 }
 
 void TestAuth::newAccountWaitsForARoleGrantedByAnAdmin() {
