@@ -35,9 +35,14 @@ bool parseObject(const std::string& body, ordered& object) {
     return object.is_object();
 }
 
+// A member's text, empty when absent or not text. Text holding a zero byte counts as absent: a
+// bound value ends at its first zero byte, so "right\u0000anything" would pass for "right".
 std::string text(const ordered& object, const char* key) {
     const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (it == object.end() || !it->is_string())
+        return {};
+    std::string value = it->get<std::string>();
+    return value.find('\0') == std::string::npos ? value : std::string();
 }
 
 std::string randomHex(size_t bytes) {

@@ -81,6 +81,8 @@ void TestAuth::signIn_data() {
     refused("quote in the e-mail", query,
             json({{"email", "x' or '1'='1"}, {"password", "x' or '1'='1"}}), "invalid_credentials");
     refused("no password", query, json({{"email", email}}), "validation_failed");
+    refused("zero byte after the password", query,
+            json({{"email", email}, {"password", password + QChar(0) + "x"}}), "validation_failed");
     refused("body not JSON", query, "email=a&password=b", "bad_json");
     refused("other grant", "grant_type=refresh_token",
             json({{"email", email}, {"password", password}}), "validation_failed");
