@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QCalendarWidget;
@@ -130,6 +131,8 @@ private:
     // ---- end of the agenda board ----
 
 private:
+    // Families the bundled font file registered; empty when it was not there.
+    QStringList FFamiliasDaFonte;
     QWidget* CriarTopo();
     QWidget* CriarColunaDoCalendario();
     QTabWidget* CriarPaginas();
