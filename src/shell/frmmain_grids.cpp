@@ -96,6 +96,13 @@ void TfrmMain::CriarAgendas() {
         ::CriarAgendas(AgendasDoQuadro(*mAgendas, *mHorarios, *mHorariosExtras),
                        AgendamentosDoQuadro(*mAgendamentos), dia);
 
+    // Grids beyond the agendas of this build go, also when it shows none at all: a grid left
+    // over would go on showing an earlier day's bookings.
+    while (gridAgenda.size() > quadro.size()) {
+        TMCStringGrid* sobra = gridAgenda.takeLast();
+        sobra->hide();
+        sobra->deleteLater(); // it may be the grid whose double click is reloading the board
+    }
     exibirAgendas.resize(quadro.size());
     QVector<TAgendamentoDoQuadro> livres;
     QStringList avisos;
@@ -120,12 +127,6 @@ void TfrmMain::CriarAgendas() {
 }
 
 void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
-    const int n = mAgendas->recordCount();
-    while (gridAgenda.size() > n) {
-        TMCStringGrid* sobra = gridAgenda.takeLast();
-        sobra->hide();
-        sobra->deleteLater(); // it may be the grid whose double click is reloading the board
-    }
     QWidget* area = scrollAgenda2->widget();
     if (!area->findChild<QObject*>("ajusteDosGrids", Qt::FindDirectChildrenOnly))
         new TAjusteDosGrids(area, [this] { PosicionarGrids(); });
