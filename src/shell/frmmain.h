@@ -15,6 +15,7 @@
 class QCalendarWidget;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -54,6 +55,7 @@ public:
     QLabel* pnlUsername = nullptr;
     QLabel* pnlRole = nullptr;
     QPushButton* Button6 = nullptr;
+    QProgressBar* Progress = nullptr;
 
     // Left column.
     QWidget* pnlCalendar = nullptr;

@@ -121,6 +121,10 @@ void TestMainWindow::opensSignedInOnTheAgendaPage() {
     QCOMPARE(window->font().pointSize(), 11);
     QCOMPARE(window->pnlUsername->text(), username);
     QCOMPARE(window->pnlRole->text().split(',', Qt::SkipEmptyParts).size(), 2);
+    // The top band's running bar stays out of sight until a step needs it.
+    auto* progress = window->findChild<QWidget*>("Progress");
+    QVERIFY(progress && window->pnlTop->isAncestorOf(progress));
+    QVERIFY(progress->isHidden());
 
     QCOMPARE(window->pgControl->currentWidget(), window->tabConsultas);
     QCOMPARE(window->calendario->selectedDate(), QDate::currentDate());
