@@ -101,9 +101,7 @@ void CarregarListaHorariosNoGrid(TAgendaMontada& montada,
 } // namespace
 
 QString PrefixoDoDia(const QDate& dia) {
-    static const char* const prefixos[] = {"segunda_", "terca_",  "quarta_", "quinta_",
-                                           "sexta_",   "sabado_", "domingo_"};
-    return QString::fromLatin1(prefixos[dia.dayOfWeek() - 1]);
+    return QString::fromLatin1(PrefixosDosDias[size_t(dia.dayOfWeek() - 1)]);
 }
 
 const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,

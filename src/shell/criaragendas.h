@@ -18,10 +18,15 @@ struct TDiaDeAtendimento {
     QString horariosFechados; // closed times joined by ","
 };
 
+// The prefixes of a schedule row's weekday fields ("segunda_inicial", "domingo_intervalo"...),
+// Monday first, as QDate::dayOfWeek() - 1.
+inline constexpr std::array<const char*, 7> PrefixosDosDias{
+    "segunda_", "terca_", "quarta_", "quinta_", "sexta_", "sabado_", "domingo_"};
+
 // A weekly schedule row of an agenda, in force from `inicio` ("yyyy-mm-dd") on.
 struct THorarioDaAgenda {
     QString inicio;
-    std::array<TDiaDeAtendimento, 7> dias; // Monday first, as QDate::dayOfWeek() - 1
+    std::array<TDiaDeAtendimento, 7> dias; // in the order of PrefixosDosDias
 };
 
 struct TAgendaDoQuadro {

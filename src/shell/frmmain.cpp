@@ -131,8 +131,11 @@ void TfrmMain::IncorporarFonte() {
     // they are, without a word.
     const QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath("fonts/Roboto-Regular.ttf");
-    if (QFile::exists(path))
-        QFontDatabase::addApplicationFont(path);
+    if (!QFile::exists(path))
+        return;
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id >= 0)
+        FFamiliasDaFonte = QFontDatabase::applicationFontFamilies(id);
 }
 
 void TfrmMain::calendarioChange() {
@@ -153,7 +156,10 @@ void TfrmMain::pgControlChange() {
 
 void TfrmMain::MenuItem24Click() {
     QFont roboto = font();
-    roboto.setFamily("Roboto-Regular");
+    // The entry asks for "Roboto-Regular", which is the file's name, not a family any font
+    // carries: the family the bundled file registered follows it, so that the window does
+    // switch to that font whenever the file was there.
+    roboto.setFamilies(QStringList{"Roboto-Regular"} + FFamiliasDaFonte);
     roboto.setPointSize(10);
     setFont(roboto);
 }

@@ -9,11 +9,13 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QCalendarWidget;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -53,6 +55,7 @@ public:
     QLabel* pnlUsername = nullptr;
     QLabel* pnlRole = nullptr;
     QPushButton* Button6 = nullptr;
+    QProgressBar* Progress = nullptr;
 
     // Left column.
     QWidget* pnlCalendar = nullptr;
@@ -130,6 +133,8 @@ private:
     // ---- end of the agenda board ----
 
 private:
+    // Families the bundled font file registered; empty when it was not there.
+    QStringList FFamiliasDaFonte;
     QWidget* CriarTopo();
     QWidget* CriarColunaDoCalendario();
     QTabWidget* CriarPaginas();

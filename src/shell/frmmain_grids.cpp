@@ -51,32 +51,37 @@ void MergeCellsHandler(TMCStringGrid*, int aCol, int aRow, int& aLeft, int&, int
 
 // Backgrounds from the colour texts the row carries: the time column, the situation strip of
 // each half and the left name in the appointment type's colour. The grid draws the text over.
-void DrawCellTextHandler(TMCStringGrid* grid, int aCol, int aRow, const QRect& aRect,
+// The corner cell above the times is painted like a time cell on every grid but the first,
+// which keeps the grid's own header look there.
+TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
+    return [agendaIndex](TMCStringGrid* grid, int aCol, int aRow, const QRect& aRect,
                          QPainter& canvas, QStyle::State, const QString&, bool&) {
-    QString cor;
-    if (aCol == 0) {
-        QFont negrito = canvas.font();
-        negrito.setBold(true);
-        canvas.setFont(negrito);
+        QString cor;
+        if (aCol == 0) {
+            if (aRow == 0 && agendaIndex == 0)
+                return;
+            QFont negrito = canvas.font();
+            negrito.setBold(true);
+            canvas.setFont(negrito);
+            cor = aRow > 0 && grid->OwnText(4, aRow) == QLatin1String("Fechado")
+                      ? CorDoHorarioFechado
+                      : CorDoHorario;
+        } else if (aRow == 0) {
+            return;
+        } else if (aCol == 1) {
+            cor = grid->OwnText(1, aRow);
+        } else if (aCol == 4) {
+            cor = grid->OwnText(2, aRow);
+        } else if (aCol == 5) {
+            cor = grid->OwnText(5, aRow);
+        } else if (aCol == 8) {
+            cor = grid->OwnText(6, aRow);
+        } else {
+            return;
+        }
+        canvas.fillRect(aRect, CorDoTexto(cor.isEmpty() ? QString(CorEmBranco) : cor));
         canvas.setPen(Qt::black);
-        cor = aRow > 0 && grid->OwnText(4, aRow) == QLatin1String("Fechado") ? CorDoHorarioFechado
-                                                                             : CorDoHorario;
-    } else if (aRow == 0) {
-        return;
-    } else if (aCol == 1) {
-        cor = grid->OwnText(1, aRow);
-    } else if (aCol == 4) {
-        cor = grid->OwnText(2, aRow);
-    } else if (aCol == 5) {
-        cor = grid->OwnText(5, aRow);
-    } else if (aCol == 8) {
-        cor = grid->OwnText(6, aRow);
-    } else {
-        return;
-    }
-    canvas.fillRect(aRect, CorDoTexto(cor.isEmpty() ? QString(CorEmBranco) : cor));
-    if (aCol != 0)
-        canvas.setPen(Qt::black);
+    };
 }
 
 QStringList Celulas(const TLinhaAgenda& linha) {
@@ -91,6 +96,13 @@ void TfrmMain::CriarAgendas() {
         ::CriarAgendas(AgendasDoQuadro(*mAgendas, *mHorarios, *mHorariosExtras),
                        AgendamentosDoQuadro(*mAgendamentos), dia);
 
+    // Grids beyond the agendas of this build go, also when it shows none at all: a grid left
+    // over would go on showing an earlier day's bookings.
+    while (gridAgenda.size() > quadro.size()) {
+        TMCStringGrid* sobra = gridAgenda.takeLast();
+        sobra->hide();
+        sobra->deleteLater(); // it may be the grid whose double click is reloading the board
+    }
     exibirAgendas.resize(quadro.size());
     QVector<TAgendamentoDoQuadro> livres;
     QStringList avisos;
@@ -115,12 +127,6 @@ void TfrmMain::CriarAgendas() {
 }
 
 void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
-    const int n = mAgendas->recordCount();
-    while (gridAgenda.size() > n) {
-        TMCStringGrid* sobra = gridAgenda.takeLast();
-        sobra->hide();
-        sobra->deleteLater(); // it may be the grid whose double click is reloading the board
-    }
     QWidget* area = scrollAgenda2->widget();
     if (!area->findChild<QObject*>("ajusteDosGrids", Qt::FindDirectChildrenOnly))
         new TAjusteDosGrids(area, [this] { PosicionarGrids(); });
@@ -132,7 +138,7 @@ void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
         grid->SetColCount(9);
         grid->SetRowCount(1);
         grid->SetOnMergeCells(MergeCellsHandler);
-        grid->SetOnDrawCellText(DrawCellTextHandler);
+        grid->SetOnDrawCellText(DrawCellTextHandler(agendaIndex));
         // Every grid gets the handlers, whatever its position.
         connect(grid, &TMCStringGrid::selectCell, this, [this, agendaIndex](int aCol, int aRow) {
             gridAgendaSelection(agendaIndex, aCol, aRow);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -42,7 +43,20 @@ QWidget* TfrmMain::CriarTopo() {
     blue.setColor(QPalette::WindowText, Qt::white);
     pnlTop->setPalette(blue);
 
-    auto* layout = new QHBoxLayout(pnlTop);
+    // A thin running bar along the top edge, shown only while a long step is under way.
+    auto* band = new QVBoxLayout(pnlTop);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->setSpacing(0);
+    Progress = new QProgressBar(pnlTop);
+    Progress->setObjectName("Progress");
+    Progress->setRange(0, 0);
+    Progress->setTextVisible(false);
+    Progress->setFixedHeight(4);
+    Progress->hide();
+    band->addWidget(Progress);
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(9, 9, 9, 9);
+    band->addLayout(layout);
     Button6 = new QPushButton("Login", pnlTop);
     Button6->setObjectName("Button6");
     pnlUsername = new QLabel("usuário", pnlTop);

@@ -8,10 +8,6 @@
 
 namespace {
 
-// Monday first, as the slot build reads a schedule's days.
-const char* const Prefixos[] = {"segunda_", "terca_",  "quarta_", "quinta_",
-                                "sexta_",   "sabado_", "domingo_"};
-
 QString Fechados(const QString& prefixo) {
     return prefixo + QStringLiteral("horarios_fechados");
 }
@@ -44,7 +40,7 @@ TMemoryTable* NovaTabelaHorarios(QObject* parent) {
     tabela->addField("inicio", TFieldType::Text);
     tabela->addField("horario_inicial", TFieldType::Text);
     tabela->addField("horario_final", TFieldType::Text);
-    for (const char* p : Prefixos) {
+    for (const char* p : PrefixosDosDias) {
         const QString prefixo = QString::fromLatin1(p);
         tabela->addField(prefixo + "inicial", TFieldType::Text);
         tabela->addField(prefixo + "final", TFieldType::Text);
@@ -82,7 +78,7 @@ TMemoryTable* NovaTabelaAgendamentosDoDia(QObject* parent) {
 
 void CarregarHorarios(TMemoryTable* horarios, const QJsonArray& lista) {
     horarios->appendJson(lista, [horarios](const QJsonObject& linha) {
-        for (const char* p : Prefixos) {
+        for (const char* p : PrefixosDosDias) {
             const QString membro = Fechados(QString::fromLatin1(p));
             const QJsonValue fechados = linha.value(membro);
             if (!fechados.isArray())
@@ -134,7 +130,7 @@ QVector<TAgendaDoQuadro> AgendasDoQuadro(const TMemoryTable& agendas, const TMem
             THorarioDaAgenda horario;
             horario.inicio = linha.asString("inicio");
             for (int d = 0; d < 7; ++d) {
-                const QString prefixo = QString::fromLatin1(Prefixos[d]);
+                const QString prefixo = QString::fromLatin1(PrefixosDosDias[size_t(d)]);
                 TDiaDeAtendimento& dia = horario.dias[size_t(d)];
                 dia.inicial = linha.asString(prefixo + "inicial");
                 dia.final = linha.asString(prefixo + "final");

@@ -185,6 +185,11 @@ void TestBoard::showsTheDayInRowsAndColours() {
     QCOMPARE(FundoDaCelula(grid, 8, r0900), CorDoTexto(TipoCor));
     QCOMPARE(FundoDaCelula(grid, 0, LinhaDoHorario(grid, "10:30")), CorDoTexto("$00A07878"));
     QCOMPARE(FundoDaCelula(grid, 0, r0830), CorDoTexto("$00EEE8E6"));
+    // The corner above the times: the first grid keeps its header look, the others take the
+    // time column's colour.
+    QCOMPARE(FundoDaCelula(grid, 0, 0), grid->palette().color(QPalette::Active, QPalette::Button));
+    for (int k = 1; k < 4; ++k)
+        QCOMPARE(FundoDaCelula(window->gridAgenda[k], 0, 0), CorDoTexto("$00EEE8E6"));
 
     // The grids share the page and stay side by side.
     const QRect g0 = window->gridAgenda[0]->geometry();

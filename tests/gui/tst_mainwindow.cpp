@@ -11,11 +11,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -63,6 +67,7 @@ private Q_SLOTS:
     void opensSignedInOnTheAgendaPage();
     void pagesInOrder();
     void menuEntries();
+    void alterarFonte_data();
     void alterarFonte();
     void calendarChangeRewritesHeaders_data();
     void calendarChangeRewritesHeaders();
@@ -116,6 +121,10 @@ void TestMainWindow::opensSignedInOnTheAgendaPage() {
     QCOMPARE(window->font().pointSize(), 11);
     QCOMPARE(window->pnlUsername->text(), username);
     QCOMPARE(window->pnlRole->text().split(',', Qt::SkipEmptyParts).size(), 2);
+    // The top band's running bar stays out of sight until a step needs it.
+    auto* progress = window->findChild<QWidget*>("Progress");
+    QVERIFY(progress && window->pnlTop->isAncestorOf(progress));
+    QVERIFY(progress->isHidden());
 
     QCOMPARE(window->pgControl->currentWidget(), window->tabConsultas);
     QCOMPARE(window->calendario->selectedDate(), QDate::currentDate());
@@ -223,10 +232,34 @@ void TestMainWindow::menuEntries() {
     QCOMPARE(shown, expected);
 }
 
+void TestMainWindow::alterarFonte_data() {
+    QTest::addColumn<bool>("arquivo"); // the font file lies beside the program
+    QTest::newRow("font file absent") << false;
+    QTest::newRow("font file beside the program") << true;
+}
+
 void TestMainWindow::alterarFonte() {
+    QFETCH(bool, arquivo);
+    const QDir programa(QCoreApplication::applicationDirPath());
+    const QString destino = programa.filePath("fonts/Roboto-Regular.ttf");
+    QVERIFY(!QFile::exists(destino));
+    const auto semArquivo = qScopeGuard([&] { QFile::remove(destino); });
+    if (arquivo) {
+        const QString roboto =
+            "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+        if (!QFile::exists(roboto))
+            QSKIP("the Roboto font package is not installed");
+        QVERIFY(programa.mkpath("fonts"));
+        QVERIFY(QFile::copy(roboto, destino));
+        window.reset();
+        window = std::make_unique<TfrmMain>();
+        frmMain = window.get();
+    }
     window->findChild<QAction*>("MenuItem24")->trigger();
     QCOMPARE(window->font().family(), "Roboto-Regular");
     QCOMPARE(window->font().pointSize(), 10);
+    if (arquivo)
+        QCOMPARE(QFontInfo(window->font()).family(), "Roboto");
 }
 
 void TestMainWindow::calendarChangeRewritesHeaders_data() {

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void agendaWithoutHoursGetsAnEmptyGrid();
     void failedLoadOnAnotherDayLeavesNoStaleRows_data();
     void failedLoadOnAnotherDayLeavesNoStaleRows();
+    void noShownAgendaLeftLeavesNoGrid();
 
 private:
     QList<QByteArray> targetsFrom(qsizetype first) const {
@@ -240,6 +241,22 @@ void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows() {
     QCOMPARE(grid->RowCount(), 1);
     QCOMPARE(grid->Cells(1, 0), "Dr. 3");
     QVERIFY(window.exibirAgendas[0].horariosTodos.isEmpty());
+}
+
+void TestBoardLoads::noShownAgendaLeftLeavesNoGrid() {
+    server->answer(200, Users);
+    server->answer(200, Agendas({3, 5}));
+    server->answer(200, Booking(3, "08:30:00", "Paciente de Ontem"));
+    server->answer(200, Agendas({3, 5}));
+    TfrmMain window;
+    QCOMPARE(window.gridAgenda.size(), 2);
+
+    // Both agendas were switched off meanwhile: the next day shows no grid at all.
+    server->answer(200, "[]");
+    server->answer(200, "[]");
+    window.calendario->setSelectedDate(window.calendario->selectedDate().addDays(1));
+    QVERIFY(window.gridAgenda.isEmpty());
+    QVERIFY(window.exibirAgendas.isEmpty());
 }
 
 int main(int argc, char* argv[]) {
