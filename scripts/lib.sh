@@ -7,7 +7,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build ccache g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite libqt6charts6-dev libqt6opengl6-dev libgl-dev
     libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev
-    postgresql-15 postgresql-contrib fonts-roboto xvfb xauth)
+    postgresql-15 postgresql-client-15 postgresql-contrib openssl fonts-roboto)
 
 log() { printf '>> %s\n' "$*" >&2; }
 

@@ -2,6 +2,7 @@
 
 #include "callertransaction.h"
 #include "jwt.h"
+#include "postgrest/jsonbody.h"
 #include "urlcoding.h"
 
 #include <array>
@@ -29,14 +30,19 @@ Reply orderedReply(const ordered& body) {
     return reply;
 }
 
-bool parseObject(const std::string& body, nlohmann::json& object) {
-    object = nlohmann::json::parse(body, nullptr, false);
+bool parseObject(const std::string& body, ordered& object) {
+    object = postgrest::parseJsonText(body);
     return object.is_object();
 }
 
-std::string text(const nlohmann::json& object, const char* key) {
+// A member's text, empty when absent or not text. Text holding a zero byte counts as absent: a
+// bound value ends at its first zero byte, so "right\u0000anything" would pass for "right".
+std::string text(const ordered& object, const char* key) {
     const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (it == object.end() || !it->is_string())
+        return {};
+    std::string value = it->get<std::string>();
+    return value.find('\0') == std::string::npos ? value : std::string();
 }
 
 std::string randomHex(size_t bytes) {
@@ -81,7 +87,7 @@ Reply AuthService::serve(const std::string& method, const std::string& endpoint,
 Reply AuthService::token(const std::string& rawQuery, const std::string& body) {
     if (queryValue(rawQuery, "grant_type") != "password")
         return authError(400, "validation_failed", "unsupported_grant_type");
-    nlohmann::json request;
+    ordered request;
     if (!parseObject(body, request))
         return authError(400, "bad_json", "Could not parse request body as JSON");
     const std::string email = text(request, "email");
@@ -116,7 +122,7 @@ Reply AuthService::token(const std::string& rawQuery, const std::string& body) {
 }
 
 Reply AuthService::signup(const std::string& body) {
-    nlohmann::json request;
+    ordered request;
     if (!parseObject(body, request))
         return authError(400, "bad_json", "Could not parse request body as JSON");
     const std::string email = text(request, "email");
@@ -129,8 +135,7 @@ Reply AuthService::signup(const std::string& body) {
     if (password.size() < 6)
         return authError(422, "weak_password", "Password should be at least 6 characters.");
     const auto data = request.find("data");
-    const nlohmann::json metadata =
-        data != request.end() && data->is_object() ? *data : nlohmann::json::object();
+    const ordered metadata = data != request.end() && data->is_object() ? *data : ordered::object();
     try {
         const auto created =
             executeAsServer(pool_, "SELECT auth.create_user($1, $2, $3::jsonb)::text",
@@ -154,7 +159,7 @@ Reply AuthService::signup(const std::string& body) {
 }
 
 Reply AuthService::recover(const std::string& body) {
-    nlohmann::json request;
+    ordered request;
     if (!parseObject(body, request))
         return authError(400, "bad_json", "Could not parse request body as JSON");
     if (text(request, "email").empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sqlstatement.h"
+
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
@@ -24,15 +26,8 @@ struct ResultDeleter {
 };
 using PgResult = std::unique_ptr<PGresult, ResultDeleter>;
 
-using Params = std::vector<std::optional<std::string>>;
-
 // Runs one statement with text parameters, or throws DbError.
 PgResult execute(PGconn* conn, const std::string& sql, const Params& params = {});
-
-struct SqlStatement {
-    std::string sql;
-    Params params;
-};
 
 // Runs the statements in order in one round trip to the server and returns their results. The
 // first that fails is thrown as DbError; the server skips the ones after it. answered tells how

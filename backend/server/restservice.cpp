@@ -21,10 +21,7 @@ Reply serveRest(const postgrest::Request& request, const gateway::Caller& caller
                          refused->hint);
     const auto& plan = std::get<postgrest::Plan>(planned);
     try {
-        std::vector<SqlStatement> statements;
-        for (const auto& statement : plan.statements)
-            statements.push_back({statement.sql, statement.params});
-        const PgResult last = runAsCaller(pool, caller, request.method == "GET", statements);
+        const PgResult last = runAsCaller(pool, caller, request.method == "GET", plan.statements);
         Reply reply;
         reply.status = plan.successStatus;
         if (last && PQntuples(last.get()) > 0 && PQnfields(last.get()) > 0)

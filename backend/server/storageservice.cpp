@@ -142,11 +142,10 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
 }
 
 Reply StorageService::download(const ObjectPath& path, const gateway::Caller& caller) {
-    CallerTransaction transaction(pool_, caller, true);
     const auto row =
-        transaction.execute("SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
-                            {path.bucket, path.name});
-    transaction.commit();
+        runAsCaller(pool_, caller, true,
+                    {{"SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+                      {path.bucket, path.name}}});
     std::ifstream in(fileOf(path), std::ios::binary);
     if (PQntuples(row.get()) == 0 || !in)
         return storageError(404, "not_found", "Object not found");
@@ -159,13 +158,12 @@ Reply StorageService::download(const ObjectPath& path, const gateway::Caller& ca
 }
 
 Reply StorageService::remove(const ObjectPath& path, const gateway::Caller& caller) {
-    CallerTransaction transaction(pool_, caller, false);
-    const auto row = transaction.execute(
-        "DELETE FROM storage.objects WHERE bucket_id = $1 AND name = $2 RETURNING id",
-        {path.bucket, path.name});
+    const auto row =
+        runAsCaller(pool_, caller, false,
+                    {{"DELETE FROM storage.objects WHERE bucket_id = $1 AND name = $2 RETURNING id",
+                      {path.bucket, path.name}}});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "not_found", "Object not found");
-    transaction.commit();
     std::error_code error;
     std::filesystem::remove(fileOf(path), error);
     return jsonReply(200, nlohmann::json{{"message", "Successfully deleted"}});

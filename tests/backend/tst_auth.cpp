@@ -20,6 +20,7 @@ private Q_SLOTS:
     void tokenIsSignedWithTheCallersClaims();
     void signUp_data();
     void signUp();
+    void signUpMetadataNestedTooDeep();
     void newAccountWaitsForARoleGrantedByAnAdmin();
     void recover_data();
     void recover();
@@ -80,6 +81,8 @@ void TestAuth::signIn_data() {
     refused("quote in the e-mail", query,
             json({{"email", "x' or '1'='1"}, {"password", "x' or '1'='1"}}), "invalid_credentials");
     refused("no password", query, json({{"email", email}}), "validation_failed");
+    refused("zero byte after the password", query,
+            json({{"email", email}, {"password", password + QChar(0) + "x"}}), "validation_failed");
     refused("body not JSON", query, "email=a&password=b", "bad_json");
     refused("other grant", "grant_type=refresh_token",
             json({{"email", email}, {"password", password}}), "validation_failed");
@@ -174,6 +177,19 @@ void TestAuth::signUp() {
     // The account's users row, from the metadata, and a working password.
     QCOMPARE(db.scalar("select username from users where id = $1", {id}), "Novo Usuário");
     QVERIFY(!http.signIn(signUpEmail, signUpPassword).isEmpty());
+}
+
+// Metadata nested deeper than any account needs is refused before it is copied: copying it
+// would exhaust the request thread's stack and end the whole server.
+void TestAuth::signUpMetadataNestedTooDeep() {
+    const int depth = 100000;
+    const QByteArray body = R"({"email":")" + uniqueEmail().toUtf8() +
+                            R"(","password":"123456","data":{"a":)" + QByteArray(depth, '[') +
+                            QByteArray(depth, ']') + "}}";
+    const auto reply = post("/auth/v1/signup", body);
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(reply.json().object().value("error_code").toString(), "bad_json");
+    QVERIFY(!http.signIn(email, password).isEmpty());
 }
 
 void TestAuth::newAccountWaitsForARoleGrantedByAnAdmin() {

@@ -34,10 +34,13 @@ bool nestsTooDeep(const std::string& text) {
 
 } // namespace
 
+nlohmann::ordered_json parseJsonText(const std::string& text) {
+    return nestsTooDeep(text) ? nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded)
+                              : nlohmann::ordered_json::parse(text, nullptr, false);
+}
+
 nlohmann::ordered_json parseJsonBody(const std::string& body) {
-    auto json = nestsTooDeep(body)
-                    ? nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded)
-                    : nlohmann::ordered_json::parse(body, nullptr, false);
+    auto json = parseJsonText(body);
     if (json.is_discarded()) {
         throw PlanError({400, "PGRST102", "Empty or invalid json", "", ""});
     }

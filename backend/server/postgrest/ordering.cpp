@@ -1,23 +1,11 @@
 #include "ordering.h"
 #include "planerror.h"
+#include "querystring.h"
 #include "selectlist.h"
 
 namespace postgrest {
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
-}
 
 std::optional<long long> wholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 15) {

@@ -38,6 +38,19 @@ std::string percentDecode(const std::string& text) {
     return out;
 }
 
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
 std::vector<QueryParam> decodeQuery(const std::string& raw) {
     std::vector<QueryParam> params;
     std::size_t start = 0;

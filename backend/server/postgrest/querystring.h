@@ -15,4 +15,7 @@ std::vector<QueryParam> decodeQuery(const std::string& raw);
 
 std::string percentDecode(const std::string& text);
 
+// The pieces of text between separators, empty ones included ("a..b" -> "a", "", "b").
+std::vector<std::string> split(const std::string& text, char separator);
+
 } // namespace postgrest

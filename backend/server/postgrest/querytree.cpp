@@ -1,5 +1,6 @@
 #include "querytree.h"
 #include "planerror.h"
+#include "querystring.h"
 
 namespace postgrest {
 
@@ -85,29 +86,11 @@ QueryNode embedNode(const Catalogue& catalogue, const Relation& from, const Sele
     return node;
 }
 
-QueryNode* findEmbed(QueryNode& node, const std::string& member) {
-    for (auto& child : node.embeds) {
-        if (child.name == member) {
-            return &child;
-        }
-    }
-    return nullptr;
-}
-
-std::vector<std::string> splitKey(const std::string& key) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = key.find('.', start);
-        parts.push_back(key.substr(start, dot == std::string::npos ? dot : dot - start));
-        if (dot == std::string::npos) {
-            return parts;
-        }
-        start = dot + 1;
-    }
-}
-
 } // namespace
+
+QueryNode* QueryNode::embed(const std::string& member) {
+    return const_cast<QueryNode*>(std::as_const(*this).embed(member));
+}
 
 const QueryNode* QueryNode::embed(const std::string& member) const {
     for (const auto& child : embeds) {
@@ -136,10 +119,10 @@ QueryNode buildQueryTree(const Catalogue& catalogue, const Relation& root,
 }
 
 void applyParameter(QueryNode& root, const std::string& key, const std::string& value) {
-    const auto parts = splitKey(key);
+    const auto parts = split(key, '.');
     QueryNode* node = &root;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        QueryNode* child = findEmbed(*node, parts[i]);
+        QueryNode* child = node->embed(parts[i]);
         if (!child) {
             throw PlanError(
                 {400, "PGRST108", "'" + parts[i] + "' is not an embedded resource in this request",

@@ -23,6 +23,7 @@ struct QueryNode {
     std::optional<long long> limit;
     std::optional<long long> offset;
 
+    QueryNode* embed(const std::string& member);
     const QueryNode* embed(const std::string& member) const;
 };
 

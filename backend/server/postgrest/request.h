@@ -1,4 +1,5 @@
 #pragma once
+#include "sqlstatement.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,8 @@ struct Request {
     std::string rangeUnit; // "Range-Unit" header or empty
 };
 
-// One SQL statement; every value is bound ($1..$n), never inlined.
-struct Statement {
-    std::string sql;
-    std::vector<std::optional<std::string>> params;
-};
+// The statements a plan hands to the database layer, bound values and all.
+using Statement = SqlStatement;
 
 struct Plan {
     // Run in order in the request's transaction; the last one returns one row with one

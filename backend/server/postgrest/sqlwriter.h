@@ -12,7 +12,7 @@ public:
     Statement statement(std::string sql);
 
 private:
-    std::vector<std::optional<std::string>> params_;
+    Params params_;
     int aliases_ = 0;
 };
 

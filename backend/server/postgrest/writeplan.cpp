@@ -16,19 +16,12 @@ using Json = nlohmann::ordered_json;
 }
 
 bool prefers(const std::string& prefer, const std::string& wanted) {
-    std::size_t start = 0;
-    while (start <= prefer.size()) {
-        std::size_t end = prefer.find(',', start);
-        if (end == std::string::npos) {
-            end = prefer.size();
-        }
-        std::string token = prefer.substr(start, end - start);
+    for (std::string token : split(prefer, ',')) {
         token.erase(0, token.find_first_not_of(' '));
         token.erase(token.find_last_not_of(' ') + 1);
         if (token == wanted) {
             return true;
         }
-        start = end + 1;
     }
     return false;
 }
@@ -62,18 +55,11 @@ std::vector<std::string> conflictColumns(const Relation& relation,
         if (p.key != "on_conflict") {
             continue;
         }
-        std::vector<std::string> columns;
-        std::size_t start = 0;
-        while (start <= p.value.size()) {
-            std::size_t end = p.value.find(',', start);
-            if (end == std::string::npos) {
-                end = p.value.size();
+        const auto columns = split(p.value, ',');
+        for (const auto& column : columns) {
+            if (!relation.hasColumn(column)) {
+                throwUnknownColumn(relation.name, column);
             }
-            columns.push_back(p.value.substr(start, end - start));
-            if (!relation.hasColumn(columns.back())) {
-                throwUnknownColumn(relation.name, columns.back());
-            }
-            start = end + 1;
         }
         return columns;
     }
