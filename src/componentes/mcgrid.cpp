@@ -324,10 +324,12 @@ void TMCStringGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid() && event->button() == Qt::LeftButton &&
         (at.row() < FixedRows() || at.column() < FixedCols())) {
+        // The cell under the pointer, not the block it belongs to.
+        const QPoint point = event->position().toPoint();
         if (at.row() < FixedRows())
-            Q_EMIT headerClick(true, at.column());
+            Q_EMIT headerClick(true, columnAt(point.x()));
         else
-            Q_EMIT headerClick(false, at.row());
+            Q_EMIT headerClick(false, rowAt(point.y()));
         return;
     }
     // A click on the cell that is already current selects it again: the owner may have

@@ -242,7 +242,7 @@ void TestMainWindow::alterarFonte() {
     QFETCH(bool, arquivo);
     const QDir programa(QCoreApplication::applicationDirPath());
     const QString destino = programa.filePath("fonts/Roboto-Regular.ttf");
-    QVERIFY(!QFile::exists(destino));
+    QFile::remove(destino); // left by a run that stopped half-way
     const auto semArquivo = qScopeGuard([&] { QFile::remove(destino); });
     if (arquivo) {
         const QString roboto =

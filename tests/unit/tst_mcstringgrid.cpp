@@ -179,8 +179,9 @@ void TestMCStringGrid::cliquesNoCabecalhoENaGrade() {
     QCOMPARE(selecoes.last(), QList<QVariant>({6, 3}));
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(0, 3));
     QCOMPARE(cabecalhos.last(), QList<QVariant>({false, 3}));
-    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(4, 0));
-    QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 1})); // the block's first column
+    const QPoint cabecalho6(f.grid.columnViewportPosition(6) + 5, centro(1, 0).y());
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, cabecalho6);
+    QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 6})); // the column under the pointer
     QCOMPARE(selecoes.size(), 2);
     QCOMPARE(f.grid.currentIndex().row(), 3); // header clicks leave the selection alone
     // The current cell clicked again is reported again: the owner may have recorded a header
