@@ -6,6 +6,8 @@
 #include "platform/dialogs.h"
 #include "platform/json_reader.h"
 
+#include <functional>
+
 TDM* DM = nullptr;
 
 std::optional<TSortedTextList> listaPlanosDeSaude;
@@ -40,6 +42,22 @@ TSortedTextList& listaComEntradaVazia(std::optional<TSortedTextList>& lista) {
     lista->clear();
     lista->add(QString());
     return *lista;
+}
+
+// Replaces a table's rows with the reply's, adding each row's `campoDaLista` to `lista`
+// (`preencher` sets the fields the reply does not carry), then sorts on `ordem` and makes the
+// first row current.
+void recarregar(TMemoryTable* tabela, const QByteArray& body, TSortedTextList& lista,
+                const QString& campoDaLista, const QString& ordem,
+                const std::function<void()>& preencher = {}) {
+    tabela->emptyTable();
+    tabela->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
+        if (preencher)
+            preencher();
+        lista.add(tabela->field(campoDaLista).asString());
+    });
+    tabela->sortOnFields(QStringList{ordem});
+    tabela->first();
 }
 
 } // namespace
@@ -171,13 +189,8 @@ void TDM::Get_ListaDeMedicos() {
 }
 
 void TDM::CarregarLista_AgendamentosTiposNoDataSet(const QByteArray& body) {
-    TSortedTextList& lista = listaComEntradaVazia(ListaAgendamentosTipos);
-    mAgendamentosTipos->emptyTable();
-    mAgendamentosTipos->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
-        lista.add(mAgendamentosTipos->field("descricao").asString());
-    });
-    mAgendamentosTipos->sortOnFields(QStringList{"tipo_procedimento"});
-    mAgendamentosTipos->first();
+    recarregar(mAgendamentosTipos, body, listaComEntradaVazia(ListaAgendamentosTipos), "descricao",
+               "tipo_procedimento");
 }
 
 void TDM::Carregar_ListaDePlanosDeSaude_NoDataSet(const QByteArray& body) {
@@ -203,43 +216,22 @@ int TDM::Carregar_ListaDePlanosDeSaudeProcedimentos_NoDataSet(const QByteArray& 
 }
 
 void TDM::CarregarTipoCirurgiaTaxasNoDataSet(const QByteArray& body) {
-    TSortedTextList& lista = novaLista(listaCirurgias);
-    mTipoCirurgiaTaxas->emptyTable();
-    mTipoCirurgiaTaxas->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
-        mTipoCirurgiaTaxas->field("salvar").setValue("Salvar");
-        mTipoCirurgiaTaxas->field("apagar").setValue("Apagar");
-        lista.add(mTipoCirurgiaTaxas->field("descricao").asString());
-    });
-    mTipoCirurgiaTaxas->sortOnFields(QStringList{"descricao"});
-    mTipoCirurgiaTaxas->first();
+    recarregar(mTipoCirurgiaTaxas, body, novaLista(listaCirurgias), "descricao", "descricao",
+               [this] {
+                   mTipoCirurgiaTaxas->field("salvar").setValue("Salvar");
+                   mTipoCirurgiaTaxas->field("apagar").setValue("Apagar");
+               });
 }
 
 void TDM::Carregar_TiposDePagamentoNoDataSet(const QByteArray& body) {
-    TSortedTextList& lista = novaLista(listaTiposPagamentos);
-    mTipoPagamento->emptyTable();
-    mTipoPagamento->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
-        lista.add(mTipoPagamento->field("descricao").asString());
-    });
-    mTipoPagamento->sortOnFields(QStringList{"descricao"});
-    mTipoPagamento->first();
+    recarregar(mTipoPagamento, body, novaLista(listaTiposPagamentos), "descricao", "descricao");
 }
 
 void TDM::Carregar_ContasRecebimentoNoDataSet(const QByteArray& body) {
-    TSortedTextList& lista = novaLista(listaContasRecebimento);
-    mContasRecebimento->emptyTable();
-    mContasRecebimento->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
-        lista.add(mContasRecebimento->field("descricao").asString());
-    });
-    mContasRecebimento->sortOnFields(QStringList{"descricao"});
-    mContasRecebimento->first();
+    recarregar(mContasRecebimento, body, novaLista(listaContasRecebimento), "descricao",
+               "descricao");
 }
 
 void TDM::CarregarLista_DeMedicosNoDataSet(const QByteArray& body) {
-    TSortedTextList& lista = listaComEntradaVazia(listaMedicos);
-    mListaDeMedicos->emptyTable();
-    mListaDeMedicos->appendJson(JsonParseArray(body), [&](const QJsonObject&) {
-        lista.add(mListaDeMedicos->field("username").asString());
-    });
-    mListaDeMedicos->sortOnFields(QStringList{"username"});
-    mListaDeMedicos->first();
+    recarregar(mListaDeMedicos, body, listaComEntradaVazia(listaMedicos), "username", "username");
 }

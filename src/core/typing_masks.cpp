@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -49,38 +51,38 @@ private:
     Mascara m_mascara;
 };
 
+// The rule both masks follow, by the length n of the text before the key: a full box takes
+// only backspace; a backspace at one of `voltaAoFim` first moves the caret to the end; any
+// other key at one of `separaEm` first appends the separator.
+void mascarar(QLineEdit* edit, QChar& key, qsizetype cheio,
+              std::initializer_list<qsizetype> voltaAoFim,
+              std::initializer_list<qsizetype> separaEm, QChar separador) {
+    const qsizetype n = edit->text().size();
+    const auto em = [n](std::initializer_list<qsizetype> tamanhos) {
+        return std::find(tamanhos.begin(), tamanhos.end(), n) != tamanhos.end();
+    };
+    if (n == cheio) {
+        if (key != Backspace)
+            key = QChar();
+        return;
+    }
+    if (key == Backspace) {
+        if (em(voltaAoFim))
+            paraOFim(edit);
+        return;
+    }
+    if (em(separaEm))
+        acrescentar(edit, separador);
+}
+
 } // namespace
 
 void MascaraData(QLineEdit* Edit, QChar& Key) {
-    const qsizetype n = Edit->text().size();
-    if (n == 10) {
-        if (Key != Backspace)
-            Key = QChar();
-        return;
-    }
-    if (Key == Backspace) {
-        if (n == 6 || n == 5 || n == 3 || n == 2)
-            paraOFim(Edit);
-        return;
-    }
-    if (n == 5 || n == 2)
-        acrescentar(Edit, u'/');
+    mascarar(Edit, Key, 10, {6, 5, 3, 2}, {5, 2}, u'/');
 }
 
 void MascaraHorario(QLineEdit* Edit, QChar& Key) {
-    const qsizetype n = Edit->text().size();
-    if (n == 5) {
-        if (Key != Backspace)
-            Key = QChar();
-        return;
-    }
-    if (Key == Backspace) {
-        if (n == 3 || n == 2)
-            paraOFim(Edit);
-        return;
-    }
-    if (n == 2)
-        acrescentar(Edit, u':');
+    mascarar(Edit, Key, 5, {3, 2}, {2}, u':');
 }
 
 void UsarMascaraData(QLineEdit* edit) {

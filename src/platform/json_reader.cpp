@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <cmath>
+#include <type_traits>
 
 QJsonArray JsonParseArray(const QByteArray& json) {
     return QJsonDocument::fromJson(json).array();
@@ -48,28 +49,36 @@ QString JsonText(const QJsonValue& value, const QString& path) {
     }
 }
 
-qint64 JsonInt(const QJsonValue& value, const QString& path, qint64 fallback) {
+namespace {
+
+// A number member, or one sent as text ("12", "3.5"); anything else gives the fallback.
+template <typename Number, typename FromText>
+Number numberAt(const QJsonValue& value, const QString& path, Number fallback, FromText fromText) {
     const QJsonValue v = JsonPath(value, path);
-    if (v.isDouble())
-        return v.toInteger(fallback);
+    if (v.isDouble()) {
+        if constexpr (std::is_integral_v<Number>)
+            return v.toInteger(fallback);
+        else
+            return v.toDouble();
+    }
     if (v.isString()) {
         bool ok = false;
-        const qint64 n = v.toString().toLongLong(&ok);
+        const Number n = fromText(v.toString(), &ok);
         return ok ? n : fallback;
     }
     return fallback;
 }
 
+} // namespace
+
+qint64 JsonInt(const QJsonValue& value, const QString& path, qint64 fallback) {
+    return numberAt(value, path, fallback,
+                    [](const QString& text, bool* ok) { return text.toLongLong(ok); });
+}
+
 double JsonDouble(const QJsonValue& value, const QString& path, double fallback) {
-    const QJsonValue v = JsonPath(value, path);
-    if (v.isDouble())
-        return v.toDouble();
-    if (v.isString()) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        return ok ? d : fallback;
-    }
-    return fallback;
+    return numberAt(value, path, fallback,
+                    [](const QString& text, bool* ok) { return text.toDouble(ok); });
 }
 
 bool JsonBool(const QJsonValue& value, const QString& path, bool fallback) {

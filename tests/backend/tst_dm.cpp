@@ -4,20 +4,10 @@
 #include "platform/dialogs.h"
 #include "support/pgsession.h"
 #include "support/standinhttp.h"
+#include "support/tablecolumn.h"
 
 #include <QTest>
 #include <QUuid>
-
-namespace {
-
-QStringList column(TMemoryTable* table, const QString& field) {
-    QStringList values;
-    for (int i = 0; i < table->recordCount(); ++i)
-        values.append(table->record(i).asString(field));
-    return values;
-}
-
-} // namespace
 
 // The data module against the stand-in, with rows of its own (names carry a unique suffix, as
 // other tests share the database).
@@ -96,7 +86,7 @@ void TestDM::loadsEveryList() {
     dm.GetTipoCirurgiaTaxas();
     QVERIFY(dm.mTipoCirurgiaTaxas->locate("descricao", "Cirurgia " + suffix));
     QCOMPARE(dm.mTipoCirurgiaTaxas->field("valor").asCents(), 123456);
-    QVERIFY(!column(dm.mTipoCirurgiaTaxas, "descricao").contains("Inativa " + suffix));
+    QVERIFY(!Column(dm.mTipoCirurgiaTaxas, "descricao").contains("Inativa " + suffix));
     QVERIFY(listaCirurgias->indexOf("Cirurgia " + suffix) >= 0);
 
     dm.Get_TipoPagamento();
@@ -139,7 +129,7 @@ void TestDM::procedureCacheAppendsEachTableOnce() {
     TDM dm;
     dm.Get_PlanosDeSaudeProcedimentos_DM(t1.toInt());
     dm.Filtrar_Procedimentos(t1.toInt());
-    QCOMPARE(column(dm.mProcedimentos, "descricao"),
+    QCOMPARE(Column(dm.mProcedimentos, "descricao"),
              (QStringList{"Primeiro", "Segundo", "Sem ordem"}));
     QCOMPARE(dm.mProcedimentos->field("valor").asCents(), 9990);
     QCOMPARE(dm.mProcedimentos->field("quantidade").asInteger(), 2);
@@ -153,7 +143,7 @@ void TestDM::procedureCacheAppendsEachTableOnce() {
     dm.Filtrar_Procedimentos(t1.toInt());
     QCOMPARE(dm.mProcedimentos->recordCount(), 3);
     dm.Filtrar_Procedimentos(t2.toInt());
-    QCOMPARE(column(dm.mProcedimentos, "descricao"), QStringList{"Da T2"});
+    QCOMPARE(Column(dm.mProcedimentos, "descricao"), QStringList{"Da T2"});
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/settingsfolder.h"
+#include "support/signinhelpers.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 #include "views/main_dm.h"
@@ -40,15 +41,6 @@ Account newAccount(const QString& username, const QStringList& roles) {
     const QString email =
         "signin-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "@clinica.local";
     return {email, StandinHttp::createUser(email, Password, username, roles), username};
-}
-
-QList<QString> textsOf(Kind kind) {
-    QList<QString> texts;
-    for (const Dialogs::Shown& s : Dialogs::shown()) {
-        if (s.kind == kind)
-            texts.append(s.text);
-    }
-    return texts;
 }
 
 // An address on this machine where nothing listens: a back end that is down.
@@ -99,10 +91,7 @@ void TestSignIn::init() {
     folder = std::make_unique<SettingsFolder>(
         SettingsFolder::geral(TestBackend::get().standinUrl, TestBackend::get().anonKey));
     Dialogs::setTestMode(true);
-    for (QString* v :
-         {&API_KEY, &CONFIG_URL, &TOKEN, &USER_ID, &LOGIN_JSON, &USER_NAME, &CONSELHO_PROFISSIONAL})
-        v->clear();
-    USER_ROLE.clear();
+    ClearSignInState();
 }
 
 void TestSignIn::cleanup() {
@@ -155,7 +144,7 @@ void TestSignIn::fourRefusalsEndTheRun() {
     const auto window = start(bia.email, "errada", 6);
     QVERIFY(!window);
     QCOMPARE(uresourcelessloginform::i, 4);
-    QCOMPARE(textsOf(Kind::Message), QList<QString>(4, "Usuário ou senha inválido!"));
+    QCOMPARE(ShownTexts(Kind::Message), QList<QString>(4, "Usuário ou senha inválido!"));
     QVERIFY(!frmMain && !DM && !Main_DM);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<TfrmMain*>(w), "no main window after a failed sign-in");
@@ -249,7 +238,7 @@ void TestSignIn::backEndDownAtSignIn() {
     QVERIFY(!StartRun());
     QVERIFY(stillOpen);
     QCOMPARE(uresourcelessloginform::i, 1);
-    QCOMPARE(textsOf(Kind::Error).size(), 1);
+    QCOMPARE(ShownTexts(Kind::Error).size(), 1);
     QVERIFY(!frmMain && !DM);
 }
 
@@ -261,7 +250,7 @@ void TestSignIn::backEndDownAfterSignIn() {
         CONFIG_URL = deadUrl();
     });
     QVERIFY(!StartRun());
-    QCOMPARE(textsOf(Kind::Error).size(), 1);
+    QCOMPARE(ShownTexts(Kind::Error).size(), 1);
     QVERIFY(!frmMain && !DM && !Main_DM);
 }
 
@@ -274,7 +263,7 @@ void TestSignIn::backEndDownDuringTheRun() {
     writeSettings(folder->path(), deadUrl());
     OnNextLoginDialog([](TResourcelessLoginForm*) {});
     QTest::mouseClick(window->Button6, Qt::LeftButton);
-    QCOMPARE(textsOf(Kind::Error).size(), 1);
+    QCOMPARE(ShownTexts(Kind::Error).size(), 1);
     QCOMPARE(window->pnlUsername->text(), "Gabi Signin");
 
     // It answers again, and the program, still running, takes the next press as ever.
@@ -282,7 +271,7 @@ void TestSignIn::backEndDownDuringTheRun() {
     OnNextLoginDialog(
         [&](TResourcelessLoginForm* dialog) { PressLogin(dialog, gabi.email, Password); });
     QTest::mouseClick(window->Button6, Qt::LeftButton);
-    QCOMPARE(textsOf(Kind::Error).size(), 1);
+    QCOMPARE(ShownTexts(Kind::Error).size(), 1);
     QCOMPARE(USER_ID, gabi.id);
     QCOMPARE(window->pnlRole->text(), "Financeiro");
 }

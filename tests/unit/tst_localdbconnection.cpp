@@ -5,6 +5,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// A local file in a folder of its own, with the connection, its transaction and a query on it.
+struct LocalFile {
+    explicit LocalFile(const QString& connectionName) : conn(connectionName) {
+        conn.setDatabaseName(dir.filePath("localDB.db3"));
+    }
+    const QTemporaryDir dir;
+    TSQLite3Connection conn;
+    TSQLTransaction transaction{conn};
+    TSQLQuery sqlQ{conn, transaction};
+};
+
+} // namespace
+
 class TestLocalDbConnection : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -37,11 +52,8 @@ void TestLocalDbConnection::credentialsComeFromSettings() {
 }
 
 void TestLocalDbConnection::valuesAreBoundNeverPasted() {
-    const QTemporaryDir dir;
-    TSQLite3Connection conn("vinculos");
-    conn.setDatabaseName(dir.filePath("localDB.db3"));
-    TSQLTransaction transaction(conn);
-    TSQLQuery sqlQ(conn, transaction);
+    LocalFile file("vinculos");
+    auto& [dir, conn, transaction, sqlQ] = file;
     QVERIFY(!conn.connected());
 
     QVERIFY2(sqlQ.exec("CREATE TABLE plano_de_saude (id INTEGER PRIMARY KEY, nome TEXT NOT NULL)"),
@@ -59,11 +71,8 @@ void TestLocalDbConnection::valuesAreBoundNeverPasted() {
 }
 
 void TestLocalDbConnection::onlyCommittedStatementsOutliveAClose() {
-    const QTemporaryDir dir;
-    TSQLite3Connection conn("transacao");
-    conn.setDatabaseName(dir.filePath("localDB.db3"));
-    TSQLTransaction transaction(conn);
-    TSQLQuery sqlQ(conn, transaction);
+    LocalFile file("transacao");
+    auto& [dir, conn, transaction, sqlQ] = file;
     QVERIFY(sqlQ.exec("CREATE TABLE t (v TEXT)"));
     QVERIFY(sqlQ.exec("INSERT INTO t (v) VALUES (:v)", {{"v", "guardado"}}));
     QVERIFY(transaction.commit());

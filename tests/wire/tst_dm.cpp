@@ -3,19 +3,12 @@
 #include "core/signin_state.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
+#include "support/tablecolumn.h"
 
 #include <QTest>
 #include <functional>
 
 namespace {
-
-// The values of one field over the visible rows, in the table's order.
-QStringList column(TMemoryTable* table, const QString& field) {
-    QStringList values;
-    for (int i = 0; i < table->recordCount(); ++i)
-        values.append(table->record(i).asString(field));
-    return values;
-}
 
 const QByteArray Procedimentos7 =
     R"([{"id":71,"plano_de_saude_tabela_id":7,"descricao":"Consulta","ordem":1,"fator":1.5,)"
@@ -158,7 +151,7 @@ void TestDMWire::listsFromReplies() {
                   R"({"id":3,"tipo_procedimento":"C","descricao":"Consulta"}])");
     // The table follows tipo_procedimento (case counts); the list ignores case, drops the
     // repeated "Consulta" and starts with the empty entry.
-    QCOMPARE(column(dm->mAgendamentosTipos, "tipo_procedimento"), (QStringList{"A", "C", "b"}));
+    QCOMPARE(Column(dm->mAgendamentosTipos, "tipo_procedimento"), (QStringList{"A", "C", "b"}));
     QCOMPARE(ListaAgendamentosTipos->items(), (QStringList{"", "consulta", "Exame"}));
     QVERIFY(dm->mAgendamentosTipos->locate("id", 1));
     QVERIFY(dm->mAgendamentosTipos->field("cor").isNull());
@@ -170,7 +163,7 @@ void TestDMWire::listsFromReplies() {
         R"({"id":12,"descricao":"Tabela 2024","plano_de_saude":{"id":3,"nome":"Unimed"}},)"
         R"({"id":13,"descricao":"AMB","plano_de_saude":{"id":4,"nome":"Bradesco"}}])");
     QCOMPARE(listaPlanosDeSaude->items(), (QStringList{"Bradesco-AMB", "Unimed-Tabela 2024"}));
-    QCOMPARE(column(dm->mPlanosDeSaude, "PlanoETabela"),
+    QCOMPARE(Column(dm->mPlanosDeSaude, "PlanoETabela"),
              (QStringList{"Bradesco-AMB", "Unimed-Tabela 2024", "Unimed-Tabela 2024"}));
     QVERIFY(dm->mPlanosDeSaude->locate("PlanoETabela", "Bradesco-AMB"));
     QCOMPARE(dm->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger(), 13);
@@ -182,15 +175,15 @@ void TestDMWire::listsFromReplies() {
     QCOMPARE(listaCirurgias->items(), (QStringList{"Catarata", "Facectomia"}));
     QCOMPARE(dm->mTipoCirurgiaTaxas->recNo(), 0);
     QCOMPARE(dm->mTipoCirurgiaTaxas->field("valor").asCents(), 8005);
-    QCOMPARE(column(dm->mTipoCirurgiaTaxas, "salvar"), (QStringList{"Salvar", "Salvar"}));
-    QCOMPARE(column(dm->mTipoCirurgiaTaxas, "apagar"), (QStringList{"Apagar", "Apagar"}));
+    QCOMPARE(Column(dm->mTipoCirurgiaTaxas, "salvar"), (QStringList{"Salvar", "Salvar"}));
+    QCOMPARE(Column(dm->mTipoCirurgiaTaxas, "apagar"), (QStringList{"Apagar", "Apagar"}));
 
     dm->CarregarLista_DeMedicosNoDataSet(
         R"([{"id":1,"role":"Médico","user_id":{"id":"u-2","username":"Bruno",)"
         R"("conselho_profissional":"CRM 2"}},)"
         R"({"id":2,"role":"Médico","user_id":{"id":"u-1","username":"Ana"}}])");
     QCOMPARE(listaMedicos->items(), (QStringList{"", "Ana", "Bruno"}));
-    QCOMPARE(column(dm->mListaDeMedicos, "user_id"), (QStringList{"u-1", "u-2"}));
+    QCOMPARE(Column(dm->mListaDeMedicos, "user_id"), (QStringList{"u-1", "u-2"}));
     QVERIFY(dm->mListaDeMedicos->locate("username", "Bruno"));
     QCOMPARE(dm->mListaDeMedicos->field("conselho_profissional").asString(), "CRM 2");
     dm->CarregarLista_DeMedicosNoDataSet("[]");
@@ -219,7 +212,7 @@ void TestDMWire::failedLoadsKeepWhatWasLoaded() {
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.at(0).text.contains("Código do erro: 500"));
 
-    QCOMPARE(column(dm->mTipoCirurgiaTaxas, "descricao"), QStringList{"Facectomia"});
+    QCOMPARE(Column(dm->mTipoCirurgiaTaxas, "descricao"), QStringList{"Facectomia"});
     QCOMPARE(listaCirurgias->items(), QStringList{"Facectomia"});
     QCOMPARE(dm->mTipoPagamento->record(0).asCents("taxa02_valor"), 199);
     QVERIFY(dm->mTipoPagamento->record(0).asBoolean("pode_dividir"));
@@ -241,7 +234,7 @@ void TestDMWire::procedureCacheAsksOncePerTableAndAppends() {
     QCOMPARE(IdDasTabelasDoProcedimentosNoDataSet, (QList<int>{7, 8}));
 
     dm->Filtrar_Procedimentos(7);
-    QCOMPARE(column(dm->mProcedimentos, "descricao"), (QStringList{"Consulta", "Retorno"}));
+    QCOMPARE(Column(dm->mProcedimentos, "descricao"), (QStringList{"Consulta", "Retorno"}));
     QCOMPARE(dm->mProcedimentos->recNo(), 0);
     // Text is kept whole, whatever its length.
     QCOMPARE(dm->mProcedimentos->field("tipo_procedimento").asString(),
@@ -251,7 +244,7 @@ void TestDMWire::procedureCacheAsksOncePerTableAndAppends() {
     QCOMPARE(dm->mProcedimentos->field("adicionar").asString(), "+");
     QVERIFY(dm->mProcedimentos->field("faturar_guia").asBoolean());
     dm->Filtrar_Procedimentos(8);
-    QCOMPARE(column(dm->mProcedimentos, "descricao"), QStringList{"Facectomia"});
+    QCOMPARE(Column(dm->mProcedimentos, "descricao"), QStringList{"Facectomia"});
 
     // A table without procedures, or one whose request failed, is asked again next time.
     server->answer(200, "[]");
@@ -263,7 +256,7 @@ void TestDMWire::procedureCacheAsksOncePerTableAndAppends() {
     dm->Get_PlanosDeSaudeProcedimentos_DM(9);
     QCOMPARE(server->requests.size(), 6);
     dm->Filtrar_Procedimentos(9);
-    QCOMPARE(column(dm->mProcedimentos, "descricao"), QStringList{"Laser"});
+    QCOMPARE(Column(dm->mProcedimentos, "descricao"), QStringList{"Laser"});
     dm->mProcedimentos->clearFilter();
     QCOMPARE(dm->mProcedimentos->recordCount(), 4);
 }

@@ -7,6 +7,7 @@
 #include "support/logindriver.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
+#include "support/signinhelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,15 +18,6 @@
 using Kind = Dialogs::Kind;
 
 namespace {
-
-QList<QString> textsOf(Kind kind) {
-    QList<QString> texts;
-    for (const Dialogs::Shown& s : Dialogs::shown()) {
-        if (s.kind == kind)
-            texts.append(s.text);
-    }
-    return texts;
-}
 
 QByteArray loginReply(const QString& token, const QString& userId) {
     return QString(R"({"access_token":"%1","token_type":"bearer","user":{"id":"%2"}})")
@@ -65,10 +57,7 @@ void TestSignInState::init() {
     server = new RecordingServer;
     folder = new SettingsFolder(SettingsFolder::geral(server->url(), "anon"));
     Dialogs::setTestMode(true);
-    for (QString* v :
-         {&API_KEY, &CONFIG_URL, &TOKEN, &USER_ID, &LOGIN_JSON, &USER_NAME, &CONSELHO_PROFISSIONAL})
-        v->clear();
-    USER_ROLE.clear();
+    ClearSignInState();
 }
 
 void TestSignInState::cleanup() {
@@ -146,7 +135,7 @@ void TestSignInState::pressCounter() {
     QCOMPARE(LoginIsCorrectDlg(), signedIn);
     QCOMPARE(made, presses);
     QCOMPARE(server->requests.size(), presses);
-    QCOMPARE(textsOf(Kind::Message), QList<QString>(refusals, "Usuário ou senha inválido!"));
+    QCOMPARE(ShownTexts(Kind::Message), QList<QString>(refusals, "Usuário ou senha inválido!"));
     QCOMPARE(LOGIN_JSON.toUtf8(), signedIn ? accepted : QByteArray("previous"));
 }
 
@@ -165,8 +154,8 @@ void TestSignInState::invalidAddressSendsNothing() {
         QVERIFY(dialog->isVisible());
     });
     QVERIFY(!LoginIsCorrectDlg());
-    QCOMPARE(textsOf(Kind::Warning).size(), 1);
-    QVERIFY(textsOf(Kind::Warning)[0].contains("url"));
+    QCOMPARE(ShownTexts(Kind::Warning).size(), 1);
+    QVERIFY(ShownTexts(Kind::Warning)[0].contains("url"));
     QCOMPARE(server->requests.size(), 0);
 }
 
@@ -178,7 +167,7 @@ void TestSignInState::unreachableBackEndKeepsDialogOpen() {
         QCOMPARE(uresourcelessloginform::i, 1);
     });
     QVERIFY(!LoginIsCorrectDlg());
-    QCOMPARE(textsOf(Kind::Error).size(), 1);
+    QCOMPARE(ShownTexts(Kind::Error).size(), 1);
 }
 
 void TestSignInState::mainWindowLoadsUser() {
@@ -251,7 +240,7 @@ void TestSignInState::usersRefusedWith400() {
     LOGIN_JSON = loginReply("jwt-ana", "u-ana");
     server->answer(400, R"({"message":"bad"})");
     TfrmMain window;
-    QCOMPARE(textsOf(Kind::Message), QList<QString>{"Usuário ou senha inválido!"});
+    QCOMPARE(ShownTexts(Kind::Message), QList<QString>{"Usuário ou senha inválido!"});
     int usersRequests = 0;
     for (qsizetype i = 0; i < server->requests.size(); ++i)
         usersRequests += server->request(i).target.startsWith("/rest/v1/users?");

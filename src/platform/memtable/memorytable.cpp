@@ -309,28 +309,26 @@ TRecordView TMemoryTable::record(int recNo) const {
     return TRecordView(this, recNo >= 0 && recNo < m_view.size() ? m_view.at(recNo) : -1);
 }
 
-qint64 TMemoryTable::sumCents(const QString& name) const {
+template <typename Number>
+Number TMemoryTable::sum(const QString& name,
+                         Number (*convert)(const QVariant&, TFieldType)) const {
     const TField& f = field(name);
-    qint64 total = 0;
+    Number total = 0;
     for (int row : m_view)
-        total += memtable::toCents(m_rows.at(row).at(f.index()), f.type());
+        total += convert(m_rows.at(row).at(f.index()), f.type());
     return total;
+}
+
+qint64 TMemoryTable::sumCents(const QString& name) const {
+    return sum(name, &memtable::toCents);
 }
 
 qint64 TMemoryTable::sumInteger(const QString& name) const {
-    const TField& f = field(name);
-    qint64 total = 0;
-    for (int row : m_view)
-        total += memtable::toInteger(m_rows.at(row).at(f.index()), f.type());
-    return total;
+    return sum(name, &memtable::toInteger);
 }
 
 double TMemoryTable::sumFloat(const QString& name) const {
-    const TField& f = field(name);
-    double total = 0;
-    for (int row : m_view)
-        total += memtable::toFloat(m_rows.at(row).at(f.index()), f.type());
-    return total;
+    return sum(name, &memtable::toFloat);
 }
 
 QVariant TMemoryTable::currentValue(int fieldIndex) const {

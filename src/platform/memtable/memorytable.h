@@ -124,6 +124,9 @@ Q_SIGNALS:
 
 private:
     bool passes(int row) const;
+    // The values of one field over the visible rows, each converted, added up.
+    template <typename Number>
+    Number sum(const QString& name, Number (*convert)(const QVariant&, TFieldType)) const;
     void rebuildView(int keepRow);
     void setCurrent(int recNo);
     void postPending();
