@@ -104,15 +104,14 @@ std::filesystem::path StorageService::fileOf(const ObjectPath& path) const {
 Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& caller,
                              const std::string& body) {
     CallerTransaction transaction(pool_, caller, false);
-    if (PQntuples(transaction.execute("SELECT 1 FROM storage.buckets WHERE id = $1", {path.bucket})
-                      .get()) == 0)
-        return storageError(404, "Bucket not found", "Bucket not found");
     // The row first: its unique key refuses a second object at the same path, and holds a
-    // concurrent upload of the same path until this one has ended.
+    // concurrent upload of the same path until this one has ended. No row: no such bucket.
     const auto row = transaction.execute(
-        "INSERT INTO storage.objects (bucket_id, name, owner) VALUES ($1, $2, auth.uid()) "
-        "RETURNING id::text",
+        "INSERT INTO storage.objects (bucket_id, name, owner) "
+        "SELECT id, $2, auth.uid() FROM storage.buckets WHERE id = $1 RETURNING id::text",
         {path.bucket, path.name});
+    if (PQntuples(row.get()) == 0)
+        return storageError(404, "Bucket not found", "Bucket not found");
     const auto file = fileOf(path);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
