@@ -7,15 +7,6 @@ std::string field(const PGresult* result, int code) {
     return text ? text : "";
 }
 
-} // namespace
-
-DbError::DbError(std::string sqlstate, const std::string& message, std::string detail,
-                 std::string hint, bool connectionLost)
-    : std::runtime_error(message), sqlstate(std::move(sqlstate)), detail(std::move(detail)),
-      hint(std::move(hint)), connectionLost(connectionLost) {}
-
-namespace {
-
 DbError errorOf(PGconn* conn, const PGresult* result) {
     const bool lost = PQstatus(conn) != CONNECTION_OK;
     std::string message = result ? field(result, PG_DIAG_MESSAGE_PRIMARY) : "";
@@ -41,6 +32,11 @@ std::vector<const char*> pointers(const Params& params) {
 }
 
 } // namespace
+
+DbError::DbError(std::string sqlstate, const std::string& message, std::string detail,
+                 std::string hint, bool connectionLost)
+    : std::runtime_error(message), sqlstate(std::move(sqlstate)), detail(std::move(detail)),
+      hint(std::move(hint)), connectionLost(connectionLost) {}
 
 PgResult execute(PGconn* conn, const std::string& sql, const Params& params) {
     const auto values = pointers(params);

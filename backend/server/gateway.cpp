@@ -2,6 +2,8 @@
 
 #include "jwt.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <openssl/crypto.h>
 
@@ -18,9 +20,10 @@ std::variant<Caller, Refusal> bearer(const httplib::Request& request, const std:
     const std::string scheme = "Bearer ";
     if (header.empty())
         return Refusal{"PGRST302", "Anonymous access is disabled"};
-    if (header.size() <= scheme.size() ||
-        !std::equal(scheme.begin(), scheme.end(), header.begin(),
-                    [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+    if (header.size() <= scheme.size() || !std::equal(scheme.begin(), scheme.end(), header.begin(),
+                                                      [](unsigned char a, unsigned char b) {
+                                                          return std::tolower(a) == std::tolower(b);
+                                                      }))
         return Refusal{"PGRST301", "Invalid Authorization header"};
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
