@@ -100,10 +100,6 @@ void CarregarListaHorariosNoGrid(TAgendaMontada& montada,
 
 } // namespace
 
-QString PrefixoDoDia(const QDate& dia) {
-    return QString::fromLatin1(PrefixosDosDias[size_t(dia.dayOfWeek() - 1)]);
-}
-
 const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,
                                         const QDate& dia) {
     const QString hoje = dia.toString(QStringLiteral("yyyy-MM-dd"));

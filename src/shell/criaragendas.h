@@ -61,9 +61,6 @@ struct TAgendaMontada {
     QVector<TAgendamentoDoQuadro> horariosLivres; // free and closed slots of the day
 };
 
-// The weekday prefix of a schedule's fields for a day ("segunda_" ... "domingo_").
-QString PrefixoDoDia(const QDate& dia);
-
 // The schedule row in force on a day: the latest `inicio` not after it; null when none is.
 const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,
                                         const QDate& dia);

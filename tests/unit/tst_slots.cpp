@@ -274,9 +274,12 @@ void TestSlots::ordemDeExibicao() {
 }
 
 void TestSlots::prefixosDosDias() {
+    // A schedule's day is picked by the calendar day's weekday, from a Sunday on.
     QStringList prefixos;
-    for (int d = 0; d < 7; ++d)
-        prefixos << PrefixoDoDia(QDate(2024, 5, 12).addDays(d)); // from a Sunday
+    for (int d = 0; d < 7; ++d) {
+        const QDate dia = QDate(2024, 5, 12).addDays(d);
+        prefixos << PrefixosDosDias[size_t(dia.dayOfWeek() - 1)];
+    }
     QCOMPARE(prefixos, QStringList({"domingo_", "segunda_", "terca_", "quarta_", "quinta_",
                                     "sexta_", "sabado_"}));
 }
