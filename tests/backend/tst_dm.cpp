@@ -35,12 +35,9 @@ void TestDM::initTestCase() {
     if (!http.available())
         QSKIP("the stand-in is not built");
     suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
-    const QString email = "dm-" + suffix + "@teste.local";
-    const QString password = "Senha-" + suffix;
-    StandinHttp::createUser(email, password, "Recepção " + suffix, {"Recepção"});
     API_KEY = QString::fromLatin1(http.anonKey());
     CONFIG_URL = QString::fromLatin1(http.baseUrl());
-    TOKEN = http.signIn(email, password);
+    TOKEN = http.newSignedInAccount("Recepção " + suffix, {"Recepção"}).token;
     QVERIFY(!TOKEN.isEmpty());
     Dialogs::setTestMode(true);
     SetReloginHandler([this] { ++relogins; });

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/restcheck.h"
 
 #include <QHash>
 #include <QTest>
@@ -48,9 +49,7 @@ PgSession::Result TestSchemaSecurity::as(const QString& who, const QString& sql)
 
 // Statements name the test's rows as {admin}, {recepcao}, ..., {paciente} and {tag}.
 QString TestSchemaSecurity::fill(QString sql) const {
-    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
-        sql.replace('{' + it.key() + '}', it.value());
-    return sql.replace("{paciente}", pacienteId).replace("{tag}", tag);
+    return fillIn(sql, ids).replace("{paciente}", pacienteId).replace("{tag}", tag);
 }
 
 void TestSchemaSecurity::reads_data() {

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/restcheck.h"
 
 #include <QHash>
 #include <QTest>
@@ -69,9 +70,7 @@ void TestSchemaValues::initTestCase() {
 }
 
 QString TestSchemaValues::fill(QString sql) const {
-    for (auto it = refs.cbegin(); it != refs.cend(); ++it)
-        sql.replace('{' + it.key() + '}', it.value());
-    return sql.replace("{tag}", tag);
+    return fillIn(sql, refs).replace("{tag}", tag);
 }
 
 void TestSchemaValues::zeroMeansNoReference_data() {

@@ -1,5 +1,6 @@
 #include "support/pgsession.h"
 #include "support/standinhttp.h"
+#include "support/testbackend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -49,8 +49,7 @@ private:
         return db.scalar("select count(*) from pacientes where nome = $1", {name});
     }
     QByteArray head(const QByteArray& method, const QByteArray& path) const {
-        return method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + http.anonKey() +
-               "\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n";
+        return http.rawHead(method, path, token);
     }
 
     StandinHttp http;
@@ -64,8 +63,7 @@ private:
 };
 
 bool TestStandinFaults::startOwnServer() {
-    const QString data = QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
-    QFile shared(data + "/standin.conf");
+    QFile shared(TestBackend::get().dataFolder + "/standin.conf");
     if (!ownFolder.isValid() || !shared.open(QIODevice::ReadOnly))
         return false;
     QByteArray config = shared.readAll();
@@ -121,12 +119,9 @@ void TestStandinFaults::cleanupTestCase() {
 
 void TestStandinFaults::initTestCase() {
     QVERIFY(http.available());
-    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@faults.test";
-    StandinHttp::createUser(email, "senha das falhas", "Falhas", {"Recepção"});
-    token = http.signIn(email, "senha das falhas");
+    token = http.newSignedInAccount("Falhas", {"Recepção"}).token;
     QVERIFY(!token.isEmpty());
-    QFile pid(QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND") +
-              "/standin.pid");
+    QFile pid(TestBackend::get().dataFolder + "/standin.pid");
     QVERIFY(pid.open(QIODevice::ReadOnly));
     serverPid = pid.readAll().trimmed().toLongLong();
     QVERIFY(serverPid > 0);
@@ -196,8 +191,7 @@ void TestStandinFaults::cutOffRequests() {
     }
     verifyServing();
     QCOMPARE(patientsNamed(name), "0");
-    QVERIFY(!QFile::exists(QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND") +
-                           "/storage/exames/1/cortado.pdf"));
+    QVERIFY(!QFile::exists(TestBackend::get().dataFolder + "/storage/exames/1/cortado.pdf"));
 }
 
 void TestStandinFaults::bodyOverTheLimit_data() {
@@ -228,8 +222,7 @@ void TestStandinFaults::bodyOverTheLimit() {
     const auto reply = http.withToken("POST", path, token, body, headers);
     QCOMPARE(reply.status, 413);
     QCOMPARE(patientsNamed(name), "0");
-    QVERIFY(!QFile::exists(QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND") +
-                           "/storage/exames/1/grande.pdf"));
+    QVERIFY(!QFile::exists(TestBackend::get().dataFolder + "/storage/exames/1/grande.pdf"));
     verifyServing();
 }
 

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QTest>
-#include <QUuid>
 
 // The checks in front of every service: the public key in "apikey" on every request, and a
 // valid signed token on REST and storage requests.
@@ -25,9 +24,9 @@ private:
 
 void TestStandinGateway::initTestCase() {
     QVERIFY(http.available());
-    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@gateway.test";
-    userId = StandinHttp::createUser(email, "senha do portão", "Portão", {"Recepção"});
-    token = http.signIn(email, "senha do portão");
+    const auto account = http.newSignedInAccount("Portão", {"Recepção"});
+    userId = account.id;
+    token = account.token;
     QVERIFY(!token.isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #include "support/standinhttp.h"
+#include "support/testbackend.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonObject>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QUuid>
@@ -32,16 +32,12 @@ private:
     // A request line sent byte for byte: no client library may tidy "..".
     StandinHttp::Reply raw(const QByteArray& method, const QByteArray& path) const {
         const QByteArray body = "conteúdo";
-        return http.sendRaw(method + " /storage/v1/object/" + path +
-                            " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + http.anonKey() +
-                            "\r\nAuthorization: Bearer " + token.toUtf8() +
-                            "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n"
+        return http.sendRaw(http.rawHead(method, "/storage/v1/object/" + path, token) +
+                            "Content-Type: application/octet-stream\r\nConnection: close\r\n"
                             "Content-Length: " +
                             QByteArray::number(body.size()) + "\r\n\r\n" + body);
     }
-    static QString dataFolder() {
-        return QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
-    }
+    static QString dataFolder() { return TestBackend::get().dataFolder; }
     static QByteArray readFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -54,9 +50,7 @@ private:
 
 void TestStorage::initTestCase() {
     QVERIFY(http.available());
-    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@storage.test";
-    StandinHttp::createUser(email, "senha dos exames", "Exames", {"Recepção"});
-    token = http.signIn(email, "senha dos exames");
+    token = http.newSignedInAccount("Exames", {"Recepção"}).token;
     QVERIFY(!token.isEmpty());
     folder = QByteArray::number(QRandomGenerator::global()->bounded(1000000, 999999999));
 }
@@ -162,9 +156,7 @@ void TestStorage::pathsOutsideTheBucket() {
 }
 
 void TestStorage::onlyUsersWithARole() {
-    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@storage.test";
-    StandinHttp::createUser(email, "sem perfil", "Sem Perfil", {});
-    const QString noRole = http.signIn(email, "sem perfil");
+    const QString noRole = http.newSignedInAccount("Sem Perfil", {}).token;
     const QByteArray path = "exames/" + folder + "/restrito.pdf";
     QCOMPARE(request("POST", path, "x", noRole).status, 403);
     QVERIFY(!QFile::exists(dataFolder() + "/storage/exames/" + folder + "/restrito.pdf"));

@@ -2,6 +2,7 @@
 
 #include "support/testbackend.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
@@ -83,11 +84,17 @@ PgSession::Result PgSession::asAnon(const QString& sql, const QStringList& param
     return run("anon", R"({"role":"anon"})", sql, params);
 }
 
+QString PgSession::createUser(const QString& email, const QString& password,
+                              const QString& username, const QStringList& roles) {
+    return scalar(
+        "select auth.admin_create_user($1, $2, $3, array(select "
+        "jsonb_array_elements_text($4::jsonb)))",
+        {email, password, username,
+         QString::fromUtf8(
+             QJsonDocument(QJsonArray::fromStringList(roles)).toJson(QJsonDocument::Compact))});
+}
+
 QString PgSession::createUser(const QString& username, const QStringList& roles) {
     const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@test.local";
-    QStringList quoted;
-    for (const QString& role : roles)
-        quoted << '"' + role + '"';
-    return scalar("select auth.admin_create_user($1, $2, $3, $4::text[])",
-                  {email, "secret-" + email, username, '{' + quoted.join(',') + '}'});
+    return createUser(email, "secret-" + email, username, roles);
 }

@@ -6,11 +6,10 @@
 #include <QUuid>
 
 RestCaller::RestCaller(const QStringList& roles) {
-    const QString email =
-        "rest-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "@example.test";
-    const QString password = "senha-de-teste";
-    id_ = StandinHttp::createUser(email, password, "REST " + email.left(13), roles);
-    token_ = StandinHttp().signIn(email, password);
+    const auto account = StandinHttp().newSignedInAccount(
+        "REST " + QUuid::createUuid().toString(QUuid::Id128).left(8), roles);
+    id_ = account.id;
+    token_ = account.token;
 }
 
 StandinHttp::Reply RestCaller::call(const QByteArray& method, const QString& pathAndQuery,
@@ -23,27 +22,9 @@ StandinHttp::Reply RestCaller::call(const QByteArray& method, const QString& pat
 StandinHttp::Reply RestCaller::raw(const QByteArray& method, const QByteArray& pathAndQuery,
                                    const QByteArray& body) const {
     const StandinHttp http;
-    const QByteArray request = method + " /rest/v1/" + pathAndQuery +
-                               " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + http.anonKey() +
-                               "\r\nAuthorization: Bearer " + token_.toUtf8() +
-                               "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + body;
-    const QByteArray response = http.rawExchange(request);
-    StandinHttp::Reply reply;
-    const qsizetype headEnd = response.indexOf("\r\n\r\n");
-    const QList<QByteArray> statusLine = response.left(response.indexOf("\r\n")).split(' ');
-    if (headEnd < 0 || statusLine.size() < 2) {
-        reply.error = "no HTTP reply: " + QString::fromUtf8(response.left(200));
-        return reply;
-    }
-    reply.status = statusLine[1].toInt();
-    for (const QByteArray& line : response.left(headEnd).split('\n').mid(1)) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            reply.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-    }
-    reply.body = response.mid(headEnd + 4);
-    return reply;
+    return http.sendRaw(http.rawHead(method, "/rest/v1/" + pathAndQuery, token_) +
+                        "Content-Length: " + QByteArray::number(body.size()) +
+                        "\r\nConnection: close\r\n\r\n" + body);
 }
 
 QString fillIn(QString text, const QHash<QString, QString>& values) {

@@ -8,16 +8,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QProcessEnvironment>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 #include <stdexcept>
 
 namespace {
@@ -112,20 +111,23 @@ QString StandinHttp::signIn(const QString& email, const QString& password) const
     return reply.json().object().value("access_token").toString();
 }
 
+StandinHttp::Account StandinHttp::newSignedInAccount(const QString& username,
+                                                     const QStringList& roles) const {
+    const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@test.local";
+    const QString password = "senha de " + email;
+    Account account;
+    account.id = createUser(email, password, username, roles);
+    account.token = signIn(email, password);
+    return account;
+}
+
 QString StandinHttp::createUser(const QString& email, const QString& password,
                                 const QString& username, const QStringList& roles) {
-    PgSession session;
-    return session.scalar(
-        "SELECT auth.admin_create_user($1, $2, $3, "
-        "ARRAY(SELECT jsonb_array_elements_text($4::jsonb)))",
-        {email, password, username,
-         QString::fromUtf8(
-             QJsonDocument(QJsonArray::fromStringList(roles)).toJson(QJsonDocument::Compact))});
+    return PgSession().createUser(email, password, username, roles);
 }
 
 QByteArray StandinHttp::jwtSecret() {
-    const QString dir = QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
-    QFile file(dir + "/secrets/jwt_secret");
+    QFile file(TestBackend::get().dataFolder + "/secrets/jwt_secret");
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("the data folder's token secret cannot be read");
     return file.readAll().trimmed();
@@ -137,6 +139,12 @@ QString StandinHttp::makeToken(const QJsonDocument& claims, const QByteArray& se
     const QByteArray signature =
         QMessageAuthenticationCode::hash(input, secret, QCryptographicHash::Sha256);
     return QString::fromLatin1(input + "." + base64Url(signature));
+}
+
+QByteArray StandinHttp::rawHead(const QByteArray& method, const QByteArray& pathAndQuery,
+                                const QString& token) const {
+    return method + ' ' + pathAndQuery + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + anonKey_ +
+           "\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n";
 }
 
 QByteArray StandinHttp::rawExchange(const QByteArray& bytes, int timeoutMs) const {
@@ -165,7 +173,7 @@ StandinHttp::Reply StandinHttp::sendRaw(const QByteArray& bytes, int timeoutMs) 
     const QList<QByteArray> lines = answer.left(headEnd).split('\n');
     const QList<QByteArray> statusLine = lines.value(0).split(' ');
     if (headEnd < 0 || statusLine.size() < 2 || !statusLine[0].startsWith("HTTP/1.")) {
-        reply.error = "no HTTP reply";
+        reply.error = "no HTTP reply: " + QString::fromUtf8(answer.left(200));
         return reply;
     }
     reply.status = statusLine[1].toInt();

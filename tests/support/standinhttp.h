@@ -46,6 +46,13 @@ public:
     // The access token of a password sign-in, empty when refused.
     QString signIn(const QString& email, const QString& password) const;
 
+    // A new account with a unique e-mail and the given roles, signed in.
+    struct Account {
+        QString id;
+        QString token; // empty when the sign-in was refused
+    };
+    Account newSignedInAccount(const QString& username, const QStringList& roles) const;
+
     // A new account (with its users row) holding the given roles; returns its id. Runs the
     // administration function as the database superuser.
     static QString createUser(const QString& email, const QString& password,
@@ -56,6 +63,10 @@ public:
     static QString makeToken(const QJsonDocument& claims, const QByteArray& secret);
     static QByteArray jwtSecret();
 
+    // The head of a request written byte for byte: request line, Host, the anon key and the
+    // bearer token, each line ended; the caller adds its own header lines and the blank line.
+    QByteArray rawHead(const QByteArray& method, const QByteArray& pathAndQuery,
+                       const QString& token) const;
     // Writes raw bytes on a fresh connection and returns everything read until the server
     // closes it or timeoutMs passes.
     QByteArray rawExchange(const QByteArray& bytes, int timeoutMs = 5000) const;

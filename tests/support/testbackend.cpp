@@ -13,6 +13,7 @@ TestBackend load() {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::runtime_error("backend.env not found; run the tests through ctest");
     TestBackend b;
+    b.dataFolder = dir;
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine();

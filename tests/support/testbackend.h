@@ -11,6 +11,7 @@ struct TestBackend {
     QString pgPassword;
     QString standinUrl; // "http://127.0.0.1:port", empty when the stand-in is not built
     QString anonKey;
+    QString dataFolder; // the fixture's data folder: secrets, stored files, the server's files
 
     // libpq connection string for the cluster's superuser (tests set up their own rows).
     QString superuserConninfo() const;
