@@ -76,10 +76,6 @@ void setTestMode(bool on) {
     state().on = on;
 }
 
-bool testMode() {
-    return state().on;
-}
-
 QList<Shown> shown() {
     return state().shown;
 }

@@ -33,7 +33,6 @@ struct Shown {
 
 // Test hooks.
 void setTestMode(bool on);
-bool testMode();
 QList<Shown> shown();
 // The texts shown so far, then forgets them.
 QList<Shown> takeShown();

@@ -44,7 +44,6 @@ private:
 class JsonArrayWriter {
 public:
     JsonArrayWriter& append(const JsonObjectWriter& row);
-    bool isEmpty() const { return rows_.isEmpty(); }
     QByteArray toJson() const;
 
 private:
