@@ -127,7 +127,8 @@ void TestBodyValues::arrayOfRows() {
 void TestBodyValues::readerPaths() {
     const QJsonArray rows = JsonParseArray(
         R"([{"id":5,"nome":"Ana","nulo":null,"valor":12.5,"ativo":true,
-             "agendas":{"profissional_nome":"Dr. B","sub":{"x":"y"}},"big":1700000000123}])");
+             "agendas":{"profissional_nome":"Dr. B","sub":{"x":"y"}},"big":1700000000123,
+             "idTexto":"17","valorTexto":"3.75","lixo":"12a"}])");
     QCOMPARE(rows.size(), 1);
     const QJsonValue row = rows.first();
     QCOMPARE(JsonText(row, "nome"), "Ana");
@@ -144,7 +145,14 @@ void TestBodyValues::readerPaths() {
     QVERIFY(JsonHas(row, "agendas.sub"));
     QCOMPARE(JsonInt(row, "id"), 5);
     QCOMPARE(JsonInt(row, "falta", -1), -1);
+    QCOMPARE(JsonInt(row, "big"), 1700000000123);
     QCOMPARE(JsonDouble(row, "valor"), 12.5);
+    // Numbers some columns send as text read as numbers; text that is no number does not.
+    QCOMPARE(JsonInt(row, "idTexto"), 17);
+    QCOMPARE(JsonDouble(row, "valorTexto"), 3.75);
+    QCOMPARE(JsonInt(row, "lixo", -1), -1);
+    QCOMPARE(JsonDouble(row, "lixo", -1), -1.0);
+    QCOMPARE(JsonInt(row, "nulo", -1), -1);
     QVERIFY(JsonBool(row, "ativo"));
     // An error object where rows were expected reads as no rows.
     QVERIFY(JsonParseArray(R"({"code":"PGRST301","message":"JWT expired"})").isEmpty());
