@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 #include <thread>
 
 // Requests that end badly and a database that goes away: each ends only the request concerned,
@@ -88,6 +89,8 @@ bool TestStandinFaults::startOwnServer() {
                          "/../backend/server/vesmarundalo-standin");
     ownServer.setArguments({"--config", own.fileName()});
     ownServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Ends with this test even when the test itself is killed (a crash, CTest's time limit).
+    ownServer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     ownServer.start();
     if (!ownServer.waitForStarted())
         return false;
