@@ -198,6 +198,9 @@ void TestRestErrors::refusals_data() {
         << get << QByteArray("agendas?id=eq.{agenda}%00;drop%20table%20x") << "" << 400 << "22021";
     QTest::newRow("zero byte cutting a DELETE filter short")
         << del << QByteArray("extrato?id=eq.{linha}%00x") << "" << 400 << "22021";
+    QTest::newRow("zero byte cutting a function argument short")
+        << post << QByteArray("rpc/produtos_vencidos") << R"({"option_param":"vencido\u0000x"})"
+        << 400 << "22021";
     QTest::newRow("catalogue through select")
         << get << QByteArray("pacientes?select=*,pg_catalog.pg_authid(*)") << "" << 400
         << "PGRST100";

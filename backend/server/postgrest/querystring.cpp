@@ -1,5 +1,4 @@
 #include "querystring.h"
-#include "planerror.h"
 
 namespace postgrest {
 
@@ -62,15 +61,8 @@ std::vector<QueryParam> decodeQuery(const std::string& raw) {
         const std::string piece = raw.substr(start, end - start);
         const std::size_t equals = piece.find('=');
         if (equals != std::string::npos && equals > 0) {
-            QueryParam param{percentDecode(piece.substr(0, equals)),
-                             percentDecode(piece.substr(equals + 1))};
-            // A bound value ends at its first zero byte: "eq.2%00x" would quietly become "eq.2".
-            if (param.key.find('\0') != std::string::npos ||
-                param.value.find('\0') != std::string::npos) {
-                throw PlanError(
-                    {400, "22021", "invalid byte sequence for encoding \"UTF8\": 0x00", "", ""});
-            }
-            params.push_back(std::move(param));
+            params.push_back(
+                {percentDecode(piece.substr(0, equals)), percentDecode(piece.substr(equals + 1))});
         }
         start = end + 1;
     }

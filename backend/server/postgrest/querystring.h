@@ -10,7 +10,7 @@ struct QueryParam {
 };
 
 // Splits and decodes a raw query string: '+' is a blank, %XX a byte; pieces without a key or
-// without '=' are dropped, repeated keys are all kept in order. A zero byte is refused.
+// without '=' are dropped, repeated keys are all kept in order. Values are checked when bound.
 std::vector<QueryParam> decodeQuery(const std::string& raw);
 
 std::string percentDecode(const std::string& text);
