@@ -3,7 +3,7 @@
 #include "callertransaction.h"
 #include "jwt.h"
 #include "postgrest/jsonbody.h"
-#include "urlcoding.h"
+#include "postgrest/querystring.h"
 
 #include <array>
 #include <chrono>
@@ -43,6 +43,15 @@ std::string text(const ordered& object, const char* key) {
         return {};
     std::string value = it->get<std::string>();
     return value.find('\0') == std::string::npos ? value : std::string();
+}
+
+// The query string asks for a password grant ("grant_type=password", the first one counting).
+bool passwordGrant(const std::string& rawQuery) {
+    for (const auto& param : postgrest::decodeQuery(rawQuery)) {
+        if (param.key == "grant_type")
+            return param.value == "password";
+    }
+    return false;
 }
 
 std::string randomHex(size_t bytes) {
@@ -85,7 +94,7 @@ Reply AuthService::serve(const std::string& method, const std::string& endpoint,
 }
 
 Reply AuthService::token(const std::string& rawQuery, const std::string& body) {
-    if (queryValue(rawQuery, "grant_type") != "password")
+    if (!passwordGrant(rawQuery))
         return authError(400, "validation_failed", "unsupported_grant_type");
     ordered request;
     if (!parseObject(body, request))

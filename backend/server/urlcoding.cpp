@@ -32,25 +32,3 @@ bool percentDecode(const std::string& text, std::string& decoded) {
     }
     return true;
 }
-
-std::string queryValue(const std::string& rawQuery, const std::string& key) {
-    size_t pos = 0;
-    while (pos <= rawQuery.size()) {
-        size_t end = rawQuery.find('&', pos);
-        if (end == std::string::npos)
-            end = rawQuery.size();
-        const std::string pair = rawQuery.substr(pos, end - pos);
-        const auto eq = pair.find('=');
-        if (pair.substr(0, eq) == key && eq != std::string::npos) {
-            std::string value = pair.substr(eq + 1);
-            for (char& c : value) {
-                if (c == '+')
-                    c = ' ';
-            }
-            std::string decoded;
-            return percentDecode(value, decoded) ? decoded : std::string();
-        }
-        pos = end + 1;
-    }
-    return {};
-}
