@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
 #include "shell/frmmain.h"
+#include "support/agendareply.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -18,23 +19,8 @@ namespace {
 
 const QByteArray Users = R"([{"id":"u-ana","username":"Ana","user_roles":[{"role":"Admin"}]}])";
 
-// An agenda open every day from 08:00 to 09:00 every 30 minutes.
 QJsonObject Agenda(int id, const QString& nome) {
-    QJsonObject horario{{"agendas", id}, {"inicio", "2020-01-01"}};
-    for (const char* p :
-         {"segunda_", "terca_", "quarta_", "quinta_", "sexta_", "sabado_", "domingo_"}) {
-        const QString prefixo = QString::fromLatin1(p);
-        horario[prefixo + "inicial"] = "08:00:00";
-        horario[prefixo + "final"] = "09:00:00";
-        horario[prefixo + "intervalo"] = 30;
-        horario[prefixo + "horarios_fechados"] = QJsonArray();
-    }
-    return {{"id", id},
-            {"user_id", "user-" + QString::number(id)},
-            {"profissional_nome", nome},
-            {"ativo", true},
-            {"agendas_horarios", QJsonArray{horario}},
-            {"agendas_horarios_extras", QJsonArray()}};
+    return AgendaDasOitoAsNove(id, nome, "user-" + QString::number(id));
 }
 
 QByteArray Agendas(const QList<int>& ids) {

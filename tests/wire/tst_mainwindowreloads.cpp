@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
 #include "shell/frmmain.h"
+#include "support/agendareply.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -24,22 +25,8 @@ const QByteArray Users = R"([{"id":"u-ana","username":"Ana","user_roles":[{"role
 
 // Agenda 3, open every day from 08:00 to 09:00 every 30 minutes.
 QByteArray Agenda3() {
-    QJsonObject horario{{"agendas", 3}, {"inicio", "2020-01-01"}};
-    for (const char* p :
-         {"segunda_", "terca_", "quarta_", "quinta_", "sexta_", "sabado_", "domingo_"}) {
-        const QString prefixo = QString::fromLatin1(p);
-        horario[prefixo + "inicial"] = "08:00:00";
-        horario[prefixo + "final"] = "09:00:00";
-        horario[prefixo + "intervalo"] = 30;
-        horario[prefixo + "horarios_fechados"] = QJsonArray();
-    }
-    const QJsonObject agenda{{"id", 3},
-                             {"user_id", "u-3"},
-                             {"profissional_nome", "Dra. Clara"},
-                             {"ativo", true},
-                             {"agendas_horarios", QJsonArray{horario}},
-                             {"agendas_horarios_extras", QJsonArray()}};
-    return QJsonDocument(QJsonArray{agenda}).toJson(QJsonDocument::Compact);
+    const QJsonArray agendas{AgendaDasOitoAsNove(3, "Dra. Clara", "u-3")};
+    return QJsonDocument(agendas).toJson(QJsonDocument::Compact);
 }
 
 const QByteArray Booking =
