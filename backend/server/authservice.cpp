@@ -4,10 +4,10 @@
 #include "jwt.h"
 #include "postgrest/jsonbody.h"
 #include "postgrest/querystring.h"
+#include "randomhex.h"
 
 #include <array>
 #include <chrono>
-#include <openssl/rand.h>
 
 namespace {
 
@@ -52,18 +52,6 @@ bool passwordGrant(const std::string& rawQuery) {
             return param.value == "password";
     }
     return false;
-}
-
-std::string randomHex(size_t bytes) {
-    std::string raw(bytes, '\0');
-    RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), int(raw.size()));
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : raw) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 ordered userObject(const std::string& id, const std::string& email, const std::string& metadata,

@@ -1,10 +1,10 @@
 #include "storageservice.h"
 
 #include "callertransaction.h"
+#include "randomhex.h"
 #include "urlcoding.h"
 
 #include <fstream>
-#include <openssl/rand.h>
 #include <sstream>
 #include <vector>
 
@@ -33,15 +33,7 @@ Reply fromDbError(const DbError& error) {
 }
 
 std::string temporaryName() {
-    unsigned char bytes[8];
-    RAND_bytes(bytes, sizeof bytes);
-    std::string name = ".upload-";
-    static constexpr char digits[] = "0123456789abcdef";
-    for (unsigned char c : bytes) {
-        name += digits[c >> 4];
-        name += digits[c & 15];
-    }
-    return name;
+    return ".upload-" + randomHex(8);
 }
 
 } // namespace
