@@ -7,6 +7,8 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
+#include "views/pacientes/frmprocurarpacientes.h"
+#include "views/pacientes/pacientecontroller.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -49,6 +51,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     layout->addLayout(body, 1);
     setCentralWidget(central);
     CriarMenu();
+    PacienteController = new TPacienteController;
+    connect(Button4, &QPushButton::clicked, this, [this] { TfrmProcurarPacientes::Abrir(this); });
 
     SetReloginHandler([this] {
         LoginIsCorrectDlg();
@@ -78,6 +82,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() {
+    delete PacienteController;
     SetReloginHandler({});
 }
 

@@ -22,6 +22,7 @@ class QTabWidget;
 class QWidget;
 class TMCStringGrid;
 class TMemoryTable;
+class TPacienteController;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
 // the agenda filter on the left, and the pages (agenda board, attendances, pre-exam, patients,
@@ -49,6 +50,9 @@ public:
     void pgControlChange();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
+
+    // The phonetic patient search of the run.
+    TPacienteController* PacienteController = nullptr;
 
     // Top band.
     QWidget* pnlTop = nullptr;

@@ -6,9 +6,9 @@
 #include "componentes/mcstringgrid.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/abrirmarcarconsulta.h"
 #include "shell/criaragendas.h"
 #include "shell/larguraagendas.h"
+#include "views/consultas/frmmarcarconsulta.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -228,6 +228,6 @@ void TfrmMain::gridAgendaDblClick() {
     if (mAgendas->locate("id", exibir.agendaId))
         abertura.userID = mAgendas->field("user_id").asString();
     abertura.data = calendario->selectedDate();
-    AbrirMarcarConsulta(this, abertura);
+    TfrmMarcarConsulta::Abrir(this, abertura);
     RecarregarQuadro();
 }

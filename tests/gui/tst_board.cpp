@@ -2,9 +2,9 @@
 // their rows and colours, the calendar, the agenda filter and the double click on any grid.
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
+#include "core/dm.h"
 #include "core/resourcelessloginform.h"
 #include "platform/dialogs.h"
-#include "shell/abrirmarcarconsulta.h"
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
 #include "support/logindriver.h"
@@ -12,11 +12,16 @@
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
+#include "views/consultas/frmmarcarconsulta.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -56,6 +61,22 @@ QPoint CentroDaCelula(const TMCStringGrid* grid, int col, int row) {
 QColor FundoDaCelula(TMCStringGrid* grid, int col, int row) {
     const QRect rect = grid->visualRect(grid->model()->index(row, col));
     return grid->viewport()->grab().toImage().pixelColor(rect.left() + 2, rect.top() + 2);
+}
+
+// Runs `acao` on the booking dialog once it is up (the double click waits in it), then closes
+// it when `acao` left it open.
+void QuandoAbrirOAgendamento(std::function<void(TfrmMarcarConsulta*)> acao, int tentativas = 500) {
+    QTimer::singleShot(10, [acao, tentativas] {
+        auto* frm = qobject_cast<TfrmMarcarConsulta*>(QApplication::activeModalWidget());
+        if (!frm && tentativas > 0) {
+            QuandoAbrirOAgendamento(acao, tentativas - 1);
+            return;
+        }
+        QVERIFY2(frm, "the booking dialog did not open");
+        acao(frm);
+        if (frm->isVisible())
+            frm->reject();
+    });
 }
 
 } // namespace
@@ -149,10 +170,12 @@ void TestBoard::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->gridAgenda.size(), 4);
+    DM = new TDM;
 }
 
 void TestBoard::cleanup() {
-    SetAbrirMarcarConsulta({});
+    delete DM;
+    DM = nullptr;
     frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);
@@ -238,16 +261,21 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     filtro->item(4)->setCheckState(Qt::Checked);
     QCOMPARE(window->gridAgenda.size(), 5);
 
-    std::optional<TAberturaAgendamento> aberta;
+    // What the dialog saves shows on the board once it closes.
+    std::optional<TAgendamento> aberto;
+    QStringList horarios;
     QString novo;
-    SetAbrirMarcarConsulta([&](QWidget* owner, const TAberturaAgendamento& abertura) {
-        QCOMPARE(owner, window.get());
-        aberta = abertura;
-        // What the dialog saves shows on the board once it closes.
-        novo = "Novo " + QString::number(abertura.agendaId) + " " + tag;
-        NovoAgendamento(QString::number(abertura.agendaId), abertura.data,
-                        abertura.horario.toString("HH:mm"), novo, "Marcado");
-    });
+    const auto abrir = [&](TfrmMarcarConsulta* frm) {
+        QCOMPARE(frm->parentWidget(), window.get());
+        aberto = frm->agendamento;
+        horarios.clear();
+        for (int k = 0; k < frm->cbHorario->count(); ++k)
+            horarios << frm->cbHorario->itemText(k);
+        QCOMPARE(frm->edtData->text(), hoje.toString("dd/MM/yyyy"));
+        novo = "Novo " + QString::number(frm->agendamento.agenda_id) + " " + tag;
+        NovoAgendamento(QString::number(frm->agendamento.agenda_id), frm->agendamento.date,
+                        frm->agendamento.horario.toString("HH:mm"), novo, "Marcado");
+    };
 
     // A booked half of the fifth grid opens that appointment.
     TMCStringGrid* quinta = window->gridAgenda[4];
@@ -259,15 +287,18 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     QCOMPARE(window->ConsultaSelecionada.row, r0930);
     const int reserva = quinta->OwnText(3, r0930).toInt();
     QVERIFY(reserva > 0);
+    QuandoAbrirOAgendamento(abrir);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
-    QVERIFY(aberta);
-    QCOMPARE(aberta->agendamentoId, reserva);
-    QCOMPARE(QString::number(aberta->agendaId), agendas[4]);
-    QCOMPARE(aberta->userID, profissionalId);
-    QCOMPARE(aberta->horario, QTime(9, 30));
-    QCOMPARE(aberta->data, hoje);
-    QCOMPARE(aberta->horariosTodos.size(), 7);
-    QCOMPARE(aberta->horariosOcupados, QStringList{"09:30:00"});
+    QVERIFY(aberto);
+    QCOMPARE(aberto->id, reserva);
+    QCOMPARE(aberto->paciente_nome, "Fabi Quinta " + tag);
+    QCOMPARE(QString::number(aberto->agenda_id), agendas[4]);
+    QCOMPARE(aberto->user_id, profissionalId);
+    QCOMPARE(aberto->horario, QTime(9, 30));
+    QCOMPARE(aberto->date, hoje);
+    // Every slot of the day is free but 09:30, which is the booking's own.
+    QCOMPARE(horarios,
+             QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "10:30", "11:00"}));
     // The board was reloaded after the dialog closed.
     QCOMPARE(quinta->OwnText(8, r0930), novo);
 
@@ -275,22 +306,22 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     // even after the fifth grid's click.
     TMCStringGrid* primeira = window->gridAgenda[0];
     const int r0800 = LinhaDoHorario(primeira, "08:00");
-    aberta.reset();
+    aberto.reset();
     QTest::mouseClick(primeira->viewport(), Qt::LeftButton, {}, CentroDaCelula(primeira, 8, r0800));
+    QuandoAbrirOAgendamento(abrir);
     QTest::mouseDClick(primeira->viewport(), Qt::LeftButton, {},
                        CentroDaCelula(primeira, 8, r0800));
-    QVERIFY(aberta);
-    QCOMPARE(aberta->agendamentoId, 0);
-    QCOMPARE(QString::number(aberta->agendaId), agendas[0]);
-    QCOMPARE(aberta->horario, QTime(8, 0));
+    QVERIFY(aberto);
+    QCOMPARE(aberto->id, 0);
+    QCOMPARE(QString::number(aberto->agenda_id), agendas[0]);
+    QCOMPARE(aberto->horario, QTime(8, 0));
     QCOMPARE(primeira->OwnText(4, r0800), novo);
 
     // A click on a time cell, then a double click: nothing opens.
-    aberta.reset();
     QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
     QCOMPARE(window->ConsultaSelecionada.agendamentoId, -1);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
-    QVERIFY(!aberta);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestBoard)
