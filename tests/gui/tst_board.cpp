@@ -4,6 +4,7 @@
 #include "componentes/mcstringgrid.h"
 #include "core/dm.h"
 #include "core/resourcelessloginform.h"
+#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
@@ -131,6 +132,7 @@ QString TestBoard::NovoAgendamento(const QString& agenda, const QDate& dia, cons
 }
 
 void TestBoard::initTestCase() {
+    ResetRunState();
     const TestBackend& backend = TestBackend::get();
     QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
     folder = std::make_unique<SettingsFolder>(
@@ -166,17 +168,17 @@ void TestBoard::initTestCase() {
 
 void TestBoard::init() {
     window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
+    frmmain::frmMain = window.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->gridAgenda.size(), 4);
-    DM = new TDM;
+    dm::DM = new TDM;
 }
 
 void TestBoard::cleanup() {
-    delete DM;
-    DM = nullptr;
-    frmMain = nullptr;
+    delete dm::DM;
+    dm::DM = nullptr;
+    frmmain::frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }

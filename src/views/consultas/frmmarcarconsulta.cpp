@@ -106,8 +106,8 @@ TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
 
     // Until the opening window loads the price tables at start-up, the first booking of the
     // run does.
-    if (!listaPlanosDeSaude)
-        DM->Get_PlanosDeSaude_DM();
+    if (!dm::listaPlanosDeSaude)
+        dm::DM->Get_PlanosDeSaude_DM();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CriarCabecalho());
@@ -119,10 +119,10 @@ TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
     layout->addWidget(CriarRodape());
 
     cbPlanosDeSaude->addItem(QString());
-    if (listaPlanosDeSaude)
-        cbPlanosDeSaude->addItems(listaPlanosDeSaude->items());
-    if (ListaAgendamentosTipos)
-        cbAgendamentosTipos->addItems(ListaAgendamentosTipos->items());
+    if (dm::listaPlanosDeSaude)
+        cbPlanosDeSaude->addItems(dm::listaPlanosDeSaude->items());
+    if (dm::ListaAgendamentosTipos)
+        cbAgendamentosTipos->addItems(dm::ListaAgendamentosTipos->items());
 }
 
 QWidget* TfrmMarcarConsulta::CriarCabecalho() {
@@ -333,8 +333,9 @@ void TfrmMarcarConsulta::Exibir_Agendamento() {
 
     int plano = -1;
     if (agendamento.plano_saude_tabela_id >= 1 &&
-        DM->mPlanosDeSaude->locate("plano_de_saude_tabelas_id", agendamento.plano_saude_tabela_id))
-        plano = cbPlanosDeSaude->findText(DM->mPlanosDeSaude->field("PlanoETabela").asString());
+        dm::DM->mPlanosDeSaude->locate("plano_de_saude_tabelas_id",
+                                       agendamento.plano_saude_tabela_id))
+        plano = cbPlanosDeSaude->findText(dm::DM->mPlanosDeSaude->field("PlanoETabela").asString());
     cbPlanosDeSaude->setCurrentIndex(plano);
 
     mmMaisInformacoes->setPlainText(LinhasDasNotas(agendamento.mais_informacoes).join(u'\n'));
@@ -354,8 +355,9 @@ void TfrmMarcarConsulta::Exibir_Agendamento() {
     // The first, empty type is the one of a booking without a type.
     int tipo = 0;
     if (agendamento.agendamento_tipo >= 1 &&
-        DM->mAgendamentosTipos->locate("id", agendamento.agendamento_tipo))
-        tipo = cbAgendamentosTipos->findText(DM->mAgendamentosTipos->field("descricao").asString());
+        dm::DM->mAgendamentosTipos->locate("id", agendamento.agendamento_tipo))
+        tipo = cbAgendamentosTipos->findText(
+            dm::DM->mAgendamentosTipos->field("descricao").asString());
     cbAgendamentosTipos->setCurrentIndex(tipo);
 
     btnProcurar->hide();
@@ -373,17 +375,17 @@ void TfrmMarcarConsulta::cbPlanosDeSaudeChange() {
     // The empty item takes the price table off the booking.
     agendamento.plano_saude_tabela_id = 0;
     const QString texto = cbPlanosDeSaude->currentText();
-    if (!texto.isEmpty() && DM->mPlanosDeSaude->locate("PlanoETabela", texto))
+    if (!texto.isEmpty() && dm::DM->mPlanosDeSaude->locate("PlanoETabela", texto))
         agendamento.plano_saude_tabela_id =
-            DM->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger();
+            dm::DM->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger();
 }
 
 void TfrmMarcarConsulta::EscolherAgendamentosTipos() {
     // The empty item writes no type, whatever row the type list stands on.
     agendamento.agendamento_tipo = 0;
     const QString texto = cbAgendamentosTipos->currentText();
-    if (!texto.isEmpty() && DM->mAgendamentosTipos->locate("descricao", texto))
-        agendamento.agendamento_tipo = DM->mAgendamentosTipos->field("id").asInteger();
+    if (!texto.isEmpty() && dm::DM->mAgendamentosTipos->locate("descricao", texto))
+        agendamento.agendamento_tipo = dm::DM->mAgendamentosTipos->field("id").asInteger();
 }
 
 void TfrmMarcarConsulta::HandleSituacaoAtendimento(QAbstractButton* botao) {
