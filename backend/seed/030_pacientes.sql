@@ -28,7 +28,7 @@ insert into public.pacientes
      email, rede_social_1, rede_social_1_tipo, obs, telefone_celular, cpf, rg, cns)
 select p.nome, p.nome_social, p.nascimento, p.sexo, p.estado_civil, p.profissao, p.hpp, p.mae, p.cep,
        p.endereco, p.email, p.rede, p.rede_endereco, p.obs,
-       '(11) 9' || to_char(8100 + n, 'FM0000') || '-' || to_char(1000 + n * 271, 'FM0000'),
+       '(11) 9' || to_char(8100 + n, 'FM0000') || '-' || to_char((1000 + n * 271) % 10000, 'FM0000'),
        pg_temp.cpf(to_char(123456000 + n * 7919, 'FM000000000')),
        to_char(20000000 + n * 1237, 'FM00000000') || '-' || (n % 10),
        case when n % 3 = 0 then '70' || to_char(1000000000000 + n * 7777777, 'FM0000000000000') end

@@ -92,7 +92,7 @@ QString estiloDaSituacao(TSituacaoAtendimento situacao) {
     const QColor fundo = CorDoTexto(CorDaSituacao(situacao));
     const QString texto = fundo.lightness() < 128 ? "white" : "black";
     return QString("QToolButton { background: %1; color: %2; border: 1px solid #9a9a9a;"
-                   " padding: 4px 6px; }"
+                   " padding: 4px 3px; }"
                    "QToolButton:checked { border: 3px solid #1b2a4e; font-weight: bold; }")
         .arg(fundo.name(), texto);
 }
@@ -133,7 +133,7 @@ QWidget* TfrmMarcarConsulta::CriarCabecalho() {
     lblTitulo->setText("Data");
     edtData = controle<QLineEdit>("edtData", pnlHeader);
     edtData->setReadOnly(true);
-    edtData->setFixedWidth(100);
+    edtData->setFixedWidth(90);
     cbHorario = controle<QComboBox>("cbHorario", pnlHeader);
     cbHorario->setMinimumWidth(80);
     layout->addWidget(lblTitulo);
