@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
+#include "support/bookingdriver.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/settingsfolder.h"
@@ -22,7 +23,6 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTest>
-#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -62,22 +62,6 @@ QPoint CentroDaCelula(const TMCStringGrid* grid, int col, int row) {
 QColor FundoDaCelula(TMCStringGrid* grid, int col, int row) {
     const QRect rect = grid->visualRect(grid->model()->index(row, col));
     return grid->viewport()->grab().toImage().pixelColor(rect.left() + 2, rect.top() + 2);
-}
-
-// Runs `acao` on the booking dialog once it is up (the double click waits in it), then closes
-// it when `acao` left it open.
-void QuandoAbrirOAgendamento(std::function<void(TfrmMarcarConsulta*)> acao, int tentativas = 500) {
-    QTimer::singleShot(10, [acao, tentativas] {
-        auto* frm = qobject_cast<TfrmMarcarConsulta*>(QApplication::activeModalWidget());
-        if (!frm && tentativas > 0) {
-            QuandoAbrirOAgendamento(acao, tentativas - 1);
-            return;
-        }
-        QVERIFY2(frm, "the booking dialog did not open");
-        acao(frm);
-        if (frm->isVisible())
-            frm->reject();
-    });
 }
 
 } // namespace
@@ -289,7 +273,7 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     QCOMPARE(window->ConsultaSelecionada.row, r0930);
     const int reserva = quinta->OwnText(3, r0930).toInt();
     QVERIFY(reserva > 0);
-    QuandoAbrirOAgendamento(abrir);
+    OnNextBookingDialog(abrir);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
     QVERIFY(aberto);
     QCOMPARE(aberto->id, reserva);
@@ -310,7 +294,7 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     const int r0800 = LinhaDoHorario(primeira, "08:00");
     aberto.reset();
     QTest::mouseClick(primeira->viewport(), Qt::LeftButton, {}, CentroDaCelula(primeira, 8, r0800));
-    QuandoAbrirOAgendamento(abrir);
+    OnNextBookingDialog(abrir);
     QTest::mouseDClick(primeira->viewport(), Qt::LeftButton, {},
                        CentroDaCelula(primeira, 8, r0800));
     QVERIFY(aberto);
