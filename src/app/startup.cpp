@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
 #include "core/dm.h"
-#include "core/resourceless_login_form.h"
+#include "core/resourcelessloginform.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
-#include "views/main_dm.h"
+#include "views/maindm.h"
 
 #include <QCoreApplication>
 #include <exception>

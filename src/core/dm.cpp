@@ -1,10 +1,10 @@
 #include "core/dm.h"
 
-#include "core/encode_url.h"
+#include "core/encodeurl.h"
+#include "core/getresterror.h"
 #include "core/rest.h"
-#include "core/rest_error.h"
 #include "platform/dialogs.h"
-#include "platform/json_reader.h"
+#include "platform/jsonreader.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sorted_text_list.h"
-#include "core/sqlite_connection.h"
+#include "core/sortedtextlist.h"
+#include "core/sqlite3connection.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "core/rest.h"
 
-#include "core/base_url.h"
-#include "core/signin_state.h"
+#include "core/backendbaseurl.h"
+#include "core/signinstate.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "shell/dadosagendas.h"
 
-#include "core/encode_url.h"
+#include "core/encodeurl.h"
 #include "core/settings.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "shell/frmmain.h"
 
-#include "core/encode_url.h"
-#include "core/resourceless_login_form.h"
+#include "core/encodeurl.h"
+#include "core/getresterror.h"
+#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "core/rest_error.h"
-#include "core/signin_state.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "platform/json_reader.h"
+#include "platform/jsonreader.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>

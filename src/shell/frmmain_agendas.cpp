@@ -2,11 +2,11 @@
 // appointments, and the reloads.
 #include "shell/frmmain.h"
 
+#include "core/getresterror.h"
 #include "core/rest.h"
-#include "core/rest_error.h"
 #include "core/settings.h"
 #include "platform/dialogs.h"
-#include "platform/json_reader.h"
+#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/filtros.h"
 

@@ -2,8 +2,8 @@
 // bookings, their painting, the cell selection and the double click that opens a booking.
 #include "shell/frmmain.h"
 
-#include "componentes/cortexto.h"
-#include "componentes/mcgrid.h"
+#include "componentes/cordotexto.h"
+#include "componentes/mcstringgrid.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/abrirmarcarconsulta.h"

@@ -1,7 +1,7 @@
 #include "shell/tabelasagendas.h"
 
 #include "componentes/situacaoatendimento.h"
-#include "platform/json_reader.h"
+#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QJsonDocument>

@@ -2,9 +2,9 @@
 // the calendar to the board painted, split into the two requests and the client's own work
 // (loading the replies, building the slots and grids, painting). Run by
 // scripts/benchmark-board against a back end of its own; not a test.
-#include "componentes/mcgrid.h"
+#include "componentes/mcstringgrid.h"
 #include "core/application.h"
-#include "core/resourceless_login_form.h"
+#include "core/resourcelessloginform.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "shell/dadosagendas.h"

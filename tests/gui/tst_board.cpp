@@ -1,8 +1,8 @@
 // The agenda board as the receptionist works it, against the stand-in: the day's bookings in
 // their rows and colours, the calendar, the agenda filter and the double click on any grid.
-#include "componentes/cortexto.h"
-#include "componentes/mcgrid.h"
-#include "core/resourceless_login_form.h"
+#include "componentes/cordotexto.h"
+#include "componentes/mcstringgrid.h"
+#include "core/resourcelessloginform.h"
 #include "platform/dialogs.h"
 #include "shell/abrirmarcarconsulta.h"
 #include "shell/frmmain.h"

@@ -1,6 +1,6 @@
 // The main window as the receptionist meets it after signing in against the stand-in.
-#include "core/resourceless_login_form.h"
-#include "core/signin_state.h"
+#include "core/resourcelessloginform.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/logindriver.h"

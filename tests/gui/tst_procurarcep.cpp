@@ -1,5 +1,5 @@
 // The postal-code lookup of the patient register against the stand-in's postal-code service.
-#include "core/postal_code_lookup.h"
+#include "core/procurarcep.h"
 #include "platform/dialogs.h"
 #include "support/pgsession.h"
 #include "support/settingsfolder.h"

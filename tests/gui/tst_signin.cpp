@@ -1,10 +1,10 @@
 #include "app/startup.h"
 #include "core/application.h"
 #include "core/dm.h"
-#include "core/resourceless_login_form.h"
-#include "core/signin_state.h"
+#include "core/resourcelessloginform.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "platform/json_reader.h"
+#include "platform/jsonreader.h"
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
@@ -12,7 +12,7 @@
 #include "support/signinhelpers.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
-#include "views/main_dm.h"
+#include "views/maindm.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "support/logindriver.h"
 
-#include "core/resourceless_login_form.h"
+#include "core/resourcelessloginform.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "support/signinhelpers.h"
 
-#include "core/signin_state.h"
+#include "core/signinstate.h"
 
 void ClearSignInState() {
     for (QString* v :

@@ -1,4 +1,4 @@
-#include "core/clear_edits.h"
+#include "core/clearedits.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "core/encode_url.h"
+#include "core/encodeurl.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "componentes/mcgrid.h"
+#include "componentes/mcstringgrid.h"
 
 #include <QPainter>
 #include <QSignalSpy>

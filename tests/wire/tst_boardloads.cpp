@@ -1,6 +1,6 @@
-#include "componentes/mcgrid.h"
+#include "componentes/mcstringgrid.h"
 #include "core/application.h"
-#include "core/signin_state.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
 #include "shell/frmmain.h"

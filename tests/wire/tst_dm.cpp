@@ -1,6 +1,6 @@
 #include "core/dm.h"
-#include "core/rest_error.h"
-#include "core/signin_state.h"
+#include "core/getresterror.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
 #include "support/tablecolumn.h"

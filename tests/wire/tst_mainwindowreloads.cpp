@@ -1,7 +1,7 @@
 // What the main window asks the back end for when the user picks a page or another day.
-#include "componentes/mcgrid.h"
+#include "componentes/mcstringgrid.h"
 #include "core/application.h"
-#include "core/signin_state.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
 #include "shell/frmmain.h"

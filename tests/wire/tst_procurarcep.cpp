@@ -1,6 +1,6 @@
 // What the postal-code lookup sends, and what it does with replies other than an address.
-#include "core/postal_code_lookup.h"
-#include "core/signin_state.h"
+#include "core/procurarcep.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"

@@ -1,0 +1,356 @@
+#include "componentes/mcstringgrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <utility>
+
+// Plain text cells, row by row. Fixed cells carry no flags so that the cursor never lands there.
+class TMCStringGridModel : public QAbstractTableModel {
+public:
+    explicit TMCStringGridModel(TMCStringGrid* grid) : QAbstractTableModel(grid), FGrid(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(FCells.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : FCols;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        return FGrid->Cells(index.column(), index.row());
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole)
+            return false;
+        FGrid->SetEditText(index.column(), index.row(), value.toString());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (index.row() < FGrid->FixedRows() || index.column() < FGrid->FixedCols())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+
+    const QString& Text(int col, int row) const {
+        static const QString empty;
+        if (row < 0 || row >= int(FCells.size()) || col < 0 || col >= FCols)
+            return empty;
+        return FCells[row][col];
+    }
+
+    void SetText(int col, int row, const QString& text) {
+        if (row < 0 || row >= int(FCells.size()) || col < 0 || col >= FCols)
+            return;
+        if (FCells[row][col] == text)
+            return;
+        FCells[row][col] = text;
+        const QModelIndex at = index(row, col);
+        Q_EMIT dataChanged(at, at);
+    }
+
+    void SetCols(int count) {
+        count = std::max(0, count);
+        if (count == FCols)
+            return;
+        if (count > FCols) {
+            beginInsertColumns({}, FCols, count - 1);
+            for (auto& row : FCells)
+                row.resize(count);
+            FCols = count;
+            endInsertColumns();
+        } else {
+            beginRemoveColumns({}, count, FCols - 1);
+            for (auto& row : FCells)
+                row.resize(count);
+            FCols = count;
+            endRemoveColumns();
+        }
+    }
+
+    void SetRows(int count) {
+        count = std::max(0, count);
+        const int rows = int(FCells.size());
+        if (count == rows)
+            return;
+        if (count > rows) {
+            beginInsertRows({}, rows, count - 1);
+            FCells.resize(count, QVector<QString>(FCols));
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, count, rows - 1);
+            FCells.resize(count);
+            endRemoveRows();
+        }
+    }
+
+    void ReplaceRows(int firstRow, const QVector<QStringList>& rows) {
+        firstRow = std::clamp(firstRow, 0, int(FCells.size()));
+        beginResetModel();
+        FCells.resize(size_t(firstRow));
+        FCells.reserve(size_t(firstRow) + size_t(rows.size()));
+        for (const QStringList& row : rows) {
+            QVector<QString> cells(FCols);
+            for (int col = 0; col < FCols && col < row.size(); ++col)
+                cells[col] = row[col];
+            FCells.push_back(std::move(cells));
+        }
+        endResetModel();
+    }
+
+    void RemoveRow(int row) {
+        if (row < 0 || row >= int(FCells.size()))
+            return;
+        beginRemoveRows({}, row, row);
+        FCells.erase(FCells.begin() + row);
+        endRemoveRows();
+    }
+
+private:
+    TMCStringGrid* FGrid;
+    std::vector<QVector<QString>> FCells;
+    int FCols = 0;
+};
+
+namespace {
+
+// Paints a cell the way the grid's owner expects: background by state, then the owner's
+// handler, then the text unless the handler drew it.
+class TMCStringGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TMCStringGridDelegate(TMCStringGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const int col = index.column();
+        const int row = index.row();
+        const bool fixed = row < FGrid->FixedRows() || col < FGrid->FixedCols();
+        // Fixed cells take no cursor, which the view would otherwise paint as disabled text.
+        QPalette palette = option.palette;
+        palette.setCurrentColorGroup(QPalette::Active);
+        QStyle::State state = option.state;
+        if (fixed)
+            state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        const bool selected = state & QStyle::State_Selected;
+
+        painter->save();
+        QColor background = palette.color(QPalette::Base);
+        if (fixed)
+            background = palette.color(QPalette::Button);
+        else if (selected)
+            background = palette.color(QPalette::Highlight);
+        painter->fillRect(option.rect, background);
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText
+                                               : (fixed ? QPalette::ButtonText : QPalette::Text)));
+        painter->setFont(option.font);
+
+        const QString text = FGrid->Cells(col, row);
+        bool handled = false;
+        if (FGrid->OnDrawCellText())
+            FGrid->OnDrawCellText()(FGrid, col, row, option.rect, *painter, state, text, handled);
+        if (!handled && !text.isEmpty()) {
+            const QRect area = option.rect.adjusted(3, 0, -3, 0);
+            const QString shown =
+                painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width());
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        }
+        painter->restore();
+    }
+
+private:
+    TMCStringGrid* FGrid;
+};
+
+} // namespace
+
+TMCStringGrid::TMCStringGrid(QWidget* parent)
+    : QTableView(parent), FModel(new TMCStringGridModel(this)) {
+    setModel(FModel);
+    setItemDelegate(new TMCStringGridDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    // Row and column counts change the cells a block may cover.
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, &TMCStringGrid::RefreshSpans);
+    connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TMCStringGrid::RefreshSpans);
+    connect(FModel, &QAbstractItemModel::columnsInserted, this, &TMCStringGrid::RefreshSpans);
+    connect(FModel, &QAbstractItemModel::columnsRemoved, this, &TMCStringGrid::RefreshSpans);
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TMCStringGrid::RefreshSpans);
+}
+
+int TMCStringGrid::ColCount() const {
+    return FModel->columnCount();
+}
+
+int TMCStringGrid::RowCount() const {
+    return FModel->rowCount();
+}
+
+void TMCStringGrid::SetColCount(int count) {
+    ++FQuietSelection;
+    FModel->SetCols(count);
+    --FQuietSelection;
+}
+
+void TMCStringGrid::SetRowCount(int count) {
+    ++FQuietSelection;
+    FModel->SetRows(count);
+    --FQuietSelection;
+}
+
+void TMCStringGrid::DeleteRow(int aRow) {
+    ++FQuietSelection;
+    FModel->RemoveRow(aRow);
+    --FQuietSelection;
+}
+
+void TMCStringGrid::ReplaceRows(int firstRow, const QVector<QStringList>& rows) {
+    ++FQuietSelection;
+    FModel->ReplaceRows(firstRow, rows);
+    --FQuietSelection;
+}
+
+void TMCStringGrid::SetColWidth(int aCol, int width) {
+    setColumnWidth(aCol, std::max(0, width));
+}
+
+int TMCStringGrid::ColWidth(int aCol) const {
+    return columnWidth(aCol);
+}
+
+QString TMCStringGrid::OwnText(int aCol, int aRow) const {
+    return FModel->Text(aCol, aRow);
+}
+
+QString TMCStringGrid::Cells(int aCol, int aRow) const {
+    if (FMergeLock > 0)
+        return OwnText(aCol, aRow);
+    int left, top, right, bottom;
+    if (IsMerged(aCol, aRow, left, top, right, bottom))
+        return OwnText(left, top);
+    return OwnText(aCol, aRow);
+}
+
+void TMCStringGrid::SetCells(int aCol, int aRow, const QString& text) {
+    FModel->SetText(aCol, aRow, text);
+}
+
+void TMCStringGrid::SetEditText(int aCol, int aRow, const QString& value) {
+    int left, top, right, bottom;
+    if (IsMerged(aCol, aRow, left, top, right, bottom))
+        FModel->SetText(left, top, value);
+    else
+        FModel->SetText(aCol, aRow, value);
+}
+
+void TMCStringGrid::SetColSpanning(bool on) {
+    FColSpanning = on;
+    RefreshSpans();
+}
+
+void TMCStringGrid::SetOnMergeCells(TMergeCellsEvent handler) {
+    FOnMergeCells = std::move(handler);
+    RefreshSpans();
+}
+
+void TMCStringGrid::SetOnDrawCellText(TDrawCellTextEvent handler) {
+    FOnDrawCellText = std::move(handler);
+    viewport()->update();
+}
+
+bool TMCStringGrid::IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRight,
+                             int& aBottom) const {
+    aLeft = aRight = aCol;
+    aTop = aBottom = aRow;
+    if (!FColSpanning || !FOnMergeCells)
+        return false;
+    ++FMergeLock;
+    FOnMergeCells(const_cast<TMCStringGrid*>(this), aCol, aRow, aLeft, aTop, aRight, aBottom);
+    --FMergeLock;
+    if (aLeft > aRight)
+        std::swap(aLeft, aRight);
+    if (aTop > aBottom)
+        std::swap(aTop, aBottom);
+    return !(aLeft == aRight && aTop == aBottom);
+}
+
+void TMCStringGrid::RefreshSpans() {
+    clearSpans();
+    if (!FColSpanning || !FOnMergeCells)
+        return;
+    const int rows = RowCount();
+    const int cols = ColCount();
+    std::vector<bool> covered(size_t(rows) * size_t(cols), false);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            if (covered[size_t(row) * cols + col])
+                continue;
+            int left, top, right, bottom;
+            if (!IsMerged(col, row, left, top, right, bottom))
+                continue;
+            left = std::max(left, 0);
+            top = std::max(top, 0);
+            right = std::min(right, cols - 1);
+            bottom = std::min(bottom, rows - 1);
+            bool free = true;
+            for (int r = top; r <= bottom && free; ++r)
+                for (int c = left; c <= right && free; ++c)
+                    free = !covered[size_t(r) * cols + c];
+            if (!free || (left == right && top == bottom))
+                continue;
+            for (int r = top; r <= bottom; ++r)
+                for (int c = left; c <= right; ++c)
+                    covered[size_t(r) * cols + c] = true;
+            setSpan(top, left, bottom - top + 1, right - left + 1);
+        }
+    }
+}
+
+void TMCStringGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && event->button() == Qt::LeftButton &&
+        (at.row() < FixedRows() || at.column() < FixedCols())) {
+        // The cell under the pointer, not the block it belongs to.
+        const QPoint point = event->position().toPoint();
+        if (at.row() < FixedRows())
+            Q_EMIT headerClick(true, columnAt(point.x()));
+        else
+            Q_EMIT headerClick(false, rowAt(point.y()));
+        return;
+    }
+    // A click on the cell that is already current selects it again: the owner may have
+    // recorded another grid's or a header's click since.
+    FSelectionReported = false;
+    QTableView::mousePressEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!FSelectionReported && at.isValid() && current.isValid() &&
+        event->button() == Qt::LeftButton && FQuietSelection == 0)
+        Q_EMIT selectCell(current.column(), current.row());
+}
+
+void TMCStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    Q_EMIT dblClick();
+}
+
+void TMCStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (FQuietSelection == 0 && current.isValid()) {
+        FSelectionReported = true;
+        Q_EMIT selectCell(current.column(), current.row());
+    }
+}

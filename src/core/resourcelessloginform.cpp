@@ -1,0 +1,139 @@
+#include "core/resourcelessloginform.h"
+
+#include "core/backendbaseurl.h"
+#include "core/settings.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/jsonwriter.h"
+#include "platform/sendrequest.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+
+namespace uresourcelessloginform {
+int i = 0;
+QString url;
+QString apikey;
+QString domain;
+} // namespace uresourcelessloginform
+
+namespace {
+
+using namespace uresourcelessloginform;
+
+// The password box echoes "*" on every platform.
+class StarEchoStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QFont fontOfSize(int points, bool bold = false) {
+    QFont font = QGuiApplication::font();
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename T> T* place(QWidget* parent, const char* name, int left, int top, int points) {
+    auto* control = new T(parent);
+    control->setObjectName(name);
+    control->setFont(fontOfSize(points));
+    control->move(left, top);
+    return control;
+}
+
+} // namespace
+
+TResourcelessLoginForm::TResourcelessLoginForm() : QDialog(nullptr) {
+    i = 0;
+    setFixedSize(474, 550);
+    setWindowTitle(" Vesmarundalo - Login ");
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    ReadSettings();
+    SetupGUI();
+}
+
+void TResourcelessLoginForm::ReadSettings() {
+    const Settings geral = ReadSettingsSection("Geral");
+    url = geral.value("url");
+    apikey = geral.value("apikey");
+    domain = geral.value("domain", DefaultBackendDomain);
+    CONFIG_URL = geral.value("url");
+    API_KEY = geral.value("apikey");
+    CONFIG_DOMAIN = geral.value("domain", DefaultBackendDomain);
+}
+
+void TResourcelessLoginForm::SetupGUI() {
+    LoginLabel = place<QLabel>(this, "LoginLabel", 28, 65, 22);
+    LoginLabel->setFont(fontOfSize(22, true));
+    LoginLabel->setText("Login");
+    LoginLabel->adjustSize();
+
+    EmailLabel = place<QLabel>(this, "EmailLabel", 32, 220, 11);
+    EmailLabel->setText("Email");
+    EmailLabel->adjustSize();
+    const int editLeft = EmailLabel->x() + EmailLabel->width();
+
+    EmailEdit = place<QLineEdit>(this, "EmailEdit", editLeft, 216, 11);
+    EmailEdit->resize(330, EmailEdit->sizeHint().height());
+
+    PasswordLabel = place<QLabel>(this, "PasswordLabel", 32, 278, 11);
+    PasswordLabel->setText("Senha");
+    PasswordLabel->adjustSize();
+
+    PasswordEdit = place<QLineEdit>(this, "PasswordEdit", editLeft, 274, 11);
+    PasswordEdit->resize(330, PasswordEdit->sizeHint().height());
+    auto* starStyle = new StarEchoStyle;
+    starStyle->setParent(PasswordEdit);
+    PasswordEdit->setStyle(starStyle);
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+
+    LoginButton = place<QPushButton>(this, "LoginButton", 35, 392, 13);
+    LoginButton->setText("Login");
+    LoginButton->resize(EmailLabel->width() + EmailEdit->width(), 45);
+    LoginButton->setAutoDefault(false);
+    LoginButton->setDefault(false);
+    connect(LoginButton, &QPushButton::clicked, this, &TResourcelessLoginForm::LoginButtonClick);
+}
+
+void TResourcelessLoginForm::LoginButtonClick() {
+    ++i;
+    const auto base = BackendBaseUrl(url, domain);
+    if (!base) {
+        Dialogs::Warning(InvalidBackendUrlMessage);
+        return;
+    }
+    HttpRequest request;
+    request.kind = RequestKind::Auth;
+    request.method = "POST";
+    request.url = (*base + "/auth/v1/token?grant_type=password").toUtf8();
+    request.apiKey = apikey;
+    request.body = JsonObjectWriter()
+                       .text("email", EmailEdit->text())
+                       .text("password", PasswordEdit->text())
+                       .toJson();
+    const RestResponse reply = SendRequest(request);
+    if (reply.status == 200) {
+        LOGIN_JSON = QString::fromUtf8(reply.body);
+        accept();
+    } else if (reply.status == 400) {
+        Dialogs::Message("Usuário ou senha inválido!");
+        if (i == 4)
+            reject();
+    }
+}
+
+bool LoginIsCorrectDlg() {
+    TResourcelessLoginForm dialog;
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,93 @@
+#include "platform/jsonreader.h"
+
+#include <QJsonDocument>
+#include <cmath>
+#include <type_traits>
+
+QJsonArray JsonParseArray(const QByteArray& json) {
+    return QJsonDocument::fromJson(json).array();
+}
+
+QJsonObject JsonParseObject(const QByteArray& json) {
+    return QJsonDocument::fromJson(json).object();
+}
+
+QJsonValue JsonPath(const QJsonValue& value, const QString& path) {
+    QJsonValue current = value;
+    for (const QString& step : path.split('.')) {
+        if (!current.isObject())
+            return QJsonValue(QJsonValue::Undefined);
+        current = current.toObject().value(step);
+    }
+    return current;
+}
+
+bool JsonHas(const QJsonValue& value, const QString& path) {
+    const QJsonValue v = JsonPath(value, path);
+    return !v.isUndefined() && !v.isNull();
+}
+
+QString JsonText(const QJsonValue& value, const QString& path) {
+    const QJsonValue v = JsonPath(value, path);
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (std::trunc(d) == d && std::abs(d) < 9007199254740992.0)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Bool:
+        return v.toBool() ? "true" : "false";
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// A number member, or one sent as text ("12", "3.5"); anything else gives the fallback.
+template <typename Number, typename FromText>
+Number numberAt(const QJsonValue& value, const QString& path, Number fallback, FromText fromText) {
+    const QJsonValue v = JsonPath(value, path);
+    if (v.isDouble()) {
+        if constexpr (std::is_integral_v<Number>)
+            return v.toInteger(fallback);
+        else
+            return v.toDouble();
+    }
+    if (v.isString()) {
+        bool ok = false;
+        const Number n = fromText(v.toString(), &ok);
+        return ok ? n : fallback;
+    }
+    return fallback;
+}
+
+} // namespace
+
+qint64 JsonInt(const QJsonValue& value, const QString& path, qint64 fallback) {
+    return numberAt(value, path, fallback,
+                    [](const QString& text, bool* ok) { return text.toLongLong(ok); });
+}
+
+double JsonDouble(const QJsonValue& value, const QString& path, double fallback) {
+    return numberAt(value, path, fallback,
+                    [](const QString& text, bool* ok) { return text.toDouble(ok); });
+}
+
+bool JsonBool(const QJsonValue& value, const QString& path, bool fallback) {
+    const QJsonValue v = JsonPath(value, path);
+    if (v.isBool())
+        return v.toBool();
+    if (v.isString())
+        return v.toString() == "true";
+    if (v.isDouble())
+        return v.toDouble() != 0;
+    return fallback;
+}

@@ -1,0 +1,136 @@
+#include "platform/jsonwriter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+QByteArray JsonString(const QString& value) {
+    QByteArray out = "\"";
+    for (const char c : value.toUtf8()) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += "\\u" + QByteArray::number(c, 16).rightJustified(4, '0');
+            else
+                out += c;
+        }
+    }
+    return out + '"';
+}
+
+QByteArray FormatAmountCents(qint64 cents) {
+    const qint64 whole = std::llabs(cents) / 100;
+    const qint64 fraction = std::llabs(cents) % 100;
+    return (cents < 0 ? "-" : "") + QByteArray::number(whole) + '.' +
+           QByteArray::number(fraction).rightJustified(2, '0');
+}
+
+QByteArray FormatAmount(double value) {
+    return FormatAmountCents(std::llround(value * 100.0));
+}
+
+QString FormatUtcOffsetHours(const QDateTime& value) {
+    // Minutes of the offset are dropped: five and a half hours ahead is written +5.
+    const int hours = value.offsetFromUtc() / 3600;
+    return (value.offsetFromUtc() < 0 ? "-" : "+") + QString::number(std::abs(hours));
+}
+
+QString FormatDateTime(const QDateTime& value) {
+    return value.toString("yyyy-MM-dd HH:mm") + FormatUtcOffsetHours(value);
+}
+
+QString FormatDateTimeIso(const QDateTime& value) {
+    return value.toString("yyyy-MM-ddTHH:mm:ss") + FormatUtcOffsetHours(value);
+}
+
+JsonObjectWriter& JsonObjectWriter::member(const QString& name, const QByteArray& json) {
+    if (!members_.isEmpty())
+        members_ += ',';
+    members_ += JsonString(name) + ':' + json;
+    return *this;
+}
+
+JsonObjectWriter& JsonObjectWriter::text(const QString& name, const QString& value) {
+    return member(name, JsonString(value));
+}
+
+JsonObjectWriter& JsonObjectWriter::integer(const QString& name, qint64 value) {
+    return member(name, QByteArray::number(value));
+}
+
+JsonObjectWriter& JsonObjectWriter::id(const QString& name, std::optional<qint64> value) {
+    return value ? integer(name, *value) : null(name);
+}
+
+JsonObjectWriter& JsonObjectWriter::amount(const QString& name, double value) {
+    return member(name, FormatAmount(value));
+}
+
+JsonObjectWriter& JsonObjectWriter::amountCents(const QString& name, qint64 cents) {
+    return member(name, FormatAmountCents(cents));
+}
+
+JsonObjectWriter& JsonObjectWriter::boolean(const QString& name, bool value) {
+    return member(name, value ? "true" : "false");
+}
+
+JsonObjectWriter& JsonObjectWriter::date(const QString& name, const QDate& value) {
+    return value.isValid() ? text(name, value.toString("yyyy-MM-dd")) : null(name);
+}
+
+JsonObjectWriter& JsonObjectWriter::time(const QString& name, const QTime& value) {
+    return value.isValid() ? text(name, value.toString("HH:mm:ss")) : null(name);
+}
+
+JsonObjectWriter& JsonObjectWriter::dateTime(const QString& name, const QDateTime& value) {
+    return value.isValid() ? text(name, FormatDateTime(value)) : null(name);
+}
+
+JsonObjectWriter& JsonObjectWriter::dateTimeIso(const QString& name, const QDateTime& value) {
+    return value.isValid() ? text(name, FormatDateTimeIso(value)) : null(name);
+}
+
+JsonObjectWriter& JsonObjectWriter::null(const QString& name) {
+    return member(name, "null");
+}
+
+JsonObjectWriter& JsonObjectWriter::object(const QString& name, const JsonObjectWriter& value) {
+    return member(name, value.toJson());
+}
+
+JsonObjectWriter& JsonObjectWriter::raw(const QString& name, const QByteArray& json) {
+    return member(name, json);
+}
+
+QByteArray JsonObjectWriter::toJson() const {
+    return '{' + members_ + '}';
+}
+
+JsonArrayWriter& JsonArrayWriter::append(const JsonObjectWriter& row) {
+    rows_.append(row.toJson());
+    return *this;
+}
+
+QByteArray JsonArrayWriter::toJson() const {
+    return '[' + rows_.join(',') + ']';
+}

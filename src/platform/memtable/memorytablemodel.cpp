@@ -1,0 +1,357 @@
+#include "platform/memtable/memorytablemodel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLocale>
+#include <QScopedValueRollback>
+#include <QTableView>
+
+namespace {
+
+QLocale screenLocale() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+// Reads a value typed into a grid cell the way the screen shows it.
+QVariant fromScreen(const QVariant& input, TFieldType type) {
+    if (input.typeId() != QMetaType::QString)
+        return memtable::coerce(input, type);
+    const QString text = input.toString().trimmed();
+    if (text.isEmpty())
+        return type == TFieldType::Text ? QVariant(input.toString()) : QVariant();
+    const QLocale locale = screenLocale();
+    bool ok = false;
+    switch (type) {
+    case TFieldType::Text:
+        return input.toString();
+    case TFieldType::Integer: {
+        const qint64 v = locale.toLongLong(text, &ok);
+        return ok ? QVariant(v) : memtable::coerce(text, type);
+    }
+    case TFieldType::Float: {
+        const double v = locale.toDouble(text, &ok);
+        return ok ? QVariant(v) : memtable::coerce(text, type);
+    }
+    case TFieldType::Money: {
+        QString plain = text;
+        plain.remove(locale.groupSeparator()).replace(locale.decimalPoint(), QStringLiteral("."));
+        qint64 cents = 0;
+        return memtable::parseCents(plain, &cents) ? QVariant(cents) : QVariant();
+    }
+    case TFieldType::Date: {
+        const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case TFieldType::Time: {
+        QTime t = QTime::fromString(text, QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case TFieldType::DateTime: {
+        const QDateTime dt = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy HH:mm"));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case TFieldType::Boolean:
+        return memtable::coerce(text, type);
+    }
+    return {};
+}
+
+QString toScreen(const QVariant& value, TFieldType type, int decimals) {
+    if (!value.isValid())
+        return {};
+    const QLocale locale = screenLocale();
+    switch (type) {
+    case TFieldType::Money:
+        return locale.toString(double(value.toLongLong()) / 100.0, 'f', 2);
+    case TFieldType::Float:
+        return locale.toString(value.toDouble(), 'f', decimals);
+    case TFieldType::Date:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case TFieldType::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm"));
+    case TFieldType::DateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    default:
+        return memtable::toText(value, type);
+    }
+}
+
+bool isNumeric(TFieldType type) {
+    return type == TFieldType::Integer || type == TFieldType::Float || type == TFieldType::Money;
+}
+
+} // namespace
+
+TGridColumn TGridColumn::data(const QString& field, const QString& caption) {
+    TGridColumn c;
+    c.field = field;
+    c.caption = caption;
+    return c;
+}
+
+TGridColumn TGridColumn::check(const QString& field, const QString& caption) {
+    TGridColumn c = data(field, caption);
+    c.kind = Kind::Check;
+    return c;
+}
+
+TGridColumn TGridColumn::action(const QString& field, const QString& caption,
+                                std::function<void()> onClick) {
+    TGridColumn c = data(field, caption);
+    c.kind = Kind::Action;
+    c.onClick = std::move(onClick);
+    return c;
+}
+
+TGridColumn TGridColumn::button(const QString& text, const QString& caption,
+                                std::function<void()> onClick) {
+    TGridColumn c = action({}, caption, std::move(onClick));
+    c.actionText = text;
+    return c;
+}
+
+TGridColumn& TGridColumn::setEditable(bool on) {
+    editable = on;
+    return *this;
+}
+
+TGridColumn& TGridColumn::setWidth(int pixels) {
+    width = pixels;
+    return *this;
+}
+
+TGridColumn& TGridColumn::setDecimals(int count) {
+    decimals = count;
+    return *this;
+}
+
+TGridColumn& TGridColumn::setFooter(TFooter kind) {
+    footer = kind;
+    return *this;
+}
+
+TGridColumn& TGridColumn::setRoleData(std::function<QVariant(const TRecordView&, int)> fn) {
+    roleData = std::move(fn);
+    return *this;
+}
+
+TMemoryTableModel::TMemoryTableModel(TMemoryTable* table, QList<TGridColumn> columns,
+                                     QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns)),
+      m_rows(table->recordCount()) {
+    for (const TGridColumn& c : m_columns)
+        m_fieldOf.append(c.field.isEmpty() ? -1 : table->field(c.field).index());
+
+    connect(table, &TMemoryTable::tableReset, this, [this] {
+        // The view's own reaction to a structure change must not move the table's row; the
+        // table announces its current row right after.
+        const QScopedValueRollback guard(m_syncing, true);
+        beginResetModel();
+        m_rows = m_table->recordCount();
+        endResetModel();
+        Q_EMIT footerChanged();
+    });
+    connect(table, &TMemoryTable::rowInserted, this, [this](int recNo) {
+        const QScopedValueRollback guard(m_syncing, true);
+        beginInsertRows({}, recNo, recNo);
+        m_rows = m_table->recordCount();
+        endInsertRows();
+        Q_EMIT footerChanged();
+    });
+    connect(table, &TMemoryTable::rowChanged, this, [this](int recNo) {
+        Q_EMIT dataChanged(index(recNo, 0), index(recNo, columnCount() - 1));
+        Q_EMIT footerChanged();
+    });
+    connect(table, &TMemoryTable::rowRemoved, this, [this](int recNo) {
+        const QScopedValueRollback guard(m_syncing, true);
+        beginRemoveRows({}, recNo, recNo);
+        m_rows = m_table->recordCount();
+        endRemoveRows();
+        Q_EMIT footerChanged();
+    });
+}
+
+int TMemoryTableModel::columnOf(const QString& field) const {
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).field == field)
+            return i;
+    }
+    return -1;
+}
+
+int TMemoryTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TMemoryTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TMemoryTableModel::displayValue(const TGridColumn& column, int row) const {
+    const int field = m_fieldOf.at(&column - m_columns.data());
+    if (column.kind == TGridColumn::Kind::Action && field < 0)
+        return column.actionText;
+    if (field < 0)
+        return {};
+    return toScreen(m_table->value(row, field), m_table->field(field).type(), column.decimals);
+}
+
+QVariant TMemoryTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_table->recordCount())
+        return {};
+    const TGridColumn& column = m_columns.at(index.column());
+    if (column.roleData) {
+        const QVariant custom = column.roleData(m_table->record(index.row()), role);
+        if (custom.isValid())
+            return custom;
+    }
+    const int field = m_fieldOf.at(index.column());
+    const bool check = column.kind == TGridColumn::Kind::Check ||
+                       (column.kind == TGridColumn::Kind::Data && field >= 0 &&
+                        m_table->field(field).type() == TFieldType::Boolean);
+    switch (role) {
+    case Qt::DisplayRole:
+        return check ? QVariant() : displayValue(column, index.row());
+    case Qt::EditRole:
+        return check ? QVariant() : displayValue(column, index.row());
+    case Qt::CheckStateRole:
+        if (!check)
+            return {};
+        return memtable::toBoolean(m_table->value(index.row(), field), TFieldType::Boolean)
+                   ? Qt::Checked
+                   : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (column.kind == TGridColumn::Kind::Action || check)
+            return int(Qt::AlignCenter);
+        if (field >= 0 && isNumeric(m_table->field(field).type()))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool TMemoryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= m_table->recordCount() ||
+        !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const int field = m_fieldOf.at(index.column());
+    const TField& f = m_table->field(field);
+    QVariant stored;
+    if (role == Qt::CheckStateRole)
+        stored = value.toInt() == Qt::Checked;
+    else if (role == Qt::EditRole)
+        stored = fromScreen(value, f.type());
+    else
+        return false;
+    m_table->setRecNo(index.row());
+    m_table->setCurrentValue(field, stored); // already in the field's own type
+    m_table->post();
+    return true;
+}
+
+QVariant TMemoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_columns.size())
+        return m_columns.at(section).caption;
+    return {};
+}
+
+Qt::ItemFlags TMemoryTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TGridColumn& column = m_columns.at(index.column());
+    const int field = m_fieldOf.at(index.column());
+    if (!column.editable || field < 0 || column.kind == TGridColumn::Kind::Action)
+        return result;
+    const bool check = column.kind == TGridColumn::Kind::Check ||
+                       m_table->field(field).type() == TFieldType::Boolean;
+    return result | (check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+QVariant TMemoryTableModel::footerValue(int column) const {
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const TGridColumn& c = m_columns.at(column);
+    const int field = m_fieldOf.at(column);
+    switch (c.footer) {
+    case TFooter::None:
+        return {};
+    case TFooter::Count:
+        return m_table->recordCount();
+    case TFooter::Sum:
+        if (field < 0)
+            return {};
+        switch (m_table->field(field).type()) {
+        case TFieldType::Money:
+            return m_table->sumCents(c.field);
+        case TFieldType::Integer:
+            return m_table->sumInteger(c.field);
+        default:
+            return m_table->sumFloat(c.field);
+        }
+    }
+    return {};
+}
+
+QString TMemoryTableModel::footerText(int column) const {
+    const QVariant v = footerValue(column);
+    if (!v.isValid())
+        return {};
+    const TGridColumn& c = m_columns.at(column);
+    if (c.footer == TFooter::Count)
+        return QString::number(v.toInt());
+    const TFieldType type = m_table->field(m_fieldOf.at(column)).type();
+    return toScreen(v, type, c.decimals);
+}
+
+bool TMemoryTableModel::triggerAction(const QModelIndex& index) {
+    if (!index.isValid() || index.row() >= m_table->recordCount())
+        return false;
+    const TGridColumn& column = m_columns.at(index.column());
+    if (column.kind != TGridColumn::Kind::Action)
+        return false;
+    const int row = index.row();
+    m_table->setRecNo(row);
+    if (displayValue(column, row).toString().isEmpty())
+        return false;
+    const int col = index.column();
+    const QPointer<TMemoryTableModel> self(this);
+    if (column.onClick)
+        column.onClick();
+    if (self)
+        Q_EMIT actionTriggered(col, row);
+    return true;
+}
+
+void TMemoryTableModel::attach(QTableView* view) {
+    m_view = view;
+    view->setModel(this);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).width > 0)
+            view->setColumnWidth(i, m_columns.at(i).width);
+    }
+    connect(view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { triggerAction(index); });
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_syncing || !current.isValid())
+                    return;
+                m_syncing = true;
+                m_table->setRecNo(current.row());
+                m_syncing = false;
+            });
+    auto follow = [this] {
+        if (m_syncing || !m_view || m_table->recNo() < 0)
+            return;
+        m_syncing = true;
+        const int column = std::max(m_view->currentIndex().column(), 0);
+        m_view->setCurrentIndex(index(m_table->recNo(), column));
+        m_syncing = false;
+    };
+    connect(m_table, &TMemoryTable::currentChanged, this, follow);
+    follow();
+}

@@ -1,0 +1,106 @@
+#include "platform/sendrequest.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+TransportError::TransportError(const QString& message)
+    : std::runtime_error(message.toUtf8().toStdString()) {}
+
+namespace {
+
+constexpr int TransferTimeoutMs = 60 * 1000;
+
+QNetworkAccessManager* manager() {
+    static QPointer<QNetworkAccessManager> instance;
+    if (!instance)
+        instance = new QNetworkAccessManager(QCoreApplication::instance());
+    return instance;
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool allowedInUrl(unsigned char c) {
+    if (c <= 0x20 || c >= 0x7F)
+        return false;
+    return QByteArrayView("\"#<>\\^`{|}").indexOf(char(c)) < 0;
+}
+
+QNetworkRequest buildRequest(const HttpRequest& r) {
+    const QUrl url = QUrl::fromEncoded(WireUrl(r.url), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        throw TransportError("Endereço inválido: " + QString::fromUtf8(r.url));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(TransferTimeoutMs);
+    // A redirect is a reply like any other: the caller judges its status, and the token never
+    // follows it to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (r.kind != RequestKind::Public)
+        request.setRawHeader("apikey", r.apiKey.toUtf8());
+    if (r.kind == RequestKind::Rest || r.kind == RequestKind::Storage)
+        request.setRawHeader("Authorization", "Bearer " + r.token.toUtf8());
+    if (r.kind == RequestKind::Storage) {
+        request.setRawHeader("Content-Type", "application/octet-stream");
+    } else {
+        request.setRawHeader("Accept", "application/json");
+        if (r.method == "POST" || r.method == "PATCH")
+            request.setRawHeader("Content-Type", "application/json");
+    }
+    for (const auto& [name, value] : r.extraHeaders)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+QNetworkReply* start(const HttpRequest& r, const QNetworkRequest& request) {
+    if (r.method == "GET")
+        return manager()->get(request);
+    if (r.method == "DELETE" && r.body.isEmpty())
+        return manager()->deleteResource(request);
+    if (r.method == "POST")
+        return manager()->post(request, r.body);
+    return manager()->sendCustomRequest(request, r.method, r.body);
+}
+
+} // namespace
+
+QByteArray WireUrl(const QByteArray& url) {
+    QByteArray out;
+    out.reserve(url.size());
+    for (qsizetype k = 0; k < url.size(); ++k) {
+        const auto c = static_cast<unsigned char>(url[k]);
+        const bool escape =
+            c == '%' && (k + 2 >= url.size() || !isHexDigit(url[k + 1]) || !isHexDigit(url[k + 2]));
+        if (allowedInUrl(c) && !escape) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+        }
+    }
+    return out;
+}
+
+RestResponse SendRequest(const HttpRequest& r) {
+    const QNetworkRequest request = buildRequest(r);
+    QNetworkReply* reply = start(r, request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            throw TransportError(
+                QString("O servidor não respondeu em %1 segundos.").arg(TransferTimeoutMs / 1000));
+        throw TransportError(reply->errorString());
+    }
+    return {status.toInt(), reply->readAll()};
+}

@@ -1,5 +1,0 @@
-#include "views/main_dm.h"
-
-TMain_DM* Main_DM = nullptr;
-
-TMain_DM::TMain_DM(QObject* parent) : QObject(parent) {}

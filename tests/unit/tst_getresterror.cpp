@@ -1,0 +1,97 @@
+#include "core/getresterror.h"
+#include "platform/dialogs.h"
+
+#include <QTest>
+
+// The error routine's answer for every status and operation word: what the user reads
+// (exact texts, CR LF line breaks), whether the re-login ran, and whether the caller stops.
+class TestGetRestError : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void statuses_data();
+    void statuses();
+};
+
+void TestGetRestError::init() {
+    Dialogs::setTestMode(true);
+}
+
+void TestGetRestError::cleanup() {
+    SetReloginHandler({});
+    Dialogs::setTestMode(false);
+}
+
+namespace {
+
+const QString Forbidden = "Desculpe, você não possui as credenciais de acesso necessárias para "
+                          "visualizar este recurso. \r\nPor favor, entre em contato com o "
+                          "administrador do sistema para obter permissões adequadas.";
+const QString NotFound = "Registro não encontrato. ";
+const QString DeleteConflict = "Não é possível apagar o registro porque há dados associados a "
+                               "ele. \r\nVeja se existe a opção para inativá-lo.";
+const QString InsertConflict =
+    "Não é possível inserir o dado porque ele já existe no sistema. \r\nPaciente já cadastrado.";
+const QString Timeout =
+    "O servidor ultrapassou o tempo limite para responder. \r\nPor favor, tente novamente.";
+const QString Body = R"({"code":"XX000","message":"boom"})";
+
+QString unexpected(int status) {
+    return "Erro inesperado. Informe o administrador.\r\n Código do erro: " +
+           QString::number(status) + "\r\n Descrição do erro: " + Body;
+}
+
+} // namespace
+
+void TestGetRestError::statuses_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("warning"); // empty: nothing shown
+    QTest::addColumn<bool>("relogin");
+    QTest::addColumn<bool>("stop");
+
+    for (const QString tipo : {"get", "post", "patch", "delete", "salvar"}) {
+        for (int ok : {200, 201, 204})
+            QTest::addRow("%d %s", ok, qPrintable(tipo)) << ok << tipo << "" << false << false;
+        // A refused token: log in again and stop, since the body is an error object.
+        for (int refused : {400, 401})
+            QTest::addRow("%d %s", refused, qPrintable(tipo))
+                << refused << tipo << "" << true << true;
+        QTest::addRow("403 %s", qPrintable(tipo)) << 403 << tipo << Forbidden << false << true;
+        QTest::addRow("404 %s", qPrintable(tipo)) << 404 << tipo << NotFound << false << true;
+        QTest::addRow("504 %s", qPrintable(tipo)) << 504 << tipo << Timeout << false << true;
+    }
+    QTest::newRow("409 delete") << 409 << "delete" << DeleteConflict << false << true;
+    QTest::newRow("409 post") << 409 << "post" << InsertConflict << false << true;
+    QTest::newRow("409 patch") << 409 << "patch" << InsertConflict << false << true;
+    for (const QString tipo : {"get", "salvar", "apagar", "atualizar", "Delete", "POST", ""})
+        QTest::addRow("409 %s", qPrintable(tipo)) << 409 << tipo << "" << false << true;
+    for (int other : {100, 202, 206, 300, 302, 402, 405, 422, 500, 502, 503, 0})
+        QTest::addRow("%d", other) << other << "get" << unexpected(other) << false << true;
+}
+
+void TestGetRestError::statuses() {
+    QFETCH(int, status);
+    QFETCH(QString, tipo);
+    QFETCH(QString, warning);
+    QFETCH(bool, relogin);
+    QFETCH(bool, stop);
+
+    int relogins = 0;
+    SetReloginHandler([&relogins] { ++relogins; });
+    QCOMPARE(GetRestError(tipo, status, Body, "Paciente já cadastrado.", "item"), stop);
+    QCOMPARE(relogins, relogin ? 1 : 0);
+
+    const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+    if (warning.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(int(shown[0].kind), int(Dialogs::Kind::Warning));
+        QCOMPARE(shown[0].text, warning);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestGetRestError)
+#include "tst_getresterror.moc"

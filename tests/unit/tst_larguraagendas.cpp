@@ -1,0 +1,39 @@
+#include "shell/larguraagendas.h"
+
+#include <QTest>
+
+using Colunas = std::array<int, 9>;
+Q_DECLARE_METATYPE(Colunas)
+
+class TestLarguraAgendas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void larguras_data();
+    void larguras();
+};
+
+void TestLarguraAgendas::larguras_data() {
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<int>("agendas");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<Colunas>("colunas");
+    QTest::newRow("four on 1641") << 1641 << 4 << 410 << Colunas{56, 8, 0, 0, 159, 8, 0, 0, 159};
+    QTest::newRow("one on 1641") << 1641 << 1 << 1641 << Colunas{56, 8, 0, 0, 774, 8, 0, 0, 774};
+    QTest::newRow("two on 1641") << 1641 << 2 << 820 << Colunas{56, 8, 0, 0, 364, 8, 0, 0, 364};
+    QTest::newRow("three on 1641") << 1641 << 3 << 547 << Colunas{56, 8, 0, 0, 227, 8, 0, 0, 227};
+    QTest::newRow("odd remainder") << 1000 << 3 << 333 << Colunas{56, 8, 0, 0, 120, 8, 0, 0, 120};
+    QTest::newRow("none shown") << 1641 << 0 << 0 << Colunas{};
+}
+
+void TestLarguraAgendas::larguras() {
+    QFETCH(int, pagina);
+    QFETCH(int, agendas);
+    QFETCH(int, largura);
+    QFETCH(Colunas, colunas);
+    const auto r = CalcularLarguraAgendas(pagina, agendas);
+    QCOMPARE(r.largura, largura);
+    QVERIFY(r.colunas == colunas);
+}
+
+QTEST_APPLESS_MAIN(TestLarguraAgendas)
+#include "tst_larguraagendas.moc"

@@ -1,0 +1,293 @@
+#include "platform/memtable/memorytable.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QJsonArray parse(const char* json) {
+    return QJsonDocument::fromJson(QByteArray(json)).array();
+}
+
+// A list of the kind every window keeps: a text, a money amount, a date and an embedded name.
+std::unique_ptr<TMemoryTable> makeAppointments() {
+    auto t = std::make_unique<TMemoryTable>(std::initializer_list<TFieldDef>{
+        {"id", TFieldType::Integer},
+        {"paciente_nome", TFieldType::Text, "pacientes.nome"},
+        {"situacao", TFieldType::Text},
+        {"valor", TFieldType::Money},
+        {"data", TFieldType::Date},
+        {"pago", TFieldType::Boolean},
+    });
+    t->appendJson(parse(R"([
+        {"id": 1, "pacientes": {"nome": "Carla"}, "situacao": "Marcado", "valor": 10.10,
+         "data": "2024-03-02", "pago": true},
+        {"id": 2, "pacientes": {"nome": "Ana"}, "situacao": "Liberado", "valor": "0.20",
+         "data": "2024-03-01", "pago": false},
+        {"id": 3, "pacientes": {"nome": "Bruno"}, "situacao": "Marcado", "valor": 0.7,
+         "data": "2024-03-01", "pago": false},
+        {"id": 4, "pacientes": {"nome": "Ana"}, "situacao": "Marcado", "valor": null,
+         "data": "2024-03-03"}
+    ])"));
+    return t;
+}
+
+QStringList names(TMemoryTable& t) {
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out << t.field("paciente_nome").asString() + "#" + t.field("id").asString();
+    return out;
+}
+
+} // namespace
+
+class TestMemoryTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loadsMembersByPathAndLeavesMissingOnesNull_data();
+    void loadsMembersByPathAndLeavesMissingOnesNull();
+    void keepsTheWholeText();
+    void emptiesAndRefills();
+    void sortsOnTwoFieldsKeepingTheCurrentRow();
+    void filterThenLocateSeesOnlyVisibleRows();
+    void editThenPostStoresThePendingRow();
+    void postOfARowTheFilterRejectsHidesIt();
+    void appendAndDeleteMoveTheCurrentRow();
+    void sumsMoneyInCents();
+    void unknownFieldThrows();
+};
+
+void TestMemoryTable::loadsMembersByPathAndLeavesMissingOnesNull_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("member"); // JSON text of the member's value, empty = missing
+    QTest::addColumn<QVariant>("expected");
+
+    const auto add = [](const char* tag, TFieldType type, const char* member, QVariant v) {
+        QTest::newRow(tag) << int(type) << QString::fromUtf8(member) << v;
+    };
+    add("text", TFieldType::Text, R"("Jo\u00e3o")", QString("João"));
+    add("text missing", TFieldType::Text, "", QVariant());
+    add("text null", TFieldType::Text, "null", QVariant());
+    add("text from number", TFieldType::Text, "42", QString("42"));
+    add("integer", TFieldType::Integer, "9007199254740", qint64(9007199254740));
+    add("integer from text", TFieldType::Integer, R"("17")", qint64(17));
+    add("float", TFieldType::Float, "1.5", 1.5);
+    add("money number", TFieldType::Money, "1234.56", qint64(123456));
+    add("money text", TFieldType::Money, R"("0.29")", qint64(29));
+    add("money whole", TFieldType::Money, "7", qint64(700));
+    add("money negative", TFieldType::Money, R"("-3.5")", qint64(-350));
+    add("date", TFieldType::Date, R"("2024-02-29")", QDate(2024, 2, 29));
+    add("date from timestamp", TFieldType::Date, R"("2024-02-29T10:00:00-03:00")",
+        QDate(2024, 2, 29));
+    add("time", TFieldType::Time, R"("08:30:00")", QTime(8, 30));
+    add("time short", TFieldType::Time, R"("08:30")", QTime(8, 30));
+    // The tests run in America/Sao_Paulo: 13:00 UTC is 10:00 there.
+    add("date-time utc", TFieldType::DateTime, R"("2024-05-10T13:00:00+00:00")",
+        QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+    add("date-time micro", TFieldType::DateTime, R"("2024-05-10T13:00:00.123456+00:00")",
+        QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0, 123)));
+    add("date-time hours offset", TFieldType::DateTime, R"("2024-05-10 10:00:00-03")",
+        QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+    add("boolean", TFieldType::Boolean, "true", true);
+    add("boolean false", TFieldType::Boolean, "false", false);
+    add("boolean null", TFieldType::Boolean, "null", QVariant());
+    add("money null", TFieldType::Money, "null", QVariant());
+    add("date garbage", TFieldType::Date, R"("amanhã")", QVariant());
+}
+
+void TestMemoryTable::loadsMembersByPathAndLeavesMissingOnesNull() {
+    QFETCH(int, type);
+    QFETCH(QString, member);
+    QFETCH(QVariant, expected);
+
+    TMemoryTable t;
+    t.addField("v", TFieldType(type), "a.b");
+    const QString row = member.isEmpty() ? QStringLiteral(R"([{"a": {}}])")
+                                         : QStringLiteral(R"([{"a": {"b": %1}}])").arg(member);
+    QVERIFY(t.appendJson(row.toUtf8()));
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.field("v").isNull(), !expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(t.field("v").value(), expected);
+}
+
+void TestMemoryTable::keepsTheWholeText() {
+    TMemoryTable t{{"descricao", TFieldType::Text, {}}};
+    const QString longText = QString(400, QChar(u'é')) + "fim";
+    QJsonArray rows{QJsonObject{{"descricao", longText}}};
+    t.appendJson(rows);
+    QCOMPARE(t.field("descricao").asString(), longText);
+    t.field("descricao").setValue(longText + longText);
+    t.post();
+    QCOMPARE(t.field("descricao").asString().size(), 2 * longText.size());
+}
+
+void TestMemoryTable::emptiesAndRefills() {
+    auto t = makeAppointments();
+    QCOMPARE(t->recordCount(), 4);
+    QVERIFY(!t->appendJson(QByteArray(R"({"not": "an array"})")));
+    QCOMPARE(t->recordCount(), 4);
+    QSignalSpy resets(t.get(), &TMemoryTable::tableReset);
+    t->emptyTable();
+    QVERIFY(t->isEmpty());
+    QCOMPARE(t->recNo(), -1);
+    QVERIFY(t->field("paciente_nome").isNull());
+    t->appendJson(parse(R"([{"id": 9, "pacientes": null}])"));
+    QCOMPARE(t->recordCount(), 1);
+    QCOMPARE(t->field("id").asInteger(), 9);
+    QVERIFY(t->field("paciente_nome").isNull());
+    QCOMPARE(resets.count(), 2);
+}
+
+void TestMemoryTable::sortsOnTwoFieldsKeepingTheCurrentRow() {
+    auto t = makeAppointments();
+    QVERIFY(t->locate("id", 3));
+    t->sortOnFields({{"paciente_nome"}, {"data", true}});
+    QCOMPARE(t->field("id").asInteger(), 3); // still on the same row
+    QCOMPARE(names(*t), (QStringList{"Ana#4", "Ana#2", "Bruno#3", "Carla#1"}));
+
+    // Nulls sort first; text compares with case unless told otherwise.
+    t->first();
+    t->field("paciente_nome").setValue("ana");
+    t->post();
+    t->sortOnFields({{"valor"}, {"id", true}});
+    QCOMPARE(names(*t), (QStringList{"ana#4", "Ana#2", "Bruno#3", "Carla#1"}));
+    t->sortOnFields(QStringList{"paciente_nome"});
+    QCOMPARE(names(*t), (QStringList{"Ana#2", "Bruno#3", "Carla#1", "ana#4"}));
+    t->sortOnFields({{"paciente_nome", false, Qt::CaseInsensitive}, {"id"}});
+    QCOMPARE(names(*t), (QStringList{"Ana#2", "ana#4", "Bruno#3", "Carla#1"}));
+
+    // A walk that ended past the last row does not leave a sorted table at its end.
+    while (!t->eof())
+        t->next();
+    t->sortOnFields(QStringList{"id"});
+    QVERIFY(!t->eof());
+    QCOMPARE(t->field("id").asInteger(), 1);
+}
+
+void TestMemoryTable::filterThenLocateSeesOnlyVisibleRows() {
+    auto t = makeAppointments();
+    t->setFilter([](const TRecordView& r) { return r.asString("situacao") == "Marcado"; });
+    QCOMPARE(t->recordCount(), 3);
+    QVERIFY(t->locate("paciente_nome", "Ana"));
+    QCOMPARE(t->field("id").asInteger(), 4); // the other Ana is hidden
+    QVERIFY(!t->locate("id", 2));            // hidden by the filter
+    QVERIFY(t->locate("paciente_nome", "bru", {true, true}));
+    QCOMPARE(t->field("id").asInteger(), 3);
+    QVERIFY(!t->locate("paciente_nome", "bru"));
+    QCOMPARE(t->field("id").asInteger(), 3); // a failed locate leaves the row
+    QVERIFY(t->locate("data", QDate(2024, 3, 3)));
+    QCOMPARE(t->field("id").asInteger(), 4);
+
+    t->clearFilter();
+    QCOMPARE(t->recordCount(), 4);
+    QCOMPARE(t->field("id").asInteger(), 4);
+    QVERIFY(t->locate("id", 2));
+}
+
+void TestMemoryTable::editThenPostStoresThePendingRow() {
+    auto t = makeAppointments();
+    QVERIFY(t->locate("id", 2));
+    QSignalSpy changed(t.get(), &TMemoryTable::rowChanged);
+    QString seenInBeforePost;
+    connect(t.get(), &TMemoryTable::beforePost, this,
+            [&] { seenInBeforePost = t->field("situacao").asString(); });
+
+    t->edit();
+    t->field("situacao").setValue("Recepção");
+    t->field("valor").setValue("12.345");
+    QCOMPARE(t->state(), TMemoryTable::State::Edit);
+    QCOMPARE(t->value(t->recNo(), "situacao").toString(), QString("Liberado")); // not stored yet
+    t->post();
+    QCOMPARE(seenInBeforePost, QString("Recepção"));
+    QCOMPARE(t->value(t->recNo(), "situacao").toString(), QString("Recepção"));
+    QCOMPARE(t->field("valor").asCents(), 1235);
+    QCOMPARE(changed.count(), 1);
+
+    // Cancel drops the change; moving away posts a pending one.
+    t->field("situacao").setValue("Cancelado");
+    t->cancel();
+    QCOMPARE(t->field("situacao").asString(), QString("Recepção"));
+    t->field("situacao").setValue("Fechado");
+    t->next();
+    QVERIFY(t->locate("id", 2));
+    QCOMPARE(t->field("situacao").asString(), QString("Fechado"));
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestMemoryTable::postOfARowTheFilterRejectsHidesIt() {
+    auto t = makeAppointments();
+    t->setFilter([](const TRecordView& r) { return !r.asBoolean("pago"); });
+    QCOMPARE(t->recordCount(), 3);
+    QVERIFY(t->locate("id", 3));
+    QSignalSpy removed(t.get(), &TMemoryTable::rowRemoved);
+    t->field("pago").setValue(true);
+    t->post();
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(t->recordCount(), 2);
+    t->clearFilter();
+    QVERIFY(t->locate("id", 3));
+    QVERIFY(t->field("pago").asBoolean());
+}
+
+void TestMemoryTable::appendAndDeleteMoveTheCurrentRow() {
+    auto t = makeAppointments();
+    QSignalSpy inserted(t.get(), &TMemoryTable::rowInserted);
+    t->first();
+    t->append();
+    QVERIFY(t->field("id").isNull()); // a new row starts empty
+    t->field("id").setValue(5);
+    t->field("paciente_nome").setValue("Davi");
+    t->post();
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(t->recordCount(), 5);
+    QCOMPARE(t->recNo(), 4);
+
+    QVERIFY(t->locate("id", 2));
+    const int at = t->recNo();
+    t->deleteRow();
+    QCOMPARE(t->recordCount(), 4);
+    QCOMPARE(t->recNo(), at);
+    QCOMPARE(t->field("id").asInteger(), 3); // the next row took its place
+    t->last();
+    t->deleteRow();
+    QCOMPARE(t->field("id").asInteger(), 4); // the new last row
+    QVERIFY(!t->locate("id", 2));
+    QVERIFY(!t->locate("id", 5));
+
+    // Walking: eof after the last row, bof before the first.
+    QStringList seen;
+    for (t->first(); !t->eof(); t->next())
+        seen << t->field("id").asString();
+    QCOMPARE(seen, (QStringList{"1", "3", "4"}));
+    t->prior();
+    QVERIFY(!t->bof());
+    t->first();
+    t->prior();
+    QVERIFY(t->bof());
+}
+
+void TestMemoryTable::sumsMoneyInCents() {
+    auto t = makeAppointments();
+    // 10.10 + 0.20 + 0.70 + null: exact in cents, where doubles would drift.
+    QCOMPARE(t->sumCents("valor"), 1100);
+    QCOMPARE(t->sumInteger("id"), 10);
+    t->setFilter([](const TRecordView& r) { return r.asCents("valor") < 100; });
+    QCOMPARE(t->recordCount(), 3); // the null counts as zero
+    QCOMPARE(t->sumCents("valor"), 90);
+    t->locate("id", 3);
+    t->field("valor").setCents(5);
+    t->post();
+    QCOMPARE(t->sumCents("valor"), 25);
+}
+
+void TestMemoryTable::unknownFieldThrows() {
+    auto t = makeAppointments();
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, t->field("nao_existe"));
+    t->emptyTable();
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, t->field("id").setValue(1));
+}
+
+QTEST_GUILESS_MAIN(TestMemoryTable)
+#include "tst_memorytable.moc"
