@@ -3,6 +3,7 @@
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
 #include "core/resourcelessloginform.h"
+#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "shell/abrirmarcarconsulta.h"
 #include "shell/frmmain.h"
@@ -108,6 +109,7 @@ QString TestBoard::NovoAgendamento(const QString& agenda, const QDate& dia, cons
 }
 
 void TestBoard::initTestCase() {
+    ResetRunState();
     const TestBackend& backend = TestBackend::get();
     QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
     folder = std::make_unique<SettingsFolder>(
@@ -142,7 +144,7 @@ void TestBoard::initTestCase() {
 
 void TestBoard::init() {
     window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
+    frmmain::frmMain = window.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->gridAgenda.size(), 4);
@@ -150,7 +152,7 @@ void TestBoard::init() {
 
 void TestBoard::cleanup() {
     SetAbrirMarcarConsulta({});
-    frmMain = nullptr;
+    frmmain::frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
