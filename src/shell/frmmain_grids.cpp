@@ -228,6 +228,6 @@ void TfrmMain::gridAgendaDblClick() {
     if (mAgendas->locate("id", exibir.agendaId))
         abertura.userID = mAgendas->field("user_id").asString();
     abertura.data = calendario->selectedDate();
-    TfrmMarcarConsulta::Abrir(this, abertura);
-    RecarregarQuadro();
+    if (TfrmMarcarConsulta::Abrir(this, abertura))
+        RecarregarQuadro();
 }

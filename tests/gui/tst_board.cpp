@@ -9,6 +9,7 @@
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
 #include "support/bookingdriver.h"
+#include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
@@ -252,9 +253,9 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
         QCOMPARE(frm->parentWidget(), window.get());
         aberto = frm->agendamento;
         horarios.clear();
-        for (int k = 0; k < frm->cbHorario->count(); ++k)
-            horarios << frm->cbHorario->itemText(k);
-        QCOMPARE(frm->edtData->text(), hoje.toString("dd/MM/yyyy"));
+        for (int k = 0; k < Controle<QComboBox>(frm, "cbHorario")->count(); ++k)
+            horarios << Controle<QComboBox>(frm, "cbHorario")->itemText(k);
+        QCOMPARE(Controle<QLineEdit>(frm, "edtData")->text(), hoje.toString("dd/MM/yyyy"));
         novo = "Novo " + QString::number(frm->agendamento.agenda_id) + " " + tag;
         NovoAgendamento(QString::number(frm->agendamento.agenda_id), frm->agendamento.date,
                         frm->agendamento.horario.toString("HH:mm"), novo, "Marcado");

@@ -9,8 +9,10 @@
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bookingdriver.h"
+#include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -58,7 +60,7 @@ private Q_SLOTS:
     void closedSlotReopensByApagar();
 
 private:
-    TMCStringGrid* grade() const { return window->gridAgenda.value(0); }
+    TMCStringGrid* grade() const { return Controle<TMCStringGrid>(window.get(), "gridAgenda0"); }
 
     PgSession db;
     std::unique_ptr<SettingsFolder> folder;
@@ -79,22 +81,11 @@ void TestFrmMarcarConsultaGui::initTestCase() {
 
     // Last of the filter, so the boards of other tests keep their own agendas; ticked below.
     nomeDaAgenda = "Agenda Reserva " + tag;
-    agenda = db.scalar("insert into agendas (profissional_nome, ordem) values ($1, 2000000000) "
-                       "returning id",
-                       {nomeDaAgenda});
-    QString colunas = "agendas, inicio";
-    QString valores = agenda + ", '2020-01-01'";
-    for (const char* dia : {"segunda", "terca", "quarta", "quinta", "sexta", "sabado", "domingo"}) {
-        colunas += QString(", %1_inicial, %1_final, %1_intervalo").arg(dia);
-        valores += ", '08:00', '11:00', 30";
-    }
-    db.scalar("insert into agendas_horarios (" + colunas + ") values (" + valores +
-              ") returning id");
+    agenda = Rows::Agenda(db).nome(nomeDaAgenda).ordem(2000000000).ativo(true).insert();
+    Rows::AgendaHorario(db, agenda).inicio("2020-01-01").semana("08:00", "11:00", 30, {}).insert();
     // Spelling twins: both sound like "Taís".
     for (const char* nome : {"Thaís Vieira", "Taís Rocha"})
-        db.scalar("insert into pacientes (nome, telefone_celular, obs) values ($1, $2, $3) "
-                  "returning id",
-                  {nome, "(11) 97777-0000", tag});
+        Rows::Paciente(db).nome(nome).telefoneCelular("(11) 97777-0000").obs(tag).insert();
 
     Dialogs::setTestMode(true);
     OnNextLoginDialog(
@@ -109,7 +100,7 @@ void TestFrmMarcarConsultaGui::init() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     dm::DM = new TDM;
     // Only this test's agenda on the board.
-    QListWidget* filtro = window->ckFiltroListaAgendas;
+    auto* filtro = Controle<QListWidget>(window.get(), "ckFiltroListaAgendas");
     for (int k = 0; k < filtro->count(); ++k) {
         if (filtro->item(k)->text() == nomeDaAgenda)
             filtro->item(k)->setCheckState(Qt::Checked);
@@ -118,7 +109,7 @@ void TestFrmMarcarConsultaGui::init() {
         if (filtro->item(k)->text() != nomeDaAgenda)
             filtro->item(k)->setCheckState(Qt::Unchecked);
     }
-    QCOMPARE(window->gridAgenda.size(), 1);
+    QVERIFY(!window->findChild<TMCStringGrid*>("gridAgenda1"));
     QCOMPARE(grade()->Cells(1, 0), nomeDaAgenda);
 }
 
@@ -135,11 +126,12 @@ void TestFrmMarcarConsultaGui::freeSlotBookedForAPatientFoundBySound() {
     QVERIFY(grade()->OwnText(4, r0800).isEmpty());
     bool salvo = false;
     OnNextBookingDialog([&](TfrmMarcarConsulta* frm) {
-        QCOMPARE(frm->pgControl->currentWidget(), frm->tabPesquisarPaciente);
-        frm->edtProcurarPaciente->setText("Taís");
-        QTest::mouseClick(frm->BitBtn6, Qt::LeftButton);
+        QCOMPARE(Controle<QTabWidget>(frm, "pgControl")->currentWidget(),
+                 Controle<QWidget>(frm, "tabPesquisarPaciente"));
+        Controle<QLineEdit>(frm, "edtProcurarPaciente")->setText("Taís");
+        QTest::mouseClick(Controle<QPushButton>(frm, "BitBtn6"), Qt::LeftButton);
         // Both spellings are found; pick "Taís Rocha".
-        QTableView* lista = frm->gridListaPacientes;
+        QTableView* lista = Controle<QTableView>(frm, "gridListaPacientes");
         int linha = -1;
         QStringList nomes;
         for (int k = 0; k < lista->model()->rowCount(); ++k) {
@@ -149,10 +141,11 @@ void TestFrmMarcarConsultaGui::freeSlotBookedForAPatientFoundBySound() {
         }
         QVERIFY2(nomes.contains("Thaís Vieira") && linha >= 0, qPrintable(nomes.join(", ")));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, CentroDaCelula(lista, 3, linha));
-        QCOMPARE(frm->pgControl->currentWidget(), frm->tabExibirAgendamento);
-        QCOMPARE(frm->edtNome->text(), "Taís Rocha");
-        QVERIFY(frm->btnMarcado->isChecked());
-        QTest::mouseClick(frm->btnSalvarEAgendar, Qt::LeftButton);
+        QCOMPARE(Controle<QTabWidget>(frm, "pgControl")->currentWidget(),
+                 Controle<QWidget>(frm, "tabExibirAgendamento"));
+        QCOMPARE(Controle<QLineEdit>(frm, "edtNome")->text(), "Taís Rocha");
+        QVERIFY(Controle<QToolButton>(frm, "btnMarcado")->isChecked());
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnSalvarEAgendar"), Qt::LeftButton);
         salvo = !frm->isVisible();
     });
     DuploClique(grade(), 4, r0800);
@@ -165,19 +158,22 @@ void TestFrmMarcarConsultaGui::freeSlotBookedForAPatientFoundBySound() {
 }
 
 void TestFrmMarcarConsultaGui::confirmingRecoloursTheBooking() {
-    db.scalar("insert into agendamentos (agenda_id, date, horario, paciente_nome, telefone, "
-              "situacao_atendimento) values ($1, current_date, '09:00', 'Rui Confirma', "
-              "'(11) 96666-5555', 'Marcado') returning id",
-              {agenda});
-    window->btnConsultasAtualizar->click();
+    Rows::Agendamento(db, agenda)
+        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .horario("09:00")
+        .pacienteNome("Rui Confirma")
+        .telefone("(11) 96666-5555")
+        .situacaoAtendimento("Marcado")
+        .insert();
+    Controle<QPushButton>(window.get(), "btnConsultasAtualizar")->click();
     const int r0900 = LinhaDoHorario(grade(), "09:00");
     QCOMPARE(grade()->OwnText(4, r0900), "Rui Confirma");
     QCOMPARE(grade()->OwnText(1, r0900), CorDaSituacao(TSituacaoAtendimento::Marcado));
     OnNextBookingDialog([](TfrmMarcarConsulta* frm) {
-        QCOMPARE(frm->edtNome->text(), "Rui Confirma");
-        QVERIFY(frm->btnMarcado->isChecked());
-        QTest::mouseClick(frm->btnConfirmado, Qt::LeftButton);
-        QTest::mouseClick(frm->btnSalvarEAgendar, Qt::LeftButton);
+        QCOMPARE(Controle<QLineEdit>(frm, "edtNome")->text(), "Rui Confirma");
+        QVERIFY(Controle<QToolButton>(frm, "btnMarcado")->isChecked());
+        QTest::mouseClick(Controle<QToolButton>(frm, "btnConfirmado"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnSalvarEAgendar"), Qt::LeftButton);
     });
     DuploClique(grade(), 4, r0900);
     QCOMPARE(grade()->OwnText(4, r0900), "Rui Confirma");
@@ -185,17 +181,19 @@ void TestFrmMarcarConsultaGui::confirmingRecoloursTheBooking() {
 }
 
 void TestFrmMarcarConsultaGui::closedSlotReopensByApagar() {
-    db.scalar("insert into agendamentos (agenda_id, date, horario, paciente_nome, "
-              "situacao_atendimento) values ($1, current_date, '10:30', 'Fechado', 'Fechado') "
-              "returning id",
-              {agenda});
-    window->btnConsultasAtualizar->click();
+    Rows::Agendamento(db, agenda)
+        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .horario("10:30")
+        .pacienteNome("Fechado")
+        .situacaoAtendimento("Fechado")
+        .insert();
+    Controle<QPushButton>(window.get(), "btnConsultasAtualizar")->click();
     const int r1030 = LinhaDoHorario(grade(), "10:30");
     QCOMPARE(grade()->OwnText(4, r1030), "Fechado");
     OnNextBookingDialog([](TfrmMarcarConsulta* frm) {
-        QVERIFY(frm->btnFechado->isChecked());
+        QVERIFY(Controle<QToolButton>(frm, "btnFechado")->isChecked());
         Dialogs::setNextAnswer(true);
-        QTest::mouseClick(frm->btnApagar, Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnApagar"), Qt::LeftButton);
         QCOMPARE(Dialogs::takeShown().first().text, "Horário FECHADO. Deseja abrí-lo?");
     });
     DuploClique(grade(), 4, r1030);

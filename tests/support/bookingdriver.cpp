@@ -1,4 +1,5 @@
 #include "support/bookingdriver.h"
+#include "support/controle.h"
 
 #include "views/consultas/frmmarcarconsulta.h"
 
@@ -20,7 +21,7 @@ void tryAgain(std::function<void(TfrmMarcarConsulta*)> action, int attemptsLeft)
         QVERIFY2(dialog, "the booking dialog did not open");
         action(dialog);
         if (dialog->isVisible())
-            QTest::mouseClick(dialog->btnFechar, Qt::LeftButton);
+            QTest::mouseClick(Controle<QPushButton>(dialog, "btnFechar"), Qt::LeftButton);
     });
 }
 

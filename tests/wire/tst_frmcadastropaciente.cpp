@@ -4,6 +4,7 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
 #include "views/pacientes/frmcadastropaciente.h"
@@ -70,18 +71,18 @@ std::unique_ptr<TfrmCadastroPaciente> TestFrmCadastroPaciente::editar() {
 void TestFrmCadastroPaciente::newPatientBodyThenPatchToTheNewId() {
     TfrmCadastroPaciente frm(0);
     QCOMPARE(server->requests.size(), 0);
-    QVERIFY(frm.btnApagar->isHidden());
-    frm.edtCadastroNome->setText("  Ana \"Bia\" Souza ");
-    QTest::keyClicks(frm.edtCadastroTelefoneCelular, "11987654321");
-    QTest::keyClicks(frm.edtCadastroDataDeNascimento, "05031990");
-    QTest::keyClicks(frm.edtCadastroCPF, "12345678909");
-    frm.cbCadastroSexo->setCurrentText("Feminino");
-    frm.cbCadastroEstadoCivil->setCurrentText("Casado(a)");
-    frm.cbCadastroRedeSocial1->setCurrentText("Instagram");
-    frm.edtCadastroRedeSocialEndereco1->setText("@ana");
-    frm.mmCadastroMaisInformacoes->setPlainText("linha 1\nlinha 2");
+    QVERIFY(Controle<QPushButton>(&frm, "btnApagar")->isHidden());
+    Controle<QLineEdit>(&frm, "edtCadastroNome")->setText("  Ana \"Bia\" Souza ");
+    QTest::keyClicks(Controle<QLineEdit>(&frm, "edtCadastroTelefoneCelular"), "11987654321");
+    QTest::keyClicks(Controle<QLineEdit>(&frm, "edtCadastroDataDeNascimento"), "05031990");
+    QTest::keyClicks(Controle<QLineEdit>(&frm, "edtCadastroCPF"), "12345678909");
+    Controle<QComboBox>(&frm, "cbCadastroSexo")->setCurrentText("Feminino");
+    Controle<QComboBox>(&frm, "cbCadastroEstadoCivil")->setCurrentText("Casado(a)");
+    Controle<QComboBox>(&frm, "cbCadastroRedeSocial1")->setCurrentText("Instagram");
+    Controle<QLineEdit>(&frm, "edtCadastroRedeSocialEndereco1")->setText("@ana");
+    Controle<QPlainTextEdit>(&frm, "mmCadastroMaisInformacoes")->setPlainText("linha 1\nlinha 2");
     server->answer(201, Armazenado);
-    frm.btnSalvarEAgendar->click();
+    Controle<QPushButton>(&frm, "btnSalvarEAgendar")->click();
 
     QCOMPARE(server->requests.size(), 1);
     const RecordingServer::Request post = server->request(0);
@@ -99,12 +100,12 @@ void TestFrmCadastroPaciente::newPatientBodyThenPatchToTheNewId() {
     QCOMPARE(frm.paciente.Id, 77);
     QCOMPARE(frm.paciente.NumeroDoProntuario, "1234");
     // Still the new-patient layout, but the next save changes the stored row.
-    QVERIFY(frm.btnApagar->isHidden());
+    QVERIFY(Controle<QPushButton>(&frm, "btnApagar")->isHidden());
     QVERIFY(frm.result() != QDialog::Accepted);
 
-    frm.edtCadastroDataDeNascimento->clear();
+    Controle<QLineEdit>(&frm, "edtCadastroDataDeNascimento")->clear();
     server->answer(200, Armazenado);
-    frm.btnSalvarEAgendar->click();
+    Controle<QPushButton>(&frm, "btnSalvarEAgendar")->click();
     const RecordingServer::Request patch = server->request(1);
     QCOMPARE(patch.method + ' ' + patch.target, "PATCH /rest/v1/pacientes?id=eq.77");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
@@ -142,10 +143,10 @@ void TestFrmCadastroPaciente::checksBeforeSaving() {
     QFETCH(QString, nascimento);
     QFETCH(QString, message);
     auto frm = editar();
-    frm->edtCadastroNome->setText(nome);
-    frm->edtCadastroTelefoneCelular->setText(telefone);
-    frm->edtCadastroDataDeNascimento->setText(nascimento);
-    frm->btnSalvarEAgendar->click();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText(nome);
+    Controle<QLineEdit>(frm.get(), "edtCadastroTelefoneCelular")->setText(telefone);
+    Controle<QLineEdit>(frm.get(), "edtCadastroDataDeNascimento")->setText(nascimento);
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(server->requests.size(), 1); // the read
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{message});
     QCOMPARE(frm->paciente.DataDeNascimento, QDate(1990, 3, 5));
@@ -154,16 +155,17 @@ void TestFrmCadastroPaciente::checksBeforeSaving() {
 void TestFrmCadastroPaciente::storedPatientFillsTheRegister() {
     auto frm = editar();
     QCOMPARE(server->request(0).target, "/rest/v1/pacientes?id=eq.77&select=*");
-    QCOMPARE(frm->edtCadastroId->text(), "77");
-    QCOMPARE(frm->edtCadastroNome->text(), "Ana \"Bia\" Souza");
-    QCOMPARE(frm->edtCadastroDataDeNascimento->text(), "05/03/1990");
-    QCOMPARE(frm->edtCadastroNumeroDoProntuario->text(), "1234");
-    QCOMPARE(frm->cbCadastroSexo->currentText(), "Feminino");
-    QCOMPARE(frm->cbCadastroEstadoCivil->currentText(), "Casado(a)");
-    QCOMPARE(frm->cbCadastroRedeSocial1->currentText(), "Instagram");
-    QCOMPARE(frm->mmCadastroMaisInformacoes->toPlainText(), "linha 1\nlinha 2");
-    QVERIFY(!frm->btnApagar->isHidden());
-    QVERIFY(!frm->btnSalvarEAgendar->isHidden());
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroId")->text(), "77");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Ana \"Bia\" Souza");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroDataDeNascimento")->text(), "05/03/1990");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNumeroDoProntuario")->text(), "1234");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbCadastroSexo")->currentText(), "Feminino");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbCadastroEstadoCivil")->currentText(), "Casado(a)");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbCadastroRedeSocial1")->currentText(), "Instagram");
+    QCOMPARE(Controle<QPlainTextEdit>(frm.get(), "mmCadastroMaisInformacoes")->toPlainText(),
+             "linha 1\nlinha 2");
+    QVERIFY(!Controle<QPushButton>(frm.get(), "btnApagar")->isHidden());
+    QVERIFY(!Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->isHidden());
 }
 
 void TestFrmCadastroPaciente::renameAsksFirst() {
@@ -171,25 +173,25 @@ void TestFrmCadastroPaciente::renameAsksFirst() {
     frm->show();
     QVERIFY(QTest::qWaitForWindowActive(frm.get()));
     // Entering and leaving without a change asks nothing.
-    frm->edtCadastroNome->setFocus();
-    frm->edtCadastroRG->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
     QVERIFY(Dialogs::shown().isEmpty());
     // No puts the old name back.
-    frm->edtCadastroNome->setFocus();
-    frm->edtCadastroNome->setText("Ana Lima");
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("Ana Lima");
     Dialogs::setNextAnswer(false);
-    frm->edtCadastroRG->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Este cadastro pertence a ANA \"BIA\" SOUZA. Deseja mudar o nome "
                             "para Ana Lima?"});
-    QCOMPARE(frm->edtCadastroNome->text(), "Ana \"Bia\" Souza");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Ana \"Bia\" Souza");
     QCOMPARE(frm->paciente.Nome, "Ana \"Bia\" Souza");
     Dialogs::takeShown();
     // Yes keeps the new one.
-    frm->edtCadastroNome->setFocus();
-    frm->edtCadastroNome->setText("Ana Lima");
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("Ana Lima");
     Dialogs::setNextAnswer(true);
-    frm->edtCadastroRG->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
     QCOMPARE(frm->paciente.Nome, "Ana Lima");
 }
 
@@ -197,7 +199,7 @@ void TestFrmCadastroPaciente::deletingAPatientWithAppointments() {
     auto frm = editar();
     Dialogs::setNextAnswer(true);
     server->answer(409, R"({"code":"23503","message":"still referenced"})");
-    frm->btnApagar->click();
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Deseja apagar o cadastro do paciente Ana \"Bia\" Souza?"});
     const RecordingServer::Request apagar = server->request(1);
@@ -210,7 +212,7 @@ void TestFrmCadastroPaciente::deletingAPatientWithAppointments() {
 
     Dialogs::setNextAnswer(true);
     server->answer(200, Armazenado);
-    frm->btnApagar->click();
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(frm->result(), int(QDialog::Accepted));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
 #include "views/consultas/frmmarcarconsulta.h"
@@ -143,20 +144,23 @@ void TestFrmMarcarConsulta::storedBookingSavesEveryMemberAndTheGuideData() {
     QVERIFY(frm);
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/agendamentos?id=eq.41&select=*,agendas(id,"
                                "profissional_nome)");
-    QCOMPARE(frm->pgControl->currentWidget(), frm->tabExibirAgendamento);
-    QCOMPARE(frm->edtNome->text(), "Rita Souza");
-    QVERIFY(frm->edtNome->isReadOnly());
-    QCOMPARE(frm->edtPacienteId->text(), "7");
-    QVERIFY(frm->btnConfirmado->isChecked());
-    QCOMPARE(frm->cbPlanosDeSaude->currentText(), "Vida-Tabela 2026");
-    QCOMPARE(frm->cbAgendamentosTipos->currentText(), "Retorno");
-    QCOMPARE(frm->mmMaisInformacoes->toPlainText(), "Linha 1\nLinha[HT]2");
+    QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
+             Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Rita Souza");
+    QVERIFY(Controle<QLineEdit>(frm.get(), "edtNome")->isReadOnly());
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtPacienteId")->text(), "7");
+    QVERIFY(Controle<QToolButton>(frm.get(), "btnConfirmado")->isChecked());
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->currentText(), "Vida-Tabela 2026");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->currentText(), "Retorno");
+    QCOMPARE(Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->toPlainText(),
+             "Linha 1\nLinha[HT]2");
     // Shown twice, the notes are there once.
     frm->Exibir_Agendamento();
-    QCOMPARE(frm->mmMaisInformacoes->toPlainText(), "Linha 1\nLinha[HT]2");
+    QCOMPARE(Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->toPlainText(),
+             "Linha 1\nLinha[HT]2");
 
     server->answer(200, Reserva);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(pedidos(), 2);
     QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/agendamentos?id=eq.41");
     QCOMPARE(pedido(1).headers.value("prefer"), "return=representation");
@@ -165,9 +169,10 @@ void TestFrmMarcarConsulta::storedBookingSavesEveryMemberAndTheGuideData() {
 
     // A third line typed in the notes goes as one text.
     frm = abrir(41, Reserva);
-    frm->mmMaisInformacoes->setPlainText("Linha 1\nLinha 2\nLinha 3");
+    Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")
+        ->setPlainText("Linha 1\nLinha 2\nLinha 3");
     server->answer(200, Reserva);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QVERIFY(
         pedido(3).body.contains(R"("mais_informacoes":"Linha 1[CR][LF]Linha 2[CR][LF]Linha 3")"));
 }
@@ -176,13 +181,13 @@ void TestFrmMarcarConsulta::bookingWithoutTypeOrProfessional() {
     auto frm = abrir(42, Fechado);
     QVERIFY(frm);
     // The empty first type is the one of a booking without a type.
-    QCOMPARE(frm->cbAgendamentosTipos->currentIndex(), 0);
-    QCOMPARE(frm->cbAgendamentosTipos->currentText(), QString());
-    QCOMPARE(frm->cbPlanosDeSaude->currentIndex(), -1);
-    QVERIFY(frm->btnFechado->isChecked());
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->currentIndex(), 0);
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->currentText(), QString());
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->currentIndex(), -1);
+    QVERIFY(Controle<QToolButton>(frm.get(), "btnFechado")->isChecked());
     frm->agendamento.user_id.clear();
     server->answer(200, Fechado);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(pedido(1).body,
              R"({"paciente_id":null,"paciente_nome":"Fechado","telefone":"",)"
              R"("date":"2026-03-10","horario":"10:00:00","agenda_id":3,)"
@@ -200,23 +205,26 @@ void TestFrmMarcarConsulta::bookingWithoutTypeOrProfessional() {
 void TestFrmMarcarConsulta::emptyItemsTakeTypeAndPlanOff() {
     auto frm = abrir(41, Reserva);
     dm::DM->mAgendamentosTipos->first(); // "Consulta", id 5
-    for (QComboBox* lista : {frm->cbAgendamentosTipos, frm->cbPlanosDeSaude}) {
+    for (QComboBox* lista : {Controle<QComboBox>(frm.get(), "cbAgendamentosTipos"),
+                             Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")}) {
         lista->setCurrentIndex(0);
         Q_EMIT lista->activated(0);
     }
     server->answer(200, Reserva);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QVERIFY(pedido(1).body.contains(R"("agendamento_tipo":null,)"));
     QVERIFY(pedido(1).body.contains(R"("plano_saude_tabela_id":null,)"));
 
     // Choosing an item writes its id.
     frm = abrir(41, Reserva);
-    frm->cbPlanosDeSaude->setCurrentText("Clínica-Particular");
-    Q_EMIT frm->cbPlanosDeSaude->activated(frm->cbPlanosDeSaude->currentIndex());
-    frm->cbAgendamentosTipos->setCurrentText("Consulta");
-    Q_EMIT frm->cbAgendamentosTipos->activated(frm->cbAgendamentosTipos->currentIndex());
+    Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->setCurrentText("Clínica-Particular");
+    Q_EMIT Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")
+        ->activated(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->currentIndex());
+    Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->setCurrentText("Consulta");
+    Q_EMIT Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")
+        ->activated(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->currentIndex());
     server->answer(200, Reserva);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QVERIFY(pedido(3).body.contains(R"("agendamento_tipo":5,)"));
     QVERIFY(pedido(3).body.contains(R"("plano_saude_tabela_id":13,)"));
 }
@@ -244,7 +252,7 @@ void TestFrmMarcarConsulta::situationShownAndSaved() {
     auto frm = abrir(41, reply);
     QVERIFY(frm->findChild<QToolButton*>(button)->isChecked());
     server->answer(200, reply);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QVERIFY(pedido(1).body.contains("\"situacao_atendimento\":\"" + saved + "\","));
 }
 
@@ -252,11 +260,11 @@ void TestFrmMarcarConsulta::closingTheSlotOfARegisteredPatient() {
     // No keeps the patient on the closed slot.
     auto frm = abrir(41, Reserva);
     Dialogs::setNextAnswer(false);
-    frm->btnFechado->click();
+    Controle<QToolButton>(frm.get(), "btnFechado")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Deseja cancelar o agendamento de Rita Souza?"});
     server->answer(200, Reserva);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QVERIFY(pedido(1).body.startsWith(
         R"({"paciente_id":7,"paciente_nome":"Rita Souza","telefone":"(11) 98765-4321",)"));
     QVERIFY(pedido(1).body.contains(R"("situacao_atendimento":"Fechado",)"));
@@ -264,11 +272,12 @@ void TestFrmMarcarConsulta::closingTheSlotOfARegisteredPatient() {
     // Yes takes the patient off.
     frm = abrir(41, Reserva);
     Dialogs::setNextAnswer(true);
-    frm->btnFechado->click();
-    QCOMPARE(frm->edtNome->text(), "Fechado");
-    QVERIFY(frm->edtNome->isReadOnly() && frm->edtTelefone->isReadOnly());
+    Controle<QToolButton>(frm.get(), "btnFechado")->click();
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Fechado");
+    QVERIFY(Controle<QLineEdit>(frm.get(), "edtNome")->isReadOnly() &&
+            Controle<QLineEdit>(frm.get(), "edtTelefone")->isReadOnly());
     server->answer(200, Reserva);
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QVERIFY(pedido(3).body.startsWith(
         R"({"paciente_id":null,"paciente_nome":"Fechado","telefone":"",)"));
 }
@@ -310,13 +319,14 @@ void TestFrmMarcarConsulta::checksBeforeSaving() {
     QFETCH(QString, phone);
     QFETCH(QString, message);
     auto frm = abrir(0);
-    frm->btnMarcarSemCadastrar->click();
-    QCOMPARE(frm->pgControl->currentWidget(), frm->tabExibirAgendamento);
-    frm->edtNome->setText(name);
-    frm->edtTelefone->setText(phone);
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
+             Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
+    Controle<QLineEdit>(frm.get(), "edtNome")->setText(name);
+    Controle<QLineEdit>(frm.get(), "edtTelefone")->setText(phone);
     frm->findChild<QToolButton*>(button)->click();
     server->answer(201, "[]");
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     if (message.isEmpty()) {
         QCOMPARE(pedidos(), 1);
         QCOMPARE(linha(pedido(0)), "POST /rest/v1/agendamentos");
@@ -327,27 +337,29 @@ void TestFrmMarcarConsulta::checksBeforeSaving() {
     QCOMPARE(pedidos(), 0);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{message});
     // Nothing typed is lost.
-    QCOMPARE(frm->edtNome->text(), name);
-    QCOMPARE(frm->edtTelefone->text(), phone);
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), name);
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtTelefone")->text(), phone);
     QCOMPARE(frm->result(), int(QDialog::Rejected));
 }
 
 void TestFrmMarcarConsulta::newBookingIsPostedThenReadOnce() {
     auto frm = abrir(0);
-    QCOMPARE(frm->pgControl->currentWidget(), frm->tabPesquisarPaciente);
-    QVERIFY(frm->btnSalvarEAgendar->isHidden());
-    QVERIFY(frm->pnlSituacaoAtendimento->isHidden());
-    frm->btnMarcarSemCadastrar->click();
-    QVERIFY(!frm->edtNome->isReadOnly());
-    QVERIFY(frm->edtPacienteId->isHidden());
-    QTest::keyClicks(frm->edtNome, "Caio Lima");
-    QTest::keyClicks(frm->edtTelefone, "11955554444");
-    QCOMPARE(frm->edtTelefone->text(), "(11) 95555-4444");
-    frm->cbHorario->setCurrentText("10:00");
-    Q_EMIT frm->cbHorario->activated(frm->cbHorario->currentIndex());
+    QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
+             Controle<QWidget>(frm.get(), "tabPesquisarPaciente"));
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->isHidden());
+    QVERIFY(Controle<QWidget>(frm.get(), "pnlSituacaoAtendimento")->isHidden());
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    QVERIFY(!Controle<QLineEdit>(frm.get(), "edtNome")->isReadOnly());
+    QVERIFY(Controle<QLineEdit>(frm.get(), "edtPacienteId")->isHidden());
+    QTest::keyClicks(Controle<QLineEdit>(frm.get(), "edtNome"), "Caio Lima");
+    QTest::keyClicks(Controle<QLineEdit>(frm.get(), "edtTelefone"), "11955554444");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtTelefone")->text(), "(11) 95555-4444");
+    Controle<QComboBox>(frm.get(), "cbHorario")->setCurrentText("10:00");
+    Q_EMIT Controle<QComboBox>(frm.get(), "cbHorario")
+        ->activated(Controle<QComboBox>(frm.get(), "cbHorario")->currentIndex());
     server->answer(201, R"([{"id":501}])");
     server->answer(200, R"([{"id":501,"paciente_nome":"Caio Lima"}])");
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(pedidos(), 2);
     QCOMPARE(linha(pedido(0)), "POST /rest/v1/agendamentos");
     QCOMPARE(pedido(0).headers.value("prefer"), "return=representation");
@@ -390,7 +402,7 @@ void TestFrmMarcarConsulta::bookingThatCannotBeReadOpensNothing() {
     abertura.agendamentoId = 41;
     abertura.agendaId = 3;
     abertura.data = QDate(2026, 3, 10);
-    TfrmMarcarConsulta::Abrir(nullptr, abertura);
+    QVERIFY(!TfrmMarcarConsulta::Abrir(nullptr, abertura));
     QVERIFY(!aberto);
     QCOMPARE(pedidos(), 1);
     QCOMPARE(pedido(0).method, "GET");
@@ -400,7 +412,7 @@ void TestFrmMarcarConsulta::bookingThatCannotBeReadOpensNothing() {
 void TestFrmMarcarConsulta::conflictIsReportedAndTheDialogStays() {
     auto frm = abrir(41, Reserva);
     server->answer(409, R"({"code":"23503","message":"violates foreign key"})");
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
              QList<QString>{"Não é possível inserir o dado porque ele já existe no sistema. "
                             "\r\nAgendamento"});
@@ -413,7 +425,7 @@ void TestFrmMarcarConsulta::deletingMarksTheBooking() {
     auto frm = abrir(42, Fechado);
     Dialogs::setNextAnswer(true);
     server->answer(200, Fechado);
-    frm->btnApagar->click();
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Horário FECHADO. Deseja abrí-lo?"});
     QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/agendamentos?id=eq.42");
@@ -428,14 +440,14 @@ void TestFrmMarcarConsulta::deletingMarksTheBooking() {
     // A booking: the question names the patient; No sends nothing.
     frm = abrir(41, Reserva);
     Dialogs::setNextAnswer(false);
-    frm->btnApagar->click();
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Deseja apagar a consulta de Rita Souza?"});
     QCOMPARE(pedidos(), 3);
     // A refused delete leaves the dialog open.
     Dialogs::setNextAnswer(true);
     server->answer(403, "{}");
-    frm->btnApagar->click();
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(pedidos(), 4);
     QCOMPARE(frm->result(), int(QDialog::Rejected));
 }
@@ -443,9 +455,9 @@ void TestFrmMarcarConsulta::deletingMarksTheBooking() {
 void TestFrmMarcarConsulta::closingWritesNothing() {
     auto frm = abrir(41, Reserva);
     frm->show();
-    frm->btnCancelado->click();
-    frm->mmMaisInformacoes->setPlainText("outra coisa");
-    frm->btnFechar->click();
+    Controle<QToolButton>(frm.get(), "btnCancelado")->click();
+    Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->setPlainText("outra coisa");
+    Controle<QPushButton>(frm.get(), "btnFechar")->click();
     QVERIFY(!frm->isVisible());
     QCOMPARE(pedidos(), 1);
 }
@@ -453,37 +465,40 @@ void TestFrmMarcarConsulta::closingWritesNothing() {
 // Free slot: search by the sound of the name, pick a patient, save.
 void TestFrmMarcarConsulta::searchSelectAndSave() {
     auto frm = abrir(0);
-    frm->edtProcurarPaciente->setText("Silva");
+    Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->setText("Silva");
     server->answer(200, Pacientes);
-    frm->BitBtn6->click();
+    Controle<QPushButton>(frm.get(), "BitBtn6")->click();
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?or=(nome_parte1.eq.S410,nome_parte2.eq.S410,"
                                "nome_parte3.eq.S410)&select=*");
-    auto* modelo = qobject_cast<TMemoryTableModel*>(frm->gridListaPacientes->model());
+    auto* modelo = qobject_cast<TMemoryTableModel*>(
+        Controle<QTableView>(frm.get(), "gridListaPacientes")->model());
     QCOMPARE(modelo->rowCount(), 2);
     QCOMPARE(modelo->index(1, 0).data().toString(), "1071");
     QCOMPARE(modelo->index(1, 3).data().toString(), "Selecionar");
     QVERIFY(modelo->triggerAction(modelo->index(1, 3)));
-    QCOMPARE(frm->pgControl->currentWidget(), frm->tabExibirAgendamento);
-    QCOMPARE(frm->edtNome->text(), "Bia Silva");
-    QVERIFY(frm->edtNome->isReadOnly());
-    QCOMPARE(frm->edtTelefone->text(), "(11) 93333-4444");
-    QVERIFY(frm->btnMarcado->isChecked());
-    QVERIFY(frm->btnTrocarPaciente->isHidden());
-    QVERIFY(!frm->btnEditarPaciente->isEnabled());
+    QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
+             Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Bia Silva");
+    QVERIFY(Controle<QLineEdit>(frm.get(), "edtNome")->isReadOnly());
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtTelefone")->text(), "(11) 93333-4444");
+    QVERIFY(Controle<QToolButton>(frm.get(), "btnMarcado")->isChecked());
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnTrocarPaciente")->isHidden());
+    QVERIFY(!Controle<QPushButton>(frm.get(), "btnEditarPaciente")->isEnabled());
 
     server->answer(201, "[]");
-    frm->btnSalvarEAgendar->click();
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QVERIFY(pedido(1).body.startsWith(
         R"({"paciente_id":71,"paciente_nome":"Bia Silva","telefone":"(11) 93333-4444",)"));
     QVERIFY(pedido(1).body.contains(R"("situacao_atendimento":"Marcado",)"));
 
     // "Procurar" beside a typed name takes it to the search box without searching.
     frm = abrir(0);
-    frm->btnMarcarSemCadastrar->click();
-    frm->edtNome->setText("Joana D'Arc");
-    frm->btnTrocarPaciente->click();
-    QCOMPARE(frm->pgControl->currentWidget(), frm->tabPesquisarPaciente);
-    QCOMPARE(frm->edtProcurarPaciente->text(), "Joana D'Arc");
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    Controle<QLineEdit>(frm.get(), "edtNome")->setText("Joana D'Arc");
+    Controle<QPushButton>(frm.get(), "btnTrocarPaciente")->click();
+    QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
+             Controle<QWidget>(frm.get(), "tabPesquisarPaciente"));
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->text(), "Joana D'Arc");
     QCOMPARE(pedidos(), 2);
 }
 
@@ -493,10 +508,10 @@ void TestFrmMarcarConsulta::priceTablesLoadedOncePerRun() {
     auto frm = std::make_unique<TfrmMarcarConsulta>();
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/plano_de_saude_tabelas?select=*,"
                                "plano_de_saude(id,nome)");
-    QCOMPARE(frm->cbPlanosDeSaude->count(), 3);
-    QCOMPARE(frm->cbPlanosDeSaude->itemText(0), QString());
-    QCOMPARE(frm->cbAgendamentosTipos->itemText(0), QString());
-    QCOMPARE(frm->cbAgendamentosTipos->itemText(1), "Consulta");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->count(), 3);
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->itemText(0), QString());
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->itemText(0), QString());
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->itemText(1), "Consulta");
     frm = std::make_unique<TfrmMarcarConsulta>();
     QCOMPARE(pedidos(), 1);
 }

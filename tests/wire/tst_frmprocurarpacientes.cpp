@@ -4,13 +4,14 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "platform/memtable/memorytable.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
 #include "views/pacientes/frmprocurarpacientes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -57,53 +58,58 @@ void TestFrmProcurarPacientes::cleanup() {
 
 void TestFrmProcurarPacientes::phoneticSearchFromThreeBytes() {
     // Nothing typed: the code of the empty word, and no request.
-    frm->Button1->click();
-    QCOMPARE(frm->Label1->text(), "0000");
-    frm->edtProcurarPaciente->setText("Al");
-    frm->Button1->click();
-    QCOMPARE(frm->Label1->text(), "A400");
+    Controle<QPushButton>(frm.get(), "Button1")->click();
+    QCOMPARE(Controle<QLabel>(frm.get(), "Label1")->text(), "0000");
+    Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->setText("Al");
+    Controle<QPushButton>(frm.get(), "Button1")->click();
+    QCOMPARE(Controle<QLabel>(frm.get(), "Label1")->text(), "A400");
     QCOMPARE(server->requests.size(), 0);
 
-    frm->edtProcurarPaciente->setText("maria silva");
+    Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->setText("maria silva");
     server->answer(200, Lista);
-    frm->Button1->click();
-    QCOMPARE(frm->Label1->text(), "M600");
+    Controle<QPushButton>(frm.get(), "Button1")->click();
+    QCOMPARE(Controle<QLabel>(frm.get(), "Label1")->text(), "M600");
     QCOMPARE(server->request(0).target,
              "/rest/v1/pacientes?or=(nome_parte1.eq.M600,nome_parte2.eq.M600,"
              "nome_parte3.eq.M600,nome_parte1.eq.S410,nome_parte2.eq.S410,"
              "nome_parte3.eq.S410)&select=*");
-    QCOMPARE(frm->mListaPacientes->recordCount(), 2);
-    QCOMPARE(frm->mListaPacientes->recNo(), 0);
-    QCOMPARE(frm->mListaPacientes->field("nome").asString(), "Maria Silva");
-    QCOMPARE(frm->mListaPacientes->field("selecionar").asString(), "Selecionar");
-    QCOMPARE(frm->mListaPacientes->field("editar").asString(), "Editar");
+    QAbstractItemModel* lista = Controle<QTableView>(frm.get(), "dbgListaPacientes")->model();
+    QCOMPARE(lista->rowCount(), 2);
+    QCOMPARE(Controle<QTableView>(frm.get(), "dbgListaPacientes")->currentIndex().row(), 0);
+    QCOMPARE(lista->index(0, 0).data().toString(), "70");
+    QCOMPARE(lista->index(0, 1).data().toString(), "Maria Silva");
+    QCOMPARE(lista->index(0, 2).data().toString(), "(11) 91111-2222");
+    QCOMPARE(lista->index(0, 3).data().toString(), "Selecionar");
+    QCOMPARE(lista->index(0, 4).data().toString(), "Editar");
+    QCOMPARE(lista->index(1, 2).data().toString(), QString());
 }
 
 void TestFrmProcurarPacientes::wordsGoAsPlainEncodedText() {
-    frm->edtProcurarPaciente->setText("Maria José & (Silva)");
+    Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->setText("Maria José & (Silva)");
     server->answer(200, Lista);
-    frm->Button3->click();
+    Controle<QPushButton>(frm.get(), "Button3")->click();
     QCOMPARE(server->request(0).target,
              "/rest/v1/pacientes?search_data=plfts(english).Maria+Jos%C3%A9+%26+%28Silva%29");
-    QCOMPARE(frm->mListaPacientes->recordCount(), 2);
+    QAbstractItemModel* lista = Controle<QTableView>(frm.get(), "dbgListaPacientes")->model();
+    QCOMPARE(lista->rowCount(), 2);
     // A reply without rows empties the list.
     server->answer(200, "[]");
-    frm->Button3->click();
-    QCOMPARE(frm->mListaPacientes->recordCount(), 0);
+    Controle<QPushButton>(frm.get(), "Button3")->click();
+    QCOMPARE(lista->rowCount(), 0);
 }
 
 void TestFrmProcurarPacientes::failedSearchKeepsTheList() {
-    frm->edtProcurarPaciente->setText("Silva");
+    Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->setText("Silva");
     server->answer(200, Lista);
-    frm->Button3->click();
+    Controle<QPushButton>(frm.get(), "Button3")->click();
     // The words search says nothing when it fails; the phonetic one reports it.
     server->answer(500, "{}");
-    frm->Button3->click();
+    Controle<QPushButton>(frm.get(), "Button3")->click();
     QVERIFY(Dialogs::takeShown().isEmpty());
     server->answer(500, "{}");
-    frm->Button1->click();
+    Controle<QPushButton>(frm.get(), "Button1")->click();
     QCOMPARE(Dialogs::takeShown().size(), 1);
-    QCOMPARE(frm->mListaPacientes->recordCount(), 2);
+    QCOMPARE(Controle<QTableView>(frm.get(), "dbgListaPacientes")->model()->rowCount(), 2);
 }
 
 QTEST_MAIN(TestFrmProcurarPacientes)

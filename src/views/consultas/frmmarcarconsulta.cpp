@@ -272,14 +272,15 @@ void TfrmMarcarConsulta::PosicionarCamposDoPaciente() {
     }
 }
 
-void TfrmMarcarConsulta::Abrir(QWidget* owner, const TAberturaAgendamento& abertura) {
+bool TfrmMarcarConsulta::Abrir(QWidget* owner, const TAberturaAgendamento& abertura) {
     TfrmMarcarConsulta frm(owner);
     frm.InserirHorariosNoComboBox(abertura.horariosTodos, abertura.horariosOcupados,
                                   abertura.horario);
     if (!frm.Abrir_Agendamento(abertura.agendamentoId, abertura.agendaId, abertura.userID,
                                abertura.data, abertura.horario))
-        return;
+        return false;
     frm.exec();
+    return true;
 }
 
 void TfrmMarcarConsulta::InserirHorariosNoComboBox(const QStringList& horariosTodos,

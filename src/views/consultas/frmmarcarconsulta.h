@@ -28,10 +28,10 @@ public:
     explicit TfrmMarcarConsulta(QWidget* parent = nullptr);
 
     // Creates the dialog owned by `owner`, fills it with the slot or the booking and shows it
-    // modally; returns once it is closed. A booking that cannot be read (a failed reply, or none
-    // because it is gone) opens nothing: the dialog would show an empty record whose save
-    // posts a second appointment.
-    static void Abrir(QWidget* owner, const TAberturaAgendamento& abertura);
+    // modally; returns once it is closed, true when it was shown. A booking that cannot be read
+    // (a failed reply, or none because it is gone) opens nothing: the dialog would show an empty
+    // record whose save posts a second appointment.
+    static bool Abrir(QWidget* owner, const TAberturaAgendamento& abertura);
 
     // The time list: the agenda's free times of the day plus the clicked one.
     void InserirHorariosNoComboBox(const QStringList& horariosTodos,
