@@ -21,15 +21,10 @@ void OrdenarSemRepetir(QStringList& lista) {
     lista.removeDuplicates();
 }
 
-// The regular slots of the day from start to end every interval (past midnight when the end is
-// earlier), plus the agenda's extra times, each kept once and in text order.
+// The regular slots of the day plus the agenda's extra times, each kept once and in text order.
 void CriarListaDeHorarios(TExibirAgendas& exibir, const QTime& inicial, const QTime& final,
                           int intervalo, const QStringList& extras) {
-    const int minutos = std::abs(inicial.secsTo(final)) / 60;
-    const int quantos = minutos / intervalo + 1;
-    for (int k = 0; k < quantos; ++k)
-        exibir.horariosTodos
-            << inicial.addSecs(qint64(k) * intervalo * 60).toString(QStringLiteral("HH:mm:ss"));
+    exibir.horariosTodos << GerarHorarios(inicial, final, intervalo);
     exibir.horariosExtras = extras;
     OrdenarSemRepetir(exibir.horariosExtras);
     exibir.horariosTodos << exibir.horariosExtras;
@@ -99,6 +94,16 @@ void CarregarListaHorariosNoGrid(TAgendaMontada& montada,
 }
 
 } // namespace
+
+QStringList GerarHorarios(const QTime& inicial, const QTime& final, int intervalo) {
+    const int minutos = std::abs(inicial.secsTo(final)) / 60;
+    const int quantos = minutos / intervalo + 1;
+    QStringList horarios;
+    for (int k = 0; k < quantos; ++k)
+        horarios
+            << inicial.addSecs(qint64(k) * intervalo * 60).toString(QStringLiteral("HH:mm:ss"));
+    return horarios;
+}
 
 const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,
                                         const QDate& dia) {

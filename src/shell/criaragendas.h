@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QTime>
 #include <QVector>
 
 #include <array>
@@ -60,6 +62,11 @@ struct TAgendaMontada {
     TExibirAgendas exibir;
     QVector<TAgendamentoDoQuadro> horariosLivres; // free and closed slots of the day
 };
+
+// The slot rule: times from the start every interval (minutes, more than 0), as "hh:mm:ss"; as
+// many as the whole minutes between the two times, either way round, divided by the interval,
+// plus one. A time past midnight starts from 00 again.
+QStringList GerarHorarios(const QTime& inicial, const QTime& final, int intervalo);
 
 // The schedule row in force on a day: the latest `inicio` not after it; null when none is.
 const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,

@@ -8,6 +8,9 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
+#include "shell/paginacentrocirurgico.h"
+#include "shell/paginacirurgias.h"
+#include "shell/paginaestoque.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -107,14 +110,25 @@ void TfrmMain::calendarioChange() {
     if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame) {
         GetAgendamentos(calendario->selectedDate());
         GetAgendas();
+    } else if (pagina == tabCirurgias) {
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    } else if (pagina == tabCentroCirurgico) {
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
     }
 }
 
 void TfrmMain::pgControlChange() {
     // Back on the agenda page the day's appointments are read again; the grids keep what they
     // show until the next build.
-    if (pgControl->currentWidget() == tabConsultas)
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabConsultas)
         GetAgendamentos(calendario->selectedDate());
+    else if (pagina == tabCirurgias)
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabCentroCirurgico)
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabEstoque)
+        tabEstoque->cbProdutosVencidosFiltroChange();
 }
 
 void TfrmMain::MenuItem24Click() {
@@ -130,7 +144,7 @@ void TfrmMain::MenuItem24Click() {
 void TfrmMain::EscreverDataNosCabecalhos() {
     const QString date = DataDoCabecalho(calendario->selectedDate());
     pnlConsultasTop->setText(date);
-    pnlCirurgiasTop->setText(date);
+    tabCirurgias->pnlCirurgiasTop->setText(date);
 }
 
 QString VersaoDoPrograma() {

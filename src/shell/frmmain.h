@@ -22,6 +22,9 @@ class QTabWidget;
 class QWidget;
 class TMCStringGrid;
 class TMemoryTable;
+class TPaginaCentroCirurgico;
+class TPaginaCirurgias;
+class TPaginaEstoque;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
 // the agenda filter on the left, and the pages (agenda board, attendances, pre-exam, patients,
@@ -44,6 +47,8 @@ public:
     void calendarioChange();
     // The user picked another page: it reloads what it shows.
     void pgControlChange();
+    // "Agendas": the agenda-hours editor for the calendar's day, then the board's reload.
+    void MenuItem22Click();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
 
@@ -70,12 +75,11 @@ public:
     QWidget* tabAtendimentos = nullptr;
     QWidget* tabPreExame = nullptr;
     QWidget* tabPacientes = nullptr;
-    QWidget* tabCirurgias = nullptr;
-    QLabel* pnlCirurgiasTop = nullptr;
+    TPaginaCirurgias* tabCirurgias = nullptr;
     QWidget* tabFaturamento = nullptr;
     QPushButton* Button3 = nullptr;
-    QWidget* tabCentroCirurgico = nullptr;
-    QWidget* tabEstoque = nullptr;
+    TPaginaCentroCirurgico* tabCentroCirurgico = nullptr;
+    TPaginaEstoque* tabEstoque = nullptr;
 
     // ---- Agenda board (frmmain_agendas.cpp, frmmain_grids.cpp) ----
     // Reads the display positions of section "Consultas" of settings.ini.

@@ -1,6 +1,11 @@
 // The main window's panels and pages, built once when the window is created.
 #include "shell/frmmain.h"
 
+#include "shell/cirurgiasdodia.h"
+#include "shell/paginacentrocirurgico.h"
+#include "shell/paginacirurgias.h"
+#include "shell/paginaestoque.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,12 +128,9 @@ QTabWidget* TfrmMain::CriarPaginas() {
     tabPreExame = page("tabPreExame", pgControl);
     tabPacientes = page("tabPacientes", pgControl);
 
-    tabCirurgias = page("tabCirurgias", pgControl);
-    pnlCirurgiasTop = header("pnlCirurgiasTop", tabCirurgias);
-    auto* cirurgias = new QVBoxLayout(tabCirurgias);
-    cirurgias->setContentsMargins(0, 0, 0, 0);
-    cirurgias->addWidget(pnlCirurgiasTop);
-    cirurgias->addStretch();
+    // The two surgery pages show one list of the day's surgeries.
+    auto* cirurgias = new TCirurgiasDoDia(this);
+    tabCirurgias = new TPaginaCirurgias(cirurgias, pgControl);
 
     // The payments list is a finance window still to come; the button waits for it.
     tabFaturamento = page("tabFaturamento", pgControl);
@@ -139,8 +141,8 @@ QTabWidget* TfrmMain::CriarPaginas() {
     faturamento->addWidget(Button3, 0, Qt::AlignLeft);
     faturamento->addStretch();
 
-    tabCentroCirurgico = page("tabCentroCirurgico", pgControl);
-    tabEstoque = page("tabEstoque", pgControl);
+    tabCentroCirurgico = new TPaginaCentroCirurgico(cirurgias, pgControl);
+    tabEstoque = new TPaginaEstoque(pgControl);
 
     pgControl->addTab(tabConsultas, "Consultas");
     pgControl->addTab(tabAtendimentos, "Atendimentos");
