@@ -24,26 +24,27 @@ TReport::~TReport() = default;
 bool TReport::LoadFromFile(const QString& fileName) {
     m_template.reset();
     m_prepared.reset();
-    QString name = QDir::cleanPath(QString(fileName).replace(u'\\', u'/'));
-    if (!name.startsWith(folderName + u'/'))
-        name = QDir::cleanPath(folderName + u'/' + name);
-    m_templateName = name;
+    QString name = QString(fileName).replace(u'\\', u'/');
+    if (name.startsWith(folderName + u'/'))
+        name.remove(0, folderName.size() + 1);
+    m_templateName = folderName + u'/' + name;
     // Templates come from the folder only: a name that climbs out of it is not there.
-    const QString path = QDir::current().filePath(name);
-    if (!name.startsWith(folderName + u'/') || !QFileInfo(path).isFile()) {
-        Dialogs::Error(QStringLiteral("Modelo de relatório não encontrado: ") + name);
+    const QString clean = QDir::cleanPath(m_templateName);
+    const QString path = QDir::current().filePath(clean);
+    if (!clean.startsWith(folderName + u'/') || !QFileInfo(path).isFile()) {
+        Dialogs::Error(QStringLiteral("Modelo de relatório não encontrado: ") + m_templateName);
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Dialogs::Error(invalidMessage(name, 1));
+        Dialogs::Error(invalidMessage(m_templateName, 1));
         return false;
     }
     int line = 0;
     m_template =
         TReportTemplate::Parse(file.readAll(), QDir::current().filePath(folderName), &line);
     if (!m_template) {
-        Dialogs::Error(invalidMessage(name, line));
+        Dialogs::Error(invalidMessage(m_templateName, line));
         return false;
     }
     return true;
