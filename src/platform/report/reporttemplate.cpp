@@ -263,7 +263,7 @@ std::unique_ptr<TReportTemplate> TReportTemplate::Parse(const QByteArray& xml,
     try {
         if (!reader.readNextStartElement() || reader.name() != u"report")
             throw Fault{int(reader.lineNumber())};
-        const Attributes root(reader, {});
+        const Attributes root(reader, {}); // the root takes none
         bool pageRead = false;
         SectionState state;
         QSet<QString> names;
