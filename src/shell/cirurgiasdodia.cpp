@@ -2,7 +2,9 @@
 
 #include "core/getresterror.h"
 #include "core/rest.h"
+#include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
 #include "shell/filtros.h"
 
 #include <iterator>
@@ -66,6 +68,20 @@ void TCirurgiasDoDia::Carregar_Cirurgias_NoDataSet(const QByteArray& json) {
     mCirurgias->sortOnFields(QStringList{"horario"});
     mCirurgias->first();
     Q_EMIT Carregadas();
+}
+
+void TCirurgiasDoDia::ImprimirMapa(const QString& sala) {
+    if (sala.isEmpty()) {
+        Dialogs::Message("Favor escolher a sala do centro cirúrgico.");
+        return;
+    }
+    TReport frReport1;
+    frReport1.SetDataset("mCirurgias", mCirurgias);
+    frReport1.SetVariableHandler([sala](const QString& ParName) {
+        return ParName == QLatin1String("sala") ? QVariant(sala) : QVariant();
+    });
+    if (frReport1.LoadFromFile("relatorios\\mapa_cirurgico.lrf"))
+        frReport1.Preview();
 }
 
 void TCirurgiasDoDia::cbFiltroCirurgiaSalaChange(int index) {

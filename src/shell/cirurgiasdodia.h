@@ -32,6 +32,9 @@ public:
     // A room box changed to an item (0: all rooms, else the room of SalasCirurgicas): the
     // filter follows, every box shows the same item, and the surgeries load again.
     void cbFiltroCirurgiaSalaChange(int index);
+    // The surgical map of the loaded surgeries, printed for the room a page's box shows; without
+    // a room nothing is printed.
+    void ImprimirMapa(const QString& sala);
 
     TMemoryTable* mCirurgias = nullptr;
 

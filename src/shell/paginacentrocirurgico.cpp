@@ -45,8 +45,6 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     cbFiltroCirurgiaSala1 = CaixaDeSalas("cbFiltroCirurgiaSala1", cirurgias, this);
     Button2 = new QPushButton("Imprimir", this);
     Button2->setObjectName("Button2");
-    // The map prints through the report engine, which is not part of the program yet.
-    Button2->setEnabled(false);
 
     RxDBGrid1 = new QTableView(this);
     RxDBGrid1->setObjectName("RxDBGrid1");
@@ -78,6 +76,8 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     layout->addWidget(RxDBGrid1, 1);
 
     connect(btnAtualizarCirurgias1, &QPushButton::clicked, cirurgias, &TCirurgiasDoDia::Recarregar);
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { m_cirurgias->ImprimirMapa(cbFiltroCirurgiaSala1->currentText()); });
 }
 
 void TPaginaCentroCirurgico::GetCirurgias(const QDate& dia) {

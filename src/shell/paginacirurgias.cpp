@@ -80,8 +80,6 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     btnMarcarCirurgia->setEnabled(false);
     Button1 = new QPushButton("Imprimir", this);
     Button1->setObjectName("Button1");
-    // The map prints through the report engine, which is not part of the program yet.
-    Button1->setEnabled(false);
     cbFiltroCirurgiaSala = CaixaDeSalas("cbFiltroCirurgiaSala", cirurgias, this);
 
     sgCirurgias = new QTableWidget(0, int(Titulos.size()), this);
@@ -113,6 +111,8 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     layout->addWidget(statusBar);
 
     connect(btnAtualizarCirurgias, &QPushButton::clicked, cirurgias, &TCirurgiasDoDia::Recarregar);
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { m_cirurgias->ImprimirMapa(cbFiltroCirurgiaSala->currentText()); });
     connect(cirurgias, &TCirurgiasDoDia::Carregadas, this,
             &TPaginaCirurgias::CarregarCirurgiasNoGrid);
     connect(sgCirurgias, &QTableWidget::currentCellChanged, this,

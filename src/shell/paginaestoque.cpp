@@ -2,6 +2,7 @@
 
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/report/report.h"
 #include "shell/produtosvencidos.h"
 
 #include <QComboBox>
@@ -22,8 +23,6 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
     cbProdutosVencidosFiltro->setCurrentIndex(0);
     Button5 = new QPushButton("Imprimir", this);
     Button5->setObjectName("Button5");
-    // The list prints through the report engine, which is not part of the program yet.
-    Button5->setEnabled(false);
 
     mProdutosVencidos = NovaTabelaProdutosVencidos(this);
     gridProdutosVencidos = new QTableView(this);
@@ -57,6 +56,19 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
             &TPaginaEstoque::cbProdutosVencidosFiltroChange);
     connect(cbProdutosVencidosFiltro, &QComboBox::currentIndexChanged, this,
             &TPaginaEstoque::cbProdutosVencidosFiltroChange);
+    connect(Button5, &QPushButton::clicked, this, &TPaginaEstoque::Button5Click);
+}
+
+void TPaginaEstoque::Button5Click() {
+    // The list as the page shows it: its title for the filter chosen, its rows.
+    const QString titulo = m_modelo->headerData(0, Qt::Horizontal).toString();
+    TReport report;
+    report.SetDataset("mProdutosVencidos", mProdutosVencidos);
+    report.SetVariableHandler([titulo](const QString& name) {
+        return name == QLatin1String("titulo") ? QVariant(titulo) : QVariant();
+    });
+    if (report.LoadFromFile("relatorios\\produtos_vencidos.lrf"))
+        report.Preview();
 }
 
 void TPaginaEstoque::cbProdutosVencidosFiltroChange() {

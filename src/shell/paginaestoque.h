@@ -29,6 +29,8 @@ public:
 private:
     // Only a 200 reply replaces the rows; any other leaves them as they are, without a word.
     void Get_ProdutosVencidos(const QString& option);
+    // "Imprimir": the list's preview.
+    void Button5Click();
 
     TMemoryTableModel* m_modelo = nullptr;
 };

@@ -1,11 +1,14 @@
 // The surgeries and surgical-centre pages against the stand-in: the day's surgeries of every
-// room by start time in both grids, one room after its filter, the other page's box following.
+// room by start time in both grids, one room after its filter, the other page's box following,
+// and the surgical map of the room chosen.
 #include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
+#include "platform/report/report.h"
 #include "shell/frmmain.h"
 #include "support/grade.h"
 #include "support/logindriver.h"
+#include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
@@ -13,6 +16,9 @@
 #include "support/testbackend.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
     void theDaysSurgeriesByTimeOnBothPages();
     void oneRoomOnBothPages();
+    void printsTheMapOfTheRoomChosen();
 
 private:
     void Pagina(const QString& titulo);
@@ -64,6 +71,11 @@ void TestPaginaCirurgias::initTestCase() {
     folder = std::make_unique<SettingsFolder>(
         SettingsFolder::geral(backend.standinUrl, backend.anonKey));
     Dialogs::setTestMode(true);
+    TReport::setTestMode(true);
+    // The program's own template, where the program looks for it.
+    QVERIFY(QDir(folder->path()).mkpath("relatorios"));
+    QVERIFY(QFile::copy(VESMA_SOURCE_DIR "/relatorios/mapa_cirurgico.lrf",
+                        folder->path() + "/relatorios/mapa_cirurgico.lrf"));
     tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     const QDate hoje = QDate::currentDate();
     // Booked out of order, every room, into the evening; one at each midnight.
@@ -154,6 +166,33 @@ void TestPaginaCirurgias::oneRoomOnBothPages() {
     window->findChild<QComboBox*>("cbFiltroCirurgiaSala")->setCurrentText("ARCO");
     QCOMPARE(Linhas(), QStringList{"13:00 ARCO Raimundo"});
     QCOMPARE(window->findChild<QComboBox*>("cbFiltroCirurgiaSala1")->currentText(), "ARCO");
+    window->findChild<QComboBox*>("cbFiltroCirurgiaSala")->setCurrentIndex(0);
+}
+
+void TestPaginaCirurgias::printsTheMapOfTheRoomChosen() {
+    Pagina("Cirurgias");
+    QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    const auto semSala = Dialogs::takeShown();
+    QCOMPARE(semSala.size(), 1);
+    QCOMPARE(semSala[0].text, "Favor escolher a sala do centro cirúrgico.");
+    QVERIFY(TReport::takeOutputs().isEmpty());
+
+    Pagina("Centro cirúrgico");
+    window->findChild<QComboBox*>("cbFiltroCirurgiaSala1")->setCurrentText("Sala 2");
+    QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    Pagina("Cirurgias");
+    QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    const QList<TReportOutput> mapas = TReport::takeOutputs();
+    QCOMPARE(mapas.size(), 2);
+    for (const TReportOutput& mapa : mapas) {
+        QCOMPARE(mapa.templateName, "relatorios/mapa_cirurgico.lrf");
+        QCOMPARE(mapa.kind, TReportOutput::Kind::Preview);
+        const QString texto = PdfText(mapa.pdfPath);
+        QVERIFY2(texto.contains("Mapa cirúrgico"), qPrintable(texto));
+        QVERIFY2(texto.contains("\nSala 2\n"), qPrintable(texto)); // the room chosen
+        QVERIFY(texto.indexOf("Benedita " + tag) < texto.indexOf("Márcia " + tag));
+        QVERIFY(!texto.contains("Irene " + tag));
+    }
     window->findChild<QComboBox*>("cbFiltroCirurgiaSala")->setCurrentIndex(0);
 }
 

@@ -1,10 +1,13 @@
 // The expiring stock page against the stand-in: the batches in their warning period or expired,
-// by alert date, with their status, and the expired ones alone under "Vencidos".
+// by alert date, with their status, the expired ones alone under "Vencidos", and the list
+// printed as shown.
 #include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
+#include "platform/report/report.h"
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
+#include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
@@ -12,6 +15,9 @@
 #include "support/testbackend.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -53,6 +59,10 @@ void TestPaginaEstoque::initTestCase() {
     folder = std::make_unique<SettingsFolder>(
         SettingsFolder::geral(backend.standinUrl, backend.anonKey));
     Dialogs::setTestMode(true);
+    TReport::setTestMode(true);
+    QVERIFY(QDir(folder->path()).mkpath("relatorios"));
+    QVERIFY(QFile::copy(VESMA_SOURCE_DIR "/relatorios/produtos_vencidos.lrf",
+                        folder->path() + "/relatorios/produtos_vencidos.lrf"));
     tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     const QString produto =
         Rows::Produto(db).descricao("Colírio " + tag).avisoVencimento(30).insert();
@@ -100,6 +110,15 @@ void TestPaginaEstoque::listsTheExpiringBatches() {
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), "Lista de produtos vencidos");
     QCOMPARE(Linhas(grid),
              QStringList({linha("VENCIDO", -5, "Vencido"), linha("HOJE", 0, "Vencido")}));
+
+    QTest::mouseClick(janela.findChild<QPushButton*>("Button5"), Qt::LeftButton);
+    const QList<TReportOutput> impressos = TReport::takeOutputs();
+    QCOMPARE(impressos.size(), 1);
+    QCOMPARE(impressos[0].templateName, "relatorios/produtos_vencidos.lrf");
+    const QString texto = PdfText(impressos[0].pdfPath);
+    QVERIFY2(texto.contains("Lista de produtos vencidos"), qPrintable(texto));
+    QVERIFY(texto.indexOf("VENCIDO") < texto.indexOf("HOJE"));
+    QVERIFY(!texto.contains("AMANHA"));
 
     QCOMPARE(Dialogs::takeShown().size(), 0);
     frmmain::frmMain = nullptr;
