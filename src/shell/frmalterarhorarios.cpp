@@ -30,7 +30,9 @@ QTableWidget* NovoGrid(const char* nome, const QStringList& titulos, const QList
     grid->setObjectName(nome);
     grid->setHorizontalHeaderLabels(titulos);
     grid->verticalHeader()->hide();
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click moves the time from one column to another: a highlight would stay on the cell
+    // it left.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->horizontalHeader()->setHighlightSections(false);
     for (int col = 0; col < larguras.size(); ++col)
         grid->setColumnWidth(col, larguras[col]);

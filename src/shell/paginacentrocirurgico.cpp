@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -54,20 +55,23 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     auto* modelo = new TMemoryTableModel(
         cirurgias->mCirurgias,
         {TGridColumn::data("horario", "").setWidth(60).setRoleData(SoAHora),
-         TGridColumn::data("sala", "Sala").setWidth(75),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(300),
-         TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(220),
-         TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(160),
-         TGridColumn::data("lateralidade", "").setWidth(60).setRoleData(Centrado),
-         TGridColumn::data("material", "Material").setWidth(300),
-         TGridColumn::data("profissional", "Responsável").setWidth(220),
-         TGridColumn::data("telefone_celular", "Telefone").setWidth(142),
-         TGridColumn::data("abrir", "").setWidth(80).setRoleData(Botao)},
+         TGridColumn::data("sala", "Sala").setWidth(70),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
+         TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160),
+         TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140),
+         TGridColumn::data("lateralidade", "").setWidth(50).setRoleData(Centrado),
+         TGridColumn::data("material", "Material"),
+         TGridColumn::data("profissional", "Responsável").setWidth(170),
+         TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
+         TGridColumn::data("abrir", "").setWidth(70).setRoleData(Botao)},
         this);
     modelo->attach(RxDBGrid1);
+    // The material takes what the other columns leave, so the whole row fits the page.
+    RxDBGrid1->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(btnAtualizarCirurgias1);
+    topo->addWidget(new QLabel("Sala", this));
     topo->addWidget(cbFiltroCirurgiaSala1);
     topo->addWidget(Button2);
     topo->addStretch();

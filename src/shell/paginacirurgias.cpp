@@ -102,6 +102,7 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     topo->addWidget(btnAtualizarCirurgias);
     topo->addWidget(btnMarcarCirurgia);
     topo->addWidget(Button1);
+    topo->addWidget(new QLabel("Sala", this));
     topo->addWidget(cbFiltroCirurgiaSala);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -30,6 +30,10 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
     gridProdutosVencidos->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridProdutosVencidos->setSelectionMode(QAbstractItemView::SingleSelection);
     gridProdutosVencidos->verticalHeader()->hide();
+    // The dates' titles are wider than their columns: they take two lines.
+    QHeaderView* titulos = gridProdutosVencidos->horizontalHeader();
+    titulos->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    titulos->setMinimumHeight(2 * titulos->fontMetrics().height() + 8);
     const auto centrado = [](const TRecordView&, int role) -> QVariant {
         return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
     };
