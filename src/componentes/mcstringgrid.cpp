@@ -1,9 +1,11 @@
 #include "componentes/mcstringgrid.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -180,16 +182,136 @@ TMCStringGrid::TMCStringGrid(QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setMinimumSectionSize(0);
+    // By pixel, so that the cells slide under the frozen strips instead of jumping a row.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+
+    // The frozen row scrolls only sideways with the grid, the frozen column only up and down,
+    // the corner not at all; the corner lies on top.
+    m_linhaFixa = NovaFaixa();
+    m_colunaFixa = NovaFaixa();
+    m_cantoFixo = NovaFaixa();
+    const auto seguir = [](QScrollBar* grade, QScrollBar* faixa) {
+        connect(grade, &QScrollBar::valueChanged, faixa, &QScrollBar::setValue);
+        // The strip may learn its range after the grid has scrolled.
+        connect(faixa, &QScrollBar::rangeChanged, grade,
+                [grade, faixa] { faixa->setValue(grade->value()); });
+    };
+    seguir(horizontalScrollBar(), m_linhaFixa->horizontalScrollBar());
+    seguir(verticalScrollBar(), m_colunaFixa->verticalScrollBar());
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int width) {
+                for (QTableView* faixa : {m_linhaFixa, m_colunaFixa, m_cantoFixo})
+                    faixa->setColumnWidth(col, width);
+                AjustarFaixas();
+            });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
+        for (QTableView* faixa : {m_linhaFixa, m_colunaFixa, m_cantoFixo})
+            faixa->setRowHeight(row, height);
+        AjustarFaixas();
+    });
+
     // Row and column counts change the cells a block may cover.
     connect(FModel, &QAbstractItemModel::rowsInserted, this, &TMCStringGrid::RefreshSpans);
     connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TMCStringGrid::RefreshSpans);
     connect(FModel, &QAbstractItemModel::columnsInserted, this, &TMCStringGrid::RefreshSpans);
     connect(FModel, &QAbstractItemModel::columnsRemoved, this, &TMCStringGrid::RefreshSpans);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TMCStringGrid::RefreshSpans);
+}
+
+QTableView* TMCStringGrid::NovaFaixa() {
+    auto* faixa = new QTableView(this);
+    faixa->setModel(FModel);
+    faixa->setItemDelegate(itemDelegate());
+    faixa->horizontalHeader()->hide();
+    faixa->verticalHeader()->hide();
+    faixa->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    faixa->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    faixa->horizontalHeader()->setMinimumSectionSize(0);
+    faixa->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    faixa->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    faixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    faixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    faixa->setFrameShape(QFrame::NoFrame);
+    faixa->setFocusPolicy(Qt::NoFocus);
+    faixa->setSelectionMode(QAbstractItemView::NoSelection);
+    faixa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    faixa->setWordWrap(false);
+    faixa->viewport()->installEventFilter(this);
+    faixa->show();
+    return faixa;
+}
+
+void TMCStringGrid::AjustarFaixas() {
+    if (!m_cantoFixo) // the view lays itself out before the strips exist
+        return;
+    const QRect area = viewport()->geometry();
+    const int altura = RowCount() > 0 ? rowHeight(0) : 0;
+    const int largura = ColCount() > 0 ? columnWidth(0) : 0;
+    m_linhaFixa->setGeometry(area.x(), area.y(), area.width(), altura);
+    m_colunaFixa->setGeometry(area.x(), area.y(), largura, area.height());
+    m_cantoFixo->setGeometry(area.x(), area.y(), largura, altura);
+}
+
+void TMCStringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    AjustarFaixas();
+}
+
+void TMCStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    const QRect celula = visualRect(index);
+    const int topo = rowHeight(0);
+    const int esquerda = columnWidth(0);
+    if (index.row() >= FixedRows() && celula.top() < topo)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (topo - celula.top()));
+    if (index.column() >= FixedCols() && celula.left() < esquerda)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                        (esquerda - celula.left()));
+}
+
+bool TMCStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    QTableView* faixa = nullptr;
+    for (QTableView* f : {m_linhaFixa, m_colunaFixa, m_cantoFixo})
+        if (f && watched == f->viewport())
+            faixa = f;
+    if (!faixa)
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // The strips scroll with the grid, never by themselves.
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return true;
+        // The cell under the pointer, not the block it belongs to.
+        const QPoint point = mouse->position().toPoint();
+        if (!faixa->indexAt(point).isValid())
+            return true;
+        const int row = faixa->rowAt(point.y());
+        if (row < FixedRows())
+            Q_EMIT headerClick(true, faixa->columnAt(point.x()));
+        else
+            Q_EMIT headerClick(false, row);
+        if (event->type() == QEvent::MouseButtonDblClick)
+            Q_EMIT dblClick();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return QTableView::eventFilter(watched, event);
+    }
 }
 
 int TMCStringGrid::ColCount() const {
@@ -225,6 +347,7 @@ void TMCStringGrid::ReplaceRows(int firstRow, const QVector<QStringList>& rows) 
 }
 
 void TMCStringGrid::SetColWidth(int aCol, int width) {
+    // The frozen strips follow through the header's resize signal.
     setColumnWidth(aCol, std::max(0, width));
 }
 
@@ -289,7 +412,8 @@ bool TMCStringGrid::IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRi
 }
 
 void TMCStringGrid::RefreshSpans() {
-    clearSpans();
+    for (QTableView* vista : Vistas())
+        vista->clearSpans();
     if (!FColSpanning || !FOnMergeCells)
         return;
     const int rows = RowCount();
@@ -315,7 +439,8 @@ void TMCStringGrid::RefreshSpans() {
             for (int r = top; r <= bottom; ++r)
                 for (int c = left; c <= right; ++c)
                     covered[size_t(r) * cols + c] = true;
-            setSpan(top, left, bottom - top + 1, right - left + 1);
+            for (QTableView* vista : Vistas())
+                vista->setSpan(top, left, bottom - top + 1, right - left + 1);
         }
     }
 }
