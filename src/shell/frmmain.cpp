@@ -1,13 +1,9 @@
 #include "shell/frmmain.h"
 
-#include "core/encodeurl.h"
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
-#include "platform/dialogs.h"
-#include "platform/jsonreader.h"
+#include "shell/quadroagendas.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -17,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -62,16 +57,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setFont(base);
     calendario->setSelectedDate(QDate::currentDate());
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
-    AbrirConfiguracoes();
-    exibirPrimeiraAgenda = 0;
+    tabConsultas->AbrirConfiguracoes();
+    tabConsultas->exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
     EscreverDataNosCabecalhos();
     GetListaAgendas();
     pgControl->setCurrentWidget(tabConsultas);
-    GetAgendamentos(calendario->selectedDate());
-    GetAgendas();
-    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
-            &TfrmMain::btnConsultasAtualizarClick);
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
 
     // Connected last: what the start sets from code is not a user's change.
     connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);
@@ -104,17 +96,14 @@ void TfrmMain::IncorporarFonte() {
 void TfrmMain::calendarioChange() {
     EscreverDataNosCabecalhos();
     QWidget* pagina = pgControl->currentWidget();
-    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame) {
-        GetAgendamentos(calendario->selectedDate());
-        GetAgendas();
-    }
+    // The attendance and pre-exam lists are made from the board's appointments.
+    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
+        tabConsultas->RecarregarQuadro(calendario->selectedDate());
 }
 
 void TfrmMain::pgControlChange() {
-    // Back on the agenda page the day's appointments are read again; the grids keep what they
-    // show until the next build.
     if (pgControl->currentWidget() == tabConsultas)
-        GetAgendamentos(calendario->selectedDate());
+        tabConsultas->PaginaExibida(calendario->selectedDate());
 }
 
 void TfrmMain::MenuItem24Click() {
@@ -129,7 +118,7 @@ void TfrmMain::MenuItem24Click() {
 
 void TfrmMain::EscreverDataNosCabecalhos() {
     const QString date = DataDoCabecalho(calendario->selectedDate());
-    pnlConsultasTop->setText(date);
+    tabConsultas->pnlConsultasTop->setText(date);
     pnlCirurgiasTop->setText(date);
 }
 

@@ -1,20 +1,26 @@
-// The agenda board's data: the agenda filter, the loads of the shown agendas and of the day's
-// appointments, and the reloads.
+// The agenda filter of the main window's left column: the active agendas, the first four
+// ticked at start, and the board reloaded for every change of the ticked ones.
 #include "shell/frmmain.h"
 
-#include "core/getresterror.h"
 #include "core/rest.h"
-#include "core/settings.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
+#include "shell/consulta.h"
 #include "shell/filtros.h"
+#include "shell/listadeagendas.h"
+#include "shell/quadroagendas.h"
 
 #include <QCalendarWidget>
 #include <QListWidget>
 
-void TfrmMain::AbrirConfiguracoes() {
-    configuracoesAgendas = LerConfiguracoesAgendas(ReadSettingsSection("Consultas"));
+TMemoryTable* TfrmMain::NovaTabelaListaAgendas(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"profissional_nome", TFieldType::Text},
+                             {"profissional_numero_conselho", TFieldType::Text},
+                             {"profissional_conselho", TFieldType::Text},
+                             {"ativo", TFieldType::Boolean}},
+                            parent);
 }
 
 void TfrmMain::GetListaAgendas() {
@@ -52,63 +58,6 @@ void TfrmMain::Carregar_ListaAgendas_NoDataSet(const QByteArray& lista) {
         ListaDeAgendasInicial(SelecionarItemComboCheckBoxFiltroAgendas("id", 0));
 }
 
-void TfrmMain::GetAgendamentos(const QDate& data) {
-    // Without an agenda list there is nothing to ask for: "in." with no list is refused.
-    if (filtros::Filtros.AgendasExibidas.isEmpty())
-        return;
-    const RestResponse reply =
-        RestGet(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, data));
-    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body))) {
-        FDiaDosAgendamentos = {};
-        return;
-    }
-    Carregar_Agendamentos_NoDataSet(reply.body);
-    FDiaDosAgendamentos = data;
-}
-
-void TfrmMain::Carregar_Agendamentos_NoDataSet(const QByteArray& lista) {
-    CarregarAgendamentos(mAgendamentos, lista);
-}
-
-void TfrmMain::GetAgendas() {
-    if (filtros::Filtros.AgendasExibidas.isEmpty())
-        return;
-    const QDate dia = calendario->selectedDate();
-    // The grids are built from the day's appointments: when they could not be loaded for this
-    // day, a build would put another day's (or an older) bookings in today's slots.
-    if (FDiaDosAgendamentos != dia) {
-        if (FDiaDoQuadro != dia)
-            LimparQuadro();
-        return;
-    }
-    const RestResponse reply = RestGet(ConsultaAgendas(filtros::Filtros.AgendasExibidas, dia));
-    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body))) {
-        if (FDiaDoQuadro != dia)
-            LimparQuadro();
-        return;
-    }
-    Carregar_Agendas_NoDataSet(reply.body);
-}
-
-void TfrmMain::Carregar_Agendas_NoDataSet(const QByteArray& lista) {
-    mAgendas->emptyTable();
-    mHorarios->emptyTable();
-    mHorariosExtras->emptyTable();
-    const QJsonArray agendas = JsonParseArray(lista);
-    mAgendas->appendJson(agendas, [this](const QJsonObject& agenda) {
-        if (const auto posicao = PosicaoConfigurada(configuracoesAgendas, JsonInt(agenda, "id")))
-            mAgendas->field("exibir_agenda").setValue(*posicao);
-        CarregarHorarios(mHorarios, agenda.value("agendas_horarios").toArray());
-        CarregarHorariosExtras(mHorariosExtras, agenda.value("agendas_horarios_extras").toArray());
-    });
-    CriarAgendas();
-}
-
-void TfrmMain::RecarregarQuadro() {
-    GetAgendamentos(calendario->selectedDate());
-    GetAgendas();
-}
-
 QString TfrmMain::SelecionarItemComboCheckBoxFiltroAgendas(const QString& tipo, int) const {
     if (tipo != QLatin1String("id"))
         return {};
@@ -139,9 +88,5 @@ void TfrmMain::ckFiltroListaAgendasItemClick(int Index) {
     FiltroAgendas[Index].checked = ckFiltroListaAgendas->item(Index)->checkState() == Qt::Checked;
     filtros::Filtros.AgendasExibidas =
         ListaDeAgendasDoFiltro(SelecionarItemComboCheckBoxFiltroAgendas("id", 0));
-    RecarregarQuadro();
-}
-
-void TfrmMain::btnConsultasAtualizarClick() {
-    RecarregarQuadro();
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
 }
