@@ -1,11 +1,13 @@
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/standinhttp.h"
 
 #include <QJsonObject>
 #include <QTest>
 
 // The postal-code lookup in place of the public service: both path forms the program sends, a
-// known code, an unknown one and malformed ones.
+// known code, an unknown one and malformed ones. Only eight digits are a code; anything else is
+// refused with 400 and {"erro": true}.
 class TestCep : public QObject {
     Q_OBJECT
 
@@ -13,17 +15,21 @@ private Q_SLOTS:
     void initTestCase();
     void lookup_data();
     void lookup();
+    void brokenEscapeIsNoCode();
+    void onlyJsonIsServed();
     void needsNoKey();
 };
 
 void TestCep::initTestCase() {
     QVERIFY(StandinHttp().available());
     PgSession db;
-    db.scalar(
-        "insert into standin.local_ceps (cep, logradouro, complemento, bairro, localidade, uf) "
-        "values ('30140071', 'Avenida Afonso Pena', 'até 1500', 'Centro', "
-        "'Belo Horizonte', 'MG') "
-        "on conflict (cep) do update set logradouro = excluded.logradouro returning cep");
+    Rows::LocalCep(db, "30140071")
+        .logradouro("Avenida Afonso Pena")
+        .complemento("até 1500")
+        .bairro("Centro")
+        .localidade("Belo Horizonte")
+        .uf("MG")
+        .insert();
 }
 
 void TestCep::lookup_data() {
@@ -34,7 +40,12 @@ void TestCep::lookup_data() {
     QTest::newRow("digits, trailing slash")
         << QByteArray("/ws/30140071/json/") << 200 << "Belo Horizonte";
     QTest::newRow("digits, no slash") << QByteArray("/ws/30140071/json") << 200 << "Belo Horizonte";
-    QTest::newRow("hyphen as typed") << QByteArray("/ws/30140-071/json") << 200 << "Belo Horizonte";
+    QTest::newRow("known code with hyphen") << QByteArray("/ws/30140-071/json") << 400 << "";
+    QTest::newRow("hyphen") << QByteArray("/ws/01310-100/json/") << 400 << "";
+    QTest::newRow("seven digits, short") << QByteArray("/ws/0131010/json/") << 400 << "";
+    QTest::newRow("nine digits, long") << QByteArray("/ws/013101000/json/") << 400 << "";
+    QTest::newRow("eight letters") << QByteArray("/ws/abcdefgh/json/") << 400 << "";
+    QTest::newRow("encoded blank") << QByteArray("/ws/01310%20100/json/") << 400 << "";
     QTest::newRow("unknown code") << QByteArray("/ws/00000001/json/") << 200 << "";
     QTest::newRow("seven digits") << QByteArray("/ws/3014007/json/") << 400 << "";
     QTest::newRow("nine digits") << QByteArray("/ws/301400711/json") << 400 << "";
@@ -43,7 +54,6 @@ void TestCep::lookup_data() {
     QTest::newRow("dot kept") << QByteArray("/ws/30.140071/json") << 400 << "";
     QTest::newRow("quote") << QByteArray("/ws/3014007%27/json/") << 400 << "";
     QTest::newRow("empty") << QByteArray("/ws//json/") << 400 << "";
-    QTest::newRow("other format") << QByteArray("/ws/30140071/xml/") << 400 << "";
 }
 
 void TestCep::lookup() {
@@ -54,8 +64,10 @@ void TestCep::lookup() {
     const auto reply = StandinHttp().send("GET", path, {{"Accept", "application/json"}});
     QCOMPARE(reply.status, status);
     const QJsonObject object = reply.json().object();
-    if (status != 200)
+    if (status == 400) {
+        QCOMPARE(object, QJsonObject({{"erro", true}}));
         return;
+    }
     if (localidade.isEmpty()) {
         QCOMPARE(object.value("erro"), QJsonValue(true));
         return;
@@ -67,6 +79,18 @@ void TestCep::lookup() {
     QCOMPARE(object.value("bairro").toString(), "Centro");
     QCOMPARE(object.value("uf").toString(), "MG");
     QCOMPARE(object.value("cep").toString(), "30140-071");
+}
+
+// Written byte for byte: the test client refuses such a URL.
+void TestCep::brokenEscapeIsNoCode() {
+    const auto reply = StandinHttp().sendRaw("GET /ws/3014007%G/json/ HTTP/1.1\r\nHost: "
+                                             "127.0.0.1\r\nConnection: close\r\n\r\n");
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(reply.json().object(), QJsonObject({{"erro", true}}));
+}
+
+void TestCep::onlyJsonIsServed() {
+    QCOMPARE(StandinHttp().send("GET", "/ws/30140071/xml/").status, 400);
 }
 
 // The program calls the lookup service without the back end's key.
