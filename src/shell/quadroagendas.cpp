@@ -52,7 +52,8 @@ void TQuadroAgendas::RecarregarQuadro(const QDate& dia) {
     // Without an agenda list there is nothing to ask for: "in." with no list is refused.
     if (filtros::Filtros.AgendasExibidas.isEmpty())
         return;
-    // Also when a request throws: the error box then tells why, over empty grids.
+    // A reload for another day that stops on the way, refused or thrown because the back end
+    // cannot be reached, leaves the grids empty under their headers; the error box tells why.
     auto outroDia = qScopeGuard([this, dia] {
         if (m_diaDoQuadro != dia)
             LimparQuadro();
@@ -73,7 +74,7 @@ void TQuadroAgendas::PaginaExibida(const QDate& dia) {
         GetAgendamentos(dia);
         return;
     }
-    // The calendar moved while another page was current: the grids belong to another day.
+    // The grids show another day (the calendar moved while another page was current) or none.
     RecarregarQuadro(dia);
 }
 
