@@ -203,6 +203,8 @@ TMCStringGrid::TMCStringGrid(QWidget* parent)
     };
     seguir(horizontalScrollBar(), m_linhaFixa->horizontalScrollBar());
     seguir(verticalScrollBar(), m_colunaFixa->verticalScrollBar());
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TMCStringGrid::MostrarFaixas);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TMCStringGrid::MostrarFaixas);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int col, int, int width) {
                 for (QTableView* faixa : {m_linhaFixa, m_colunaFixa, m_cantoFixo})
@@ -242,8 +244,21 @@ QTableView* TMCStringGrid::NovaFaixa() {
     faixa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     faixa->setWordWrap(false);
     faixa->viewport()->installEventFilter(this);
-    faixa->show();
+    faixa->hide();
     return faixa;
+}
+
+void TMCStringGrid::MostrarFaixas() {
+    // A strip is needed only while the grid is scrolled along it: at the top (or left) the
+    // grid's own fixed cells are where the strip would be, and painting them twice would cost
+    // every grid a second view to paint.
+    const bool descida = verticalScrollBar()->value() > 0;
+    const bool lado = horizontalScrollBar()->value() > 0;
+    m_linhaFixa->setVisible(descida);
+    m_colunaFixa->setVisible(lado);
+    m_cantoFixo->setVisible(descida && lado);
+    m_linhaFixa->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_colunaFixa->verticalScrollBar()->setValue(verticalScrollBar()->value());
 }
 
 void TMCStringGrid::AjustarFaixas() {

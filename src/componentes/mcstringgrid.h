@@ -83,6 +83,8 @@ private:
     QList<QTableView*> Vistas() { return {this, m_linhaFixa, m_colunaFixa, m_cantoFixo}; }
     // Places the frozen strips over the fixed cells.
     void AjustarFaixas();
+    // Shows the strips the scrolling needs.
+    void MostrarFaixas();
 
     TMCStringGridModel* FModel;
     QTableView* m_linhaFixa = nullptr;

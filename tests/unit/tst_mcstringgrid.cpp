@@ -283,6 +283,13 @@ void TestMCStringGrid::linhaEColunaFixasNaoRolam() {
     clicar(noCanto);
     QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 0}));
 
+    // Scrolled down only: the fixed row still heads the grid, above the time column.
+    grid.horizontalScrollBar()->setValue(0);
+    const QImage abaixo = grid.grab().toImage();
+    QCOMPARE(abaixo.pixelColor(noCabecalho), QColor(Qt::red));
+    QCOMPARE(abaixo.pixelColor(noCanto), QColor(Qt::yellow));
+    QCOMPARE(abaixo.pixelColor(naColuna), QColor(Qt::blue));
+
     // Walking the cursor up to the first data row keeps it in sight below the fixed row.
     grid.setCurrentIndex(grid.model()->index(grid.rowAt(grid.viewport()->height() / 2), 2));
     for (int passo = 0; passo < 40; ++passo)
