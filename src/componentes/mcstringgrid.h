@@ -50,7 +50,7 @@ public:
     void SetEditText(int aCol, int aRow, const QString& value);
 
     // Merging is in effect only while column spanning is on and a merge handler is set.
-    bool ColSpanning() const { return FColSpanning; }
+    bool ColSpanning() const { return m_colSpanning; }
     void SetColSpanning(bool on);
     void SetOnMergeCells(TMergeCellsEvent handler);
     void SetOnDrawCellText(TDrawCellTextEvent handler);
@@ -86,14 +86,14 @@ private:
     // Shows the strips the scrolling needs.
     void MostrarFaixas();
 
-    TMCStringGridModel* FModel;
+    TMCStringGridModel* m_model;
     QTableView* m_linhaFixa = nullptr;
     QTableView* m_colunaFixa = nullptr;
     QTableView* m_cantoFixo = nullptr;
     TMergeCellsEvent FOnMergeCells;
     TDrawCellTextEvent FOnDrawCellText;
-    bool FColSpanning = true;
+    bool m_colSpanning = true;
     mutable int FMergeLock = 0;
-    int FQuietSelection = 0;
-    bool FSelectionReported = false;
+    int m_quietSelection = 0;
+    bool m_selectionReported = false;
 };

@@ -90,7 +90,7 @@ void TfrmMain::IncorporarFonte() {
         return;
     const int id = QFontDatabase::addApplicationFont(path);
     if (id >= 0)
-        FFamiliasDaFonte = QFontDatabase::applicationFontFamilies(id);
+        m_familiasDaFonte = QFontDatabase::applicationFontFamilies(id);
 }
 
 void TfrmMain::calendarioChange() {
@@ -111,7 +111,7 @@ void TfrmMain::MenuItem24Click() {
     // The entry asks for "Roboto-Regular", which is the file's name, not a family any font
     // carries: the family the bundled file registered follows it, so that the window does
     // switch to that font whenever the file was there.
-    roboto.setFamilies(QStringList{"Roboto-Regular"} + FFamiliasDaFonte);
+    roboto.setFamilies(QStringList{"Roboto-Regular"} + m_familiasDaFonte);
     roboto.setPointSize(10);
     setFont(roboto);
 }

@@ -83,9 +83,9 @@ public:
 
 private:
     static TMemoryTable* NovaTabelaListaAgendas(QObject* parent);
-    bool FPreenchendoFiltro = false;
+    bool m_preenchendoFiltro = false;
     // Families the bundled font file registered; empty when it was not there.
-    QStringList FFamiliasDaFonte;
+    QStringList m_familiasDaFonte;
     QWidget* CriarTopo();
     QWidget* CriarColunaDoCalendario();
     QTabWidget* CriarPaginas();

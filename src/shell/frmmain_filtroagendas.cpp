@@ -43,15 +43,15 @@ void TfrmMain::Carregar_ListaAgendas_NoDataSet(const QByteArray& lista) {
     }
     if (ckFiltroListaAgendas->count() > 0)
         return;
-    FPreenchendoFiltro = true;
+    m_preenchendoFiltro = true;
     for (const auto& item : FiltroAgendas) {
         auto* linha = new QListWidgetItem(item.nome, ckFiltroListaAgendas);
         linha->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         linha->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
     }
-    FPreenchendoFiltro = false;
+    m_preenchendoFiltro = false;
     connect(ckFiltroListaAgendas, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (!FPreenchendoFiltro)
+        if (!m_preenchendoFiltro)
             ckFiltroListaAgendasItemClick(ckFiltroListaAgendas->row(item));
     });
     filtros::Filtros.AgendasExibidas =
@@ -79,9 +79,9 @@ void TfrmMain::ckFiltroListaAgendasItemClick(int Index) {
     if (Index < 0 || Index >= FiltroAgendas.size())
         return;
     if (ManterPeloMenosUmMarcado(ckFiltroListaAgendas)) {
-        FPreenchendoFiltro = true;
+        m_preenchendoFiltro = true;
         ckFiltroListaAgendas->item(Index)->setCheckState(Qt::Checked);
-        FPreenchendoFiltro = false;
+        m_preenchendoFiltro = false;
         Dialogs::Warning("Você deve selecionar no mínimo uma agenda.");
         return;
     }
