@@ -102,6 +102,8 @@ void TfrmMain::calendarioChange() {
 }
 
 void TfrmMain::pgControlChange() {
+    // The calendar may have moved while another page was current; the board knows which day
+    // its grids show.
     if (pgControl->currentWidget() == tabConsultas)
         tabConsultas->PaginaExibida(calendario->selectedDate());
 }
