@@ -84,7 +84,7 @@ private:
     QCalendarWidget* calendario() const {
         return window->findChild<QCalendarWidget*>("calendario");
     }
-    // Open every day with the same hours.
+    // Open every day with the same hours; inactive until switched on.
     QString NovaAgenda(int ordem, const QString& nome, const QString& userId,
                        const QString& inicial = "08:00", const QString& termino = "11:00",
                        int intervalo = 30, const QStringList& fechados = {"10:30"});
@@ -104,7 +104,7 @@ private:
 QString TestBoard::NovaAgenda(int ordem, const QString& nome, const QString& userId,
                               const QString& inicial, const QString& termino, int intervalo,
                               const QStringList& fechados) {
-    const QString id = Rows::Agenda(db).nome(nome).userId(userId).ordem(ordem).ativo(true).insert();
+    const QString id = Rows::Agenda(db).nome(nome).userId(userId).ordem(ordem).insert();
     Rows::AgendaHorario(db, id)
         .inicio("2020-01-01")
         .semana(inicial, termino, intervalo, fechados)
@@ -145,6 +145,10 @@ void TestBoard::initTestCase() {
     // A whole day every 15 minutes: more rows than any screen shows.
     agendas << NovaAgenda(-2000000000 + 5, "Agenda Longa " + tag, QString(), "00:00", "23:45", 15,
                           {});
+    // Switched on together once their hours are in: the boards of tests running beside would
+    // otherwise catch one without hours and warn about it.
+    db.exec("update agendas set ativo = true where id = any($1::bigint[])",
+            {"{" + agendas.join(',') + "}"});
     NovoAgendamento(agendas[0], hoje, "08:30", "Ana Hoje " + tag, "Marcado");
     NovoAgendamento(agendas[0], hoje, "09:00", "Bia Hoje " + tag, "Confirmado");
     NovoAgendamento(agendas[0], hoje, "09:00", "Caio Hoje " + tag, "Recepção");
