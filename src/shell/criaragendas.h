@@ -57,15 +57,15 @@ using TLinhaAgenda = std::array<QString, 9>;
 struct TAgendaMontada {
     qint64 agendaId = 0;
     QString profissionalNome;
-    QString aviso; // set when the agenda's hours cannot give slots: it shows no rows
+    QString aviso; // set when the agenda's hours give no slots: only its bookings show
     QVector<TLinhaAgenda> linhas;
     TExibirAgendas exibir;
     QVector<TAgendamentoDoQuadro> horariosLivres; // free and closed slots of the day
 };
 
-// The slot rule: times from the start every interval (minutes, more than 0), as "hh:mm:ss"; as
-// many as the whole minutes between the two times, either way round, divided by the interval,
-// plus one. A time past midnight starts from 00 again.
+// The slot rule: times from the start up to the end every interval (minutes, more than 0), as
+// "hh:mm:ss". An end earlier than the start is on the next morning: a night from 18:00 to 08:00
+// runs forward across midnight, its times after midnight starting from 00 again.
 QStringList GerarHorarios(const QTime& inicial, const QTime& final, int intervalo);
 
 // The schedule row in force on a day: the latest `inicio` not after it; null when none is.

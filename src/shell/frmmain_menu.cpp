@@ -4,6 +4,7 @@
 
 #include "shell/agendadoeditor.h"
 #include "shell/frmalterarhorarios.h"
+#include "shell/quadroagendas.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -59,8 +60,9 @@ const Entrada entradas[] = {
 
 void TfrmMain::MenuItem22Click() {
     TfrmAlterarHorarios::Abrir(this, calendario->selectedDate(),
-                               AgendasDoEditor(*mAgendas, exibirAgendas, exibirPrimeiraAgenda));
-    RecarregarQuadro();
+                               AgendasDoEditor(*tabConsultas->mAgendas, tabConsultas->exibirAgendas,
+                                               tabConsultas->exibirPrimeiraAgenda));
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
 }
 
 void TfrmMain::CriarMenu() {

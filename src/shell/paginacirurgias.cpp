@@ -1,6 +1,7 @@
 #include "shell/paginacirurgias.h"
 
 #include "platform/memtable/memorytable.h"
+#include "shell/cabecalhodepagina.h"
 #include "shell/caixadesalas.h"
 #include "shell/cirurgiasdodia.h"
 
@@ -64,14 +65,7 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     : QWidget(parent), m_cirurgias(cirurgias) {
     setObjectName("tabCirurgias");
 
-    pnlCirurgiasTop = new QLabel(this);
-    pnlCirurgiasTop->setObjectName("pnlCirurgiasTop");
-    pnlCirurgiasTop->setAlignment(Qt::AlignCenter);
-    pnlCirurgiasTop->setMinimumHeight(48);
-    QFont grande = pnlCirurgiasTop->font();
-    grande.setPointSize(16);
-    grande.setBold(true);
-    pnlCirurgiasTop->setFont(grande);
+    pnlCirurgiasTop = CabecalhoDePagina("pnlCirurgiasTop", this);
     btnAtualizarCirurgias = new QPushButton("Atualizar", this);
     btnAtualizarCirurgias->setObjectName("btnAtualizarCirurgias");
     // Booking a surgery needs its dialog, which is not part of the program yet.

@@ -107,6 +107,9 @@ void TestAlteracaoDeHorarios::generatedTimes_data() {
     QTest::newRow("same range twice")
         << QStringList{"gerar 18:00 20:00 30", "gerar 18:00 20:00 30"} << noite << 45;
     QTest::newRow("one extra time") << QStringList{"extra 12:10"} << QStringList{"12:10"} << 42;
+    // Counted as the board counts a night: forward across midnight, in text order.
+    QTest::newRow("across midnight")
+        << QStringList{"gerar 23:00 01:00 60"} << QStringList{"00:00", "01:00", "23:00"} << 44;
     QTest::newRow("range then an extra")
         << QStringList{"gerar 18:00 20:00 30", "extra 12:10"}
         << QStringList{"12:10", "18:30", "19:00", "19:30", "20:00"} << 46;
