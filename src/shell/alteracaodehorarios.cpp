@@ -64,18 +64,17 @@ void TGradeDeHorarios::Limpar() {
 }
 
 void TAlteracaoDeHorarios::EscolherAgenda(const TAgendaDoEditor& agenda) {
-    m_escolhida = true;
-    m_agendaSelecionadaId = agenda.id;
-    m_horariosTodos = agenda.horariosTodos;
-    if (!m_horariosTodos.isEmpty() && m_horariosTodos.first() == QLatin1String("00:00:00"))
-        m_horariosTodos.removeFirst();
-    m_horariosExtras = agenda.horariosExtras;
-    m_horariosFechados = agenda.horariosFechados;
+    AgendaSelecionadaId = agenda.id;
+    horariosTodos = agenda.horariosTodos;
+    if (!horariosTodos.isEmpty() && horariosTodos.first() == QLatin1String("00:00:00"))
+        horariosTodos.removeFirst();
+    horariosExtras = agenda.horariosExtras;
+    horariosFechados = agenda.horariosFechados;
     // Times generated or marked for the agenda before would be written to this one.
-    m_horariosCriados.clear();
+    horariosCriados.clear();
     m_gridFecharHorarios = {};
     PreencherHorariosParaFechar();
-    ExibirHorariosAbertosNoGrid(m_horariosTodos, m_horariosExtras);
+    ExibirHorariosAbertosNoGrid(horariosTodos, horariosExtras);
 }
 
 void TAlteracaoDeHorarios::ExibirHorariosAbertosNoGrid(const QStringList& horTodos,
@@ -96,20 +95,20 @@ void TAlteracaoDeHorarios::ExibirHorariosAbertosNoGrid(const QStringList& horTod
 void TAlteracaoDeHorarios::CriarListaDeHorarios(const QTime& inicial, const QTime& final,
                                                 int intervalo) {
     const QStringList horarios = GerarHorarios(inicial, final, intervalo);
-    m_horariosCriados << horarios;
+    horariosCriados << horarios;
     if (m_gridHorarios.RowCount() < horarios.size() + 1)
         m_gridHorarios.SetRowCount(int(horarios.size()) + 1);
     CarregarListaDeHorariosNoGrid();
 }
 
 void TAlteracaoDeHorarios::AbrirUmHorarioExtra(const QTime& horario) {
-    m_horariosCriados << horario.toString(QStringLiteral("HH:mm:ss"));
+    horariosCriados << horario.toString(QStringLiteral("HH:mm:ss"));
     m_gridHorarios.SetRowCount(m_gridHorarios.RowCount() + 1);
     CarregarListaDeHorariosNoGrid();
 }
 
 void TAlteracaoDeHorarios::CarregarListaDeHorariosNoGrid() {
-    const QStringList horarios = Unir({&m_horariosCriados, &m_horariosTodos, &m_horariosExtras});
+    const QStringList horarios = Unir({&horariosCriados, &horariosTodos, &horariosExtras});
     for (int row = int(horarios.size()) + 1; row < m_gridHorarios.RowCount(); ++row)
         for (int col : {2, 3, 4})
             m_gridHorarios.SetCells(col, row, {});
@@ -119,7 +118,7 @@ void TAlteracaoDeHorarios::CarregarListaDeHorariosNoGrid() {
     for (int i = 0; i < horarios.size(); ++i) {
         m_gridHorarios.SetCells(2, i + 1, horarios[i].left(5));
         m_gridHorarios.SetCells(4, i + 1, Apagar);
-        if (!m_horariosTodos.contains(horarios[i]) && !m_horariosExtras.contains(horarios[i]))
+        if (!horariosTodos.contains(horarios[i]) && !horariosExtras.contains(horarios[i]))
             novos << horarios[i];
     }
     for (int i = 0; i < novos.size(); ++i)
@@ -141,13 +140,13 @@ void TAlteracaoDeHorarios::MarcarHorarioParaAbrir(int row) {
 }
 
 void TAlteracaoDeHorarios::PreencherHorariosParaFechar() {
-    m_gridFecharHorarios.SetRowCount(int(m_horariosTodos.size()) + 1);
-    for (int i = 0; i < m_horariosTodos.size(); ++i) {
-        m_gridFecharHorarios.SetCells(1, i + 1, m_horariosTodos[i].left(5));
+    m_gridFecharHorarios.SetRowCount(int(horariosTodos.size()) + 1);
+    for (int i = 0; i < horariosTodos.size(); ++i) {
+        m_gridFecharHorarios.SetCells(1, i + 1, horariosTodos[i].left(5));
         m_gridFecharHorarios.SetCells(4, i + 1, Fechar);
     }
-    for (int i = 0; i < m_horariosFechados.size(); ++i)
-        m_gridFecharHorarios.SetCells(2, i + 1, m_horariosFechados[i]);
+    for (int i = 0; i < horariosFechados.size(); ++i)
+        m_gridFecharHorarios.SetCells(2, i + 1, horariosFechados[i]);
 }
 
 void TAlteracaoDeHorarios::MarcarHorarioParaFechar(int row) {
@@ -157,7 +156,7 @@ void TAlteracaoDeHorarios::MarcarHorarioParaFechar(int row) {
     const QString aFechar = m_gridFecharHorarios.Cells(3, row);
     // Column 2 lists the closed times on rows of their own; what matters is the row's time.
     const QString horario = aberto.isEmpty() ? aFechar : aberto;
-    if (m_horariosFechados.contains(horario))
+    if (horariosFechados.contains(horario))
         return;
     if (!aberto.isEmpty() && aFechar.isEmpty()) {
         m_gridFecharHorarios.SetCells(3, row, aberto);
@@ -178,7 +177,7 @@ QByteArray TAlteracaoDeHorarios::CorpoHorariosExtras(const QDate& dia) const {
         return JsonObjectWriter()
             .date("data", dia)
             .text("horario", horario)
-            .integer("agenda_id", m_agendaSelecionadaId);
+            .integer("agenda_id", AgendaSelecionadaId);
     });
 }
 
@@ -187,7 +186,7 @@ QByteArray TAlteracaoDeHorarios::CorpoFecharHorarios(const QDate& dia) const {
         return JsonObjectWriter()
             .date("date", dia)
             .text("horario", horario)
-            .integer("agenda_id", m_agendaSelecionadaId)
+            .integer("agenda_id", AgendaSelecionadaId)
             .text("paciente_nome", Fechado)
             .text("situacao_atendimento", Fechado);
     });

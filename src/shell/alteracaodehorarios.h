@@ -37,8 +37,6 @@ public:
     // Another agenda chosen: its times come from the board, the times generated or marked for
     // the one before are forgotten, and both grids show the new agenda's times only.
     void EscolherAgenda(const TAgendaDoEditor& agenda);
-    bool AgendaEscolhida() const { return m_escolhida; }
-    qint64 AgendaSelecionadaId() const { return m_agendaSelecionadaId; }
 
     // "Ver alterações": the times from inicial to final every intervalo minutes are generated
     // with the board's slot rule and the grid shows what the agenda will have.
@@ -65,7 +63,6 @@ public:
     const TGradeDeHorarios& gridFecharHorarios() const { return m_gridFecharHorarios; }
     // A time typed into a cell of gridHorarios (its columns 1 to 3 are editable).
     void EditarCelula(int col, int row, const QString& texto);
-    const QStringList& horariosCriados() const { return m_horariosCriados; }
 
 private:
     // Column 1 of gridHorarios: the agenda's current and extra times, each once, in order.
@@ -74,12 +71,11 @@ private:
     // it does not have yet, to be opened.
     void CarregarListaDeHorariosNoGrid();
 
-    bool m_escolhida = false;
-    qint64 m_agendaSelecionadaId = 0;
-    QStringList m_horariosCriados;  // generated, in the order added, repeats kept
-    QStringList m_horariosTodos;    // the agenda's current times, "hh:mm:ss"
-    QStringList m_horariosExtras;   // its extra times of the day
-    QStringList m_horariosFechados; // its closed times, "hh:mm"
+    qint64 AgendaSelecionadaId = 0;
+    QStringList horariosCriados;  // generated, in the order added, repeats kept
+    QStringList horariosTodos;    // the agenda's current times, "hh:mm:ss"
+    QStringList horariosExtras;   // its extra times of the day
+    QStringList horariosFechados; // its closed times, "hh:mm"
     TGradeDeHorarios m_gridHorarios;
     TGradeDeHorarios m_gridFecharHorarios;
 };

@@ -213,16 +213,18 @@ void TestAlteracaoDeHorarios::anotherAgendaStartsClean() {
     TAgendaDoEditor outra = Agenda(9);
     outra.horariosTodos = GerarHorarios(QTime(13, 0), QTime(14, 0), 30);
     editor.EscolherAgenda(outra);
-    QCOMPARE(editor.AgendaSelecionadaId(), qint64(9));
-    QVERIFY(editor.horariosCriados().isEmpty());
     QCOMPARE(Coluna(editor.gridHorarios(), 1), QStringList({"13:00", "13:30", "14:00"}));
     QVERIFY(Coluna(editor.gridHorarios(), 2).isEmpty());
     QCOMPARE(editor.CorpoHorariosExtras(Dia), "[]");
     QCOMPARE(Coluna(editor.gridFecharHorarios(), 1), QStringList({"13:00", "13:30", "14:00"}));
     QCOMPARE(editor.CorpoFecharHorarios(Dia), "[]");
 
+    // Only what is generated for this agenda, written to it.
     Executar(editor, {"gerar 14:00 15:00 30"});
     QCOMPARE(Coluna(editor.gridHorarios(), 3), QStringList({"14:30", "15:00"}));
+    QCOMPARE(editor.CorpoHorariosExtras(Dia),
+             R"([{"data":"2025-03-05","horario":"14:30:00","agenda_id":9},)"
+             R"({"data":"2025-03-05","horario":"15:00:00","agenda_id":9}])");
 }
 
 void TestAlteracaoDeHorarios::checks_data() {
