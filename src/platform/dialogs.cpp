@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Dialogs {
@@ -24,10 +25,10 @@ TestState& state() {
     return s;
 }
 
-bool record(Kind kind, const QString& text) {
+bool record(Kind kind, const QString& text, const QString& detail = {}) {
     if (!state().on)
         return false;
-    state().shown.append({kind, text});
+    state().shown.append({kind, text, detail});
     return true;
 }
 
@@ -48,9 +49,13 @@ void Warning(const QString& text) {
         QMessageBox::warning(parentWindow(), QApplication::applicationDisplayName(), text);
 }
 
-void Error(const QString& text) {
-    if (!record(Kind::Error, text))
-        QMessageBox::critical(parentWindow(), QApplication::applicationDisplayName(), text);
+void Error(const QString& text, const QString& detail) {
+    if (record(Kind::Error, text, detail))
+        return;
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parentWindow());
+    box.setDetailedText(detail);
+    box.exec();
 }
 
 bool Question(const QString& text) {
@@ -68,6 +73,14 @@ QString OpenFileName(const QString& caption, const QString& filter) {
     if (record(Kind::OpenFileName, caption))
         return state().fileNames.isEmpty() ? QString() : state().fileNames.dequeue();
     return QFileDialog::getOpenFileName(parentWindow(), caption, QString(), filter);
+}
+
+QString SaveFileName(const QString& caption, const QString& filter) {
+    if (record(Kind::SaveFileName, caption))
+        return state().fileNames.isEmpty() ? QString() : state().fileNames.dequeue();
+    return QFileDialog::getSaveFileName(
+        parentWindow(), caption,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
 }
 
 bool OpenWithDefaultApp(const QString& path) {

@@ -15,20 +15,32 @@ namespace Dialogs {
 void Message(const QString& text);
 // A warning dialog with one OK button: the back-end error texts.
 void Warning(const QString& text);
-// The application's error box for a failure that ended the user's action.
-void Error(const QString& text);
+// The application's error box for a failure that ended the user's action; a detail, when
+// given, is offered behind the box's details button.
+void Error(const QString& text, const QString& detail = {});
 // A yes/no question; true for yes.
 bool Question(const QString& text);
 // A file to open; empty when the user cancelled.
 QString OpenFileName(const QString& caption, const QString& filter = {});
+// A file to write; empty when the user cancelled.
+QString SaveFileName(const QString& caption, const QString& filter = {});
 // Opens a file with the application the system associates with it.
 bool OpenWithDefaultApp(const QString& path);
 
-enum class Kind { Message, Warning, Error, Question, OpenFileName, OpenWithDefaultApp };
+enum class Kind {
+    Message,
+    Warning,
+    Error,
+    Question,
+    OpenFileName,
+    SaveFileName,
+    OpenWithDefaultApp
+};
 
 struct Shown {
     Kind kind;
-    QString text; // the message, the question, the picker's caption or the opened path
+    QString text;   // the message, the question, the picker's caption or the opened path
+    QString detail; // an error box's detail
 };
 
 // Test hooks.

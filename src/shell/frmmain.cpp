@@ -1,13 +1,12 @@
 #include "shell/frmmain.h"
 
-#include "core/encodeurl.h"
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
-#include "platform/dialogs.h"
-#include "platform/jsonreader.h"
+#include "shell/paginacentrocirurgico.h"
+#include "shell/paginacirurgias.h"
+#include "shell/paginaestoque.h"
+#include "shell/quadroagendas.h"
 #include "views/pacientes/frmprocurarpacientes.h"
 #include "views/pacientes/pacientecontroller.h"
 
@@ -66,16 +65,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setFont(base);
     calendario->setSelectedDate(QDate::currentDate());
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
-    AbrirConfiguracoes();
-    exibirPrimeiraAgenda = 0;
+    tabConsultas->AbrirConfiguracoes();
+    tabConsultas->exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
     EscreverDataNosCabecalhos();
     GetListaAgendas();
     pgControl->setCurrentWidget(tabConsultas);
-    GetAgendamentos(calendario->selectedDate());
-    GetAgendas();
-    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
-            &TfrmMain::btnConsultasAtualizarClick);
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
 
     // Connected last: what the start sets from code is not a user's change.
     connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);
@@ -102,23 +98,33 @@ void TfrmMain::IncorporarFonte() {
         return;
     const int id = QFontDatabase::addApplicationFont(path);
     if (id >= 0)
-        FFamiliasDaFonte = QFontDatabase::applicationFontFamilies(id);
+        m_familiasDaFonte = QFontDatabase::applicationFontFamilies(id);
 }
 
 void TfrmMain::calendarioChange() {
     EscreverDataNosCabecalhos();
     QWidget* pagina = pgControl->currentWidget();
-    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame) {
-        GetAgendamentos(calendario->selectedDate());
-        GetAgendas();
-    }
+    // The attendance and pre-exam lists are made from the board's appointments.
+    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
+        tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    else if (pagina == tabCirurgias)
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabCentroCirurgico)
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
 }
 
 void TfrmMain::pgControlChange() {
-    // Back on the agenda page the day's appointments are read again; the grids keep what they
-    // show until the next build.
-    if (pgControl->currentWidget() == tabConsultas)
-        GetAgendamentos(calendario->selectedDate());
+    // The calendar may have moved while another page was current; the board knows which day
+    // its grids show.
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabConsultas)
+        tabConsultas->PaginaExibida(calendario->selectedDate());
+    else if (pagina == tabCirurgias)
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabCentroCirurgico)
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabEstoque)
+        tabEstoque->cbProdutosVencidosFiltroChange();
 }
 
 void TfrmMain::MenuItem24Click() {
@@ -126,15 +132,15 @@ void TfrmMain::MenuItem24Click() {
     // The entry asks for "Roboto-Regular", which is the file's name, not a family any font
     // carries: the family the bundled file registered follows it, so that the window does
     // switch to that font whenever the file was there.
-    roboto.setFamilies(QStringList{"Roboto-Regular"} + FFamiliasDaFonte);
+    roboto.setFamilies(QStringList{"Roboto-Regular"} + m_familiasDaFonte);
     roboto.setPointSize(10);
     setFont(roboto);
 }
 
 void TfrmMain::EscreverDataNosCabecalhos() {
     const QString date = DataDoCabecalho(calendario->selectedDate());
-    pnlConsultasTop->setText(date);
-    pnlCirurgiasTop->setText(date);
+    tabConsultas->pnlConsultasTop->setText(date);
+    tabCirurgias->pnlCirurgiasTop->setText(date);
 }
 
 QString VersaoDoPrograma() {

@@ -4,9 +4,9 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "shell/filtros.h"
 #include "shell/frmmain.h"
 #include "support/agendareply.h"
+#include "support/gridsdoquadro.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -34,6 +35,20 @@ const QByteArray Booking =
     R"([{"id":900,"agenda_id":3,"horario":"08:30:00","paciente_nome":"Rita Souza",)"
     R"("situacao_atendimento":"Marcado"}])";
 
+const QByteArray TomorrowsBooking =
+    R"([{"id":901,"agenda_id":3,"horario":"08:00:00","paciente_nome":"Caio Lemos",)"
+    R"("situacao_atendimento":"Marcado"}])";
+
+// The names a grid shows.
+QStringList namesIn(const TMCStringGrid* grid) {
+    QStringList names;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        for (int col : {4, 8})
+            if (!grid->OwnText(col, row).isEmpty())
+                names << grid->OwnText(col, row);
+    return names;
+}
+
 // The resource each request asked for: "agendamentos" or "agendas".
 QString resourceOf(const QByteArray& target) {
     return QString::fromLatin1(target.mid(9, target.indexOf('?') - 9));
@@ -50,8 +65,14 @@ private Q_SLOTS:
     void pickingAPage();
     void calendarChange_data();
     void calendarChange();
+    void anotherDayOnAnotherPageReloadsTheBoard();
+    void unreachableBackEndOnAnotherDayEmptiesTheGrids();
 
 private:
+    TMCStringGrid* grid() const { return GridsDoQuadro(window.get()).value(0); }
+    QCalendarWidget* calendario() const {
+        return window->findChild<QCalendarWidget*>("calendario");
+    }
     void pick(const QString& caption);
     QStringList resourcesSince(qsizetype first) const;
 
@@ -76,7 +97,7 @@ void TestMainWindowReloads::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(server->requests.size(), 4);
-    QCOMPARE(window->gridAgenda[0]->Cells(4, 2), "Rita Souza");
+    QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
 
 void TestMainWindowReloads::cleanup() {
@@ -88,11 +109,11 @@ void TestMainWindowReloads::cleanup() {
 }
 
 void TestMainWindowReloads::pick(const QString& caption) {
-    QTabBar* bar = window->pgControl->tabBar();
+    QTabBar* bar = window->findChild<QTabWidget*>("pgControl")->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         if (bar->tabText(i) == caption) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-            QCOMPARE(window->pgControl->currentIndex(), i);
+            QCOMPARE(window->findChild<QTabWidget*>("pgControl")->currentIndex(), i);
             return;
         }
     }
@@ -110,8 +131,10 @@ void TestMainWindowReloads::pickingAPage_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("requests");
     QTest::newRow("agenda page") << "Consultas" << QStringList{"agendamentos"};
-    for (const char* other : {"Atendimentos", "Pré exame", "Pacientes", "Cirurgias", "Financeiro",
-                              "Centro cirúrgico", "Estoque"})
+    QTest::newRow("surgeries page") << "Cirurgias" << QStringList{"cirurgias"};
+    QTest::newRow("surgical-centre page") << "Centro cirúrgico" << QStringList{"cirurgias"};
+    QTest::newRow("stock page") << "Estoque" << QStringList{"rpc/produtos_vencidos"};
+    for (const char* other : {"Atendimentos", "Pré exame", "Pacientes", "Financeiro"})
         QTest::newRow(other) << QString::fromUtf8(other) << QStringList{};
 }
 
@@ -123,12 +146,13 @@ void TestMainWindowReloads::pickingAPage() {
     server->answer(200, "[]");
     pick(page);
     QCOMPARE(resourcesSince(before), requests);
-    if (!requests.isEmpty()) {
-        QVERIFY(server->request(before).target.contains(
-            "&and=(date.eq." + QDate::currentDate().toString("yyyy-MM-dd").toUtf8()));
-    }
+    const QByteArray today = QDate::currentDate().toString("yyyy-MM-dd").toUtf8();
+    if (requests == QStringList{"agendamentos"})
+        QVERIFY(server->request(before).target.contains("&and=(date.eq." + today));
+    if (requests == QStringList{"cirurgias"})
+        QVERIFY(server->request(before).target.contains("?horario=gte." + today));
     // The grids are rebuilt only by a board reload, never by a page change.
-    QCOMPARE(window->gridAgenda[0]->Cells(4, 2), "Rita Souza");
+    QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
 
 void TestMainWindowReloads::calendarChange_data() {
@@ -139,7 +163,9 @@ void TestMainWindowReloads::calendarChange_data() {
     QTest::newRow("attendance page") << "Atendimentos" << board;
     QTest::newRow("pre-exam page") << "Pré exame" << board;
     QTest::newRow("patients page") << "Pacientes" << QStringList{};
+    QTest::newRow("surgeries page") << "Cirurgias" << QStringList{"cirurgias"};
     QTest::newRow("finance page") << "Financeiro" << QStringList{};
+    QTest::newRow("surgical-centre page") << "Centro cirúrgico" << QStringList{"cirurgias"};
     QTest::newRow("stock page") << "Estoque" << QStringList{};
 }
 
@@ -149,15 +175,62 @@ void TestMainWindowReloads::calendarChange() {
     pick("Pacientes");
     if (page == "Consultas")
         server->answer(200, Booking);
+    else if (page == "Cirurgias" || page == "Centro cirúrgico" || page == "Estoque")
+        server->answer(200, "[]"); // what the page loads when it is picked
     pick(page);
     const qsizetype before = server->requests.size();
     server->answer(200, "[]");
     server->answer(200, Agenda3());
     const QDate tomorrow = QDate::currentDate().addDays(1);
-    window->calendario->setSelectedDate(tomorrow);
+    calendario()->setSelectedDate(tomorrow);
     QCOMPARE(resourcesSince(before), requests);
     for (qsizetype i = before; i < server->requests.size(); ++i)
         QVERIFY(server->request(i).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
+}
+
+void TestMainWindowReloads::anotherDayOnAnotherPageReloadsTheBoard() {
+    // The calendar moves while the patients page is current: nothing is loaded there.
+    pick("Pacientes");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    calendario()->setSelectedDate(tomorrow);
+    const qsizetype before = server->requests.size();
+    QCOMPARE(before, 4);
+
+    // Back on the board, its grids belong to another day: the whole board is reloaded.
+    server->answer(200, TomorrowsBooking);
+    server->answer(200, Agenda3());
+    pick("Consultas");
+    QCOMPARE(resourcesSince(before), (QStringList{"agendamentos", "agendas"}));
+    for (qsizetype i = before; i < server->requests.size(); ++i)
+        QVERIFY(server->request(i).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
+    QCOMPARE(namesIn(grid()), QStringList{"Caio Lemos"});
+
+    // Once more on the same day: the appointments alone, the grids as they are.
+    pick("Pacientes");
+    server->answer(200, TomorrowsBooking);
+    pick("Consultas");
+    QCOMPARE(resourcesSince(before + 2), QStringList{"agendamentos"});
+    QCOMPARE(namesIn(grid()), QStringList{"Caio Lemos"});
+}
+
+void TestMainWindowReloads::unreachableBackEndOnAnotherDayEmptiesTheGrids() {
+    server.reset(); // nothing listens on its port any more
+    // The user moves to the next day on the calendar itself, so the failure reaches the
+    // application object as any failed action of the user does.
+    auto* dias = calendario()->findChild<QWidget*>("qt_calendar_calendarview");
+    QVERIFY(dias);
+    QTest::keyClick(dias, Qt::Key_Right);
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    QCOMPARE(calendario()->selectedDate(), tomorrow);
+
+    const auto shown = Dialogs::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Dialogs::Kind::Error);
+    QCOMPARE(shown[0].text, "O servidor recusou a conexão.");
+    QCOMPARE(window->findChild<QLabel*>("pnlConsultasTop")->text(), DataDoCabecalho(tomorrow));
+    // Today's bookings are gone; the agenda's header stays.
+    QCOMPARE(grid()->RowCount(), 1);
+    QCOMPARE(grid()->Cells(1, 0), "Dra. Clara");
 }
 
 int main(int argc, char* argv[]) {
