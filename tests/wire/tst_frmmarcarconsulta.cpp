@@ -402,7 +402,8 @@ void TestFrmMarcarConsulta::bookingThatCannotBeReadOpensNothing() {
     abertura.agendamentoId = 41;
     abertura.agendaId = 3;
     abertura.data = QDate(2026, 3, 10);
-    QVERIFY(!TfrmMarcarConsulta::Abrir(nullptr, abertura));
+    // Nothing opens, but the board reloads: the booking may be gone.
+    QVERIFY(TfrmMarcarConsulta::Abrir(nullptr, abertura));
     QVERIFY(!aberto);
     QCOMPARE(pedidos(), 1);
     QCOMPARE(pedido(0).method, "GET");

@@ -278,7 +278,7 @@ bool TfrmMarcarConsulta::Abrir(QWidget* owner, const TAberturaAgendamento& abert
                                   abertura.horario);
     if (!frm.Abrir_Agendamento(abertura.agendamentoId, abertura.agendaId, abertura.userID,
                                abertura.data, abertura.horario))
-        return false;
+        return true;
     frm.exec();
     return true;
 }

@@ -28,9 +28,10 @@ public:
     explicit TfrmMarcarConsulta(QWidget* parent = nullptr);
 
     // Creates the dialog owned by `owner`, fills it with the slot or the booking and shows it
-    // modally; returns once it is closed, true when it was shown. A booking that cannot be read
-    // (a failed reply, or none because it is gone) opens nothing: the dialog would show an empty
-    // record whose save posts a second appointment.
+    // modally; returns once it is closed. A booking that cannot be read (a failed reply, or none
+    // because it is gone) opens nothing: the dialog would show an empty record whose save posts
+    // a second appointment. True when the board should reload: after the dialog was shown, and
+    // after such a failed read, since another desk may have changed or deleted the booking.
     static bool Abrir(QWidget* owner, const TAberturaAgendamento& abertura);
 
     // The time list: the agenda's free times of the day plus the clicked one.
