@@ -48,11 +48,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(CriarColunaDoCalendario());
+    // The patients page searches with it.
+    PacienteController = std::make_unique<TPacienteController>();
     body->addWidget(CriarPaginas(), 1);
     layout->addLayout(body, 1);
     setCentralWidget(central);
     CriarMenu();
-    PacienteController = std::make_unique<TPacienteController>();
     connect(Button4, &QPushButton::clicked, this, [this] { TfrmProcurarPacientes::Abrir(this); });
 
     // Whoever signs in again (this window's "Login" or the re-login of a refused request),

@@ -21,6 +21,7 @@ class TPacienteController;
 class TPaginaCentroCirurgico;
 class TPaginaCirurgias;
 class TPaginaEstoque;
+class TPaginaPacientes;
 class TQuadroAgendas;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
@@ -70,7 +71,7 @@ public:
     TQuadroAgendas* tabConsultas = nullptr; // the agenda board
     QWidget* tabAtendimentos = nullptr;
     QWidget* tabPreExame = nullptr;
-    QWidget* tabPacientes = nullptr;
+    TPaginaPacientes* tabPacientes = nullptr;
     TPaginaCirurgias* tabCirurgias = nullptr;
     QWidget* tabFaturamento = nullptr;
     QPushButton* Button3 = nullptr;

@@ -6,6 +6,7 @@
 #include "shell/paginacirurgias.h"
 #include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
+#include "views/pacientes/paginapacientes.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ QTabWidget* TfrmMain::CriarPaginas() {
 
     tabAtendimentos = page("tabAtendimentos", pgControl);
     tabPreExame = page("tabPreExame", pgControl);
-    tabPacientes = page("tabPacientes", pgControl);
+    tabPacientes = new TPaginaPacientes(*PacienteController, pgControl);
 
     // The two surgery pages show one list of the day's surgeries.
     auto* cirurgias = new TCirurgiasDoDia(this);

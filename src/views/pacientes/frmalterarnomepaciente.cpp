@@ -1,0 +1,98 @@
+#include "views/pacientes/frmalterarnomepaciente.h"
+
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonwriter.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* caixa(const char* nome, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(nome);
+    return edit;
+}
+
+QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A one-member body, written as the back end's other hand-built bodies are.
+QByteArray corpoDeUmTexto(const char* membro, const QString& valor) {
+    return "{\"" + QByteArray(membro) + "\" : " + JsonString(valor) + '}';
+}
+
+bool gravou(const RestResponse& r) {
+    return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
+}
+
+} // namespace
+
+TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, QWidget* parent)
+    : QDialog(parent), m_renomeacao(renomeacao) {
+    setObjectName("frmAlterarNomePaciente");
+    setWindowTitle("Alterar nome");
+    auto* layout = new QVBoxLayout(this);
+
+    auto* campos = new QFormLayout;
+    edtProntuario = caixa("edtProntuario", this);
+    edtProntuario->setReadOnly(true);
+    edtNome = caixa("edtNome", this);
+    edtNome->setReadOnly(true);
+    edtNovoNome = caixa("edtNovoNome", this);
+    campos->addRow("Prontuário", edtProntuario);
+    campos->addRow("Nome atual", edtNome);
+    campos->addRow(new QLabel("Alterar o nome do paciente para", this));
+    campos->addRow("Novo nome", edtNovoNome);
+    layout->addLayout(campos);
+
+    auto* rodape = new QHBoxLayout;
+    Button1 = botao("Alterar nome", "Button1", this);
+    btnFechar = botao("Fechar", "btnFechar", this);
+    rodape->addStretch();
+    rodape->addWidget(Button1);
+    rodape->addWidget(btnFechar);
+    layout->addLayout(rodape);
+
+    edtProntuario->setText(QString::number(m_renomeacao.pacienteId));
+    edtNome->setText(m_renomeacao.pacienteNome);
+
+    connect(Button1, &QPushButton::clicked, this, &TfrmAlterarNomePaciente::Button1Click);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmAlterarNomePaciente::Abrir(QWidget* owner, const TRenomeacao& renomeacao) {
+    TfrmAlterarNomePaciente frm(renomeacao, owner);
+    frm.exec();
+}
+
+void TfrmAlterarNomePaciente::Button1Click() {
+    const QString nome = edtNovoNome->text();
+    // An empty name would leave the patient impossible to find by name.
+    if (nome.trimmed().isEmpty()) {
+        Dialogs::Message("Favor inserir o nome do paciente.");
+        return;
+    }
+    const bool paciente =
+        gravou(RestPatch("pacientes?id=eq." + QString::number(m_renomeacao.pacienteId),
+                         corpoDeUmTexto("nome", nome)));
+    const bool agendamento =
+        gravou(RestPatch("agendamentos?id=eq." + QString::number(m_renomeacao.agendamentoId),
+                         corpoDeUmTexto("paciente_nome", nome)));
+    if (paciente && agendamento) {
+        Dialogs::Message("Nome alterado com sucesso.");
+        accept();
+    } else {
+        Dialogs::Warning("Erro ao alterar o nome do paciente. Tente novamente.");
+    }
+}

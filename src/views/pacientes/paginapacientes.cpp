@@ -1,0 +1,273 @@
+#include "views/pacientes/paginapacientes.h"
+
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/pacientes/frmalterarnomepaciente.h"
+#include "views/pacientes/frmcadastropaciente.h"
+#include "views/pacientes/pacientecontroller.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Appointments older than this no longer offer the rename.
+constexpr int DiasParaRenomear = 90;
+
+QTableView* grade(const char* nome, QWidget* parent) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(nome);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    return view;
+}
+
+QWidget* pagina(const char* nome, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(nome);
+    return widget;
+}
+
+QVariant centrada(const TRecordView&, int role) {
+    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
+}
+
+TGridColumn acao(const QString& campo, const QString& titulo, std::function<void()> onClick) {
+    return TGridColumn::action(campo, titulo, std::move(onClick)).setRoleData(centrada);
+}
+
+// "yyyy-mm-ddThh:mm..." as the back end writes it, read to the minute.
+QDateTime MinutoEscrito(const QString& texto) {
+    return QDateTime(
+        QDate(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt()),
+        QTime(texto.mid(11, 2).toInt(), texto.mid(14, 2).toInt()));
+}
+
+} // namespace
+
+TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, QWidget* parent)
+    : QWidget(parent), m_controller(controller) {
+    setObjectName("tabPacientes");
+    auto* layout = new QVBoxLayout(this);
+
+    auto* cabecalho = new QHBoxLayout;
+    edtPacientesProcurar = new QLineEdit(this);
+    edtPacientesProcurar->setObjectName("edtPacientesProcurar");
+    btnProcurarPaciente = new QPushButton(QIcon::fromTheme("edit-find"), {}, this);
+    btnProcurarPaciente->setObjectName("btnProcurarPaciente");
+    btnProcurarPaciente->setToolTip("Procurar");
+    btnNovoPAciente = new QPushButton("Novo paciente", this);
+    btnNovoPAciente->setObjectName("btnNovoPAciente");
+    cabecalho->addWidget(new QLabel("Procurar", this));
+    cabecalho->addWidget(edtPacientesProcurar, 1);
+    cabecalho->addWidget(btnProcurarPaciente);
+    cabecalho->addWidget(btnNovoPAciente);
+    layout->addLayout(cabecalho);
+
+    pageControlPacientes = new QTabWidget(this);
+    pageControlPacientes->setObjectName("pageControlPacientes");
+    tabListaPacientes = pagina("tabListaPacientes", pageControlPacientes);
+    tabListaAgendamentos = pagina("tabListaAgendamentos", pageControlPacientes);
+    tabJuntarProntuario = pagina("tabJuntarProntuario", pageControlPacientes);
+    tabVerExames = pagina("tabVerExames", pageControlPacientes);
+    pageControlPacientes->addTab(tabListaPacientes, "Lista de pacientes");
+    pageControlPacientes->addTab(tabListaAgendamentos, "Agendamentos");
+    pageControlPacientes->addTab(tabJuntarProntuario, "Juntar prontuário");
+    pageControlPacientes->addTab(tabVerExames, "Exames");
+    layout->addWidget(pageControlPacientes, 1);
+
+    mListaPacientes = new TMemoryTable({{"id", TFieldType::Integer},
+                                        {"id_paciente", TFieldType::Integer},
+                                        {"paciente_nome", TFieldType::Text, "nome"},
+                                        {"telefone_celular", TFieldType::Text},
+                                        {"ver_agendamentos", TFieldType::Text},
+                                        {"ver_cadastro", TFieldType::Text},
+                                        {"juntar_prontuario", TFieldType::Text},
+                                        {"ver_exames", TFieldType::Text}},
+                                       this);
+    mListaPacientes->setObjectName("mListaPacientes");
+    gridListaPacientes = grade("gridListaPacientes", tabListaPacientes);
+    auto* modeloLista = new TMemoryTableModel(
+        mListaPacientes,
+        {TGridColumn::data("id", "Prontuário").setWidth(110).setFooter(TFooter::Count),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(420),
+         TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
+         acao("ver_agendamentos", "Ver agendamentos", [this] { Abrir_Tab_ListaAgendamentos(); }),
+         acao("ver_cadastro", "Ver cadastro", [this] { VerCadastro(); }),
+         acao("juntar_prontuario", "Juntar prontuário",
+              [this] { pageControlPacientes->setCurrentWidget(tabJuntarProntuario); }),
+         // The patient's exam files have no page yet.
+         acao("ver_exames", "Ver exames", {})},
+        this);
+    modeloLista->attach(gridListaPacientes);
+    (new QVBoxLayout(tabListaPacientes))->addWidget(gridListaPacientes);
+
+    mPacientesListaAgendamentos = NovaTabelaAgendamentos(this);
+    gridPacientesListaAgendamentos = grade("gridPacientesListaAgendamentos", tabListaAgendamentos);
+    // The document texts wait for the prescription window; "Ver prontuário" and "Óculos"
+    // carry no action on this page.
+    auto* modeloAgendamentos = new TMemoryTableModel(
+        mPacientesListaAgendamentos,
+        {TGridColumn::data("data", "Data").setWidth(130).setFooter(TFooter::Count),
+         TGridColumn::data("paciente_nome", "Paciente").setWidth(300),
+         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
+         TGridColumn::data("situacao_atendimento", "Atendimento").setWidth(110),
+         TGridColumn::data("deletado", "Apagada").setWidth(130),
+         acao("ver_prontuario", "Ver prontuário", {}), acao("prescricao_oculos", "Óculos", {}),
+         acao("medicamentos", "Medicamentos", {}), acao("pedir_exames", "Exames", {}),
+         acao("atestados", "Atestados", {}), acao("laudos", "Laudos", {}),
+         acao("alterar_nome_paciente", {}, [this] { AlterarNome(); })},
+        this);
+    modeloAgendamentos->attach(gridPacientesListaAgendamentos);
+    (new QVBoxLayout(tabListaAgendamentos))->addWidget(gridPacientesListaAgendamentos);
+
+    EsconderDetalhes();
+
+    connect(btnProcurarPaciente, &QPushButton::clicked, this,
+            &TPaginaPacientes::btnProcurarPacienteClick);
+    connect(edtPacientesProcurar, &QLineEdit::returnPressed, this,
+            &TPaginaPacientes::btnProcurarPacienteClick);
+    connect(btnNovoPAciente, &QPushButton::clicked, this, &TPaginaPacientes::btnNovoPAcienteClick);
+    connect(pageControlPacientes, &QTabWidget::tabBarClicked, this,
+            &TPaginaPacientes::pageControlPacientesChange);
+}
+
+TMemoryTable* TPaginaPacientes::NovaTabelaAgendamentos(QObject* parent) {
+    auto* tabela = new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"paciente_id", TFieldType::Integer},
+         {"agenda_id", TFieldType::Integer},
+         {"paciente_nome", TFieldType::Text},
+         {"data", TFieldType::DateTime},
+         {"situacao_atendimento", TFieldType::Text},
+         {"deletado", TFieldType::DateTime},
+         {"plano_de_saude_nome", TFieldType::Text, "plano_de_saude_tabelas.plano_de_saude.nome"},
+         {"ver_prontuario", TFieldType::Text},
+         {"prescricao_oculos", TFieldType::Text},
+         {"medicamentos", TFieldType::Text},
+         {"pedir_exames", TFieldType::Text},
+         {"atestados", TFieldType::Text},
+         {"laudos", TFieldType::Text},
+         {"alterar_nome_paciente", TFieldType::Text}},
+        parent);
+    tabela->setObjectName("mPacientesListaAgendamentos");
+    return tabela;
+}
+
+void TPaginaPacientes::Carregar_PacienteListaAgendamentos(TMemoryTable& tabela,
+                                                          const QByteArray& json,
+                                                          const QDate& hoje) {
+    const QDateTime limite(hoje.addDays(-DiasParaRenomear), QTime(0, 0));
+    tabela.appendJson(json, [&tabela, &limite](const QJsonObject& linha) {
+        const QString date = linha.value("date").toString();
+        if (!date.isEmpty()) {
+            const QDateTime data(
+                QDate::fromString(date, Qt::ISODate),
+                QTime::fromString(linha.value("horario").toString().left(5), "HH:mm"));
+            tabela.field("data").setValue(data);
+            if (data > limite)
+                tabela.field("alterar_nome_paciente").setValue("Alterar nome");
+        }
+        const QString apagada = linha.value("deleted_at").toString();
+        if (!apagada.isEmpty()) {
+            tabela.field("deletado").setValue(MinutoEscrito(apagada));
+            return;
+        }
+        // A deleted appointment offers no documents.
+        tabela.field("ver_prontuario").setValue("Ver prontuário");
+        tabela.field("pedir_exames").setValue("Exames");
+        tabela.field("medicamentos").setValue("Medicamentos");
+        tabela.field("atestados").setValue("Atestados");
+        tabela.field("laudos").setValue("Laudos");
+        tabela.field("prescricao_oculos").setValue("Óculos");
+    });
+    tabela.sortOnFields(QStringList{"data"}, true);
+    tabela.first();
+}
+
+void TPaginaPacientes::btnProcurarPacienteClick() {
+    EsconderDetalhes();
+    Carregar_ListaPacientes_DataSet(m_controller.Get_ListaPacientes(edtPacientesProcurar->text()));
+}
+
+void TPaginaPacientes::Carregar_ListaPacientes_DataSet(const QByteArray& json) {
+    // A skipped or failed search gives no text: the list is only emptied.
+    if (json.isEmpty()) {
+        mListaPacientes->emptyTable();
+    } else {
+        {
+            // The grid is reset once, by the load.
+            const QSignalBlocker semTela(mListaPacientes);
+            mListaPacientes->emptyTable();
+        }
+        mListaPacientes->appendJson(json, [this](const QJsonObject&) {
+            mListaPacientes->field("ver_agendamentos").setValue("Ver agendamentos");
+            mListaPacientes->field("ver_cadastro").setValue("Ver cadastro");
+            mListaPacientes->field("juntar_prontuario").setValue("Juntar prontuário");
+            mListaPacientes->field("ver_exames").setValue("Ver exames");
+        });
+        mListaPacientes->first();
+    }
+    pageControlPacientes->setCurrentWidget(tabListaPacientes);
+}
+
+void TPaginaPacientes::btnNovoPAcienteClick() {
+    TfrmCadastroPaciente::Abrir(window(), 0);
+}
+
+void TPaginaPacientes::VerCadastro() {
+    TfrmCadastroPaciente::Abrir(window(), mListaPacientes->field("id").asInteger());
+    // Saved or not: the list shows the register as it now is.
+    btnProcurarPacienteClick();
+}
+
+void TPaginaPacientes::Abrir_Tab_ListaAgendamentos() {
+    Get_PacientesListaAgendamentos(mListaPacientes->field("id").asInteger());
+    pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabListaAgendamentos), true);
+    pageControlPacientes->setCurrentWidget(tabListaAgendamentos);
+}
+
+void TPaginaPacientes::Get_PacientesListaAgendamentos(qint64 pacienteId) {
+    const RestResponse r =
+        RestGet("agendamentos?select=*,plano_de_saude_tabelas(plano_de_saude(nome))"
+                "&paciente_id=eq." +
+                QString::number(pacienteId));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return;
+    {
+        const QSignalBlocker semTela(mPacientesListaAgendamentos);
+        mPacientesListaAgendamentos->emptyTable();
+    }
+    Carregar_PacienteListaAgendamentos(*mPacientesListaAgendamentos, r.body, QDate::currentDate());
+}
+
+void TPaginaPacientes::AlterarNome() {
+    TRenomeacao renomeacao;
+    renomeacao.pacienteId = mPacientesListaAgendamentos->field("paciente_id").asInteger();
+    renomeacao.pacienteNome = mPacientesListaAgendamentos->field("paciente_nome").asString();
+    renomeacao.agendamentoId = mPacientesListaAgendamentos->field("id").asInteger();
+    TfrmAlterarNomePaciente::Abrir(window(), renomeacao);
+}
+
+void TPaginaPacientes::pageControlPacientesChange(int index) {
+    QWidget* escolhida = pageControlPacientes->widget(index);
+    if (escolhida == tabListaPacientes)
+        EsconderDetalhes();
+    else if (escolhida == tabListaAgendamentos)
+        Abrir_Tab_ListaAgendamentos();
+}
+
+void TPaginaPacientes::EsconderDetalhes() {
+    pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabListaAgendamentos), false);
+    // The exam files have no page yet: their tab is never shown.
+    pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabVerExames), false);
+}

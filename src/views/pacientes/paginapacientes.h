@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TMemoryTable;
+class TPacienteController;
+
+// The "Pacientes" page of the main window: finds patients by the sound of their name, opens
+// or creates a register, lists a patient's appointments (deleted ones too) and renames the
+// patient from a recent appointment.
+class TPaginaPacientes : public QWidget {
+    Q_OBJECT
+public:
+    TPaginaPacientes(const TPacienteController& controller, QWidget* parent = nullptr);
+
+    // The page's reload: hides the detail tabs, empties the list and fills it with the
+    // patients found for the search text.
+    void btnProcurarPacienteClick();
+
+    // The appointment table's fields, for the page and for whoever loads it.
+    static TMemoryTable* NovaTabelaAgendamentos(QObject* parent);
+    // Appends the reply's appointments, newest first. `hoje` decides which are recent enough
+    // to rename the patient from.
+    static void Carregar_PacienteListaAgendamentos(TMemoryTable& tabela, const QByteArray& json,
+                                                   const QDate& hoje);
+
+    QLineEdit* edtPacientesProcurar = nullptr;
+    QPushButton* btnProcurarPaciente = nullptr;
+    QPushButton* btnNovoPAciente = nullptr;
+    QTabWidget* pageControlPacientes = nullptr;
+    QWidget* tabListaPacientes = nullptr;
+    QWidget* tabListaAgendamentos = nullptr;
+    QWidget* tabJuntarProntuario = nullptr;
+    QWidget* tabVerExames = nullptr;
+    QTableView* gridListaPacientes = nullptr;
+    QTableView* gridPacientesListaAgendamentos = nullptr;
+    TMemoryTable* mListaPacientes = nullptr;
+    TMemoryTable* mPacientesListaAgendamentos = nullptr;
+
+private:
+    void Carregar_ListaPacientes_DataSet(const QByteArray& json);
+    void btnNovoPAcienteClick();
+    void VerCadastro();
+    void Abrir_Tab_ListaAgendamentos();
+    // A failed request leaves the table as it was.
+    void Get_PacientesListaAgendamentos(qint64 pacienteId);
+    void AlterarNome();
+    void pageControlPacientesChange(int index);
+    void EsconderDetalhes();
+
+    const TPacienteController& m_controller;
+};

@@ -1,0 +1,170 @@
+// What the patients page sends: the search, a patient's appointments, and the search again
+// after the register closes.
+#include "core/getresterror.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/onnextmodal.h"
+#include "support/recordingserver.h"
+#include "support/tablecolumn.h"
+#include "views/pacientes/frmcadastropaciente.h"
+#include "views/pacientes/pacientecontroller.h"
+#include "views/pacientes/paginapacientes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Busca = "GET /rest/v1/pacientes?or=(nome_parte1.eq.S200,nome_parte2.eq.S200,"
+                         "nome_parte3.eq.S200)&select=*";
+
+const QByteArray Pacientes =
+    R"([{"id":71,"id_paciente":1071,"nome":"Ana Souza","telefone_celular":"(11) 91111-2222"},)"
+    R"({"id":72,"id_paciente":null,"nome":"Bia Sousa","telefone_celular":null}])";
+
+const QByteArray Agendamentos =
+    R"([{"id":900,"paciente_id":72,"agenda_id":3,"paciente_nome":"Bia Sousa",)"
+    R"("date":"2020-01-02","horario":"09:00:00","situacao_atendimento":"Atendido",)"
+    R"("deleted_at":"2020-01-01T10:20:00-03:00","plano_de_saude_tabelas":null}])";
+
+QByteArray linha(const RecordingServer::Request& r) {
+    return r.method + ' ' + r.target;
+}
+
+TMemoryTableModel* modelo(const QWidget* pagina, const char* grade) {
+    return qobject_cast<TMemoryTableModel*>(Controle<QTableView>(pagina, grade)->model());
+}
+
+} // namespace
+
+class TestPaginaPacientes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void searchFillsTheList();
+    void emptyOrFailedSearchEmptiesTheList();
+    void appointmentsOfThePatient();
+    void registerClosedSearchesAgain();
+
+private:
+    std::unique_ptr<TPaginaPacientes> procurar(const QByteArray& resposta);
+
+    std::unique_ptr<RecordingServer> server;
+    TPacienteController controller;
+};
+
+void TestPaginaPacientes::init() {
+    ResetRunState();
+    server = std::make_unique<RecordingServer>();
+    Dialogs::setTestMode(true);
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::TOKEN = "jwt";
+    SetReloginHandler([] {});
+}
+
+void TestPaginaPacientes::cleanup() {
+    server.reset();
+    SetReloginHandler({});
+    Dialogs::takeShown();
+    Dialogs::setTestMode(false);
+}
+
+std::unique_ptr<TPaginaPacientes> TestPaginaPacientes::procurar(const QByteArray& resposta) {
+    auto pagina = std::make_unique<TPaginaPacientes>(controller);
+    Controle<QLineEdit>(pagina.get(), "edtPacientesProcurar")->setText("Sousa");
+    server->answer(200, resposta);
+    Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
+    return pagina;
+}
+
+void TestPaginaPacientes::searchFillsTheList() {
+    auto pagina = procurar(Pacientes);
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(linha(server->request(0)), Busca);
+    QCOMPARE(server->request(0).chosenHeaders(),
+             (QMap<QByteArray, QByteArray>{{"accept", "application/json"},
+                                           {"apikey", "anon"},
+                                           {"authorization", "Bearer jwt"}}));
+    auto* m = modelo(pagina.get(), "gridListaPacientes");
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->index(0, 0).data().toString(), "71");
+    QCOMPARE(m->index(1, 1).data().toString(), "Bia Sousa");
+    QCOMPARE(m->index(1, 4).data().toString(), "Ver cadastro");
+    auto* abas = Controle<QTabWidget>(pagina.get(), "pageControlPacientes");
+    QVERIFY(!abas->isTabVisible(1));
+    QVERIFY(!abas->isTabVisible(3));
+}
+
+void TestPaginaPacientes::emptyOrFailedSearchEmptiesTheList() {
+    auto pagina = procurar(Pacientes);
+    Controle<QLineEdit>(pagina.get(), "edtPacientesProcurar")->setText("A");
+    Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(modelo(pagina.get(), "gridListaPacientes")->rowCount(), 0);
+
+    Controle<QLineEdit>(pagina.get(), "edtPacientesProcurar")->setText("Sousa");
+    server->answer(200, Pacientes);
+    Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
+    server->answer(503, "{}");
+    Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
+    QCOMPARE(modelo(pagina.get(), "gridListaPacientes")->rowCount(), 0);
+}
+
+void TestPaginaPacientes::appointmentsOfThePatient() {
+    auto pagina = procurar(Pacientes);
+    auto* lista = modelo(pagina.get(), "gridListaPacientes");
+    server->answer(200, Agendamentos);
+    QVERIFY(lista->triggerAction(lista->index(1, 3)));
+    QCOMPARE(linha(server->request(1)),
+             "GET /rest/v1/agendamentos?select=*,plano_de_saude_tabelas(plano_de_saude(nome))"
+             "&paciente_id=eq.72");
+    auto* abas = Controle<QTabWidget>(pagina.get(), "pageControlPacientes");
+    QCOMPARE(abas->currentWidget(), Controle<QWidget>(pagina.get(), "tabListaAgendamentos"));
+    QVERIFY(abas->isTabVisible(1));
+    QVERIFY(!abas->isTabVisible(3));
+    auto* agendamentos = modelo(pagina.get(), "gridPacientesListaAgendamentos");
+    QCOMPARE(agendamentos->rowCount(), 1);
+    QCOMPARE(agendamentos->index(0, 4).data().toString(), "01/01/2020 10:20");
+    // Old and deleted: no action cell holds a text, so none acts.
+    for (int coluna = 5; coluna <= 11; ++coluna)
+        QVERIFY(!agendamentos->triggerAction(agendamentos->index(0, coluna)));
+
+    // A failed reload keeps the rows.
+    server->answer(500, "{}");
+    QVERIFY(lista->triggerAction(lista->index(1, 3)));
+    QCOMPARE(agendamentos->rowCount(), 1);
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+}
+
+void TestPaginaPacientes::registerClosedSearchesAgain() {
+    auto pagina = procurar(Pacientes);
+    auto* lista = modelo(pagina.get(), "gridListaPacientes");
+    server->answer(200, R"([{"id":71,"nome":"Ana Souza"}])");
+    OnNextModal<TfrmCadastroPaciente>([](TfrmCadastroPaciente*) {});
+    Controle<QLineEdit>(pagina.get(), "edtPacientesProcurar")->setText("Souza");
+    server->answer(200, Pacientes);
+    QVERIFY(lista->triggerAction(lista->index(0, 4)));
+    QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(linha(server->request(1)), "GET /rest/v1/pacientes?id=eq.71&select=*");
+    // The text now in the box, not the one of the first search.
+    QCOMPARE(linha(server->request(2)), Busca);
+
+    // A new patient reloads nothing.
+    OnNextModal<TfrmCadastroPaciente>([](TfrmCadastroPaciente*) {});
+    Controle<QPushButton>(pagina.get(), "btnNovoPAciente")->click();
+    QCOMPARE(server->requests.size(), 3);
+}
+
+QTEST_MAIN(TestPaginaPacientes)
+#include "tst_paginapacientes.moc"
