@@ -23,14 +23,15 @@ QString serviceUrl() {
 
 } // namespace
 
-void ProcurarCEP(const QString& cep, QLineEdit* edit) {
+TEnderecoCEP ConsultarCEP(const QString& cep) {
+    TEnderecoCEP endereco;
     QString digitos = cep;
     digitos.remove(u'-').remove(u'.');
     // Only the eight digits ever reach the service's path.
     static const QRegularExpression oitoDigitos("^[0-9]{8}$");
     if (!oitoDigitos.match(digitos).hasMatch()) {
         Dialogs::Message(NaoEncontrado);
-        return;
+        return endereco;
     }
 
     HttpRequest request;
@@ -39,17 +40,31 @@ void ProcurarCEP(const QString& cep, QLineEdit* edit) {
     request.url = (serviceUrl() + "/ws/" + digitos + "/json/").toUtf8();
     const RestResponse reply = SendRequest(request);
     if (reply.status != 200)
-        return;
-
-    edit->clear();
-    const QJsonObject endereco = JsonParseObject(reply.body);
-    if (endereco.contains("erro")) {
+        return endereco;
+    endereco.respondeu = true;
+    const QJsonObject resposta = JsonParseObject(reply.body);
+    if (resposta.contains("erro")) {
         Dialogs::Message(NaoEncontrado);
-        return;
+        return endereco;
     }
-    const QString logradouro = JsonText(endereco, "logradouro");
-    edit->setText(logradouro + ", n. , " + JsonText(endereco, "bairro") + ", " +
-                  JsonText(endereco, "localidade") + " - " + JsonText(endereco, "uf"));
+    endereco.encontrado = true;
+    endereco.logradouro = JsonText(resposta, "logradouro");
+    endereco.bairro = JsonText(resposta, "bairro");
+    endereco.localidade = JsonText(resposta, "localidade");
+    endereco.uf = JsonText(resposta, "uf");
+    return endereco;
+}
+
+void ProcurarCEP(const QString& cep, QLineEdit* edit) {
+    const TEnderecoCEP endereco = ConsultarCEP(cep);
+    // A code refused before asking leaves the box as it is, like a failed reply.
+    if (!endereco.respondeu)
+        return;
+    edit->clear();
+    if (!endereco.encontrado)
+        return;
+    edit->setText(endereco.logradouro + ", n. , " + endereco.bairro + ", " + endereco.localidade +
+                  " - " + endereco.uf);
     edit->setFocus();
-    edit->setCursorPosition(int(QString(logradouro + ", n. ").size()));
+    edit->setCursorPosition(int(QString(endereco.logradouro + ", n. ").size()));
 }

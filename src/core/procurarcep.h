@@ -8,6 +8,21 @@ class QLineEdit;
 // no other.
 inline const QString DefaultCepServiceUrl = "https://viacep.com.br";
 
+// The service's answer for one postal code.
+struct TEnderecoCEP {
+    bool respondeu = false;  // the service answered 200
+    bool encontrado = false; // and knew the code
+    QString logradouro;
+    QString bairro;
+    QString localidade;
+    QString uf;
+};
+
+// The request of every postal-code lookup. The code may carry "-" and "."; anything but eight
+// digits after removing them shows "CEP não encontrado." and sends nothing, as does a code the
+// service does not know. An unreachable service throws TransportError.
+TEnderecoCEP ConsultarCEP(const QString& cep);
+
 // Looks the postal code up and writes the address into `edit` as
 // "street, n. , district, city - state", with the focus in the box and the caret right after
 // "n. ", where the house number goes. The code may carry "-" and "."; anything but eight digits

@@ -484,7 +484,7 @@ void TestFrmMarcarConsulta::searchSelectAndSave() {
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtTelefone")->text(), "(11) 93333-4444");
     QVERIFY(Controle<QToolButton>(frm.get(), "btnMarcado")->isChecked());
     QVERIFY(Controle<QPushButton>(frm.get(), "btnTrocarPaciente")->isHidden());
-    QVERIFY(!Controle<QPushButton>(frm.get(), "btnEditarPaciente")->isEnabled());
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnEditarPaciente")->isEnabled());
 
     server->answer(201, "[]");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();

@@ -115,6 +115,7 @@ TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
     pgControl->tabBar()->hide();
     pgControl->addTab(CriarPaginaDePesquisa(), "Pesquisar paciente");
     pgControl->addTab(CriarPaginaDoAgendamento(), "Agendamento");
+    pgControl->addTab(CriarPaginaDoCadastro(), "Cadastro");
     layout->addWidget(pgControl, 1);
     layout->addWidget(CriarRodape());
 
@@ -180,9 +181,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDoAgendamento() {
     edtTelefone->setPlaceholderText("(00) 00000-0000");
     UsarMascaraTelefone(edtTelefone);
     btnTrocarPaciente = botao("Procurar", "btnTrocarPaciente", m_linhaDoPaciente);
-    // Editing a patient from the booking comes with the booking's patient register.
     btnEditarPaciente = botao("Editar", "btnEditarPaciente", m_linhaDoPaciente);
-    btnEditarPaciente->setEnabled(false);
     btnListaDeEspera = botao("Lista de espera", "btnListaDeEspera", m_linhaDoPaciente);
     btnListaDeEspera->setEnabled(false);
     m_linhaDoPaciente->setFixedHeight(edtNome->sizeHint().height() + 8);
@@ -228,6 +227,8 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDoAgendamento() {
             &TfrmMarcarConsulta::EscolherAgendamentosTipos);
     connect(btnTrocarPaciente, &QPushButton::clicked, this,
             &TfrmMarcarConsulta::btnTrocarPacienteClick);
+    connect(btnEditarPaciente, &QPushButton::clicked, this,
+            [this] { Editar_Paciente(agendamento.paciente_id); });
     return tabExibirAgendamento;
 }
 
@@ -248,6 +249,7 @@ QWidget* TfrmMarcarConsulta::CriarRodape() {
             &TfrmMarcarConsulta::btnSalvarEAgendarClick);
     connect(btnApagar, &QPushButton::clicked, this, &TfrmMarcarConsulta::btnApagarClick);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnProcurar, &QPushButton::clicked, this, &TfrmMarcarConsulta::Procurar_paciente);
     return pnlRodape;
 }
 
@@ -412,7 +414,10 @@ void TfrmMarcarConsulta::HandleSituacaoAtendimento(QAbstractButton* botao) {
 }
 
 void TfrmMarcarConsulta::btnSalvarEAgendarClick() {
-    Salvar_Agendamento(true);
+    if (pgControl->currentWidget() == tabCadastroPaciente)
+        SalvarPacienteNoAgendamento();
+    else
+        Salvar_Agendamento(true);
 }
 
 void TfrmMarcarConsulta::Salvar_Agendamento(bool fechar) {
@@ -454,6 +459,10 @@ void TfrmMarcarConsulta::btnMarcarSemCadastrarClick() {
 }
 
 void TfrmMarcarConsulta::btnApagarClick() {
+    if (pgControl->currentWidget() == tabCadastroPaciente) {
+        ApagarCadastro();
+        return;
+    }
     const QString pergunta = agendamento.situacao_atendimento == Fechado
                                  ? QString("Horário FECHADO. Deseja abrí-lo?")
                                  : "Deseja apagar a consulta de " + agendamento.paciente_nome + "?";

@@ -3,6 +3,8 @@
 #include "views/consultas/aberturaagendamento.h"
 #include "views/consultas/agendamento.h"
 
+#include <QString>
+
 #include <QDialog>
 
 class QAbstractButton;
@@ -17,11 +19,14 @@ class QTableView;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class TCadastroPaciente;
 class TMemoryTable;
+struct TEnderecoCEP;
 
 // "Marcar consulta": books a free slot of an agenda for a patient found by the sound of the
 // name, or changes, closes or deletes a booking. The board opens it with a double click.
-// Pages: the patient search (a free slot opens on it) and the appointment.
+// Pages: the patient search (a free slot opens on it), the appointment and the patient's
+// register.
 class TfrmMarcarConsulta : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +62,16 @@ public:
     void Procurar_paciente();
     void Get_ListaPacientes(const QString& lNome);
     void Carregar_Pacientes_DataSet(const QByteArray& body);
+
+    // The register page. A new patient starts from the name and phone typed on the booking
+    // when it has no registered patient.
+    void Novo_Paciente();
+    void Editar_Paciente(qint64 pacienteId);
+    // Fills the address box from the postal code; a failed reply keeps what was typed there.
+    void ProcurarCEP(const QString& cep);
+    // The address as the register page writes it, and where the house number goes in it.
+    static QString EnderecoDoCadastro(const TEnderecoCEP& endereco);
+    static int PosicaoDoNumero(const TEnderecoCEP& endereco);
 
     TAgendamento agendamento;
 
@@ -101,6 +116,10 @@ public:
     QComboBox* cbAgendamentosTipos = nullptr;
     QPlainTextEdit* mmMaisInformacoes = nullptr;
 
+    // Patient register page.
+    QWidget* tabCadastroPaciente = nullptr;
+    TCadastroPaciente* Cadastro = nullptr;
+
     // Footer.
     QWidget* pnlRodape = nullptr;
     QPushButton* btnSalvarEAgendar = nullptr;
@@ -112,6 +131,7 @@ private:
     QWidget* CriarCabecalho();
     QWidget* CriarPaginaDePesquisa();
     QWidget* CriarPaginaDoAgendamento();
+    QWidget* CriarPaginaDoCadastro();
     QWidget* CriarRodape();
     // Places the patient's id, name and phone: a registered patient's name is read-only at
     // its fixed place; a typed one follows its label up to the phone.
@@ -128,6 +148,13 @@ private:
     void BitBtn6Click();
     // "Selecionar" on a row of the list: that patient goes on the booking.
     void SelecionarPaciente();
+    // The footer on the register page: "Procurar" and "Salvar e agendar", and "Apagar" for a
+    // stored patient.
+    void ExibirCadastro(bool apagar);
+    // "Salvar e agendar" on the register page: only the patient is saved, then put on the
+    // booking.
+    void SalvarPacienteNoAgendamento();
+    void ApagarCadastro();
 
     QButtonGroup* m_situacoes = nullptr;
     QWidget* m_linhaDoPaciente = nullptr;

@@ -1,7 +1,10 @@
-// The patient search page of the booking dialog.
+// The patient pages of the booking dialog: the search and the register.
 #include "views/consultas/frmmarcarconsulta.h"
 
+#include "core/procurarcep.h"
+#include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/pacientes/cadastropaciente.h"
 #include "views/pacientes/pacientecontroller.h"
 
 #include <QBrush>
@@ -44,13 +47,8 @@ QVariant celulaVerde(const TRecordView&, int role) {
     }
 }
 
-// "Editar" waits for the booking's patient register: shown, greyed, no action.
-QVariant celulaDesligada(const TRecordView&, int role) {
-    if (role == Qt::ForegroundRole)
-        return QBrush(Qt::gray);
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return {};
+QVariant centrada(const TRecordView&, int role) {
+    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
 }
 
 } // namespace
@@ -66,9 +64,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
     BitBtn6 = botao("Procurar", "BitBtn6", tabPesquisarPaciente);
     btnMarcarSemCadastrar =
         botao("Marcar sem cadastrar", "btnMarcarSemCadastrar", tabPesquisarPaciente);
-    // New patients are registered from the booking once its patient register is there.
     btnNovoPaciente = botao("Novo paciente", "btnNovoPaciente", tabPesquisarPaciente);
-    btnNovoPaciente->setEnabled(false);
     procura->addWidget(new QLabel("Procurar", tabPesquisarPaciente));
     procura->addWidget(edtProcurarPaciente, 1);
     procura->addWidget(BitBtn6);
@@ -98,7 +94,10 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
          TGridColumn::action("selecionar", "", [this] { SelecionarPaciente(); })
              .setWidth(110)
              .setRoleData(celulaVerde),
-         TGridColumn::data("editar", "").setWidth(90).setRoleData(celulaDesligada)},
+         TGridColumn::action("editar", "",
+                             [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); })
+             .setWidth(90)
+             .setRoleData(centrada)},
         this);
     modelo->attach(gridListaPacientes);
     layout->addWidget(gridListaPacientes, 1);
@@ -106,7 +105,17 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);
     connect(btnMarcarSemCadastrar, &QPushButton::clicked, this,
             &TfrmMarcarConsulta::btnMarcarSemCadastrarClick);
+    connect(btnNovoPaciente, &QPushButton::clicked, this, &TfrmMarcarConsulta::Novo_Paciente);
     return tabPesquisarPaciente;
+}
+
+QWidget* TfrmMarcarConsulta::CriarPaginaDoCadastro() {
+    tabCadastroPaciente = new QWidget(this);
+    tabCadastroPaciente->setObjectName("tabCadastroPaciente");
+    Cadastro = new TCadastroPaciente([this](const QString& cep, QLineEdit*) { ProcurarCEP(cep); },
+                                     tabCadastroPaciente);
+    (new QVBoxLayout(tabCadastroPaciente))->addWidget(Cadastro);
+    return tabCadastroPaciente;
 }
 
 void TfrmMarcarConsulta::Procurar_paciente() {
@@ -151,4 +160,72 @@ void TfrmMarcarConsulta::SelecionarPaciente() {
     agendamento.telefone = mListaPacientes->field("telefone_celular").asString();
     agendamento.situacao_atendimento = "Marcado";
     Exibir_Agendamento();
+}
+
+void TfrmMarcarConsulta::ExibirCadastro(bool apagar) {
+    btnProcurar->show();
+    btnSalvarEAgendar->show();
+    btnApagar->setVisible(apagar);
+    pnlSituacaoAtendimento->hide();
+    pgControl->setCurrentWidget(tabCadastroPaciente);
+}
+
+void TfrmMarcarConsulta::Novo_Paciente() {
+    Cadastro->Novo_Paciente();
+    // A name and phone typed on the booking need not be typed again.
+    if (!agendamento.paciente_nome.isEmpty() && agendamento.paciente_id == 0) {
+        Cadastro->edtCadastroNome->setText(agendamento.paciente_nome);
+        Cadastro->edtCadastroTelefoneCelular->setText(agendamento.telefone);
+        Cadastro->paciente.Nome = agendamento.paciente_nome;
+        Cadastro->paciente.TelefoneCelular = agendamento.telefone;
+    }
+    ExibirCadastro(false);
+    Cadastro->edtCadastroNome->setFocus();
+    Cadastro->edtCadastroNome->setCursorPosition(0);
+}
+
+void TfrmMarcarConsulta::Editar_Paciente(qint64 pacienteId) {
+    Cadastro->Editar_Paciente(pacienteId);
+    ExibirCadastro(true);
+    Cadastro->edtCadastroNome->setFocus();
+}
+
+void TfrmMarcarConsulta::SalvarPacienteNoAgendamento() {
+    if (!Cadastro->SalvarOuAtualizarPaciente())
+        return;
+    agendamento.paciente_id = Cadastro->paciente.Id;
+    agendamento.paciente_nome = Cadastro->paciente.Nome;
+    agendamento.telefone = Cadastro->paciente.TelefoneCelular;
+    Exibir_Agendamento();
+}
+
+void TfrmMarcarConsulta::ApagarCadastro() {
+    if (Dialogs::Question("Deseja apagar o cadastro do paciente " + Cadastro->paciente.Nome +
+                          "?") &&
+        Cadastro->Apagar_Paciente(Cadastro->paciente.Id))
+        accept();
+}
+
+void TfrmMarcarConsulta::ProcurarCEP(const QString& cep) {
+    const TEnderecoCEP endereco = ConsultarCEP(cep);
+    QLineEdit* edit = Cadastro->edtCadastroEndereco;
+    // An address typed by hand stays when the service fails.
+    if (!endereco.respondeu)
+        return;
+    edit->clear();
+    if (!endereco.encontrado)
+        return;
+    edit->setText(EnderecoDoCadastro(endereco));
+    edit->setFocus();
+    edit->setCursorPosition(PosicaoDoNumero(endereco));
+}
+
+QString TfrmMarcarConsulta::EnderecoDoCadastro(const TEnderecoCEP& endereco) {
+    return endereco.logradouro + ", n. ," + endereco.bairro + ", " + endereco.localidade + " - " +
+           endereco.uf;
+}
+
+int TfrmMarcarConsulta::PosicaoDoNumero(const TEnderecoCEP& endereco) {
+    // Right after ", n.", counted in characters.
+    return int(endereco.logradouro.size()) + 4;
 }

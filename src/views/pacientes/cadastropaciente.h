@@ -1,0 +1,78 @@
+#pragma once
+
+#include "views/pacientes/paciente.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The boxes of one patient's register, shared by the register window and the booking
+// dialog's register page. Each box writes its value into the record as it changes; the name of
+// a stored patient is only changed after a question, and a birth date that is no date never
+// reaches the back end.
+class TCadastroPaciente : public QWidget {
+    Q_OBJECT
+public:
+    // The lookup "Procurar CEP" and Enter in a full postal code run with the code typed and
+    // the address box.
+    using BuscaDeCEP = std::function<void(const QString& cep, QLineEdit* endereco)>;
+
+    TCadastroPaciente(BuscaDeCEP procurarCEP, QWidget* parent = nullptr);
+
+    // Every box emptied and the record reset, the caret at the start of the name.
+    void Novo_Paciente();
+    // Reads the stored patient and shows it.
+    void Editar_Paciente(qint64 id);
+    void Get_Paciente(qint64 id);
+    void Carregar_Paciente_Record(const QByteArray& json);
+    void ExibirPaciente();
+    // Checks the name, the phone and the birth date, then PATCHes the stored patient or POSTs
+    // a new one and loads the stored row, so a second save PATCHes. True when it was stored.
+    bool SalvarOuAtualizarPaciente();
+    // DELETE; true when the back end took it.
+    bool Apagar_Paciente(qint64 id);
+
+    TPaciente paciente;
+
+    QLineEdit* edtCadastroId = nullptr;
+    QLineEdit* edtCadastroNome = nullptr;
+    QLineEdit* edtCadastroTelefoneCelular = nullptr;
+    QLineEdit* edtCadastroDataDeNascimento = nullptr;
+    QLineEdit* edtCadastroCPF = nullptr;
+    QLineEdit* edtCadastroRG = nullptr;
+    QLineEdit* edtCadastroCNS = nullptr;
+    QLineEdit* edtCadastroNumeroDoProntuario = nullptr;
+    QLineEdit* edtCadastroNomeSocial = nullptr;
+    QComboBox* cbCadastroSexo = nullptr;
+    QComboBox* cbCadastroEstadoCivil = nullptr;
+    QLineEdit* edtCadastroProfissao = nullptr;
+    QLineEdit* edtCadastroDoencasPrevias = nullptr;
+    QLineEdit* edtCadastroNomeDaMae = nullptr;
+    QLineEdit* edtCadastroNomeDoPai = nullptr;
+    QLineEdit* edtCadastroCEP = nullptr;
+    QPushButton* btnProcurarCEP = nullptr;
+    QLineEdit* edtCadastroEndereco = nullptr;
+    QLineEdit* edtCadastroEmail = nullptr;
+    QComboBox* cbCadastroRedeSocial1 = nullptr;
+    QLineEdit* edtCadastroRedeSocialEndereco1 = nullptr;
+    QComboBox* cbCadastroRedeSocial2 = nullptr;
+    QLineEdit* edtCadastroRedeSocialEndereco2 = nullptr;
+    QPlainTextEdit* mmCadastroMaisInformacoes = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CriarCampos();
+    void edtCadastroNomeExit();
+    void edtCadastroDataDeNascimentoExit();
+
+    BuscaDeCEP m_procurarCEP;
+    QString MudancaDeNome;   // the name as it was when the name box was entered
+    bool m_exibindo = false; // the boxes are being filled from the record
+};

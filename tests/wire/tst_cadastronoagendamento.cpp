@@ -1,0 +1,217 @@
+// The booking dialog's register page: a patient registered from the typed name and phone,
+// the save that sends only the patient, the delete, and the postal-code lookup.
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "support/controle.h"
+#include "support/recordingserver.h"
+#include "support/settingsfolder.h"
+#include "views/consultas/frmmarcarconsulta.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Reserva =
+    R"([{"id":41,"paciente_id":7,"paciente_nome":"Rita Souza","telefone":"(11) 98765-4321",)"
+    R"("date":"2026-03-10","horario":"09:00:00","agenda_id":3,"user_id":"u-3",)"
+    R"("situacao_atendimento":"Confirmado","deleted_at":null}])";
+
+const QByteArray Rita = R"([{"id":7,"id_paciente":1007,"nome":"Rita Souza",)"
+                        R"("telefone_celular":"(11) 98765-4321","endereco":"Rua A, 10"}])";
+
+QByteArray linha(const RecordingServer::Request& r) {
+    return r.method + ' ' + r.target;
+}
+
+} // namespace
+
+class TestCadastroNoAgendamento : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newPatientFromTheTypedNameSavesOnlyThePatient();
+    void newPatientOnARegisteredBookingStartsEmpty();
+    void deletingThePatient_data();
+    void deletingThePatient();
+    void postalCodeLookup_data();
+    void postalCodeLookup();
+
+private:
+    std::unique_ptr<TfrmMarcarConsulta> abrir(int id);
+    // The stored booking's patient on the register page.
+    std::unique_ptr<TfrmMarcarConsulta> editarRita();
+    QWidget* pagina(const TfrmMarcarConsulta* frm) const {
+        return Controle<QTabWidget>(frm, "pgControl")->currentWidget();
+    }
+
+    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<SettingsFolder> folder;
+};
+
+void TestCadastroNoAgendamento::init() {
+    ResetRunState();
+    server = std::make_unique<RecordingServer>();
+    folder = std::make_unique<SettingsFolder>(("[Geral]\ncepUrl=" + server->url()).toUtf8());
+    Dialogs::setTestMode(true);
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::TOKEN = "jwt";
+    SetReloginHandler([] {});
+    server->answer(200, "[]");
+    dm::DM = new TDM;
+    dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet("[]");
+    server->requests.clear();
+}
+
+void TestCadastroNoAgendamento::cleanup() {
+    delete dm::DM;
+    dm::DM = nullptr;
+    folder.reset();
+    server.reset();
+    SetReloginHandler({});
+    Dialogs::takeShown();
+    Dialogs::setTestMode(false);
+}
+
+std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::abrir(int id) {
+    if (id > 0)
+        server->answer(200, Reserva);
+    auto frm = std::make_unique<TfrmMarcarConsulta>();
+    frm->InserirHorariosNoComboBox({"08:00:00", "09:00:00"}, {}, QTime(9, 0));
+    frm->Abrir_Agendamento(id, 3, "u-3", QDate(2026, 3, 10), QTime(9, 0));
+    frm->show();
+    server->requests.clear();
+    return frm;
+}
+
+std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::editarRita() {
+    auto frm = abrir(41);
+    server->answer(200, Rita);
+    Controle<QPushButton>(frm.get(), "btnEditarPaciente")->click();
+    return frm;
+}
+
+void TestCadastroNoAgendamento::newPatientFromTheTypedNameSavesOnlyThePatient() {
+    auto frm = abrir(0);
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    Controle<QLineEdit>(frm.get(), "edtNome")->setText("Joana Lima");
+    QTest::keyClicks(Controle<QLineEdit>(frm.get(), "edtTelefone"), "11955556666");
+    Controle<QPushButton>(frm.get(), "btnTrocarPaciente")->click();
+    Controle<QPushButton>(frm.get(), "btnNovoPaciente")->click();
+
+    QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabCadastroPaciente"));
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Joana Lima");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroTelefoneCelular")->text(),
+             "(11) 95555-6666");
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnProcurar")->isVisible());
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->isVisible());
+    QVERIFY(!Controle<QPushButton>(frm.get(), "btnApagar")->isVisible());
+    QVERIFY(!Controle<QWidget>(frm.get(), "pnlSituacaoAtendimento")->isVisible());
+
+    server->answer(201, R"([{"id":88,"nome":"Joana Lima","telefone_celular":"(11) 95555-6666"}])");
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(server->requests.size(), 1);
+    const RecordingServer::Request post = server->request(0);
+    QCOMPARE(linha(post), "POST /rest/v1/pacientes");
+    QCOMPARE(post.headers.value("prefer"), "return=representation");
+    QVERIFY(
+        post.body.startsWith(R"({"nome" : "Joana Lima","telefone_celular" : "(11) 95555-6666",)"));
+    QVERIFY(frm->isVisible());
+    QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
+    QCOMPARE(frm->agendamento.paciente_id, 88);
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtPacienteId")->text(), "88");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Joana Lima");
+
+    // A failed save keeps the register page and the booking's former patient.
+    server->answer(200, R"([{"id":88,"nome":"Joana Lima","telefone_celular":"(11) 95555-6666"}])");
+    Controle<QPushButton>(frm.get(), "btnEditarPaciente")->click();
+    server->answer(500, "{}");
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(linha(server->request(2)), "PATCH /rest/v1/pacientes?id=eq.88");
+    QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabCadastroPaciente"));
+    QCOMPARE(server->requests.size(), 3);
+}
+
+void TestCadastroNoAgendamento::newPatientOnARegisteredBookingStartsEmpty() {
+    auto frm = editarRita();
+    QCOMPARE(linha(server->request(0)), "GET /rest/v1/pacientes?id=eq.7&select=*");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Rita Souza");
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnApagar")->isVisible());
+    Controle<QPushButton>(frm.get(), "btnProcurar")->click();
+    QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabPesquisarPaciente"));
+    Controle<QPushButton>(frm.get(), "btnNovoPaciente")->click();
+    QVERIFY(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text().isEmpty());
+    QVERIFY(Controle<QLineEdit>(frm.get(), "edtCadastroTelefoneCelular")->text().isEmpty());
+    QCOMPARE(server->requests.size(), 1);
+}
+
+void TestCadastroNoAgendamento::deletingThePatient_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("fecha");
+    QTest::addColumn<int>("mensagens");
+    QTest::newRow("taken") << 200 << true << 1;
+    // A patient with appointments: the conflict is said, not hidden.
+    QTest::newRow("patient with appointments") << 409 << false << 2;
+}
+
+void TestCadastroNoAgendamento::deletingThePatient() {
+    QFETCH(int, status);
+    QFETCH(bool, fecha);
+    QFETCH(int, mensagens);
+    auto frm = editarRita();
+    Dialogs::setNextAnswer(true);
+    server->answer(status, status == 200 ? Rita : R"({"code":"23503"})");
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
+    const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+    QCOMPARE(shown.first().text, "Deseja apagar o cadastro do paciente Rita Souza?");
+    QCOMPARE(shown.size(), mensagens);
+    const RecordingServer::Request del = server->request(1);
+    QCOMPARE(linha(del), "DELETE /rest/v1/pacientes?id=eq.7");
+    QCOMPARE(del.headers.value("prefer"), "return=representation");
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(frm->isVisible(), !fecha);
+}
+
+void TestCadastroNoAgendamento::postalCodeLookup_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("endereco");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("found, accented street")
+        << 200
+        << QByteArray(R"({"logradouro":"Praça São João","bairro":"Sé","localidade":)"
+                      R"("São Paulo","uf":"SP"})")
+        << "Praça São João, n. ,Sé, São Paulo - SP" << 18;
+    QTest::newRow("unknown code") << 200 << QByteArray(R"({"erro":true})") << "" << 0;
+    // What was typed in the address stays when the service fails.
+    QTest::newRow("service down") << 503 << QByteArray("{}") << "Rua A, 10" << -1;
+}
+
+void TestCadastroNoAgendamento::postalCodeLookup() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, endereco);
+    QFETCH(int, caret);
+    auto frm = editarRita();
+    Controle<QLineEdit>(frm.get(), "edtCadastroCEP")->setText("01001-000");
+    server->answer(status, resposta);
+    Controle<QPushButton>(frm.get(), "btnProcurarCEP")->click();
+    QCOMPARE(linha(server->request(1)), "GET /ws/01001000/json/");
+    QVERIFY(!server->request(1).headers.contains("apikey"));
+    auto* edit = Controle<QLineEdit>(frm.get(), "edtCadastroEndereco");
+    QCOMPARE(edit->text(), endereco);
+    if (caret >= 0)
+        QCOMPARE(edit->cursorPosition(), caret);
+}
+
+QTEST_MAIN(TestCadastroNoAgendamento)
+#include "tst_cadastronoagendamento.moc"
