@@ -83,8 +83,10 @@ void TestCadastroNoAgendamento::cleanup() {
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::abrir(int id) {
-    if (id > 0)
+    if (id > 0) {
         server->answer(200, Reserva);
+        server->answer(200, "[]"); // its authorised procedures
+    }
     auto frm = std::make_unique<TfrmMarcarConsulta>();
     frm->InserirHorariosNoComboBox({"08:00:00", "09:00:00"}, {}, QTime(9, 0));
     frm->Abrir_Agendamento(id, 3, "u-3", QDate(2026, 3, 10), QTime(9, 0));

@@ -64,6 +64,11 @@ const QByteArray Fechado = R"([{"id":42,"paciente_id":null,"paciente_nome":"Fech
                            R"("agenda_id":3,"user_id":null,"agendamento_tipo":null,)"
                            R"("situacao_atendimento":"Fechado","tiss_atendimento_rn":false}])";
 
+const QByteArray Procedimentos =
+    R"([{"id":501,"plano_de_saude_tabela_id":12,"descricao":"Tonometria","fator":1.5,)"
+    R"("quantidade":1,"valor":80.0,"tipo_procedimento":"Exame","codigo_tuss":"41301420",)"
+    R"("faturar_guia":true}])";
+
 const QByteArray Pacientes =
     R"([{"id":70,"id_paciente":1070,"nome":"Ana Silva","telefone_celular":"(11) 91111-2222"},)"
     R"({"id":71,"id_paciente":1071,"nome":"Bia Silva","telefone_celular":"(11) 93333-4444"}])";
@@ -99,9 +104,10 @@ private Q_SLOTS:
 private:
     // The dialog on a stored booking (the GET answered with `reply`) or on a free slot (id 0).
     std::unique_ptr<TfrmMarcarConsulta> abrir(int id, const QByteArray& reply = {});
-    // Requests after DM's.
-    RecordingServer::Request pedido(qsizetype k) const { return server->request(base + k); }
-    qsizetype pedidos() const { return server->requests.size() - base; }
+    // The booking's own requests after DM's: the reads of the guide's lists are left out.
+    QList<RecordingServer::Request> proprios() const;
+    RecordingServer::Request pedido(qsizetype k) const { return proprios().value(k); }
+    qsizetype pedidos() const { return proprios().size(); }
 
     std::unique_ptr<RecordingServer> server;
     qsizetype base = 0;
@@ -131,12 +137,30 @@ void TestFrmMarcarConsulta::cleanup() {
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestFrmMarcarConsulta::abrir(int id, const QByteArray& reply) {
-    if (id > 0)
+    if (id > 0) {
         server->answer(200, reply);
+        // Showing a booking also reads its price table's procedures, once per run, and its
+        // authorised list.
+        if (reply.contains(R"("plano_saude_tabela_id":12,)") &&
+            !dm::IdDasTabelasDoProcedimentosNoDataSet.contains(12))
+            server->answer(200, Procedimentos);
+        server->answer(200, "[]");
+    }
     auto frm = std::make_unique<TfrmMarcarConsulta>();
     frm->InserirHorariosNoComboBox({"08:00:00", "09:00:00", "10:00:00"}, {"09:00:00"}, QTime(9, 0));
     const bool aberto = frm->Abrir_Agendamento(id, 3, "u-3", QDate(2026, 3, 10), QTime(9, 0));
     return aberto ? std::move(frm) : nullptr;
+}
+
+QList<RecordingServer::Request> TestFrmMarcarConsulta::proprios() const {
+    QList<RecordingServer::Request> lista;
+    for (qsizetype k = base; k < server->requests.size(); ++k) {
+        const RecordingServer::Request r = server->request(k);
+        if (!r.target.contains("agendamentos_autorizacoes") &&
+            !r.target.contains("plano_de_saude_procedimentos"))
+            lista << r;
+    }
+    return lista;
 }
 
 void TestFrmMarcarConsulta::storedBookingSavesEveryMemberAndTheGuideData() {
@@ -218,6 +242,7 @@ void TestFrmMarcarConsulta::emptyItemsTakeTypeAndPlanOff() {
     // Choosing an item writes its id.
     frm = abrir(41, Reserva);
     Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->setCurrentText("Clínica-Particular");
+    server->answer(200, "[]"); // the table's procedures
     Q_EMIT Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")
         ->activated(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->currentIndex());
     Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->setCurrentText("Consulta");

@@ -199,12 +199,13 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDoAgendamento() {
     listas->addWidget(cbAgendamentosTipos);
     listas->addStretch();
     layout->addLayout(listas);
+    layout->addWidget(CriarDadosDoAtendimento());
 
     layout->addWidget(rotulo("Mais informações", tabExibirAgendamento));
     mmMaisInformacoes = controle<QPlainTextEdit>("mmMaisInformacoes", tabExibirAgendamento);
     mmMaisInformacoes->setMaximumHeight(140);
     layout->addWidget(mmMaisInformacoes);
-    layout->addStretch();
+    layout->addWidget(CriarProcedimentos(), 1);
 
     // What the user types goes into the record at once; filling the page from the record
     // writes nothing back.
@@ -305,6 +306,7 @@ bool TfrmMarcarConsulta::Abrir_Agendamento(int agendamentoId, qint64 agendaId,
         if (!Get_Agendamento(agendamentoId))
             return false;
         Exibir_Agendamento();
+        Get_AgendamentosAutorizacoes();
         return true;
     }
     agendamento.id = 0;
@@ -340,6 +342,8 @@ void TfrmMarcarConsulta::Exibir_Agendamento() {
                                        agendamento.plano_saude_tabela_id))
         plano = cbPlanosDeSaude->findText(dm::DM->mPlanosDeSaude->field("PlanoETabela").asString());
     cbPlanosDeSaude->setCurrentIndex(plano);
+    AbrirProcedimentosAposEscolhaDoPlanoDeSaude();
+    ExibirDadosDoAtendimento();
 
     mmMaisInformacoes->setPlainText(LinhasDasNotas(agendamento.mais_informacoes).join(u'\n'));
 
@@ -377,10 +381,7 @@ void TfrmMarcarConsulta::cbHorarioChange() {
 void TfrmMarcarConsulta::cbPlanosDeSaudeChange() {
     // The empty item takes the price table off the booking.
     agendamento.plano_saude_tabela_id = 0;
-    const QString texto = cbPlanosDeSaude->currentText();
-    if (!texto.isEmpty() && dm::DM->mPlanosDeSaude->locate("PlanoETabela", texto))
-        agendamento.plano_saude_tabela_id =
-            dm::DM->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger();
+    AbrirProcedimentosAposEscolhaDoPlanoDeSaude();
 }
 
 void TfrmMarcarConsulta::EscolherAgendamentosTipos() {

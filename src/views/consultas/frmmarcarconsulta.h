@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -63,6 +64,18 @@ public:
     void Get_ListaPacientes(const QString& lNome);
     void Carregar_Pacientes_DataSet(const QByteArray& body);
 
+    // The guide's procedures. Choosing a price table shows its procedures, each table fetched
+    // once per run; the empty item shows none and takes the table off the booking.
+    void AbrirProcedimentosAposEscolhaDoPlanoDeSaude();
+    // "+" on a procedure: an unsaved booking is saved first (its checks may stop it), then the
+    // procedure is stored as authorised and the list read again.
+    void gridProcedimentosCellClick();
+    void Inserir_ProcedimentoAutorizado();
+    void Get_AgendamentosAutorizacoes();
+    void Carregar_AgendamentosAutorizacoes_Record(const QByteArray& body);
+    // Deleted at once, without a question; the row leaves the list when the back end took it.
+    void Apagar_ProcedimentosAutorizados(qint64 id);
+
     // The register page. A new patient starts from the name and phone typed on the booking
     // when it has no registered patient.
     void Novo_Paciente();
@@ -116,6 +129,23 @@ public:
     QComboBox* cbAgendamentosTipos = nullptr;
     QPlainTextEdit* mmMaisInformacoes = nullptr;
 
+    // Guide data and authorised procedures.
+    QLineEdit* edtNumeroDaCarteira = nullptr;
+    QLineEdit* edtValidadeDaCarteira = nullptr;
+    QLineEdit* edtSenha = nullptr;
+    QLineEdit* edtValidadeDaSenha = nullptr;
+    QLineEdit* edtNumeroDaGuiaPrincipal = nullptr;
+    QCheckBox* ckAtendimentoRN = nullptr;
+    QComboBox* cbTipoDeAtendimento = nullptr;
+    QComboBox* cbIndicacaoDeAcidente = nullptr;
+    QComboBox* cbTipoDeConsulta = nullptr;
+    QComboBox* cbMotivoDeEncerramento = nullptr;
+    QLineEdit* edtFiltrarProcedimentos = nullptr;
+    QPushButton* btnAdicionarAutorizacao = nullptr;
+    QTableView* gridProcedimentos = nullptr;
+    QTableView* gridAutorizacoes = nullptr;
+    TMemoryTable* mProcedimentosAutorizados = nullptr;
+
     // Patient register page.
     QWidget* tabCadastroPaciente = nullptr;
     TCadastroPaciente* Cadastro = nullptr;
@@ -127,8 +157,18 @@ public:
     QPushButton* btnFechar = nullptr;
     QPushButton* btnProcurar = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* CriarCabecalho();
+    QWidget* CriarDadosDoAtendimento();
+    QWidget* CriarProcedimentos();
+    // The guide fields from the record.
+    void ExibirDadosDoAtendimento();
+    // Leaving a guide field copies it into the record; a validity that is no date stops there.
+    void DadoDoAtendimentoExit(QObject* campo);
+    void ValidadeExit(QLineEdit* edit, QDate& data);
     QWidget* CriarPaginaDePesquisa();
     QWidget* CriarPaginaDoAgendamento();
     QWidget* CriarPaginaDoCadastro();

@@ -1,0 +1,339 @@
+// The booking dialog's insurer guide: the guide fields and the authorised procedures.
+#include "views/consultas/frmmarcarconsulta.h"
+
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytablemodel.h"
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* caixa(const char* nome, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(nome);
+    return edit;
+}
+
+QComboBox* lista(const char* nome, const QStringList& itens, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(nome);
+    c->addItems(itens);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QTableView* grade(const char* nome, QWidget* parent) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(nome);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Nothing typed into a listed row could reach the back end: the lists are read-only.
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    return view;
+}
+
+// "Receber" and "Guia SADT" in bold white on green.
+QVariant celulaVerde(const TRecordView&, int role) {
+    switch (role) {
+    case Qt::BackgroundRole:
+        return QBrush(QColor(0x2e, 0x7d, 0x32));
+    case Qt::ForegroundRole:
+        return QBrush(Qt::white);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+// Entering or leaving a box by the user's move inside the window; a message box taking the
+// focus for a while is neither.
+bool saidaDoUsuario(QEvent* event) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+QWidget* TfrmMarcarConsulta::CriarDadosDoAtendimento() {
+    auto* grupo = new QGroupBox("Dados do atendimento", tabExibirAgendamento);
+    auto* layout = new QGridLayout(grupo);
+    edtNumeroDaCarteira = caixa("edtNumeroDaCarteira", grupo);
+    edtValidadeDaCarteira = caixa("edtValidadeDaCarteira", grupo);
+    edtValidadeDaCarteira->setPlaceholderText("dd/mm/aaaa");
+    edtSenha = caixa("edtSenha", grupo);
+    edtValidadeDaSenha = caixa("edtValidadeDaSenha", grupo);
+    edtValidadeDaSenha->setPlaceholderText("dd/mm/aaaa");
+    edtNumeroDaGuiaPrincipal = caixa("edtNumeroDaGuiaPrincipal", grupo);
+    ckAtendimentoRN = new QCheckBox("Atendimento RN", grupo);
+    ckAtendimentoRN->setObjectName("ckAtendimentoRN");
+    cbTipoDeAtendimento =
+        lista("cbTipoDeAtendimento",
+              {"Primeira consulta", "Retorno", "Pré natal", "Por acompanhamento"}, grupo);
+    cbIndicacaoDeAcidente =
+        lista("cbIndicacaoDeAcidente", {"Trabalho", "Trânsito", "Outros", "Não acidente"}, grupo);
+    cbTipoDeConsulta = lista("cbTipoDeConsulta",
+                             {"Remoção", "Pequena cirurgia", "Outras terapias", "Consulta",
+                              "Exame laboratorial", "Atendimento domiciliar"},
+                             grupo);
+    cbMotivoDeEncerramento =
+        lista("cbMotivoDeEncerramento", {"Alta curado", "Alta melhorado", "Alta a pedido"}, grupo);
+
+    int coluna = 0;
+    for (const auto& [texto, campo] : std::initializer_list<std::pair<QString, QWidget*>>{
+             {"Núm carteira", edtNumeroDaCarteira},
+             {"Validade", edtValidadeDaCarteira},
+             {"Senha", edtSenha},
+             {"Validade", edtValidadeDaSenha},
+             {"Número da guia", edtNumeroDaGuiaPrincipal}}) {
+        layout->addWidget(new QLabel(texto, grupo), 0, coluna);
+        layout->addWidget(campo, 1, coluna++);
+    }
+    layout->addWidget(ckAtendimentoRN, 1, coluna);
+    coluna = 0;
+    for (QComboBox* combo :
+         {cbTipoDeAtendimento, cbIndicacaoDeAcidente, cbTipoDeConsulta, cbMotivoDeEncerramento})
+        layout->addWidget(combo, 2, coluna++);
+
+    UsarMascaraData(edtValidadeDaCarteira);
+    UsarMascaraData(edtValidadeDaSenha);
+    for (QWidget* campo : std::initializer_list<QWidget*>{
+             edtNumeroDaCarteira, edtValidadeDaCarteira, edtSenha, edtValidadeDaSenha,
+             edtNumeroDaGuiaPrincipal, cbTipoDeAtendimento, cbIndicacaoDeAcidente, cbTipoDeConsulta,
+             cbMotivoDeEncerramento})
+        campo->installEventFilter(this);
+    connect(ckAtendimentoRN, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (!m_exibindo)
+            agendamento.tiss_atendimento_rn = marcado;
+    });
+    return grupo;
+}
+
+QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
+    auto* painel = new QWidget(tabExibirAgendamento);
+    auto* layout = new QVBoxLayout(painel);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* topo = new QHBoxLayout;
+    edtFiltrarProcedimentos = caixa("edtFiltrarProcedimentos", painel);
+    // The list they would narrow is never filled: both wait for it.
+    btnAdicionarAutorizacao = new QPushButton("Adicionar", painel);
+    btnAdicionarAutorizacao->setObjectName("btnAdicionarAutorizacao");
+    btnAdicionarAutorizacao->setAutoDefault(false);
+    topo->addWidget(new QLabel("Exames", painel));
+    topo->addWidget(edtFiltrarProcedimentos, 1);
+    topo->addWidget(btnAdicionarAutorizacao);
+    layout->addLayout(topo);
+
+    auto* grades = new QHBoxLayout;
+    gridProcedimentos = grade("gridProcedimentos", painel);
+    auto* procedimentos = new TMemoryTableModel(
+        dm::DM->mProcedimentos,
+        {TGridColumn::data("descricao", "Descrição").setWidth(260),
+         TGridColumn::action("adicionar", "", [this] { gridProcedimentosCellClick(); })
+             .setWidth(40)},
+        this);
+    procedimentos->attach(gridProcedimentos);
+
+    mProcedimentosAutorizados = new TMemoryTable({{"id", TFieldType::Integer},
+                                                  {"plano_de_saude_tabela_id", TFieldType::Integer},
+                                                  {"plano_de_saude_nome", TFieldType::Text},
+                                                  {"codigo_tuss", TFieldType::Text},
+                                                  {"descricao", TFieldType::Text},
+                                                  {"fator", TFieldType::Float},
+                                                  {"quantidade", TFieldType::Integer},
+                                                  {"quantidade_autorizada", TFieldType::Integer},
+                                                  {"valor", TFieldType::Float},
+                                                  {"tipo_procedimento", TFieldType::Text},
+                                                  {"faturar_guia", TFieldType::Boolean},
+                                                  {"guia_numero", TFieldType::Text},
+                                                  {"financeiro_situacao", TFieldType::Text},
+                                                  {"conferido", TFieldType::Text},
+                                                  {"faturado", TFieldType::Text},
+                                                  {"receber", TFieldType::Text},
+                                                  {"salvar", TFieldType::Text},
+                                                  {"apagar", TFieldType::Text}},
+                                                 this);
+    mProcedimentosAutorizados->setObjectName("mProcedimentosAutorizados");
+    gridAutorizacoes = grade("gridAutorizacoes", painel);
+    // "Receber"/"Guia SADT" and "Salvar" belong to billing: no action here.
+    auto* autorizados = new TMemoryTableModel(
+        mProcedimentosAutorizados,
+        {TGridColumn::data("codigo_tuss", "Código TUSS").setWidth(100),
+         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
+         TGridColumn::data("descricao", "Procedimento").setWidth(240),
+         TGridColumn::data("quantidade", "Q Solic").setWidth(60),
+         TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(60),
+         TGridColumn::data("valor", "Valor unitário").setWidth(100),
+         TGridColumn::action("receber", "", {}).setWidth(90).setRoleData(celulaVerde),
+         TGridColumn::action("salvar", "", {}).setWidth(60),
+         TGridColumn::action("apagar", "",
+                             [this] {
+                                 Apagar_ProcedimentosAutorizados(
+                                     mProcedimentosAutorizados->field("id").asInteger());
+                             })
+             .setWidth(60)},
+        this);
+    autorizados->attach(gridAutorizacoes);
+    grades->addWidget(gridProcedimentos, 1);
+    grades->addWidget(gridAutorizacoes, 3);
+    layout->addLayout(grades, 1);
+    return painel;
+}
+
+bool TfrmMarcarConsulta::eventFilter(QObject* watched, QEvent* event) {
+    if (saidaDoUsuario(event))
+        DadoDoAtendimentoExit(watched);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmMarcarConsulta::DadoDoAtendimentoExit(QObject* campo) {
+    if (campo == edtNumeroDaCarteira)
+        agendamento.tiss_numero_da_carteira = edtNumeroDaCarteira->text();
+    else if (campo == edtSenha)
+        agendamento.tiss_senha = edtSenha->text();
+    else if (campo == edtNumeroDaGuiaPrincipal)
+        agendamento.tiss_numero_da_guia_principal = edtNumeroDaGuiaPrincipal->text();
+    else if (campo == edtValidadeDaCarteira)
+        ValidadeExit(edtValidadeDaCarteira, agendamento.tiss_validade_da_carteira);
+    else if (campo == edtValidadeDaSenha)
+        ValidadeExit(edtValidadeDaSenha, agendamento.tiss_validade_da_senha);
+    else if (campo == cbTipoDeAtendimento)
+        agendamento.tiss_tipo_de_atendimento = cbTipoDeAtendimento->currentText();
+    else if (campo == cbIndicacaoDeAcidente)
+        agendamento.tiss_indicacao_de_acidente = cbIndicacaoDeAcidente->currentText();
+    else if (campo == cbTipoDeConsulta)
+        agendamento.tiss_tipo_de_consulta = cbTipoDeConsulta->currentText();
+    else if (campo == cbMotivoDeEncerramento)
+        agendamento.tiss_motivo_de_encerramento = cbMotivoDeEncerramento->currentText();
+}
+
+void TfrmMarcarConsulta::ValidadeExit(QLineEdit* edit, QDate& data) {
+    // An emptied box clears the date: the former one must not be written again.
+    if (edit->text().isEmpty()) {
+        data = QDate();
+        return;
+    }
+    try {
+        data = TextoParaData(edit->text());
+    } catch (const TEntradaInvalida& e) {
+        Dialogs::Message(e.mensagem());
+        edit->setFocus();
+    }
+}
+
+void TfrmMarcarConsulta::ExibirDadosDoAtendimento() {
+    const QScopedValueRollback exibindo(m_exibindo, true);
+    const auto dia = [](const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy") : ""; };
+    edtNumeroDaCarteira->setText(agendamento.tiss_numero_da_carteira);
+    edtValidadeDaCarteira->setText(dia(agendamento.tiss_validade_da_carteira));
+    edtSenha->setText(agendamento.tiss_senha);
+    edtValidadeDaSenha->setText(dia(agendamento.tiss_validade_da_senha));
+    edtNumeroDaGuiaPrincipal->setText(agendamento.tiss_numero_da_guia_principal);
+    ckAtendimentoRN->setChecked(agendamento.tiss_atendimento_rn);
+    cbTipoDeAtendimento->setCurrentIndex(
+        cbTipoDeAtendimento->findText(agendamento.tiss_tipo_de_atendimento));
+    cbIndicacaoDeAcidente->setCurrentIndex(
+        cbIndicacaoDeAcidente->findText(agendamento.tiss_indicacao_de_acidente));
+    cbTipoDeConsulta->setCurrentIndex(
+        cbTipoDeConsulta->findText(agendamento.tiss_tipo_de_consulta));
+    cbMotivoDeEncerramento->setCurrentIndex(
+        cbMotivoDeEncerramento->findText(agendamento.tiss_motivo_de_encerramento));
+}
+
+void TfrmMarcarConsulta::AbrirProcedimentosAposEscolhaDoPlanoDeSaude() {
+    const QString texto = cbPlanosDeSaude->currentText();
+    if (texto.isEmpty() || !dm::DM->mPlanosDeSaude->locate("PlanoETabela", texto)) {
+        dm::DM->Filtrar_Procedimentos(0);
+        return;
+    }
+    const int tabela = int(dm::DM->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger());
+    dm::DM->Get_PlanosDeSaudeProcedimentos_DM(tabela);
+    dm::DM->Filtrar_Procedimentos(tabela);
+    agendamento.plano_saude_tabela_id = tabela;
+}
+
+void TfrmMarcarConsulta::gridProcedimentosCellClick() {
+    if (agendamento.id < 1) {
+        Salvar_Agendamento(false);
+        if (agendamento.id < 1)
+            return;
+    }
+    Inserir_ProcedimentoAutorizado();
+    Get_AgendamentosAutorizacoes();
+}
+
+void TfrmMarcarConsulta::Inserir_ProcedimentoAutorizado() {
+    const TMemoryTable& p = *dm::DM->mProcedimentos;
+    const qint64 quantidade = p.field("quantidade").asInteger();
+    // Numbers with a point whatever the computer's language: the writer never reads the locale.
+    const QByteArray corpo =
+        JsonObjectWriter()
+            .integer("agendamento_id", agendamento.id)
+            .text("plano_de_saude_nome", dm::DM->mPlanosDeSaude->field("PlanoETabela").asString())
+            .integer("plano_de_saude_tabela_id", p.field("plano_de_saude_tabela_id").asInteger())
+            .text("descricao", p.field("descricao").asString())
+            .amount("fator", p.field("fator").asFloat())
+            .integer("quantidade", quantidade)
+            .integer("quantidade_autorizada", quantidade)
+            .amountCents("valor", p.field("valor").asCents())
+            .text("tipo_procedimento", p.field("tipo_procedimento").asString())
+            .text("codigo_tuss", p.field("codigo_tuss").asString())
+            .text("faturar_guia", p.field("faturar_guia").asBoolean() ? "true" : "false")
+            .toJson();
+    const RestResponse r = RestPost("agendamentos_autorizacoes", corpo, true);
+    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
+}
+
+void TfrmMarcarConsulta::Get_AgendamentosAutorizacoes() {
+    const RestResponse r = RestGet("agendamentos_autorizacoes?agendamento_id=eq." +
+                                   QString::number(agendamento.id) + "&select=*");
+    if (r.status == 200)
+        Carregar_AgendamentosAutorizacoes_Record(r.body);
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmMarcarConsulta::Carregar_AgendamentosAutorizacoes_Record(const QByteArray& body) {
+    {
+        // The grid is reset once, by the load.
+        const QSignalBlocker semTela(mProcedimentosAutorizados);
+        mProcedimentosAutorizados->emptyTable();
+    }
+    mProcedimentosAutorizados->appendJson(body, [this](const QJsonObject&) {
+        TMemoryTable& t = *mProcedimentosAutorizados;
+        t.field("receber").setValue(t.field("faturar_guia").asBoolean() ? "Guia SADT" : "Receber");
+        t.field("salvar").setValue("Salvar");
+        t.field("apagar").setValue("Apagar");
+    });
+    mProcedimentosAutorizados->first();
+}
+
+void TfrmMarcarConsulta::Apagar_ProcedimentosAutorizados(qint64 id) {
+    const RestResponse r =
+        RestDelete("agendamentos_autorizacoes?id=eq." + QString::number(id), true);
+    if (r.status == 200 && mProcedimentosAutorizados->locate("id", id))
+        mProcedimentosAutorizados->deleteRow();
+    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Agendamento - Autorização");
+}
