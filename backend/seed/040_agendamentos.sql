@@ -110,6 +110,29 @@ left join public.plano_de_saude_tabelas pt on pt.descricao = x.tabela
 left join public.plano_de_saude ps on ps.id = pt.plano_de_saude_id
 order by x.dia, x.hora, a.ordem;
 
+-- Two plan bookings of today with the whole insurer guide typed in: authorisation password and
+-- its validity, the main guide number and the four attendance lists.
+update public.agendamentos g
+set tiss_senha = x.senha,
+    tiss_validade_da_senha = current_date + x.dias,
+    tiss_numero_da_guia_principal = x.guia,
+    tiss_atendimento_rn = false,
+    tiss_tipo_de_atendimento = x.atendimento,
+    tiss_indicacao_de_acidente = 'Não acidente',
+    tiss_tipo_de_consulta = 'Consulta',
+    tiss_motivo_de_encerramento = x.encerramento
+from (values
+    ('Maria Aparecida da Silva', time '08:00', 'VP7781204', 30, '2026000451', 'Primeira consulta',
+     'Alta curado'),
+    ('José Carlos Souza', time '08:15', 'VP7781377', 15, '2026000452', 'Retorno', 'Alta melhorado')
+) as x (paciente, hora, senha, dias, guia, atendimento, encerramento),
+     public.agendas a
+where a.id = g.agenda_id
+  and a.profissional_nome = 'Dra Ana Souza'
+  and g.date = current_date
+  and g.horario = x.hora
+  and g.paciente_nome = x.paciente;
+
 -- Procedures authorised for the plan appointments: the consultation, plus exams on the exam agenda.
 insert into public.agendamentos_autorizacoes
     (agendamento_id, plano_de_saude_nome, plano_de_saude_tabela_id, descricao, tipo_procedimento,
