@@ -4,6 +4,7 @@
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "shell/quadroagendas.h"
+#include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -99,13 +100,21 @@ void TfrmMain::calendarioChange() {
     // The attendance and pre-exam lists are made from the board's appointments.
     if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    if (pagina == tabPreExame)
+        tabPreExame->AbrirPreExames();
 }
 
 void TfrmMain::pgControlChange() {
     // The calendar may have moved while another page was current; the board knows which day
     // its grids show.
-    if (pgControl->currentWidget() == tabConsultas)
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabConsultas)
         tabConsultas->PaginaExibida(calendario->selectedDate());
+    if (pagina == tabPreExame)
+        tabPreExame->AbrirPreExames();
+    // The pre-exam's patient stays on screen only beside the day lists.
+    if (pagina != tabAtendimentos && pagina != tabPreExame)
+        tabPreExame->EsconderDetalhes();
 }
 
 void TfrmMain::MenuItem24Click() {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -17,6 +18,7 @@ class QTabWidget;
 class QWidget;
 class TMemoryTable;
 class TQuadroAgendas;
+class TTabPreExame;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
 // the agenda filter on the left, and the pages (agenda board, attendances, pre-exam, patients,
@@ -55,11 +57,14 @@ public:
     QPushButton* Button4 = nullptr;
     QListWidget* ckFiltroListaAgendas = nullptr;
 
+    // The details button the day lists draw in each row (22 x 22).
+    QPixmap FGridDetalhesButton;
+
     // Pages, in the order the page control shows them.
     QTabWidget* pgControl = nullptr;
     TQuadroAgendas* tabConsultas = nullptr; // the agenda board
     QWidget* tabAtendimentos = nullptr;
-    QWidget* tabPreExame = nullptr;
+    TTabPreExame* tabPreExame = nullptr;
     QWidget* tabPacientes = nullptr;
     QWidget* tabCirurgias = nullptr;
     QLabel* pnlCirurgiasTop = nullptr;

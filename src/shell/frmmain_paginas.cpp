@@ -3,11 +3,13 @@
 
 #include "shell/cabecalhodepagina.h"
 #include "shell/quadroagendas.h"
+#include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,6 +32,20 @@ QLabel* painelDoTopo(const char* name, const QString& text, QWidget* parent) {
     panel->setMargin(4);
     panel->setMinimumWidth(120);
     return panel;
+}
+
+// The day lists' details button: a small sheet with lines of text.
+QPixmap BotaoDetalhes() {
+    QPixmap botao(22, 22);
+    botao.fill(Qt::transparent);
+    QPainter p(&botao);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x4a, 0x5a, 0x7a), 1.2));
+    p.setBrush(QColor(0xf4, 0xf6, 0xfa));
+    p.drawRoundedRect(QRectF(4.5, 2.5, 13, 17), 2, 2);
+    for (int y : {7, 10, 13, 16})
+        p.drawLine(QPointF(7.5, y), QPointF(y == 16 ? 12.5 : 14.5, y));
+    return botao;
 }
 
 } // namespace
@@ -102,8 +118,12 @@ QTabWidget* TfrmMain::CriarPaginas() {
 
     tabConsultas = new TQuadroAgendas(pgControl);
 
+    FGridDetalhesButton = BotaoDetalhes();
     tabAtendimentos = page("tabAtendimentos", pgControl);
-    tabPreExame = page("tabPreExame", pgControl);
+    tabPreExame = new TTabPreExame(
+        tabConsultas->mAgendamentos,
+        [this] { tabConsultas->RecarregarQuadro(calendario->selectedDate()); }, FGridDetalhesButton,
+        pgControl);
     tabPacientes = page("tabPacientes", pgControl);
 
     tabCirurgias = page("tabCirurgias", pgControl);
