@@ -55,6 +55,8 @@ TGradeDoDia::TGradeDoDia(QWidget* parent) : QTableWidget(parent) {
     setMouseTracking(true);
     setShowGrid(false);
     horizontalHeader()->hide();
+    // The colour bars are a few pixels wide.
+    horizontalHeader()->setMinimumSectionSize(0);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(28);

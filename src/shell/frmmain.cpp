@@ -4,6 +4,7 @@
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "shell/quadroagendas.h"
+#include "views/atendimentos/tabatendimentos.h"
 #include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
@@ -100,6 +101,8 @@ void TfrmMain::calendarioChange() {
     // The attendance and pre-exam lists are made from the board's appointments.
     if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    if (pagina == tabAtendimentos)
+        tabAtendimentos->AbrirAtendimentos();
     if (pagina == tabPreExame)
         tabPreExame->AbrirPreExames();
 }
@@ -110,6 +113,8 @@ void TfrmMain::pgControlChange() {
     QWidget* pagina = pgControl->currentWidget();
     if (pagina == tabConsultas)
         tabConsultas->PaginaExibida(calendario->selectedDate());
+    if (pagina == tabAtendimentos)
+        tabAtendimentos->AbrirAtendimentos();
     if (pagina == tabPreExame)
         tabPreExame->AbrirPreExames();
     // The pre-exam's patient stays on screen only beside the day lists.

@@ -18,6 +18,7 @@ class QTabWidget;
 class QWidget;
 class TMemoryTable;
 class TQuadroAgendas;
+class TTabAtendimentos;
 class TTabPreExame;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
@@ -63,7 +64,7 @@ public:
     // Pages, in the order the page control shows them.
     QTabWidget* pgControl = nullptr;
     TQuadroAgendas* tabConsultas = nullptr; // the agenda board
-    QWidget* tabAtendimentos = nullptr;
+    TTabAtendimentos* tabAtendimentos = nullptr;
     TTabPreExame* tabPreExame = nullptr;
     QWidget* tabPacientes = nullptr;
     QWidget* tabCirurgias = nullptr;

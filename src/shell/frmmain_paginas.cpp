@@ -3,6 +3,7 @@
 
 #include "shell/cabecalhodepagina.h"
 #include "shell/quadroagendas.h"
+#include "views/atendimentos/tabatendimentos.h"
 #include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
@@ -119,11 +120,13 @@ QTabWidget* TfrmMain::CriarPaginas() {
     tabConsultas = new TQuadroAgendas(pgControl);
 
     FGridDetalhesButton = BotaoDetalhes();
-    tabAtendimentos = page("tabAtendimentos", pgControl);
-    tabPreExame = new TTabPreExame(
-        tabConsultas->mAgendamentos,
-        [this] { tabConsultas->RecarregarQuadro(calendario->selectedDate()); }, FGridDetalhesButton,
-        pgControl);
+    const auto recarregarDia = [this] {
+        tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    };
+    tabAtendimentos = new TTabAtendimentos(tabConsultas->mAgendamentos, recarregarDia,
+                                           FGridDetalhesButton, pgControl);
+    tabPreExame = new TTabPreExame(tabConsultas->mAgendamentos, recarregarDia, FGridDetalhesButton,
+                                   pgControl);
     tabPacientes = page("tabPacientes", pgControl);
 
     tabCirurgias = page("tabCirurgias", pgControl);
