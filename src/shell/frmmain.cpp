@@ -3,6 +3,9 @@
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
+#include "shell/paginacentrocirurgico.h"
+#include "shell/paginacirurgias.h"
+#include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
 #include "views/atendimentos/tabatendimentos.h"
 #include "views/preexames/tabpreexame.h"
@@ -101,9 +104,13 @@ void TfrmMain::calendarioChange() {
     // The attendance and pre-exam lists are made from the board's appointments.
     if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    else if (pagina == tabCirurgias)
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabCentroCirurgico)
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
     if (pagina == tabAtendimentos)
         tabAtendimentos->AbrirAtendimentos();
-    if (pagina == tabPreExame)
+    else if (pagina == tabPreExame)
         tabPreExame->AbrirPreExames();
 }
 
@@ -113,10 +120,16 @@ void TfrmMain::pgControlChange() {
     QWidget* pagina = pgControl->currentWidget();
     if (pagina == tabConsultas)
         tabConsultas->PaginaExibida(calendario->selectedDate());
-    if (pagina == tabAtendimentos)
+    else if (pagina == tabAtendimentos)
         tabAtendimentos->AbrirAtendimentos();
-    if (pagina == tabPreExame)
+    else if (pagina == tabPreExame)
         tabPreExame->AbrirPreExames();
+    else if (pagina == tabCirurgias)
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabCentroCirurgico)
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabEstoque)
+        tabEstoque->cbProdutosVencidosFiltroChange();
     // The pre-exam's patient stays on screen only beside the day lists.
     if (pagina != tabAtendimentos && pagina != tabPreExame)
         tabPreExame->EsconderDetalhes();
@@ -135,7 +148,7 @@ void TfrmMain::MenuItem24Click() {
 void TfrmMain::EscreverDataNosCabecalhos() {
     const QString date = DataDoCabecalho(calendario->selectedDate());
     tabConsultas->pnlConsultasTop->setText(date);
-    pnlCirurgiasTop->setText(date);
+    tabCirurgias->pnlCirurgiasTop->setText(date);
 }
 
 QString VersaoDoPrograma() {

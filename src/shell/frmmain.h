@@ -17,6 +17,9 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TMemoryTable;
+class TPaginaCentroCirurgico;
+class TPaginaCirurgias;
+class TPaginaEstoque;
 class TQuadroAgendas;
 class TTabAtendimentos;
 class TTabPreExame;
@@ -42,6 +45,8 @@ public:
     void calendarioChange();
     // The user picked another page: it reloads what it shows.
     void pgControlChange();
+    // "Agendas": the agenda-hours editor for the calendar's day, then the board's reload.
+    void MenuItem22Click();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
 
@@ -67,12 +72,11 @@ public:
     TTabAtendimentos* tabAtendimentos = nullptr;
     TTabPreExame* tabPreExame = nullptr;
     QWidget* tabPacientes = nullptr;
-    QWidget* tabCirurgias = nullptr;
-    QLabel* pnlCirurgiasTop = nullptr;
+    TPaginaCirurgias* tabCirurgias = nullptr;
     QWidget* tabFaturamento = nullptr;
     QPushButton* Button3 = nullptr;
-    QWidget* tabCentroCirurgico = nullptr;
-    QWidget* tabEstoque = nullptr;
+    TPaginaCentroCirurgico* tabCentroCirurgico = nullptr;
+    TPaginaEstoque* tabEstoque = nullptr;
 
     // ---- Agenda filter (frmmain_filtroagendas.cpp) ----
     // Loads the active agendas into the filter, ticking the first four (start-up only).

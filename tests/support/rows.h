@@ -188,6 +188,14 @@ public:
     [[nodiscard]] Cirurgia& pacienteNome(const QString& v) { return with("paciente_nome", v); }
     [[nodiscard]] Cirurgia& profissional(const QString& v) { return with("profissional", v); }
     [[nodiscard]] Cirurgia& sala(const QString& v) { return with("sala", v); }
+    // cirurgia: the surgery type's text
+    [[nodiscard]] Cirurgia& tipo(const QString& v) { return with("cirurgia", v); }
+    [[nodiscard]] Cirurgia& lateralidade(const QString& v) { return with("lateralidade", v); }
+    [[nodiscard]] Cirurgia& material(const QString& v) { return with("material", v); }
+    [[nodiscard]] Cirurgia& planoDeSaude(const QString& v) { return with("plano_de_saude", v); }
+    [[nodiscard]] Cirurgia& telefoneCelular(const QString& v) {
+        return with("telefone_celular", v);
+    }
 };
 
 // cirurgia_autorizacoes: a procedure authorised for a surgery.
