@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "views/atendimentos/atendimentos.h"
+#include "views/prontuario/frmprontuario.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -127,6 +128,19 @@ void TTabAtendimentos::KGridAtendimentosMouseClickCell(int ACol, int ARow) {
     const qint32 id = AtendimentosMouseClickCell(ACol, ARow, grade);
     if (ACol == colBtn1 || ACol == colBtn2)
         AtendimentosAbrirDetalhes(id, ACol, ARow);
+    else if (ACol == ColNome1 || ACol == colNome2)
+        AtendimentosAbrirProntuario(id);
+}
+
+void TTabAtendimentos::AtendimentosAbrirProntuario(qint32 agendamentoId) {
+    const int linha = LinhaDoAgendamento(agendamentoId);
+    if (linha < 0)
+        return;
+    const qint32 pacienteId = qint32(m_agendamentos->record(linha).asInteger("paciente_id"));
+    TfrmProntuario::Abrir(this, pacienteId, agendamentoId);
+    // Whatever happened there, the day is read again: the situation may have moved on.
+    m_recarregarDia();
+    AbrirAtendimentos();
 }
 
 void TTabAtendimentos::AtendimentosAbrirDetalhes(qint32 agendamentoId, int ACol, int ARow) {

@@ -27,6 +27,7 @@ public:
     void AbrirAtendimentos();
     void btnConsultasAtualizarPreExame1Click();
     void KGridAtendimentosMouseClickCell(int ACol, int ARow);
+    void AtendimentosAbrirProntuario(qint32 agendamentoId);
     void AtendimentosAbrirDetalhes(qint32 agendamentoId, int ACol, int ARow);
 
     QPushButton* btnConsultasAtualizarPreExame1 = nullptr;
