@@ -8,6 +8,8 @@
 #include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
 #include "views/atendimentos/tabatendimentos.h"
+#include "views/pacientes/frmprocurarpacientes.h"
+#include "views/pacientes/pacientecontroller.h"
 #include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
@@ -18,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +54,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     layout->addLayout(body, 1);
     setCentralWidget(central);
     CriarMenu();
+    PacienteController = std::make_unique<TPacienteController>();
+    connect(Button4, &QPushButton::clicked, this, [this] { TfrmProcurarPacientes::Abrir(this); });
 
     // Whoever signs in again (this window's "Login" or the re-login of a refused request),
     // the top band shows the user the requests now run as.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 class QCalendarWidget;
 class QLabel;
@@ -17,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TMemoryTable;
+class TPacienteController;
 class TPaginaCentroCirurgico;
 class TPaginaCirurgias;
 class TPaginaEstoque;
@@ -49,6 +51,9 @@ public:
     void MenuItem22Click();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
+
+    // The phonetic patient search of the run.
+    std::unique_ptr<TPacienteController> PacienteController;
 
     // Top band.
     QWidget* pnlTop = nullptr;

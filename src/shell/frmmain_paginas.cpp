@@ -101,10 +101,8 @@ QWidget* TfrmMain::CriarColunaDoCalendario() {
     calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
-    // Patient search comes with the patient register; until then the button stays off.
     Button4 = new QPushButton("Procurar paciente", pnlCalendar);
     Button4->setObjectName("Button4");
-    Button4->setEnabled(false);
 
     ckFiltroListaAgendas = new QListWidget(pnlCalendar);
     ckFiltroListaAgendas->setObjectName("ckFiltroListaAgendas");

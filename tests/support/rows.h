@@ -91,6 +91,7 @@ public:
     Agendamento(PgSession& db, const QString& agenda);
     [[nodiscard]] Agendamento& pacienteId(const QString& v) { return with("paciente_id", v); }
     [[nodiscard]] Agendamento& pacienteNome(const QString& v) { return with("paciente_nome", v); }
+    [[nodiscard]] Agendamento& telefone(const QString& v) { return with("telefone", v); }
     [[nodiscard]] Agendamento& date(const QString& v) { return with("date", v); }
     [[nodiscard]] Agendamento& horario(const QString& v) { return with("horario", v); }
     [[nodiscard]] Agendamento& situacaoAtendimento(const QString& v) {
@@ -122,6 +123,9 @@ class Paciente : public Builder<Paciente> {
 public:
     explicit Paciente(PgSession& db);
     [[nodiscard]] Paciente& nome(const QString& v) { return with("nome", v); }
+    [[nodiscard]] Paciente& telefoneCelular(const QString& v) {
+        return with("telefone_celular", v);
+    }
     [[nodiscard]] Paciente& dataNascimento(const QString& v) { return with("data_nascimento", v); }
     [[nodiscard]] Paciente& obs(const QString& v) { return with("obs", v); }
 };
