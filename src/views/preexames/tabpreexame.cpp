@@ -162,6 +162,7 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     btnPreExameTonometriaTonoPen = botaoDeTipo("btnPreExameTonometriaTonoPen", "Tono-Pen", pagina);
     btnPreExameSalvar = new QPushButton("Salvar", pagina);
     btnPreExameSalvar->setObjectName("btnPreExameSalvar");
+    btnPreExameSalvar->setEnabled(false);
     PreExameAR_Esf_OD = campo("PreExameAR_Esf_OD", pagina);
     PreExameAR_Cil_OD = campo("PreExameAR_Cil_OD", pagina);
     PreExameAR_Eixo_OD = campo("PreExameAR_Eixo_OD", pagina);
