@@ -15,6 +15,10 @@
 bool GetRestError(const QString& tipo, int ErrorCode, const QString& ErrorContent,
                   const QString& mensagem = {}, const QString& item = {});
 
+// The warning GetRestError gives a status it has no message for: "Erro inesperado", the status
+// and the whole body.
+void MostrarErroInesperado(int ErrorCode, const QString& ErrorContent);
+
 // What GetRestError runs on 400 and 401. The main window installs the full re-login (login
 // dialog, then CarregarRespostaDoLoginNasVariaveis) while it lives; tests put their own. With
 // none installed only the login dialog is shown.

@@ -62,10 +62,15 @@ public:
     bool exec(const QString& sql, const QVariantMap& values = {});
     // A statement whose rows the caller walks with next() and value().
     QSqlQuery select(const QString& sql, const QVariantMap& values = {});
+    // A statement prepared once and run for many rows (the rows of a copy) with
+    // exec(statement, values); false when it cannot be prepared.
+    bool prepare(QSqlQuery& statement, const QString& sql);
+    bool exec(QSqlQuery& statement, const QVariantMap& values);
     QString lastError() const { return m_lastError; }
 
 private:
     bool prepare(QSqlQuery& query, const QString& sql, const QVariantMap& values);
+    bool run(QSqlQuery& query);
 
     TSQLite3Connection& m_connection;
     TSQLTransaction& m_transaction;

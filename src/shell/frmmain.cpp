@@ -1,6 +1,7 @@
 #include "shell/frmmain.h"
 
 #include "core/encodeurl.h"
+#include "core/frmabrindo.h"
 #include "core/getresterror.h"
 #include "core/resourcelessloginform.h"
 #include "core/rest.h"
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmMain* frmMain = nullptr;
@@ -162,6 +164,24 @@ void TfrmMain::MenuItem24Click() {
     roboto.setFamilies(QStringList{"Roboto-Regular"} + FFamiliasDaFonte);
     roboto.setPointSize(10);
     setFont(roboto);
+}
+
+void TfrmMain::MostrarAbrindoAoAtivar() {
+    m_abrindoPendente = true;
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmMain::FormActivate() {
+    if (!m_abrindoPendente)
+        return;
+    m_abrindoPendente = false;
+    // Out of the activation itself, so the window is up before the modal one runs.
+    QTimer::singleShot(0, this, [this] { TfrmAbrindo::Abrir(this); });
 }
 
 void TfrmMain::EscreverDataNosCabecalhos() {

@@ -49,6 +49,14 @@ public:
     void pgControlChange();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
+    // "Usuários": the user administration window.
+    void MenuItem20Click();
+    // "Atualizar banco de dados local": the full copy of the local price tables.
+    void MenuItem23Click();
+    // The first activation shows the opening window, once. The run's start asks for it
+    // (StartRun), once the data module it fills exists; a window made on its own shows none.
+    void MostrarAbrindoAoAtivar();
+    void FormActivate();
 
     // Top band.
     QWidget* pnlTop = nullptr;
@@ -132,7 +140,11 @@ private:
     bool FPreenchendoFiltro = false;
     // ---- end of the agenda board ----
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    bool m_abrindoPendente = false;
     // Families the bundled font file registered; empty when it was not there.
     QStringList FFamiliasDaFonte;
     QWidget* CriarTopo();
