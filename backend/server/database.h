@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sqlstatement.h"
+#include "postgrest/sqlstatement.h"
 
 #include <libpq-fe.h>
 #include <memory>

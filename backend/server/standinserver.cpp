@@ -1,5 +1,6 @@
 #include "standinserver.h"
 
+#include "afterprefix.h"
 #include "database.h"
 #include "urlcoding.h"
 
@@ -10,9 +11,10 @@ namespace {
 constexpr size_t kWorkers = 32;
 constexpr size_t kKeepAliveRequests = 1000;
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
+constexpr std::string_view kCepPrefix = "/ws/";
+constexpr std::string_view kRestPrefix = "/rest/v1/";
+constexpr std::string_view kAuthPrefix = "/auth/v1/";
+constexpr std::string_view kStoragePrefix = "/storage/v1/object/";
 
 Reply messageReply(int status, const std::string& message) {
     return jsonReply(status, nlohmann::json{{"message", message}});
@@ -80,43 +82,44 @@ Reply StandinServer::route(const httplib::Request& request) {
     const std::string rawQuery =
         question == std::string::npos ? std::string() : request.target.substr(question + 1);
 
-    if (startsWith(rawPath, "/ws/") && request.method == "GET") {
+    const auto cepPath = afterPrefix(rawPath, kCepPrefix);
+    if (cepPath && request.method == "GET") {
         // The public lookup service takes no key.
-        const std::string rest = rawPath.substr(4);
-        const auto slash = rest.find('/');
-        const std::string tail = slash == std::string::npos ? "" : rest.substr(slash);
-        std::string cep;
-        if ((tail == "/json" || tail == "/json/") && percentDecode(rest.substr(0, slash), cep))
-            return cep_.lookup(cep);
-        return messageReply(400, "Bad request");
+        const auto slash = cepPath->find('/');
+        const std::string_view format =
+            slash == std::string_view::npos ? std::string_view() : cepPath->substr(slash);
+        if (format != "/json" && format != "/json/")
+            return messageReply(400, "Bad request");
+        // A code that does not even decode is no code either: the lookup refuses it.
+        return cep_.lookup(urlcoding::decodePath(cepPath->substr(0, slash)).value_or(""));
     }
 
-    const bool rest = startsWith(rawPath, "/rest/v1/");
-    const bool auth = startsWith(rawPath, "/auth/v1/");
-    const bool storage = startsWith(rawPath, "/storage/v1/object/");
-    if (!rest && !auth && !storage)
+    const auto restPath = afterPrefix(rawPath, kRestPrefix);
+    const auto authPath = afterPrefix(rawPath, kAuthPrefix);
+    const auto storagePath = afterPrefix(rawPath, kStoragePrefix);
+    if (!restPath && !authPath && !storagePath)
         return messageReply(404, "no Route matched with those values");
     if (!request.has_header("apikey"))
         return messageReply(401, "No API key found in request");
     if (!gateway::hasApiKey(request, config_.anonKey))
         return messageReply(401, "Invalid API key");
 
-    if (auth) {
+    if (authPath) {
         if (request.body.size() > kMaxRestBody)
             return messageReply(413, "Request size limit exceeded");
-        return auth_.serve(request.method, rawPath.substr(9), rawQuery, request.body);
+        return auth_.serve(request.method, std::string(*authPath), rawQuery, request.body);
     }
-    if (rest)
-        return this->rest(request, rawPath.substr(9), rawQuery);
+    if (restPath)
+        return rest(request, *restPath, rawQuery);
 
     const auto caller = gateway::bearer(request, config_.jwtSecret);
     if (const auto* refusal = std::get_if<gateway::Refusal>(&caller))
         return storageError(401, "Unauthorized", refusal->message);
-    return storage_.serve(request.method, rawPath.substr(19), std::get<gateway::Caller>(caller),
-                          request.body);
+    return storage_.serve(request.method, std::string(*storagePath),
+                          std::get<gateway::Caller>(caller), request.body);
 }
 
-Reply StandinServer::rest(const httplib::Request& request, const std::string& rawPath,
+Reply StandinServer::rest(const httplib::Request& request, std::string_view rawPath,
                           const std::string& rawQuery) {
     const auto caller = gateway::bearer(request, config_.jwtSecret);
     if (const auto* refusal = std::get_if<gateway::Refusal>(&caller)) {
@@ -126,10 +129,12 @@ Reply StandinServer::rest(const httplib::Request& request, const std::string& ra
     }
     if (request.body.size() > kMaxRestBody)
         return messageReply(413, "Request size limit exceeded");
+    auto path = urlcoding::decodePath(rawPath);
+    if (!path)
+        return restError(404, "PGRST125", "Invalid path specified in request URL");
     postgrest::Request rest;
     rest.method = request.method;
-    if (!percentDecode(rawPath, rest.path))
-        return restError(404, "PGRST125", "Invalid path specified in request URL");
+    rest.path = std::move(*path);
     rest.rawQuery = rawQuery;
     rest.body = request.body;
     rest.prefer = request.get_header_value("Prefer");

@@ -8,6 +8,8 @@
 #include "restservice.h"
 #include "storageservice.h"
 
+#include <string_view>
+
 // The stand-in for the hosted back end on one loopback port: REST under /rest/v1/, auth under
 // /auth/v1/, storage under /storage/v1/object/, and the postal-code lookup under /ws/.
 class StandinServer {
@@ -24,7 +26,7 @@ public:
 
 private:
     Reply route(const httplib::Request& request);
-    Reply rest(const httplib::Request& request, const std::string& rawPath,
+    Reply rest(const httplib::Request& request, std::string_view rawPath,
                const std::string& rawQuery);
 
     const Config& config_;

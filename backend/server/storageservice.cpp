@@ -1,5 +1,6 @@
 #include "storageservice.h"
 
+#include "afterprefix.h"
 #include "callertransaction.h"
 #include "randomhex.h"
 #include "urlcoding.h"
@@ -47,16 +48,16 @@ Reply storageError(int status, const std::string& error, const std::string& mess
     return reply;
 }
 
-std::optional<ObjectPath> parseObjectPath(const std::string& rawPath) {
+std::optional<ObjectPath> parseObjectPath(std::string_view rawPath) {
     std::vector<std::string> segments;
     size_t pos = 0;
     while (true) {
         const size_t slash = rawPath.find('/', pos);
-        std::string decoded;
-        if (!percentDecode(rawPath.substr(pos, slash - pos), decoded) || !safeSegment(decoded))
+        auto decoded = urlcoding::decodePath(rawPath.substr(pos, slash - pos));
+        if (!decoded || !safeSegment(*decoded))
             return std::nullopt;
-        segments.push_back(std::move(decoded));
-        if (slash == std::string::npos)
+        segments.push_back(std::move(*decoded));
+        if (slash == std::string_view::npos)
             break;
         pos = slash + 1;
     }
@@ -70,10 +71,10 @@ std::optional<ObjectPath> parseObjectPath(const std::string& rawPath) {
 
 Reply StorageService::serve(const std::string& method, const std::string& rawPath,
                             const gateway::Caller& caller, const std::string& body) {
-    const std::string authenticated = "authenticated/";
-    const bool viaAuthenticated = rawPath.compare(0, authenticated.size(), authenticated) == 0;
-    const auto path =
-        parseObjectPath(viaAuthenticated ? rawPath.substr(authenticated.size()) : rawPath);
+    // Downloads name the object under "authenticated/"; uploads and deletes name it directly.
+    const auto authenticatedPath = afterPrefix(rawPath, "authenticated/");
+    const bool viaAuthenticated = authenticatedPath.has_value();
+    const auto path = parseObjectPath(authenticatedPath.value_or(rawPath));
     if (!path)
         return storageError(400, "InvalidKey", "Invalid key: " + rawPath);
     try {

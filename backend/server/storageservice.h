@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // An object's place: its bucket and its name inside the bucket ("1234/retina.pdf").
 struct ObjectPath {
@@ -18,7 +19,7 @@ struct ObjectPath {
 // Reads "<bucket>/<folder>/<file>" as it came in the URL: each segment percent-decoded, and
 // nothing that could leave the bucket's folder (empty, "." and ".." segments, slashes or
 // backslashes hidden in escapes, control characters) accepted.
-std::optional<ObjectPath> parseObjectPath(const std::string& rawPath);
+std::optional<ObjectPath> parseObjectPath(std::string_view rawPath);
 
 // Files of the storage buckets: bytes under the storage folder, one row per object in the
 // database, both changed only as the signed-in caller may (the bucket's policies decide).

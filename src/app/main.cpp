@@ -11,6 +11,6 @@ int main(int argc, char* argv[]) {
         return 0;
     window->show();
     const int result = app.exec();
-    frmMain = nullptr;
+    frmmain::frmMain = nullptr;
     return result;
 }

@@ -15,15 +15,15 @@ std::unique_ptr<TfrmMain> StartRun() {
     try {
         // The main window comes first, so closing it ends the program.
         auto window = std::make_unique<TfrmMain>();
-        frmMain = window.get();
-        DM = new TDM(QCoreApplication::instance());
-        Main_DM = new TMain_DM(QCoreApplication::instance());
+        frmmain::frmMain = window.get();
+        dm::DM = new TDM(QCoreApplication::instance());
+        maindm::Main_DM = new TMain_DM(QCoreApplication::instance());
         window->MostrarAbrindoAoAtivar();
         return window;
     } catch (const std::exception& error) {
         // No event loop runs yet to catch it: a back end that stops answering right after
         // the sign-in must not take the program down without a word.
-        frmMain = nullptr;
+        frmmain::frmMain = nullptr;
         Dialogs::Error(QString::fromUtf8(error.what()));
         return nullptr;
     }

@@ -1,14 +1,20 @@
 #include "core/createlocaldatabase.h"
 
-#include "core/dm.h"
+#include "core/runstate.h"
 #include "core/transacaolocal.h"
 
 #include <QDir>
 #include <QFile>
 
-QString AppDir;
+QString createlocaldatabase::AppDir;
 
 namespace {
+
+void clear() {
+    createlocaldatabase::AppDir.clear();
+}
+
+const bool registered = runstate::Register(&clear);
 
 const char* const CreateStatements[] = {
     "create table IF NOT EXISTS plano_de_saude (\n"
@@ -69,11 +75,11 @@ const char* const CreateStatements[] = {
 } // namespace
 
 QString CaminhoDoBancoLocal() {
-    return AppDir + NomeDoBancoLocal;
+    return createlocaldatabase::AppDir + NomeDoBancoLocal;
 }
 
 bool CreateLocalDataBase() {
-    AppDir = QDir::toNativeSeparators(QDir::currentPath() + '/');
+    createlocaldatabase::AppDir = QDir::toNativeSeparators(QDir::currentPath() + '/');
     const bool criado = !QFile::exists(CaminhoDoBancoLocal());
     TTransacaoLocal criacao;
     for (const char* sql : CreateStatements)

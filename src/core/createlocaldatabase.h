@@ -2,9 +2,11 @@
 
 #include <QString>
 
+namespace createlocaldatabase {
 // The folder of the local price-table file: the working directory with a trailing separator,
-// set by CreateLocalDataBase.
+// set by CreateLocalDataBase; ResetRunState() empties it.
 extern QString AppDir;
+} // namespace createlocaldatabase
 
 // The local file's name inside AppDir.
 inline constexpr char NomeDoBancoLocal[] = "localDB.db3";

@@ -3,20 +3,37 @@
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
+#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 
 #include <functional>
 
-TDM* DM = nullptr;
+TDM* dm::DM = nullptr;
 
-std::optional<TSortedTextList> listaPlanosDeSaude;
-std::optional<TSortedTextList> listaCirurgias;
-std::optional<TSortedTextList> listaTiposPagamentos;
-std::optional<TSortedTextList> listaContasRecebimento;
-std::optional<TSortedTextList> listaMedicos;
-std::optional<TSortedTextList> ListaAgendamentosTipos;
-QList<int> IdDasTabelasDoProcedimentosNoDataSet;
+std::optional<TSortedTextList> dm::listaPlanosDeSaude;
+std::optional<TSortedTextList> dm::listaCirurgias;
+std::optional<TSortedTextList> dm::listaTiposPagamentos;
+std::optional<TSortedTextList> dm::listaContasRecebimento;
+std::optional<TSortedTextList> dm::listaMedicos;
+std::optional<TSortedTextList> dm::ListaAgendamentosTipos;
+QList<int> dm::IdDasTabelasDoProcedimentosNoDataSet;
+
+namespace {
+
+// The data module itself belongs to the application object; a reset only forgets it.
+void clear() {
+    using namespace dm;
+    DM = nullptr;
+    for (auto* lista : {&listaPlanosDeSaude, &listaCirurgias, &listaTiposPagamentos,
+                        &listaContasRecebimento, &listaMedicos, &ListaAgendamentosTipos})
+        lista->reset();
+    IdDasTabelasDoProcedimentosNoDataSet.clear();
+}
+
+const bool registered = runstate::Register(&clear);
+
+} // namespace
 
 namespace {
 
@@ -134,14 +151,14 @@ void TDM::Get_PlanosDeSaude_DM() {
 }
 
 void TDM::Get_PlanosDeSaudeProcedimentos_DM(int planoDeSaudeTabelasId) {
-    if (IdDasTabelasDoProcedimentosNoDataSet.contains(planoDeSaudeTabelasId))
+    if (dm::IdDasTabelasDoProcedimentosNoDataSet.contains(planoDeSaudeTabelasId))
         return;
     const RestResponse r =
         RestGet("plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq." +
                 QString::number(planoDeSaudeTabelasId) + "&select=*" + "&order=ordem.nullslast");
     // A table without procedures is not recorded, so it is asked again next time.
     if (r.status == 200 && Carregar_ListaDePlanosDeSaudeProcedimentos_NoDataSet(r.body) > 0)
-        IdDasTabelasDoProcedimentosNoDataSet.append(planoDeSaudeTabelasId);
+        dm::IdDasTabelasDoProcedimentosNoDataSet.append(planoDeSaudeTabelasId);
     GetRestError("get", r.status, QString::fromUtf8(r.body));
 }
 
@@ -189,12 +206,12 @@ void TDM::Get_ListaDeMedicos() {
 }
 
 void TDM::CarregarLista_AgendamentosTiposNoDataSet(const QByteArray& body) {
-    recarregar(mAgendamentosTipos, body, listaComEntradaVazia(ListaAgendamentosTipos), "descricao",
-               "tipo_procedimento");
+    recarregar(mAgendamentosTipos, body, listaComEntradaVazia(dm::ListaAgendamentosTipos),
+               "descricao", "tipo_procedimento");
 }
 
 void TDM::Carregar_ListaDePlanosDeSaude_NoDataSet(const QByteArray& body) {
-    TSortedTextList& lista = novaLista(listaPlanosDeSaude);
+    TSortedTextList& lista = novaLista(dm::listaPlanosDeSaude);
     mPlanosDeSaude->emptyTable();
     mPlanosDeSaude->appendJson(JsonParseArray(body), [&](const QJsonObject& row) {
         const QString texto = mPlanosDeSaude->field("plano_de_saude_nome").asString() + "-" +
@@ -216,7 +233,7 @@ int TDM::Carregar_ListaDePlanosDeSaudeProcedimentos_NoDataSet(const QByteArray& 
 }
 
 void TDM::CarregarTipoCirurgiaTaxasNoDataSet(const QByteArray& body) {
-    recarregar(mTipoCirurgiaTaxas, body, novaLista(listaCirurgias), "descricao", "descricao",
+    recarregar(mTipoCirurgiaTaxas, body, novaLista(dm::listaCirurgias), "descricao", "descricao",
                [this] {
                    mTipoCirurgiaTaxas->field("salvar").setValue("Salvar");
                    mTipoCirurgiaTaxas->field("apagar").setValue("Apagar");
@@ -224,14 +241,15 @@ void TDM::CarregarTipoCirurgiaTaxasNoDataSet(const QByteArray& body) {
 }
 
 void TDM::Carregar_TiposDePagamentoNoDataSet(const QByteArray& body) {
-    recarregar(mTipoPagamento, body, novaLista(listaTiposPagamentos), "descricao", "descricao");
+    recarregar(mTipoPagamento, body, novaLista(dm::listaTiposPagamentos), "descricao", "descricao");
 }
 
 void TDM::Carregar_ContasRecebimentoNoDataSet(const QByteArray& body) {
-    recarregar(mContasRecebimento, body, novaLista(listaContasRecebimento), "descricao",
+    recarregar(mContasRecebimento, body, novaLista(dm::listaContasRecebimento), "descricao",
                "descricao");
 }
 
 void TDM::CarregarLista_DeMedicosNoDataSet(const QByteArray& body) {
-    recarregar(mListaDeMedicos, body, listaComEntradaVazia(listaMedicos), "username", "username");
+    recarregar(mListaDeMedicos, body, listaComEntradaVazia(dm::listaMedicos), "username",
+               "username");
 }

@@ -60,6 +60,8 @@ public:
     void CarregarLista_DeMedicosNoDataSet(const QByteArray& body);
 };
 
+// The run's data module and reference lists; ResetRunState() clears them.
+namespace dm {
 extern TDM* DM;
 
 // The sorted lists for combo boxes. Each is absent until its loader has run once in this run,
@@ -71,5 +73,6 @@ extern std::optional<TSortedTextList> listaTiposPagamentos;
 extern std::optional<TSortedTextList> listaContasRecebimento;
 extern std::optional<TSortedTextList> listaMedicos;           // an empty entry, then usernames
 extern std::optional<TSortedTextList> ListaAgendamentosTipos; // an empty entry, then descricao
-// The price tables whose procedures are in DM->mProcedimentos.
+// The price tables whose procedures are in dm::DM->mProcedimentos.
 extern QList<int> IdDasTabelasDoProcedimentosNoDataSet;
+} // namespace dm

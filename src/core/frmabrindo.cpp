@@ -71,7 +71,7 @@ void TfrmAbrindo::showEvent(QShowEvent* event) {
 
 void TfrmAbrindo::FormActivate() {
     try {
-        DM->Get_PlanosDeSaude_DM();
+        dm::DM->Get_PlanosDeSaude_DM();
         if (CreateLocalDataBase())
             CopiaCompleta();
         else

@@ -1,6 +1,6 @@
 #include "core/getresterror.h"
 
-#include "core/resourcelessloginform.h"
+#include "core/signin.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -16,7 +16,7 @@ void relogin() {
     if (reloginHandler())
         reloginHandler()();
     else
-        LoginIsCorrectDlg();
+        RefazerLogin();
 }
 
 } // namespace

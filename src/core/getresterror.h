@@ -19,8 +19,8 @@ bool GetRestError(const QString& tipo, int ErrorCode, const QString& ErrorConten
 // and the whole body.
 void MostrarErroInesperado(int ErrorCode, const QString& ErrorContent);
 
-// What GetRestError runs on 400 and 401. The main window installs the full re-login (login
-// dialog, then CarregarRespostaDoLoginNasVariaveis) while it lives; tests put their own. With
-// none installed only the login dialog is shown.
+// What GetRestError runs on 400 and 401 is RefazerLogin (login dialog, then the reload of the
+// sign-in state and the user). Tests put their own here, so no modal dialog stops them; an
+// empty handler restores RefazerLogin.
 using ReloginHandler = std::function<void()>;
 void SetReloginHandler(ReloginHandler handler);

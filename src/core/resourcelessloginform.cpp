@@ -1,11 +1,11 @@
 #include "core/resourcelessloginform.h"
 
 #include "core/backendbaseurl.h"
+#include "core/runstate.h"
 #include "core/settings.h"
+#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "platform/jsonwriter.h"
-#include "platform/sendrequest.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,16 +14,19 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace uresourcelessloginform {
-int i = 0;
-QString url;
-QString apikey;
-QString domain;
-} // namespace uresourcelessloginform
+#include <algorithm>
+
+int resourcelessloginform::i = 0;
 
 namespace {
 
-using namespace uresourcelessloginform;
+using resourcelessloginform::i;
+
+void clear() {
+    i = 0;
+}
+
+const bool registered = runstate::Register(&clear);
 
 // The password box echoes "*" on every platform.
 class StarEchoStyle : public QProxyStyle {
@@ -65,12 +68,9 @@ TResourcelessLoginForm::TResourcelessLoginForm() : QDialog(nullptr) {
 
 void TResourcelessLoginForm::ReadSettings() {
     const Settings geral = ReadSettingsSection("Geral");
-    url = geral.value("url");
-    apikey = geral.value("apikey");
-    domain = geral.value("domain", DefaultBackendDomain);
-    CONFIG_URL = geral.value("url");
-    API_KEY = geral.value("apikey");
-    CONFIG_DOMAIN = geral.value("domain", DefaultBackendDomain);
+    signinstate::CONFIG_URL = geral.value("url");
+    signinstate::API_KEY = geral.value("apikey");
+    signinstate::CONFIG_DOMAIN = geral.value("domain", DefaultBackendDomain);
 }
 
 void TResourcelessLoginForm::SetupGUI() {
@@ -82,14 +82,14 @@ void TResourcelessLoginForm::SetupGUI() {
     EmailLabel = place<QLabel>(this, "EmailLabel", 32, 220, 11);
     EmailLabel->setText("Email");
     EmailLabel->adjustSize();
-    const int editLeft = EmailLabel->x() + EmailLabel->width();
-
-    EmailEdit = place<QLineEdit>(this, "EmailEdit", editLeft, 216, 11);
-    EmailEdit->resize(330, EmailEdit->sizeHint().height());
-
     PasswordLabel = place<QLabel>(this, "PasswordLabel", 32, 278, 11);
     PasswordLabel->setText("Senha");
     PasswordLabel->adjustSize();
+    // Both boxes start after the wider label, with a gap, so neither label is covered.
+    const int editLeft = 32 + std::max(EmailLabel->width(), PasswordLabel->width()) + 8;
+
+    EmailEdit = place<QLineEdit>(this, "EmailEdit", editLeft, 216, 11);
+    EmailEdit->resize(330, EmailEdit->sizeHint().height());
 
     PasswordEdit = place<QLineEdit>(this, "PasswordEdit", editLeft, 274, 11);
     PasswordEdit->resize(330, PasswordEdit->sizeHint().height());
@@ -100,7 +100,7 @@ void TResourcelessLoginForm::SetupGUI() {
 
     LoginButton = place<QPushButton>(this, "LoginButton", 35, 392, 13);
     LoginButton->setText("Login");
-    LoginButton->resize(EmailLabel->width() + EmailEdit->width(), 45);
+    LoginButton->resize(editLeft - LoginButton->x() + EmailEdit->width(), 45);
     LoginButton->setAutoDefault(false);
     LoginButton->setDefault(false);
     connect(LoginButton, &QPushButton::clicked, this, &TResourcelessLoginForm::LoginButtonClick);
@@ -108,25 +108,14 @@ void TResourcelessLoginForm::SetupGUI() {
 
 void TResourcelessLoginForm::LoginButtonClick() {
     ++i;
-    const auto base = BackendBaseUrl(url, domain);
-    if (!base) {
+    const std::optional<RestResponse> reply = PostarLogin(EmailEdit->text(), PasswordEdit->text());
+    if (!reply) {
         Dialogs::Warning(InvalidBackendUrlMessage);
         return;
     }
-    HttpRequest request;
-    request.kind = RequestKind::Auth;
-    request.method = "POST";
-    request.url = (*base + "/auth/v1/token?grant_type=password").toUtf8();
-    request.apiKey = apikey;
-    request.body = JsonObjectWriter()
-                       .text("email", EmailEdit->text())
-                       .text("password", PasswordEdit->text())
-                       .toJson();
-    const RestResponse reply = SendRequest(request);
-    if (reply.status == 200) {
-        LOGIN_JSON = QString::fromUtf8(reply.body);
+    if (reply->status == 200) {
         accept();
-    } else if (reply.status == 400) {
+    } else if (reply->status == 400) {
         Dialogs::Message("Usuário ou senha inválido!");
         if (i == 4)
             reject();

@@ -8,18 +8,14 @@ class QLineEdit;
 class QPushButton;
 
 // State of the login dialog's module, kept between presses of its button.
-namespace uresourcelessloginform {
+namespace resourcelessloginform {
 // Presses of "Login" since the dialog was created; the press that makes it 4 and is refused
 // closes the dialog.
 extern int i;
-// The dialog's own reading of the settings, which the sign-in request uses.
-extern QString url;
-extern QString apikey;
-extern QString domain;
-} // namespace uresourcelessloginform
+} // namespace resourcelessloginform
 
-// The login dialog, built in code. It signs the user in against the back end's password
-// authentication and leaves the whole reply in LOGIN_JSON.
+// The login dialog, built in code. It reads the "Geral" settings into the sign-in state and
+// signs the user in (PostarLogin), which leaves the whole reply in LOGIN_JSON.
 class TResourcelessLoginForm : public QDialog {
     Q_OBJECT
 public:

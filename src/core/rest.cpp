@@ -16,8 +16,8 @@ RestResponse send(RequestKind kind, const QByteArray& method, const QString& pat
     request.kind = kind;
     request.method = method;
     request.url = (BackendBase() + path).toUtf8();
-    request.apiKey = API_KEY;
-    request.token = TOKEN;
+    request.apiKey = signinstate::API_KEY;
+    request.token = signinstate::TOKEN;
     request.extraHeaders = extraHeaders;
     request.body = body;
     return SendRequest(request);
@@ -44,7 +44,7 @@ RestResponse storage(const QByteArray& method, const QString& objectPath, const 
 } // namespace
 
 QString BackendBase() {
-    const auto base = BackendBaseUrl(CONFIG_URL, CONFIG_DOMAIN);
+    const auto base = BackendBaseUrl(signinstate::CONFIG_URL, signinstate::CONFIG_DOMAIN);
     if (!base)
         throw TransportError(InvalidBackendUrlMessage);
     return *base;

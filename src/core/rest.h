@@ -5,11 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
-// Requests to the back end as the signed-in user: each reads API_KEY, CONFIG_URL and TOKEN at
-// the moment it is made. Paths are relative to the interface, and query text is sent exactly
-// as given: values that are not ids, numbers, dates or UUIDs must already have gone through
-// EncodeUrl. The reply's status and body come back untouched; a back end that cannot be
-// reached (or an invalid "url" setting) throws TransportError.
+// Requests to the back end as the signed-in user: each reads signinstate::API_KEY,
+// signinstate::CONFIG_URL and signinstate::TOKEN at the moment it is made. Paths are relative to
+// the interface, and query text is sent exactly as given: values that are not ids, numbers, dates
+// or UUIDs must already have gone through EncodeUrl. The reply's status and body come back
+// untouched; a back end that cannot be reached (or an invalid "url" setting) throws TransportError.
 
 // "/rest/v1/" + pathAndQuery, e.g. RestGet("users?select=*&id=eq.5"), RestGet("rpc/f?a=1").
 RestResponse RestGet(const QString& pathAndQuery, const HttpHeaders& extraHeaders = {});

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// Who is signed in and where the back end is. Every request reads these; only the login
-// dialog, the main window (at start and after its "Login" button) and the re-login of
-// GetRestError write them. They start empty and are never cleared. The token and the sign-in
-// reply are secrets: never logged, shown or written anywhere.
+// Who is signed in and where the back end is. Every request reads these; only the sign-in
+// (src/core/signin.h) writes them, for the login dialog, the main window's "Login" button and
+// the re-login of GetRestError alike. They start empty; ResetRunState() empties them. The
+// token and the sign-in reply are secrets: never logged, shown or written anywhere.
+namespace signinstate {
 extern QString API_KEY;
 // The "url" setting: a project label or a full "https://host[:port]" address.
 extern QString CONFIG_URL;
@@ -18,3 +19,4 @@ extern QString LOGIN_JSON;
 extern QString USER_NAME;
 extern QString CONSELHO_PROFISSIONAL;
 extern QStringList USER_ROLE;
+} // namespace signinstate

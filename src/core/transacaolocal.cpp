@@ -15,39 +15,39 @@ namespace {
 } // namespace
 
 TTransacaoLocal::TTransacaoLocal() {
-    if (DM->SQLite3Conn.databaseName() != CaminhoDoBancoLocal())
-        DM->SQLite3Conn.setDatabaseName(CaminhoDoBancoLocal());
-    if (!DM->SQLTransaction.start())
-        falhou(DM->SQLite3Conn.lastError());
+    if (dm::DM->SQLite3Conn.databaseName() != CaminhoDoBancoLocal())
+        dm::DM->SQLite3Conn.setDatabaseName(CaminhoDoBancoLocal());
+    if (!dm::DM->SQLTransaction.start())
+        falhou(dm::DM->SQLite3Conn.lastError());
 }
 
 TTransacaoLocal::~TTransacaoLocal() {
     if (!m_concluida)
-        DM->SQLTransaction.rollback();
-    DM->SQLite3Conn.close();
+        dm::DM->SQLTransaction.rollback();
+    dm::DM->SQLite3Conn.close();
 }
 
 void TTransacaoLocal::executar(const QString& sql, const QVariantMap& values) {
-    if (!DM->sqlQ.exec(sql, values))
-        falhou(DM->sqlQ.lastError());
+    if (!dm::DM->sqlQ.exec(sql, values))
+        falhou(dm::DM->sqlQ.lastError());
 }
 
 QSqlQuery TTransacaoLocal::preparar(const QString& sql) {
     QSqlQuery statement;
-    if (!DM->sqlQ.prepare(statement, sql))
-        falhou(DM->sqlQ.lastError());
+    if (!dm::DM->sqlQ.prepare(statement, sql))
+        falhou(dm::DM->sqlQ.lastError());
     return statement;
 }
 
 void TTransacaoLocal::executar(QSqlQuery& statement, const QVariantMap& values) {
-    if (!DM->sqlQ.exec(statement, values))
-        falhou(DM->sqlQ.lastError());
+    if (!dm::DM->sqlQ.exec(statement, values))
+        falhou(dm::DM->sqlQ.lastError());
 }
 
 QVariant TTransacaoLocal::valor(const QString& sql) {
-    QSqlQuery rows = DM->sqlQ.select(sql);
-    if (!DM->sqlQ.lastError().isEmpty())
-        falhou(DM->sqlQ.lastError());
+    QSqlQuery rows = dm::DM->sqlQ.select(sql);
+    if (!dm::DM->sqlQ.lastError().isEmpty())
+        falhou(dm::DM->sqlQ.lastError());
     return rows.next() ? rows.value(0) : QVariant();
 }
 
@@ -58,7 +58,7 @@ void TTransacaoLocal::apagarIds(const QString& tabela, const QJsonArray& linhas)
 }
 
 void TTransacaoLocal::concluir() {
-    if (!DM->SQLTransaction.commit())
-        falhou(DM->SQLite3Conn.lastError());
+    if (!dm::DM->SQLTransaction.commit())
+        falhou(dm::DM->SQLite3Conn.lastError());
     m_concluida = true;
 }

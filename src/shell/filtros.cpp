@@ -1,3 +1,15 @@
 #include "shell/filtros.h"
 
-TFiltros Filtros;
+#include "core/runstate.h"
+
+TFiltros filtros::Filtros;
+
+namespace {
+
+void clear() {
+    filtros::Filtros = {};
+}
+
+const bool registered = runstate::Register(&clear);
+
+} // namespace

@@ -10,4 +10,6 @@ struct TFiltros {
     QString CirurgiaSala;
 };
 
+namespace filtros {
 extern TFiltros Filtros;
+} // namespace filtros

@@ -3,8 +3,9 @@
 #include "core/encodeurl.h"
 #include "core/frmabrindo.h"
 #include "core/getresterror.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
+#include "core/runstate.h"
+#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
@@ -22,16 +23,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfrmMain* frmMain = nullptr;
+TfrmMain* frmmain::frmMain = nullptr;
 
 namespace {
 
-// Roles are stored in lower case; only a first letter a to z is raised ("médico" -> "Médico").
-QString roleCaption(const QString& role) {
-    if (role.isEmpty() || role[0] < 'a' || role[0] > 'z')
-        return role;
-    return role[0].toUpper() + role.mid(1);
+// The window belongs to whoever made it (the start of the run, or a test); a reset only
+// forgets it.
+void clear() {
+    frmmain::frmMain = nullptr;
 }
+
+const bool registered = runstate::Register(&clear);
 
 } // namespace
 
@@ -52,10 +54,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     CriarMenu();
 
-    SetReloginHandler([this] {
-        LoginIsCorrectDlg();
-        CarregarRespostaDoLoginNasVariaveis();
-    });
+    // Whoever signs in again (this window's "Login" or the re-login of a refused request),
+    // the top band shows the user the requests now run as.
+    connect(&AvisoDeUsuario(), &TAvisoDeUsuario::UsuarioCarregado, this, &TfrmMain::MostrarUsuario);
 
     IncorporarFonte();
     QFont base = font();
@@ -79,53 +80,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     connect(pgControl, &QTabWidget::currentChanged, this, &TfrmMain::pgControlChange);
 }
 
-TfrmMain::~TfrmMain() {
-    SetReloginHandler({});
-}
+TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::CarregarRespostaDoLoginNasVariaveis() {
-    const QJsonObject login = JsonParseObject(LOGIN_JSON.toUtf8());
-    if (JsonHas(login, "access_token"))
-        TOKEN = JsonText(login, "access_token");
-    if (JsonHas(login, "user.id"))
-        USER_ID = JsonText(login, "user.id");
-    GetUser();
-}
-
-void TfrmMain::GetUser() {
-    const RestResponse reply = RestGet("users?select=*,user_roles(role)&and=(id.eq." +
-                                       EncodeListValue(USER_ID) + ",ativo.is.true)");
-    if (reply.status == 200)
-        CarregarUsuarioNasVariaveis(reply.body);
-    else if (reply.status == 400)
-        Dialogs::Message("Usuário ou senha inválido!");
-}
-
-void TfrmMain::CarregarUsuarioNasVariaveis(const QByteArray& reply) {
-    // A re-login may have switched to a user whose reply is empty: what the bar shows must
-    // never be the previous user's while requests already run as the new one.
-    USER_NAME.clear();
-    CONSELHO_PROFISSIONAL.clear();
-    USER_ROLE.clear();
-    for (const QJsonValue user : JsonParseArray(reply)) {
-        if (JsonHas(user, "username"))
-            USER_NAME = JsonText(user, "username");
-        if (JsonHas(user, "conselho_profissional"))
-            CONSELHO_PROFISSIONAL = JsonText(user, "conselho_profissional");
-        const QJsonArray roles = JsonPath(user, "user_roles").toArray();
-        USER_ROLE = QStringList(roles.size(), QString());
-        for (qsizetype k = 0; k < roles.size(); ++k) {
-            if (JsonHas(roles[k], "role"))
-                USER_ROLE[k] = roleCaption(JsonText(roles[k], "role"));
-        }
-    }
-    pnlUsername->setText(USER_NAME);
-    pnlRole->setText(USER_ROLE.join(','));
+void TfrmMain::MostrarUsuario() {
+    pnlUsername->setText(signinstate::USER_NAME);
+    pnlRole->setText(signinstate::USER_ROLE.join(','));
 }
 
 void TfrmMain::Button6Click() {
-    LoginIsCorrectDlg();
-    CarregarRespostaDoLoginNasVariaveis();
+    RefazerLogin();
 }
 
 void TfrmMain::IncorporarFonte() {

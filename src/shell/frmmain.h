@@ -33,13 +33,10 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // Takes the token and the user id from the last sign-in reply, then loads the user.
-    void CarregarRespostaDoLoginNasVariaveis();
-    // Reads the signed-in user's row with its roles.
-    void GetUser();
-    // Fills the user's name, council number and roles from the users reply, and the top bar.
-    void CarregarUsuarioNasVariaveis(const QByteArray& reply);
+    // "Login": the login dialog again, then the reload of the sign-in state and the user.
     void Button6Click();
+    // The top band's name and roles, from the sign-in state.
+    void MostrarUsuario();
 
     // Makes the bundled font available to the program, when it lies beside the program file.
     void IncorporarFonte();
@@ -155,7 +152,9 @@ private:
     void EscreverDataNosCabecalhos();
 };
 
+namespace frmmain {
 extern TfrmMain* frmMain;
+} // namespace frmmain
 
 // The program's version as four numbers separated by points ("0.1.0.0").
 QString VersaoDoPrograma();

@@ -48,15 +48,16 @@ void TfrmMain::Carregar_ListaAgendas_NoDataSet(const QByteArray& lista) {
         if (!FPreenchendoFiltro)
             ckFiltroListaAgendasItemClick(ckFiltroListaAgendas->row(item));
     });
-    Filtros.AgendasExibidas =
+    filtros::Filtros.AgendasExibidas =
         ListaDeAgendasInicial(SelecionarItemComboCheckBoxFiltroAgendas("id", 0));
 }
 
 void TfrmMain::GetAgendamentos(const QDate& data) {
     // Without an agenda list there is nothing to ask for: "in." with no list is refused.
-    if (Filtros.AgendasExibidas.isEmpty())
+    if (filtros::Filtros.AgendasExibidas.isEmpty())
         return;
-    const RestResponse reply = RestGet(ConsultaAgendamentos(Filtros.AgendasExibidas, data));
+    const RestResponse reply =
+        RestGet(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, data));
     if (GetRestError("get", reply.status, QString::fromUtf8(reply.body))) {
         FDiaDosAgendamentos = {};
         return;
@@ -70,7 +71,7 @@ void TfrmMain::Carregar_Agendamentos_NoDataSet(const QByteArray& lista) {
 }
 
 void TfrmMain::GetAgendas() {
-    if (Filtros.AgendasExibidas.isEmpty())
+    if (filtros::Filtros.AgendasExibidas.isEmpty())
         return;
     const QDate dia = calendario->selectedDate();
     // The grids are built from the day's appointments: when they could not be loaded for this
@@ -80,7 +81,7 @@ void TfrmMain::GetAgendas() {
             LimparQuadro();
         return;
     }
-    const RestResponse reply = RestGet(ConsultaAgendas(Filtros.AgendasExibidas, dia));
+    const RestResponse reply = RestGet(ConsultaAgendas(filtros::Filtros.AgendasExibidas, dia));
     if (GetRestError("get", reply.status, QString::fromUtf8(reply.body))) {
         if (FDiaDoQuadro != dia)
             LimparQuadro();
@@ -136,7 +137,7 @@ void TfrmMain::ckFiltroListaAgendasItemClick(int Index) {
         return;
     }
     FiltroAgendas[Index].checked = ckFiltroListaAgendas->item(Index)->checkState() == Qt::Checked;
-    Filtros.AgendasExibidas =
+    filtros::Filtros.AgendasExibidas =
         ListaDeAgendasDoFiltro(SelecionarItemComboCheckBoxFiltroAgendas("id", 0));
     RecarregarQuadro();
 }

@@ -10,4 +10,6 @@ public:
     explicit TMain_DM(QObject* parent = nullptr);
 };
 
+namespace maindm {
 extern TMain_DM* Main_DM;
+} // namespace maindm

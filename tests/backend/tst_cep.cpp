@@ -5,7 +5,8 @@
 #include <QTest>
 
 // The postal-code lookup in place of the public service: both path forms the program sends, a
-// known code, an unknown one and malformed ones.
+// known code, an unknown one and malformed ones. Only eight digits are a code; anything else is
+// refused with 400 and {"erro": true}.
 class TestCep : public QObject {
     Q_OBJECT
 
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void initTestCase();
     void lookup_data();
     void lookup();
+    void brokenEscapeIsNoCode();
+    void onlyJsonIsServed();
     void needsNoKey();
 };
 
@@ -34,7 +37,12 @@ void TestCep::lookup_data() {
     QTest::newRow("digits, trailing slash")
         << QByteArray("/ws/30140071/json/") << 200 << "Belo Horizonte";
     QTest::newRow("digits, no slash") << QByteArray("/ws/30140071/json") << 200 << "Belo Horizonte";
-    QTest::newRow("hyphen as typed") << QByteArray("/ws/30140-071/json") << 200 << "Belo Horizonte";
+    QTest::newRow("known code with hyphen") << QByteArray("/ws/30140-071/json") << 400 << "";
+    QTest::newRow("hyphen") << QByteArray("/ws/01310-100/json/") << 400 << "";
+    QTest::newRow("seven digits, short") << QByteArray("/ws/0131010/json/") << 400 << "";
+    QTest::newRow("nine digits, long") << QByteArray("/ws/013101000/json/") << 400 << "";
+    QTest::newRow("eight letters") << QByteArray("/ws/abcdefgh/json/") << 400 << "";
+    QTest::newRow("encoded blank") << QByteArray("/ws/01310%20100/json/") << 400 << "";
     QTest::newRow("unknown code") << QByteArray("/ws/00000001/json/") << 200 << "";
     QTest::newRow("seven digits") << QByteArray("/ws/3014007/json/") << 400 << "";
     QTest::newRow("nine digits") << QByteArray("/ws/301400711/json") << 400 << "";
@@ -43,7 +51,6 @@ void TestCep::lookup_data() {
     QTest::newRow("dot kept") << QByteArray("/ws/30.140071/json") << 400 << "";
     QTest::newRow("quote") << QByteArray("/ws/3014007%27/json/") << 400 << "";
     QTest::newRow("empty") << QByteArray("/ws//json/") << 400 << "";
-    QTest::newRow("other format") << QByteArray("/ws/30140071/xml/") << 400 << "";
 }
 
 void TestCep::lookup() {
@@ -54,8 +61,10 @@ void TestCep::lookup() {
     const auto reply = StandinHttp().send("GET", path, {{"Accept", "application/json"}});
     QCOMPARE(reply.status, status);
     const QJsonObject object = reply.json().object();
-    if (status != 200)
+    if (status == 400) {
+        QCOMPARE(object, QJsonObject({{"erro", true}}));
         return;
+    }
     if (localidade.isEmpty()) {
         QCOMPARE(object.value("erro"), QJsonValue(true));
         return;
@@ -67,6 +76,18 @@ void TestCep::lookup() {
     QCOMPARE(object.value("bairro").toString(), "Centro");
     QCOMPARE(object.value("uf").toString(), "MG");
     QCOMPARE(object.value("cep").toString(), "30140-071");
+}
+
+// Written byte for byte: the test client refuses such a URL.
+void TestCep::brokenEscapeIsNoCode() {
+    const auto reply = StandinHttp().sendRaw("GET /ws/3014007%G/json/ HTTP/1.1\r\nHost: "
+                                             "127.0.0.1\r\nConnection: close\r\n\r\n");
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(reply.json().object(), QJsonObject({{"erro", true}}));
+}
+
+void TestCep::onlyJsonIsServed() {
+    QCOMPARE(StandinHttp().send("GET", "/ws/30140071/xml/").status, 400);
 }
 
 // The program calls the lookup service without the back end's key.

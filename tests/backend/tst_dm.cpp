@@ -35,10 +35,10 @@ void TestDM::initTestCase() {
     if (!http.available())
         QSKIP("the stand-in is not built");
     suffix = QUuid::createUuid().toString(QUuid::Id128).left(10);
-    API_KEY = QString::fromLatin1(http.anonKey());
-    CONFIG_URL = QString::fromLatin1(http.baseUrl());
-    TOKEN = http.newSignedInAccount("Recepção " + suffix, {"Recepção"}).token;
-    QVERIFY(!TOKEN.isEmpty());
+    signinstate::API_KEY = QString::fromLatin1(http.anonKey());
+    signinstate::CONFIG_URL = QString::fromLatin1(http.baseUrl());
+    signinstate::TOKEN = http.newSignedInAccount("Recepção " + suffix, {"Recepção"}).token;
+    QVERIFY(!signinstate::TOKEN.isEmpty());
     Dialogs::setTestMode(true);
     SetReloginHandler([this] { ++relogins; });
 }
@@ -70,12 +70,12 @@ void TestDM::loadsEveryList() {
     TDM dm;
     QVERIFY(dm.mAgendamentosTipos->locate("descricao", "Tipo " + suffix));
     QCOMPARE(dm.mAgendamentosTipos->field("cor").asString(), "$00FEFEFE");
-    QCOMPARE(ListaAgendamentosTipos->at(0), QString());
-    QVERIFY(ListaAgendamentosTipos->indexOf("Tipo " + suffix) > 0);
+    QCOMPARE(dm::ListaAgendamentosTipos->at(0), QString());
+    QVERIFY(dm::ListaAgendamentosTipos->indexOf("Tipo " + suffix) > 0);
 
     dm.Get_PlanosDeSaude_DM();
     const QString planoETabela = "Plano " + suffix + "-Tabela A";
-    QVERIFY(listaPlanosDeSaude->indexOf(planoETabela) >= 0);
+    QVERIFY(dm::listaPlanosDeSaude->indexOf(planoETabela) >= 0);
     QVERIFY(dm.mPlanosDeSaude->locate("PlanoETabela", planoETabela));
     QCOMPARE(dm.mPlanosDeSaude->field("plano_de_saude_tabelas_id").asString(), tabela);
     QCOMPARE(dm.mPlanosDeSaude->field("plano_de_saude_id").asString(), plano);
@@ -84,25 +84,25 @@ void TestDM::loadsEveryList() {
     QVERIFY(dm.mTipoCirurgiaTaxas->locate("descricao", "Cirurgia " + suffix));
     QCOMPARE(dm.mTipoCirurgiaTaxas->field("valor").asCents(), 123456);
     QVERIFY(!Column(dm.mTipoCirurgiaTaxas, "descricao").contains("Inativa " + suffix));
-    QVERIFY(listaCirurgias->indexOf("Cirurgia " + suffix) >= 0);
+    QVERIFY(dm::listaCirurgias->indexOf("Cirurgia " + suffix) >= 0);
 
     dm.Get_TipoPagamento();
     QVERIFY(dm.mTipoPagamento->locate("descricao", "Pagamento " + suffix));
     QCOMPARE(dm.mTipoPagamento->field("taxa02_valor").asCents(), 250);
     QCOMPARE(dm.mTipoPagamento->field("taxa01_percentual").asFloat(), 3.5);
     QVERIFY(dm.mTipoPagamento->field("pode_dividir").asBoolean());
-    QVERIFY(listaTiposPagamentos->indexOf("Pagamento " + suffix) >= 0);
+    QVERIFY(dm::listaTiposPagamentos->indexOf("Pagamento " + suffix) >= 0);
 
     dm.Get_ContasRecebimento();
     QVERIFY(dm.mContasRecebimento->locate("descricao", "Conta " + suffix));
-    QVERIFY(listaContasRecebimento->indexOf("Conta " + suffix) >= 0);
+    QVERIFY(dm::listaContasRecebimento->indexOf("Conta " + suffix) >= 0);
 
     dm.Get_ListaDeMedicos();
     QVERIFY(dm.mListaDeMedicos->locate("username", "Dra Médica " + suffix));
     QCOMPARE(dm.mListaDeMedicos->field("user_id").asString(), medico);
     QCOMPARE(dm.mListaDeMedicos->field("conselho_profissional").asString(), "CRM " + suffix);
-    QCOMPARE(listaMedicos->at(0), QString());
-    QVERIFY(listaMedicos->indexOf("Dra Médica " + suffix) > 0);
+    QCOMPARE(dm::listaMedicos->at(0), QString());
+    QVERIFY(dm::listaMedicos->indexOf("Dra Médica " + suffix) > 0);
 
     QCOMPARE(Dialogs::takeShown().size(), 0);
     QCOMPARE(relogins, 0);
@@ -165,10 +165,10 @@ void TestDM::deletesARoomFee() {
     QCOMPARE(Dialogs::takeShown().size(), 0);
 
     // A refused token is no longer passed over in silence: the user is asked to sign in again.
-    const QString token = TOKEN;
-    TOKEN = "not-a-token";
+    const QString token = signinstate::TOKEN;
+    signinstate::TOKEN = "not-a-token";
     dm.ApagarCirurgiaTaxas(recusada.toLongLong());
-    TOKEN = token;
+    signinstate::TOKEN = token;
     QVERIFY(existe(recusada));
     QCOMPARE(relogins, 1);
 }

@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
     }
 
     TfrmMain window;
-    frmMain = &window;
+    frmmain::frmMain = &window;
     window.setWindowState(Qt::WindowNoState);
     window.resize(1920, 1080);
     window.show();
@@ -145,11 +145,12 @@ int main(int argc, char* argv[]) {
         window.calendario->blockSignals(false);
         relogio.restart();
         const RestResponse agendamentos =
-            RestGet(ConsultaAgendamentos(Filtros.AgendasExibidas, outro));
+            RestGet(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, outro));
         pedidoAgendamentos << Ms(relogio);
         window.Carregar_Agendamentos_NoDataSet(agendamentos.body);
         const double a = Ms(relogio);
-        const RestResponse agendas = RestGet(ConsultaAgendas(Filtros.AgendasExibidas, outro));
+        const RestResponse agendas =
+            RestGet(ConsultaAgendas(filtros::Filtros.AgendasExibidas, outro));
         pedidoAgendas << Ms(relogio);
         window.Carregar_Agendas_NoDataSet(agendas.body);
         const double b = Ms(relogio);
@@ -185,6 +186,6 @@ int main(int argc, char* argv[]) {
                .arg(Mediana(quadro), 0, 'f', 1)
                .arg(Mediana(pintura), 0, 'f', 1);
     out << QString("  most builds of one grid in one reload: %1\n").arg(maisConstrucoes);
-    frmMain = nullptr;
+    frmmain::frmMain = nullptr;
     return maisConstrucoes == 1 ? 0 : 1;
 }

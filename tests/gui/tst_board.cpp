@@ -3,6 +3,7 @@
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
 #include "core/resourcelessloginform.h"
+#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "shell/abrirmarcarconsulta.h"
 #include "shell/frmmain.h"
@@ -110,6 +111,7 @@ QString TestBoard::NovoAgendamento(const QString& agenda, const QDate& dia, cons
 }
 
 void TestBoard::initTestCase() {
+    ResetRunState();
     const TestBackend& backend = TestBackend::get();
     QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
     folder = std::make_unique<SettingsFolder>(
@@ -145,7 +147,7 @@ void TestBoard::initTestCase() {
 
 void TestBoard::init() {
     window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
+    frmmain::frmMain = window.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->gridAgenda.size(), 4);
@@ -153,7 +155,7 @@ void TestBoard::init() {
 
 void TestBoard::cleanup() {
     SetAbrirMarcarConsulta({});
-    frmMain = nullptr;
+    frmmain::frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }

@@ -1,5 +1,6 @@
 // The main window as the receptionist meets it after signing in against the stand-in.
 #include "core/resourcelessloginform.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
@@ -80,6 +81,7 @@ private:
 };
 
 void TestMainWindow::initTestCase() {
+    ResetRunState();
     const TestBackend& backend = TestBackend::get();
     QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
     folder = std::make_unique<SettingsFolder>(
@@ -101,13 +103,13 @@ void TestMainWindow::cleanupTestCase() {
 
 void TestMainWindow::init() {
     window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
+    frmmain::frmMain = window.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void TestMainWindow::cleanup() {
-    frmMain = nullptr;
+    frmmain::frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
@@ -253,7 +255,7 @@ void TestMainWindow::alterarFonte() {
         QVERIFY(QFile::copy(roboto, destino));
         window.reset();
         window = std::make_unique<TfrmMain>();
-        frmMain = window.get();
+        frmmain::frmMain = window.get();
     }
     window->findChild<QAction*>("MenuItem24")->trigger();
     QCOMPARE(window->font().family(), "Roboto-Regular");

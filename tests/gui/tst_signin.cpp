@@ -2,6 +2,7 @@
 #include "core/application.h"
 #include "core/dm.h"
 #include "core/resourcelessloginform.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
@@ -9,7 +10,7 @@
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/settingsfolder.h"
-#include "support/signinhelpers.h"
+#include "support/showntexts.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 #include "views/maindm.h"
@@ -88,18 +89,16 @@ void TestSignIn::initTestCase() {
 }
 
 void TestSignIn::init() {
+    ResetRunState();
     folder = std::make_unique<SettingsFolder>(
         SettingsFolder::geral(TestBackend::get().standinUrl, TestBackend::get().anonKey));
     Dialogs::setTestMode(true);
-    ClearSignInState();
 }
 
 void TestSignIn::cleanup() {
-    delete DM;
-    DM = nullptr;
-    delete Main_DM;
-    Main_DM = nullptr;
-    frmMain = nullptr;
+    delete dm::DM;
+    delete maindm::Main_DM;
+    ResetRunState();
     folder.reset();
     Dialogs::setTestMode(false);
 }
@@ -117,24 +116,25 @@ void TestSignIn::firstPressOpensMainWindow() {
     const Account ana = newAccount("Ana Signin", {"Médico", "Admin"});
     const auto window = start(ana.email, Password, 1);
     QVERIFY(window);
-    QCOMPARE(uresourcelessloginform::i, 1);
+    QCOMPARE(resourcelessloginform::i, 1);
     QVERIFY(Dialogs::shown().isEmpty());
-    QCOMPARE(frmMain, window.get());
-    QVERIFY(DM && Main_DM);
-    QCOMPARE(DM->parent(), QCoreApplication::instance());
-    QCOMPARE(Main_DM->parent(), QCoreApplication::instance());
+    QCOMPARE(frmmain::frmMain, window.get());
+    QVERIFY(dm::DM && maindm::Main_DM);
+    QCOMPARE(dm::DM->parent(), QCoreApplication::instance());
+    QCOMPARE(maindm::Main_DM->parent(), QCoreApplication::instance());
 
-    // LOGIN_JSON is the sign-in reply: its token and user are what the state now holds.
-    const QJsonObject reply = JsonParseObject(LOGIN_JSON.toUtf8());
+    // signinstate::LOGIN_JSON is the sign-in reply: its token and user are what the state now
+    // holds.
+    const QJsonObject reply = JsonParseObject(signinstate::LOGIN_JSON.toUtf8());
     QCOMPARE(JsonText(reply, "user.id"), ana.id);
-    QCOMPARE(JsonText(reply, "access_token"), TOKEN);
+    QCOMPARE(JsonText(reply, "access_token"), signinstate::TOKEN);
     QCOMPARE(JsonText(reply, "token_type"), "bearer");
-    QCOMPARE(USER_ID, ana.id);
-    QCOMPARE(CONFIG_URL, TestBackend::get().standinUrl);
-    QCOMPARE(API_KEY, TestBackend::get().anonKey);
+    QCOMPARE(signinstate::USER_ID, ana.id);
+    QCOMPARE(signinstate::CONFIG_URL, TestBackend::get().standinUrl);
+    QCOMPARE(signinstate::API_KEY, TestBackend::get().anonKey);
 
-    QCOMPARE(USER_NAME, "Ana Signin");
-    QCOMPARE(USER_ROLE, (QStringList{"Médico", "Admin"}));
+    QCOMPARE(signinstate::USER_NAME, "Ana Signin");
+    QCOMPARE(signinstate::USER_ROLE, (QStringList{"Médico", "Admin"}));
     QCOMPARE(window->findChild<QLabel*>("pnlUsername")->text(), "Ana Signin");
     QCOMPARE(window->findChild<QLabel*>("pnlRole")->text(), "Médico,Admin");
 }
@@ -143,27 +143,27 @@ void TestSignIn::fourRefusalsEndTheRun() {
     const Account bia = newAccount("Bia Signin", {"Recepção"});
     const auto window = start(bia.email, "errada", 6);
     QVERIFY(!window);
-    QCOMPARE(uresourcelessloginform::i, 4);
+    QCOMPARE(resourcelessloginform::i, 4);
     QCOMPARE(ShownTexts(Kind::Message), QList<QString>(4, "Usuário ou senha inválido!"));
-    QVERIFY(!frmMain && !DM && !Main_DM);
+    QVERIFY(!frmmain::frmMain && !dm::DM && !maindm::Main_DM);
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!qobject_cast<TfrmMain*>(w), "no main window after a failed sign-in");
-    QVERIFY(LOGIN_JSON.isEmpty());
-    QVERIFY(TOKEN.isEmpty());
+    QVERIFY(signinstate::LOGIN_JSON.isEmpty());
+    QVERIFY(signinstate::TOKEN.isEmpty());
 }
 
 void TestSignIn::loginButtonCancelledChangesNothing() {
     const Account caio = newAccount("Caio Signin", {"Enfermeiro"});
     const auto window = start(caio.email, Password, 1);
     QVERIFY(window);
-    const QString loginJson = LOGIN_JSON;
-    const QString token = TOKEN;
+    const QString loginJson = signinstate::LOGIN_JSON;
+    const QString token = signinstate::TOKEN;
 
     OnNextLoginDialog([](TResourcelessLoginForm*) {}); // closed with its close box
     QTest::mouseClick(window->Button6, Qt::LeftButton);
-    QCOMPARE(LOGIN_JSON, loginJson);
-    QCOMPARE(TOKEN, token);
-    QCOMPARE(USER_ID, caio.id);
+    QCOMPARE(signinstate::LOGIN_JSON, loginJson);
+    QCOMPARE(signinstate::TOKEN, token);
+    QCOMPARE(signinstate::USER_ID, caio.id);
     QCOMPARE(window->pnlUsername->text(), "Caio Signin");
     QCOMPARE(window->pnlRole->text(), "Enfermeiro");
     QVERIFY(Dialogs::shown().isEmpty());
@@ -178,13 +178,13 @@ void TestSignIn::loginButtonSwitchesUser() {
     OnNextLoginDialog(
         [&](TResourcelessLoginForm* dialog) { PressLogin(dialog, eva.email, Password); });
     QTest::mouseClick(window->Button6, Qt::LeftButton);
-    QCOMPARE(USER_ID, eva.id);
+    QCOMPARE(signinstate::USER_ID, eva.id);
     QCOMPARE(window->pnlUsername->text(), "Eva Signin");
     QCOMPARE(window->pnlRole->text(), "Financeiro,Médico");
     // Requests now run as the new user.
     const StandinHttp http;
-    const auto me =
-        http.withToken("GET", "/rest/v1/users?select=id&id=eq." + eva.id.toUtf8(), TOKEN);
+    const auto me = http.withToken("GET", "/rest/v1/users?select=id&id=eq." + eva.id.toUtf8(),
+                                   signinstate::TOKEN);
     QCOMPARE(me.status, 200);
     QCOMPARE(JsonText(JsonParseArray(me.body).at(0), "id"), eva.id);
 }
@@ -195,18 +195,18 @@ void TestSignIn::expiredTokenStopsTheAction() {
     const Account fabi = newAccount("Fabi Signin", {"Médico"});
     const auto window = start(fabi.email, Password, 1);
     QVERIFY(window);
-    const int types = DM->mAgendamentosTipos->recordCount();
+    const int types = dm::DM->mAgendamentosTipos->recordCount();
     QVERIFY(types > 0);
 
     // The token runs out while the main window is open.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    TOKEN = StandinHttp::makeToken(QJsonDocument(QJsonObject{{"sub", fabi.id},
-                                                             {"role", "authenticated"},
-                                                             {"aud", "authenticated"},
-                                                             {"iat", now - 7200},
-                                                             {"exp", now - 3600}}),
-                                   StandinHttp::jwtSecret());
-    const QString expired = TOKEN;
+    signinstate::TOKEN = StandinHttp::makeToken(QJsonDocument(QJsonObject{{"sub", fabi.id},
+                                                                          {"role", "authenticated"},
+                                                                          {"aud", "authenticated"},
+                                                                          {"iat", now - 7200},
+                                                                          {"exp", now - 3600}}),
+                                                StandinHttp::jwtSecret());
+    const QString expired = signinstate::TOKEN;
 
     bool dialogOpened = false;
     OnNextLoginDialog([&](TResourcelessLoginForm* dialog) {
@@ -215,17 +215,17 @@ void TestSignIn::expiredTokenStopsTheAction() {
     });
     // A load that goes on unless the error routine reports: it must stop here, not empty its
     // list by reading the refusal's error object as rows.
-    DM->Get_AgendamentosTipos();
+    dm::DM->Get_AgendamentosTipos();
     QVERIFY(dialogOpened);
-    QCOMPARE(DM->mAgendamentosTipos->recordCount(), types);
-    QVERIFY(TOKEN != expired);
-    QCOMPARE(USER_ID, fabi.id);
+    QCOMPARE(dm::DM->mAgendamentosTipos->recordCount(), types);
+    QVERIFY(signinstate::TOKEN != expired);
+    QCOMPARE(signinstate::USER_ID, fabi.id);
     QCOMPARE(window->pnlUsername->text(), "Fabi Signin");
     QVERIFY(Dialogs::shown().isEmpty());
 
     // With the fresh token the same load goes through.
-    DM->Get_AgendamentosTipos();
-    QCOMPARE(DM->mAgendamentosTipos->recordCount(), types);
+    dm::DM->Get_AgendamentosTipos();
+    QCOMPARE(dm::DM->mAgendamentosTipos->recordCount(), types);
 }
 
 void TestSignIn::backEndDownAtSignIn() {
@@ -237,9 +237,9 @@ void TestSignIn::backEndDownAtSignIn() {
     });
     QVERIFY(!StartRun());
     QVERIFY(stillOpen);
-    QCOMPARE(uresourcelessloginform::i, 1);
+    QCOMPARE(resourcelessloginform::i, 1);
     QCOMPARE(ShownTexts(Kind::Error).size(), 1);
-    QVERIFY(!frmMain && !DM);
+    QVERIFY(!frmmain::frmMain && !dm::DM);
 }
 
 void TestSignIn::backEndDownAfterSignIn() {
@@ -247,11 +247,11 @@ void TestSignIn::backEndDownAfterSignIn() {
     OnNextLoginDialog([&](TResourcelessLoginForm* dialog) {
         PressLogin(dialog, hugo.email, Password);
         // Gone between the sign-in and the main window's first load.
-        CONFIG_URL = deadUrl();
+        signinstate::CONFIG_URL = deadUrl();
     });
     QVERIFY(!StartRun());
     QCOMPARE(ShownTexts(Kind::Error).size(), 1);
-    QVERIFY(!frmMain && !DM && !Main_DM);
+    QVERIFY(!frmmain::frmMain && !dm::DM && !maindm::Main_DM);
 }
 
 void TestSignIn::backEndDownDuringTheRun() {
@@ -272,7 +272,7 @@ void TestSignIn::backEndDownDuringTheRun() {
         [&](TResourcelessLoginForm* dialog) { PressLogin(dialog, gabi.email, Password); });
     QTest::mouseClick(window->Button6, Qt::LeftButton);
     QCOMPARE(ShownTexts(Kind::Error).size(), 1);
-    QCOMPARE(USER_ID, gabi.id);
+    QCOMPARE(signinstate::USER_ID, gabi.id);
     QCOMPARE(window->pnlRole->text(), "Financeiro");
 }
 

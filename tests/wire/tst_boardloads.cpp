@@ -1,5 +1,6 @@
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
@@ -91,14 +92,14 @@ private:
 };
 
 void TestBoardLoads::init() {
+    ResetRunState();
     server = new RecordingServer;
     folder = new SettingsFolder(SettingsFolder::geral(server->url(), "anon"));
     Dialogs::setTestMode(true);
     Dialogs::takeShown();
-    CONFIG_URL = server->url();
-    API_KEY = "anon";
-    LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
-    Filtros = {};
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
 }
 
 void TestBoardLoads::cleanup() {
@@ -142,7 +143,7 @@ void TestBoardLoads::noAgendaListSendsNoLoads() {
     TfrmMain window;
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(window.ckFiltroListaAgendas->count(), 0);
-    QVERIFY(Filtros.AgendasExibidas.isEmpty());
+    QVERIFY(filtros::Filtros.AgendasExibidas.isEmpty());
     window.btnConsultasAtualizarClick();
     QCOMPARE(server->requests.size(), 2);
 }

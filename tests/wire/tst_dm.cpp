@@ -1,5 +1,6 @@
 #include "core/dm.h"
 #include "core/getresterror.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
@@ -44,17 +45,19 @@ private:
 };
 
 void TestDMWire::init() {
+    ResetRunState();
     server = new RecordingServer;
     Dialogs::setTestMode(true);
-    CONFIG_URL = server->url();
-    API_KEY = "anon-key";
-    TOKEN = "tok.en";
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon-key";
+    signinstate::TOKEN = "tok.en";
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
-    for (auto* lista : {&listaPlanosDeSaude, &listaCirurgias, &listaTiposPagamentos,
-                        &listaContasRecebimento, &listaMedicos, &ListaAgendamentosTipos})
+    for (auto* lista :
+         {&dm::listaPlanosDeSaude, &dm::listaCirurgias, &dm::listaTiposPagamentos,
+          &dm::listaContasRecebimento, &dm::listaMedicos, &dm::ListaAgendamentosTipos})
         lista->reset();
-    IdDasTabelasDoProcedimentosNoDataSet.clear();
+    dm::IdDasTabelasDoProcedimentosNoDataSet.clear();
 }
 
 void TestDMWire::cleanup() {
@@ -142,7 +145,7 @@ void TestDMWire::appointmentTypesLoadOnCreationOnlyWhenAccepted() {
     QCOMPARE(dm->mAgendamentosTipos->recordCount(), rows);
     QCOMPARE(int(Dialogs::takeShown().size()), warnings);
     QCOMPARE(relogins, reloginRuns);
-    QCOMPARE(ListaAgendamentosTipos.has_value(), status == 200);
+    QCOMPARE(dm::ListaAgendamentosTipos.has_value(), status == 200);
 }
 
 void TestDMWire::listsFromReplies() {
@@ -152,7 +155,7 @@ void TestDMWire::listsFromReplies() {
     // The table follows tipo_procedimento (case counts); the list ignores case, drops the
     // repeated "Consulta" and starts with the empty entry.
     QCOMPARE(Column(dm->mAgendamentosTipos, "tipo_procedimento"), (QStringList{"A", "C", "b"}));
-    QCOMPARE(ListaAgendamentosTipos->items(), (QStringList{"", "consulta", "Exame"}));
+    QCOMPARE(dm::ListaAgendamentosTipos->items(), (QStringList{"", "consulta", "Exame"}));
     QVERIFY(dm->mAgendamentosTipos->locate("id", 1));
     QVERIFY(dm->mAgendamentosTipos->field("cor").isNull());
     QVERIFY(dm->mAgendamentosTipos->field("icone").isNull());
@@ -162,7 +165,7 @@ void TestDMWire::listsFromReplies() {
         R"([{"id":11,"descricao":"Tabela 2024","plano_de_saude":{"id":3,"nome":"Unimed"}},)"
         R"({"id":12,"descricao":"Tabela 2024","plano_de_saude":{"id":3,"nome":"Unimed"}},)"
         R"({"id":13,"descricao":"AMB","plano_de_saude":{"id":4,"nome":"Bradesco"}}])");
-    QCOMPARE(listaPlanosDeSaude->items(), (QStringList{"Bradesco-AMB", "Unimed-Tabela 2024"}));
+    QCOMPARE(dm::listaPlanosDeSaude->items(), (QStringList{"Bradesco-AMB", "Unimed-Tabela 2024"}));
     QCOMPARE(Column(dm->mPlanosDeSaude, "PlanoETabela"),
              (QStringList{"Bradesco-AMB", "Unimed-Tabela 2024", "Unimed-Tabela 2024"}));
     QVERIFY(dm->mPlanosDeSaude->locate("PlanoETabela", "Bradesco-AMB"));
@@ -172,7 +175,7 @@ void TestDMWire::listsFromReplies() {
     dm->CarregarTipoCirurgiaTaxasNoDataSet(
         R"([{"id":5,"descricao":"Facectomia","valor":1200.1,"ativo":true},)"
         R"({"id":6,"descricao":"Catarata","valor":"80.05","ativo":true}])");
-    QCOMPARE(listaCirurgias->items(), (QStringList{"Catarata", "Facectomia"}));
+    QCOMPARE(dm::listaCirurgias->items(), (QStringList{"Catarata", "Facectomia"}));
     QCOMPARE(dm->mTipoCirurgiaTaxas->recNo(), 0);
     QCOMPARE(dm->mTipoCirurgiaTaxas->field("valor").asCents(), 8005);
     QCOMPARE(Column(dm->mTipoCirurgiaTaxas, "salvar"), (QStringList{"Salvar", "Salvar"}));
@@ -182,12 +185,12 @@ void TestDMWire::listsFromReplies() {
         R"([{"id":1,"role":"Médico","user_id":{"id":"u-2","username":"Bruno",)"
         R"("conselho_profissional":"CRM 2"}},)"
         R"({"id":2,"role":"Médico","user_id":{"id":"u-1","username":"Ana"}}])");
-    QCOMPARE(listaMedicos->items(), (QStringList{"", "Ana", "Bruno"}));
+    QCOMPARE(dm::listaMedicos->items(), (QStringList{"", "Ana", "Bruno"}));
     QCOMPARE(Column(dm->mListaDeMedicos, "user_id"), (QStringList{"u-1", "u-2"}));
     QVERIFY(dm->mListaDeMedicos->locate("username", "Bruno"));
     QCOMPARE(dm->mListaDeMedicos->field("conselho_profissional").asString(), "CRM 2");
     dm->CarregarLista_DeMedicosNoDataSet("[]");
-    QCOMPARE(listaMedicos->items(), QStringList{""});
+    QCOMPARE(dm::listaMedicos->items(), QStringList{""});
     QVERIFY(dm->mListaDeMedicos->isEmpty());
 }
 
@@ -213,11 +216,11 @@ void TestDMWire::failedLoadsKeepWhatWasLoaded() {
     QVERIFY(shown.at(0).text.contains("Código do erro: 500"));
 
     QCOMPARE(Column(dm->mTipoCirurgiaTaxas, "descricao"), QStringList{"Facectomia"});
-    QCOMPARE(listaCirurgias->items(), QStringList{"Facectomia"});
+    QCOMPARE(dm::listaCirurgias->items(), QStringList{"Facectomia"});
     QCOMPARE(dm->mTipoPagamento->record(0).asCents("taxa02_valor"), 199);
     QVERIFY(dm->mTipoPagamento->record(0).asBoolean("pode_dividir"));
-    QCOMPARE(listaMedicos->items(), (QStringList{"", "Ana"}));
-    QVERIFY(!listaContasRecebimento.has_value());
+    QCOMPARE(dm::listaMedicos->items(), (QStringList{"", "Ana"}));
+    QVERIFY(!dm::listaContasRecebimento.has_value());
 }
 
 void TestDMWire::procedureCacheAsksOncePerTableAndAppends() {
@@ -231,7 +234,7 @@ void TestDMWire::procedureCacheAsksOncePerTableAndAppends() {
     dm->Get_PlanosDeSaudeProcedimentos_DM(8);
     QCOMPARE(server->requests.size(), 3);
     QCOMPARE(dm->mProcedimentos->recordCount(), 3);
-    QCOMPARE(IdDasTabelasDoProcedimentosNoDataSet, (QList<int>{7, 8}));
+    QCOMPARE(dm::IdDasTabelasDoProcedimentosNoDataSet, (QList<int>{7, 8}));
 
     dm->Filtrar_Procedimentos(7);
     QCOMPARE(Column(dm->mProcedimentos, "descricao"), (QStringList{"Consulta", "Retorno"}));

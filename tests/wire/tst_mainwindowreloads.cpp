@@ -1,6 +1,7 @@
 // What the main window asks the back end for when the user picks a page or another day.
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
@@ -60,13 +61,13 @@ private:
 };
 
 void TestMainWindowReloads::init() {
+    ResetRunState();
     server = std::make_unique<RecordingServer>();
     folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(server->url(), "anon"));
     Dialogs::setTestMode(true);
-    CONFIG_URL = server->url();
-    API_KEY = "anon";
-    LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
-    Filtros = {};
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
     server->answer(200, Users);
     server->answer(200, Agenda3());
     server->answer(200, Booking);

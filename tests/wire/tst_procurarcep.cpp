@@ -1,5 +1,6 @@
 // What the postal-code lookup sends, and what it does with replies other than an address.
 #include "core/procurarcep.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
@@ -26,12 +27,13 @@ private:
 };
 
 void TestProcurarCepWire::init() {
+    ResetRunState();
     server = std::make_unique<RecordingServer>();
     folder = std::make_unique<SettingsFolder>(("[Geral]\ncepUrl=" + server->url()).toUtf8());
     Dialogs::setTestMode(true);
     // The back end's keys must not travel to the postal-code service.
-    API_KEY = "anon-key";
-    TOKEN = "tok.en";
+    signinstate::API_KEY = "anon-key";
+    signinstate::TOKEN = "tok.en";
 }
 
 void TestProcurarCepWire::cleanup() {

@@ -1,6 +1,7 @@
 #include "core/application.h"
 #include "core/resourcelessloginform.h"
 #include "core/rest.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
@@ -35,12 +36,13 @@ private:
 };
 
 void TestRest::init() {
+    ResetRunState();
     server = new RecordingServer;
     Dialogs::setTestMode(true);
-    CONFIG_URL = server->url();
-    CONFIG_DOMAIN = ".supabase.co";
-    API_KEY = "anon-key";
-    TOKEN = "tok.en";
+    signinstate::CONFIG_URL = server->url();
+    signinstate::CONFIG_DOMAIN = ".supabase.co";
+    signinstate::API_KEY = "anon-key";
+    signinstate::TOKEN = "tok.en";
 }
 
 void TestRest::cleanup() {
@@ -59,7 +61,7 @@ void TestRest::signIn() {
     dialog.LoginButton->click();
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(LOGIN_JSON.toUtf8(), reply);
+    QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), reply);
     QCOMPARE(server->requests.size(), 1);
     const RecordingServer::Request p = server->request(0);
     QCOMPARE(p.method + ' ' + p.target, "POST /auth/v1/token?grant_type=password");
@@ -201,11 +203,11 @@ void TestRest::storageRequests() {
 void TestRest::unreachableThrows() {
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
-    CONFIG_URL = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+    signinstate::CONFIG_URL = QString("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
     QVERIFY_THROWS_EXCEPTION(TransportError, RestGet("users"));
     for (const QString invalid : {"", "http://example.com", "ftp://127.0.0.1", "a b"}) {
-        CONFIG_URL = invalid;
+        signinstate::CONFIG_URL = invalid;
         QVERIFY_THROWS_EXCEPTION(TransportError, RestGet("users"));
     }
     QCOMPARE(server->requests.size(), 0);

@@ -1,13 +1,14 @@
 #include "core/application.h"
 #include "core/getresterror.h"
 #include "core/resourcelessloginform.h"
+#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
-#include "support/signinhelpers.h"
+#include "support/showntexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,10 +55,10 @@ private:
 };
 
 void TestSignInState::init() {
+    ResetRunState();
     server = new RecordingServer;
     folder = new SettingsFolder(SettingsFolder::geral(server->url(), "anon"));
     Dialogs::setTestMode(true);
-    ClearSignInState();
 }
 
 void TestSignInState::cleanup() {
@@ -78,7 +79,10 @@ void TestSignInState::dialogLayout() {
     QCOMPARE(dialog.EmailLabel->pos(), QPoint(32, 220));
     QCOMPARE(dialog.PasswordLabel->text(), "Senha");
     QCOMPARE(dialog.PasswordLabel->pos(), QPoint(32, 278));
-    const int editLeft = 32 + dialog.EmailLabel->width();
+    // Both boxes start after the wider label, so neither label is covered.
+    const int editLeft = dialog.EmailEdit->x();
+    QVERIFY(editLeft > dialog.EmailLabel->geometry().right());
+    QVERIFY(editLeft > dialog.PasswordLabel->geometry().right());
     QCOMPARE(dialog.EmailEdit->geometry().topLeft(), QPoint(editLeft, 216));
     QCOMPARE(dialog.EmailEdit->width(), 330);
     QCOMPARE(dialog.PasswordEdit->geometry().topLeft(), QPoint(editLeft, 274));
@@ -86,15 +90,15 @@ void TestSignInState::dialogLayout() {
     QCOMPARE(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
     QCOMPARE(dialog.PasswordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter),
              int('*'));
-    QCOMPARE(dialog.LoginButton->geometry(), QRect(35, 392, dialog.EmailLabel->width() + 330, 45));
+    QCOMPARE(dialog.LoginButton->geometry(), QRect(35, 392, editLeft - 35 + 330, 45));
     QCOMPARE(dialog.LoginButton->font().pointSize(), 13);
     QVERIFY(!dialog.LoginButton->isDefault());
     QCOMPARE(dialog.findChild<QLineEdit*>("EmailEdit"), dialog.EmailEdit);
     QCOMPARE(dialog.findChild<QPushButton*>("LoginButton"), dialog.LoginButton);
-    // Creating the dialog reads the settings into its own copy and into the sign-in state.
-    QCOMPARE(CONFIG_URL, server->url());
-    QCOMPARE(API_KEY, "anon");
-    QCOMPARE(uresourcelessloginform::i, 0);
+    // Creating the dialog reads the settings into the sign-in state, their one copy.
+    QCOMPARE(signinstate::CONFIG_URL, server->url());
+    QCOMPARE(signinstate::API_KEY, "anon");
+    QCOMPARE(resourcelessloginform::i, 0);
 }
 
 void TestSignInState::pressCounter_data() {
@@ -120,7 +124,7 @@ void TestSignInState::pressCounter() {
     QFETCH(int, refusals);
     QFETCH(bool, signedIn);
 
-    LOGIN_JSON = "previous";
+    signinstate::LOGIN_JSON = "previous";
     const QByteArray accepted = loginReply("jwt", "u-1");
     for (int status : statuses)
         server->answer(status, status == 200 ? accepted : QByteArray(R"({"error":"x"})"));
@@ -130,13 +134,13 @@ void TestSignInState::pressCounter() {
             PressLogin(dialog, "ana@clinica.local", "senha");
             ++made;
         }
-        QCOMPARE(uresourcelessloginform::i, made);
+        QCOMPARE(resourcelessloginform::i, made);
     });
     QCOMPARE(LoginIsCorrectDlg(), signedIn);
     QCOMPARE(made, presses);
     QCOMPARE(server->requests.size(), presses);
     QCOMPARE(ShownTexts(Kind::Message), QList<QString>(refusals, "Usuário ou senha inválido!"));
-    QCOMPARE(LOGIN_JSON.toUtf8(), signedIn ? accepted : QByteArray("previous"));
+    QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), signedIn ? accepted : QByteArray("previous"));
 }
 
 void TestSignInState::invalidAddressSendsNothing_data() {
@@ -164,36 +168,36 @@ void TestSignInState::unreachableBackEndKeepsDialogOpen() {
     OnNextLoginDialog([](TResourcelessLoginForm* dialog) {
         PressLogin(dialog, "ana@clinica.local", "senha");
         QVERIFY(dialog->isVisible());
-        QCOMPARE(uresourcelessloginform::i, 1);
+        QCOMPARE(resourcelessloginform::i, 1);
     });
     QVERIFY(!LoginIsCorrectDlg());
     QCOMPARE(ShownTexts(Kind::Error).size(), 1);
 }
 
 void TestSignInState::mainWindowLoadsUser() {
-    CONFIG_URL = server->url();
-    API_KEY = "anon";
-    LOGIN_JSON = loginReply("jwt-ana", "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::LOGIN_JSON = loginReply("jwt-ana", "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
     server->answer(200, UsersAna);
     TfrmMain window;
-    QCOMPARE(TOKEN, "jwt-ana");
-    QCOMPARE(USER_ID, "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
+    QCOMPARE(signinstate::TOKEN, "jwt-ana");
+    QCOMPARE(signinstate::USER_ID, "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
     const RecordingServer::Request users = server->request(0);
     QCOMPARE(users.method + ' ' + users.target,
              "GET /rest/v1/users?select=*,user_roles(role)&and=(id.eq."
              "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11,ativo.is.true)");
     QCOMPARE(users.headers.value("authorization"), "Bearer jwt-ana");
-    QCOMPARE(USER_NAME, "Ana Lima");
-    QCOMPARE(CONSELHO_PROFISSIONAL, "CRM 123");
-    QCOMPARE(USER_ROLE, (QStringList{"Médico", "Admin", "", "ótimo"}));
+    QCOMPARE(signinstate::USER_NAME, "Ana Lima");
+    QCOMPARE(signinstate::CONSELHO_PROFISSIONAL, "CRM 123");
+    QCOMPARE(signinstate::USER_ROLE, (QStringList{"Médico", "Admin", "", "ótimo"}));
     QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "Ana Lima");
     QCOMPARE(window.findChild<QLabel*>("pnlRole")->text(), "Médico,Admin,,ótimo");
     QCOMPARE(window.findChild<QPushButton*>("Button6")->text(), "Login");
 }
 
 void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
-    CONFIG_URL = server->url();
-    LOGIN_JSON = loginReply("jwt-ana", "u-ana");
+    signinstate::CONFIG_URL = server->url();
+    signinstate::LOGIN_JSON = loginReply("jwt-ana", "u-ana");
     server->answer(200, UsersAna);
     TfrmMain window;
     QCOMPARE(window.pnlUsername->text(), "Ana Lima");
@@ -205,19 +209,19 @@ void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
     OnNextLoginDialog(
         [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "bia@clinica.local", "senha"); });
     QTest::mouseClick(window.Button6, Qt::LeftButton);
-    QCOMPARE(TOKEN, "jwt-bia");
-    QCOMPARE(USER_ID, "u-bia");
+    QCOMPARE(signinstate::TOKEN, "jwt-bia");
+    QCOMPARE(signinstate::USER_ID, "u-bia");
     QVERIFY(server->request(1).target.contains("id.eq.u-bia,"));
-    QCOMPARE(USER_NAME, "");
-    QCOMPARE(CONSELHO_PROFISSIONAL, "");
-    QCOMPARE(USER_ROLE, QStringList());
+    QCOMPARE(signinstate::USER_NAME, "");
+    QCOMPARE(signinstate::CONSELHO_PROFISSIONAL, "");
+    QCOMPARE(signinstate::USER_ROLE, QStringList());
     QCOMPARE(window.pnlUsername->text(), "");
     QCOMPARE(window.pnlRole->text(), "");
 }
 
 void TestSignInState::loginButtonCancelledChangesNothing() {
-    CONFIG_URL = server->url();
-    LOGIN_JSON = loginReply("jwt-ana", "u-ana");
+    signinstate::CONFIG_URL = server->url();
+    signinstate::LOGIN_JSON = loginReply("jwt-ana", "u-ana");
     server->answer(200, UsersAna);
     TfrmMain window;
     const QByteArray usersTarget = server->request(0).target;
@@ -229,15 +233,15 @@ void TestSignInState::loginButtonCancelledChangesNothing() {
     QCOMPARE(server->requests.size(), 1);
     QCOMPARE(server->request(0).target, usersTarget);
     QCOMPARE(server->request(0).headers.value("authorization"), "Bearer jwt-ana");
-    QCOMPARE(LOGIN_JSON.toUtf8(), loginReply("jwt-ana", "u-ana"));
+    QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), loginReply("jwt-ana", "u-ana"));
     QCOMPARE(window.pnlUsername->text(), "Ana Lima");
     QCOMPARE(window.pnlRole->text(), "Médico,Admin,,ótimo");
     QVERIFY(Dialogs::shown().isEmpty());
 }
 
 void TestSignInState::usersRefusedWith400() {
-    CONFIG_URL = server->url();
-    LOGIN_JSON = loginReply("jwt-ana", "u-ana");
+    signinstate::CONFIG_URL = server->url();
+    signinstate::LOGIN_JSON = loginReply("jwt-ana", "u-ana");
     server->answer(400, R"({"message":"bad"})");
     TfrmMain window;
     QCOMPARE(ShownTexts(Kind::Message), QList<QString>{"Usuário ou senha inválido!"});
@@ -251,8 +255,8 @@ void TestSignInState::usersRefusedWith400() {
 }
 
 void TestSignInState::restErrorReloginSwitchesUser() {
-    CONFIG_URL = server->url();
-    LOGIN_JSON = loginReply("jwt-old", "u-ana");
+    signinstate::CONFIG_URL = server->url();
+    signinstate::LOGIN_JSON = loginReply("jwt-old", "u-ana");
     server->answer(200, UsersAna);
     TfrmMain window;
     server->requests.clear();
@@ -262,7 +266,7 @@ void TestSignInState::restErrorReloginSwitchesUser() {
     OnNextLoginDialog(
         [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "ana@clinica.local", "senha"); });
     QVERIFY(GetRestError("get", 401, R"({"code":"PGRST301"})"));
-    QCOMPARE(TOKEN, "jwt-new");
+    QCOMPARE(signinstate::TOKEN, "jwt-new");
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(server->request(1).headers.value("authorization"), "Bearer jwt-new");
 }

@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "afterprefix.h"
 #include "planerror.h"
 #include "plans.h"
 
@@ -24,12 +25,12 @@ QueryNode requestTree(const Catalogue& catalogue, const Relation& relation,
 std::variant<Plan, Error> plan(const Catalogue& catalogue, const Request& request) {
     try {
         const auto params = decodeQuery(request.rawQuery);
-        if (request.path.rfind("rpc/", 0) == 0) {
+        if (const auto function = afterPrefix(request.path, "rpc/")) {
             if (request.method != "GET" && request.method != "POST") {
                 throw PlanError({405, "PGRST101",
                                  "Cannot use the " + request.method + " method on RPC", "", ""});
             }
-            return rpcPlan(catalogue, request.path.substr(4), request, params);
+            return rpcPlan(catalogue, std::string(*function), request, params);
         }
         const Relation* relation = catalogue.relation(request.path);
         if (!relation) {

@@ -1,4 +1,5 @@
 #include "ordering.h"
+#include "afterprefix.h"
 #include "planerror.h"
 #include "querystring.h"
 #include "selectlist.h"
@@ -65,10 +66,7 @@ long long parseCount(const std::string& what, const std::string& text) {
 }
 
 std::optional<RowRange> parseRangeHeader(const std::string& header) {
-    std::string text = header;
-    if (text.rfind("items=", 0) == 0) {
-        text = text.substr(6);
-    }
+    const std::string text(afterPrefix(header, "items=").value_or(header));
     const std::size_t dash = text.find('-');
     if (dash == std::string::npos) {
         return std::nullopt;

@@ -13,8 +13,6 @@ struct QueryParam {
 // without '=' are dropped, repeated keys are all kept in order. Values are checked when bound.
 std::vector<QueryParam> decodeQuery(const std::string& raw);
 
-std::string percentDecode(const std::string& text);
-
 // The pieces of text between separators, empty ones included ("a..b" -> "a", "", "b").
 std::vector<std::string> split(const std::string& text, char separator);
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/sendrequest.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The one way into the back end: the password grant, then the token and the user id of its
+// reply into the sign-in state, then the signed-in user's row. The login dialog at start, the
+// main window's "Login" button and the re-login of GetRestError all come through here.
+
+// Posts the password grant for the configured back end; a 200 reply is kept whole in
+// LOGIN_JSON. Nothing is sent, and nothing comes back, when the "url" setting is not a valid
+// address. Throws TransportError when the back end cannot be reached.
+std::optional<RestResponse> PostarLogin(const QString& email, const QString& senha);
+
+// Copies the token and the user id of LOGIN_JSON into the sign-in state (a member missing from
+// the reply leaves its value as it was), then loads the user.
+void CarregarRespostaDoLoginNasVariaveis();
+
+// Reads the signed-in user's row with its roles, if the user is active.
+void GetUser();
+
+// Fills the user's name, council number and roles from the users reply; an empty reply leaves
+// them empty, never the previous user's.
+void CarregarUsuarioNasVariaveis(const QByteArray& reply);
+
+// The login dialog again, then the reload of the sign-in state and the user.
+void RefazerLogin();
+
+// Tells the windows that show who is signed in that the user was (re)loaded.
+class TAvisoDeUsuario : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void UsuarioCarregado();
+};
+TAvisoDeUsuario& AvisoDeUsuario();
