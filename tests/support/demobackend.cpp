@@ -21,7 +21,9 @@ using Conexao = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
 Conexao conectar(const QString& database) {
     const TestBackend& b = TestBackend::get();
-    const QString conninfo = QString("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+    // Notices of the schema files ("... does not exist, skipping") are no news here.
+    const QString conninfo = QString("host=%1 port=%2 dbname=%3 user=%4 password=%5 "
+                                     "options='-c client_min_messages=warning'")
                                  .arg(b.pgHost)
                                  .arg(b.pgPort)
                                  .arg(database, b.pgUser, b.pgPassword);
@@ -99,8 +101,8 @@ bool DemoBackend::criarBanco() {
                                        {"recepcao", "Recepção", "Carla Recepção"}};
     for (const QStringList& conta : contas) {
         m_error = executar(conn.get(), "SELECT auth.admin_create_user(" +
-                                           literal(conn.get(), conta[0] + "@clinica.local") +
-                                           ", " + literal(conn.get(), senha()) + ", " +
+                                           literal(conn.get(), conta[0] + "@clinica.local") + ", " +
+                                           literal(conn.get(), senha()) + ", " +
                                            literal(conn.get(), conta[2]) + ", ARRAY[" +
                                            literal(conn.get(), conta[1]) + "])");
         if (!m_error.isEmpty())
