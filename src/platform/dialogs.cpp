@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QQueue>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Dialogs {
@@ -63,6 +64,14 @@ QString OpenFileName(const QString& caption, const QString& filter) {
     if (record(Kind::OpenFileName, caption))
         return state().fileNames.isEmpty() ? QString() : state().fileNames.dequeue();
     return QFileDialog::getOpenFileName(parentWindow(), caption, QString(), filter);
+}
+
+QString SaveFileName(const QString& caption, const QString& filter) {
+    if (record(Kind::SaveFileName, caption))
+        return state().fileNames.isEmpty() ? QString() : state().fileNames.dequeue();
+    return QFileDialog::getSaveFileName(
+        parentWindow(), caption,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
 }
 
 bool OpenWithDefaultApp(const QString& path) {

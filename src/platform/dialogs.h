@@ -21,10 +21,20 @@ void Error(const QString& text);
 bool Question(const QString& text);
 // A file to open; empty when the user cancelled.
 QString OpenFileName(const QString& caption, const QString& filter = {});
+// A file to write; empty when the user cancelled.
+QString SaveFileName(const QString& caption, const QString& filter = {});
 // Opens a file with the application the system associates with it.
 bool OpenWithDefaultApp(const QString& path);
 
-enum class Kind { Message, Warning, Error, Question, OpenFileName, OpenWithDefaultApp };
+enum class Kind {
+    Message,
+    Warning,
+    Error,
+    Question,
+    OpenFileName,
+    SaveFileName,
+    OpenWithDefaultApp
+};
 
 struct Shown {
     Kind kind;

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/standinhttp.h"
 
 #include <QDateTime>
@@ -208,8 +209,7 @@ void TestAuth::newAccountWaitsForARoleGrantedByAnAdmin() {
     StandinHttp::createUser(adminEmail, "senha do admin", "Admin de teste", {"Admin"});
     const QString admin = http.signIn(adminEmail, "senha do admin");
     const QString recepcao = http.signIn(email, password);
-    const QString pacienteId = db.scalar("insert into pacientes (nome) values ($1) returning id",
-                                         {"Paciente " + newEmail});
+    const QString pacienteId = Rows::Paciente(db).nome("Paciente " + newEmail).insert();
     const QByteArray patient = "/rest/v1/pacientes?select=id&id=eq." + pacienteId.toUtf8();
     const QByteArray grant = json({{"user_id", QString::fromUtf8(newId)}, {"role", "Médico"}});
 

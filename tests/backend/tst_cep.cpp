@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/standinhttp.h"
 
 #include <QJsonObject>
@@ -22,11 +23,13 @@ private Q_SLOTS:
 void TestCep::initTestCase() {
     QVERIFY(StandinHttp().available());
     PgSession db;
-    db.scalar(
-        "insert into standin.local_ceps (cep, logradouro, complemento, bairro, localidade, uf) "
-        "values ('30140071', 'Avenida Afonso Pena', 'até 1500', 'Centro', "
-        "'Belo Horizonte', 'MG') "
-        "on conflict (cep) do update set logradouro = excluded.logradouro returning cep");
+    Rows::LocalCep(db, "30140071")
+        .logradouro("Avenida Afonso Pena")
+        .complemento("até 1500")
+        .bairro("Centro")
+        .localidade("Belo Horizonte")
+        .uf("MG")
+        .insert();
 }
 
 void TestCep::lookup_data() {

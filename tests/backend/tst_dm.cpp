@@ -3,6 +3,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/standinhttp.h"
 #include "support/tablecolumn.h"
 
@@ -21,10 +22,6 @@ private Q_SLOTS:
     void deletesARoomFee();
 
 private:
-    QString id(const QString& sql, const QStringList& params = {}) {
-        return db.scalar(sql, params);
-    }
-
     PgSession db;
     QString suffix;
     int relogins = 0;
@@ -49,21 +46,27 @@ void TestDM::cleanupTestCase() {
 }
 
 void TestDM::loadsEveryList() {
-    db.exec("INSERT INTO agendamentos_tipos (tipo_procedimento, cor, descricao, ordem) "
-            "VALUES ($1, '$00FEFEFE', $2, 1)",
-            {"Consulta " + suffix, "Tipo " + suffix});
-    const QString plano =
-        id("INSERT INTO plano_de_saude (nome) VALUES ($1) RETURNING id", {"Plano " + suffix});
-    const QString tabela = id("INSERT INTO plano_de_saude_tabelas (plano_de_saude_id, descricao) "
-                              "VALUES ($1, 'Tabela A') RETURNING id",
-                              {plano});
-    db.exec("INSERT INTO tipo_cirurgia_taxas (descricao, valor, ativo) VALUES "
-            "($1, 1234.56, true), ($2, 10, false)",
-            {"Cirurgia " + suffix, "Inativa " + suffix});
-    db.exec("INSERT INTO tipo_pagamento (descricao, taxa01_percentual, taxa02_valor, pode_dividir) "
-            "VALUES ($1, 3.5, 2.50, true)",
-            {"Pagamento " + suffix});
-    db.exec("INSERT INTO contas_recebimento (descricao) VALUES ($1)", {"Conta " + suffix});
+    Rows::AgendamentoTipo(db)
+        .tipoProcedimento("Consulta " + suffix)
+        .cor("$00FEFEFE")
+        .descricao("Tipo " + suffix)
+        .ordem(1)
+        .insert();
+    const QString plano = Rows::PlanoDeSaude(db).nome("Plano " + suffix).insert();
+    const QString tabela = Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela A").insert();
+    Rows::TipoCirurgiaTaxa(db)
+        .descricao("Cirurgia " + suffix)
+        .valor("1234.56")
+        .ativo(true)
+        .insert();
+    Rows::TipoCirurgiaTaxa(db).descricao("Inativa " + suffix).valor("10").ativo(false).insert();
+    Rows::TipoPagamento(db)
+        .descricao("Pagamento " + suffix)
+        .taxa01Percentual("3.5")
+        .taxa02Valor("2.50")
+        .podeDividir(true)
+        .insert();
+    Rows::ContaRecebimento(db).descricao("Conta " + suffix).insert();
     const QString medico = db.createUser("Dra Médica " + suffix, {"Médico"});
     db.exec("UPDATE users SET conselho_profissional = $2 WHERE id = $1", {medico, "CRM " + suffix});
 
@@ -109,19 +112,16 @@ void TestDM::loadsEveryList() {
 }
 
 void TestDM::procedureCacheAppendsEachTableOnce() {
-    const QString plano =
-        id("INSERT INTO plano_de_saude (nome) VALUES ($1) RETURNING id", {"Plano P " + suffix});
-    const auto novaTabela = [&](const QString& descricao) {
-        return id("INSERT INTO plano_de_saude_tabelas (plano_de_saude_id, descricao) "
-                  "VALUES ($1, $2) RETURNING id",
-                  {plano, descricao});
+    const QString plano = Rows::PlanoDeSaude(db).nome("Plano P " + suffix).insert();
+    const QString t1 = Rows::PlanoDeSaudeTabela(db, plano).descricao("T1").insert();
+    const QString t2 = Rows::PlanoDeSaudeTabela(db, plano).descricao("T2").insert();
+    const auto procedimento = [&](const QString& tabela, const QString& descricao) {
+        return Rows::PlanoDeSaudeProcedimento(db).planoDeSaudeTabelaId(tabela).descricao(descricao);
     };
-    const QString t1 = novaTabela("T1");
-    const QString t2 = novaTabela("T2");
-    db.exec("INSERT INTO plano_de_saude_procedimentos (plano_de_saude_tabela_id, descricao, ordem, "
-            "valor, quantidade) VALUES ($1, 'Sem ordem', null, 1, 1), ($1, 'Segundo', 2, 1, 1), "
-            "($1, 'Primeiro', 1, 99.9, 2), ($2, 'Da T2', 1, 5, 1)",
-            {t1, t2});
+    procedimento(t1, "Sem ordem").valor("1").quantidade("1").insert();
+    procedimento(t1, "Segundo").ordem(2).valor("1").quantidade("1").insert();
+    procedimento(t1, "Primeiro").ordem(1).valor("99.9").quantidade("2").insert();
+    procedimento(t2, "Da T2").ordem(1).valor("5").quantidade("1").insert();
 
     TDM dm;
     dm.Get_PlanosDeSaudeProcedimentos_DM(t1.toInt());
@@ -132,9 +132,7 @@ void TestDM::procedureCacheAppendsEachTableOnce() {
     QCOMPARE(dm.mProcedimentos->field("quantidade").asInteger(), 2);
 
     // Asked again, the table is not fetched: a row added since does not show up.
-    db.exec("INSERT INTO plano_de_saude_procedimentos (plano_de_saude_tabela_id, descricao) "
-            "VALUES ($1, 'Tardio')",
-            {t1});
+    procedimento(t1, "Tardio").insert();
     dm.Get_PlanosDeSaudeProcedimentos_DM(t1.toInt());
     dm.Get_PlanosDeSaudeProcedimentos_DM(t2.toInt());
     dm.Filtrar_Procedimentos(t1.toInt());
@@ -145,13 +143,9 @@ void TestDM::procedureCacheAppendsEachTableOnce() {
 }
 
 void TestDM::deletesARoomFee() {
-    const QString cirurgia = id("INSERT INTO cirurgias (horario, paciente_nome) "
-                                "VALUES (now(), $1) RETURNING id",
-                                {"Paciente " + suffix});
+    const QString cirurgia = Rows::Cirurgia(db).pacienteNome("Paciente " + suffix).insert();
     const auto novaTaxa = [&] {
-        return id("INSERT INTO cirurgia_taxas (cirurgia_id, descricao, valor) "
-                  "VALUES ($1, 'Taxa', 10) RETURNING id",
-                  {cirurgia});
+        return Rows::CirurgiaTaxa(db, cirurgia).descricao("Taxa").valor("10").insert();
     };
     const auto existe = [&](const QString& taxa) {
         return db.scalar("SELECT count(*) FROM cirurgia_taxas WHERE id = $1", {taxa}) == "1";

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/standinhttp.h"
 
 #include <QJsonArray>
@@ -153,9 +154,12 @@ void TestLoad::initTestCase() {
     email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@load.test";
     userId = StandinHttp::createUser(email, kPassword, "Carga", {"Recepção"});
     PgSession db;
-    db.scalar("insert into standin.local_ceps (cep, logradouro, bairro, localidade, uf) "
-              "values ('01310100', 'Avenida Paulista', 'Bela Vista', 'São Paulo', 'SP') "
-              "on conflict (cep) do nothing returning 1");
+    Rows::LocalCep(db, "01310100")
+        .logradouro("Avenida Paulista")
+        .bairro("Bela Vista")
+        .localidade("São Paulo")
+        .uf("SP")
+        .insert();
 }
 
 void TestLoad::clientsAtOnce() {

@@ -1,5 +1,6 @@
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,16 +24,10 @@ private Q_SLOTS:
     void refusals();
 
 private:
-    QString insert(const QString& sql, const QStringList& params = {});
-
     PgSession db;
     QHash<QString, QString> ids;
     std::unique_ptr<RestCaller> caller;
 };
-
-QString TestRestEmbedding::insert(const QString& sql, const QStringList& params) {
-    return db.scalar(fillIn(sql, ids) + " returning id", params);
-}
 
 // A small clinic: two agendas, two patients, three appointments (one with a record), three
 // surgeries with fees and payments in every combination.
@@ -48,46 +43,57 @@ void TestRestEmbedding::initTestCase() {
     db.exec("update users set conselho_profissional = 'CRM 1' where id = $1", {medico.id()});
     ids["medicoName"] = db.scalar("select username from users where id = $1", {medico.id()});
 
-    // Inactive: the agenda board of tests running beside these lists every active agenda.
-    ids["a1"] = insert(
-        "insert into agendas (profissional_nome, ordem, ativo) values ('Dr {tag}', 1, false)");
-    ids["a2"] = insert(
-        "insert into agendas (profissional_nome, ordem, ativo) values ('Dra {tag}', 2, false)");
-    ids["h1"] =
-        insert("insert into agendas_horarios (agendas, inicio) values ({a1}, '2024-01-01')");
-    ids["x1"] = insert("insert into agendas_horarios_extras (agenda_id, data, horario) values "
-                       "({a1}, '2024-05-10', '18:00')");
-    ids["x2"] = insert("insert into agendas_horarios_extras (agenda_id, data, horario) values "
-                       "({a1}, '2024-05-11', '18:30')");
-    ids["tipo"] = insert(
-        "insert into agendamentos_tipos (cor, descricao) values ('#ff0000', 'Consulta {tag}')");
-    ids["plano"] = insert("insert into plano_de_saude (nome) values ('Plano {tag}')");
-    ids["tabela"] = insert(
-        "insert into plano_de_saude_tabelas (plano_de_saude_id, descricao) values ({plano}, 'T')");
-    ids["p1"] =
-        insert("insert into pacientes (nome, data_nascimento) values ('Ana {tag}', '1980-01-15')");
-    ids["p2"] = insert("insert into pacientes (nome) values ('Bia {tag}')");
-    ids["g1"] = insert("insert into agendamentos (paciente_id, agenda_id, agendamento_tipo, "
-                       "plano_saude_tabela_id, date, horario) "
-                       "values ({p1}, {a1}, {tipo}, {tabela}, '2024-05-10', '09:00')");
-    ids["g2"] =
-        insert("insert into agendamentos (paciente_id, agenda_id, date, horario, deleted_at) "
-               "values ({p1}, {a2}, '2024-05-10', '09:30', now())");
-    ids["g3"] = insert("insert into agendamentos (paciente_id, agenda_id, date, horario) "
-                       "values ({p2}, {a1}, '2024-05-11', '10:00')");
-    ids["r1"] = insert("insert into prontuario (agendamento_id, paciente_id, agenda_id, user_id) "
-                       "values ({g1}, {p1}, {a1}, '{me}')");
+    ids["a1"] = Rows::Agenda(db).nome("Dr " + tag).ordem(1).insert();
+    ids["a2"] = Rows::Agenda(db).nome("Dra " + tag).ordem(2).insert();
+    ids["h1"] = Rows::AgendaHorario(db, ids["a1"]).inicio("2024-01-01").insert();
+    ids["x1"] =
+        Rows::AgendaHorarioExtra(db, ids["a1"]).data("2024-05-10").horario("18:00").insert();
+    ids["x2"] =
+        Rows::AgendaHorarioExtra(db, ids["a1"]).data("2024-05-11").horario("18:30").insert();
+    ids["tipo"] = Rows::AgendamentoTipo(db).cor("#ff0000").descricao("Consulta " + tag).insert();
+    ids["plano"] = Rows::PlanoDeSaude(db).nome("Plano " + tag).insert();
+    ids["tabela"] = Rows::PlanoDeSaudeTabela(db, ids["plano"]).descricao("T").insert();
+    ids["p1"] = Rows::Paciente(db).nome("Ana " + tag).dataNascimento("1980-01-15").insert();
+    ids["p2"] = Rows::Paciente(db).nome("Bia " + tag).insert();
+    ids["g1"] = Rows::Agendamento(db, ids["a1"])
+                    .pacienteId(ids["p1"])
+                    .agendamentoTipo(ids["tipo"])
+                    .planoSaudeTabelaId(ids["tabela"])
+                    .date("2024-05-10")
+                    .horario("09:00")
+                    .insert();
+    ids["g2"] = Rows::Agendamento(db, ids["a2"])
+                    .pacienteId(ids["p1"])
+                    .date("2024-05-10")
+                    .horario("09:30")
+                    .deletedAt("now")
+                    .insert();
+    ids["g3"] = Rows::Agendamento(db, ids["a1"])
+                    .pacienteId(ids["p2"])
+                    .date("2024-05-11")
+                    .horario("10:00")
+                    .insert();
+    ids["r1"] = Rows::Prontuario(db, ids["g1"])
+                    .pacienteId(ids["p1"])
+                    .agendaId(ids["a1"])
+                    .userId(ids["me"])
+                    .insert();
     // c1: fee, no payment; c2: payment, no fee, no surgeon; c3: both.
-    ids["c1"] = insert("insert into cirurgias (paciente_id, horario, profissional) "
-                       "values ({p1}, '2024-05-10 08:00-03', '{medico}')");
-    ids["c2"] =
-        insert("insert into cirurgias (paciente_id, horario) values ({p2}, '2024-05-10 09:00-03')");
-    ids["c3"] = insert("insert into cirurgias (paciente_id, horario, profissional) "
-                       "values ({p2}, '2024-05-10 10:00-03', '{medico}')");
-    insert("insert into cirurgia_taxas (cirurgia_id, valor) values ({c1}, 10)");
-    insert("insert into cirurgia_taxas (cirurgia_id, valor) values ({c3}, 30)");
-    ids["pg2"] = insert("insert into cirurgia_pagamento (cirurgia_id, valor) values ({c2}, 200)");
-    ids["pg3"] = insert("insert into cirurgia_pagamento (cirurgia_id, valor) values ({c3}, 300)");
+    ids["c1"] = Rows::Cirurgia(db)
+                    .pacienteId(ids["p1"])
+                    .horario("2024-05-10 08:00-03")
+                    .profissional(ids["medico"])
+                    .insert();
+    ids["c2"] = Rows::Cirurgia(db).pacienteId(ids["p2"]).horario("2024-05-10 09:00-03").insert();
+    ids["c3"] = Rows::Cirurgia(db)
+                    .pacienteId(ids["p2"])
+                    .horario("2024-05-10 10:00-03")
+                    .profissional(ids["medico"])
+                    .insert();
+    Rows::CirurgiaTaxa(db, ids["c1"]).valor("10").insert();
+    Rows::CirurgiaTaxa(db, ids["c3"]).valor("30").insert();
+    ids["pg2"] = Rows::CirurgiaPagamento(db, ids["c2"]).valor("200").insert();
+    ids["pg3"] = Rows::CirurgiaPagamento(db, ids["c3"]).valor("300").insert();
 }
 
 void TestRestEmbedding::reads_data() {

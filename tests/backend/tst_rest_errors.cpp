@@ -1,5 +1,6 @@
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -37,19 +38,14 @@ void TestRestErrors::initTestCase() {
     admin = std::make_unique<RestCaller>(QStringList{"Admin"});
     QVERIFY(!admin->token().isEmpty());
     ids["tag"] = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const auto one = [this](const QString& sql) {
-        return db.scalar(fillIn(sql, ids) + " returning id");
-    };
-    // Inactive: the agenda board of tests running beside these lists every active agenda.
-    ids["agenda"] = one("insert into agendas (profissional_nome, ativo) values ('{tag}', false)");
-    ids["paciente"] = one("insert into pacientes (nome, obs) values ('Canário', '{tag}')");
-    ids["agendamento"] = one("insert into agendamentos (agenda_id, paciente_id) "
-                             "values ({agenda}, {paciente})");
-    ids["cirurgia"] = one("insert into cirurgias (horario, paciente_nome) "
-                          "values ('2024-05-10 08:00-03', '{tag}')");
-    one("insert into cirurgia_pagamento (cirurgia_id, valor) values ({cirurgia}, 10)");
-    ids["linha"] = one("insert into extrato (banco, data, descricao, valor) "
-                       "values ('{tag}', '2024-05-10', 'Linha', 1)");
+    const QString tag = ids["tag"];
+    ids["agenda"] = Rows::Agenda(db).nome(tag).insert();
+    ids["paciente"] = Rows::Paciente(db).nome("Canário").obs(tag).insert();
+    ids["agendamento"] = Rows::Agendamento(db, ids["agenda"]).pacienteId(ids["paciente"]).insert();
+    ids["cirurgia"] = Rows::Cirurgia(db).horario("2024-05-10 08:00-03").pacienteNome(tag).insert();
+    Rows::CirurgiaPagamento(db, ids["cirurgia"]).valor("10").insert();
+    ids["linha"] =
+        Rows::Extrato(db).banco(tag).data("2024-05-10").descricao("Linha").valor("1").insert();
     ids["medico"] = RestCaller({"Médico"}).id();
 }
 

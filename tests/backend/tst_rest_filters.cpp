@@ -1,9 +1,11 @@
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+#include <QTime>
 #include <QUuid>
 
 // Reads through /rest/v1 over HTTP: filter operators, logic trees, how the query string is
@@ -32,41 +34,46 @@ void TestRestFilters::initTestCase() {
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
     values["tag"] = tag;
     // Statement lines: fitid a..d, the bank column carries the run's tag.
-    const char* lines[][6] = {
-        {"a", "2024-05-10", "Conta de Luz", "-50.00", "true", "Luz"},
-        {"b", "2024-05-11", "PIX recebido", "120.50", "false", "Aluguel"},
-        {"c", "2024-05-12", "Sala 1, \"A\" (b)", "0", "false", nullptr},
-        {"d", "2024-05-13", "Tarifa+Juros", "-5", "false", "Água e esgoto"},
+    const struct {
+        const char *fitid, *data, *descricao, *valor;
+        bool condominio;
+        const char* localDaDespesa;
+    } lines[] = {
+        {"a", "2024-05-10", "Conta de Luz", "-50.00", true, "Luz"},
+        {"b", "2024-05-11", "PIX recebido", "120.50", false, "Aluguel"},
+        {"c", "2024-05-12", "Sala 1, \"A\" (b)", "0", false, nullptr},
+        {"d", "2024-05-13", "Tarifa+Juros", "-5", false, "Água e esgoto"},
     };
     for (const auto& l : lines) {
-        const auto r =
-            db.exec("insert into extrato (banco, fitid, data, descricao, valor, condominio, "
-                    "local_da_despesa) values ($1, $2, $3, $4, $5, $6, $7)",
-                    {tag, l[0], l[1], l[2], l[3], l[4], l[5] ? QString(l[5]) : QString()});
-        QVERIFY2(r.ok, qPrintable(r.error));
+        Rows::Extrato(db)
+            .banco(tag)
+            .fitid(l.fitid)
+            .data(l.data)
+            .descricao(l.descricao)
+            .valor(l.valor)
+            .condominio(l.condominio)
+            .localDaDespesa(l.localDaDespesa ? QString(l.localDaDespesa) : QString())
+            .insert();
     }
     // Patients for the phonetic codes and the text search; obs carries the tag.
-    for (const QString nome : {"Ana Tavares Quintino", "Bruno Costa", "Carla O'Neil"}) {
-        const auto r = db.exec("insert into pacientes (nome, obs) values ($1, $2)", {nome, tag});
-        QVERIFY2(r.ok, qPrintable(r.error));
-    }
+    for (const QString nome : {"Ana Tavares Quintino", "Bruno Costa", "Carla O'Neil"})
+        Rows::Paciente(db).nome(nome).obs(tag).insert();
     values["ana1"] =
         db.scalar("select nome_parte1 from pacientes where obs = $1 and nome like 'Ana%'", {tag});
     values["ana3"] =
         db.scalar("select nome_parte3 from pacientes where obs = $1 and nome like 'Ana%'", {tag});
     values["bruno2"] =
         db.scalar("select nome_parte2 from pacientes where obs = $1 and nome like 'Bruno%'", {tag});
-    // Agendas with and without an order position; inactive, since the agenda board of tests
-    // running beside these lists every active agenda.
-    for (const QString ordem : {"2", "1", ""}) {
-        db.exec("insert into agendas (profissional_nome, ordem, ativo) values ($1, $2, false)",
-                {tag, ordem.isEmpty() ? QString() : ordem});
+    // Agendas with and without an order position, and thirty extra slots of the first.
+    values["agenda"] = Rows::Agenda(db).nome(tag).ordem(2).insert();
+    Rows::Agenda(db).nome(tag).ordem(1).insert();
+    Rows::Agenda(db).nome(tag).insert();
+    for (int n = 0; n < 30; ++n) {
+        Rows::AgendaHorarioExtra(db, values["agenda"])
+            .data("2024-05-10")
+            .horario(QTime(7, 0).addSecs(n * 10 * 60).toString("HH:mm"))
+            .insert();
     }
-    values["agenda"] = db.scalar("select min(id) from agendas where profissional_nome = $1", {tag});
-    db.exec("insert into agendas_horarios_extras (agenda_id, data, horario) "
-            "select $1, '2024-05-10', time '07:00' + n * interval '10 minutes' "
-            "from generate_series(0, 29) n",
-            {values["agenda"]});
 }
 
 void TestRestFilters::addRead(const char* name, const QString& query, const QString& expected) {

@@ -1,6 +1,8 @@
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -41,29 +43,32 @@ void TestRestWrites::initTestCase() {
     QVERIFY(!caller->token().isEmpty());
     ids["me"] = caller->id();
     ids["tag"] = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const auto one = [this](const QString& sql) {
-        return db.scalar(fillIn(sql, ids) + " returning id");
-    };
-    // Inactive: the agenda board of tests running beside these lists every active agenda.
-    ids["agenda"] = one("insert into agendas (profissional_nome, ativo) values ('{tag}', false)");
-    ids["paciente"] = one("insert into pacientes (nome, data_nascimento, obs) "
-                          "values ('Paciente', '1975-03-04', '{tag}')");
-    ids["agendamento"] = one("insert into agendamentos (agenda_id, paciente_id, paciente_nome) "
-                             "values ({agenda}, {paciente}, 'Paciente')");
-    ids["cirurgia"] = one("insert into cirurgias (horario, paciente_nome) "
-                          "values ('2024-05-10 08:00-03', '{tag}')");
-    ids["prontuario"] = one("insert into prontuario (agendamento_id, paciente_id) "
-                            "values ({agendamento}, {paciente})");
+    const QString tag = ids["tag"];
+    ids["agenda"] = Rows::Agenda(db).nome(tag).insert();
+    ids["paciente"] =
+        Rows::Paciente(db).nome("Paciente").dataNascimento("1975-03-04").obs(tag).insert();
+    ids["agendamento"] = Rows::Agendamento(db, ids["agenda"])
+                             .pacienteId(ids["paciente"])
+                             .pacienteNome("Paciente")
+                             .insert();
+    ids["cirurgia"] = Rows::Cirurgia(db).horario("2024-05-10 08:00-03").pacienteNome(tag).insert();
+    ids["prontuario"] =
+        Rows::Prontuario(db, ids["agendamento"]).pacienteId(ids["paciente"]).insert();
     // A second appointment for the record written by the value-form cases.
-    ids["novoAgendamento"] = one("insert into agendamentos (agenda_id) values ({agenda})");
-    ids["produto"] =
-        one("insert into produtos (descricao, aviso_vencimento) values ('Gaze {tag}', 30)");
-    db.scalar(
-        fillIn("insert into produtos_estoque (produto_id, lote, estoque, data_validade) values "
-               "({produto}, 'L-old', 3, current_date - 1), "
-               "({produto}, 'L-soon', 2, current_date + 10), "
-               "({produto}, 'L-later', 2, current_date + 400) returning 1",
-               ids));
+    ids["novoAgendamento"] = Rows::Agendamento(db, ids["agenda"]).insert();
+    ids["produto"] = Rows::Produto(db).descricao("Gaze " + tag).avisoVencimento(30).insert();
+    // Batches by expiry, counted from the database's own today.
+    const QDate hoje = QDate::fromString(db.scalar("select current_date::text"), Qt::ISODate);
+    const auto lote = [&](const char* nome, int estoque, int dias) {
+        Rows::ProdutoEstoque(db, ids["produto"])
+            .lote(nome)
+            .estoque(estoque)
+            .dataValidade(hoje.addDays(dias).toString(Qt::ISODate))
+            .insert();
+    };
+    lote("L-old", 3, -1);
+    lote("L-soon", 2, 10);
+    lote("L-later", 2, 400);
 }
 
 // Each row is one request; check is an SQL condition on the database afterwards.

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/rows.h"
 
 #include <QTest>
 
@@ -91,8 +92,7 @@ void TestSchemaNames::nameParts() {
 }
 
 void TestSchemaNames::renameRecomputesCodes() {
-    const QString id =
-        db.scalar("insert into pacientes (nome) values ('Ana Souza Lima') returning id");
+    const QString id = Rows::Paciente(db).nome("Ana Souza Lima").insert();
     QVERIFY(db.exec("update pacientes set nome = 'Rupert Pfister' where id = $1", {id}).ok);
     PgSession::Result r = db.exec(
         "select nome_parte1, nome_parte2, nome_parte3, search_data @@ to_tsquery('english', "

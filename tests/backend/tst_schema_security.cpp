@@ -1,5 +1,6 @@
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
 #include <QHash>
 #include <QTest>
@@ -40,7 +41,23 @@ void TestSchemaSecurity::initTestCase() {
     ids["semPerfil"] = db.createUser("Sem perfil", {});
     ids["inativo"] = db.createUser("Inativo", {"Médico"});
     db.scalar("update users set ativo = false where id = $1", {ids["inativo"]});
-    pacienteId = db.scalar("insert into pacientes (nome) values ('Paciente Visível') returning id");
+    pacienteId = Rows::Paciente(db).nome("Paciente Visível").insert();
+    // What the conflicts run into: the patient's appointment with its record, a product with a
+    // batch, a surgery with a payment and a fee of a surgery type, an imported statement line.
+    const QString agenda = Rows::Agenda(db).nome(tag).insert();
+    const QString agendamento = Rows::Agendamento(db, agenda)
+                                    .pacienteId(pacienteId)
+                                    .date("today")
+                                    .horario("09:00")
+                                    .insert();
+    Rows::Prontuario(db, agendamento).insert();
+    const QString produto = Rows::Produto(db).descricao(tag).insert();
+    Rows::ProdutoEstoque(db, produto).lote("L1").insert();
+    const QString cirurgia = Rows::Cirurgia(db).sala(tag).insert();
+    Rows::CirurgiaPagamento(db, cirurgia).insert();
+    const QString tipo = Rows::TipoCirurgiaTaxa(db).descricao(tag).insert();
+    Rows::CirurgiaTaxa(db, cirurgia).tipoCirurgiaTaxaId(tipo).insert();
+    Rows::Extrato(db).banco("341").data("2024-05-10").fitid(tag).valor("-5").insert();
 }
 
 PgSession::Result TestSchemaSecurity::as(const QString& who, const QString& sql) {
@@ -198,10 +215,17 @@ void TestSchemaSecurity::userAdministration() {
 }
 
 void TestSchemaSecurity::templatesOnlyForTheirOwner() {
-    for (const char* table :
-         {"template_medicamentos", "template_exames", "template_atestados", "template_laudos"}) {
-        const QString insert = QString("insert into %1 (user_id) values ($1)").arg(table);
-        QVERIFY(db.exec(insert, {ids["medico"]}).ok);
+    const struct {
+        const char* table;
+        Rows::Template (*row)(PgSession&);
+    } templates[] = {
+        {"template_medicamentos", &Rows::Template::medicamentos},
+        {"template_exames", &Rows::Template::exames},
+        {"template_atestados", &Rows::Template::atestados},
+        {"template_laudos", &Rows::Template::laudos},
+    };
+    for (const auto& [table, row] : templates) {
+        row(db).userId(ids["medico"]).insert();
         const QString count =
             QString("select count(*) from %1 where user_id = '{medico}'").arg(table);
         QCOMPARE(as("medico", count).value(), QString("1"));
@@ -213,71 +237,40 @@ void TestSchemaSecurity::templatesOnlyForTheirOwner() {
 }
 
 void TestSchemaSecurity::conflicts_data() {
-    QTest::addColumn<QString>("setup"); // as superuser, may be empty
-    QTest::addColumn<QString>("sql");   // as an active Admin
+    QTest::addColumn<QString>("sql"); // as an active Admin, against the rows of initTestCase
     QTest::addColumn<QString>("sqlState");
 
     QTest::newRow("duplicate role")
-        << ""
         << "insert into user_roles (user_id, role) values ('{medico}', 'Médico')"
         << "23505";
-    // The agenda is inactive so that the boards of windows other tests open never show it.
-    QTest::newRow("patient with appointments")
-        << "insert into agendas (profissional_nome, ativo) values ('{tag}', false);"
-           "insert into agendamentos (agenda_id, paciente_id, date, horario) "
-           "select id, {paciente}, current_date, '09:00' from agendas where profissional_nome = "
-           "'{tag}'"
-        << "delete from pacientes where id = {paciente}"
-        << "23503";
+    QTest::newRow("patient with appointments") << "delete from pacientes where id = {paciente}"
+                                               << "23503";
     QTest::newRow("second record of one appointment")
         << "insert into prontuario (agendamento_id) "
            "select id from agendamentos where paciente_id = {paciente}"
-        << "insert into prontuario (agendamento_id) "
-           "select id from agendamentos where paciente_id = {paciente}"
         << "23505";
-    QTest::newRow("product with stock")
-        << "insert into produtos (descricao) values ('{tag}');"
-           "insert into produtos_estoque (produto_id, lote) select id, 'L1' from produtos "
-           "where descricao = '{tag}'"
-        << "delete from produtos where descricao = '{tag}'"
-        << "23503";
+    QTest::newRow("product with stock") << "delete from produtos where descricao = '{tag}'"
+                                        << "23503";
     QTest::newRow("same batch twice")
-        << ""
         << "insert into produtos_estoque (produto_id, lote) select id, 'L1' from produtos "
            "where descricao = '{tag}'"
         << "23505";
-    QTest::newRow("surgery with a payment")
-        << "insert into cirurgias (horario, sala) values (now(), '{tag}');"
-           "insert into cirurgia_pagamento (cirurgia_id) select id from cirurgias where sala = "
-           "'{tag}'"
-        << "delete from cirurgias where sala = '{tag}'"
-        << "23503";
+    QTest::newRow("surgery with a payment") << "delete from cirurgias where sala = '{tag}'"
+                                            << "23503";
     QTest::newRow("surgery type in use")
-        << "insert into tipo_cirurgia_taxas (descricao) values ('{tag}');"
-           "insert into cirurgia_taxas (cirurgia_id, tipo_cirurgia_taxa_id) "
-           "select (select id from cirurgias where sala = '{tag}'), id from tipo_cirurgia_taxas "
-           "where descricao = '{tag}'"
         << "delete from tipo_cirurgia_taxas where descricao = '{tag}'"
         << "23503";
     QTest::newRow("statement line imported twice")
         << "insert into extrato (banco, data, fitid, valor) values ('341', '2024-05-10', '{tag}', "
            "-5)"
-        << "insert into extrato (banco, data, fitid, valor) values ('341', '2024-05-10', '{tag}', "
-           "-5)"
         << "23505";
-    QTest::newRow("unknown reference") << ""
-                                       << "insert into agendamentos (agenda_id) values (-1)"
+    QTest::newRow("unknown reference") << "insert into agendamentos (agenda_id) values (-1)"
                                        << "23503";
 }
 
 void TestSchemaSecurity::conflicts() {
-    QFETCH(QString, setup);
     QFETCH(QString, sql);
     QFETCH(QString, sqlState);
-    if (!setup.isEmpty()) {
-        for (const QString& statement : fill(setup).split(';'))
-            QVERIFY(db.exec(statement).ok);
-    }
     const PgSession::Result r = as("admin", sql);
     QVERIFY2(r.sqlState == sqlState, qPrintable(r.sqlState + " " + r.error));
 }

@@ -1,9 +1,13 @@
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
+#include <QDate>
 #include <QHash>
 #include <QTest>
 #include <QUuid>
+
+#include <optional>
 
 // Values the back end computes on write: "no reference" zeros, whole-second change stamps for
 // the local price-table copy, the clinic's day of a surgery, and the list of expiring batches.
@@ -34,39 +38,49 @@ private:
 void TestSchemaValues::initTestCase() {
     tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
     userId = db.createUser("Valores de teste", {"Recepção"});
-    refs["paciente"] = db.scalar("insert into pacientes (nome) values ('Teste') returning id");
-    // Inactive, so that the boards of windows other tests open never show it.
-    refs["agenda"] = db.scalar(
-        "insert into agendas (profissional_nome, ativo) values ($1, false) returning id", {tag});
-    refs["agendamento"] =
-        db.scalar(fill("insert into agendamentos (agenda_id) values ({agenda}) returning id"));
-    refs["prontuario"] = db.scalar(
-        fill("insert into prontuario (agendamento_id) values ({agendamento}) returning id"));
-    refs["produto"] = db.scalar("insert into produtos (descricao) values ($1) returning id", {tag});
-    refs["fabricante"] = db.scalar(
-        "insert into produtos_fabricantes (razao_social) values ($1) returning id", {tag});
-    refs["cirurgia"] =
-        db.scalar("insert into cirurgias (horario, sala) values (now(), $1) returning id", {tag});
-    refs["autorizacao"] = db.scalar(
-        fill("insert into cirurgia_autorizacoes (cirurgia_id) values ({cirurgia}) returning id"));
-    refs["plano"] = db.scalar("insert into plano_de_saude (nome) values ($1) returning id", {tag});
-    refs["tabela"] = db.scalar(fill("insert into plano_de_saude_tabelas (plano_de_saude_id, "
-                                    "descricao) values ({plano}, 'T') returning id"));
+    refs["paciente"] = Rows::Paciente(db).nome("Teste").insert();
+    refs["agenda"] = Rows::Agenda(db).nome(tag).insert();
+    refs["agendamento"] = Rows::Agendamento(db, refs["agenda"]).insert();
+    refs["prontuario"] = Rows::Prontuario(db, refs["agendamento"]).insert();
+    refs["produto"] = Rows::Produto(db).descricao(tag).insert();
+    refs["fabricante"] = Rows::ProdutoFabricante(db).razaoSocial(tag).insert();
+    refs["cirurgia"] = Rows::Cirurgia(db).sala(tag).insert();
+    refs["autorizacao"] = Rows::CirurgiaAutorizacao(db, refs["cirurgia"]).insert();
+    refs["plano"] = Rows::PlanoDeSaude(db).nome(tag).insert();
+    refs["tabela"] = Rows::PlanoDeSaudeTabela(db, refs["plano"]).descricao("T").insert();
 
-    // Batches named by what they show: (warning days, expiry from today, stock, product active).
-    const QString batches =
-        "with b (lote, aviso, dias, estoque, ativo) as (values "
-        "('inAlert', 30, 10, 5, true), ('alertToday', 10, 10, 1, true), "
-        "('notYet', 10, 11, 1, true), ('expired', 30, -1, 2, true), ('today', 0, 0, 1, true), "
-        "('noStock', 30, -5, 0, true), ('negativeStock', 30, -5, -1, true), "
-        "('inactiveProduct', 30, -5, 3, false), ('noExpiry', 30, null, 3, true)), "
-        "p as (insert into produtos (descricao, aviso_vencimento, ativo) "
-        "  select '{tag}' || lote, aviso, ativo from b returning id, descricao) "
-        "insert into produtos_estoque (produto_id, lote, estoque, data_validade) "
-        "select p.id, '{tag}' || b.lote, b.estoque, current_date + b.dias "
-        "from b join p on p.descricao = '{tag}' || b.lote";
-    const PgSession::Result r = db.exec(fill(batches));
-    QVERIFY2(r.ok, qPrintable(r.error));
+    // Batches named by what they show: warning days, expiry counted from the database's today
+    // (none without), stock, product active.
+    const QDate hoje = QDate::fromString(db.scalar("select current_date::text"), Qt::ISODate);
+    const struct {
+        const char* lote;
+        int aviso;
+        std::optional<int> dias;
+        int estoque;
+        bool ativo;
+    } batches[] = {
+        {"inAlert", 30, 10, 5, true},
+        {"alertToday", 10, 10, 1, true},
+        {"notYet", 10, 11, 1, true},
+        {"expired", 30, -1, 2, true},
+        {"today", 0, 0, 1, true},
+        {"noStock", 30, -5, 0, true},
+        {"negativeStock", 30, -5, -1, true},
+        {"inactiveProduct", 30, -5, 3, false},
+        {"noExpiry", 30, std::nullopt, 3, true},
+    };
+    for (const auto& b : batches) {
+        const QString produto = Rows::Produto(db)
+                                    .descricao(tag + b.lote)
+                                    .avisoVencimento(b.aviso)
+                                    .ativo(b.ativo)
+                                    .insert();
+        Rows::ProdutoEstoque(db, produto)
+            .lote(tag + b.lote)
+            .estoque(b.estoque)
+            .dataValidade(b.dias ? hoje.addDays(*b.dias).toString(Qt::ISODate) : QString())
+            .insert();
+    }
 }
 
 QString TestSchemaValues::fill(QString sql) const {

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
@@ -250,7 +251,7 @@ void TestStandinFaults::idleConnectionsLost() {
 // fails with an error reply, the server stays up and the next requests are served.
 void TestStandinFaults::connectionLostDuringARequest() {
     const QString name = "Travado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString id = db.scalar("insert into pacientes (nome) values ($1) returning id", {name});
+    const QString id = Rows::Paciente(db).nome(name).insert();
     QVERIFY(db.exec("begin").ok);
     QVERIFY(db.exec("select 1 from pacientes where id = $1 for update", {id}).ok);
 

@@ -12,6 +12,7 @@
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -20,10 +21,12 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextStream>
+#include <QTime>
 #include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -47,35 +50,31 @@ double Ms(QElapsedTimer& relogio) {
 
 // Ten agendas open 07:00-19:00 every 15 minutes, 300 bookings on each of the two days.
 QStringList Semear(PgSession& db, const QString& tag, const QDate& dia) {
-    const QString tipo = db.scalar(
-        "insert into agendamentos_tipos (descricao, cor) values ($1, '$000080FF') returning id",
-        {"Consulta " + tag});
+    const QString tipo =
+        Rows::AgendamentoTipo(db).descricao("Consulta " + tag).cor("$000080FF").insert();
     QStringList ids;
     for (int k = 0; k < Agendas; ++k) {
-        const QString id = db.scalar(
-            "insert into agendas (profissional_nome, ordem) "
-            "values ($1, $2) returning id",
-            {QString("Dr(a). Agenda %1 %2").arg(k + 1).arg(tag), QString::number(-2100000000 + k)});
-        QString colunas = "agendas, inicio", valores = id + ", '2020-01-01'";
-        for (const char* d :
-             {"segunda", "terca", "quarta", "quinta", "sexta", "sabado", "domingo"}) {
-            colunas += QString(", %1_inicial, %1_final, %1_intervalo, %1_horarios_fechados").arg(d);
-            valores += ", '07:00', '19:00', 15, '{12:00,12:15,12:30,12:45}'";
-        }
-        db.scalar("insert into agendas_horarios (" + colunas + ") values (" + valores +
-                  ") returning id");
+        const QString id = Rows::Agenda(db)
+                               .nome(QString("Dr(a). Agenda %1 %2").arg(k + 1).arg(tag))
+                               .ordem(-2100000000 + k)
+                               .ativo(true)
+                               .insert();
+        Rows::AgendaHorario(db, id)
+            .inicio("2020-01-01")
+            .semana("07:00", "19:00", 15, {"12:00", "12:15", "12:30", "12:45"})
+            .insert();
         ids << id;
     }
+    // Spread over the agendas and the day's 48 slots, every situation in turn.
     for (const QDate& d : {dia, dia.addDays(1)})
-        db.exec("insert into agendamentos (agenda_id, date, horario, paciente_nome, "
-                "situacao_atendimento, agendamento_tipo) "
-                "select ($1::bigint[])[1 + n % $2], $3::date, "
-                "time '07:00' + ((n / $2) * 17 % 48) * interval '15 minutes', "
-                "'Paciente ' || n || ' da Silva Pereira', "
-                "($4::text[])[1 + n % 8], $5 from generate_series(0, $6 - 1) n",
-                {"{" + ids.join(',') + "}", QString::number(Agendas), d.toString("yyyy-MM-dd"),
-                 "{" + QStringList(std::begin(Situacoes), std::end(Situacoes)).join(',') + "}",
-                 tipo, QString::number(AgendamentosPorDia)});
+        for (int n = 0; n < AgendamentosPorDia; ++n)
+            Rows::Agendamento(db, ids[n % Agendas])
+                .date(d.toString("yyyy-MM-dd"))
+                .horario(QTime(7, 0).addSecs((n / Agendas) * 17 % 48 * 15 * 60).toString("HH:mm"))
+                .pacienteNome(QString("Paciente %1 da Silva Pereira").arg(n))
+                .situacaoAtendimento(Situacoes[n % std::size(Situacoes)])
+                .agendamentoTipo(tipo)
+                .insert();
     return ids;
 }
 

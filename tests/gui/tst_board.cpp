@@ -10,6 +10,7 @@
 #include "shell/larguraagendas.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -88,26 +89,23 @@ private:
 };
 
 QString TestBoard::NovaAgenda(int ordem, const QString& nome, const QString& userId) {
-    const QString id = db.scalar("insert into agendas (profissional_nome, user_id, ordem) "
-                                 "values ($1, $2, $3) returning id",
-                                 {nome, userId, QString::number(ordem)});
-    QString colunas = "agendas, inicio";
-    QString valores = id + ", '2020-01-01'";
-    for (const char* dia : {"segunda", "terca", "quarta", "quinta", "sexta", "sabado", "domingo"}) {
-        colunas += QString(", %1_inicial, %1_final, %1_intervalo, %1_horarios_fechados").arg(dia);
-        valores += ", '08:00', '11:00', 30, '{10:30}'";
-    }
-    db.scalar("insert into agendas_horarios (" + colunas + ") values (" + valores +
-              ") returning id");
+    const QString id = Rows::Agenda(db).nome(nome).userId(userId).ordem(ordem).ativo(true).insert();
+    Rows::AgendaHorario(db, id)
+        .inicio("2020-01-01")
+        .semana("08:00", "11:00", 30, {"10:30"})
+        .insert();
     return id;
 }
 
 QString TestBoard::NovoAgendamento(const QString& agenda, const QDate& dia, const QString& horario,
                                    const QString& paciente, const QString& situacao) {
-    return db.scalar("insert into agendamentos (agenda_id, date, horario, paciente_nome, "
-                     "situacao_atendimento, agendamento_tipo) values ($1, $2, $3, $4, $5, $6) "
-                     "returning id",
-                     {agenda, Dia(dia), horario, paciente, situacao, tipo});
+    return Rows::Agendamento(db, agenda)
+        .date(Dia(dia))
+        .horario(horario)
+        .pacienteNome(paciente)
+        .situacaoAtendimento(situacao)
+        .agendamentoTipo(tipo)
+        .insert();
 }
 
 void TestBoard::initTestCase() {
@@ -124,8 +122,7 @@ void TestBoard::initTestCase() {
     StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção", "Admin"});
     profissionalId = StandinHttp::createUser("medica." + tag + "@clinica.test", "senha-forte-1",
                                              "Dra. Quinta " + tag, {"Médico"});
-    tipo = db.scalar("insert into agendamentos_tipos (descricao, cor) values ($1, $2) returning id",
-                     {"Consulta " + tag, TipoCor});
+    tipo = Rows::AgendamentoTipo(db).descricao("Consulta " + tag).cor(TipoCor).insert();
     // Placed before every other agenda of the shared database, so the filter ticks these.
     for (int k = 0; k < 5; ++k)
         agendas << NovaAgenda(-2000000000 + k, QString("Agenda %1 %2").arg(k + 1).arg(tag),

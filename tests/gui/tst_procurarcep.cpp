@@ -2,6 +2,7 @@
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 
@@ -68,9 +69,12 @@ QString TestProcurarCep::novoCep() {
 
 void TestProcurarCep::fillsTheAddressAndWaitsForTheNumber() {
     const QString cep = novoCep();
-    db.exec("INSERT INTO standin.local_ceps (cep, logradouro, bairro, localidade, uf) "
-            "VALUES ($1, 'Avenida São João', 'República', 'São Paulo', 'SP')",
-            {cep});
+    Rows::LocalCep(db, cep)
+        .logradouro("Avenida São João")
+        .bairro("República")
+        .localidade("São Paulo")
+        .uf("SP")
+        .insert();
 
     edtEndereco->setText("endereço antigo");
     ProcurarCEP(cep.left(5) + "-" + cep.mid(5), edtEndereco);

@@ -9,6 +9,7 @@
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
 #include "support/standinhttp.h"
@@ -190,8 +191,10 @@ void TestSignIn::loginButtonSwitchesUser() {
 }
 
 void TestSignIn::expiredTokenStopsTheAction() {
-    PgSession().exec("insert into agendamentos_tipos (descricao) values ($1)",
-                     {"Consulta signin " + QUuid::createUuid().toString()});
+    PgSession db;
+    Rows::AgendamentoTipo(db)
+        .descricao("Consulta signin " + QUuid::createUuid().toString())
+        .insert();
     const Account fabi = newAccount("Fabi Signin", {"Médico"});
     const auto window = start(fabi.email, Password, 1);
     QVERIFY(window);
