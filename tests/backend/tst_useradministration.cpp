@@ -3,6 +3,7 @@
 // and a user an Admin deactivates reaches nothing until reactivated.
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -99,8 +100,7 @@ void TestUserAdministration::writes() {
 
 void TestUserAdministration::deactivatedUserReachesNothingUntilReactivated() {
     const RestCaller medica({"Médico"});
-    const QString paciente = db.scalar("insert into pacientes (nome) values ($1) returning id",
-                                       {"Paciente de " + medica.id()});
+    const QString paciente = Rows::Paciente(db).nome("Paciente de " + medica.id()).insert();
     const QString leitura = "pacientes?select=id&id=eq." + paciente;
     const QString novoPaciente = R"({"nome":"Paciente da médica inativa"})";
     const auto ativar = [&](const char* ativo) {

@@ -1,7 +1,7 @@
 // Times the local price-table copy on a large price list (20 plans x 3 tables x 2,000
-// procedures): the full copy of the three tables against merely fetching the same pages, and
-// the start-up update when nothing changed. Run by scripts/benchmark-localdb against a back end
-// of its own; not a test.
+// procedures, loaded by the script from large_price_list.sql): the full copy of the three tables
+// against merely fetching the same pages, and the start-up update when nothing changed. Run by
+// scripts/benchmark-localdb against a back end of its own; not a test.
 #include "core/application.h"
 #include "core/copiarpaginas.h"
 #include "core/createlocaldatabase.h"
@@ -15,7 +15,6 @@
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
 #include "support/logindriver.h"
-#include "support/pgsession.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -29,6 +28,7 @@
 
 namespace {
 
+// As large_price_list.sql loads them.
 constexpr int Planos = 20;
 constexpr int TabelasPorPlano = 3;
 constexpr int ProcedimentosPorTabela = 2000;
@@ -36,31 +36,6 @@ constexpr int ProcedimentosPorTabela = 2000;
 double Mediana(QList<double> valores) {
     std::sort(valores.begin(), valores.end());
     return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
-
-// The price list, its times spread over the past year as a clinic's would be: one procedure
-// per minute, so that the newest second holds one row.
-void Semear(PgSession& db) {
-    db.exec("set session_replication_role = replica"); // keeps the seeded times
-    db.exec("insert into plano_de_saude (nome, updated_at) "
-            "select 'Plano ' || n, now() - interval '400 days' from generate_series(1, $1) n",
-            {QString::number(Planos)});
-    db.exec("insert into plano_de_saude_tabelas (plano_de_saude_id, descricao, updated_at) "
-            "select p.id, 'Tabela ' || t, now() - interval '300 days' "
-            "from plano_de_saude p cross join generate_series(1, $1) t",
-            {QString::number(TabelasPorPlano)});
-    db.exec("insert into plano_de_saude_procedimentos (plano_de_saude_tabela_id, descricao, "
-            "codigo_tuss, custo, fator, numero_auxiliares, ordem, porte_anestesico, "
-            "tipo_procedimento, porte, quantidade, valor, co, faturar_guia, repasse_fixo, "
-            "updated_at) "
-            "select t.id, 'Procedimento ' || n || ' da tabela ' || t.id, "
-            "lpad((10000000 + n)::text, 8, '0'), 0, 1, n % 3, n, (n % 4)::text, 'Exame', '2A', 1, "
-            "round((50 + n % 900)::numeric, 2), null, n % 2 = 0, null, "
-            "date_trunc('second', now()) - (row_number() over (order by t.id, n)) "
-            "* interval '1 minute' "
-            "from plano_de_saude_tabelas t cross join generate_series(1, $1) n",
-            {QString::number(ProcedimentosPorTabela)});
-    db.exec("set session_replication_role = origin");
 }
 
 // The requests of the full copy and nothing else: the two whole tables, the count and every
@@ -100,9 +75,6 @@ int main(int argc, char* argv[]) {
     const TestBackend& backend = TestBackend::get();
     SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
     Dialogs::setTestMode(true);
-    PgSession db;
-    if (db.scalar("select count(*) from plano_de_saude_procedimentos") == "0")
-        Semear(db);
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     const QString email = "bench." + tag + "@clinica.test";
     StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Financeiro"});

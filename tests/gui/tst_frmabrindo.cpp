@@ -39,7 +39,7 @@ public:
             auto* janela = qobject_cast<TfrmAbrindo*>(QApplication::activeModalWidget());
             if (!janela)
                 return observarProximaJanela();
-            janela->lblMsg->installEventFilter(this);
+            janela->findChild<QLabel*>("lblMsg")->installEventFilter(this);
         });
     }
 
@@ -120,10 +120,12 @@ void TestFrmAbrindo::windowAsCreated() {
     TfrmAbrindo janela;
     QCOMPARE(janela.windowTitle(), "Abrindo...");
     QCOMPARE(janela.size(), QSize(718, 418));
-    QCOMPARE(janela.lblMsg->objectName(), "lblMsg");
-    QCOMPARE(janela.lblMsg->text(), "Abrindo banco de dados local");
-    QCOMPARE(janela.lblMsg->font().pixelSize(), 30);
-    QVERIFY(janela.lblMsg->wordWrap());
+    const QLabel* lblMsg = janela.findChild<QLabel*>("lblMsg");
+    QVERIFY(lblMsg);
+    QCOMPARE(lblMsg->text(), "Abrindo banco de dados local");
+    QCOMPARE(lblMsg->font().pixelSize(), 30);
+    QVERIFY(lblMsg->wordWrap());
+    QVERIFY(lblMsg->alignment() & Qt::AlignHCenter);
 }
 
 void TestFrmAbrindo::firstStartCopiesEverything() {

@@ -63,6 +63,14 @@ private:
 
     std::unique_ptr<DemoBackend> demo;
     std::unique_ptr<SettingsFolder> folder;
+    // A control or table of the window, by its name.
+    template <class T> T* w(const char* nome) const {
+        T* found = window->findChild<T*>(nome);
+        if (!found)
+            qFatal("the window has no %s", nome);
+        return found;
+    }
+
     std::unique_ptr<TfrmUsers> window;
 };
 
@@ -102,83 +110,86 @@ void TestFrmUsers::entrarComo(const QString& login) {
 }
 
 void TestFrmUsers::selecionar(const QString& username) {
-    const int row = int(coluna(window->jUsuarios, "username").indexOf(username));
+    const int row = int(coluna(w<TMemoryTable>("jUsuarios"), "username").indexOf(username));
     QVERIFY2(row >= 0, qPrintable(username));
-    clicarCelula(window->dbgUsuarios, row, 0);
-    QCOMPARE(window->edtUsuarioSelecionado->text(), username);
+    clicarCelula(w<QTableView>("dbgUsuarios"), row, 0);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), username);
 }
 
 void TestFrmUsers::listsEveryUserWithTheirRoles() {
     QCOMPARE(window->windowTitle(), "Usuários");
-    QCOMPARE(window->pnlHeader->text(), "  Usuários");
-    QCOMPARE(window->btnHeader->text(), "Novo usuário");
-    QCOMPARE(coluna(window->jUsuarios, "username"),
+    QCOMPARE(w<QLabel>("pnlHeader")->text(), "  Usuários");
+    QCOMPARE(w<QPushButton>("btnHeader")->text(), "Novo usuário");
+    QCOMPARE(coluna(w<TMemoryTable>("jUsuarios"), "username"),
              (QStringList{"Administrador", "Beatriz Enfermeira", "Carla Recepção", "Dra Ana Souza",
                           "Novo Colaborador"}));
-    QCOMPARE(coluna(window->jUsuarios, "ativo"),
+    QCOMPARE(coluna(w<TMemoryTable>("jUsuarios"), "ativo"),
              (QStringList{"true", "false", "true", "true", "true"}));
-    const QAbstractItemModel* grid = window->dbgUsuarios->model();
+    const QAbstractItemModel* grid = w<QTableView>("dbgUsuarios")->model();
     QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), "Nome do usuário");
     QCOMPARE(grid->headerData(1, Qt::Horizontal).toString(), "Email");
     QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), "Ativo");
     QCOMPARE(grid->data(grid->index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
 
     // The first row is selected when the list opens.
-    QCOMPARE(window->edtUsuarioSelecionado->text(), "Administrador");
-    QVERIFY(window->cbAtivo->isChecked());
-    QCOMPARE(coluna(window->jRoles, "role"), QStringList{"Admin"});
-    QCOMPARE(window->dbgDetalhe->model()->data(window->dbgDetalhe->model()->index(0, 1)), "Apagar");
-    QCOMPARE(window->cbPerfil->count(), 6);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Administrador");
+    QVERIFY(w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Admin"});
+    QCOMPARE(w<QTableView>("dbgDetalhe")
+                 ->model()
+                 ->data(w<QTableView>("dbgDetalhe")->model()->index(0, 1)),
+             "Apagar");
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 6);
 
     // An inactive user is listed with the roles it keeps.
     selecionar("Beatriz Enfermeira");
-    QVERIFY(!window->cbAtivo->isChecked());
-    QCOMPARE(coluna(window->jRoles, "role"), QStringList{"Enfermeiro"});
+    QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Enfermeiro"});
     QVERIFY(Dialogs::shown().isEmpty());
 }
 
 void TestFrmUsers::adminGrantsAndWithdraws() {
     selecionar("Novo Colaborador");
-    QCOMPARE(window->jRoles->recordCount(), 0);
-    QCOMPARE(window->cbPerfil->count(), 7);
-    window->cbPerfil->setCurrentText("Médico");
-    QTest::mouseClick(window->btnInserirPerfil, Qt::LeftButton);
-    QCOMPARE(coluna(window->jRoles, "role"), QStringList{"Médico"});
-    QCOMPARE(window->cbPerfil->count(), 6);
-    QCOMPARE(window->cbPerfil->currentIndex(), -1);
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 7);
+    w<QComboBox>("cbPerfil")->setCurrentText("Médico");
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Médico"});
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 6);
+    QCOMPARE(w<QComboBox>("cbPerfil")->currentIndex(), -1);
     const QString roles = "select string_agg(role, ',') from user_roles r join users u "
                           "on u.id = r.user_id where u.email = 'novo@clinica.local'";
     QCOMPARE(banco(roles), "Médico");
 
     Dialogs::setNextAnswer(true);
-    clicarCelula(window->dbgDetalhe, 0, 1);
+    clicarCelula(w<QTableView>("dbgDetalhe"), 0, 1);
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Você tem certeza que deseja apagar tipo de acesso Médico do usuário "
                             "Novo Colaborador"});
-    QCOMPARE(window->jRoles->recordCount(), 0);
-    QCOMPARE(window->cbPerfil->count(), 7);
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 7);
     QCOMPARE(banco(roles), "");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{});
 }
 
 void TestFrmUsers::adminRenamesAndDeactivates() {
     selecionar("Dra Ana Souza");
-    const QString id = window->jUsuarios->field("id").asString();
-    window->edtUsuarioSelecionado->setText("Dra \"Ana\" Souza");
-    window->cbAtivo->setChecked(false);
-    QTest::mouseClick(window->btnSalvarUsuario, Qt::LeftButton);
+    const QString id = w<TMemoryTable>("jUsuarios")->field("id").asString();
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Dra \"Ana\" Souza");
+    w<QCheckBox>("cbAtivo")->setChecked(false);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     QCOMPARE(banco("select username || '|' || ativo from users where email = "
                    "'medico@clinica.local'"),
              "Dra \"Ana\" Souza|false");
     // The list was read again and the same user is selected.
-    QCOMPARE(window->jUsuarios->field("id").asString(), id);
-    QCOMPARE(window->edtUsuarioSelecionado->text(), "Dra \"Ana\" Souza");
-    QVERIFY(!window->cbAtivo->isChecked());
-    QCOMPARE(coluna(window->jRoles, "role"), QStringList{"Médico"});
+    QCOMPARE(w<TMemoryTable>("jUsuarios")->field("id").asString(), id);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Dra \"Ana\" Souza");
+    QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Médico"});
 
-    window->edtUsuarioSelecionado->setText("Dra Ana Souza");
-    window->cbAtivo->setChecked(true);
-    QTest::mouseClick(window->btnSalvarUsuario, Qt::LeftButton);
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Dra Ana Souza");
+    w<QCheckBox>("cbAtivo")->setChecked(true);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     QCOMPARE(banco("select ativo from users where email = 'medico@clinica.local'"), "t");
     QVERIFY(Dialogs::shown().isEmpty());
 }
@@ -186,17 +197,17 @@ void TestFrmUsers::adminRenamesAndDeactivates() {
 void TestFrmUsers::adminSignsUpANewUser() {
     const QString email =
         "novo." + QUuid::createUuid().toString(QUuid::Id128).left(8) + "@clinica.local";
-    QTest::mouseClick(window->btnHeader, Qt::LeftButton);
-    QCOMPARE(window->pgControl->currentWidget(), window->tabNovoUsuario);
-    window->edtNovoUsuarioNome->setText("Zélia Nova");
-    window->edtNovoUsuarioemail->setText(email);
-    QTest::keyClicks(window->edtNovoUsuarioPassword1, "Senha-nova1");
-    QTest::keyClicks(window->edtNovoUsuarioPassword2, "Senha-nova1");
-    QTest::mouseClick(window->btnNovoUsuario, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabNovoUsuario"));
+    w<QLineEdit>("edtNovoUsuarioNome")->setText("Zélia Nova");
+    w<QLineEdit>("edtNovoUsuarioemail")->setText(email);
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "Senha-nova1");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "Senha-nova1");
+    QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
 
     QVERIFY(Dialogs::shown().isEmpty());
-    QCOMPARE(window->pgControl->currentWidget(), window->tabListaUsuarios);
-    QVERIFY(coluna(window->jUsuarios, "username").contains("Zélia Nova"));
+    QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabListaUsuarios"));
+    QVERIFY(coluna(w<TMemoryTable>("jUsuarios"), "username").contains("Zélia Nova"));
     QCOMPARE(banco("select count(*) from user_roles r join users u on u.id = r.user_id "
                    "where u.email = '" +
                    email + "'"),
@@ -205,7 +216,7 @@ void TestFrmUsers::adminSignsUpANewUser() {
 
 void TestFrmUsers::adminSendsTheRecoveryMail() {
     selecionar("Carla Recepção");
-    QTest::mouseClick(window->btnEnviarEmail, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnEnviarEmail"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"Email enviado com sucesso."});
 }
 
@@ -213,17 +224,17 @@ void TestFrmUsers::receptionIsRefused() {
     window.reset();
     entrarComo("recepcao");
     selecionar("Novo Colaborador");
-    window->cbPerfil->setCurrentText("Admin");
-    QTest::mouseClick(window->btnInserirPerfil, Qt::LeftButton);
+    w<QComboBox>("cbPerfil")->setCurrentText("Admin");
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{SemCredenciais});
-    QCOMPARE(window->jRoles->recordCount(), 0);
-    QCOMPARE(window->cbPerfil->currentText(), "Admin");
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->currentText(), "Admin");
 
     // A rename is refused the same way, not shown as done.
-    window->edtUsuarioSelecionado->setText("Outro nome");
-    QTest::mouseClick(window->btnSalvarUsuario, Qt::LeftButton);
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Outro nome");
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), (QList<QString>{SemCredenciais, SemCredenciais}));
-    QCOMPARE(window->edtUsuarioSelecionado->text(), "Outro nome");
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Outro nome");
     QCOMPARE(banco("select username from users where email = 'novo@clinica.local'"),
              "Novo Colaborador");
     QCOMPARE(banco("select count(*) from user_roles r join users u on u.id = r.user_id "

@@ -95,6 +95,14 @@ private:
 
     std::unique_ptr<SettingsFolder> folder;
     std::unique_ptr<RecordingServer> server;
+    // A control or table of the window, by its name.
+    template <class T> T* w(const char* nome) const {
+        T* found = window->findChild<T*>(nome);
+        if (!found)
+            qFatal("the window has no %s", nome);
+        return found;
+    }
+
     std::unique_ptr<TfrmUsers> window;
     int relogins = 0;
 };
@@ -141,51 +149,51 @@ void TestFrmUsersWire::expect(qsizetype index, const QByteArray& requestLine,
 
 void TestFrmUsersWire::typeNewUser(const QString& nome, const QString& email, const QString& senha1,
                                    const QString& senha2) {
-    if (window->pgControl->currentWidget() != window->tabNovoUsuario)
-        QTest::mouseClick(window->btnHeader, Qt::LeftButton);
-    QTest::keyClicks(window->edtNovoUsuarioNome, nome);
-    QTest::keyClicks(window->edtNovoUsuarioemail, email);
-    QTest::keyClicks(window->edtNovoUsuarioPassword1, senha1);
-    QTest::keyClicks(window->edtNovoUsuarioPassword2, senha2);
+    if (w<QTabWidget>("pgControl")->currentWidget() != w<QWidget>("tabNovoUsuario"))
+        QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioNome"), nome);
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioemail"), email);
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), senha1);
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), senha2);
 }
 
 void TestFrmUsersWire::requestsByteForByte() {
     open();
     expect(0, "GET /rest/v1/users?order=username.asc", rest());
     expect(1, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
-    QCOMPARE(window->edtUsuarioSelecionado->text(), "Ana");
-    QVERIFY(window->cbAtivo->isChecked());
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana");
+    QVERIFY(w<QCheckBox>("cbAtivo")->isChecked());
 
     // Grant.
-    window->cbPerfil->setCurrentText("Médico");
+    w<QComboBox>("cbPerfil")->setCurrentText("Médico");
     server->answer(201, "");
     server->answer(200, AnaRoles);
-    QTest::mouseClick(window->btnInserirPerfil, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     expect(2, "POST /rest/v1/user_roles", rest(true),
            R"({"user_id":"6f1c0a52-0000-4000-8000-00000000000a","role":"Médico"})");
     expect(3, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
-    QCOMPARE(window->cbPerfil->currentIndex(), -1);
+    QCOMPARE(w<QComboBox>("cbPerfil")->currentIndex(), -1);
 
     // Withdraw, after the question.
     Dialogs::setNextAnswer(true);
     server->answer(204, "");
-    const QModelIndex apagar = window->dbgDetalhe->model()->index(0, 1);
-    QTest::mouseClick(window->dbgDetalhe->viewport(), Qt::LeftButton, {},
-                      window->dbgDetalhe->visualRect(apagar).center());
+    const QModelIndex apagar = w<QTableView>("dbgDetalhe")->model()->index(0, 1);
+    QTest::mouseClick(w<QTableView>("dbgDetalhe")->viewport(), Qt::LeftButton, {},
+                      w<QTableView>("dbgDetalhe")->visualRect(apagar).center());
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Você tem certeza que deseja apagar tipo de acesso Recepção do "
                             "usuário Ana"});
     expect(4, "DELETE /rest/v1/user_roles?id=eq.31", rest());
-    QCOMPARE(window->jRoles->recordCount(), 0);
-    QVERIFY(window->cbPerfil->findText("Recepção") >= 0);
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QVERIFY(w<QComboBox>("cbPerfil")->findText("Recepção") >= 0);
 
     // Rename (a quotation mark travels escaped) and clear "Ativo": ativo is quoted text.
-    window->edtUsuarioSelecionado->setText("Ana \"Zé\"");
-    window->cbAtivo->setChecked(false);
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana \"Zé\"");
+    w<QCheckBox>("cbAtivo")->setChecked(false);
     server->answer(204, "");
     server->answer(200, Users);
     server->answer(200, AnaRoles);
-    QTest::mouseClick(window->btnSalvarUsuario, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     expect(5, "PATCH /rest/v1/users?id=eq." + Ana, rest(true),
            R"({"username":"Ana \"Zé\"","ativo":"false"})");
     expect(6, "GET /rest/v1/users?order=username.asc", rest());
@@ -193,7 +201,7 @@ void TestFrmUsersWire::requestsByteForByte() {
 
     // Password recovery for the selected user: no bearer token on the auth interface.
     server->answer(200, "{}");
-    QTest::mouseClick(window->btnEnviarEmail, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnEnviarEmail"), Qt::LeftButton);
     expect(8, "POST /auth/v1/recover", auth(), R"({"email":"ana@clinica.test"})");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"Email enviado com sucesso."});
 
@@ -202,12 +210,12 @@ void TestFrmUsersWire::requestsByteForByte() {
     server->answer(200, R"({"id":"6f1c0a52-0000-4000-8000-00000000000c"})");
     server->answer(200, Users);
     server->answer(200, AnaRoles);
-    QTest::mouseClick(window->btnNovoUsuario, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
     expect(9, "POST /auth/v1/signup", auth(true),
            R"({"email":"novo@clinica.test","password":"Senha-forte1","data":)"
            R"({"username":"Novo \"Nome\"","email":"novo@clinica.test"}})");
     expect(10, "GET /rest/v1/users?order=username.asc", rest());
-    QCOMPARE(window->pgControl->currentWidget(), window->tabListaUsuarios);
+    QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabListaUsuarios"));
     QCOMPARE(server->requests.size(), 12);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{});
 }
@@ -250,9 +258,9 @@ void TestFrmUsersWire::newUserChecksInOrder() {
     QFETCH(QString, focus);
     open();
     typeNewUser(typed[0], typed[1], typed[2], typed[3]);
-    window->edtNovoUsuarioPassword2->setFocus();
+    w<QLineEdit>("edtNovoUsuarioPassword2")->setFocus();
     // Pressed from the keyboard's point of view: a mouse click would give the button the focus.
-    window->btnNovoUsuario->click();
+    w<QPushButton>("btnNovoUsuario")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{message});
     QCOMPARE(window->focusWidget()->objectName(), focus);
     QCOMPARE(server->requests.size(), 2); // nothing sent
@@ -260,35 +268,35 @@ void TestFrmUsersWire::newUserChecksInOrder() {
 
 void TestFrmUsersWire::passwordLabelWhileTyping() {
     open();
-    QTest::mouseClick(window->btnHeader, Qt::LeftButton);
-    QCOMPARE(window->pnlHeader->text(), "  Novo usuário");
-    QCOMPARE(window->btnHeader->text(), "Ver usuários");
-    QLabel* status = window->lblStatusSenha;
-    QTest::keyClicks(window->edtNovoUsuarioPassword1, "abc12");
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    QCOMPARE(w<QLabel>("pnlHeader")->text(), "  Novo usuário");
+    QCOMPARE(w<QPushButton>("btnHeader")->text(), "Ver usuários");
+    QLabel* status = w<QLabel>("lblStatusSenha");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "abc12");
     QCOMPARE(status->text(), "A senha deverá conter mais do que 6 caracteres");
-    QTest::keyClicks(window->edtNovoUsuarioPassword1, "de");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "de");
     QCOMPARE(status->text(), "A senha deverá conter um caracter maiúsculo");
-    QTest::keyClicks(window->edtNovoUsuarioPassword2, "abc12de");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "abc12de");
     QCOMPARE(status->text(), "A senha deverá conter um caracter maiúsculo");
-    QTest::keyClicks(window->edtNovoUsuarioPassword1, "X");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "X");
     QCOMPARE(status->text(), "");
-    QTest::keyClicks(window->edtNovoUsuarioPassword2, "Y");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "Y");
     QCOMPARE(status->text(), "Senha não confere.");
     // Equal again: the label no longer says they differ.
-    QTest::keyClick(window->edtNovoUsuarioPassword2, Qt::Key_Backspace);
-    QTest::keyClicks(window->edtNovoUsuarioPassword2, "X");
+    QTest::keyClick(w<QLineEdit>("edtNovoUsuarioPassword2"), Qt::Key_Backspace);
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "X");
     QCOMPARE(status->text(), "");
 
-    QCOMPARE(window->edtNovoUsuarioPassword1->echoMode(), QLineEdit::Password);
-    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
-    QCOMPARE(window->edtNovoUsuarioPassword1->echoMode(), QLineEdit::Normal);
-    QCOMPARE(window->edtNovoUsuarioPassword2->echoMode(), QLineEdit::Normal);
+    QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword1")->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(w<QToolButton>("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword1")->echoMode(), QLineEdit::Normal);
+    QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword2")->echoMode(), QLineEdit::Normal);
     // Back and forth empties the page's boxes.
-    QTest::mouseClick(window->btnHeader, Qt::LeftButton);
-    QCOMPARE(window->pnlHeader->text(), "  Usuários");
-    QTest::mouseClick(window->btnHeader, Qt::LeftButton);
-    QCOMPARE(window->edtNovoUsuarioPassword1->text(), "");
-    QCOMPARE(window->focusWidget(), window->edtNovoUsuarioNome);
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    QCOMPARE(w<QLabel>("pnlHeader")->text(), "  Usuários");
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword1")->text(), "");
+    QCOMPARE(window->focusWidget(), w<QLineEdit>("edtNovoUsuarioNome"));
 }
 
 void TestFrmUsersWire::failuresKeepTheScreen_data() {
@@ -312,53 +320,54 @@ void TestFrmUsersWire::failuresKeepTheScreen() {
     QFETCH(int, status);
     QFETCH(QString, warning);
     open();
-    window->cbPerfil->setCurrentText("Médico");
-    window->edtUsuarioSelecionado->setText("Ana Renomeada");
-    window->cbAtivo->setChecked(false);
+    w<QComboBox>("cbPerfil")->setCurrentText("Médico");
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana Renomeada");
+    w<QCheckBox>("cbAtivo")->setChecked(false);
     server->answer(status, R"({"msg":"x"})");
     if (action == "grant") {
-        QTest::mouseClick(window->btnInserirPerfil, Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     } else if (action == "save") {
-        QTest::mouseClick(window->btnSalvarUsuario, Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     } else if (action == "withdraw") {
         Dialogs::setNextAnswer(true);
-        QTest::mouseClick(
-            window->dbgDetalhe->viewport(), Qt::LeftButton, {},
-            window->dbgDetalhe->visualRect(window->dbgDetalhe->model()->index(0, 1)).center());
+        QTest::mouseClick(w<QTableView>("dbgDetalhe")->viewport(), Qt::LeftButton, {},
+                          w<QTableView>("dbgDetalhe")
+                              ->visualRect(w<QTableView>("dbgDetalhe")->model()->index(0, 1))
+                              .center());
     } else if (action == "recover") {
-        QTest::mouseClick(window->btnEnviarEmail, Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>("btnEnviarEmail"), Qt::LeftButton);
     } else {
         typeNewUser("Novo", "novo@clinica.test", "Senha-forte1", "Senha-forte1");
-        QTest::mouseClick(window->btnNovoUsuario, Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
     }
 
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{warning});
     QCOMPARE(relogins, 0);
     QCOMPARE(server->requests.size(), 3); // nothing reloaded
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{});
-    QCOMPARE(roles(window->jRoles), QStringList{"Recepção"});
+    QCOMPARE(roles(w<TMemoryTable>("jRoles")), QStringList{"Recepção"});
     if (action == "signup") {
-        QCOMPARE(window->pgControl->currentWidget(), window->tabNovoUsuario);
-        QCOMPARE(window->edtNovoUsuarioNome->text(), "Novo");
-        QCOMPARE(window->edtNovoUsuarioPassword2->text(), "Senha-forte1");
+        QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabNovoUsuario"));
+        QCOMPARE(w<QLineEdit>("edtNovoUsuarioNome")->text(), "Novo");
+        QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword2")->text(), "Senha-forte1");
     } else {
-        QCOMPARE(window->cbPerfil->currentText(), "Médico");
-        QCOMPARE(window->edtUsuarioSelecionado->text(), "Ana Renomeada");
-        QVERIFY(!window->cbAtivo->isChecked());
+        QCOMPARE(w<QComboBox>("cbPerfil")->currentText(), "Médico");
+        QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana Renomeada");
+        QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
     }
 }
 
 void TestFrmUsersWire::conflictOnAGrantShowsTheRoleHeld() {
     open(R"([])");
-    window->cbPerfil->setCurrentText("Médico");
+    w<QComboBox>("cbPerfil")->setCurrentText("Médico");
     server->answer(409, R"({"code":"23505"})");
     server->answer(200, R"([{"id":40,"user_id":"6f1c0a52-0000-4000-8000-00000000000a",)"
                         R"("role":"Médico"}])");
-    QTest::mouseClick(window->btnInserirPerfil, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     QVERIFY(Dialogs::shown().isEmpty());
     expect(3, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
-    QCOMPARE(roles(window->jRoles), QStringList{"Médico"});
-    QCOMPARE(window->cbPerfil->findText("Médico"), -1);
+    QCOMPARE(roles(w<TMemoryTable>("jRoles")), QStringList{"Médico"});
+    QCOMPARE(w<QComboBox>("cbPerfil")->findText("Médico"), -1);
 }
 
 void TestFrmUsersWire::signUpReplyLeavesTheSignInAlone() {
@@ -368,7 +377,7 @@ void TestFrmUsersWire::signUpReplyLeavesTheSignInAlone() {
     server->answer(200, R"({"access_token":"outro","user":{"id":"u-novo"}})");
     server->answer(200, Users);
     server->answer(200, AnaRoles);
-    QTest::mouseClick(window->btnNovoUsuario, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
     QCOMPARE(signinstate::TOKEN, "tok.en");
     QCOMPARE(signinstate::LOGIN_JSON, loginJson);
     QCOMPARE(signinstate::USER_ID, "");
@@ -382,21 +391,22 @@ void TestFrmUsersWire::allSevenRolesLeaveNothingToOffer() {
                     .arg(QString::fromUtf8(Ana), TfrmUsers::perfilLista[i])
                     .toUtf8();
     open('[' + rows.join(',') + ']');
-    QCOMPARE(window->cbPerfil->count(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 0);
 
     // "Favor escolher um tipo de acesso." with nothing to choose.
-    QTest::mouseClick(window->btnInserirPerfil, Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>{"Favor escolher um tipo de acesso."});
-    QCOMPARE(window->focusWidget(), window->cbPerfil);
+    QCOMPARE(window->focusWidget(), w<QComboBox>("cbPerfil"));
 
     Dialogs::setNextAnswer(true);
     server->answer(204, "");
     // The fifth row is "Médico" (ordered by role as the back end sent them).
-    QTest::mouseClick(
-        window->dbgDetalhe->viewport(), Qt::LeftButton, {},
-        window->dbgDetalhe->visualRect(window->dbgDetalhe->model()->index(4, 1)).center());
-    QCOMPARE(items(window->cbPerfil), QStringList{"Médico"});
+    QTest::mouseClick(w<QTableView>("dbgDetalhe")->viewport(), Qt::LeftButton, {},
+                      w<QTableView>("dbgDetalhe")
+                          ->visualRect(w<QTableView>("dbgDetalhe")->model()->index(4, 1))
+                          .center());
+    QCOMPARE(items(w<QComboBox>("cbPerfil")), QStringList{"Médico"});
 }
 
 QTEST_MAIN(TestFrmUsersWire)
