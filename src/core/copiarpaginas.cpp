@@ -19,6 +19,8 @@ bool gravarSeAceita(const RestResponse& r, const QString& texto,
 bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& texto,
                    const std::function<void(const QByteArray&)>& gravar,
                    const TProgressoDaCopia& progresso) {
+    if (progresso)
+        progresso(0, paginas);
     for (int i = 0; i < paginas; ++i) {
         const QByteArray range = QByteArray::number(qint64(i) * LinhasPorPagina) + '-' +
                                  QByteArray::number(qint64(i) * LinhasPorPagina + 499);

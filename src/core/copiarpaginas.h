@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-// After each page of a paged copy: the pages done and how many there are.
+// Before the first page of a paged copy and after each: the pages done and how many there are.
 using TProgressoDaCopia = std::function<void(int feitas, int total)>;
 
 // How many rows each page of a paged copy asks for.

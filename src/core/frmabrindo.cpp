@@ -45,7 +45,7 @@ TfrmAbrindo::TfrmAbrindo(QWidget* owner) : QDialog(owner) {
 
     pbPaginas = new QProgressBar(this);
     pbPaginas->setObjectName("pbPaginas");
-    pbPaginas->setFormat("%v de %m páginas");
+    pbPaginas->setFormat("Páginas: %v de %m");
     pbPaginas->hide();
 
     auto* layout = new QVBoxLayout(this);

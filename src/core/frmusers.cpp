@@ -4,6 +4,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -92,7 +93,12 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     grande.setBold(true);
     pnlHeader->setFont(grande);
     btnHeader = botao("btnHeader", {}, pnlHeader);
-    btnHeader->setFont(font());
+    // The button keeps the application's type, not the header's large bold caption: size and
+    // weight set here are the button's own instead of inherited from the header.
+    QFont normal = QApplication::font();
+    normal.setPointSizeF(QApplication::font().pointSizeF());
+    normal.setBold(false);
+    btnHeader->setFont(normal);
     auto* cabecalho = new QHBoxLayout(pnlHeader);
     cabecalho->setContentsMargins(9, 9, 9, 9);
     cabecalho->addStretch();

@@ -117,10 +117,9 @@ void TestGetCopiarPlanosDeSaude::procedurePages() {
     for (int i = 0; i < ranges.size(); ++i)
         server.answer(200,
                       BancoLocal::procedimentos(100 + i * 500, qBound(0, total - i * 500, 500)));
-    int progressos = 0;
+    QList<int> progresso;
     QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal([&](int feitas, int paginas) {
-        ++progressos;
-        QCOMPARE(feitas, progressos);
+        progresso << feitas;
         QCOMPARE(paginas, ranges.size());
     }));
 
@@ -132,7 +131,11 @@ void TestGetCopiarPlanosDeSaude::procedurePages() {
         QCOMPARE(page.headers.value("range-unit"), "id");
         QCOMPARE(page.headers.value("range"), ranges[i]);
     }
-    QCOMPARE(progressos, ranges.size());
+    // Before the first page, then after each.
+    QList<int> esperado;
+    for (int feitas = 0; feitas <= ranges.size(); ++feitas)
+        esperado << feitas;
+    QCOMPARE(progresso, esperado);
     // The earlier rows are gone, the back end's are all there.
     QCOMPARE(
         banco->linhas("select count(*), coalesce(min(id), 0) from plano_de_saude_procedimentos"),
