@@ -44,11 +44,7 @@ void TestUserAdministration::writes_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("check"); // run as superuser afterwards, must answer "t"
 
-    const QString medicoIntacto =
-        "select username = 'Médico administrado' and ativo from users where id = '{medico}'";
-    QTest::newRow("non-Admin renames another user")
-        << "recepcao" << QByteArray("PATCH") << "users?id=eq.{medico}"
-        << R"({"username":"mudado","ativo":"false"})" << 403 << medicoIntacto;
+    // Another user's row, a role withdrawn and a grant by a non-Admin: tst_rest_errors.
     QTest::newRow("non-Admin renames itself")
         << "recepcao" << QByteArray("PATCH") << "users?id=eq.{recepcao}"
         << R"({"username":"eu mesma","ativo":"true"})" << 403
@@ -56,13 +52,6 @@ void TestUserAdministration::writes_data() {
     QTest::newRow("non-Admin changes a user that does not exist")
         << "recepcao" << QByteArray("PATCH") << "users?id=eq.{nenhum}"
         << R"({"username":"x","ativo":"true"})" << 403 << "select true";
-    QTest::newRow("non-Admin withdraws a role")
-        << "recepcao" << QByteArray("DELETE") << "user_roles?id=eq.{medicoPapel}"
-        << "" << 403 << "select exists (select from user_roles where id = {medicoPapel})";
-    QTest::newRow("non-Admin grants a role")
-        << "recepcao" << QByteArray("POST") << "user_roles"
-        << R"({"user_id":"{semPerfil}","role":"Recepção"})" << 403
-        << "select not exists (select from user_roles where user_id = '{semPerfil}')";
 
     QTest::newRow("Admin grants a role")
         << "admin" << QByteArray("POST") << "user_roles"
