@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
+#include "core/application.h"
 #include "core/dm.h"
 #include "core/resourcelessloginform.h"
-#include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "views/maindm.h"
 
@@ -24,7 +24,7 @@ std::unique_ptr<TfrmMain> StartRun() {
         // No event loop runs yet to catch it: a back end that stops answering right after
         // the sign-in must not take the program down without a word.
         frmmain::frmMain = nullptr;
-        Dialogs::Error(QString::fromUtf8(error.what()));
+        TApplication::ShowError(error);
         return nullptr;
     }
 }

@@ -1,9 +1,11 @@
 #include "componentes/mcstringgrid.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -12,112 +14,112 @@
 // Plain text cells, row by row. Fixed cells carry no flags so that the cursor never lands there.
 class TMCStringGridModel : public QAbstractTableModel {
 public:
-    explicit TMCStringGridModel(TMCStringGrid* grid) : QAbstractTableModel(grid), FGrid(grid) {}
+    explicit TMCStringGridModel(TMCStringGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(FCells.size());
+        return parent.isValid() ? 0 : int(m_cells.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : FCols;
+        return parent.isValid() ? 0 : m_cols;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};
-        return FGrid->Cells(index.column(), index.row());
+        return m_grid->Cells(index.column(), index.row());
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (role != Qt::EditRole)
             return false;
-        FGrid->SetEditText(index.column(), index.row(), value.toString());
+        m_grid->SetEditText(index.column(), index.row(), value.toString());
         return true;
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (index.row() < FGrid->FixedRows() || index.column() < FGrid->FixedCols())
+        if (index.row() < m_grid->FixedRows() || index.column() < m_grid->FixedCols())
             return Qt::NoItemFlags;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     }
 
     const QString& Text(int col, int row) const {
         static const QString empty;
-        if (row < 0 || row >= int(FCells.size()) || col < 0 || col >= FCols)
+        if (row < 0 || row >= int(m_cells.size()) || col < 0 || col >= m_cols)
             return empty;
-        return FCells[row][col];
+        return m_cells[row][col];
     }
 
     void SetText(int col, int row, const QString& text) {
-        if (row < 0 || row >= int(FCells.size()) || col < 0 || col >= FCols)
+        if (row < 0 || row >= int(m_cells.size()) || col < 0 || col >= m_cols)
             return;
-        if (FCells[row][col] == text)
+        if (m_cells[row][col] == text)
             return;
-        FCells[row][col] = text;
+        m_cells[row][col] = text;
         const QModelIndex at = index(row, col);
         Q_EMIT dataChanged(at, at);
     }
 
     void SetCols(int count) {
         count = std::max(0, count);
-        if (count == FCols)
+        if (count == m_cols)
             return;
-        if (count > FCols) {
-            beginInsertColumns({}, FCols, count - 1);
-            for (auto& row : FCells)
+        if (count > m_cols) {
+            beginInsertColumns({}, m_cols, count - 1);
+            for (auto& row : m_cells)
                 row.resize(count);
-            FCols = count;
+            m_cols = count;
             endInsertColumns();
         } else {
-            beginRemoveColumns({}, count, FCols - 1);
-            for (auto& row : FCells)
+            beginRemoveColumns({}, count, m_cols - 1);
+            for (auto& row : m_cells)
                 row.resize(count);
-            FCols = count;
+            m_cols = count;
             endRemoveColumns();
         }
     }
 
     void SetRows(int count) {
         count = std::max(0, count);
-        const int rows = int(FCells.size());
+        const int rows = int(m_cells.size());
         if (count == rows)
             return;
         if (count > rows) {
             beginInsertRows({}, rows, count - 1);
-            FCells.resize(count, QVector<QString>(FCols));
+            m_cells.resize(count, QVector<QString>(m_cols));
             endInsertRows();
         } else {
             beginRemoveRows({}, count, rows - 1);
-            FCells.resize(count);
+            m_cells.resize(count);
             endRemoveRows();
         }
     }
 
     void ReplaceRows(int firstRow, const QVector<QStringList>& rows) {
-        firstRow = std::clamp(firstRow, 0, int(FCells.size()));
+        firstRow = std::clamp(firstRow, 0, int(m_cells.size()));
         beginResetModel();
-        FCells.resize(size_t(firstRow));
-        FCells.reserve(size_t(firstRow) + size_t(rows.size()));
+        m_cells.resize(size_t(firstRow));
+        m_cells.reserve(size_t(firstRow) + size_t(rows.size()));
         for (const QStringList& row : rows) {
-            QVector<QString> cells(FCols);
-            for (int col = 0; col < FCols && col < row.size(); ++col)
+            QVector<QString> cells(m_cols);
+            for (int col = 0; col < m_cols && col < row.size(); ++col)
                 cells[col] = row[col];
-            FCells.push_back(std::move(cells));
+            m_cells.push_back(std::move(cells));
         }
         endResetModel();
     }
 
     void RemoveRow(int row) {
-        if (row < 0 || row >= int(FCells.size()))
+        if (row < 0 || row >= int(m_cells.size()))
             return;
         beginRemoveRows({}, row, row);
-        FCells.erase(FCells.begin() + row);
+        m_cells.erase(m_cells.begin() + row);
         endRemoveRows();
     }
 
 private:
-    TMCStringGrid* FGrid;
-    std::vector<QVector<QString>> FCells;
-    int FCols = 0;
+    TMCStringGrid* m_grid;
+    std::vector<QVector<QString>> m_cells;
+    int m_cols = 0;
 };
 
 namespace {
@@ -126,13 +128,13 @@ namespace {
 // handler, then the text unless the handler drew it.
 class TMCStringGridDelegate : public QStyledItemDelegate {
 public:
-    explicit TMCStringGridDelegate(TMCStringGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+    explicit TMCStringGridDelegate(TMCStringGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const int col = index.column();
         const int row = index.row();
-        const bool fixed = row < FGrid->FixedRows() || col < FGrid->FixedCols();
+        const bool fixed = row < m_grid->FixedRows() || col < m_grid->FixedCols();
         // Fixed cells take no cursor, which the view would otherwise paint as disabled text.
         QPalette palette = option.palette;
         palette.setCurrentColorGroup(QPalette::Active);
@@ -152,10 +154,10 @@ public:
                                                : (fixed ? QPalette::ButtonText : QPalette::Text)));
         painter->setFont(option.font);
 
-        const QString text = FGrid->Cells(col, row);
+        const QString text = m_grid->Cells(col, row);
         bool handled = false;
-        if (FGrid->OnDrawCellText())
-            FGrid->OnDrawCellText()(FGrid, col, row, option.rect, *painter, state, text, handled);
+        if (m_grid->OnDrawCellText())
+            m_grid->OnDrawCellText()(m_grid, col, row, option.rect, *painter, state, text, handled);
         if (!handled && !text.isEmpty()) {
             const QRect area = option.rect.adjusted(3, 0, -3, 0);
             const QString shown =
@@ -166,65 +168,201 @@ public:
     }
 
 private:
-    TMCStringGrid* FGrid;
+    TMCStringGrid* m_grid;
 };
 
 } // namespace
 
 TMCStringGrid::TMCStringGrid(QWidget* parent)
-    : QTableView(parent), FModel(new TMCStringGridModel(this)) {
-    setModel(FModel);
+    : QTableView(parent), m_model(new TMCStringGridModel(this)) {
+    setModel(m_model);
     setItemDelegate(new TMCStringGridDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setMinimumSectionSize(0);
+    // By pixel, so that the cells slide under the frozen strips instead of jumping a row.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+
+    // The frozen row scrolls only sideways with the grid, the frozen column only up and down,
+    // the corner not at all; the corner lies on top.
+    m_linhaFixa = NovaFaixa();
+    m_colunaFixa = NovaFaixa();
+    m_cantoFixo = NovaFaixa();
+    const auto seguir = [](QScrollBar* grade, QScrollBar* faixa) {
+        connect(grade, &QScrollBar::valueChanged, faixa, &QScrollBar::setValue);
+        // The strip may learn its range after the grid has scrolled.
+        connect(faixa, &QScrollBar::rangeChanged, grade,
+                [grade, faixa] { faixa->setValue(grade->value()); });
+    };
+    seguir(horizontalScrollBar(), m_linhaFixa->horizontalScrollBar());
+    seguir(verticalScrollBar(), m_colunaFixa->verticalScrollBar());
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TMCStringGrid::MostrarFaixas);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TMCStringGrid::MostrarFaixas);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int width) {
+                for (QTableView* faixa : {m_linhaFixa, m_colunaFixa, m_cantoFixo})
+                    faixa->setColumnWidth(col, width);
+                AjustarFaixas();
+            });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
+        for (QTableView* faixa : {m_linhaFixa, m_colunaFixa, m_cantoFixo})
+            faixa->setRowHeight(row, height);
+        AjustarFaixas();
+    });
+
     // Row and column counts change the cells a block may cover.
-    connect(FModel, &QAbstractItemModel::rowsInserted, this, &TMCStringGrid::RefreshSpans);
-    connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TMCStringGrid::RefreshSpans);
-    connect(FModel, &QAbstractItemModel::columnsInserted, this, &TMCStringGrid::RefreshSpans);
-    connect(FModel, &QAbstractItemModel::columnsRemoved, this, &TMCStringGrid::RefreshSpans);
-    connect(FModel, &QAbstractItemModel::modelReset, this, &TMCStringGrid::RefreshSpans);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TMCStringGrid::RefreshSpans);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TMCStringGrid::RefreshSpans);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &TMCStringGrid::RefreshSpans);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, &TMCStringGrid::RefreshSpans);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TMCStringGrid::RefreshSpans);
+}
+
+QTableView* TMCStringGrid::NovaFaixa() {
+    auto* faixa = new QTableView(this);
+    faixa->setModel(m_model);
+    faixa->setItemDelegate(itemDelegate());
+    faixa->horizontalHeader()->hide();
+    faixa->verticalHeader()->hide();
+    faixa->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    faixa->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    faixa->horizontalHeader()->setMinimumSectionSize(0);
+    faixa->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    faixa->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    faixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    faixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    faixa->setFrameShape(QFrame::NoFrame);
+    faixa->setFocusPolicy(Qt::NoFocus);
+    faixa->setSelectionMode(QAbstractItemView::NoSelection);
+    faixa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    faixa->setWordWrap(false);
+    faixa->viewport()->installEventFilter(this);
+    faixa->hide();
+    return faixa;
+}
+
+void TMCStringGrid::MostrarFaixas() {
+    // A strip is needed only while the grid is scrolled along it: at the top (or left) the
+    // grid's own fixed cells are where the strip would be, and painting them twice would cost
+    // every grid a second view to paint.
+    const bool descida = verticalScrollBar()->value() > 0;
+    const bool lado = horizontalScrollBar()->value() > 0;
+    m_linhaFixa->setVisible(descida);
+    m_colunaFixa->setVisible(lado);
+    m_cantoFixo->setVisible(descida && lado);
+    m_linhaFixa->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_colunaFixa->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void TMCStringGrid::AjustarFaixas() {
+    if (!m_cantoFixo) // the view lays itself out before the strips exist
+        return;
+    const QRect area = viewport()->geometry();
+    const int altura = RowCount() > 0 ? rowHeight(0) : 0;
+    const int largura = ColCount() > 0 ? columnWidth(0) : 0;
+    m_linhaFixa->setGeometry(area.x(), area.y(), area.width(), altura);
+    m_colunaFixa->setGeometry(area.x(), area.y(), largura, area.height());
+    m_cantoFixo->setGeometry(area.x(), area.y(), largura, altura);
+}
+
+void TMCStringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    AjustarFaixas();
+}
+
+void TMCStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    const QRect celula = visualRect(index);
+    const int topo = rowHeight(0);
+    const int esquerda = columnWidth(0);
+    if (index.row() >= FixedRows() && celula.top() < topo)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (topo - celula.top()));
+    if (index.column() >= FixedCols() && celula.left() < esquerda)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() -
+                                        (esquerda - celula.left()));
+}
+
+bool TMCStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    QTableView* faixa = nullptr;
+    for (QTableView* f : {m_linhaFixa, m_colunaFixa, m_cantoFixo})
+        if (f && watched == f->viewport())
+            faixa = f;
+    if (!faixa)
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // The strips scroll with the grid, never by themselves.
+        QCoreApplication::sendEvent(viewport(), event);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return true;
+        // The cell under the pointer, not the block it belongs to.
+        const QPoint point = mouse->position().toPoint();
+        if (!faixa->indexAt(point).isValid())
+            return true;
+        const int row = faixa->rowAt(point.y());
+        if (row < FixedRows())
+            Q_EMIT headerClick(true, faixa->columnAt(point.x()));
+        else
+            Q_EMIT headerClick(false, row);
+        if (event->type() == QEvent::MouseButtonDblClick)
+            Q_EMIT dblClick();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return QTableView::eventFilter(watched, event);
+    }
 }
 
 int TMCStringGrid::ColCount() const {
-    return FModel->columnCount();
+    return m_model->columnCount();
 }
 
 int TMCStringGrid::RowCount() const {
-    return FModel->rowCount();
+    return m_model->rowCount();
 }
 
 void TMCStringGrid::SetColCount(int count) {
-    ++FQuietSelection;
-    FModel->SetCols(count);
-    --FQuietSelection;
+    ++m_quietSelection;
+    m_model->SetCols(count);
+    --m_quietSelection;
 }
 
 void TMCStringGrid::SetRowCount(int count) {
-    ++FQuietSelection;
-    FModel->SetRows(count);
-    --FQuietSelection;
+    ++m_quietSelection;
+    m_model->SetRows(count);
+    --m_quietSelection;
 }
 
 void TMCStringGrid::DeleteRow(int aRow) {
-    ++FQuietSelection;
-    FModel->RemoveRow(aRow);
-    --FQuietSelection;
+    ++m_quietSelection;
+    m_model->RemoveRow(aRow);
+    --m_quietSelection;
 }
 
 void TMCStringGrid::ReplaceRows(int firstRow, const QVector<QStringList>& rows) {
-    ++FQuietSelection;
-    FModel->ReplaceRows(firstRow, rows);
-    --FQuietSelection;
+    ++m_quietSelection;
+    m_model->ReplaceRows(firstRow, rows);
+    --m_quietSelection;
 }
 
 void TMCStringGrid::SetColWidth(int aCol, int width) {
+    // The frozen strips follow through the header's resize signal.
     setColumnWidth(aCol, std::max(0, width));
 }
 
@@ -233,7 +371,7 @@ int TMCStringGrid::ColWidth(int aCol) const {
 }
 
 QString TMCStringGrid::OwnText(int aCol, int aRow) const {
-    return FModel->Text(aCol, aRow);
+    return m_model->Text(aCol, aRow);
 }
 
 QString TMCStringGrid::Cells(int aCol, int aRow) const {
@@ -246,19 +384,19 @@ QString TMCStringGrid::Cells(int aCol, int aRow) const {
 }
 
 void TMCStringGrid::SetCells(int aCol, int aRow, const QString& text) {
-    FModel->SetText(aCol, aRow, text);
+    m_model->SetText(aCol, aRow, text);
 }
 
 void TMCStringGrid::SetEditText(int aCol, int aRow, const QString& value) {
     int left, top, right, bottom;
     if (IsMerged(aCol, aRow, left, top, right, bottom))
-        FModel->SetText(left, top, value);
+        m_model->SetText(left, top, value);
     else
-        FModel->SetText(aCol, aRow, value);
+        m_model->SetText(aCol, aRow, value);
 }
 
 void TMCStringGrid::SetColSpanning(bool on) {
-    FColSpanning = on;
+    m_colSpanning = on;
     RefreshSpans();
 }
 
@@ -276,7 +414,7 @@ bool TMCStringGrid::IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRi
                              int& aBottom) const {
     aLeft = aRight = aCol;
     aTop = aBottom = aRow;
-    if (!FColSpanning || !FOnMergeCells)
+    if (!m_colSpanning || !FOnMergeCells)
         return false;
     ++FMergeLock;
     FOnMergeCells(const_cast<TMCStringGrid*>(this), aCol, aRow, aLeft, aTop, aRight, aBottom);
@@ -289,8 +427,9 @@ bool TMCStringGrid::IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRi
 }
 
 void TMCStringGrid::RefreshSpans() {
-    clearSpans();
-    if (!FColSpanning || !FOnMergeCells)
+    for (QTableView* vista : Vistas())
+        vista->clearSpans();
+    if (!m_colSpanning || !FOnMergeCells)
         return;
     const int rows = RowCount();
     const int cols = ColCount();
@@ -315,7 +454,8 @@ void TMCStringGrid::RefreshSpans() {
             for (int r = top; r <= bottom; ++r)
                 for (int c = left; c <= right; ++c)
                     covered[size_t(r) * cols + c] = true;
-            setSpan(top, left, bottom - top + 1, right - left + 1);
+            for (QTableView* vista : Vistas())
+                vista->setSpan(top, left, bottom - top + 1, right - left + 1);
         }
     }
 }
@@ -334,11 +474,11 @@ void TMCStringGrid::mousePressEvent(QMouseEvent* event) {
     }
     // A click on the cell that is already current selects it again: the owner may have
     // recorded another grid's or a header's click since.
-    FSelectionReported = false;
+    m_selectionReported = false;
     QTableView::mousePressEvent(event);
     const QModelIndex current = currentIndex();
-    if (!FSelectionReported && at.isValid() && current.isValid() &&
-        event->button() == Qt::LeftButton && FQuietSelection == 0)
+    if (!m_selectionReported && at.isValid() && current.isValid() &&
+        event->button() == Qt::LeftButton && m_quietSelection == 0)
         Q_EMIT selectCell(current.column(), current.row());
 }
 
@@ -349,8 +489,8 @@ void TMCStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMCStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (FQuietSelection == 0 && current.isValid()) {
-        FSelectionReported = true;
+    if (m_quietSelection == 0 && current.isValid()) {
+        m_selectionReported = true;
         Q_EMIT selectCell(current.column(), current.row());
     }
 }

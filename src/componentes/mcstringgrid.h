@@ -12,7 +12,8 @@ class TMCStringGridModel;
 // before its text is drawn. Blocks are not kept by the owner: the grid asks the merge handler and
 // mirrors its answers as Qt spans, so a joined block paints, selects, edits and moves the cursor
 // as one cell. Row 0 and column 0 (the fixed row and column) are not selectable; a click there is
-// reported as a header click.
+// reported as a header click. They are frozen: scrolling moves the other cells under them, so the
+// fixed row stays at the top and the fixed column at the left.
 class TMCStringGrid : public QTableView {
     Q_OBJECT
 public:
@@ -49,7 +50,7 @@ public:
     void SetEditText(int aCol, int aRow, const QString& value);
 
     // Merging is in effect only while column spanning is on and a merge handler is set.
-    bool ColSpanning() const { return FColSpanning; }
+    bool ColSpanning() const { return m_colSpanning; }
     void SetColSpanning(bool on);
     void SetOnMergeCells(TMergeCellsEvent handler);
     void SetOnDrawCellText(TDrawCellTextEvent handler);
@@ -58,6 +59,8 @@ public:
     bool IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRight, int& aBottom) const;
     // Asks the merge handler again for every cell, after data it answers from has changed.
     void RefreshSpans();
+    // Keeps a cell the cursor moves to clear of the fixed row and column.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 Q_SIGNALS:
     // The user made (aCol, aRow) the current cell.
@@ -70,13 +73,27 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
+    // Clicks and the wheel over the frozen strips.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TMCStringGridModel* FModel;
+    // A view of the same cells laid over this one's, for the frozen row, column or corner.
+    QTableView* NovaFaixa();
+    QList<QTableView*> Vistas() { return {this, m_linhaFixa, m_colunaFixa, m_cantoFixo}; }
+    // Places the frozen strips over the fixed cells.
+    void AjustarFaixas();
+    // Shows the strips the scrolling needs.
+    void MostrarFaixas();
+
+    TMCStringGridModel* m_model;
+    QTableView* m_linhaFixa = nullptr;
+    QTableView* m_colunaFixa = nullptr;
+    QTableView* m_cantoFixo = nullptr;
     TMergeCellsEvent FOnMergeCells;
     TDrawCellTextEvent FOnDrawCellText;
-    bool FColSpanning = true;
+    bool m_colSpanning = true;
     mutable int FMergeLock = 0;
-    int FQuietSelection = 0;
-    bool FSelectionReported = false;
+    int m_quietSelection = 0;
+    bool m_selectionReported = false;
 };

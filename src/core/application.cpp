@@ -1,6 +1,7 @@
 #include "core/application.h"
 
 #include "platform/dialogs.h"
+#include "platform/sendrequest.h"
 
 #include <QLocale>
 #include <exception>
@@ -15,7 +16,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        Dialogs::Error(QString::fromUtf8(error.what()));
+        ShowError(error);
     }
     return false;
+}
+
+void TApplication::ShowError(const std::exception& error) {
+    if (const auto* transport = dynamic_cast<const TransportError*>(&error))
+        Dialogs::Error(QString::fromUtf8(transport->what()), transport->detail());
+    else
+        Dialogs::Error(QString::fromUtf8(error.what()));
 }

@@ -1,6 +1,5 @@
 #include "core/calcularidade.h"
 
-#include <cmath>
 #include <utility>
 
 QString CalcularIdade(const QDate& DataNascimento, const QDate& DataAtual) {
@@ -21,19 +20,15 @@ QString CalcularIdade(const QDate& DataNascimento, const QDate& DataAtual) {
     if (meses == 0 && diasRestantes == 0)
         return {};
 
-    const int diasDoMes = int(ultimoMes.daysTo(inicio.addMonths(meses + 1)));
-    const double fracao = double(diasRestantes) / diasDoMes;
-    int anos = meses / 12;
-    int mesesArredondados = int(std::lround(meses % 12 + fracao));
-    if (mesesArredondados == 12) {
-        ++anos;
-        mesesArredondados = 0;
-    }
+    // Only completed months count: the days since the last one are dropped, so an age never
+    // runs ahead of the calendar (the day before a birthday is still the year before).
+    const int anos = meses / 12;
+    const int mesesDoAno = meses % 12;
 
-    const bool restoDoAno = meses % 12 > 0 || diasRestantes > 0;
+    const bool restoDoAno = mesesDoAno > 0 || diasRestantes > 0;
     if (anos > 0 && restoDoAno)
-        return QString::number(anos) + "a" + QString::number(mesesArredondados) + "m";
+        return QString::number(anos) + "a" + QString::number(mesesDoAno) + "m";
     if (anos > 0)
         return QString::number(anos) + "a";
-    return QString::number(mesesArredondados) + "m";
+    return QString::number(mesesDoAno) + "m";
 }

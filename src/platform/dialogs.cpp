@@ -24,10 +24,10 @@ TestState& state() {
     return s;
 }
 
-bool record(Kind kind, const QString& text) {
+bool record(Kind kind, const QString& text, const QString& detail = {}) {
     if (!state().on)
         return false;
-    state().shown.append({kind, text});
+    state().shown.append({kind, text, detail});
     return true;
 }
 
@@ -48,9 +48,13 @@ void Warning(const QString& text) {
         QMessageBox::warning(parentWindow(), QApplication::applicationDisplayName(), text);
 }
 
-void Error(const QString& text) {
-    if (!record(Kind::Error, text))
-        QMessageBox::critical(parentWindow(), QApplication::applicationDisplayName(), text);
+void Error(const QString& text, const QString& detail) {
+    if (record(Kind::Error, text, detail))
+        return;
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parentWindow());
+    box.setDetailedText(detail);
+    box.exec();
 }
 
 bool Question(const QString& text) {

@@ -15,8 +15,9 @@ namespace Dialogs {
 void Message(const QString& text);
 // A warning dialog with one OK button: the back-end error texts.
 void Warning(const QString& text);
-// The application's error box for a failure that ended the user's action.
-void Error(const QString& text);
+// The application's error box for a failure that ended the user's action; a detail, when
+// given, is offered behind the box's details button.
+void Error(const QString& text, const QString& detail = {});
 // A yes/no question; true for yes.
 bool Question(const QString& text);
 // A file to open; empty when the user cancelled.
@@ -38,7 +39,8 @@ enum class Kind {
 
 struct Shown {
     Kind kind;
-    QString text; // the message, the question, the picker's caption or the opened path
+    QString text;   // the message, the question, the picker's caption or the opened path
+    QString detail; // an error box's detail
 };
 
 // Test hooks.

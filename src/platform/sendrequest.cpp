@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QUrl>
 
-TransportError::TransportError(const QString& message)
-    : std::runtime_error(message.toUtf8().toStdString()) {}
+TransportError::TransportError(const QString& message, const QString& detail)
+    : std::runtime_error(message.toUtf8().toStdString()), m_detail(detail) {}
 
 namespace {
 
@@ -96,11 +96,27 @@ RestResponse SendRequest(const HttpRequest& r) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        if (reply->error() == QNetworkReply::OperationCanceledError)
-            throw TransportError(
-                QString("O servidor não respondeu em %1 segundos.").arg(TransferTimeoutMs / 1000));
-        throw TransportError(reply->errorString());
-    }
+    if (!status.isValid())
+        throw TransportErrorFor(reply->error(), reply->errorString());
     return {status.toInt(), reply->readAll()};
+}
+
+TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return TransportError("O servidor recusou a conexão.", qtText);
+    case QNetworkReply::HostNotFoundError:
+        return TransportError("Servidor não encontrado.", qtText);
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportError("Não foi possível estabelecer uma conexão segura com o servidor.",
+                              qtText);
+    // The transfer timeout ends a reply as cancelled; nothing else cancels one.
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+        return TransportError(
+            QString("O servidor não respondeu em %1 segundos.").arg(TransferTimeoutMs / 1000),
+            qtText);
+    default:
+        return TransportError(qtText);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkReply>
 #include <QPair>
 #include <QString>
 #include <stdexcept>
@@ -13,11 +14,21 @@ struct RestResponse {
 };
 
 // A request that never produced an HTTP status (no route, name resolution, TLS, timeout, a
-// refused address). The application object shows its message and the program goes on.
+// refused address). The application object shows its message, with the network layer's own
+// text as the detail, and the program goes on.
 class TransportError : public std::runtime_error {
 public:
-    explicit TransportError(const QString& message);
+    explicit TransportError(const QString& message, const QString& detail = {});
+    QString detail() const { return m_detail; }
+
+private:
+    QString m_detail;
 };
+
+// The error of a reply that ended without a status: the common causes in the user's words (a
+// refused connection, an unknown host, a failed secure connection, no answer in time), the
+// network layer's text as the detail; any other cause in the network layer's text.
+TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText);
 
 // The three kinds of back-end request; each carries its own fixed set of headers.
 enum class RequestKind {

@@ -21,11 +21,15 @@ void OrdenarSemRepetir(QStringList& lista) {
     lista.removeDuplicates();
 }
 
-// The regular slots of the day from start to end every interval (past midnight when the end is
-// earlier), plus the agenda's extra times, each kept once and in text order.
+// The regular slots of the day from start to end every interval, plus the agenda's extra times,
+// each kept once and in text order. An end earlier than the start is on the next morning: a
+// night from 18:00 to 08:00 runs forward across midnight up to 08:00.
 void CriarListaDeHorarios(TExibirAgendas& exibir, const QTime& inicial, const QTime& final,
                           int intervalo, const QStringList& extras) {
-    const int minutos = std::abs(inicial.secsTo(final)) / 60;
+    int segundos = inicial.secsTo(final);
+    if (segundos < 0)
+        segundos += 24 * 60 * 60;
+    const int minutos = segundos / 60;
     const int quantos = minutos / intervalo + 1;
     for (int k = 0; k < quantos; ++k)
         exibir.horariosTodos
@@ -69,13 +73,14 @@ InserirHorariosNoAgendamento(TAgendaMontada& montada, const QStringList& horario
     return linhas;
 }
 
-// Rows of the grid: one per time, a second booking of the same time in the right half (a third
-// replaces the second there).
+// Rows of the grid: one per time, a second booking of the same time in the right half. A third
+// booking starts another row of the same time, so that no booking is ever hidden by another.
 void CarregarListaHorariosNoGrid(TAgendaMontada& montada,
                                  const QVector<TAgendamentoDoQuadro>& linhas) {
     for (const auto& item : linhas) {
         const QString t = item.horario.left(5);
-        if (!montada.linhas.isEmpty() && montada.linhas.last()[0] == t) {
+        if (!montada.linhas.isEmpty() && montada.linhas.last()[0] == t &&
+            montada.linhas.last()[7].isEmpty()) {
             TLinhaAgenda& linha = montada.linhas.last();
             linha[5] = item.situacaoAtendimentoCor;
             linha[6] = item.agendamentoTipoCor;
@@ -141,12 +146,15 @@ QVector<TAgendaMontada> CriarAgendas(QVector<TAgendaDoQuadro> agendas,
         const int intervalo = doDia.intervalo.value_or(15);
         const QTime inicial = LerHorario(inicialTexto);
         const QTime final = LerHorario(finalTexto);
-        // Without hours that give slots the agenda is shown empty with a warning; the other
-        // agendas are built all the same.
+        // Without hours that give slots the agenda gets a warning and no free slot, but its
+        // bookings of the day still show: reception must never read a booked agenda as free.
+        // The other agendas are built all the same.
         if (!horario || intervalo <= 0 || !inicial.isValid() || !final.isValid()) {
             montada.aviso =
                 QStringLiteral("Favor configurar os horários de atendimento da agenda ") +
                 agenda.profissionalNome;
+            CarregarListaHorariosNoGrid(
+                montada, InserirHorariosNoAgendamento(montada, {}, agendamentos, {}));
             quadro << montada;
             continue;
         }

@@ -55,7 +55,7 @@ using TLinhaAgenda = std::array<QString, 9>;
 struct TAgendaMontada {
     qint64 agendaId = 0;
     QString profissionalNome;
-    QString aviso; // set when the agenda's hours cannot give slots: it shows no rows
+    QString aviso; // set when the agenda's hours give no slots: only its bookings show
     QVector<TLinhaAgenda> linhas;
     TExibirAgendas exibir;
     QVector<TAgendamentoDoQuadro> horariosLivres; // free and closed slots of the day

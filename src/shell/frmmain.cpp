@@ -1,14 +1,10 @@
 #include "shell/frmmain.h"
 
-#include "core/encodeurl.h"
 #include "core/frmabrindo.h"
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
-#include "platform/dialogs.h"
-#include "platform/jsonreader.h"
+#include "shell/quadroagendas.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -18,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,16 +59,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setFont(base);
     calendario->setSelectedDate(QDate::currentDate());
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
-    AbrirConfiguracoes();
-    exibirPrimeiraAgenda = 0;
+    tabConsultas->AbrirConfiguracoes();
+    tabConsultas->exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
     EscreverDataNosCabecalhos();
     GetListaAgendas();
     pgControl->setCurrentWidget(tabConsultas);
-    GetAgendamentos(calendario->selectedDate());
-    GetAgendas();
-    connect(btnConsultasAtualizar, &QPushButton::clicked, this,
-            &TfrmMain::btnConsultasAtualizarClick);
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
 
     // Connected last: what the start sets from code is not a user's change.
     connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);
@@ -100,23 +92,22 @@ void TfrmMain::IncorporarFonte() {
         return;
     const int id = QFontDatabase::addApplicationFont(path);
     if (id >= 0)
-        FFamiliasDaFonte = QFontDatabase::applicationFontFamilies(id);
+        m_familiasDaFonte = QFontDatabase::applicationFontFamilies(id);
 }
 
 void TfrmMain::calendarioChange() {
     EscreverDataNosCabecalhos();
     QWidget* pagina = pgControl->currentWidget();
-    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame) {
-        GetAgendamentos(calendario->selectedDate());
-        GetAgendas();
-    }
+    // The attendance and pre-exam lists are made from the board's appointments.
+    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
+        tabConsultas->RecarregarQuadro(calendario->selectedDate());
 }
 
 void TfrmMain::pgControlChange() {
-    // Back on the agenda page the day's appointments are read again; the grids keep what they
-    // show until the next build.
+    // The calendar may have moved while another page was current; the board knows which day
+    // its grids show.
     if (pgControl->currentWidget() == tabConsultas)
-        GetAgendamentos(calendario->selectedDate());
+        tabConsultas->PaginaExibida(calendario->selectedDate());
 }
 
 void TfrmMain::MenuItem24Click() {
@@ -124,7 +115,7 @@ void TfrmMain::MenuItem24Click() {
     // The entry asks for "Roboto-Regular", which is the file's name, not a family any font
     // carries: the family the bundled file registered follows it, so that the window does
     // switch to that font whenever the file was there.
-    roboto.setFamilies(QStringList{"Roboto-Regular"} + FFamiliasDaFonte);
+    roboto.setFamilies(QStringList{"Roboto-Regular"} + m_familiasDaFonte);
     roboto.setPointSize(10);
     setFont(roboto);
 }
@@ -149,7 +140,7 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::EscreverDataNosCabecalhos() {
     const QString date = DataDoCabecalho(calendario->selectedDate());
-    pnlConsultasTop->setText(date);
+    tabConsultas->pnlConsultasTop->setText(date);
     pnlCirurgiasTop->setText(date);
 }
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "shell/consultaselecionada.h"
-#include "shell/dadosagendas.h"
-#include "shell/exibiragendas.h"
 #include "shell/filtroagendas.h"
-#include "shell/tabelasagendas.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -17,11 +13,10 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QTabWidget;
 class QWidget;
-class TMCStringGrid;
 class TMemoryTable;
+class TQuadroAgendas;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
 // the agenda filter on the left, and the pages (agenda board, attendances, pre-exam, patients,
@@ -70,11 +65,7 @@ public:
 
     // Pages, in the order the page control shows them.
     QTabWidget* pgControl = nullptr;
-    QWidget* tabConsultas = nullptr;
-    QLabel* pnlConsultasTop = nullptr;
-    QPushButton* btnConsultasAtualizar = nullptr;
-    // The agenda grids are placed on this area's widget.
-    QScrollArea* scrollAgenda2 = nullptr;
+    TQuadroAgendas* tabConsultas = nullptr; // the agenda board
     QWidget* tabAtendimentos = nullptr;
     QWidget* tabPreExame = nullptr;
     QWidget* tabPacientes = nullptr;
@@ -85,65 +76,28 @@ public:
     QWidget* tabCentroCirurgico = nullptr;
     QWidget* tabEstoque = nullptr;
 
-    // ---- Agenda board (frmmain_agendas.cpp, frmmain_grids.cpp) ----
-    // Reads the display positions of section "Consultas" of settings.ini.
-    void AbrirConfiguracoes();
+    // ---- Agenda filter (frmmain_filtroagendas.cpp) ----
     // Loads the active agendas into the filter, ticking the first four (start-up only).
     void GetListaAgendas();
-    // Loads the appointments of a day for the shown agendas.
-    void GetAgendamentos(const QDate& data);
-    // Loads the shown agendas with their schedules and the calendar day's extra slots, then
-    // builds the board.
-    void GetAgendas();
-    // The board's reload: the calendar day's appointments first, then the agendas, because
-    // the build reads the appointments.
-    void RecarregarQuadro();
     void Carregar_ListaAgendas_NoDataSet(const QByteArray& lista);
-    void Carregar_Agendas_NoDataSet(const QByteArray& lista);
-    void Carregar_Agendamentos_NoDataSet(const QByteArray& lista);
     // With tipo "id": the ids of the ticked filter items joined by ",".
     QString SelecionarItemComboCheckBoxFiltroAgendas(const QString& tipo, int AIndex) const;
     // True when no item of the check-list is ticked.
     static bool ManterPeloMenosUmMarcado(const QListWidget* CheckListBox);
     void ckFiltroListaAgendasItemClick(int Index);
-    void btnConsultasAtualizarClick();
-    // Builds every shown agenda's slots and writes them into the grids.
-    void CriarAgendas();
-    // Creates or reuses the grid of a position and writes its header.
-    void CriarGrid(int agendaIndex, const QString& nome_profissional);
-    void gridAgendaSelection(int agendaIndex, int aCol, int aRow);
-    void gridAgendaHeaderClick(int agendaIndex, bool IsColumn, int Index);
-    void gridAgendaDblClick();
 
     TMemoryTable* mListaAgendas = NovaTabelaListaAgendas(this);
-    TMemoryTable* mAgendas = NovaTabelaAgendas(this);
-    TMemoryTable* mHorarios = NovaTabelaHorarios(this);
-    TMemoryTable* mHorariosExtras = NovaTabelaHorariosExtras(this);
-    TMemoryTable* mAgendamentos = NovaTabelaAgendamentosDoDia(this);
     QVector<TFiltroAgendas> FiltroAgendas;
-    QVector<TConfiguracaoAgenda> configuracoesAgendas;
-    QVector<TExibirAgendas> exibirAgendas;
-    int exibirPrimeiraAgenda = 0;
-    TConsultaSelecionada ConsultaSelecionada;
-    QVector<TMCStringGrid*> gridAgenda;
-
-private:
-    // Places the grids side by side over the container's width.
-    void PosicionarGrids();
-    // Empties every grid's rows (headers stay) and the per-grid lists.
-    void LimparQuadro();
-    QDate FDiaDosAgendamentos; // day of the appointments in mAgendamentos; null after a failure
-    QDate FDiaDoQuadro;        // day the grids show
-    bool FPreenchendoFiltro = false;
-    // ---- end of the agenda board ----
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    static TMemoryTable* NovaTabelaListaAgendas(QObject* parent);
+    bool m_preenchendoFiltro = false;
     bool m_abrindoPendente = false;
     // Families the bundled font file registered; empty when it was not there.
-    QStringList FFamiliasDaFonte;
+    QStringList m_familiasDaFonte;
     QWidget* CriarTopo();
     QWidget* CriarColunaDoCalendario();
     QTabWidget* CriarPaginas();

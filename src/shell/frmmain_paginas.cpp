@@ -1,13 +1,15 @@
 // The main window's panels and pages, built once when the window is created.
 #include "shell/frmmain.h"
 
+#include "shell/cabecalhodepagina.h"
+#include "shell/quadroagendas.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,17 +21,15 @@ QWidget* page(const char* name, QWidget* parent) {
     return widget;
 }
 
-// A page header: the working date in large type across the page.
-QLabel* header(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(48);
-    QFont big = label->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    label->setFont(big);
-    return label;
+// A framed panel of the top band holding one text.
+QLabel* painelDoTopo(const char* name, const QString& text, QWidget* parent) {
+    auto* panel = new QLabel(text, parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setMargin(4);
+    panel->setMinimumWidth(120);
+    return panel;
 }
 
 } // namespace
@@ -59,10 +59,10 @@ QWidget* TfrmMain::CriarTopo() {
     band->addLayout(layout);
     Button6 = new QPushButton("Login", pnlTop);
     Button6->setObjectName("Button6");
-    pnlUsername = new QLabel("usuário", pnlTop);
-    pnlUsername->setObjectName("pnlUsername");
-    pnlRole = new QLabel("credenciais", pnlTop);
-    pnlRole->setObjectName("pnlRole");
+    // Name and roles are two panels apart, so they never read as one word.
+    pnlUsername = painelDoTopo("pnlUsername", "usuário", pnlTop);
+    pnlRole = painelDoTopo("pnlRole", "credenciais", pnlTop);
+    layout->setSpacing(12);
     layout->addWidget(Button6);
     layout->addWidget(pnlUsername);
     layout->addWidget(pnlRole);
@@ -100,31 +100,14 @@ QTabWidget* TfrmMain::CriarPaginas() {
     pgControl = new QTabWidget(this);
     pgControl->setObjectName("pgControl");
 
-    tabConsultas = page("tabConsultas", pgControl);
-    pnlConsultasTop = header("pnlConsultasTop", tabConsultas);
-    btnConsultasAtualizar = new QPushButton("Atualizar", tabConsultas);
-    btnConsultasAtualizar->setObjectName("btnConsultasAtualizar");
-    auto* topRow = new QHBoxLayout;
-    topRow->setContentsMargins(0, 0, 8, 0);
-    topRow->addWidget(pnlConsultasTop, 1);
-    topRow->addWidget(btnConsultasAtualizar);
-    scrollAgenda2 = new QScrollArea(tabConsultas);
-    scrollAgenda2->setObjectName("scrollAgenda2");
-    scrollAgenda2->setWidgetResizable(true);
-    auto* grids = new QWidget;
-    grids->setObjectName("scrollAgenda2Conteudo");
-    scrollAgenda2->setWidget(grids);
-    auto* consultas = new QVBoxLayout(tabConsultas);
-    consultas->setContentsMargins(0, 0, 0, 0);
-    consultas->addLayout(topRow);
-    consultas->addWidget(scrollAgenda2, 1);
+    tabConsultas = new TQuadroAgendas(pgControl);
 
     tabAtendimentos = page("tabAtendimentos", pgControl);
     tabPreExame = page("tabPreExame", pgControl);
     tabPacientes = page("tabPacientes", pgControl);
 
     tabCirurgias = page("tabCirurgias", pgControl);
-    pnlCirurgiasTop = header("pnlCirurgiasTop", tabCirurgias);
+    pnlCirurgiasTop = CabecalhoDePagina("pnlCirurgiasTop", tabCirurgias);
     auto* cirurgias = new QVBoxLayout(tabCirurgias);
     cirurgias->setContentsMargins(0, 0, 0, 0);
     cirurgias->addWidget(pnlCirurgiasTop);

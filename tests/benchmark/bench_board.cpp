@@ -7,9 +7,11 @@
 #include "core/resourcelessloginform.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
-#include "shell/dadosagendas.h"
+#include "shell/consulta.h"
 #include "shell/filtros.h"
 #include "shell/frmmain.h"
+#include "shell/quadroagendas.h"
+#include "support/gridsdoquadro.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
@@ -107,14 +109,16 @@ int main(int argc, char* argv[]) {
     window.show();
     for (int k = 4; k < Agendas; ++k)
         window.ckFiltroListaAgendas->item(k)->setCheckState(Qt::Checked);
-    if (window.gridAgenda.size() != Agendas) {
-        out << "expected " << Agendas << " grids, got " << window.gridAgenda.size() << "\n";
+    TQuadroAgendas* pagina = window.findChild<TQuadroAgendas*>("tabConsultas");
+    const QVector<TMCStringGrid*> grids = GridsDoQuadro(&window);
+    if (grids.size() != Agendas) {
+        out << "expected " << Agendas << " grids, got " << grids.size() << "\n";
         return 1;
     }
     // Every reset of a grid's rows is one build of that grid.
     QList<int> construcoes(Agendas, 0);
     for (int k = 0; k < Agendas; ++k)
-        QObject::connect(window.gridAgenda[k]->model(), &QAbstractItemModel::modelReset,
+        QObject::connect(grids[k]->model(), &QAbstractItemModel::modelReset,
                          [&construcoes, k] { ++construcoes[k]; });
 
     QList<double> total, pedidoAgendamentos, pedidoAgendas, cliente, carga, quadro, pintura;
@@ -146,12 +150,14 @@ int main(int argc, char* argv[]) {
         const RestResponse agendamentos =
             RestGet(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, outro));
         pedidoAgendamentos << Ms(relogio);
-        window.Carregar_Agendamentos_NoDataSet(agendamentos.body);
+        pagina->Carregar_Agendamentos_NoDataSet(agendamentos.body);
         const double a = Ms(relogio);
         const RestResponse agendas =
             RestGet(ConsultaAgendas(filtros::Filtros.AgendasExibidas, outro));
         pedidoAgendas << Ms(relogio);
-        window.Carregar_Agendas_NoDataSet(agendas.body);
+        pagina->Carregar_Agendas_NoDataSet(agendas.body);
+        pagina->CriarAgendas(outro);
+        pagina->ExibirQuadro();
         const double b = Ms(relogio);
         window.repaint();
         const double c = Ms(relogio);
@@ -166,7 +172,7 @@ int main(int argc, char* argv[]) {
     }
 
     int linhas = 0;
-    for (const auto* grid : window.gridAgenda)
+    for (const auto* grid : GridsDoQuadro(&window))
         linhas += grid->RowCount() - 1;
     out << QString("board: %1 agendas, %2 appointments a day, %3 grid rows; %4 rounds, medians\n")
                .arg(Agendas)

@@ -8,6 +8,8 @@
 #include "shell/abrirmarcarconsulta.h"
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
+#include "shell/quadroagendas.h"
+#include "support/gridsdoquadro.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
@@ -17,7 +19,9 @@
 
 #include <QCalendarWidget>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUuid>
 
@@ -72,9 +76,18 @@ private Q_SLOTS:
     void anotherDayRebuildsWithoutYesterdaysRows();
     void filterKeepsOneAgenda();
     void fifthAgendaSelectsAndDoubleClicksLikeTheFirst();
+    void scrolledGridKeepsItsHeaderAndRebuildsAtTop();
 
 private:
-    QString NovaAgenda(int ordem, const QString& nome, const QString& userId);
+    QVector<TMCStringGrid*> grids() const { return GridsDoQuadro(window.get()); }
+    TQuadroAgendas* quadro() const { return window->findChild<TQuadroAgendas*>("tabConsultas"); }
+    QCalendarWidget* calendario() const {
+        return window->findChild<QCalendarWidget*>("calendario");
+    }
+    // Open every day with the same hours; inactive until switched on.
+    QString NovaAgenda(int ordem, const QString& nome, const QString& userId,
+                       const QString& inicial = "08:00", const QString& termino = "11:00",
+                       int intervalo = 30, const QStringList& fechados = {"10:30"});
     QString NovoAgendamento(const QString& agenda, const QDate& dia, const QString& horario,
                             const QString& paciente, const QString& situacao);
 
@@ -88,11 +101,13 @@ private:
     QDate hoje;
 };
 
-QString TestBoard::NovaAgenda(int ordem, const QString& nome, const QString& userId) {
-    const QString id = Rows::Agenda(db).nome(nome).userId(userId).ordem(ordem).ativo(true).insert();
+QString TestBoard::NovaAgenda(int ordem, const QString& nome, const QString& userId,
+                              const QString& inicial, const QString& termino, int intervalo,
+                              const QStringList& fechados) {
+    const QString id = Rows::Agenda(db).nome(nome).userId(userId).ordem(ordem).insert();
     Rows::AgendaHorario(db, id)
         .inicio("2020-01-01")
-        .semana("08:00", "11:00", 30, {"10:30"})
+        .semana(inicial, termino, intervalo, fechados)
         .insert();
     return id;
 }
@@ -127,6 +142,13 @@ void TestBoard::initTestCase() {
     for (int k = 0; k < 5; ++k)
         agendas << NovaAgenda(-2000000000 + k, QString("Agenda %1 %2").arg(k + 1).arg(tag),
                               k == 4 ? profissionalId : QString());
+    // A whole day every 15 minutes: more rows than any screen shows.
+    agendas << NovaAgenda(-2000000000 + 5, "Agenda Longa " + tag, QString(), "00:00", "23:45", 15,
+                          {});
+    // Switched on together once their hours are in: the boards of tests running beside would
+    // otherwise catch one without hours and warn about it.
+    db.exec("update agendas set ativo = true where id = any($1::bigint[])",
+            {"{" + agendas.join(',') + "}"});
     NovoAgendamento(agendas[0], hoje, "08:30", "Ana Hoje " + tag, "Marcado");
     NovoAgendamento(agendas[0], hoje, "09:00", "Bia Hoje " + tag, "Confirmado");
     NovoAgendamento(agendas[0], hoje, "09:00", "Caio Hoje " + tag, "Recepção");
@@ -147,7 +169,7 @@ void TestBoard::init() {
     frmmain::frmMain = window.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->gridAgenda.size(), 4);
+    QCOMPARE(grids().size(), 4);
 }
 
 void TestBoard::cleanup() {
@@ -158,10 +180,10 @@ void TestBoard::cleanup() {
 }
 
 void TestBoard::showsTheDayInRowsAndColours() {
-    TMCStringGrid* grid = window->gridAgenda[0];
+    TMCStringGrid* grid = grids()[0];
     QCOMPARE(grid->Cells(1, 0), "Agenda 1 " + tag);
     QCOMPARE(grid->Cells(6, 0), "Agenda 1 " + tag); // the merged header
-    QCOMPARE(window->gridAgenda[3]->Cells(1, 0), "Agenda 4 " + tag);
+    QCOMPARE(grids()[3]->Cells(1, 0), "Agenda 4 " + tag);
     // 08:00 to 11:00 every 30 minutes; the two bookings at 09:00 share one row.
     QStringList horas;
     for (int row = 1; row < grid->RowCount(); ++row)
@@ -174,8 +196,8 @@ void TestBoard::showsTheDayInRowsAndColours() {
     QCOMPARE(QStringList({grid->OwnText(4, r0900), grid->OwnText(8, r0900)}),
              QStringList({"Bia Hoje " + tag, "Caio Hoje " + tag}));
     QCOMPARE(grid->OwnText(4, LinhaDoHorario(grid, "10:30")), "Fechado");
-    QVERIFY(!Nomes(window->gridAgenda[1]).contains("Apagado " + tag));
-    QCOMPARE(Nomes(window->gridAgenda[1]), QStringList{"Davi Hoje " + tag});
+    QVERIFY(!Nomes(grids()[1]).contains("Apagado " + tag));
+    QCOMPARE(Nomes(grids()[1]), QStringList{"Davi Hoje " + tag});
 
     // Painted: the situation strip, the name in the type's colour, the closed time's cell.
     QCOMPARE(FundoDaCelula(grid, 1, r0830), CorDoTexto("$00DBE5FF"));
@@ -188,39 +210,39 @@ void TestBoard::showsTheDayInRowsAndColours() {
     // time column's colour.
     QCOMPARE(FundoDaCelula(grid, 0, 0), grid->palette().color(QPalette::Active, QPalette::Button));
     for (int k = 1; k < 4; ++k)
-        QCOMPARE(FundoDaCelula(window->gridAgenda[k], 0, 0), CorDoTexto("$00EEE8E6"));
+        QCOMPARE(FundoDaCelula(grids()[k], 0, 0), CorDoTexto("$00EEE8E6"));
 
     // The grids share the page and stay side by side.
-    const QRect g0 = window->gridAgenda[0]->geometry();
-    const QRect g1 = window->gridAgenda[1]->geometry();
+    const QRect g0 = grids()[0]->geometry();
+    const QRect g1 = grids()[1]->geometry();
     QCOMPARE(g1.left(), g0.right() + 1);
-    QCOMPARE(g0.width(), window->scrollAgenda2->widget()->width() / 4);
+    QCOMPARE(g0.width(), quadro()->findChild<QScrollArea*>("scrollAgenda2")->widget()->width() / 4);
 }
 
 void TestBoard::anotherDayRebuildsWithoutYesterdaysRows() {
-    window->calendario->setSelectedDate(hoje.addDays(1));
-    TMCStringGrid* grid = window->gridAgenda[0];
+    calendario()->setSelectedDate(hoje.addDays(1));
+    TMCStringGrid* grid = grids()[0];
     QCOMPARE(Nomes(grid), QStringList{"Eva Amanhã " + tag});
     QCOMPARE(grid->OwnText(4, LinhaDoHorario(grid, "10:00")), "Eva Amanhã " + tag);
-    QVERIFY(Nomes(window->gridAgenda[1]).isEmpty());
-    QCOMPARE(window->exibirAgendas[0].horariosOcupados, QStringList{"10:00:00"});
+    QVERIFY(Nomes(grids()[1]).isEmpty());
+    QCOMPARE(quadro()->exibirAgendas[0].horariosOcupados, QStringList{"10:00:00"});
 
-    window->calendario->setSelectedDate(hoje);
+    calendario()->setSelectedDate(hoje);
     QCOMPARE(Nomes(grid).size(), 3);
 }
 
 void TestBoard::filterKeepsOneAgenda() {
-    QListWidget* filtro = window->ckFiltroListaAgendas;
+    QListWidget* filtro = window->findChild<QListWidget*>("ckFiltroListaAgendas");
     QCOMPARE(filtro->item(0)->text(), "Agenda 1 " + tag);
     // Every build lays the grids out again for the agendas it shows.
-    const int pagina = window->scrollAgenda2->widget()->width();
+    const int pagina = quadro()->findChild<QScrollArea*>("scrollAgenda2")->widget()->width();
     for (int k : {3, 2, 1}) {
         filtro->item(k)->setCheckState(Qt::Unchecked);
-        QCOMPARE(window->gridAgenda.size(), k);
+        QCOMPARE(grids().size(), k);
         const TLarguraAgendas largura = CalcularLarguraAgendas(pagina, k);
-        QCOMPARE(window->gridAgenda[0]->width(), largura.largura);
-        QCOMPARE(window->gridAgenda[0]->ColWidth(4), largura.colunas[4]);
-        QCOMPARE(window->gridAgenda[k - 1]->ColWidth(8), largura.colunas[8]);
+        QCOMPARE(grids()[0]->width(), largura.largura);
+        QCOMPARE(grids()[0]->ColWidth(4), largura.colunas[4]);
+        QCOMPARE(grids()[k - 1]->ColWidth(8), largura.colunas[8]);
     }
     filtro->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(filtro->item(0)->checkState(), Qt::Checked);
@@ -228,14 +250,14 @@ void TestBoard::filterKeepsOneAgenda() {
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, Dialogs::Kind::Warning);
     QCOMPARE(shown[0].text, "Você deve selecionar no mínimo uma agenda.");
-    QCOMPARE(window->gridAgenda.size(), 1);
-    QCOMPARE(window->gridAgenda[0]->Cells(1, 0), "Agenda 1 " + tag);
+    QCOMPARE(grids().size(), 1);
+    QCOMPARE(grids()[0]->Cells(1, 0), "Agenda 1 " + tag);
 }
 
 void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
-    QListWidget* filtro = window->ckFiltroListaAgendas;
+    QListWidget* filtro = window->findChild<QListWidget*>("ckFiltroListaAgendas");
     filtro->item(4)->setCheckState(Qt::Checked);
-    QCOMPARE(window->gridAgenda.size(), 5);
+    QCOMPARE(grids().size(), 5);
 
     std::optional<TAberturaAgendamento> aberta;
     QString novo;
@@ -249,13 +271,13 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     });
 
     // A booked half of the fifth grid opens that appointment.
-    TMCStringGrid* quinta = window->gridAgenda[4];
+    TMCStringGrid* quinta = grids()[4];
     QCOMPARE(quinta->Cells(1, 0), "Agenda 5 " + tag);
     const int r0930 = LinhaDoHorario(quinta, "09:30");
     QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
-    QCOMPARE(window->ConsultaSelecionada.agendaIndex, 4);
-    QCOMPARE(window->ConsultaSelecionada.col, 4);
-    QCOMPARE(window->ConsultaSelecionada.row, r0930);
+    QCOMPARE(quadro()->ConsultaSelecionada.agendaIndex, 4);
+    QCOMPARE(quadro()->ConsultaSelecionada.col, 4);
+    QCOMPARE(quadro()->ConsultaSelecionada.row, r0930);
     const int reserva = quinta->OwnText(3, r0930).toInt();
     QVERIFY(reserva > 0);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
@@ -272,7 +294,7 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
 
     // The right half of a free slot of the first grid books a new appointment at its time,
     // even after the fifth grid's click.
-    TMCStringGrid* primeira = window->gridAgenda[0];
+    TMCStringGrid* primeira = grids()[0];
     const int r0800 = LinhaDoHorario(primeira, "08:00");
     aberta.reset();
     QTest::mouseClick(primeira->viewport(), Qt::LeftButton, {}, CentroDaCelula(primeira, 8, r0800));
@@ -287,9 +309,30 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     // A click on a time cell, then a double click: nothing opens.
     aberta.reset();
     QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
-    QCOMPARE(window->ConsultaSelecionada.agendamentoId, -1);
+    QCOMPARE(quadro()->ConsultaSelecionada.agendamentoId, -1);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
     QVERIFY(!aberta);
+}
+
+void TestBoard::scrolledGridKeepsItsHeaderAndRebuildsAtTop() {
+    window->findChild<QListWidget*>("ckFiltroListaAgendas")->item(5)->setCheckState(Qt::Checked);
+    QCOMPARE(grids().size(), 5);
+    TMCStringGrid* longa = grids()[4];
+    QCOMPARE(longa->Cells(1, 0), "Agenda Longa " + tag);
+    QCOMPARE(longa->RowCount(), 1 + 96);
+
+    QScrollBar* rolagem = longa->verticalScrollBar();
+    rolagem->setValue(rolagem->maximum());
+    QVERIFY(rolagem->value() > 0);
+    // Where the header row is drawn, the header still shows, not a time slot.
+    const QPoint cabecalho =
+        longa->viewport()->pos() + QPoint(longa->columnViewportPosition(4) + 2, 2);
+    QCOMPARE(longa->grab().toImage().pixelColor(cabecalho),
+             longa->palette().color(QPalette::Active, QPalette::Button));
+
+    QTest::mouseClick(window->findChild<QPushButton*>("btnConsultasAtualizar"), Qt::LeftButton);
+    QCOMPARE(grids()[4], longa);
+    QCOMPARE(rolagem->value(), 0);
 }
 
 QTEST_MAIN(TestBoard)

@@ -41,12 +41,17 @@ QString cabecalho(const QDate& date) {
         .arg(date.year());
 }
 
+// A control of the window, by its name.
+template <typename T = QWidget> T* named(const QWidget& window, const char* name) {
+    return window.findChild<T*>(name);
+}
+
 QString headerOf(TfrmMain& window, const char* name) {
     return window.findChild<QLabel*>(name)->text();
 }
 
 void clickTab(TfrmMain& window, const QString& caption) {
-    QTabBar* bar = window.pgControl->tabBar();
+    QTabBar* bar = named<QTabWidget>(window, "pgControl")->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         if (bar->tabText(i) == caption) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
@@ -121,29 +126,36 @@ void TestMainWindow::opensSignedInOnTheAgendaPage() {
                  .hasMatch(),
              qPrintable(window->windowTitle()));
     QCOMPARE(window->font().pointSize(), 11);
-    QCOMPARE(window->pnlUsername->text(), username);
-    QCOMPARE(window->pnlRole->text().split(',', Qt::SkipEmptyParts).size(), 2);
+    QCOMPARE(named<QLabel>(*window, "pnlUsername")->text(), username);
+    QCOMPARE(named<QLabel>(*window, "pnlRole")->text().split(',', Qt::SkipEmptyParts).size(), 2);
+    // Name and roles stand apart, each in a framed panel of its own.
+    const auto* nome = named<QLabel>(*window, "pnlUsername");
+    const auto* papeis = named<QLabel>(*window, "pnlRole");
+    QVERIFY(nome->frameShape() != QFrame::NoFrame && papeis->frameShape() != QFrame::NoFrame);
+    QVERIFY(papeis->geometry().left() - nome->geometry().right() > 8);
     // The top band's running bar stays out of sight until a step needs it.
     auto* progress = window->findChild<QWidget*>("Progress");
-    QVERIFY(progress && window->pnlTop->isAncestorOf(progress));
+    QVERIFY(progress && named(*window, "pnlTop")->isAncestorOf(progress));
     QVERIFY(progress->isHidden());
 
-    QCOMPARE(window->pgControl->currentWidget(), window->tabConsultas);
-    QCOMPARE(window->calendario->selectedDate(), QDate::currentDate());
+    QCOMPARE(named<QTabWidget>(*window, "pgControl")->currentWidget(),
+             named(*window, "tabConsultas"));
+    QCOMPARE(named<QCalendarWidget>(*window, "calendario")->selectedDate(), QDate::currentDate());
     QCOMPARE(headerOf(*window, "pnlConsultasTop"), cabecalho(QDate::currentDate()));
     QCOMPARE(headerOf(*window, "pnlCirurgiasTop"), cabecalho(QDate::currentDate()));
 
     // The left column and the agenda page's frame are in place for the board.
     auto* column = window->findChild<QWidget*>("pnlCalendar");
     QVERIFY(column);
-    QVERIFY(column->isAncestorOf(window->calendario));
+    QVERIFY(column->isAncestorOf(named(*window, "calendario")));
     QVERIFY(column->isAncestorOf(window->findChild<QWidget*>("ckFiltroListaAgendas")));
     auto* search = window->findChild<QPushButton*>("Button4");
     QVERIFY(search && column->isAncestorOf(search));
     QCOMPARE(search->text(), "Procurar paciente");
-    QVERIFY(window->tabConsultas->isAncestorOf(window->findChild<QWidget*>("scrollAgenda2")));
+    QVERIFY(
+        named(*window, "tabConsultas")->isAncestorOf(window->findChild<QWidget*>("scrollAgenda2")));
     auto* refresh = window->findChild<QPushButton*>("btnConsultasAtualizar");
-    QVERIFY(refresh && window->tabConsultas->isAncestorOf(refresh));
+    QVERIFY(refresh && named(*window, "tabConsultas")->isAncestorOf(refresh));
     QCOMPARE(refresh->text(), "Atualizar");
 }
 
@@ -158,14 +170,15 @@ void TestMainWindow::pagesInOrder() {
         {"Centro cirúrgico", "tabCentroCirurgico"},
         {"Estoque", "tabEstoque"},
     };
-    QCOMPARE(window->pgControl->count(), expected.size());
+    QCOMPARE(named<QTabWidget>(*window, "pgControl")->count(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
-        QCOMPARE(window->pgControl->tabText(i), expected[i].first);
-        QCOMPARE(window->pgControl->widget(i)->objectName(), expected[i].second);
+        QCOMPARE(named<QTabWidget>(*window, "pgControl")->tabText(i), expected[i].first);
+        QCOMPARE(named<QTabWidget>(*window, "pgControl")->widget(i)->objectName(),
+                 expected[i].second);
     }
     QVERIFY(window->tabCirurgias->isAncestorOf(window->findChild<QLabel*>("pnlCirurgiasTop")));
     auto* payments = window->findChild<QPushButton*>("Button3");
-    QVERIFY(payments && window->tabFaturamento->isAncestorOf(payments));
+    QVERIFY(payments && named(*window, "tabFaturamento")->isAncestorOf(payments));
     QCOMPARE(payments->text(), "Lista de pagamentos");
     QVERIFY(!payments->isEnabled());
 }
@@ -278,18 +291,21 @@ void TestMainWindow::calendarChangeRewritesHeaders() {
     QFETCH(QDate, date);
     QFETCH(QString, header);
     clickTab(*window, page);
-    window->calendario->setSelectedDate(date);
+    named<QCalendarWidget>(*window, "calendario")->setSelectedDate(date);
     QCOMPARE(headerOf(*window, "pnlConsultasTop"), header);
     QCOMPARE(headerOf(*window, "pnlCirurgiasTop"), header);
 }
 
 void TestMainWindow::agendaAndAttendanceTabsStayReachable() {
     clickTab(*window, "Pacientes");
-    QCOMPARE(window->pgControl->currentWidget(), window->tabPacientes);
+    QCOMPARE(named<QTabWidget>(*window, "pgControl")->currentWidget(),
+             named(*window, "tabPacientes"));
     clickTab(*window, "Atendimentos");
-    QCOMPARE(window->pgControl->currentWidget(), window->tabAtendimentos);
+    QCOMPARE(named<QTabWidget>(*window, "pgControl")->currentWidget(),
+             named(*window, "tabAtendimentos"));
     clickTab(*window, "Consultas");
-    QCOMPARE(window->pgControl->currentWidget(), window->tabConsultas);
+    QCOMPARE(named<QTabWidget>(*window, "pgControl")->currentWidget(),
+             named(*window, "tabConsultas"));
 }
 
 QTEST_MAIN(TestMainWindow)

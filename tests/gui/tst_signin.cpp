@@ -161,12 +161,12 @@ void TestSignIn::loginButtonCancelledChangesNothing() {
     const QString token = signinstate::TOKEN;
 
     OnNextLoginDialog([](TResourcelessLoginForm*) {}); // closed with its close box
-    QTest::mouseClick(window->Button6, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>("Button6"), Qt::LeftButton);
     QCOMPARE(signinstate::LOGIN_JSON, loginJson);
     QCOMPARE(signinstate::TOKEN, token);
     QCOMPARE(signinstate::USER_ID, caio.id);
-    QCOMPARE(window->pnlUsername->text(), "Caio Signin");
-    QCOMPARE(window->pnlRole->text(), "Enfermeiro");
+    QCOMPARE(window->findChild<QLabel*>("pnlUsername")->text(), "Caio Signin");
+    QCOMPARE(window->findChild<QLabel*>("pnlRole")->text(), "Enfermeiro");
     QVERIFY(Dialogs::shown().isEmpty());
 }
 
@@ -178,10 +178,10 @@ void TestSignIn::loginButtonSwitchesUser() {
 
     OnNextLoginDialog(
         [&](TResourcelessLoginForm* dialog) { PressLogin(dialog, eva.email, Password); });
-    QTest::mouseClick(window->Button6, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>("Button6"), Qt::LeftButton);
     QCOMPARE(signinstate::USER_ID, eva.id);
-    QCOMPARE(window->pnlUsername->text(), "Eva Signin");
-    QCOMPARE(window->pnlRole->text(), "Financeiro,Médico");
+    QCOMPARE(window->findChild<QLabel*>("pnlUsername")->text(), "Eva Signin");
+    QCOMPARE(window->findChild<QLabel*>("pnlRole")->text(), "Financeiro,Médico");
     // Requests now run as the new user.
     const StandinHttp http;
     const auto me = http.withToken("GET", "/rest/v1/users?select=id&id=eq." + eva.id.toUtf8(),
@@ -223,7 +223,7 @@ void TestSignIn::expiredTokenStopsTheAction() {
     QCOMPARE(dm::DM->mAgendamentosTipos->recordCount(), types);
     QVERIFY(signinstate::TOKEN != expired);
     QCOMPARE(signinstate::USER_ID, fabi.id);
-    QCOMPARE(window->pnlUsername->text(), "Fabi Signin");
+    QCOMPARE(window->findChild<QLabel*>("pnlUsername")->text(), "Fabi Signin");
     QVERIFY(Dialogs::shown().isEmpty());
 
     // With the fresh token the same load goes through.
@@ -265,18 +265,18 @@ void TestSignIn::backEndDownDuringTheRun() {
     // The back end stops answering: the users load after "Login" cannot be sent.
     writeSettings(folder->path(), deadUrl());
     OnNextLoginDialog([](TResourcelessLoginForm*) {});
-    QTest::mouseClick(window->Button6, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>("Button6"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Kind::Error).size(), 1);
-    QCOMPARE(window->pnlUsername->text(), "Gabi Signin");
+    QCOMPARE(window->findChild<QLabel*>("pnlUsername")->text(), "Gabi Signin");
 
     // It answers again, and the program, still running, takes the next press as ever.
     writeSettings(folder->path(), TestBackend::get().standinUrl);
     OnNextLoginDialog(
         [&](TResourcelessLoginForm* dialog) { PressLogin(dialog, gabi.email, Password); });
-    QTest::mouseClick(window->Button6, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>("Button6"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Kind::Error).size(), 1);
     QCOMPARE(signinstate::USER_ID, gabi.id);
-    QCOMPARE(window->pnlRole->text(), "Financeiro");
+    QCOMPARE(window->findChild<QLabel*>("pnlRole")->text(), "Financeiro");
 }
 
 int main(int argc, char* argv[]) {

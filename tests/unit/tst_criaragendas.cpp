@@ -128,9 +128,17 @@ void TestCriarAgendas::diaUnico_data() {
     QTest::newRow("three bookings at one time")
         << "08:00:00"
         << "10:00:00" << 60 << "" << nada
-        << QStringList{"09:00:00|Ana", "09:00:00|Bia", "09:00:00|Cid"} << 3
-        << QStringList{"09:00 Ana | Cid"} << "10:00 "
+        << QStringList{"09:00:00|Ana", "09:00:00|Bia", "09:00:00|Cid"} << 4
+        << QStringList{"08:00 ", "09:00 Ana | Bia", "09:00 Cid", "10:00 "} << "10:00 "
         << QStringList{"09:00:00", "09:00:00", "09:00:00"} << nada << 3;
+    QTest::newRow("five bookings at one time")
+        << "08:00:00"
+        << "10:00:00" << 60 << "" << nada
+        << QStringList{"09:00:00|Ana", "09:00:00|Bia", "09:00:00|Cid", "09:00:00|Duda",
+                       "09:00:00|Eva"}
+        << 5 << QStringList{"09:00 Ana | Bia", "09:00 Cid | Duda", "09:00 Eva", "10:00 "}
+        << "10:00 " << QStringList{"09:00:00", "09:00:00", "09:00:00", "09:00:00", "09:00:00"}
+        << nada << 3;
     QTest::newRow("closed and free")
         << "11:00:00"
         << "13:00:00" << 60 << "12:00:00" << nada << nada << 3
@@ -150,10 +158,17 @@ void TestCriarAgendas::diaUnico_data() {
         << "09:00:00" << 30 << "" << nada << QStringList{"08:10:00|Ana"} << 4
         << QStringList{"08:00 ", "08:10 Ana", "08:30 "} << "09:00 " << QStringList{"08:10:00"}
         << nada << 3;
-    QTest::newRow("wrap past midnight")
+    // An end before the start is the next morning's: the night runs forward across midnight.
+    QTest::newRow("18:00 to 08:00 across midnight")
         << "18:00:00"
-        << "08:00:00" << 15 << "" << nada << nada << 41
-        << QStringList{"00:00 ", "04:00 ", "18:00 ", "23:45 "} << "23:45 " << nada << nada << 41;
+        << "08:00:00" << 15 << "" << nada << nada << 57
+        << QStringList{"00:00 ", "04:00 ", "07:45 ", "08:00 ", "18:00 ", "23:45 "} << "23:45 "
+        << nada << nada << 57;
+    QTest::newRow("23:00 to 01:00 every 30")
+        << "23:00:00"
+        << "01:00:00" << 30 << "" << nada << nada << 5
+        << QStringList{"00:00 ", "00:30 ", "01:00 ", "23:00 ", "23:30 "} << "23:30 " << nada << nada
+        << 5;
 }
 
 void TestCriarAgendas::diaUnico() {
@@ -239,8 +254,9 @@ void TestCriarAgendas::agendaSemHorarioNaoParaAsOutras() {
         Agenda(4, "Dra. Futuro", {Horario("2024-09-01", "08:00:00", "09:00:00", 60)}, 4),
         Agenda(5, "Dra. Quinta", {Horario("2024-01-01", "08:00:00", "09:00:00", 30)}, 5),
     };
-    auto agendamentos = Agendamentos({"08:00:00|Ana"}, 2);
+    auto agendamentos = Agendamentos({"08:00:00|Ana", "10:15:00|Cid"}, 2);
     agendamentos << Agendamentos({"08:30:00|Bia"}, 5);
+    agendamentos << Agendamentos({"09:00:00|Duda", "09:00:00|Eva"}, 3);
     const auto quadro = CriarAgendas(agendas, agendamentos, Dia);
     QCOMPARE(quadro.size(), 5);
     QStringList avisos;
@@ -251,12 +267,17 @@ void TestCriarAgendas::agendaSemHorarioNaoParaAsOutras() {
         QStringList({"", "Favor configurar os horários de atendimento da agenda Dr. Sem Horário",
                      "Favor configurar os horários de atendimento da agenda Dr. Intervalo Zero",
                      "Favor configurar os horários de atendimento da agenda Dra. Futuro", ""}));
+    // Without slots an agenda still shows its bookings, one row per time, and no free slot.
     for (int i : {1, 2, 3}) {
-        QVERIFY(quadro[i].linhas.isEmpty());
         QVERIFY(quadro[i].horariosLivres.isEmpty());
         QVERIFY(quadro[i].exibir.horariosTodos.isEmpty());
         QCOMPARE(quadro[i].exibir.agendaId, agendas[i].id);
     }
+    QCOMPARE(Linhas(quadro[1]), QStringList({"08:00 Ana", "10:15 Cid"}));
+    QCOMPARE(quadro[1].exibir.horariosOcupados, QStringList({"08:00:00", "10:15:00"}));
+    QCOMPARE(quadro[1].exibir.totalRows, 2);
+    QCOMPARE(Linhas(quadro[2]), QStringList{"09:00 Duda | Eva"});
+    QVERIFY(quadro[3].linhas.isEmpty());
     QCOMPARE(Linhas(quadro[0]), QStringList({"08:00 ", "09:00 "}));
     QCOMPARE(Linhas(quadro[4]), QStringList({"08:00 ", "08:30 Bia", "09:00 "}));
 }

@@ -1,6 +1,7 @@
 #include "componentes/mcstringgrid.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void setaParaDireitaSaiDoBloco();
     void cliquesNoCabecalhoENaGrade();
     void pinturaDoBloco();
+    void linhaEColunaFixasNaoRolam();
 };
 
 void TestMCStringGrid::blocoDoCabecalho() {
@@ -221,6 +223,84 @@ void TestMCStringGrid::pinturaDoBloco() {
     const QPoint dentro =
         f.grid.visualRect(f.grid.model()->index(1, 1)).center() + f.grid.viewport()->pos();
     QCOMPARE(imagem.pixelColor(dentro), QColor(Qt::red));
+}
+
+void TestMCStringGrid::linhaEColunaFixasNaoRolam() {
+    // Forty rows and nine wide columns in a small grid: it scrolls both ways.
+    TMCStringGrid grid;
+    grid.SetColCount(9);
+    grid.SetRowCount(40);
+    for (int c = 0; c < 9; ++c)
+        grid.SetColWidth(c, 80);
+    grid.resize(400, 200);
+    grid.SetOnMergeCells([](TMCStringGrid*, int c, int r, int& left, int&, int& right, int&) {
+        if (r == 0 && c >= 1) {
+            left = 1;
+            right = 8;
+        }
+    });
+    // Each kind of cell in a colour of its own.
+    grid.SetOnDrawCellText([](TMCStringGrid*, int c, int r, const QRect& rect, QPainter& canvas,
+                              QStyle::State, const QString&, bool& handled) {
+        const QColor cor = r == 0 && c == 0 ? Qt::yellow
+                           : r == 0         ? Qt::red
+                           : c == 0         ? Qt::blue
+                                            : Qt::green;
+        canvas.fillRect(rect, cor);
+        handled = true;
+    });
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy cabecalhos(&grid, &TMCStringGrid::headerClick);
+
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    QVERIFY(grid.verticalScrollBar()->value() > 0);
+    QVERIFY(grid.horizontalScrollBar()->value() > 0);
+    const QPoint origem = grid.viewport()->pos();
+    const int altura = grid.rowHeight(0);
+    const int largura = grid.columnWidth(0);
+    const QPoint noCabecalho = origem + QPoint(largura + 100, altura / 2);
+    const QPoint naColuna = origem + QPoint(largura / 2, altura + 60);
+    const QPoint noCanto = origem + QPoint(largura / 2, altura / 2);
+    const QImage imagem = grid.grab().toImage();
+    QCOMPARE(imagem.pixelColor(noCabecalho), QColor(Qt::red));
+    QCOMPARE(imagem.pixelColor(naColuna), QColor(Qt::blue));
+    QCOMPARE(imagem.pixelColor(noCanto), QColor(Qt::yellow));
+    QCOMPARE(imagem.pixelColor(origem + QPoint(largura + 100, altura + 60)), QColor(Qt::green));
+
+    // Clicks where the user sees the fixed cells report them, scrolled or not.
+    const auto clicar = [&grid](const QPoint& ponto) {
+        QWidget* alvo = grid.childAt(ponto);
+        QVERIFY(alvo);
+        QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->mapFrom(&grid, ponto));
+    };
+    clicar(noCabecalho);
+    const int colunaVista = grid.columnAt(noCabecalho.x() - origem.x());
+    QCOMPARE(cabecalhos.last(), QList<QVariant>({true, colunaVista}));
+    clicar(naColuna);
+    QCOMPARE(cabecalhos.last(), QList<QVariant>({false, grid.rowAt(naColuna.y() - origem.y())}));
+    clicar(noCanto);
+    QCOMPARE(cabecalhos.last(), QList<QVariant>({true, 0}));
+
+    // Scrolled down only: the fixed row still heads the grid, above the time column.
+    grid.horizontalScrollBar()->setValue(0);
+    const QImage abaixo = grid.grab().toImage();
+    QCOMPARE(abaixo.pixelColor(noCabecalho), QColor(Qt::red));
+    QCOMPARE(abaixo.pixelColor(noCanto), QColor(Qt::yellow));
+    QCOMPARE(abaixo.pixelColor(naColuna), QColor(Qt::blue));
+
+    // Walking the cursor up to the first data row keeps it in sight below the fixed row.
+    grid.setCurrentIndex(grid.model()->index(grid.rowAt(grid.viewport()->height() / 2), 2));
+    for (int passo = 0; passo < 40; ++passo)
+        QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(grid.currentIndex().row(), 1);
+    QVERIFY(grid.visualRect(grid.currentIndex()).top() >= altura);
+    grid.setCurrentIndex(grid.model()->index(1, 8));
+    for (int passo = 0; passo < 9; ++passo)
+        QTest::keyClick(&grid, Qt::Key_Left);
+    QCOMPARE(grid.currentIndex().column(), 1);
+    QVERIFY(grid.visualRect(grid.currentIndex()).left() >= largura);
 }
 
 QTEST_MAIN(TestMCStringGrid)

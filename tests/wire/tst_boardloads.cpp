@@ -5,7 +5,9 @@
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
 #include "shell/frmmain.h"
+#include "shell/quadroagendas.h"
 #include "support/agendareply.h"
+#include "support/gridsdoquadro.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -14,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -42,6 +45,23 @@ QJsonObject BookingRow(int agendaId, const QString& horario, const QString& nome
 QByteArray Booking(int agendaId, const QString& horario, const QString& nome) {
     return QJsonDocument(QJsonArray{BookingRow(agendaId, horario, nome)})
         .toJson(QJsonDocument::Compact);
+}
+
+QListWidget* Filtro(const QWidget& window) {
+    return window.findChild<QListWidget*>("ckFiltroListaAgendas");
+}
+
+QCalendarWidget* Calendario(const QWidget& window) {
+    return window.findChild<QCalendarWidget*>("calendario");
+}
+
+TQuadroAgendas* Quadro(const QWidget& window) {
+    return window.findChild<TQuadroAgendas*>("tabConsultas");
+}
+
+// The agenda page's "Atualizar".
+void Atualizar(const QWidget& window) {
+    window.findChild<QPushButton*>("btnConsultasAtualizar")->click();
 }
 
 QByteArray Dia(const QDate& dia) {
@@ -74,7 +94,7 @@ private Q_SLOTS:
     void cleanup();
     void startupAndFilterClicks();
     void noAgendaListSendsNoLoads();
-    void agendaWithoutHoursGetsAnEmptyGrid();
+    void agendaWithoutHoursShowsItsBookings();
     void failedLoadOnAnotherDayLeavesNoStaleRows_data();
     void failedLoadOnAnotherDayLeavesNoStaleRows();
     void noShownAgendaLeftLeavesNoGrid();
@@ -118,22 +138,22 @@ void TestBoardLoads::startupAndFilterClicks() {
     QCOMPARE(targetsFrom(1),
              (QList<QByteArray>{ListaAgendas(hoje), Agendamentos("(3,5,8,11)", hoje),
                                 AgendasExibidas("(3,5,8,11)", hoje)}));
-    QCOMPARE(window.ckFiltroListaAgendas->count(), 5);
-    QCOMPARE(window.ckFiltroListaAgendas->item(4)->checkState(), Qt::Unchecked);
+    QCOMPARE(Filtro(window)->count(), 5);
+    QCOMPARE(Filtro(window)->item(4)->checkState(), Qt::Unchecked);
 
     // Unticking and ticking again: the ticked ids in list order, their commas encoded.
     const qsizetype antes = server->requests.size();
     server->answer(200, "[]");
     server->answer(200, Agendas({3, 5, 8}));
-    window.ckFiltroListaAgendas->item(3)->setCheckState(Qt::Unchecked);
+    Filtro(window)->item(3)->setCheckState(Qt::Unchecked);
     server->answer(200, "[]");
     server->answer(200, Agendas({3, 5, 8, 11}));
-    window.ckFiltroListaAgendas->item(3)->setCheckState(Qt::Checked);
+    Filtro(window)->item(3)->setCheckState(Qt::Checked);
     QCOMPARE(targetsFrom(antes), (QList<QByteArray>{Agendamentos("(3%2C5%2C8)", hoje),
                                                     AgendasExibidas("(3%2C5%2C8)", hoje),
                                                     Agendamentos("(3%2C5%2C8%2C11)", hoje),
                                                     AgendasExibidas("(3%2C5%2C8%2C11)", hoje)}));
-    QCOMPARE(window.gridAgenda.size(), 4);
+    QCOMPARE(GridsDoQuadro(&window).size(), 4);
     QVERIFY(Dialogs::shown().isEmpty());
 }
 
@@ -142,13 +162,13 @@ void TestBoardLoads::noAgendaListSendsNoLoads() {
     server->answer(503, R"({"message":"down"})");
     TfrmMain window;
     QCOMPARE(server->requests.size(), 2);
-    QCOMPARE(window.ckFiltroListaAgendas->count(), 0);
+    QCOMPARE(Filtro(window)->count(), 0);
     QVERIFY(filtros::Filtros.AgendasExibidas.isEmpty());
-    window.btnConsultasAtualizarClick();
+    Atualizar(window);
     QCOMPARE(server->requests.size(), 2);
 }
 
-void TestBoardLoads::agendaWithoutHoursGetsAnEmptyGrid() {
+void TestBoardLoads::agendaWithoutHoursShowsItsBookings() {
     const QByteArray bookings =
         QJsonDocument(QJsonArray{BookingRow(3, "08:00:00", "Ana"), BookingRow(5, "08:30:00", "Bia"),
                                  BookingRow(8, "09:00:00", "Caio")})
@@ -158,11 +178,11 @@ void TestBoardLoads::agendaWithoutHoursGetsAnEmptyGrid() {
     server->answer(200, bookings);
     server->answer(200, Agendas({3, 5, 8}));
     TfrmMain window;
-    QCOMPARE(window.gridAgenda.size(), 3);
-    QCOMPARE(window.gridAgenda[1]->Cells(4, 2), "Bia");
+    QCOMPARE(GridsDoQuadro(&window).size(), 3);
+    QCOMPARE(GridsDoQuadro(&window)[1]->Cells(4, 2), "Bia");
 
-    // Agenda 5 loses its hours and agenda 8 gets an interval of 0: each is shown empty under
-    // its warning, and the agendas after them are built all the same.
+    // Agenda 5 loses its hours and agenda 8 gets an interval of 0: each shows its bookings and
+    // no free slot under its warning, and the agendas after them are built all the same.
     QJsonArray agendas;
     agendas.append(Agenda(3, "Dr. 3"));
     QJsonObject semHorario = Agenda(5, "Dra. Cinco de Tal");
@@ -178,17 +198,21 @@ void TestBoardLoads::agendaWithoutHoursGetsAnEmptyGrid() {
     agendas.append(Agenda(11, "Dr. 11"));
     server->answer(200, bookings);
     server->answer(200, QJsonDocument(agendas).toJson(QJsonDocument::Compact));
-    window.btnConsultasAtualizarClick();
+    Atualizar(window);
 
-    QCOMPARE(window.gridAgenda.size(), 4);
-    QCOMPARE(window.gridAgenda[1]->Cells(1, 0), "Dra. Cinco de Tal");
-    QCOMPARE(window.gridAgenda[1]->RowCount(), 1);
-    QCOMPARE(window.gridAgenda[2]->RowCount(), 1);
-    QVERIFY(window.exibirAgendas[1].horariosTodos.isEmpty());
-    QCOMPARE(window.exibirAgendas[1].agendaId, 5);
-    QCOMPARE(window.gridAgenda[0]->Cells(4, 1), "Ana");
-    QCOMPARE(window.gridAgenda[3]->RowCount(), 4);
-    QCOMPARE(window.gridAgenda[3]->Cells(1, 0), "Dr. 11");
+    QCOMPARE(GridsDoQuadro(&window).size(), 4);
+    QCOMPARE(GridsDoQuadro(&window)[1]->Cells(1, 0), "Dra. Cinco de Tal");
+    QCOMPARE(GridsDoQuadro(&window)[1]->RowCount(), 2);
+    QCOMPARE(GridsDoQuadro(&window)[1]->Cells(0, 1), "08:30");
+    QCOMPARE(GridsDoQuadro(&window)[1]->Cells(4, 1), "Bia");
+    QCOMPARE(GridsDoQuadro(&window)[2]->RowCount(), 2);
+    QCOMPARE(GridsDoQuadro(&window)[2]->Cells(4, 1), "Caio");
+    QVERIFY(Quadro(window)->exibirAgendas[1].horariosTodos.isEmpty());
+    QCOMPARE(Quadro(window)->exibirAgendas[1].horariosOcupados, QStringList{"08:30:00"});
+    QCOMPARE(Quadro(window)->exibirAgendas[1].agendaId, 5);
+    QCOMPARE(GridsDoQuadro(&window)[0]->Cells(4, 1), "Ana");
+    QCOMPARE(GridsDoQuadro(&window)[3]->RowCount(), 4);
+    QCOMPARE(GridsDoQuadro(&window)[3]->Cells(1, 0), "Dr. 11");
     QStringList avisos;
     for (const auto& shown : Dialogs::takeShown())
         avisos << shown.text;
@@ -214,8 +238,8 @@ void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows() {
     server->answer(200, Booking(3, "08:30:00", "Paciente de Ontem"));
     server->answer(200, Agendas({3}));
     TfrmMain window;
-    QCOMPARE(window.gridAgenda.size(), 1);
-    TMCStringGrid* grid = window.gridAgenda[0];
+    QCOMPARE(GridsDoQuadro(&window).size(), 1);
+    TMCStringGrid* grid = GridsDoQuadro(&window)[0];
     QCOMPARE(grid->RowCount(), 4);
     QCOMPARE(grid->Cells(4, 2), "Paciente de Ontem");
 
@@ -223,11 +247,11 @@ void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows() {
     server->answer(statusAgendamentos, "[]");
     if (statusAgendas)
         server->answer(statusAgendas, R"({"message":"erro"})");
-    window.calendario->setSelectedDate(window.calendario->selectedDate().addDays(1));
+    Calendario(window)->setSelectedDate(Calendario(window)->selectedDate().addDays(1));
     QCOMPARE(server->requests.size() - antes, pedidos);
     QCOMPARE(grid->RowCount(), 1);
     QCOMPARE(grid->Cells(1, 0), "Dr. 3");
-    QVERIFY(window.exibirAgendas[0].horariosTodos.isEmpty());
+    QVERIFY(Quadro(window)->exibirAgendas[0].horariosTodos.isEmpty());
 }
 
 void TestBoardLoads::noShownAgendaLeftLeavesNoGrid() {
@@ -236,14 +260,14 @@ void TestBoardLoads::noShownAgendaLeftLeavesNoGrid() {
     server->answer(200, Booking(3, "08:30:00", "Paciente de Ontem"));
     server->answer(200, Agendas({3, 5}));
     TfrmMain window;
-    QCOMPARE(window.gridAgenda.size(), 2);
+    QCOMPARE(GridsDoQuadro(&window).size(), 2);
 
     // Both agendas were switched off meanwhile: the next day shows no grid at all.
     server->answer(200, "[]");
     server->answer(200, "[]");
-    window.calendario->setSelectedDate(window.calendario->selectedDate().addDays(1));
-    QVERIFY(window.gridAgenda.isEmpty());
-    QVERIFY(window.exibirAgendas.isEmpty());
+    Calendario(window)->setSelectedDate(Calendario(window)->selectedDate().addDays(1));
+    QVERIFY(GridsDoQuadro(&window).isEmpty());
+    QVERIFY(Quadro(window)->exibirAgendas.isEmpty());
 }
 
 int main(int argc, char* argv[]) {

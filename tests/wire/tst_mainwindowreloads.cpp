@@ -4,9 +4,9 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "shell/filtros.h"
 #include "shell/frmmain.h"
 #include "support/agendareply.h"
+#include "support/gridsdoquadro.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -34,6 +35,20 @@ const QByteArray Booking =
     R"([{"id":900,"agenda_id":3,"horario":"08:30:00","paciente_nome":"Rita Souza",)"
     R"("situacao_atendimento":"Marcado"}])";
 
+const QByteArray TomorrowsBooking =
+    R"([{"id":901,"agenda_id":3,"horario":"08:00:00","paciente_nome":"Caio Lemos",)"
+    R"("situacao_atendimento":"Marcado"}])";
+
+// The names a grid shows.
+QStringList namesIn(const TMCStringGrid* grid) {
+    QStringList names;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        for (int col : {4, 8})
+            if (!grid->OwnText(col, row).isEmpty())
+                names << grid->OwnText(col, row);
+    return names;
+}
+
 // The resource each request asked for: "agendamentos" or "agendas".
 QString resourceOf(const QByteArray& target) {
     return QString::fromLatin1(target.mid(9, target.indexOf('?') - 9));
@@ -50,8 +65,14 @@ private Q_SLOTS:
     void pickingAPage();
     void calendarChange_data();
     void calendarChange();
+    void anotherDayOnAnotherPageReloadsTheBoard();
+    void unreachableBackEndOnAnotherDayEmptiesTheGrids();
 
 private:
+    TMCStringGrid* grid() const { return GridsDoQuadro(window.get()).value(0); }
+    QCalendarWidget* calendario() const {
+        return window->findChild<QCalendarWidget*>("calendario");
+    }
     void pick(const QString& caption);
     QStringList resourcesSince(qsizetype first) const;
 
@@ -76,7 +97,7 @@ void TestMainWindowReloads::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(server->requests.size(), 4);
-    QCOMPARE(window->gridAgenda[0]->Cells(4, 2), "Rita Souza");
+    QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
 
 void TestMainWindowReloads::cleanup() {
@@ -88,11 +109,11 @@ void TestMainWindowReloads::cleanup() {
 }
 
 void TestMainWindowReloads::pick(const QString& caption) {
-    QTabBar* bar = window->pgControl->tabBar();
+    QTabBar* bar = window->findChild<QTabWidget*>("pgControl")->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         if (bar->tabText(i) == caption) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-            QCOMPARE(window->pgControl->currentIndex(), i);
+            QCOMPARE(window->findChild<QTabWidget*>("pgControl")->currentIndex(), i);
             return;
         }
     }
@@ -128,7 +149,7 @@ void TestMainWindowReloads::pickingAPage() {
             "&and=(date.eq." + QDate::currentDate().toString("yyyy-MM-dd").toUtf8()));
     }
     // The grids are rebuilt only by a board reload, never by a page change.
-    QCOMPARE(window->gridAgenda[0]->Cells(4, 2), "Rita Souza");
+    QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
 
 void TestMainWindowReloads::calendarChange_data() {
@@ -154,10 +175,55 @@ void TestMainWindowReloads::calendarChange() {
     server->answer(200, "[]");
     server->answer(200, Agenda3());
     const QDate tomorrow = QDate::currentDate().addDays(1);
-    window->calendario->setSelectedDate(tomorrow);
+    calendario()->setSelectedDate(tomorrow);
     QCOMPARE(resourcesSince(before), requests);
     for (qsizetype i = before; i < server->requests.size(); ++i)
         QVERIFY(server->request(i).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
+}
+
+void TestMainWindowReloads::anotherDayOnAnotherPageReloadsTheBoard() {
+    // The calendar moves while the patients page is current: nothing is loaded there.
+    pick("Pacientes");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    calendario()->setSelectedDate(tomorrow);
+    const qsizetype before = server->requests.size();
+    QCOMPARE(before, 4);
+
+    // Back on the board, its grids belong to another day: the whole board is reloaded.
+    server->answer(200, TomorrowsBooking);
+    server->answer(200, Agenda3());
+    pick("Consultas");
+    QCOMPARE(resourcesSince(before), (QStringList{"agendamentos", "agendas"}));
+    for (qsizetype i = before; i < server->requests.size(); ++i)
+        QVERIFY(server->request(i).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
+    QCOMPARE(namesIn(grid()), QStringList{"Caio Lemos"});
+
+    // Once more on the same day: the appointments alone, the grids as they are.
+    pick("Pacientes");
+    server->answer(200, TomorrowsBooking);
+    pick("Consultas");
+    QCOMPARE(resourcesSince(before + 2), QStringList{"agendamentos"});
+    QCOMPARE(namesIn(grid()), QStringList{"Caio Lemos"});
+}
+
+void TestMainWindowReloads::unreachableBackEndOnAnotherDayEmptiesTheGrids() {
+    server.reset(); // nothing listens on its port any more
+    // The user moves to the next day on the calendar itself, so the failure reaches the
+    // application object as any failed action of the user does.
+    auto* dias = calendario()->findChild<QWidget*>("qt_calendar_calendarview");
+    QVERIFY(dias);
+    QTest::keyClick(dias, Qt::Key_Right);
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    QCOMPARE(calendario()->selectedDate(), tomorrow);
+
+    const auto shown = Dialogs::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Dialogs::Kind::Error);
+    QCOMPARE(shown[0].text, "O servidor recusou a conexão.");
+    QCOMPARE(window->findChild<QLabel*>("pnlConsultasTop")->text(), DataDoCabecalho(tomorrow));
+    // Today's bookings are gone; the agenda's header stays.
+    QCOMPARE(grid()->RowCount(), 1);
+    QCOMPARE(grid()->Cells(1, 0), "Dra. Clara");
 }
 
 int main(int argc, char* argv[]) {

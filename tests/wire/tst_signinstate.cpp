@@ -200,7 +200,7 @@ void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
     signinstate::LOGIN_JSON = loginReply("jwt-ana", "u-ana");
     server->answer(200, UsersAna);
     TfrmMain window;
-    QCOMPARE(window.pnlUsername->text(), "Ana Lima");
+    QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "Ana Lima");
     server->requests.clear(); // the rest of the start-up is not this test's business
 
     // Another account, inactive: its users reply is empty.
@@ -208,15 +208,15 @@ void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
     server->answer(200, "[]");
     OnNextLoginDialog(
         [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "bia@clinica.local", "senha"); });
-    QTest::mouseClick(window.Button6, Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("Button6"), Qt::LeftButton);
     QCOMPARE(signinstate::TOKEN, "jwt-bia");
     QCOMPARE(signinstate::USER_ID, "u-bia");
     QVERIFY(server->request(1).target.contains("id.eq.u-bia,"));
     QCOMPARE(signinstate::USER_NAME, "");
     QCOMPARE(signinstate::CONSELHO_PROFISSIONAL, "");
     QCOMPARE(signinstate::USER_ROLE, QStringList());
-    QCOMPARE(window.pnlUsername->text(), "");
-    QCOMPARE(window.pnlRole->text(), "");
+    QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "");
+    QCOMPARE(window.findChild<QLabel*>("pnlRole")->text(), "");
 }
 
 void TestSignInState::loginButtonCancelledChangesNothing() {
@@ -229,13 +229,13 @@ void TestSignInState::loginButtonCancelledChangesNothing() {
 
     server->answer(200, UsersAna);
     OnNextLoginDialog([](TResourcelessLoginForm*) {});
-    QTest::mouseClick(window.Button6, Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("Button6"), Qt::LeftButton);
     QCOMPARE(server->requests.size(), 1);
     QCOMPARE(server->request(0).target, usersTarget);
     QCOMPARE(server->request(0).headers.value("authorization"), "Bearer jwt-ana");
     QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), loginReply("jwt-ana", "u-ana"));
-    QCOMPARE(window.pnlUsername->text(), "Ana Lima");
-    QCOMPARE(window.pnlRole->text(), "Médico,Admin,,ótimo");
+    QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "Ana Lima");
+    QCOMPARE(window.findChild<QLabel*>("pnlRole")->text(), "Médico,Admin,,ótimo");
     QVERIFY(Dialogs::shown().isEmpty());
 }
 
@@ -250,8 +250,8 @@ void TestSignInState::usersRefusedWith400() {
         usersRequests += server->request(i).target.startsWith("/rest/v1/users?");
     QCOMPARE(usersRequests, 1);
     // No users reply yet: the design-time captions stay.
-    QCOMPARE(window.pnlUsername->text(), "usuário");
-    QCOMPARE(window.pnlRole->text(), "credenciais");
+    QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "usuário");
+    QCOMPARE(window.findChild<QLabel*>("pnlRole")->text(), "credenciais");
 }
 
 void TestSignInState::restErrorReloginSwitchesUser() {

@@ -1,26 +1,15 @@
-#include "shell/tabelasagendas.h"
+// The agenda board's in-memory tables: filled from the replies, read back for the slot build,
+// and given the build's free slots. Text fields keep the whole text.
+#include "shell/quadroagendas.h"
 
 #include "componentes/situacaoatendimento.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
-#include <QJsonDocument>
-
 namespace {
 
 QString Fechados(const QString& prefixo) {
     return prefixo + QStringLiteral("horarios_fechados");
-}
-
-} // namespace
-
-TMemoryTable* NovaTabelaListaAgendas(QObject* parent) {
-    return new TMemoryTable({{"id", TFieldType::Integer},
-                             {"profissional_nome", TFieldType::Text},
-                             {"profissional_numero_conselho", TFieldType::Text},
-                             {"profissional_conselho", TFieldType::Text},
-                             {"ativo", TFieldType::Boolean}},
-                            parent);
 }
 
 TMemoryTable* NovaTabelaAgendas(QObject* parent) {
@@ -59,7 +48,7 @@ TMemoryTable* NovaTabelaHorariosExtras(QObject* parent) {
                             parent);
 }
 
-TMemoryTable* NovaTabelaAgendamentosDoDia(QObject* parent) {
+TMemoryTable* NovaTabelaAgendamentos(QObject* parent) {
     return new TMemoryTable(
         {{"id", TFieldType::Integer},
          {"agenda_id", TFieldType::Integer},
@@ -76,6 +65,7 @@ TMemoryTable* NovaTabelaAgendamentosDoDia(QObject* parent) {
         parent);
 }
 
+// An agenda's "agendas_horarios" rows: each weekday's closed times joined by ",".
 void CarregarHorarios(TMemoryTable* horarios, const QJsonArray& lista) {
     horarios->appendJson(lista, [horarios](const QJsonObject& linha) {
         for (const char* p : PrefixosDosDias) {
@@ -92,6 +82,7 @@ void CarregarHorarios(TMemoryTable* horarios, const QJsonArray& lista) {
     });
 }
 
+// An agenda's "agendas_horarios_extras" rows: data "dd/mm/yyyy", horario "hh:mm:00".
 void CarregarHorariosExtras(TMemoryTable* extras, const QJsonArray& lista) {
     extras->appendJson(lista, [extras](const QJsonObject& linha) {
         const QString data = JsonText(linha, "data");
@@ -103,28 +94,48 @@ void CarregarHorariosExtras(TMemoryTable* extras, const QJsonArray& lista) {
     });
 }
 
-void CarregarAgendamentos(TMemoryTable* agendamentos, const QByteArray& lista) {
-    agendamentos->emptyTable();
-    agendamentos->appendJson(lista, [agendamentos](const QJsonObject& linha) {
-        agendamentos->field("situacao_atendimento_cor")
-            .setValue(CorDoTextoDaSituacao(JsonText(linha, "situacao_atendimento")));
-    });
-    agendamentos->sortOnFields(QStringList{"horario"});
-    agendamentos->first();
+} // namespace
+
+void TQuadroAgendas::CriarTabelas() {
+    mAgendas = NovaTabelaAgendas(this);
+    mHorarios = NovaTabelaHorarios(this);
+    mHorariosExtras = NovaTabelaHorariosExtras(this);
+    mAgendamentos = NovaTabelaAgendamentos(this);
 }
 
-QVector<TAgendaDoQuadro> AgendasDoQuadro(const TMemoryTable& agendas, const TMemoryTable& horarios,
-                                         const TMemoryTable& extras) {
+void TQuadroAgendas::Carregar_Agendamentos_NoDataSet(const QByteArray& lista) {
+    mAgendamentos->emptyTable();
+    mAgendamentos->appendJson(lista, [this](const QJsonObject& linha) {
+        mAgendamentos->field("situacao_atendimento_cor")
+            .setValue(CorDoTextoDaSituacao(JsonText(linha, "situacao_atendimento")));
+    });
+    mAgendamentos->sortOnFields(QStringList{"horario"});
+    mAgendamentos->first();
+}
+
+void TQuadroAgendas::Carregar_Agendas_NoDataSet(const QByteArray& lista) {
+    mAgendas->emptyTable();
+    mHorarios->emptyTable();
+    mHorariosExtras->emptyTable();
+    mAgendas->appendJson(JsonParseArray(lista), [this](const QJsonObject& agenda) {
+        if (const auto posicao = PosicaoConfigurada(configuracoesAgendas, JsonInt(agenda, "id")))
+            mAgendas->field("exibir_agenda").setValue(*posicao);
+        CarregarHorarios(mHorarios, agenda.value("agendas_horarios").toArray());
+        CarregarHorariosExtras(mHorariosExtras, agenda.value("agendas_horarios_extras").toArray());
+    });
+}
+
+QVector<TAgendaDoQuadro> TQuadroAgendas::AgendasDoQuadro() const {
     QVector<TAgendaDoQuadro> quadro;
-    for (int i = 0; i < agendas.recordCount(); ++i) {
-        const TRecordView agenda = agendas.record(i);
+    for (int i = 0; i < mAgendas->recordCount(); ++i) {
+        const TRecordView agenda = mAgendas->record(i);
         TAgendaDoQuadro a;
         a.id = agenda.asInteger("id");
         a.profissionalNome = agenda.asString("profissional_nome");
         if (!agenda.isNull("exibir_agenda"))
             a.exibirAgenda = int(agenda.asInteger("exibir_agenda"));
-        for (int h = 0; h < horarios.recordCount(); ++h) {
-            const TRecordView linha = horarios.record(h);
+        for (int h = 0; h < mHorarios->recordCount(); ++h) {
+            const TRecordView linha = mHorarios->record(h);
             if (linha.asInteger("agendas_id") != a.id)
                 continue;
             THorarioDaAgenda horario;
@@ -140,8 +151,8 @@ QVector<TAgendaDoQuadro> AgendasDoQuadro(const TMemoryTable& agendas, const TMem
             }
             a.horarios << horario;
         }
-        for (int e = 0; e < extras.recordCount(); ++e) {
-            const TRecordView extra = extras.record(e);
+        for (int e = 0; e < mHorariosExtras->recordCount(); ++e) {
+            const TRecordView extra = mHorariosExtras->record(e);
             if (extra.asInteger("agenda_id") == a.id)
                 a.horariosExtras << extra.asString("horario");
         }
@@ -150,11 +161,11 @@ QVector<TAgendaDoQuadro> AgendasDoQuadro(const TMemoryTable& agendas, const TMem
     return quadro;
 }
 
-QVector<TAgendamentoDoQuadro> AgendamentosDoQuadro(const TMemoryTable& agendamentos) {
+QVector<TAgendamentoDoQuadro> TQuadroAgendas::AgendamentosDoQuadro() const {
     QVector<TAgendamentoDoQuadro> lista;
-    lista.reserve(agendamentos.recordCount());
-    for (int i = 0; i < agendamentos.recordCount(); ++i) {
-        const TRecordView linha = agendamentos.record(i);
+    lista.reserve(mAgendamentos->recordCount());
+    for (int i = 0; i < mAgendamentos->recordCount(); ++i) {
+        const TRecordView linha = mAgendamentos->record(i);
         TAgendamentoDoQuadro a;
         a.id = linha.asInteger("id");
         a.agendaId = linha.asInteger("agenda_id");
@@ -169,15 +180,15 @@ QVector<TAgendamentoDoQuadro> AgendamentosDoQuadro(const TMemoryTable& agendamen
     return lista;
 }
 
-void InserirHorariosLivres(TMemoryTable* agendamentos,
-                           const QVector<TAgendamentoDoQuadro>& livres) {
-    QJsonArray linhas;
-    for (const auto& livre : livres)
-        linhas.append(QJsonObject{{"id", 0},
-                                  {"agenda_id", livre.agendaId},
-                                  {"horario", livre.horario},
-                                  {"horario_fechado", livre.horarioFechado}});
-    agendamentos->appendJson(linhas);
-    agendamentos->sortOnFields(QStringList{"horario"});
-    agendamentos->first();
+void TQuadroAgendas::InserirHorariosLivres(const QVector<TAgendamentoDoQuadro>& livres) {
+    for (const auto& livre : livres) {
+        mAgendamentos->append();
+        mAgendamentos->field("id").setValue(0);
+        mAgendamentos->field("agenda_id").setValue(livre.agendaId);
+        mAgendamentos->field("horario").setValue(livre.horario);
+        mAgendamentos->field("horario_fechado").setValue(livre.horarioFechado);
+        mAgendamentos->post();
+    }
+    mAgendamentos->sortOnFields(QStringList{"horario"});
+    mAgendamentos->first();
 }

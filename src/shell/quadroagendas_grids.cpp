@@ -1,16 +1,14 @@
 // The agenda board's grids: one per shown agenda, side by side, with the day's slots and
 // bookings, their painting, the cell selection and the double click that opens a booking.
-#include "shell/frmmain.h"
+#include "shell/quadroagendas.h"
 
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/abrirmarcarconsulta.h"
-#include "shell/criaragendas.h"
 #include "shell/larguraagendas.h"
 
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -25,7 +23,7 @@ const QString CorDoHorarioFechado = QStringLiteral("$00A07878");
 class TAjusteDosGrids : public QObject {
 public:
     TAjusteDosGrids(QWidget* container, std::function<void()> ajustar)
-        : QObject(container), FAjustar(std::move(ajustar)) {
+        : QObject(container), m_ajustar(std::move(ajustar)) {
         setObjectName("ajusteDosGrids");
         container->installEventFilter(this);
     }
@@ -33,12 +31,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && watched == parent())
-            FAjustar();
+            m_ajustar();
         return false;
     }
 
 private:
-    std::function<void()> FAjustar;
+    std::function<void()> m_ajustar;
 };
 
 // The header's columns 1 to 8 form one cell with the professional's name.
@@ -90,43 +88,37 @@ QStringList Celulas(const TLinhaAgenda& linha) {
 
 } // namespace
 
-void TfrmMain::CriarAgendas() {
-    const QDate dia = calendario->selectedDate();
-    const QVector<TAgendaMontada> quadro =
-        ::CriarAgendas(AgendasDoQuadro(*mAgendas, *mHorarios, *mHorariosExtras),
-                       AgendamentosDoQuadro(*mAgendamentos), dia);
-
+void TQuadroAgendas::ExibirQuadro() {
     // Grids beyond the agendas of this build go, also when it shows none at all: a grid left
     // over would go on showing an earlier day's bookings.
-    while (gridAgenda.size() > quadro.size()) {
+    while (gridAgenda.size() > m_quadro.size()) {
         TMCStringGrid* sobra = gridAgenda.takeLast();
         sobra->hide();
+        sobra->setObjectName(QString());
         sobra->deleteLater(); // it may be the grid whose double click is reloading the board
     }
-    exibirAgendas.resize(quadro.size());
-    QVector<TAgendamentoDoQuadro> livres;
     QStringList avisos;
-    for (int index = 0; index < quadro.size(); ++index) {
-        const TAgendaMontada& montada = quadro[index];
+    for (int index = 0; index < m_quadro.size(); ++index) {
+        const TAgendaMontada& montada = m_quadro[index];
         CriarGrid(index, montada.profissionalNome);
-        exibirAgendas[index] = montada.exibir;
         QVector<QStringList> linhas;
         linhas.reserve(montada.linhas.size());
         for (const auto& linha : montada.linhas)
             linhas << Celulas(linha);
-        gridAgenda[index]->ReplaceRows(1, linhas);
-        livres << montada.horariosLivres;
+        TMCStringGrid* grid = gridAgenda[index];
+        grid->ReplaceRows(1, linhas);
+        // Another day or another agenda: the rows start at the top again.
+        grid->scrollToTop();
         if (!montada.aviso.isEmpty())
             avisos << montada.aviso;
     }
-    InserirHorariosLivres(mAgendamentos, livres);
     PosicionarGrids();
-    FDiaDoQuadro = dia;
+    m_diaDoQuadro = m_diaDaMontagem;
     for (const auto& aviso : avisos)
         Dialogs::Warning(aviso);
 }
 
-void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
+void TQuadroAgendas::CriarGrid(int agendaIndex, const QString& nome_profissional) {
     QWidget* area = scrollAgenda2->widget();
     if (!area->findChild<QObject*>("ajusteDosGrids", Qt::FindDirectChildrenOnly))
         new TAjusteDosGrids(area, [this] { PosicionarGrids(); });
@@ -147,14 +139,14 @@ void TfrmMain::CriarGrid(int agendaIndex, const QString& nome_profissional) {
                 [this, agendaIndex](bool isColumn, int index) {
                     gridAgendaHeaderClick(agendaIndex, isColumn, index);
                 });
-        connect(grid, &TMCStringGrid::dblClick, this, &TfrmMain::gridAgendaDblClick);
+        connect(grid, &TMCStringGrid::dblClick, this, &TQuadroAgendas::gridAgendaDblClick);
         grid->show();
         gridAgenda << grid;
     }
     gridAgenda[agendaIndex]->SetCells(1, 0, nome_profissional);
 }
 
-void TfrmMain::PosicionarGrids() {
+void TQuadroAgendas::PosicionarGrids() {
     if (gridAgenda.isEmpty())
         return;
     // The grids share the area they are shown in (the page less the scroll area's frame), so
@@ -169,7 +161,7 @@ void TfrmMain::PosicionarGrids() {
     }
 }
 
-void TfrmMain::LimparQuadro() {
+void TQuadroAgendas::LimparQuadro() {
     for (auto* grid : gridAgenda)
         grid->ReplaceRows(1, {});
     for (auto& exibir : exibirAgendas) {
@@ -178,10 +170,10 @@ void TfrmMain::LimparQuadro() {
         vazio.agendaId = exibir.agendaId;
         exibir = vazio;
     }
-    FDiaDoQuadro = {};
+    m_diaDoQuadro = {};
 }
 
-void TfrmMain::gridAgendaSelection(int agendaIndex, int aCol, int aRow) {
+void TQuadroAgendas::gridAgendaSelection(int agendaIndex, int aCol, int aRow) {
     const TMCStringGrid* grid = gridAgenda.value(agendaIndex);
     if (!grid)
         return;
@@ -203,14 +195,14 @@ void TfrmMain::gridAgendaSelection(int agendaIndex, int aCol, int aRow) {
     }
 }
 
-void TfrmMain::gridAgendaHeaderClick(int agendaIndex, bool, int Index) {
+void TQuadroAgendas::gridAgendaHeaderClick(int agendaIndex, bool, int Index) {
     ConsultaSelecionada.agendaIndex = agendaIndex;
     ConsultaSelecionada.col = 0;
     ConsultaSelecionada.row = Index;
     ConsultaSelecionada.agendamentoId = -1;
 }
 
-void TfrmMain::gridAgendaDblClick() {
+void TQuadroAgendas::gridAgendaDblClick() {
     const TConsultaSelecionada selecionada = ConsultaSelecionada;
     const int p = selecionada.agendaIndex;
     if (selecionada.col <= 0 || selecionada.row <= 0 || selecionada.agendamentoId == -1)
@@ -227,7 +219,7 @@ void TfrmMain::gridAgendaDblClick() {
     abertura.agendaId = exibir.agendaId;
     if (mAgendas->locate("id", exibir.agendaId))
         abertura.userID = mAgendas->field("user_id").asString();
-    abertura.data = calendario->selectedDate();
-    AbrirMarcarConsulta(this, abertura);
-    RecarregarQuadro();
+    abertura.data = m_diaDoQuadro;
+    AbrirMarcarConsulta(window(), abertura);
+    RecarregarQuadro(m_dia);
 }

@@ -1,0 +1,15 @@
+#include "shell/cabecalhodepagina.h"
+
+#include <QLabel>
+
+QLabel* CabecalhoDePagina(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumHeight(48);
+    QFont big = label->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    label->setFont(big);
+    return label;
+}

@@ -1,0 +1,92 @@
+// The agenda filter of the main window's left column: the active agendas, the first four
+// ticked at start, and the board reloaded for every change of the ticked ones.
+#include "shell/frmmain.h"
+
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "shell/consulta.h"
+#include "shell/filtros.h"
+#include "shell/listadeagendas.h"
+#include "shell/quadroagendas.h"
+
+#include <QCalendarWidget>
+#include <QListWidget>
+
+TMemoryTable* TfrmMain::NovaTabelaListaAgendas(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"profissional_nome", TFieldType::Text},
+                             {"profissional_numero_conselho", TFieldType::Text},
+                             {"profissional_conselho", TFieldType::Text},
+                             {"ativo", TFieldType::Boolean}},
+                            parent);
+}
+
+void TfrmMain::GetListaAgendas() {
+    const RestResponse reply = RestGet(ConsultaListaAgendas(calendario->selectedDate()));
+    if (reply.status == 200)
+        Carregar_ListaAgendas_NoDataSet(reply.body);
+}
+
+void TfrmMain::Carregar_ListaAgendas_NoDataSet(const QByteArray& lista) {
+    const QJsonArray agendas = JsonParseArray(lista);
+    mListaAgendas->emptyTable();
+    mListaAgendas->appendJson(agendas);
+    FiltroAgendas.clear();
+    for (qsizetype k = 0; k < agendas.size(); ++k) {
+        TFiltroAgendas item;
+        item.id = int(JsonInt(agendas[k], "id"));
+        item.nome = JsonText(agendas[k], "profissional_nome");
+        item.checked = k < 4;
+        FiltroAgendas << item;
+    }
+    if (ckFiltroListaAgendas->count() > 0)
+        return;
+    m_preenchendoFiltro = true;
+    for (const auto& item : FiltroAgendas) {
+        auto* linha = new QListWidgetItem(item.nome, ckFiltroListaAgendas);
+        linha->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        linha->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
+    }
+    m_preenchendoFiltro = false;
+    connect(ckFiltroListaAgendas, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!m_preenchendoFiltro)
+            ckFiltroListaAgendasItemClick(ckFiltroListaAgendas->row(item));
+    });
+    filtros::Filtros.AgendasExibidas =
+        ListaDeAgendasInicial(SelecionarItemComboCheckBoxFiltroAgendas("id", 0));
+}
+
+QString TfrmMain::SelecionarItemComboCheckBoxFiltroAgendas(const QString& tipo, int) const {
+    if (tipo != QLatin1String("id"))
+        return {};
+    QStringList ids;
+    for (const auto& item : FiltroAgendas)
+        if (item.checked)
+            ids << QString::number(item.id);
+    return ids.join(u',');
+}
+
+bool TfrmMain::ManterPeloMenosUmMarcado(const QListWidget* CheckListBox) {
+    for (int i = 0; i < CheckListBox->count(); ++i)
+        if (CheckListBox->item(i)->checkState() == Qt::Checked)
+            return false;
+    return true;
+}
+
+void TfrmMain::ckFiltroListaAgendasItemClick(int Index) {
+    if (Index < 0 || Index >= FiltroAgendas.size())
+        return;
+    if (ManterPeloMenosUmMarcado(ckFiltroListaAgendas)) {
+        m_preenchendoFiltro = true;
+        ckFiltroListaAgendas->item(Index)->setCheckState(Qt::Checked);
+        m_preenchendoFiltro = false;
+        Dialogs::Warning("Você deve selecionar no mínimo uma agenda.");
+        return;
+    }
+    FiltroAgendas[Index].checked = ckFiltroListaAgendas->item(Index)->checkState() == Qt::Checked;
+    filtros::Filtros.AgendasExibidas =
+        ListaDeAgendasDoFiltro(SelecionarItemComboCheckBoxFiltroAgendas("id", 0));
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
+}

@@ -1,0 +1,112 @@
+// Requests that never get an HTTP status: the user reads the cause in Portuguese, and the
+// network layer's own text stays at hand as the detail.
+#include "core/application.h"
+#include "platform/dialogs.h"
+#include "platform/sendrequest.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+class TestSendRequest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unreachable_data();
+    void unreachable();
+    void noAnswerInTime_data();
+    void noAnswerInTime();
+    void errorBoxShowsTheDetail();
+};
+
+void TestSendRequest::unreachable_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail"); // part of the network layer's text
+    QTest::newRow("refused") << "refused"
+                             << "O servidor recusou a conexão."
+                             << "refused";
+    QTest::newRow("host not found") << "host"
+                                    << "Servidor não encontrado."
+                                    << "not found";
+    QTest::newRow("no TLS on the other side")
+        << "tls"
+        << "Não foi possível estabelecer uma conexão segura com o servidor."
+        << "SSL";
+}
+
+void TestSendRequest::unreachable() {
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+
+    // A plain HTTP server: a client that expects TLS there fails its handshake.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+        socket->disconnectFromHost();
+    });
+    const QByteArray port = QByteArray::number(server.serverPort());
+
+    HttpRequest request;
+    request.method = "GET";
+    request.kind = RequestKind::Public;
+    if (cause == "refused") {
+        server.close();
+        request.url = "http://127.0.0.1:" + port + "/rest/v1/users";
+    } else if (cause == "host") {
+        request.url = "http://servidor.invalid/rest/v1/users";
+    } else {
+        request.url = "https://127.0.0.1:" + port + "/rest/v1/users";
+    }
+    try {
+        SendRequest(request);
+        QFAIL("the request went through");
+    } catch (const TransportError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+        QVERIFY2(error.detail().contains(detail, Qt::CaseInsensitive), qPrintable(error.detail()));
+    }
+}
+
+void TestSendRequest::noAnswerInTime_data() {
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    // The transfer timeout ends a reply as cancelled; a connection that never opens times out.
+    QTest::newRow("transfer timeout") << QNetworkReply::OperationCanceledError;
+    QTest::newRow("connection timeout") << QNetworkReply::TimeoutError;
+}
+
+void TestSendRequest::noAnswerInTime() {
+    QFETCH(QNetworkReply::NetworkError, error);
+    const TransportError transport = TransportErrorFor(error, "Operation canceled");
+    QCOMPARE(QString::fromUtf8(transport.what()), "O servidor não respondeu em 60 segundos.");
+    QCOMPARE(transport.detail(), "Operation canceled");
+    // Causes without words of their own keep the network layer's text.
+    const TransportError other =
+        TransportErrorFor(QNetworkReply::ProtocolFailure, "Protocol failure");
+    QCOMPARE(QString::fromUtf8(other.what()), "Protocol failure");
+}
+
+void TestSendRequest::errorBoxShowsTheDetail() {
+    Dialogs::setTestMode(true);
+    TApplication::ShowError(TransportError("Servidor não encontrado.", "Host x not found"));
+    TApplication::ShowError(std::runtime_error("Outra falha"));
+    const auto shown = Dialogs::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].kind, Dialogs::Kind::Error);
+    QCOMPARE(shown[0].text, "Servidor não encontrado.");
+    QCOMPARE(shown[0].detail, "Host x not found");
+    QCOMPARE(shown[1].text, "Outra falha");
+    QCOMPARE(shown[1].detail, "");
+    Dialogs::setTestMode(false);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestSendRequest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sendrequest.moc"
