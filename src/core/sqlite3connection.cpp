@@ -116,8 +116,7 @@ bool TSQLQuery::prepare(QSqlQuery& statement, const QString& sql) {
     return prepare(statement, sql, {});
 }
 
-bool TSQLQuery::exec(QSqlQuery& statement, const QVariantMap& values) {
-    bind(statement, values);
+bool TSQLQuery::exec(QSqlQuery& statement) {
     return run(statement);
 }
 

@@ -39,8 +39,8 @@ QSqlQuery TTransacaoLocal::preparar(const QString& sql) {
     return statement;
 }
 
-void TTransacaoLocal::executar(QSqlQuery& statement, const QVariantMap& values) {
-    if (!dm::DM->sqlQ.exec(statement, values))
+void TTransacaoLocal::executar(QSqlQuery& statement) {
+    if (!dm::DM->sqlQ.exec(statement))
         falhou(dm::DM->sqlQ.lastError());
 }
 
@@ -53,8 +53,10 @@ QVariant TTransacaoLocal::valor(const QString& sql) {
 
 void TTransacaoLocal::apagarIds(const QString& tabela, const QJsonArray& linhas) {
     QSqlQuery apagar = preparar("delete from " + tabela + " where id = :id");
-    for (const QJsonValue linha : linhas)
-        executar(apagar, {{"id", linha.toObject().value("id").toInteger()}});
+    for (const QJsonValue linha : linhas) {
+        apagar.bindValue(":id", linha.toObject().value("id").toInteger());
+        executar(apagar);
+    }
 }
 
 void TTransacaoLocal::concluir() {

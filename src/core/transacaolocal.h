@@ -23,9 +23,10 @@ public:
     // Statements run inside the one transaction of the file, the one an object of this class
     // started.
     static void executar(const QString& sql, const QVariantMap& values = {});
-    // A statement prepared once for many rows, then run with executar(statement, values).
+    // A statement prepared once for many rows: bind each row's values by name, then
+    // executar(statement).
     static QSqlQuery preparar(const QString& sql);
-    static void executar(QSqlQuery& statement, const QVariantMap& values);
+    static void executar(QSqlQuery& statement);
     // The first column of the first row of a query; null when it gave no row.
     static QVariant valor(const QString& sql);
     // Deletes the rows of `tabela` whose ids the reply rows carry (already checked integers).
