@@ -37,3 +37,25 @@ build_all() {
     fi
     cmake --build "$BUILD_DIR" -- -j"$(nproc)"
 }
+
+# Starts the back end of DATA holding the large clinic of backend/server/benchmark (20,000
+# patients, 200,000 appointments), loading it once, with a signed-in user for the benchmarks:
+# LARGE_CLINIC_EMAIL, its password in DATA/secrets/benchmark_user.
+LARGE_CLINIC_EMAIL=benchmark@clinica.local
+large_clinic_up() {
+    local data="$1"
+    "$ROOT/scripts/backend" up "$data"
+    set -a
+    source "$data/backend.env"
+    set +a
+    if [ ! -f "$data/large_clinic.loaded" ]; then
+        log "loading the large clinic (takes a minute)"
+        psql -X -q -v ON_ERROR_STOP=1 -f "$ROOT/backend/server/benchmark/large_clinic.sql" >/dev/null
+        (umask 077; openssl rand -hex 12 >"$data/secrets/benchmark_user")
+        psql -X -q -v ON_ERROR_STOP=1 -v email="$LARGE_CLINIC_EMAIL" >/dev/null <<SQL
+\set pw '$(cat "$data/secrets/benchmark_user")'
+SELECT auth.admin_create_user(:'email', :'pw', 'Medição', ARRAY['Recepção'])
+SQL
+        touch "$data/large_clinic.loaded"
+    fi
+}

@@ -28,7 +28,7 @@ insert into public.pacientes
      email, rede_social_1, rede_social_1_tipo, obs, telefone_celular, cpf, rg, cns)
 select p.nome, p.nome_social, p.nascimento, p.sexo, p.estado_civil, p.profissao, p.hpp, p.mae, p.cep,
        p.endereco, p.email, p.rede, p.rede_endereco, p.obs,
-       '(11) 9' || to_char(8100 + n, 'FM0000') || '-' || to_char(1000 + n * 271, 'FM0000'),
+       '(11) 9' || to_char(8100 + n, 'FM0000') || '-' || to_char((1000 + n * 271) % 10000, 'FM0000'),
        pg_temp.cpf(to_char(123456000 + n * 7919, 'FM000000000')),
        to_char(20000000 + n * 1237, 'FM00000000') || '-' || (n % 10),
        case when n % 3 = 0 then '70' || to_char(1000000000000 + n * 7777777, 'FM0000000000000') end
@@ -112,7 +112,16 @@ from (values
      'Catarata; marca-passo cardíaco', 'Isaura Gomes', null, null, null, null, null, null),
     (31, 'Alexandre Vieira Campos', 'Alexa Campos', date '1997-02-02', 'Feminino', 'Solteiro(a)',
      'Fotógrafa', null, 'Vera Vieira', null, null, 'alexa.campos@exemplo.com.br', 'Instagram',
-     '@alexacampos', null)
+     '@alexacampos', null),
+    -- Names spelt two ways that sound alike: the phonetic search finds both.
+    (32, 'Thaís Ribeiro Alves', null, date '1992-08-14', 'Feminino', 'Casado(a)', 'Dentista',
+     null, 'Regina Ribeiro', null, null, 'thais.alves@exemplo.com.br', null, null, null),
+    (33, 'Taís Moura Campos', null, date '1985-01-09', 'Feminino', 'Solteiro(a)', 'Arquiteta',
+     'Olho seco', 'Sandra Moura', null, null, null, null, null, null),
+    (34, 'Felipe Andrade Costa', null, date '1978-06-03', 'Masculino', 'Casado(a)', 'Eletricista',
+     null, 'Marlene Andrade', null, null, null, null, null, null),
+    (35, 'Filipe Mendes Rocha', null, date '2003-11-27', 'Masculino', 'Solteiro(a)', 'Estudante',
+     'Miopia', 'Cristiane Mendes', null, null, null, 'Instagram', '@filipe.mr', null)
 ) as p (n, nome, nome_social, nascimento, sexo, estado_civil, profissao, hpp, mae, cep, endereco,
         email, rede, rede_endereco, obs)
 order by p.n;

@@ -50,6 +50,9 @@ insert into agenda_demo (profissional, dia, hora, paciente, telefone, situacao, 
     ('Dra Márcia Guimarães', 0, '13:30', 'Rosângela Dias Coelho', null, 'Pré consulta', 'Retorno', 'Tabela 2026', null),
     ('Dra Márcia Guimarães', 0, '14:00', 'Gabriel Henrique Martins', null, 'Recepção', 'Consulta', 'Tabela 2026', null),
     ('Dra Márcia Guimarães', 0, '15:00', 'Vitória Assunção Melo', null, 'Marcado', 'Consulta', 'Tabela 2026', null),
+    -- Notes typed on two lines, stored as the program writes them.
+    ('Dra Márcia Guimarães', 0, '16:00', 'Felipe Andrade Costa', null, 'Confirmado', 'Consulta', 'Tabela 2026',
+     'Usa lente de contato gelatinosa.[CR][LF]Trazer os exames anteriores.'),
     ('Dra Márcia Guimarães', 0, '17:00', 'Heitor Miguel Azevedo', null, 'Marcado', 'Retorno', 'Tabela 2026', null),
     ('Dra Márcia Guimarães', 0, '19:30', 'Alexandre Vieira Campos', null, 'Marcado', 'Consulta', 'Valores da clínica', null),
 

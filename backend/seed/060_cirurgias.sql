@@ -1,5 +1,6 @@
--- Demo surgeries (today, the coming days and one already billed) and stock batches, one of them
--- expired and others inside their warning period.
+-- Demo surgeries (today in every room and into the evening, the coming days and one already
+-- billed) and stock batches: one expired, one expiring today, one tomorrow and others inside
+-- their warning period.
 set client_encoding = 'UTF8';
 begin;
 
@@ -12,6 +13,8 @@ insert into cirurgias_demo values
     ('Benedita Lúcia Moraes', 0, '09:00', 'Sala 2', 45, 'Pterígio', 'OD', null, 'Em aberto'),
     ('Antônio Ferreira dos Santos', 0, '10:30', 'Sala 1', 60, 'Facoemulsificação', 'OD',
      'LIO dobrável +22,5 D', 'Em aberto'),
+    ('Raimundo Nonato Sousa', 0, '13:00', 'ARCO', 30, 'Calázio', 'OD', null, 'Em aberto'),
+    ('Márcia Regina Pereira', 0, '21:30', 'Sala 2', 45, 'Pterígio', 'OE', null, 'Em aberto'),
     ('Francisca das Graças Oliveira', 3, '07:30', 'Sala 1', 60, 'Facoemulsificação', 'OD',
      'LIO dobrável +21,0 D', 'Em aberto'),
     ('Sebastião Rodrigues', -20, '14:00', 'ARCO', 30, 'Calázio', 'OE', null, 'Faturado');
@@ -80,6 +83,8 @@ insert into entradas_demo values
     ('Viscoelástico hialuronato de sódio 1%', 'VIS-0917', 150, 10, 850.00, -5),
     ('Viscoelástico hialuronato de sódio 1%', 'VIS-1044', 20, 10, 900.00, 300),
     ('Colírio anestésico proximetacaína 0,5%', 'PRX-5521', 60, 6, 129.00, 20),
+    ('Colírio anestésico proximetacaína 0,5%', 'PRX-5390', 80, 3, 64.50, 0),
+    ('Azul de tripano 0,06%', 'AZT-0287', 75, 2, 190.00, 1),
     ('Azul de tripano 0,06%', 'AZT-0312', 45, 5, 475.00, 200),
     ('Fio de nylon 10-0', 'NY10-777', 200, 2, 640.00, 700),
     ('Midazolam 5 mg/ml', 'MDZ-4410', 30, 20, 96.00, 25);

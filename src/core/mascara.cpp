@@ -10,22 +10,29 @@ namespace {
 
 constexpr QChar Backspace = u'\b';
 
+constexpr qsizetype CepCompleto = 9;
+
 void paraOFim(QLineEdit* edit) {
     edit->setCursorPosition(int(edit->text().size()));
 }
 
-void acrescentar(QLineEdit* edit, QChar separador) {
-    edit->setText(edit->text() + separador);
+void trocarTexto(QLineEdit* edit, const QString& texto) {
+    edit->setText(texto);
     paraOFim(edit);
+}
+
+void acrescentar(QLineEdit* edit, const QString& separador) {
+    trocarTexto(edit, edit->text() + separador);
 }
 
 using Mascara = void (*)(QLineEdit*, QChar&);
 
 // Hands each typed character of one box to its mask and drops the key press when the mask
-// swallowed it.
+// swallowed it; Enter goes to `aoConfirmar`, when there is one, once the box is full.
 class FiltroDeMascara : public QObject {
 public:
-    FiltroDeMascara(QLineEdit* edit, Mascara mascara) : QObject(edit), m_mascara(mascara) {}
+    FiltroDeMascara(QLineEdit* edit, Mascara mascara, std::function<void()> aoConfirmar = {})
+        : QObject(edit), m_mascara(mascara), m_aoConfirmar(std::move(aoConfirmar)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
@@ -35,11 +42,15 @@ public:
         QChar key;
         if (press->key() == Qt::Key_Backspace) {
             key = Backspace;
+        } else if (m_aoConfirmar &&
+                   (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter)) {
+            if (edit->text().size() != CepCompleto)
+                return false;
+            m_aoConfirmar();
+            return true;
         } else {
             const QString text = press->text();
-            const bool atalho =
-                press->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-            if (text.isEmpty() || atalho || !text.at(0).isPrint())
+            if (text.isEmpty() || !text.at(0).isPrint())
                 return false;
             key = text.at(0);
         }
@@ -49,40 +60,76 @@ public:
 
 private:
     Mascara m_mascara;
+    std::function<void()> m_aoConfirmar;
 };
 
-// The rule both masks follow, by the length n of the text before the key: a full box takes
-// only backspace; a backspace at one of `voltaAoFim` first moves the caret to the end; any
-// other key at one of `separaEm` first appends the separator.
-void mascarar(QLineEdit* edit, QChar& key, qsizetype cheio,
-              std::initializer_list<qsizetype> voltaAoFim,
-              std::initializer_list<qsizetype> separaEm, QChar separador) {
+bool em(qsizetype n, std::initializer_list<qsizetype> tamanhos) {
+    return std::find(tamanhos.begin(), tamanhos.end(), n) != tamanhos.end();
+}
+
+// The part every mask shares: a full box takes only backspace, and a backspace at one of
+// `voltaAoFim` first moves the caret to the end. True when the key needs nothing more.
+bool cheioOuBackspace(QLineEdit* edit, QChar& key, qsizetype cheio,
+                      std::initializer_list<qsizetype> voltaAoFim) {
     const qsizetype n = edit->text().size();
-    const auto em = [n](std::initializer_list<qsizetype> tamanhos) {
-        return std::find(tamanhos.begin(), tamanhos.end(), n) != tamanhos.end();
-    };
     if (n == cheio) {
         if (key != Backspace)
             key = QChar();
-        return;
+        return true;
     }
     if (key == Backspace) {
-        if (em(voltaAoFim))
+        if (em(n, voltaAoFim))
             paraOFim(edit);
-        return;
+        return true;
     }
-    if (em(separaEm))
-        acrescentar(edit, separador);
+    return false;
 }
 
 } // namespace
 
 void MascaraData(QLineEdit* Edit, QChar& Key) {
-    mascarar(Edit, Key, 10, {6, 5, 3, 2}, {5, 2}, u'/');
+    if (cheioOuBackspace(Edit, Key, 10, {6, 5, 3, 2}))
+        return;
+    if (em(Edit->text().size(), {5, 2}))
+        acrescentar(Edit, "/");
 }
 
 void MascaraHorario(QLineEdit* Edit, QChar& Key) {
-    mascarar(Edit, Key, 5, {3, 2}, {2}, u':');
+    if (cheioOuBackspace(Edit, Key, 5, {3, 2}))
+        return;
+    if (Edit->text().size() == 2)
+        acrescentar(Edit, ":");
+}
+
+void MascaraCPF(QLineEdit* Edit, QChar& Key) {
+    if (cheioOuBackspace(Edit, Key, 14, {12, 11, 8, 7, 4, 3}))
+        return;
+    const qsizetype n = Edit->text().size();
+    if (n == 3 || n == 7)
+        acrescentar(Edit, ".");
+    else if (n == 11)
+        acrescentar(Edit, "-");
+}
+
+void MascaraTelefone(QLineEdit* Edit, QChar& Key) {
+    if (cheioOuBackspace(Edit, Key, 15, {11, 10, 4, 3}))
+        return;
+    // Each step looks at the text the step before left.
+    if (Edit->text().size() == 1)
+        trocarTexto(Edit, Edit->text() == "(" ? QString() : "(" + Edit->text());
+    if (Edit->text().size() == 4)
+        acrescentar(Edit, " ");
+    if (Edit->text().size() == 3)
+        acrescentar(Edit, ") ");
+    if (Edit->text().size() == 10)
+        acrescentar(Edit, "-");
+}
+
+void MascaraCEP(QLineEdit* Edit, QChar& Key) {
+    if (cheioOuBackspace(Edit, Key, CepCompleto, {6, 5}))
+        return;
+    if (Edit->text().size() == 5)
+        acrescentar(Edit, "-");
 }
 
 void UsarMascaraData(QLineEdit* edit) {
@@ -91,6 +138,18 @@ void UsarMascaraData(QLineEdit* edit) {
 
 void UsarMascaraHorario(QLineEdit* edit) {
     edit->installEventFilter(new FiltroDeMascara(edit, &MascaraHorario));
+}
+
+void UsarMascaraCPF(QLineEdit* edit) {
+    edit->installEventFilter(new FiltroDeMascara(edit, &MascaraCPF));
+}
+
+void UsarMascaraTelefone(QLineEdit* edit) {
+    edit->installEventFilter(new FiltroDeMascara(edit, &MascaraTelefone));
+}
+
+void UsarMascaraCEP(QLineEdit* edit, std::function<void()> procurarCep) {
+    edit->installEventFilter(new FiltroDeMascara(edit, &MascaraCEP, std::move(procurarCep)));
 }
 
 TEntradaInvalida::TEntradaInvalida(const QString& mensagem)

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 #include <QStandardPaths>
 #include <QUrl>
@@ -60,8 +61,12 @@ void Error(const QString& text, const QString& detail) {
 bool Question(const QString& text) {
     if (record(Kind::Question, text))
         return !state().answers.isEmpty() && state().answers.dequeue();
-    return QMessageBox::question(parentWindow(), QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    QMessageBox caixa(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                      QMessageBox::Yes | QMessageBox::No, parentWindow());
+    // Qt's own captions are English; the screens are not.
+    caixa.button(QMessageBox::Yes)->setText("Sim");
+    caixa.button(QMessageBox::No)->setText("Não");
+    return caixa.exec() == QMessageBox::Yes;
 }
 
 QString OpenFileName(const QString& caption, const QString& filter) {

@@ -21,19 +21,10 @@ void OrdenarSemRepetir(QStringList& lista) {
     lista.removeDuplicates();
 }
 
-// The regular slots of the day from start to end every interval, plus the agenda's extra times,
-// each kept once and in text order. An end earlier than the start is on the next morning: a
-// night from 18:00 to 08:00 runs forward across midnight up to 08:00.
+// The regular slots of the day plus the agenda's extra times, each kept once and in text order.
 void CriarListaDeHorarios(TExibirAgendas& exibir, const QTime& inicial, const QTime& final,
                           int intervalo, const QStringList& extras) {
-    int segundos = inicial.secsTo(final);
-    if (segundos < 0)
-        segundos += 24 * 60 * 60;
-    const int minutos = segundos / 60;
-    const int quantos = minutos / intervalo + 1;
-    for (int k = 0; k < quantos; ++k)
-        exibir.horariosTodos
-            << inicial.addSecs(qint64(k) * intervalo * 60).toString(QStringLiteral("HH:mm:ss"));
+    exibir.horariosTodos << GerarHorarios(inicial, final, intervalo);
     exibir.horariosExtras = extras;
     OrdenarSemRepetir(exibir.horariosExtras);
     exibir.horariosTodos << exibir.horariosExtras;
@@ -104,6 +95,18 @@ void CarregarListaHorariosNoGrid(TAgendaMontada& montada,
 }
 
 } // namespace
+
+QStringList GerarHorarios(const QTime& inicial, const QTime& final, int intervalo) {
+    int segundos = inicial.secsTo(final);
+    if (segundos < 0)
+        segundos += 24 * 60 * 60;
+    const int quantos = segundos / 60 / intervalo + 1;
+    QStringList horarios;
+    for (int k = 0; k < quantos; ++k)
+        horarios
+            << inicial.addSecs(qint64(k) * intervalo * 60).toString(QStringLiteral("HH:mm:ss"));
+    return horarios;
+}
 
 const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,
                                         const QDate& dia) {

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QTime>
 #include <QVector>
 
 #include <array>
@@ -60,6 +62,11 @@ struct TAgendaMontada {
     TExibirAgendas exibir;
     QVector<TAgendamentoDoQuadro> horariosLivres; // free and closed slots of the day
 };
+
+// The slot rule: times from the start up to the end every interval (minutes, more than 0), as
+// "hh:mm:ss". An end earlier than the start is on the next morning: a night from 18:00 to 08:00
+// runs forward across midnight, its times after midnight starting from 00 again.
+QStringList GerarHorarios(const QTime& inicial, const QTime& final, int intervalo);
 
 // The schedule row in force on a day: the latest `inicio` not after it; null when none is.
 const THorarioDaAgenda* EscolherHorario(const QVector<THorarioDaAgenda>& horarios,

@@ -4,7 +4,12 @@
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
+#include "shell/paginacentrocirurgico.h"
+#include "shell/paginacirurgias.h"
+#include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
+#include "views/pacientes/frmprocurarpacientes.h"
+#include "views/pacientes/pacientecontroller.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -14,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,6 +54,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     layout->addLayout(body, 1);
     setCentralWidget(central);
     CriarMenu();
+    PacienteController = std::make_unique<TPacienteController>();
+    connect(Button4, &QPushButton::clicked, this, [this] { TfrmProcurarPacientes::Abrir(this); });
 
     // Whoever signs in again (this window's "Login" or the re-login of a refused request),
     // the top band shows the user the requests now run as.
@@ -101,13 +109,24 @@ void TfrmMain::calendarioChange() {
     // The attendance and pre-exam lists are made from the board's appointments.
     if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    else if (pagina == tabCirurgias)
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabCentroCirurgico)
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
 }
 
 void TfrmMain::pgControlChange() {
     // The calendar may have moved while another page was current; the board knows which day
     // its grids show.
-    if (pgControl->currentWidget() == tabConsultas)
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabConsultas)
         tabConsultas->PaginaExibida(calendario->selectedDate());
+    else if (pagina == tabCirurgias)
+        tabCirurgias->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabCentroCirurgico)
+        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
+    else if (pagina == tabEstoque)
+        tabEstoque->cbProdutosVencidosFiltroChange();
 }
 
 void TfrmMain::MenuItem24Click() {
@@ -141,7 +160,7 @@ void TfrmMain::FormActivate() {
 void TfrmMain::EscreverDataNosCabecalhos() {
     const QString date = DataDoCabecalho(calendario->selectedDate());
     tabConsultas->pnlConsultasTop->setText(date);
-    pnlCirurgiasTop->setText(date);
+    tabCirurgias->pnlCirurgiasTop->setText(date);
 }
 
 QString VersaoDoPrograma() {

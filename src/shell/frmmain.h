@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 class QCalendarWidget;
 class QLabel;
@@ -16,6 +17,10 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TMemoryTable;
+class TPacienteController;
+class TPaginaCentroCirurgico;
+class TPaginaCirurgias;
+class TPaginaEstoque;
 class TQuadroAgendas;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
@@ -39,6 +44,8 @@ public:
     void calendarioChange();
     // The user picked another page: it reloads what it shows.
     void pgControlChange();
+    // "Agendas": the agenda-hours editor for the calendar's day, then the board's reload.
+    void MenuItem22Click();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
     // "Usuários": the user administration window.
@@ -49,6 +56,9 @@ public:
     // (StartRun), once the data module it fills exists; a window made on its own shows none.
     void MostrarAbrindoAoAtivar();
     void FormActivate();
+
+    // The phonetic patient search of the run.
+    std::unique_ptr<TPacienteController> PacienteController;
 
     // Top band.
     QWidget* pnlTop = nullptr;
@@ -69,12 +79,11 @@ public:
     QWidget* tabAtendimentos = nullptr;
     QWidget* tabPreExame = nullptr;
     QWidget* tabPacientes = nullptr;
-    QWidget* tabCirurgias = nullptr;
-    QLabel* pnlCirurgiasTop = nullptr;
+    TPaginaCirurgias* tabCirurgias = nullptr;
     QWidget* tabFaturamento = nullptr;
     QPushButton* Button3 = nullptr;
-    QWidget* tabCentroCirurgico = nullptr;
-    QWidget* tabEstoque = nullptr;
+    TPaginaCentroCirurgico* tabCentroCirurgico = nullptr;
+    TPaginaEstoque* tabEstoque = nullptr;
 
     // ---- Agenda filter (frmmain_filtroagendas.cpp) ----
     // Loads the active agendas into the filter, ticking the first four (start-up only).

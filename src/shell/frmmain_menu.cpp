@@ -4,8 +4,12 @@
 
 #include "core/frmusers.h"
 #include "core/getcopiarplanosdesaude.h"
+#include "shell/agendadoeditor.h"
+#include "shell/frmalterarhorarios.h"
+#include "shell/quadroagendas.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -49,13 +53,20 @@ const Entrada entradas[] = {
     {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, false, nullptr},
     {"Financeiro", "Planos de saúde", "MenuItem18", true, false, nullptr},
     {"Configurações", "Usuários", "MenuItem20", false, true, &TfrmMain::MenuItem20Click},
-    {"Configurações", "Agendas", "MenuItem22", false, false, nullptr},
+    {"Configurações", "Agendas", "MenuItem22", false, true, &TfrmMain::MenuItem22Click},
     {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, true,
      &TfrmMain::MenuItem23Click},
     {"Configurações", "Alterar fonte", "MenuItem24", false, true, &TfrmMain::MenuItem24Click},
 };
 
 } // namespace
+
+void TfrmMain::MenuItem22Click() {
+    TfrmAlterarHorarios::Abrir(this, calendario->selectedDate(),
+                               AgendasDoEditor(*tabConsultas->mAgendas, tabConsultas->exibirAgendas,
+                                               tabConsultas->exibirPrimeiraAgenda));
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
+}
 
 void TfrmMain::CriarMenu() {
     QMenu* menu = nullptr;

@@ -1,7 +1,10 @@
 // The main window's panels and pages, built once when the window is created.
 #include "shell/frmmain.h"
 
-#include "shell/cabecalhodepagina.h"
+#include "shell/cirurgiasdodia.h"
+#include "shell/paginacentrocirurgico.h"
+#include "shell/paginacirurgias.h"
+#include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
 
 #include <QCalendarWidget>
@@ -81,10 +84,8 @@ QWidget* TfrmMain::CriarColunaDoCalendario() {
     calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
-    // Patient search comes with the patient register; until then the button stays off.
     Button4 = new QPushButton("Procurar paciente", pnlCalendar);
     Button4->setObjectName("Button4");
-    Button4->setEnabled(false);
 
     ckFiltroListaAgendas = new QListWidget(pnlCalendar);
     ckFiltroListaAgendas->setObjectName("ckFiltroListaAgendas");
@@ -106,12 +107,9 @@ QTabWidget* TfrmMain::CriarPaginas() {
     tabPreExame = page("tabPreExame", pgControl);
     tabPacientes = page("tabPacientes", pgControl);
 
-    tabCirurgias = page("tabCirurgias", pgControl);
-    pnlCirurgiasTop = CabecalhoDePagina("pnlCirurgiasTop", tabCirurgias);
-    auto* cirurgias = new QVBoxLayout(tabCirurgias);
-    cirurgias->setContentsMargins(0, 0, 0, 0);
-    cirurgias->addWidget(pnlCirurgiasTop);
-    cirurgias->addStretch();
+    // The two surgery pages show one list of the day's surgeries.
+    auto* cirurgias = new TCirurgiasDoDia(this);
+    tabCirurgias = new TPaginaCirurgias(cirurgias, pgControl);
 
     // The payments list is a finance window still to come; the button waits for it.
     tabFaturamento = page("tabFaturamento", pgControl);
@@ -122,8 +120,8 @@ QTabWidget* TfrmMain::CriarPaginas() {
     faturamento->addWidget(Button3, 0, Qt::AlignLeft);
     faturamento->addStretch();
 
-    tabCentroCirurgico = page("tabCentroCirurgico", pgControl);
-    tabEstoque = page("tabEstoque", pgControl);
+    tabCentroCirurgico = new TPaginaCentroCirurgico(cirurgias, pgControl);
+    tabEstoque = new TPaginaEstoque(pgControl);
 
     pgControl->addTab(tabConsultas, "Consultas");
     pgControl->addTab(tabAtendimentos, "Atendimentos");

@@ -6,8 +6,8 @@
 #include "componentes/mcstringgrid.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/abrirmarcarconsulta.h"
 #include "shell/larguraagendas.h"
+#include "views/consultas/frmmarcarconsulta.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -220,6 +220,6 @@ void TQuadroAgendas::gridAgendaDblClick() {
     if (mAgendas->locate("id", exibir.agendaId))
         abertura.userID = mAgendas->field("user_id").asString();
     abertura.data = m_diaDoQuadro;
-    AbrirMarcarConsulta(window(), abertura);
-    RecarregarQuadro(m_dia);
+    if (TfrmMarcarConsulta::Abrir(window(), abertura))
+        RecarregarQuadro(m_dia);
 }

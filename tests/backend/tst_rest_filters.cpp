@@ -128,6 +128,20 @@ void TestRestFilters::reads_data() {
     addRead("fts, typed operators encoded",
             "pacientes?select=nome&obs=eq.{tag}&search_data=fts(english).bruno%20%26%20costa",
             R"([{"nome":"Bruno Costa"}])");
+    addRead("plfts, two words as plain text",
+            "pacientes?select=nome&obs=eq.{tag}&search_data=plfts(english).Bruno+Costa",
+            R"([{"nome":"Bruno Costa"}])");
+    addRead("plfts, signs in the text are no operators",
+            "pacientes?select=nome&obs=eq.{tag}&search_data=plfts(english).bruno+%26+%28costa%29",
+            R"([{"nome":"Bruno Costa"}])");
+    addRead("plfts, every word must be there",
+            "pacientes?select=nome&obs=eq.{tag}&search_data=plfts(english).bruno+tavares", "[]");
+    addRead("plfts without a language",
+            "pacientes?select=nome&obs=eq.{tag}&search_data=plfts.quintino",
+            R"([{"nome":"Ana Tavares Quintino"}])");
+    addRead("plfts in a logic tree",
+            "pacientes?select=nome&obs=eq.{tag}&or=(search_data.plfts(english).carla,nome.eq.x)",
+            R"([{"nome":"Carla O'Neil"}])");
     // Query-string shapes
     addRead("empty parameters are ignored", "extrato?&select=fitid&&banco=eq.{tag}&&fitid=eq.a&",
             fitids("a"));

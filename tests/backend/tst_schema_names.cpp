@@ -1,5 +1,6 @@
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "views/pacientes/codigofonetico.h"
 
 #include <QTest>
 
@@ -51,18 +52,33 @@ void TestSchemaNames::soundex_data() {
                                             << "A110";
     QTest::newRow("accented first letter kept whole") << "Álvaro"
                                                       << "Á416";
-    QTest::newRow("accented lower-case first letter unchanged") << "élcio"
-                                                                << "é420";
+    QTest::newRow("accented lower-case first letter raised") << "élcio"
+                                                             << "É420";
+    QTest::newRow("lower-case a with acute") << "álvaro"
+                                             << "Á416";
+    QTest::newRow("lower-case a with circumflex") << "ângela"
+                                                  << "Â524";
+    QTest::newRow("lower-case c with cedilla") << "çarah"
+                                               << "Ç600";
+    QTest::newRow("apostrophe") << "D'Arc"
+                                << "D620";
+    QTest::newRow("accent inside, spelling twins") << "Thaís"
+                                                   << "T200";
+    QTest::newRow("the other twin") << "Taís"
+                                    << "T200";
     QTest::newRow("one letter") << "a"
                                 << "A000";
     QTest::newRow("a digit clears the remembered digit") << "AB1B"
                                                          << "A110";
 }
 
+// The back end and the client compute the same code, whatever the database's locale.
 void TestSchemaNames::soundex() {
     QFETCH(QString, word);
     QFETCH(QString, code);
     QCOMPARE(db.scalar("select public.soundex_ptbr($1)", {word}), code);
+    QCOMPARE(db.scalar("select public.soundex_ptbr($1 collate \"C\")", {word}), code);
+    QCOMPARE(CodigoFonetico(word), code);
 }
 
 void TestSchemaNames::nameParts_data() {

@@ -2,13 +2,15 @@
 // their rows and colours, the calendar, the agenda filter and the double click on any grid.
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
+#include "core/dm.h"
 #include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
-#include "shell/abrirmarcarconsulta.h"
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
 #include "shell/quadroagendas.h"
+#include "support/bookingdriver.h"
+#include "support/controle.h"
 #include "support/gridsdoquadro.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
@@ -16,8 +18,12 @@
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
+#include "views/consultas/frmmarcarconsulta.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -170,10 +176,12 @@ void TestBoard::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(grids().size(), 4);
+    dm::DM = new TDM;
 }
 
 void TestBoard::cleanup() {
-    SetAbrirMarcarConsulta({});
+    delete dm::DM;
+    dm::DM = nullptr;
     frmmain::frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);
@@ -259,16 +267,21 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     filtro->item(4)->setCheckState(Qt::Checked);
     QCOMPARE(grids().size(), 5);
 
-    std::optional<TAberturaAgendamento> aberta;
+    // What the dialog saves shows on the board once it closes.
+    std::optional<TAgendamento> aberto;
+    QStringList horarios;
     QString novo;
-    SetAbrirMarcarConsulta([&](QWidget* owner, const TAberturaAgendamento& abertura) {
-        QCOMPARE(owner, window.get());
-        aberta = abertura;
-        // What the dialog saves shows on the board once it closes.
-        novo = "Novo " + QString::number(abertura.agendaId) + " " + tag;
-        NovoAgendamento(QString::number(abertura.agendaId), abertura.data,
-                        abertura.horario.toString("HH:mm"), novo, "Marcado");
-    });
+    const auto abrir = [&](TfrmMarcarConsulta* frm) {
+        QCOMPARE(frm->parentWidget(), window.get());
+        aberto = frm->agendamento;
+        horarios.clear();
+        for (int k = 0; k < Controle<QComboBox>(frm, "cbHorario")->count(); ++k)
+            horarios << Controle<QComboBox>(frm, "cbHorario")->itemText(k);
+        QCOMPARE(Controle<QLineEdit>(frm, "edtData")->text(), hoje.toString("dd/MM/yyyy"));
+        novo = "Novo " + QString::number(frm->agendamento.agenda_id) + " " + tag;
+        NovoAgendamento(QString::number(frm->agendamento.agenda_id), frm->agendamento.date,
+                        frm->agendamento.horario.toString("HH:mm"), novo, "Marcado");
+    };
 
     // A booked half of the fifth grid opens that appointment.
     TMCStringGrid* quinta = grids()[4];
@@ -280,15 +293,18 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     QCOMPARE(quadro()->ConsultaSelecionada.row, r0930);
     const int reserva = quinta->OwnText(3, r0930).toInt();
     QVERIFY(reserva > 0);
+    OnNextBookingDialog(abrir);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
-    QVERIFY(aberta);
-    QCOMPARE(aberta->agendamentoId, reserva);
-    QCOMPARE(QString::number(aberta->agendaId), agendas[4]);
-    QCOMPARE(aberta->userID, profissionalId);
-    QCOMPARE(aberta->horario, QTime(9, 30));
-    QCOMPARE(aberta->data, hoje);
-    QCOMPARE(aberta->horariosTodos.size(), 7);
-    QCOMPARE(aberta->horariosOcupados, QStringList{"09:30:00"});
+    QVERIFY(aberto);
+    QCOMPARE(aberto->id, reserva);
+    QCOMPARE(aberto->paciente_nome, "Fabi Quinta " + tag);
+    QCOMPARE(QString::number(aberto->agenda_id), agendas[4]);
+    QCOMPARE(aberto->user_id, profissionalId);
+    QCOMPARE(aberto->horario, QTime(9, 30));
+    QCOMPARE(aberto->date, hoje);
+    // Every slot of the day is free but 09:30, which is the booking's own.
+    QCOMPARE(horarios,
+             QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "10:30", "11:00"}));
     // The board was reloaded after the dialog closed.
     QCOMPARE(quinta->OwnText(8, r0930), novo);
 
@@ -296,22 +312,22 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     // even after the fifth grid's click.
     TMCStringGrid* primeira = grids()[0];
     const int r0800 = LinhaDoHorario(primeira, "08:00");
-    aberta.reset();
+    aberto.reset();
     QTest::mouseClick(primeira->viewport(), Qt::LeftButton, {}, CentroDaCelula(primeira, 8, r0800));
+    OnNextBookingDialog(abrir);
     QTest::mouseDClick(primeira->viewport(), Qt::LeftButton, {},
                        CentroDaCelula(primeira, 8, r0800));
-    QVERIFY(aberta);
-    QCOMPARE(aberta->agendamentoId, 0);
-    QCOMPARE(QString::number(aberta->agendaId), agendas[0]);
-    QCOMPARE(aberta->horario, QTime(8, 0));
+    QVERIFY(aberto);
+    QCOMPARE(aberto->id, 0);
+    QCOMPARE(QString::number(aberto->agenda_id), agendas[0]);
+    QCOMPARE(aberto->horario, QTime(8, 0));
     QCOMPARE(primeira->OwnText(4, r0800), novo);
 
     // A click on a time cell, then a double click: nothing opens.
-    aberta.reset();
     QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
     QCOMPARE(quadro()->ConsultaSelecionada.agendamentoId, -1);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
-    QVERIFY(!aberta);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestBoard::scrolledGridKeepsItsHeaderAndRebuildsAtTop() {

@@ -4,6 +4,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
+#include "shell/paginacirurgias.h"
 #include "support/logindriver.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
@@ -227,7 +228,7 @@ void TestMainWindow::menuEntries() {
         "x Planos de saúde MenuItem18",
         "Configurações",
         "+ Usuários MenuItem20",
-        "x Agendas MenuItem22",
+        "+ Agendas MenuItem22",
         "-",
         "+ Atualizar banco de dados local MenuItem23",
         "+ Alterar fonte MenuItem24",

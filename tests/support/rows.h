@@ -91,6 +91,7 @@ public:
     Agendamento(PgSession& db, const QString& agenda);
     [[nodiscard]] Agendamento& pacienteId(const QString& v) { return with("paciente_id", v); }
     [[nodiscard]] Agendamento& pacienteNome(const QString& v) { return with("paciente_nome", v); }
+    [[nodiscard]] Agendamento& telefone(const QString& v) { return with("telefone", v); }
     [[nodiscard]] Agendamento& date(const QString& v) { return with("date", v); }
     [[nodiscard]] Agendamento& horario(const QString& v) { return with("horario", v); }
     [[nodiscard]] Agendamento& situacaoAtendimento(const QString& v) {
@@ -122,6 +123,9 @@ class Paciente : public Builder<Paciente> {
 public:
     explicit Paciente(PgSession& db);
     [[nodiscard]] Paciente& nome(const QString& v) { return with("nome", v); }
+    [[nodiscard]] Paciente& telefoneCelular(const QString& v) {
+        return with("telefone_celular", v);
+    }
     [[nodiscard]] Paciente& dataNascimento(const QString& v) { return with("data_nascimento", v); }
     [[nodiscard]] Paciente& obs(const QString& v) { return with("obs", v); }
 };
@@ -188,6 +192,14 @@ public:
     [[nodiscard]] Cirurgia& pacienteNome(const QString& v) { return with("paciente_nome", v); }
     [[nodiscard]] Cirurgia& profissional(const QString& v) { return with("profissional", v); }
     [[nodiscard]] Cirurgia& sala(const QString& v) { return with("sala", v); }
+    // cirurgia: the surgery type's text
+    [[nodiscard]] Cirurgia& tipo(const QString& v) { return with("cirurgia", v); }
+    [[nodiscard]] Cirurgia& lateralidade(const QString& v) { return with("lateralidade", v); }
+    [[nodiscard]] Cirurgia& material(const QString& v) { return with("material", v); }
+    [[nodiscard]] Cirurgia& planoDeSaude(const QString& v) { return with("plano_de_saude", v); }
+    [[nodiscard]] Cirurgia& telefoneCelular(const QString& v) {
+        return with("telefone_celular", v);
+    }
 };
 
 // cirurgia_autorizacoes: a procedure authorised for a surgery.

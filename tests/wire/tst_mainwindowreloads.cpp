@@ -131,8 +131,10 @@ void TestMainWindowReloads::pickingAPage_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("requests");
     QTest::newRow("agenda page") << "Consultas" << QStringList{"agendamentos"};
-    for (const char* other : {"Atendimentos", "Pré exame", "Pacientes", "Cirurgias", "Financeiro",
-                              "Centro cirúrgico", "Estoque"})
+    QTest::newRow("surgeries page") << "Cirurgias" << QStringList{"cirurgias"};
+    QTest::newRow("surgical-centre page") << "Centro cirúrgico" << QStringList{"cirurgias"};
+    QTest::newRow("stock page") << "Estoque" << QStringList{"rpc/produtos_vencidos"};
+    for (const char* other : {"Atendimentos", "Pré exame", "Pacientes", "Financeiro"})
         QTest::newRow(other) << QString::fromUtf8(other) << QStringList{};
 }
 
@@ -144,10 +146,11 @@ void TestMainWindowReloads::pickingAPage() {
     server->answer(200, "[]");
     pick(page);
     QCOMPARE(resourcesSince(before), requests);
-    if (!requests.isEmpty()) {
-        QVERIFY(server->request(before).target.contains(
-            "&and=(date.eq." + QDate::currentDate().toString("yyyy-MM-dd").toUtf8()));
-    }
+    const QByteArray today = QDate::currentDate().toString("yyyy-MM-dd").toUtf8();
+    if (requests == QStringList{"agendamentos"})
+        QVERIFY(server->request(before).target.contains("&and=(date.eq." + today));
+    if (requests == QStringList{"cirurgias"})
+        QVERIFY(server->request(before).target.contains("?horario=gte." + today));
     // The grids are rebuilt only by a board reload, never by a page change.
     QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
@@ -160,7 +163,9 @@ void TestMainWindowReloads::calendarChange_data() {
     QTest::newRow("attendance page") << "Atendimentos" << board;
     QTest::newRow("pre-exam page") << "Pré exame" << board;
     QTest::newRow("patients page") << "Pacientes" << QStringList{};
+    QTest::newRow("surgeries page") << "Cirurgias" << QStringList{"cirurgias"};
     QTest::newRow("finance page") << "Financeiro" << QStringList{};
+    QTest::newRow("surgical-centre page") << "Centro cirúrgico" << QStringList{"cirurgias"};
     QTest::newRow("stock page") << "Estoque" << QStringList{};
 }
 
@@ -170,6 +175,8 @@ void TestMainWindowReloads::calendarChange() {
     pick("Pacientes");
     if (page == "Consultas")
         server->answer(200, Booking);
+    else if (page == "Cirurgias" || page == "Centro cirúrgico" || page == "Estoque")
+        server->answer(200, "[]"); // what the page loads when it is picked
     pick(page);
     const qsizetype before = server->requests.size();
     server->answer(200, "[]");

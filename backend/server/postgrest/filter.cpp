@@ -9,9 +9,10 @@ namespace {
 
 const std::map<std::string, Operator>& operators() {
     static const std::map<std::string, Operator> table{
-        {"eq", Operator::Eq}, {"gt", Operator::Gt},       {"gte", Operator::Gte},
-        {"lt", Operator::Lt}, {"lte", Operator::Lte},     {"is", Operator::Is},
-        {"in", Operator::In}, {"ilike", Operator::Ilike}, {"fts", Operator::Fts}};
+        {"eq", Operator::Eq},      {"gt", Operator::Gt},       {"gte", Operator::Gte},
+        {"lt", Operator::Lt},      {"lte", Operator::Lte},     {"is", Operator::Is},
+        {"in", Operator::In},      {"ilike", Operator::Ilike}, {"fts", Operator::Fts},
+        {"plfts", Operator::Plfts}};
     return table;
 }
 
@@ -48,7 +49,7 @@ public:
             ++pos_;
             const std::string modifier = word();
             expect(')');
-            if (c.op == Operator::Fts) {
+            if (c.op == Operator::Fts || c.op == Operator::Plfts) {
                 c.language = modifier;
             } else if (c.op == Operator::Ilike && modifier == "any") {
                 c.anyOf = true;

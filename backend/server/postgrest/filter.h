@@ -4,7 +4,7 @@
 
 namespace postgrest {
 
-enum class Operator { Eq, Gt, Gte, Lt, Lte, Is, In, Ilike, Fts };
+enum class Operator { Eq, Gt, Gte, Lt, Lte, Is, In, Ilike, Fts, Plfts };
 
 // field [not.]operator[(modifier)].value
 struct Condition {
@@ -14,7 +14,7 @@ struct Condition {
     std::string value;               // single value; for Is: null, true, false or unknown
     std::vector<std::string> values; // the list of in.(...) or the patterns of ilike(any).{...}
     bool anyOf = false;              // ilike(any)
-    std::string language;            // fts(language)
+    std::string language;            // fts(language), plfts(language)
 };
 
 // A filter, or an and/or of sub-predicates, possibly negated.

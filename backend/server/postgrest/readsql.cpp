@@ -73,7 +73,10 @@ std::string comparison(const Condition& c, const std::string& col, SqlWriter& w)
                        : col + " ILIKE ANY (ARRAY[" + valueList(patterns, "::text", w) + "])";
         }
     case Operator::Fts:
-        return col + " @@ to_tsquery(" +
+    case Operator::Plfts:
+        // plfts takes plain words: the database makes the query of them, so no text is
+        // malformed.
+        return col + (c.op == Operator::Fts ? " @@ to_tsquery(" : " @@ plainto_tsquery(") +
                (c.language.empty() ? "" : w.bind(c.language) + "::regconfig, ") + w.bind(c.value) +
                "::text)";
     }

@@ -259,6 +259,16 @@ QVariant TMemoryTableModel::headerData(int section, Qt::Orientation orientation,
     return {};
 }
 
+bool TMemoryTableModel::setHeaderData(int section, Qt::Orientation orientation,
+                                      const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+        section < 0 || section >= m_columns.size())
+        return false;
+    m_columns[section].caption = value.toString();
+    Q_EMIT headerDataChanged(orientation, section, section);
+    return true;
+}
+
 Qt::ItemFlags TMemoryTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;

@@ -4,10 +4,6 @@
 #include <QStringList>
 #include <QTime>
 
-#include <functional>
-
-class QWidget;
-
 // What the board hands the booking dialog when a slot or a booking is double-clicked.
 struct TAberturaAgendamento {
     QStringList horariosTodos;    // every slot of the agenda's day
@@ -18,10 +14,3 @@ struct TAberturaAgendamento {
     QString userID; // the agenda's professional
     QDate data;
 };
-
-// Creates the booking dialog owned by `owner`, fills it with the arguments and shows it
-// modally; returns once it is closed. The dialog installs itself here; while none is
-// installed a double click opens nothing (the board is reloaded all the same).
-using TAbrirMarcarConsulta = std::function<void(QWidget* owner, const TAberturaAgendamento&)>;
-void SetAbrirMarcarConsulta(TAbrirMarcarConsulta abrir);
-void AbrirMarcarConsulta(QWidget* owner, const TAberturaAgendamento& abertura);

@@ -1,0 +1,93 @@
+#include "shell/cirurgiasdodia.h"
+
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
+#include "shell/filtros.h"
+
+#include <iterator>
+
+QString FiltroDaSala(const QString& sala) {
+    if (sala.isEmpty())
+        return {};
+    return QStringLiteral("&sala=eq.") + QString(sala).replace(u' ', QStringLiteral("%20"));
+}
+
+QString ConsultaCirurgias(const QDate& dia, const QString& filtroDaSala) {
+    // "lt." for the end: a surgery at midnight belongs to the day it starts only.
+    return QStringLiteral("cirurgias?horario=gte.") + dia.toString(Qt::ISODate) +
+           QStringLiteral("&horario=lt.") + dia.addDays(1).toString(Qt::ISODate) + filtroDaSala +
+           QStringLiteral("&select=*,users(username)");
+}
+
+TCirurgiasDoDia::TCirurgiasDoDia(QObject* parent) : QObject(parent) {
+    mCirurgias = new TMemoryTable({{"id", TFieldType::Integer},
+                                   {"sala", TFieldType::Text},
+                                   {"paciente_nome", TFieldType::Text},
+                                   {"data", TFieldType::Date},
+                                   {"horario_inicial", TFieldType::Time},
+                                   {"horario", TFieldType::DateTime},
+                                   {"duracao", TFieldType::Integer},
+                                   {"telefone_celular", TFieldType::Text},
+                                   {"profissional", TFieldType::Text, "users.username"},
+                                   {"cirurgia", TFieldType::Text},
+                                   {"plano_de_saude", TFieldType::Text},
+                                   {"lateralidade", TFieldType::Text},
+                                   {"material", TFieldType::Text},
+                                   {"abrir", TFieldType::Text}},
+                                  this);
+}
+
+void TCirurgiasDoDia::GetCirurgias(const QDate& dia) {
+    m_diaPedido = dia;
+    const RestResponse reply = RestGet(ConsultaCirurgias(dia, filtros::Filtros.CirurgiaSala));
+    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Cirurgias", {})) {
+        if (m_diaCarregado != dia) {
+            mCirurgias->emptyTable();
+            m_diaCarregado = {};
+            Q_EMIT Carregadas();
+        }
+        return;
+    }
+    Carregar_Cirurgias_NoDataSet(reply.body);
+    m_diaCarregado = dia;
+}
+
+void TCirurgiasDoDia::Recarregar() {
+    GetCirurgias(m_diaPedido);
+}
+
+void TCirurgiasDoDia::Carregar_Cirurgias_NoDataSet(const QByteArray& json) {
+    mCirurgias->emptyTable();
+    mCirurgias->appendJson(json, [this](const QJsonObject&) {
+        mCirurgias->field("abrir").setValue(QStringLiteral("Abrir"));
+    });
+    // Both grids list the surgeries by start, whatever order they came in.
+    mCirurgias->sortOnFields(QStringList{"horario"});
+    mCirurgias->first();
+    Q_EMIT Carregadas();
+}
+
+void TCirurgiasDoDia::ImprimirMapa(const QString& sala) {
+    if (sala.isEmpty()) {
+        Dialogs::Message("Favor escolher a sala do centro cirúrgico.");
+        return;
+    }
+    TReport frReport1;
+    frReport1.SetDataset("mCirurgias", mCirurgias);
+    frReport1.SetVariableHandler([sala](const QString& ParName) {
+        return ParName == QLatin1String("sala") ? QVariant(sala) : QVariant();
+    });
+    if (frReport1.LoadFromFile("relatorios\\mapa_cirurgico.lrf"))
+        frReport1.Preview();
+}
+
+void TCirurgiasDoDia::cbFiltroCirurgiaSalaChange(int index) {
+    const int salas = int(std::size(SalasCirurgicas));
+    filtros::Filtros.CirurgiaSala =
+        index >= 1 && index <= salas ? FiltroDaSala(SalasCirurgicas[index - 1]) : QString();
+    Q_EMIT SalaEscolhida(index);
+    Recarregar();
+}

@@ -1,0 +1,89 @@
+#include "shell/paginacentrocirurgico.h"
+
+#include "platform/memtable/memorytablemodel.h"
+#include "shell/caixadesalas.h"
+#include "shell/cirurgiasdodia.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QVariant Centrado(const TRecordView&, int role) {
+    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
+}
+
+QVariant SoAHora(const TRecordView& cirurgia, int role) {
+    if (role == Qt::DisplayRole)
+        return cirurgia.value("horario").toDateTime().toString("HH:mm");
+    return Centrado(cirurgia, role);
+}
+
+// The "Abrir" column reads as a button.
+QVariant Botao(const TRecordView& cirurgia, int role) {
+    if (role == Qt::FontRole) {
+        QFont negrito;
+        negrito.setBold(true);
+        return negrito;
+    }
+    return Centrado(cirurgia, role);
+}
+
+} // namespace
+
+TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidget* parent)
+    : QWidget(parent), m_cirurgias(cirurgias) {
+    setObjectName("tabCentroCirurgico");
+
+    btnAtualizarCirurgias1 = new QPushButton("Atualizar", this);
+    btnAtualizarCirurgias1->setObjectName("btnAtualizarCirurgias1");
+    cbFiltroCirurgiaSala1 = CaixaDeSalas("cbFiltroCirurgiaSala1", cirurgias, this);
+    Button2 = new QPushButton("Imprimir", this);
+    Button2->setObjectName("Button2");
+
+    RxDBGrid1 = new QTableView(this);
+    RxDBGrid1->setObjectName("RxDBGrid1");
+    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    RxDBGrid1->verticalHeader()->hide();
+    auto* modelo = new TMemoryTableModel(
+        cirurgias->mCirurgias,
+        {TGridColumn::data("horario", "").setWidth(60).setRoleData(SoAHora),
+         TGridColumn::data("sala", "Sala").setWidth(70),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
+         TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160),
+         TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140),
+         TGridColumn::data("lateralidade", "").setWidth(50).setRoleData(Centrado),
+         TGridColumn::data("material", "Material"),
+         TGridColumn::data("profissional", "Responsável").setWidth(170),
+         TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
+         TGridColumn::data("abrir", "").setWidth(70).setRoleData(Botao)},
+        this);
+    modelo->attach(RxDBGrid1);
+    // The material takes what the other columns leave, so the whole row fits the page.
+    RxDBGrid1->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(btnAtualizarCirurgias1);
+    topo->addWidget(new QLabel("Sala", this));
+    topo->addWidget(cbFiltroCirurgiaSala1);
+    topo->addWidget(Button2);
+    topo->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(RxDBGrid1, 1);
+
+    connect(btnAtualizarCirurgias1, &QPushButton::clicked, cirurgias, &TCirurgiasDoDia::Recarregar);
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { m_cirurgias->ImprimirMapa(cbFiltroCirurgiaSala1->currentText()); });
+}
+
+void TPaginaCentroCirurgico::GetCirurgias(const QDate& dia) {
+    m_cirurgias->GetCirurgias(dia);
+}

@@ -1,0 +1,155 @@
+#include "shell/paginacirurgias.h"
+
+#include "platform/memtable/memorytable.h"
+#include "shell/cabecalhodepagina.h"
+#include "shell/caixadesalas.h"
+#include "shell/cirurgiasdodia.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+const QStringList Titulos = {
+    "", "Sala",     "Nome do paciente",         "Tipo de cirurgia", "Plano de saúde",
+    "", "Material", "Profissional responsável", "Telefone celular", "Id"};
+constexpr std::array<int, 10> Larguras = {70, 75, 300, 220, 160, 60, 394, 220, 142, 0};
+constexpr int ColunaLateralidade = 5;
+constexpr int ColunaId = 9;
+
+// The columns fill the grid's width, each keeping its share of the widths above.
+class TColunasNaLargura : public QObject {
+public:
+    explicit TColunasNaLargura(QTableWidget* grid) : QObject(grid), m_grid(grid) {
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            Ajustar();
+        return false;
+    }
+
+private:
+    void Ajustar() {
+        int total = 0;
+        for (int largura : Larguras)
+            total += largura;
+        const int disponivel = m_grid->viewport()->width();
+        for (int col = 0; col < int(Larguras.size()); ++col)
+            m_grid->setColumnWidth(col, Larguras[size_t(col)] * disponivel / total);
+    }
+
+    QTableWidget* m_grid;
+};
+
+QTableWidgetItem* Celula(const QString& texto) {
+    auto* item = new QTableWidgetItem(texto);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
+    : QWidget(parent), m_cirurgias(cirurgias) {
+    setObjectName("tabCirurgias");
+
+    pnlCirurgiasTop = CabecalhoDePagina("pnlCirurgiasTop", this);
+    btnAtualizarCirurgias = new QPushButton("Atualizar", this);
+    btnAtualizarCirurgias->setObjectName("btnAtualizarCirurgias");
+    // Booking a surgery needs its dialog, which is not part of the program yet.
+    btnMarcarCirurgia = new QPushButton("Marcar cirurgia", this);
+    btnMarcarCirurgia->setObjectName("btnMarcarCirurgia");
+    btnMarcarCirurgia->setEnabled(false);
+    Button1 = new QPushButton("Imprimir", this);
+    Button1->setObjectName("Button1");
+    cbFiltroCirurgiaSala = CaixaDeSalas("cbFiltroCirurgiaSala", cirurgias, this);
+
+    sgCirurgias = new QTableWidget(0, int(Titulos.size()), this);
+    sgCirurgias->setObjectName("sgCirurgias");
+    sgCirurgias->setHorizontalHeaderLabels(Titulos);
+    sgCirurgias->verticalHeader()->hide();
+    sgCirurgias->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgCirurgias->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgCirurgias->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgCirurgias->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgCirurgias->setColumnHidden(ColunaId, true);
+    new TColunasNaLargura(sgCirurgias);
+
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setSizeGripEnabled(false);
+
+    auto* topo = new QHBoxLayout;
+    topo->setContentsMargins(0, 0, 8, 0);
+    topo->addWidget(pnlCirurgiasTop, 1);
+    topo->addWidget(btnAtualizarCirurgias);
+    topo->addWidget(btnMarcarCirurgia);
+    topo->addWidget(Button1);
+    topo->addWidget(new QLabel("Sala", this));
+    topo->addWidget(cbFiltroCirurgiaSala);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(topo);
+    layout->addWidget(sgCirurgias, 1);
+    layout->addWidget(statusBar);
+
+    connect(btnAtualizarCirurgias, &QPushButton::clicked, cirurgias, &TCirurgiasDoDia::Recarregar);
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { m_cirurgias->ImprimirMapa(cbFiltroCirurgiaSala->currentText()); });
+    connect(cirurgias, &TCirurgiasDoDia::Carregadas, this,
+            &TPaginaCirurgias::CarregarCirurgiasNoGrid);
+    connect(sgCirurgias, &QTableWidget::currentCellChanged, this,
+            [this](int row) { sgCirurgiasSelection(row); });
+}
+
+void TPaginaCirurgias::GetCirurgias(const QDate& dia) {
+    m_cirurgias->GetCirurgias(dia);
+}
+
+void TPaginaCirurgias::CarregarCirurgiasNoGrid() {
+    const TMemoryTable& cirurgias = *m_cirurgias->mCirurgias;
+    {
+        const QSignalBlocker semSelecao(sgCirurgias);
+        sgCirurgias->clearContents();
+        sgCirurgias->setRowCount(cirurgias.recordCount());
+        for (int row = 0; row < cirurgias.recordCount(); ++row) {
+            const QStringList celulas = {
+                cirurgias.value(row, "horario").toDateTime().toString("HH:mm"),
+                cirurgias.value(row, "sala").toString(),
+                cirurgias.value(row, "paciente_nome").toString(),
+                cirurgias.value(row, "cirurgia").toString(),
+                cirurgias.value(row, "plano_de_saude").toString(),
+                cirurgias.value(row, "lateralidade").toString(),
+                cirurgias.value(row, "material").toString(),
+                cirurgias.value(row, "profissional").toString(),
+                cirurgias.value(row, "telefone_celular").toString(),
+                cirurgias.value(row, "id").toString()};
+            for (int col = 0; col < celulas.size(); ++col)
+                sgCirurgias->setItem(row, col, Celula(celulas[col]));
+            // Column 0 is the grid's fixed column.
+            sgCirurgias->item(row, 0)->setBackground(palette().button());
+            sgCirurgias->item(row, ColunaLateralidade)->setTextAlignment(Qt::AlignCenter);
+        }
+    }
+    // The surgery the table points at is the one the grid shows selected.
+    if (sgCirurgias->rowCount() > 0)
+        sgCirurgias->setCurrentCell(0, 1);
+}
+
+void TPaginaCirurgias::sgCirurgiasSelection(int aRow) {
+    const QTableWidgetItem* id = sgCirurgias->item(aRow, ColunaId);
+    if (id)
+        m_cirurgias->mCirurgias->locate("id", id->text().toLongLong());
+}

@@ -1,0 +1,90 @@
+#include "shell/paginaestoque.h"
+
+#include "core/rest.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/report/report.h"
+#include "shell/produtosvencidos.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
+    setObjectName("tabEstoque");
+
+    btnAtualizarCirurgias2 = new QPushButton("Atualizar", this);
+    btnAtualizarCirurgias2->setObjectName("btnAtualizarCirurgias2");
+    cbProdutosVencidosFiltro = new QComboBox(this);
+    cbProdutosVencidosFiltro->setObjectName("cbProdutosVencidosFiltro");
+    cbProdutosVencidosFiltro->addItems({"A Vencer", "Vencidos"});
+    cbProdutosVencidosFiltro->setCurrentIndex(0);
+    Button5 = new QPushButton("Imprimir", this);
+    Button5->setObjectName("Button5");
+
+    mProdutosVencidos = NovaTabelaProdutosVencidos(this);
+    gridProdutosVencidos = new QTableView(this);
+    gridProdutosVencidos->setObjectName("gridProdutosVencidos");
+    gridProdutosVencidos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridProdutosVencidos->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridProdutosVencidos->verticalHeader()->hide();
+    // The dates' titles are wider than their columns: they take two lines.
+    QHeaderView* titulos = gridProdutosVencidos->horizontalHeader();
+    titulos->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    titulos->setMinimumHeight(2 * titulos->fontMetrics().height() + 8);
+    const auto centrado = [](const TRecordView&, int role) -> QVariant {
+        return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
+    };
+    m_modelo = new TMemoryTableModel(
+        mProdutosVencidos,
+        {TGridColumn::data("descricao", "Descrição").setWidth(347),
+         TGridColumn::data("lote", "Lote").setWidth(120),
+         TGridColumn::data("data_aviso", "Data para alerta").setWidth(105),
+         TGridColumn::data("data_validade", "Data de validade").setWidth(105),
+         TGridColumn::data("status", "Status").setWidth(100).setRoleData(centrado)},
+        this);
+    m_modelo->attach(gridProdutosVencidos);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(btnAtualizarCirurgias2);
+    topo->addWidget(cbProdutosVencidosFiltro);
+    topo->addWidget(Button5);
+    topo->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(gridProdutosVencidos, 1);
+
+    connect(btnAtualizarCirurgias2, &QPushButton::clicked, this,
+            &TPaginaEstoque::cbProdutosVencidosFiltroChange);
+    connect(cbProdutosVencidosFiltro, &QComboBox::currentIndexChanged, this,
+            &TPaginaEstoque::cbProdutosVencidosFiltroChange);
+    connect(Button5, &QPushButton::clicked, this, &TPaginaEstoque::Button5Click);
+}
+
+void TPaginaEstoque::Button5Click() {
+    // The list as the page shows it: its title for the filter chosen, its rows.
+    const QString titulo = m_modelo->headerData(0, Qt::Horizontal).toString();
+    TReport report;
+    report.SetDataset("mProdutosVencidos", mProdutosVencidos);
+    report.SetVariableHandler([titulo](const QString& name) {
+        return name == QLatin1String("titulo") ? QVariant(titulo) : QVariant();
+    });
+    if (report.LoadFromFile("relatorios\\produtos_vencidos.lrf"))
+        report.Preview();
+}
+
+void TPaginaEstoque::cbProdutosVencidosFiltroChange() {
+    const TFiltroProdutosVencidos filtro =
+        FiltroProdutosVencidos(cbProdutosVencidosFiltro->currentText());
+    Get_ProdutosVencidos(filtro.opcao);
+    m_modelo->setHeaderData(0, Qt::Horizontal, filtro.titulo);
+}
+
+void TPaginaEstoque::Get_ProdutosVencidos(const QString& option) {
+    const RestResponse reply = RestGet("rpc/produtos_vencidos?option_param=" + option);
+    if (reply.status == 200)
+        Carregar_ProdutosVencidosNoDataSet(mProdutosVencidos, reply.body,
+                                           QDateTime::currentDateTime());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+class QTableView;
+class TMemoryTable;
+class TMemoryTableModel;
+
+// The "Estoque" page of the main window: the stock batches about to expire or expired, so the
+// stock keeper sees them without opening the stock windows.
+class TPaginaEstoque : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaginaEstoque(QWidget* parent = nullptr);
+
+    // The page's reload: the list for the filter chosen, its column title with it. Also runs
+    // when the filter changes and on "Atualizar".
+    void cbProdutosVencidosFiltroChange();
+
+    QPushButton* btnAtualizarCirurgias2 = nullptr;
+    QComboBox* cbProdutosVencidosFiltro = nullptr;
+    QPushButton* Button5 = nullptr;
+    QTableView* gridProdutosVencidos = nullptr;
+    TMemoryTable* mProdutosVencidos = nullptr;
+
+private:
+    // Only a 200 reply replaces the rows; any other leaves them as they are, without a word.
+    void Get_ProdutosVencidos(const QString& option);
+    // "Imprimir": the list's preview.
+    void Button5Click();
+
+    TMemoryTableModel* m_modelo = nullptr;
+};

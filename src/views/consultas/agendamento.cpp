@@ -1,0 +1,120 @@
+#include "views/consultas/agendamento.h"
+
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+
+#include <iterator>
+#include <optional>
+
+namespace {
+
+const QString QuebraDeLinha = QStringLiteral("[CR][LF]");
+
+// The ASCII names of the control characters 0 to 31.
+const char* const NomesDeControle[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                       "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                       "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                       "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+static_assert(std::size(NomesDeControle) == 32);
+
+QDate dataPorPosicao(const QString& texto) {
+    return QDate(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt());
+}
+
+QString nomearControles(const QString& texto) {
+    QString saida;
+    for (const QChar c : texto) {
+        if (c.unicode() < 32)
+            saida += u'[' + QString::fromLatin1(NomesDeControle[c.unicode()]) + u']';
+        else
+            saida += c;
+    }
+    return saida;
+}
+
+std::optional<qint64> idOuNulo(qint64 id) {
+    return id >= 1 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+} // namespace
+
+void CarregarAgendamento(TAgendamento& a, const QJsonObject& row) {
+    const auto texto = [&row](const char* membro, QString& campo) {
+        if (JsonHas(row, membro))
+            campo = JsonText(row, membro);
+    };
+    const auto inteiro = [&row](const char* membro, qint64& campo) {
+        if (JsonHas(row, membro))
+            campo = JsonInt(row, membro);
+    };
+    const auto data = [&row](const char* membro, QDate& campo) {
+        if (JsonHas(row, membro))
+            campo = dataPorPosicao(JsonText(row, membro));
+    };
+    inteiro("id", a.id);
+    inteiro("paciente_id", a.paciente_id);
+    texto("paciente_nome", a.paciente_nome);
+    texto("telefone", a.telefone);
+    data("date", a.date);
+    if (JsonHas(row, "horario"))
+        a.horario = QTime::fromString(JsonText(row, "horario"), "HH:mm:ss");
+    inteiro("agenda_id", a.agenda_id);
+    texto("agendas.profissional_nome", a.agenda_profissional_nome);
+    texto("user_id", a.user_id);
+    inteiro("agendamento_tipo", a.agendamento_tipo);
+    texto("situacao_atendimento", a.situacao_atendimento);
+    inteiro("plano_saude_tabela_id", a.plano_saude_tabela_id);
+    texto("hpp", a.hpp);
+    texto("profissao", a.profissao);
+    if (JsonHas(row, "mais_informacoes"))
+        a.mais_informacoes = nomearControles(JsonText(row, "mais_informacoes"));
+    texto("tiss_senha", a.tiss_senha);
+    data("tiss_validade_da_senha", a.tiss_validade_da_senha);
+    texto("tiss_numero_da_carteira", a.tiss_numero_da_carteira);
+    data("tiss_validade_da_carteira", a.tiss_validade_da_carteira);
+    if (JsonHas(row, "tiss_atendimento_rn"))
+        a.tiss_atendimento_rn = JsonBool(row, "tiss_atendimento_rn");
+    texto("tiss_indicacao_de_acidente", a.tiss_indicacao_de_acidente);
+    texto("tiss_numero_da_guia_principal", a.tiss_numero_da_guia_principal);
+    texto("tiss_tipo_de_atendimento", a.tiss_tipo_de_atendimento);
+    texto("tiss_tipo_de_consulta", a.tiss_tipo_de_consulta);
+    texto("tiss_motivo_de_encerramento", a.tiss_motivo_de_encerramento);
+}
+
+QByteArray CorpoDoAgendamento(const TAgendamento& a) {
+    JsonObjectWriter corpo;
+    corpo.id("paciente_id", idOuNulo(a.paciente_id))
+        .text("paciente_nome", a.paciente_nome)
+        .text("telefone", a.telefone)
+        .date("date", a.date)
+        .time("horario", a.horario)
+        .integer("agenda_id", a.agenda_id);
+    if (!a.user_id.isEmpty())
+        corpo.text("user_id", a.user_id);
+    corpo.id("agendamento_tipo", idOuNulo(a.agendamento_tipo))
+        .text("situacao_atendimento", a.situacao_atendimento)
+        .id("plano_saude_tabela_id", idOuNulo(a.plano_saude_tabela_id))
+        .text("hpp", a.hpp)
+        .text("profissao", a.profissao)
+        .text("mais_informacoes", a.mais_informacoes)
+        .text("tiss_senha", a.tiss_senha)
+        .date("tiss_validade_da_senha", a.tiss_validade_da_senha)
+        .text("tiss_numero_da_carteira", a.tiss_numero_da_carteira)
+        .date("tiss_validade_da_carteira", a.tiss_validade_da_carteira)
+        .text("tiss_atendimento_rn", a.tiss_atendimento_rn ? "true" : "false")
+        .text("tiss_cns", a.tiss_cns)
+        .text("tiss_numero_da_guia_principal", a.tiss_numero_da_guia_principal)
+        .text("tiss_tipo_de_atendimento", a.tiss_tipo_de_atendimento)
+        .text("tiss_indicacao_de_acidente", a.tiss_indicacao_de_acidente)
+        .text("tiss_tipo_de_consulta", a.tiss_tipo_de_consulta)
+        .text("tiss_motivo_de_encerramento", a.tiss_motivo_de_encerramento);
+    return corpo.toJson();
+}
+
+QString NotasParaGravar(const QStringList& linhas) {
+    return nomearControles(linhas.join(QStringLiteral("\r\n")));
+}
+
+QStringList LinhasDasNotas(const QString& notas) {
+    return notas.split(QuebraDeLinha);
+}

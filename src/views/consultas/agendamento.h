@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+// One appointment (a row of `agendamentos`) as the booking dialog holds it. Ids below 1, an
+// empty text and an invalid date mean "none".
+struct TAgendamento {
+    qint64 id = 0;
+    qint64 paciente_id = 0;
+    QString paciente_nome; // "Fechado" for a closed slot
+    QString telefone;
+    QDate date;
+    QTime horario;
+    qint64 agenda_id = 0;
+    QString agenda_profissional_nome; // read from the embedded agenda, never written
+    QString user_id;
+    qint64 agendamento_tipo = 0;
+    QString situacao_atendimento;
+    qint64 plano_saude_tabela_id = 0;
+    QString hpp;              // no control of the dialog shows it: written back as read
+    QString profissao;        // the same
+    QString mais_informacoes; // control characters as their names: "[CR][LF]" between lines
+    QString tiss_senha;
+    QDate tiss_validade_da_senha;
+    QString tiss_numero_da_carteira;
+    QDate tiss_validade_da_carteira;
+    bool tiss_atendimento_rn = false;
+    QString tiss_cns; // never read, always written empty
+    QString tiss_numero_da_guia_principal;
+    QString tiss_tipo_de_atendimento;
+    QString tiss_indicacao_de_acidente;
+    QString tiss_tipo_de_consulta;
+    QString tiss_motivo_de_encerramento;
+};
+
+// Copies the members of one reply row into the record; a missing or null member leaves its
+// field as it was. Dates are read by position (year, month and day of "yyyy-mm-dd").
+void CarregarAgendamento(TAgendamento& agendamento, const QJsonObject& row);
+
+// The body of a save: the 24 written members in their fixed order. Ids and dates that are
+// absent go as null, an empty `user_id` is left out, `tiss_atendimento_rn` travels as the text
+// "true" or "false".
+QByteArray CorpoDoAgendamento(const TAgendamento& agendamento);
+
+// Notes as stored: every character below code 32 written as its name in brackets ("[CR]",
+// "[LF]", "[HT]"...), so the lines of a memo are joined by "[CR][LF]".
+QString NotasParaGravar(const QStringList& linhas);
+// The stored notes as memo lines: split at every "[CR][LF]"; other names stay as written.
+QStringList LinhasDasNotas(const QString& notas);

@@ -1,0 +1,471 @@
+#include "views/consultas/frmmarcarconsulta.h"
+
+#include "componentes/cordotexto.h"
+#include "componentes/situacaoatendimento.h"
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "views/consultas/horariosdocombo.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Fechado = QStringLiteral("Fechado");
+const QString HorarioExtra = QStringLiteral("Horario extra");
+const QString Marcado = QStringLiteral("Marcado");
+
+// A phone shorter than "(00) 0000-0000" cannot be called back.
+constexpr qsizetype TelefoneMinimo = 14;
+
+// Where the patient's fields sit on their row, in pixels.
+constexpr int EsquerdaDoNome = 132;
+constexpr int LarguraDoNome = 410;
+constexpr int EsquerdaDoTelefone = EsquerdaDoNome + LarguraDoNome + 8;
+constexpr int LarguraDoTelefone = 150;
+
+QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    // Enter in a box of the dialog must not press a button the user did not choose.
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* rotulo(const QString& texto, QWidget* parent) {
+    return new QLabel(texto, parent);
+}
+
+template <typename T> T* controle(const char* nome, QWidget* parent) {
+    auto* c = new T(parent);
+    c->setObjectName(nome);
+    return c;
+}
+
+// Each situation button: its hint (shown as its caption too) and the text it stores.
+struct TBotaoDeSituacao {
+    QToolButton* TfrmMarcarConsulta::*botao;
+    const char* nome;
+    const char* dica;
+    TSituacaoAtendimento situacao;
+};
+
+const TBotaoDeSituacao BotoesDeSituacao[] = {
+    {&TfrmMarcarConsulta::btnMarcado, "btnMarcado", "Marcado", TSituacaoAtendimento::Marcado},
+    {&TfrmMarcarConsulta::btnConfirmado, "btnConfirmado", "Confirmado",
+     TSituacaoAtendimento::Confirmado},
+    {&TfrmMarcarConsulta::btnRecepcao, "btnRecepcao", "Na recepção",
+     TSituacaoAtendimento::Recepcao},
+    {&TfrmMarcarConsulta::btnPreConsulta, "btnPreConsulta", "Pré consulta",
+     TSituacaoAtendimento::PreConsulta},
+    {&TfrmMarcarConsulta::btnEmConsulta, "btnEmConsulta", "Em consulta",
+     TSituacaoAtendimento::EmConsulta},
+    {&TfrmMarcarConsulta::btnExames, "btnExames", "Exames", TSituacaoAtendimento::Exames},
+    {&TfrmMarcarConsulta::btnLiberado, "btnLiberado", "Liberado", TSituacaoAtendimento::Liberado},
+    {&TfrmMarcarConsulta::btnCancelado, "btnCancelado", "Cancelado",
+     TSituacaoAtendimento::Cancelado},
+    {&TfrmMarcarConsulta::btnFechado, "btnFechado", "Horário fechado",
+     TSituacaoAtendimento::Fechado},
+    {&TfrmMarcarConsulta::btnHorarioExtra, "btnHorarioExtra", "Horário extra",
+     TSituacaoAtendimento::HorarioExtra},
+};
+
+// The situation's colour, with dark or light text as it reads best; the pressed one framed.
+QString estiloDaSituacao(TSituacaoAtendimento situacao) {
+    const QColor fundo = CorDoTexto(CorDaSituacao(situacao));
+    const QString texto = fundo.lightness() < 128 ? "white" : "black";
+    return QString("QToolButton { background: %1; color: %2; border: 1px solid #9a9a9a;"
+                   " padding: 4px 3px; }"
+                   "QToolButton:checked { border: 3px solid #1b2a4e; font-weight: bold; }")
+        .arg(fundo.name(), texto);
+}
+
+} // namespace
+
+TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmMarcarConsulta");
+    setWindowTitle("Marcar consulta");
+    resize(1200, 720);
+
+    // Until the opening window loads the price tables at start-up, the first booking of the
+    // run does.
+    if (!dm::listaPlanosDeSaude)
+        dm::DM->Get_PlanosDeSaude_DM();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CriarCabecalho());
+    pgControl = controle<QTabWidget>("pgControl", this);
+    pgControl->tabBar()->hide();
+    pgControl->addTab(CriarPaginaDePesquisa(), "Pesquisar paciente");
+    pgControl->addTab(CriarPaginaDoAgendamento(), "Agendamento");
+    layout->addWidget(pgControl, 1);
+    layout->addWidget(CriarRodape());
+
+    cbPlanosDeSaude->addItem(QString());
+    if (dm::listaPlanosDeSaude)
+        cbPlanosDeSaude->addItems(dm::listaPlanosDeSaude->items());
+    if (dm::ListaAgendamentosTipos)
+        cbAgendamentosTipos->addItems(dm::ListaAgendamentosTipos->items());
+}
+
+QWidget* TfrmMarcarConsulta::CriarCabecalho() {
+    pnlHeader = controle<QFrame>("pnlHeader", this);
+    pnlHeader->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(pnlHeader);
+    lblTitulo = controle<QLabel>("lblTitulo", pnlHeader);
+    lblTitulo->setText("Data");
+    edtData = controle<QLineEdit>("edtData", pnlHeader);
+    edtData->setReadOnly(true);
+    edtData->setFixedWidth(90);
+    cbHorario = controle<QComboBox>("cbHorario", pnlHeader);
+    cbHorario->setMinimumWidth(80);
+    layout->addWidget(lblTitulo);
+    layout->addWidget(edtData);
+    layout->addWidget(cbHorario);
+    layout->addStretch();
+
+    pnlSituacaoAtendimento = controle<QWidget>("pnlSituacaoAtendimento", pnlHeader);
+    auto* situacoes = new QHBoxLayout(pnlSituacaoAtendimento);
+    situacoes->setContentsMargins(0, 0, 0, 0);
+    situacoes->setSpacing(2);
+    m_situacoes = new QButtonGroup(this);
+    for (const TBotaoDeSituacao& b : BotoesDeSituacao) {
+        auto* botao = controle<QToolButton>(b.nome, pnlSituacaoAtendimento);
+        botao->setText(QString::fromUtf8(b.dica));
+        botao->setToolTip(QString::fromUtf8(b.dica));
+        botao->setCheckable(true);
+        botao->setStyleSheet(estiloDaSituacao(b.situacao));
+        m_situacoes->addButton(botao);
+        situacoes->addWidget(botao);
+        this->*b.botao = botao;
+    }
+    btnMarcado->setChecked(true);
+    layout->addWidget(pnlSituacaoAtendimento);
+
+    connect(cbHorario, &QComboBox::activated, this, &TfrmMarcarConsulta::cbHorarioChange);
+    connect(m_situacoes, &QButtonGroup::buttonClicked, this,
+            &TfrmMarcarConsulta::HandleSituacaoAtendimento);
+    return pnlHeader;
+}
+
+QWidget* TfrmMarcarConsulta::CriarPaginaDoAgendamento() {
+    tabExibirAgendamento = controle<QWidget>("tabExibirAgendamento", this);
+    auto* layout = new QVBoxLayout(tabExibirAgendamento);
+
+    // The patient's row is placed by hand: its fields move with the kind of patient.
+    m_linhaDoPaciente = new QWidget(tabExibirAgendamento);
+    edtPacienteId = controle<QLineEdit>("edtPacienteId", m_linhaDoPaciente);
+    edtPacienteId->setReadOnly(true);
+    lblNomePaciente = controle<QLabel>("lblNomePaciente", m_linhaDoPaciente);
+    lblNomePaciente->setText("Nome");
+    edtNome = controle<QLineEdit>("edtNome", m_linhaDoPaciente);
+    edtTelefone = controle<QLineEdit>("edtTelefone", m_linhaDoPaciente);
+    edtTelefone->setPlaceholderText("(00) 00000-0000");
+    UsarMascaraTelefone(edtTelefone);
+    btnTrocarPaciente = botao("Procurar", "btnTrocarPaciente", m_linhaDoPaciente);
+    // Editing a patient from the booking comes with the booking's patient register.
+    btnEditarPaciente = botao("Editar", "btnEditarPaciente", m_linhaDoPaciente);
+    btnEditarPaciente->setEnabled(false);
+    btnListaDeEspera = botao("Lista de espera", "btnListaDeEspera", m_linhaDoPaciente);
+    btnListaDeEspera->setEnabled(false);
+    m_linhaDoPaciente->setFixedHeight(edtNome->sizeHint().height() + 8);
+    layout->addWidget(m_linhaDoPaciente);
+
+    auto* listas = new QHBoxLayout;
+    cbPlanosDeSaude = controle<QComboBox>("cbPlanosDeSaude", tabExibirAgendamento);
+    cbPlanosDeSaude->setMinimumWidth(320);
+    cbAgendamentosTipos = controle<QComboBox>("cbAgendamentosTipos", tabExibirAgendamento);
+    cbAgendamentosTipos->setMinimumWidth(260);
+    listas->addWidget(rotulo("Plana de saúde", tabExibirAgendamento));
+    listas->addWidget(cbPlanosDeSaude);
+    listas->addSpacing(16);
+    listas->addWidget(rotulo("Tipo de agendamento", tabExibirAgendamento));
+    listas->addWidget(cbAgendamentosTipos);
+    listas->addStretch();
+    layout->addLayout(listas);
+
+    layout->addWidget(rotulo("Mais informações", tabExibirAgendamento));
+    mmMaisInformacoes = controle<QPlainTextEdit>("mmMaisInformacoes", tabExibirAgendamento);
+    mmMaisInformacoes->setMaximumHeight(140);
+    layout->addWidget(mmMaisInformacoes);
+    layout->addStretch();
+
+    // What the user types goes into the record at once; filling the page from the record
+    // writes nothing back.
+    connect(edtNome, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        if (!m_exibindo)
+            agendamento.paciente_nome = texto;
+    });
+    connect(edtTelefone, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        if (!m_exibindo)
+            agendamento.telefone = texto;
+    });
+    connect(mmMaisInformacoes, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_exibindo)
+            agendamento.mais_informacoes =
+                NotasParaGravar(mmMaisInformacoes->toPlainText().split(u'\n'));
+    });
+    connect(cbPlanosDeSaude, &QComboBox::activated, this,
+            &TfrmMarcarConsulta::cbPlanosDeSaudeChange);
+    connect(cbAgendamentosTipos, &QComboBox::activated, this,
+            &TfrmMarcarConsulta::EscolherAgendamentosTipos);
+    connect(btnTrocarPaciente, &QPushButton::clicked, this,
+            &TfrmMarcarConsulta::btnTrocarPacienteClick);
+    return tabExibirAgendamento;
+}
+
+QWidget* TfrmMarcarConsulta::CriarRodape() {
+    pnlRodape = controle<QWidget>("pnlRodape", this);
+    auto* layout = new QHBoxLayout(pnlRodape);
+    btnProcurar = botao("Procurar", "btnProcurar", pnlRodape);
+    btnProcurar->hide();
+    btnSalvarEAgendar = botao("Salvar e agendar", "btnSalvarEAgendar", pnlRodape);
+    btnApagar = botao("Apagar", "btnApagar", pnlRodape);
+    btnFechar = botao("Fechar", "btnFechar", pnlRodape);
+    layout->addWidget(btnProcurar);
+    layout->addStretch();
+    layout->addWidget(btnSalvarEAgendar);
+    layout->addWidget(btnApagar);
+    layout->addWidget(btnFechar);
+    connect(btnSalvarEAgendar, &QPushButton::clicked, this,
+            &TfrmMarcarConsulta::btnSalvarEAgendarClick);
+    connect(btnApagar, &QPushButton::clicked, this, &TfrmMarcarConsulta::btnApagarClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    return pnlRodape;
+}
+
+void TfrmMarcarConsulta::PosicionarCamposDoPaciente() {
+    const int altura = edtNome->sizeHint().height();
+    const bool cadastrado = agendamento.paciente_id >= 1;
+    edtPacienteId->setGeometry(8, 4, EsquerdaDoNome - 16, altura);
+    edtPacienteId->setVisible(cadastrado);
+    lblNomePaciente->setGeometry(8, 4, lblNomePaciente->sizeHint().width(), altura);
+    lblNomePaciente->setVisible(!cadastrado);
+    const int esquerda = cadastrado ? EsquerdaDoNome : lblNomePaciente->geometry().right() + 8;
+    edtNome->setGeometry(esquerda, 4, EsquerdaDoTelefone - 8 - esquerda, altura);
+    edtNome->setReadOnly(cadastrado);
+    edtTelefone->setGeometry(EsquerdaDoTelefone, 4, LarguraDoTelefone, altura);
+    int x = EsquerdaDoTelefone + LarguraDoTelefone + 8;
+    for (QPushButton* b : {btnTrocarPaciente, btnEditarPaciente, btnListaDeEspera}) {
+        if (b->isHidden())
+            continue;
+        const int largura = b->sizeHint().width();
+        b->setGeometry(x, 4, largura, altura);
+        x += largura + 8;
+    }
+}
+
+bool TfrmMarcarConsulta::Abrir(QWidget* owner, const TAberturaAgendamento& abertura) {
+    TfrmMarcarConsulta frm(owner);
+    frm.InserirHorariosNoComboBox(abertura.horariosTodos, abertura.horariosOcupados,
+                                  abertura.horario);
+    if (!frm.Abrir_Agendamento(abertura.agendamentoId, abertura.agendaId, abertura.userID,
+                               abertura.data, abertura.horario))
+        return true;
+    frm.exec();
+    return true;
+}
+
+void TfrmMarcarConsulta::InserirHorariosNoComboBox(const QStringList& horariosTodos,
+                                                   const QStringList& horariosOcupados,
+                                                   const QTime& horario) {
+    cbHorario->clear();
+    cbHorario->addItems(HorariosDoCombo(horariosTodos, horariosOcupados, horario));
+}
+
+bool TfrmMarcarConsulta::Abrir_Agendamento(int agendamentoId, qint64 agendaId,
+                                           const QString& userID, const QDate& data,
+                                           const QTime& horario) {
+    agendamento.date = data;
+    agendamento.horario = horario;
+    agendamento.agenda_id = agendaId;
+    agendamento.user_id = userID;
+    edtData->setText(data.toString("dd/MM/yyyy"));
+    cbHorario->setCurrentIndex(cbHorario->findText(horario.toString("HH:mm")));
+    if (agendamentoId > 0) {
+        if (!Get_Agendamento(agendamentoId))
+            return false;
+        Exibir_Agendamento();
+        return true;
+    }
+    agendamento.id = 0;
+    Procurar_paciente();
+    return true;
+}
+
+bool TfrmMarcarConsulta::Get_Agendamento(qint64 agendamentoId) {
+    const RestResponse r = RestGet("agendamentos?id=eq." + QString::number(agendamentoId) +
+                                   "&select=*,agendas(id,profissional_nome)");
+    const bool lido = r.status == 200 && Carregar_Agendamento_Record(r.body);
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+    return lido;
+}
+
+bool TfrmMarcarConsulta::Carregar_Agendamento_Record(const QByteArray& body) {
+    const QJsonArray linhas = JsonParseArray(body);
+    for (const QJsonValue linha : linhas)
+        CarregarAgendamento(agendamento, linha.toObject());
+    return !linhas.isEmpty();
+}
+
+void TfrmMarcarConsulta::Exibir_Agendamento() {
+    const QScopedValueRollback exibindo(m_exibindo, true);
+    edtPacienteId->setText(QString::number(agendamento.paciente_id));
+    edtNome->setText(agendamento.paciente_nome);
+    edtTelefone->setText(agendamento.telefone);
+    btnTrocarPaciente->setVisible(agendamento.paciente_id < 1);
+
+    int plano = -1;
+    if (agendamento.plano_saude_tabela_id >= 1 &&
+        dm::DM->mPlanosDeSaude->locate("plano_de_saude_tabelas_id",
+                                       agendamento.plano_saude_tabela_id))
+        plano = cbPlanosDeSaude->findText(dm::DM->mPlanosDeSaude->field("PlanoETabela").asString());
+    cbPlanosDeSaude->setCurrentIndex(plano);
+
+    mmMaisInformacoes->setPlainText(LinhasDasNotas(agendamento.mais_informacoes).join(u'\n'));
+
+    btnEditarPaciente->setVisible(agendamento.paciente_id >= 1);
+    PosicionarCamposDoPaciente();
+
+    QAbstractButton* situacao = btnMarcado;
+    for (const TBotaoDeSituacao& b : BotoesDeSituacao) {
+        if (TextoDaSituacao(b.situacao) == agendamento.situacao_atendimento)
+            situacao = this->*b.botao;
+    }
+    if (situacao == btnMarcado)
+        agendamento.situacao_atendimento = Marcado;
+    situacao->setChecked(true);
+
+    // The first, empty type is the one of a booking without a type.
+    int tipo = 0;
+    if (agendamento.agendamento_tipo >= 1 &&
+        dm::DM->mAgendamentosTipos->locate("id", agendamento.agendamento_tipo))
+        tipo = cbAgendamentosTipos->findText(
+            dm::DM->mAgendamentosTipos->field("descricao").asString());
+    cbAgendamentosTipos->setCurrentIndex(tipo);
+
+    btnProcurar->hide();
+    pnlSituacaoAtendimento->show();
+    btnSalvarEAgendar->show();
+    btnApagar->show();
+    pgControl->setCurrentWidget(tabExibirAgendamento);
+}
+
+void TfrmMarcarConsulta::cbHorarioChange() {
+    agendamento.horario = QTime::fromString(cbHorario->currentText() + ":00", "HH:mm:ss");
+}
+
+void TfrmMarcarConsulta::cbPlanosDeSaudeChange() {
+    // The empty item takes the price table off the booking.
+    agendamento.plano_saude_tabela_id = 0;
+    const QString texto = cbPlanosDeSaude->currentText();
+    if (!texto.isEmpty() && dm::DM->mPlanosDeSaude->locate("PlanoETabela", texto))
+        agendamento.plano_saude_tabela_id =
+            dm::DM->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger();
+}
+
+void TfrmMarcarConsulta::EscolherAgendamentosTipos() {
+    // The empty item writes no type, whatever row the type list stands on.
+    agendamento.agendamento_tipo = 0;
+    const QString texto = cbAgendamentosTipos->currentText();
+    if (!texto.isEmpty() && dm::DM->mAgendamentosTipos->locate("descricao", texto))
+        agendamento.agendamento_tipo = dm::DM->mAgendamentosTipos->field("id").asInteger();
+}
+
+void TfrmMarcarConsulta::HandleSituacaoAtendimento(QAbstractButton* botao) {
+    for (const TBotaoDeSituacao& b : BotoesDeSituacao) {
+        if (this->*b.botao == botao)
+            agendamento.situacao_atendimento = TextoDaSituacao(b.situacao);
+    }
+    if (agendamento.situacao_atendimento != Fechado) {
+        edtNome->setReadOnly(false);
+        edtTelefone->setReadOnly(false);
+        return;
+    }
+    if (agendamento.paciente_id >= 1 &&
+        !Dialogs::Question("Deseja cancelar o agendamento de " + agendamento.paciente_nome + "?"))
+        return;
+    agendamento.paciente_id = 0;
+    agendamento.paciente_nome = Fechado;
+    agendamento.telefone.clear();
+    edtNome->setText(Fechado);
+    edtTelefone->clear();
+    edtNome->setReadOnly(true);
+    edtTelefone->setReadOnly(true);
+}
+
+void TfrmMarcarConsulta::btnSalvarEAgendarClick() {
+    Salvar_Agendamento(true);
+}
+
+void TfrmMarcarConsulta::Salvar_Agendamento(bool fechar) {
+    const QString& situacao = agendamento.situacao_atendimento;
+    if (edtNome->text().isEmpty() && situacao != HorarioExtra) {
+        Dialogs::Message("Informe o nome do paciente.");
+        edtNome->setFocus();
+        return;
+    }
+    if (edtTelefone->text().size() < TelefoneMinimo && situacao != Fechado &&
+        situacao != HorarioExtra) {
+        Dialogs::Message("Informe o telefone de contato do paciente.");
+        edtTelefone->setFocus();
+        return;
+    }
+    const QByteArray corpo = CorpoDoAgendamento(agendamento);
+    const bool novo = agendamento.id <= 0;
+    const RestResponse r =
+        novo ? RestPost("agendamentos", corpo, true)
+             : RestPatch("agendamentos?id=eq." + QString::number(agendamento.id), corpo, true);
+    if (novo && r.status == 201) {
+        const QJsonArray linhas = JsonParseArray(r.body);
+        if (!linhas.isEmpty() && JsonHas(linhas.first(), "id"))
+            Get_Agendamento(JsonInt(linhas.first(), "id"));
+    }
+    // Only "post" and "patch" report a conflict: the back end refusing the booking must not
+    // leave the dialog open without a word.
+    GetRestError(novo ? "post" : "patch", r.status, QString::fromUtf8(r.body), "Agendamento",
+                 "ao horário escolhido. Favor alterar o horário");
+    if ((r.status == 200 || r.status == 201) && fechar)
+        accept();
+}
+
+void TfrmMarcarConsulta::btnMarcarSemCadastrarClick() {
+    agendamento.paciente_id = 0;
+    if (agendamento.situacao_atendimento.isEmpty())
+        agendamento.situacao_atendimento = Marcado;
+    Exibir_Agendamento();
+}
+
+void TfrmMarcarConsulta::btnApagarClick() {
+    const QString pergunta = agendamento.situacao_atendimento == Fechado
+                                 ? QString("Horário FECHADO. Deseja abrí-lo?")
+                                 : "Deseja apagar a consulta de " + agendamento.paciente_nome + "?";
+    if (Dialogs::Question(pergunta))
+        Apagar_Agendamento(agendamento.id);
+}
+
+void TfrmMarcarConsulta::Apagar_Agendamento(qint64 id) {
+    const QByteArray corpo =
+        JsonObjectWriter().dateTimeIso("deleted_at", QDateTime::currentDateTime()).toJson();
+    const RestResponse r = RestPatch("agendamentos?id=eq." + QString::number(id), corpo, true);
+    GetRestError("apagar", r.status, QString::fromUtf8(r.body), "agendamento");
+    if (r.status == 200)
+        accept();
+}

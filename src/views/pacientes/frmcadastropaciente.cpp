@@ -1,0 +1,358 @@
+#include "views/pacientes/frmcadastropaciente.h"
+
+#include "core/clearedits.h"
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/procurarcep.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    // Enter in a box must not press a button the user did not choose.
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox* lista(const char* nome, const QStringList& itens, bool livre, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(nome);
+    c->setEditable(livre);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(itens);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+// Entering or leaving a box by the user's move inside the window; a message box or another
+// window taking the focus for a while is neither.
+bool movimentoDoUsuario(QEvent* event, QEvent::Type tipo) {
+    if (event->type() != tipo)
+        return false;
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+TfrmCadastroPaciente::TfrmCadastroPaciente(qint64 pacienteID, QWidget* parent) : QDialog(parent) {
+    setObjectName("frmCadastroPaciente");
+    setWindowTitle("Marcar consulta");
+    resize(1200, 720);
+    CriarCampos();
+    if (pacienteID > 0)
+        Editar_Paciente(pacienteID);
+    else
+        Novo_Paciente();
+}
+
+void TfrmCadastroPaciente::Abrir(QWidget* owner, qint64 pacienteID) {
+    TfrmCadastroPaciente frm(pacienteID, owner);
+    frm.exec();
+}
+
+void TfrmCadastroPaciente::CriarCampos() {
+    auto* layout = new QVBoxLayout(this);
+    lblCabecalho = new QLabel("  Cadastro", this);
+    lblCabecalho->setObjectName("lblCabecalho");
+    QFont grande = lblCabecalho->font();
+    grande.setPointSize(grande.pointSize() + 6);
+    grande.setBold(true);
+    lblCabecalho->setFont(grande);
+    layout->addWidget(lblCabecalho);
+
+    auto* grade = new QGridLayout;
+    grade->setHorizontalSpacing(12);
+    layout->addLayout(grade);
+    int linha = 0;
+    // One row of boxes, each under its label, spread over the given columns of a 12-wide grid.
+    const auto fileira = [&](std::initializer_list<std::tuple<QString, QWidget*, int>> campos) {
+        int coluna = 0;
+        for (const auto& [texto, campo, largura] : campos) {
+            grade->addWidget(new QLabel(texto, this), linha, coluna, 1, largura);
+            grade->addWidget(campo, linha + 1, coluna, 1, largura);
+            coluna += largura;
+        }
+        linha += 2;
+    };
+    const auto caixa = [this](const char* nome, QString TPaciente::*campo) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(nome);
+        if (campo)
+            connect(edit, &QLineEdit::textChanged, this, [this, campo](const QString& texto) {
+                if (!m_exibindo)
+                    paciente.*campo = texto;
+            });
+        return edit;
+    };
+    const auto ligar = [this](QComboBox* combo, QString TPaciente::*campo) {
+        connect(combo, &QComboBox::currentTextChanged, this, [this, campo](const QString& texto) {
+            if (!m_exibindo)
+                paciente.*campo = texto;
+        });
+    };
+
+    edtCadastroId = caixa("edtCadastroId", nullptr);
+    edtCadastroId->setReadOnly(true);
+    edtCadastroNome = caixa("edtCadastroNome", &TPaciente::Nome);
+    edtCadastroTelefoneCelular = caixa("edtCadastroTelefoneCelular", &TPaciente::TelefoneCelular);
+    edtCadastroTelefoneCelular->setPlaceholderText("(00) 00000-0000");
+    edtCadastroDataDeNascimento = caixa("edtCadastroDataDeNascimento", nullptr);
+    edtCadastroDataDeNascimento->setPlaceholderText("dd/mm/aaaa");
+    fileira({{"Prontuário", edtCadastroId, 2},
+             {"Nome", edtCadastroNome, 5},
+             {"Telefone celular", edtCadastroTelefoneCelular, 3},
+             {"Data de nascimento", edtCadastroDataDeNascimento, 2}});
+
+    edtCadastroCPF = caixa("edtCadastroCPF", &TPaciente::CPF);
+    edtCadastroCPF->setPlaceholderText("000.000.000-00");
+    edtCadastroRG = caixa("edtCadastroRG", &TPaciente::RG);
+    edtCadastroCNS = caixa("edtCadastroCNS", &TPaciente::CNS);
+    edtCadastroNumeroDoProntuario =
+        caixa("edtCadastroNumeroDoProntuario", &TPaciente::NumeroDoProntuario);
+    fileira({{"CPF", edtCadastroCPF, 3},
+             {"RG", edtCadastroRG, 3},
+             {"CNS", edtCadastroCNS, 3},
+             {"Número do prontuário", edtCadastroNumeroDoProntuario, 3}});
+
+    edtCadastroNomeSocial = caixa("edtCadastroNomeSocial", &TPaciente::NomeSocial);
+    cbCadastroSexo = lista("cbCadastroSexo", {"", "Masculino", "Feminino"}, false, this);
+    cbCadastroEstadoCivil = lista(
+        "cbCadastroEstadoCivil",
+        {"", "Solteiro(a)", "Casado(a)", "Separado(a)", "Divorciado(a)", "Viúvo(a)"}, false, this);
+    ligar(cbCadastroSexo, &TPaciente::Sexo);
+    ligar(cbCadastroEstadoCivil, &TPaciente::EstadoCivil);
+    fileira({{"Nome social", edtCadastroNomeSocial, 6},
+             {"Sexo", cbCadastroSexo, 3},
+             {"Estado civil", cbCadastroEstadoCivil, 3}});
+
+    edtCadastroProfissao = caixa("edtCadastroProfissao", &TPaciente::Profissao);
+    edtCadastroDoencasPrevias = caixa("edtCadastroDoencasPrevias", &TPaciente::DoencasPrevias);
+    fileira({{"Profissão", edtCadastroProfissao, 4},
+             {"Doenças prévias", edtCadastroDoencasPrevias, 8}});
+
+    edtCadastroNomeDaMae = caixa("edtCadastroNomeDaMae", &TPaciente::NomeDaMae);
+    edtCadastroNomeDoPai = caixa("edtCadastroNomeDoPai", &TPaciente::NomeDoPai);
+    fileira({{"Nome da mãe", edtCadastroNomeDaMae, 6}, {"Nome do pai", edtCadastroNomeDoPai, 6}});
+
+    edtCadastroCEP = caixa("edtCadastroCEP", &TPaciente::CEP);
+    edtCadastroCEP->setPlaceholderText("00000-000");
+    btnProcurarCEP = botao("Procurar CEP", "btnProcurarCEP", this);
+    auto* cep = new QWidget(this);
+    auto* cepLayout = new QHBoxLayout(cep);
+    cepLayout->setContentsMargins(0, 0, 0, 0);
+    cepLayout->addWidget(edtCadastroCEP, 1);
+    cepLayout->addWidget(btnProcurarCEP);
+    edtCadastroEndereco = caixa("edtCadastroEndereco", &TPaciente::Endereco);
+    fileira({{"CEP", cep, 3}, {"Endereço", edtCadastroEndereco, 9}});
+
+    edtCadastroEmail = caixa("edtCadastroEmail", &TPaciente::Email);
+    cbCadastroRedeSocial1 =
+        lista("cbCadastroRedeSocial1", {"", "X (Twitter)", "Instagram", "Facebook", "TikTok", ""},
+              true, this);
+    ligar(cbCadastroRedeSocial1, &TPaciente::RedeSocial1);
+    edtCadastroRedeSocialEndereco1 =
+        caixa("edtCadastroRedeSocialEndereco1", &TPaciente::RedeSocialEndereco1);
+    fileira({{"Email", edtCadastroEmail, 4},
+             {"Rede social", cbCadastroRedeSocial1, 3},
+             {"endereço", edtCadastroRedeSocialEndereco1, 5}});
+
+    cbCadastroRedeSocial2 =
+        lista("cbCadastroRedeSocial2", {"", "X (Twitter)", "Instagram", "Facebook", "TikTok"}, true,
+              this);
+    ligar(cbCadastroRedeSocial2, &TPaciente::RedeSocial2);
+    edtCadastroRedeSocialEndereco2 =
+        caixa("edtCadastroRedeSocialEndereco2", &TPaciente::RedeSocialEndereco2);
+    fileira({{"Rede social", cbCadastroRedeSocial2, 3},
+             {"endereço", edtCadastroRedeSocialEndereco2, 5}});
+
+    layout->addWidget(new QLabel("Mais Informações", this));
+    mmCadastroMaisInformacoes = new QPlainTextEdit(this);
+    mmCadastroMaisInformacoes->setObjectName("mmCadastroMaisInformacoes");
+    connect(mmCadastroMaisInformacoes, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_exibindo)
+            paciente.MaisInformacoes = mmCadastroMaisInformacoes->toPlainText();
+    });
+    layout->addWidget(mmCadastroMaisInformacoes, 1);
+
+    auto* rodape = new QHBoxLayout;
+    btnSalvarEAgendar = botao("Salvar", "btnSalvarEAgendar", this);
+    btnApagar = botao("Apagar", "btnApagar", this);
+    btnFechar = botao("Fechar", "btnFechar", this);
+    rodape->addStretch();
+    rodape->addWidget(btnSalvarEAgendar);
+    rodape->addWidget(btnApagar);
+    rodape->addWidget(btnFechar);
+    layout->addLayout(rodape);
+
+    UsarMascaraTelefone(edtCadastroTelefoneCelular);
+    UsarMascaraData(edtCadastroDataDeNascimento);
+    UsarMascaraCPF(edtCadastroCPF);
+    UsarMascaraCEP(edtCadastroCEP,
+                   [this] { ProcurarCEP(edtCadastroCEP->text(), edtCadastroEndereco); });
+    edtCadastroNome->installEventFilter(this);
+    edtCadastroDataDeNascimento->installEventFilter(this);
+
+    connect(btnProcurarCEP, &QPushButton::clicked, this,
+            [this] { ProcurarCEP(edtCadastroCEP->text(), edtCadastroEndereco); });
+    connect(btnSalvarEAgendar, &QPushButton::clicked, this,
+            &TfrmCadastroPaciente::SalvarOuAtualizarPaciente);
+    connect(btnApagar, &QPushButton::clicked, this, &TfrmCadastroPaciente::btnApagarClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TfrmCadastroPaciente::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtCadastroNome && movimentoDoUsuario(event, QEvent::FocusIn))
+        MudancaDeNome = edtCadastroNome->text();
+    else if (watched == edtCadastroNome && movimentoDoUsuario(event, QEvent::FocusOut))
+        edtCadastroNomeExit();
+    else if (watched == edtCadastroDataDeNascimento && movimentoDoUsuario(event, QEvent::FocusOut))
+        edtCadastroDataDeNascimentoExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmCadastroPaciente::edtCadastroNomeExit() {
+    const QString nome = edtCadastroNome->text();
+    if (paciente.Id > 0 && nome != MudancaDeNome &&
+        !Dialogs::Question("Este cadastro pertence a " + MudancaDeNome.toUpper() +
+                           ". Deseja mudar o nome para " + nome + "?"))
+        edtCadastroNome->setText(MudancaDeNome);
+}
+
+void TfrmCadastroPaciente::edtCadastroDataDeNascimentoExit() {
+    if (edtCadastroDataDeNascimento->text().isEmpty())
+        return;
+    try {
+        paciente.DataDeNascimento = TextoParaData(edtCadastroDataDeNascimento->text());
+    } catch (const TEntradaInvalida& e) {
+        Dialogs::Message(e.mensagem());
+        edtCadastroDataDeNascimento->setFocus();
+    }
+}
+
+void TfrmCadastroPaciente::Novo_Paciente() {
+    const QScopedValueRollback exibindo(m_exibindo, true);
+    for (QLineEdit* edit : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        edit->clear();
+    for (QComboBox* combo :
+         {cbCadastroSexo, cbCadastroEstadoCivil, cbCadastroRedeSocial1, cbCadastroRedeSocial2})
+        combo->setCurrentIndex(-1);
+    edtCadastroCEP->clear();
+    mmCadastroMaisInformacoes->clear();
+    paciente = TPaciente();
+    btnSalvarEAgendar->show();
+    btnApagar->hide();
+    edtCadastroNome->setFocus();
+    edtCadastroNome->setCursorPosition(0);
+}
+
+void TfrmCadastroPaciente::Editar_Paciente(qint64 id) {
+    Get_Paciente(id);
+    ExibirPaciente();
+    btnSalvarEAgendar->show();
+    btnApagar->show();
+}
+
+void TfrmCadastroPaciente::ExibirPaciente() {
+    const QScopedValueRollback exibindo(m_exibindo, true);
+    const TPaciente& p = paciente;
+    edtCadastroId->setText(QString::number(p.Id));
+    edtCadastroNome->setText(p.Nome);
+    edtCadastroTelefoneCelular->setText(p.TelefoneCelular);
+    edtCadastroDataDeNascimento->setText(
+        p.DataDeNascimento.isValid() ? p.DataDeNascimento.toString("dd/MM/yyyy") : QString());
+    edtCadastroCPF->setText(p.CPF);
+    edtCadastroRG->setText(p.RG);
+    edtCadastroCNS->setText(p.CNS);
+    edtCadastroNumeroDoProntuario->setText(p.NumeroDoProntuario);
+    edtCadastroNomeSocial->setText(p.NomeSocial);
+    cbCadastroSexo->setCurrentIndex(cbCadastroSexo->findText(p.Sexo));
+    cbCadastroEstadoCivil->setCurrentIndex(cbCadastroEstadoCivil->findText(p.EstadoCivil));
+    edtCadastroProfissao->setText(p.Profissao);
+    edtCadastroDoencasPrevias->setText(p.DoencasPrevias);
+    edtCadastroNomeDaMae->setText(p.NomeDaMae);
+    edtCadastroNomeDoPai->setText(p.NomeDoPai);
+    edtCadastroCEP->setText(p.CEP);
+    edtCadastroEndereco->setText(p.Endereco);
+    edtCadastroEmail->setText(p.Email);
+    cbCadastroRedeSocial1->setCurrentText(p.RedeSocial1);
+    edtCadastroRedeSocialEndereco1->setText(p.RedeSocialEndereco1);
+    cbCadastroRedeSocial2->setCurrentText(p.RedeSocial2);
+    edtCadastroRedeSocialEndereco2->setText(p.RedeSocialEndereco2);
+    mmCadastroMaisInformacoes->setPlainText(p.MaisInformacoes);
+}
+
+void TfrmCadastroPaciente::Get_Paciente(qint64 id) {
+    const RestResponse r = RestGet("pacientes?id=eq." + QString::number(id) + "&select=*");
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_Paciente_Record(r.body);
+}
+
+void TfrmCadastroPaciente::Carregar_Paciente_Record(const QByteArray& json) {
+    for (const QJsonValue linha : JsonParseArray(json))
+        CarregarPaciente(paciente, linha.toObject());
+}
+
+bool TfrmCadastroPaciente::SalvarOuAtualizarPaciente() {
+    if (edtCadastroNome->text().isEmpty()) {
+        Dialogs::Message("Favor inserir o nome do paciente.");
+        edtCadastroNome->setFocus();
+        return false;
+    }
+    if (edtCadastroTelefoneCelular->text().isEmpty()) {
+        Dialogs::Message("Favor inserir o telefone de contato do paciente.");
+        edtCadastroTelefoneCelular->setFocus();
+        return false;
+    }
+    // The date sent is the one the box shows: one that is no date stops the save, instead of
+    // sending the last valid date kept in the record.
+    QDate nascimento;
+    if (!edtCadastroDataDeNascimento->text().isEmpty()) {
+        try {
+            nascimento = TextoParaData(edtCadastroDataDeNascimento->text());
+        } catch (const TEntradaInvalida& e) {
+            Dialogs::Message(e.mensagem());
+            edtCadastroDataDeNascimento->setFocus();
+            return false;
+        }
+    }
+    paciente.DataDeNascimento = nascimento;
+    const QByteArray corpo =
+        CorpoDoPaciente(paciente, nascimento, mmCadastroMaisInformacoes->toPlainText());
+    const bool novo = paciente.Id <= 0;
+    const RestResponse r =
+        novo ? RestPost("pacientes", corpo, true)
+             : RestPatch("pacientes?id=eq." + QString::number(paciente.Id), corpo, true);
+    if (GetRestError(novo ? "post" : "patch", r.status, QString::fromUtf8(r.body)))
+        return false;
+    Carregar_Paciente_Record(r.body);
+    return true;
+}
+
+void TfrmCadastroPaciente::btnApagarClick() {
+    if (Dialogs::Question("Deseja apagar o cadastro do paciente " + paciente.Nome + "?"))
+        Apagar_Paciente(paciente.Id);
+}
+
+void TfrmCadastroPaciente::Apagar_Paciente(qint64 id) {
+    const RestResponse r = RestDelete("pacientes?id=eq." + QString::number(id), true);
+    // "delete" reports a patient who still has appointments or records: the back end refuses
+    // the deletion with a conflict.
+    if (!GetRestError("delete", r.status, QString::fromUtf8(r.body), "agendamento"))
+        accept();
+}

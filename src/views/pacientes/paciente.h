@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QString>
+
+// A patient (a row of `pacientes`) as the register holds it. Id 0 and an invalid date mean
+// "none". The back end computes the chart number, the phonetic codes and the search column;
+// the client never writes them.
+struct TPaciente {
+    qint64 Id = 0;
+    QString Nome;
+    QString TelefoneCelular;
+    QDate DataDeNascimento;
+    QString CPF;
+    QString RG;
+    QString CNS;
+    QString NumeroDoProntuario; // id_paciente, read only
+    QString NomeSocial;
+    QString Sexo;
+    QString EstadoCivil;
+    QString Profissao;
+    QString DoencasPrevias; // hpp
+    QString NomeDaMae;
+    QString NomeDoPai;
+    QString CEP;
+    QString Endereco;
+    QString Email;
+    QString RedeSocial1;         // the network's name
+    QString RedeSocialEndereco1; // the address on it (member rede_social_1_tipo)
+    QString RedeSocial2;
+    QString RedeSocialEndereco2;
+    QString MaisInformacoes; // obs
+};
+
+// Copies the members of one reply row into the record; a missing or null member leaves its
+// field as it was.
+void CarregarPaciente(TPaciente& paciente, const QJsonObject& row);
+
+// The body of a save, written member by member as `"name" : "value"` joined by ",": the texts
+// cleaned by SanitizeString (the CPF and the civil status only escaped), `obs` from `obs`,
+// `data_nascimento` from `dataDeNascimento` or null when it is invalid.
+QByteArray CorpoDoPaciente(const TPaciente& paciente, const QDate& dataDeNascimento,
+                           const QString& obs);

@@ -1,0 +1,161 @@
+// The agenda-hours editor as reception uses it from the menu, against the stand-in: evening
+// hours opened and a morning time closed show on the board once it closes, and each opening
+// starts from the board's times alone.
+#include "componentes/mcstringgrid.h"
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "platform/dialogs.h"
+#include "shell/frmalterarhorarios.h"
+#include "shell/frmmain.h"
+#include "support/grade.h"
+#include "support/logindriver.h"
+#include "support/onnextmodal.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/settingsfolder.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+template <class T> T* Controle(QWidget* janela, const char* nome) {
+    auto* controle = janela->findChild<T*>(nome);
+    if (!controle)
+        qFatal("no control %s", nome);
+    return controle;
+}
+
+void Clicar(QWidget* janela, const char* nome) {
+    QTest::mouseClick(Controle<QPushButton>(janela, nome), Qt::LeftButton);
+}
+
+// The time column of the board's first grid.
+QStringList Horarios(QWidget* janela) {
+    auto* grid = Controle<TMCStringGrid>(janela, "gridAgenda0");
+    QStringList horarios;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        horarios << grid->OwnText(0, row);
+    return horarios;
+}
+
+QString NomeNoHorario(QWidget* janela, const QString& hhmm) {
+    auto* grid = Controle<TMCStringGrid>(janela, "gridAgenda0");
+    for (int row = 1; row < grid->RowCount(); ++row)
+        if (grid->OwnText(0, row) == hhmm)
+            return grid->OwnText(4, row);
+    return {};
+}
+
+} // namespace
+
+class TestAlterarHorarios : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void opensEveningHoursAndClosesAMorningTime();
+
+private:
+    PgSession db;
+    std::unique_ptr<SettingsFolder> folder;
+    QString agenda;
+    QString nome;
+};
+
+void TestAlterarHorarios::initTestCase() {
+    ResetRunState();
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    folder = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    // Last in the list, so that the boards of the tests beside keep their own agendas.
+    nome = "Horas " + tag;
+    agenda = Rows::Agenda(db).nome(nome).ordem(2000000000).ativo(true).insert();
+    Rows::AgendaHorario(db, agenda)
+        .inicio("2020-01-01")
+        .semana("08:00", "12:00", 30, {"10:30"})
+        .insert();
+
+    const QString email = "horas." + tag + "@clinica.test";
+    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção"});
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+}
+
+void TestAlterarHorarios::opensEveningHoursAndClosesAMorningTime() {
+    TfrmMain janela;
+    frmmain::frmMain = &janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    // The board shows this test's agenda alone.
+    QListWidget* filtro = janela.ckFiltroListaAgendas;
+    const QList<QListWidgetItem*> minha = filtro->findItems(nome, Qt::MatchExactly);
+    QCOMPARE(minha.size(), 1);
+    minha[0]->setCheckState(Qt::Checked);
+    for (int i = 0; i < filtro->count(); ++i)
+        if (filtro->item(i) != minha[0])
+            filtro->item(i)->setCheckState(Qt::Unchecked);
+    QCOMPARE(Controle<TMCStringGrid>(&janela, "gridAgenda0")->Cells(1, 0), nome);
+    QCOMPARE(Horarios(&janela).last(), "12:00");
+
+    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    OnNextModal<TfrmAlterarHorarios>([&](TfrmAlterarHorarios* editor) {
+        QCOMPARE(Controle<QLineEdit>(editor, "edtData")->text(), hoje);
+        auto* lista = Controle<QComboBox>(editor, "cbListaDeAgendas");
+        QCOMPARE(lista->count(), 2);
+        lista->setCurrentIndex(1);
+        Controle<QLineEdit>(editor, "edtInicial")->setText("18:00");
+        Controle<QLineEdit>(editor, "edtFinal")->setText("20:00");
+        Controle<QComboBox>(editor, "edtIntervalo")->setCurrentText("30");
+        Clicar(editor, "Button1");
+        auto* grid = Controle<QTableWidget>(editor, "gridHorarios");
+        GradeClicar(grid, 3, GradeLinha(grid, 3, "19:00"));
+        Dialogs::setNextAnswer(true);
+        Clicar(editor, "btnAlterar");
+        QVERIFY(!editor->isVisible());
+    });
+    Controle<QAction>(&janela, "MenuItem22")->trigger();
+    QCOMPARE(Horarios(&janela).mid(8), QStringList({"12:00", "18:00", "18:30", "19:30", "20:00"}));
+
+    OnNextModal<TfrmAlterarHorarios>([&](TfrmAlterarHorarios* editor) {
+        auto* lista = Controle<QComboBox>(editor, "cbListaDeAgendas");
+        QCOMPARE(lista->currentIndex(), 0);
+        lista->setCurrentIndex(1);
+        // Nothing of the first opening: the board's times, nothing generated or to open.
+        auto* grid = Controle<QTableWidget>(editor, "gridHorarios");
+        QCOMPARE(GradeColuna(grid, 1).mid(8),
+                 QStringList({"12:00", "18:00", "18:30", "19:30", "20:00"}));
+        QVERIFY(GradeColuna(grid, 2).isEmpty());
+        QVERIFY(GradeColuna(grid, 3).isEmpty());
+        Clicar(editor, "btnFecharHorarios");
+        auto* fechar = Controle<QTableWidget>(editor, "gridFecharHorarios");
+        QCOMPARE(GradeColuna(fechar, 2), QStringList{"10:30"});
+        GradeClicar(fechar, 1, GradeLinha(fechar, 1, "09:00"));
+        Dialogs::setNextAnswer(true);
+        Clicar(editor, "btnAlterar");
+        QVERIFY(!editor->isVisible());
+    });
+    Controle<QAction>(&janela, "MenuItem22")->trigger();
+    QCOMPARE(NomeNoHorario(&janela, "09:00"), "Fechado");
+    QCOMPARE(NomeNoHorario(&janela, "10:30"), "Fechado");
+    QCOMPARE(NomeNoHorario(&janela, "09:30"), "");
+
+    QCOMPARE(Dialogs::takeShown().size(), 2); // the two confirmations
+    frmmain::frmMain = nullptr;
+}
+
+QTEST_MAIN(TestAlterarHorarios)
+#include "tst_alterarhorarios.moc"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+// The control of a window with the given objectName, as a user finds it on the screen; the
+// test stops when the window has no such control of that type.
+template <typename T> T* Controle(const QObject* janela, const char* nome) {
+    T* controle = janela->findChild<T*>(QString::fromLatin1(nome));
+    if (!controle)
+        qFatal("no control %s in %s", nome, qPrintable(janela->objectName()));
+    return controle;
+}

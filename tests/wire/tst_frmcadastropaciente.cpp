@@ -1,0 +1,220 @@
+// What the patient register sends: the hand-built body, the PATCH after a first POST, the
+// checks that keep a save from going out, and the delete of a patient with appointments.
+#include "core/getresterror.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "support/controle.h"
+#include "support/recordingserver.h"
+#include "support/showntexts.h"
+#include "views/pacientes/frmcadastropaciente.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Armazenado =
+    R"([{"id":77,"id_paciente":1234,"nome":"Ana \"Bia\" Souza","telefone_celular":)"
+    R"("(11) 98765-4321","data_nascimento":"1990-03-05","cpf":"123.456.789-09",)"
+    "\"sexo\":\"Feminino\",\"estado_civil\":\"Casado(a)\",\"rede_social_1\":\"Instagram\","
+    R"("rede_social_1_tipo":"@ana","obs":"linha 1\nlinha 2","nome_parte1":"A500"}])";
+
+} // namespace
+
+class TestFrmCadastroPaciente : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newPatientBodyThenPatchToTheNewId();
+    void checksBeforeSaving_data();
+    void checksBeforeSaving();
+    void storedPatientFillsTheRegister();
+    void renameAsksFirst();
+    void deletingAPatientWithAppointments();
+
+private:
+    std::unique_ptr<TfrmCadastroPaciente> editar();
+
+    std::unique_ptr<RecordingServer> server;
+};
+
+void TestFrmCadastroPaciente::init() {
+    ResetRunState();
+    server = std::make_unique<RecordingServer>();
+    Dialogs::setTestMode(true);
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::TOKEN = "jwt";
+    SetReloginHandler([] {});
+}
+
+void TestFrmCadastroPaciente::cleanup() {
+    server.reset();
+    SetReloginHandler({});
+    Dialogs::takeShown();
+    Dialogs::setTestMode(false);
+}
+
+std::unique_ptr<TfrmCadastroPaciente> TestFrmCadastroPaciente::editar() {
+    server->answer(200, Armazenado);
+    auto frm = std::make_unique<TfrmCadastroPaciente>(77);
+    return frm;
+}
+
+void TestFrmCadastroPaciente::newPatientBodyThenPatchToTheNewId() {
+    TfrmCadastroPaciente frm(0);
+    QCOMPARE(server->requests.size(), 0);
+    QVERIFY(Controle<QPushButton>(&frm, "btnApagar")->isHidden());
+    Controle<QLineEdit>(&frm, "edtCadastroNome")->setText("  Ana \"Bia\" Souza ");
+    QTest::keyClicks(Controle<QLineEdit>(&frm, "edtCadastroTelefoneCelular"), "11987654321");
+    QTest::keyClicks(Controle<QLineEdit>(&frm, "edtCadastroDataDeNascimento"), "05031990");
+    QTest::keyClicks(Controle<QLineEdit>(&frm, "edtCadastroCPF"), "12345678909");
+    Controle<QComboBox>(&frm, "cbCadastroSexo")->setCurrentText("Feminino");
+    Controle<QComboBox>(&frm, "cbCadastroEstadoCivil")->setCurrentText("Casado(a)");
+    Controle<QComboBox>(&frm, "cbCadastroRedeSocial1")->setCurrentText("Instagram");
+    Controle<QLineEdit>(&frm, "edtCadastroRedeSocialEndereco1")->setText("@ana");
+    Controle<QPlainTextEdit>(&frm, "mmCadastroMaisInformacoes")->setPlainText("linha 1\nlinha 2");
+    server->answer(201, Armazenado);
+    Controle<QPushButton>(&frm, "btnSalvarEAgendar")->click();
+
+    QCOMPARE(server->requests.size(), 1);
+    const RecordingServer::Request post = server->request(0);
+    QCOMPARE(post.method + ' ' + post.target, "POST /rest/v1/pacientes");
+    QCOMPARE(post.headers.value("prefer"), "return=representation");
+    QCOMPARE(post.body,
+             R"({"nome" : "Ana \"Bia\" Souza","telefone_celular" : "(11) 98765-4321",)"
+             R"("data_nascimento" : "1990-03-05","nome_social" : "",)"
+             R"("cpf" : "123.456.789-09","rg" : "","cns" : "","sexo" : "Feminino",)"
+             "\"estado_civil\" : \"Casado(a)\",\"profissao\" : \"\",\"hpp\" : \"\","
+             R"("nome_pai" : "",)"
+             R"("nome_mae" : "","cep" : "","endereco" : "","email" : "",)"
+             R"("rede_social_1" : "Instagram","rede_social_1_tipo" : "@ana",)"
+             R"("rede_social_2" : "","rede_social_2_tipo" : "","obs" : "linha 1\nlinha 2"})");
+    QCOMPARE(frm.paciente.Id, 77);
+    QCOMPARE(frm.paciente.NumeroDoProntuario, "1234");
+    // Still the new-patient layout, but the next save changes the stored row.
+    QVERIFY(Controle<QPushButton>(&frm, "btnApagar")->isHidden());
+    QVERIFY(frm.result() != QDialog::Accepted);
+
+    Controle<QLineEdit>(&frm, "edtCadastroDataDeNascimento")->clear();
+    server->answer(200, Armazenado);
+    Controle<QPushButton>(&frm, "btnSalvarEAgendar")->click();
+    const RecordingServer::Request patch = server->request(1);
+    QCOMPARE(patch.method + ' ' + patch.target, "PATCH /rest/v1/pacientes?id=eq.77");
+    QCOMPARE(patch.headers.value("prefer"), "return=representation");
+    QVERIFY(patch.body.contains(R"(,"data_nascimento" : null,)"));
+    QVERIFY(Dialogs::takeShown().isEmpty());
+}
+
+void TestFrmCadastroPaciente::checksBeforeSaving_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("telefone");
+    QTest::addColumn<QString>("nascimento");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << ""
+                             << "(11) 98765-4321"
+                             << ""
+                             << "Favor inserir o nome do paciente.";
+    QTest::newRow("no phone") << "Ana"
+                              << ""
+                              << ""
+                              << "Favor inserir o telefone de contato do paciente.";
+    QTest::newRow("a birth date that is no date") << "Ana"
+                                                  << "(11) 98765-4321"
+                                                  << "31/02/1990"
+                                                  << "Data inválida.";
+    QTest::newRow("half a birth date") << "Ana"
+                                       << "(11) 98765-4321"
+                                       << "05/03/"
+                                       << "Data inválida.";
+}
+
+// Nothing is sent: a mistyped birth date must not go out as the last valid one.
+void TestFrmCadastroPaciente::checksBeforeSaving() {
+    QFETCH(QString, nome);
+    QFETCH(QString, telefone);
+    QFETCH(QString, nascimento);
+    QFETCH(QString, message);
+    auto frm = editar();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText(nome);
+    Controle<QLineEdit>(frm.get(), "edtCadastroTelefoneCelular")->setText(telefone);
+    Controle<QLineEdit>(frm.get(), "edtCadastroDataDeNascimento")->setText(nascimento);
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(server->requests.size(), 1); // the read
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{message});
+    QCOMPARE(frm->paciente.DataDeNascimento, QDate(1990, 3, 5));
+}
+
+void TestFrmCadastroPaciente::storedPatientFillsTheRegister() {
+    auto frm = editar();
+    QCOMPARE(server->request(0).target, "/rest/v1/pacientes?id=eq.77&select=*");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroId")->text(), "77");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Ana \"Bia\" Souza");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroDataDeNascimento")->text(), "05/03/1990");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNumeroDoProntuario")->text(), "1234");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbCadastroSexo")->currentText(), "Feminino");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbCadastroEstadoCivil")->currentText(), "Casado(a)");
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbCadastroRedeSocial1")->currentText(), "Instagram");
+    QCOMPARE(Controle<QPlainTextEdit>(frm.get(), "mmCadastroMaisInformacoes")->toPlainText(),
+             "linha 1\nlinha 2");
+    QVERIFY(!Controle<QPushButton>(frm.get(), "btnApagar")->isHidden());
+    QVERIFY(!Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->isHidden());
+}
+
+void TestFrmCadastroPaciente::renameAsksFirst() {
+    auto frm = editar();
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+    // Entering and leaving without a change asks nothing.
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
+    QVERIFY(Dialogs::shown().isEmpty());
+    // No puts the old name back.
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("Ana Lima");
+    Dialogs::setNextAnswer(false);
+    Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>{"Este cadastro pertence a ANA \"BIA\" SOUZA. Deseja mudar o nome "
+                            "para Ana Lima?"});
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Ana \"Bia\" Souza");
+    QCOMPARE(frm->paciente.Nome, "Ana \"Bia\" Souza");
+    Dialogs::takeShown();
+    // Yes keeps the new one.
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("Ana Lima");
+    Dialogs::setNextAnswer(true);
+    Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
+    QCOMPARE(frm->paciente.Nome, "Ana Lima");
+}
+
+void TestFrmCadastroPaciente::deletingAPatientWithAppointments() {
+    auto frm = editar();
+    Dialogs::setNextAnswer(true);
+    server->answer(409, R"({"code":"23503","message":"still referenced"})");
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>{"Deseja apagar o cadastro do paciente Ana \"Bia\" Souza?"});
+    const RecordingServer::Request apagar = server->request(1);
+    QCOMPARE(apagar.method + ' ' + apagar.target, "DELETE /rest/v1/pacientes?id=eq.77");
+    QCOMPARE(apagar.headers.value("prefer"), "return=representation");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QList<QString>{"Não é possível apagar o registro porque há dados associados a ele. "
+                            "\r\nVeja se existe a opção para inativá-lo."});
+    QCOMPARE(frm->result(), int(QDialog::Rejected));
+
+    Dialogs::setNextAnswer(true);
+    server->answer(200, Armazenado);
+    Controle<QPushButton>(frm.get(), "btnApagar")->click();
+    QCOMPARE(frm->result(), int(QDialog::Accepted));
+}
+
+QTEST_MAIN(TestFrmCadastroPaciente)
+#include "tst_frmcadastropaciente.moc"

@@ -1,0 +1,187 @@
+// What the two surgery pages ask the back end for, and what they show when it answers or
+// refuses: the day's surgeries by room, in both grids, by start time.
+#include "core/application.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "shell/cirurgiasdodia.h"
+#include "shell/paginacentrocirurgico.h"
+#include "shell/paginacirurgias.h"
+#include "support/grade.h"
+#include "support/recordingserver.h"
+#include "support/showntexts.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate Dia(2025, 3, 5);
+
+// Three surgeries of the day, not in time order; the last one from midnight.
+const QByteArray Cirurgias =
+    R"([{"id":31,"sala":"Sala 2","paciente_nome":"Bia","horario":"2025-03-05T09:00:00-03:00",)"
+    R"("cirurgia":"Pterígio","plano_de_saude":"Vida","lateralidade":"OD","material":null,)"
+    R"("telefone_celular":"(11) 98100-1271","users":{"username":"Dra Ana"}},)"
+    R"({"id":30,"sala":"Sala 1","paciente_nome":"Irene","horario":"2025-03-05T07:00:00-03:00",)"
+    R"("cirurgia":"Facoemulsificação","plano_de_saude":"Vida","lateralidade":"OE",)"
+    R"("material":"LIO +21,0 D","telefone_celular":null,"users":{"username":"Dr Caio"}},)"
+    R"({"id":32,"sala":"ARCO","paciente_nome":"Raimundo","horario":"2025-03-05T00:00:00-03:00",)"
+    R"("cirurgia":"Calázio","users":null}])";
+
+} // namespace
+
+class TestPaginaCirurgias : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void queryPerRoomItem_data();
+    void queryPerRoomItem();
+    void bothGridsByStartTime();
+    void aDayWithoutSurgeries();
+    void aRefusedLoad_data();
+    void aRefusedLoad();
+
+private:
+    QByteArray ultimoAlvo() const { return server->request(server->requests.size() - 1).target; }
+
+    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<QWidget> janela;
+    TPaginaCirurgias* cirurgias = nullptr;
+    TPaginaCentroCirurgico* centro = nullptr;
+};
+
+void TestPaginaCirurgias::init() {
+    ResetRunState();
+    server = std::make_unique<RecordingServer>();
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::TOKEN = "jwt";
+    Dialogs::setTestMode(true);
+    janela = std::make_unique<QWidget>();
+    auto* dados = new TCirurgiasDoDia(janela.get());
+    cirurgias = new TPaginaCirurgias(dados, janela.get());
+    centro = new TPaginaCentroCirurgico(dados, janela.get());
+}
+
+void TestPaginaCirurgias::cleanup() {
+    janela.reset();
+    server.reset();
+    QVERIFY(Dialogs::takeShown().isEmpty());
+    Dialogs::setTestMode(false);
+}
+
+void TestPaginaCirurgias::queryPerRoomItem_data() {
+    QTest::addColumn<QByteArray>("caixa");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QByteArray>("alvo");
+    const QByteArray dia = "/rest/v1/cirurgias?horario=gte.2025-03-05&horario=lt.2025-03-06";
+    const QByteArray select = "&select=*,users(username)";
+    for (const char* caixa : {"cbFiltroCirurgiaSala", "cbFiltroCirurgiaSala1"}) {
+        QTest::addRow("%s Sala 1", caixa)
+            << QByteArray(caixa) << 1 << dia + "&sala=eq.Sala%201" + select;
+        QTest::addRow("%s Sala 2", caixa)
+            << QByteArray(caixa) << 2 << dia + "&sala=eq.Sala%202" + select;
+        QTest::addRow("%s ARCO", caixa) << QByteArray(caixa) << 3 << dia + "&sala=eq.ARCO" + select;
+    }
+}
+
+void TestPaginaCirurgias::queryPerRoomItem() {
+    QFETCH(QByteArray, caixa);
+    QFETCH(int, item);
+    QFETCH(QByteArray, alvo);
+    server->answer(200, "[]");
+    cirurgias->GetCirurgias(Dia);
+    QCOMPARE(ultimoAlvo(), "/rest/v1/cirurgias?horario=gte.2025-03-05&horario=lt.2025-03-06"
+                           "&select=*,users(username)");
+
+    server->answer(200, "[]");
+    janela->findChild<QComboBox*>(caixa)->setCurrentIndex(item);
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(ultimoAlvo(), alvo);
+    // Both boxes show the room the list is filtered by.
+    QCOMPARE(cirurgias->cbFiltroCirurgiaSala->currentIndex(), item);
+    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), item);
+
+    // The filter holds for every later load, from either page, until the empty item.
+    server->answer(200, "[]");
+    QTest::mouseClick(centro->btnAtualizarCirurgias1, Qt::LeftButton);
+    QCOMPARE(ultimoAlvo(), alvo);
+    server->answer(200, "[]");
+    cirurgias->cbFiltroCirurgiaSala->setCurrentIndex(0);
+    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), 0);
+    QVERIFY(!ultimoAlvo().contains("sala="));
+}
+
+void TestPaginaCirurgias::bothGridsByStartTime() {
+    server->answer(200, Cirurgias);
+    centro->GetCirurgias(Dia);
+    QTableWidget* grid = cirurgias->sgCirurgias;
+    QCOMPARE(grid->columnCount(), 10);
+    QCOMPARE(GradeColuna(grid, 0), QStringList({"00:00", "07:00", "09:00"}));
+    QCOMPARE(GradeColuna(grid, 2), QStringList({"Raimundo", "Irene", "Bia"}));
+    QCOMPARE(GradeColuna(grid, 9), QStringList({"32", "30", "31"}));
+    QVERIFY(grid->isColumnHidden(9));
+    const int irene = GradeLinha(grid, 2, "Irene");
+    QStringList linha;
+    for (int col = 0; col < 9; ++col)
+        linha << grid->item(irene - 1, col)->text();
+    QCOMPARE(linha, QStringList({"07:00", "Sala 1", "Irene", "Facoemulsificação", "Vida", "OE",
+                                 "LIO +21,0 D", "Dr Caio", ""}));
+
+    const QAbstractItemModel* centroModelo = centro->RxDBGrid1->model();
+    QCOMPARE(centroModelo->rowCount(), 3);
+    QStringList centroLinha;
+    for (int col = 0; col < centroModelo->columnCount(); ++col)
+        centroLinha << centroModelo->index(2, col).data().toString();
+    QCOMPARE(centroLinha, QStringList({"09:00", "Sala 2", "Bia", "Pterígio", "Vida", "OD", "",
+                                       "Dra Ana", "(11) 98100-1271", "Abrir"}));
+    QVERIFY(centroModelo->index(2, 9).data(Qt::FontRole).value<QFont>().bold());
+
+    // Selecting a row of the surgeries grid makes its surgery the table's current one.
+    GradeClicar(grid, 3, GradeLinha(grid, 2, "Bia"));
+    QCOMPARE(centro->RxDBGrid1->currentIndex().row(), 2);
+}
+
+void TestPaginaCirurgias::aDayWithoutSurgeries() {
+    server->answer(200, Cirurgias);
+    cirurgias->GetCirurgias(Dia);
+    server->answer(200, "[]");
+    cirurgias->GetCirurgias(Dia.addDays(1));
+    QCOMPARE(cirurgias->sgCirurgias->rowCount(), 0);
+    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), 0);
+}
+
+void TestPaginaCirurgias::aRefusedLoad_data() {
+    QTest::addColumn<int>("dias");   // from the day loaded to the day asked
+    QTest::addColumn<int>("linhas"); // rows both grids show afterwards
+    QTest::newRow("same day keeps its rows") << 0 << 3;
+    QTest::newRow("another day shows none of the day before") << 1 << 0;
+}
+
+void TestPaginaCirurgias::aRefusedLoad() {
+    QFETCH(int, dias);
+    QFETCH(int, linhas);
+    server->answer(200, Cirurgias);
+    cirurgias->GetCirurgias(Dia);
+    server->answer(503, R"({"message":"indisponível"})");
+    cirurgias->GetCirurgias(Dia.addDays(dias));
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+    QCOMPARE(cirurgias->sgCirurgias->rowCount(), linhas);
+    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), linhas);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestPaginaCirurgias test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_paginacirurgias.moc"

@@ -1,0 +1,124 @@
+// What the expiring stock page asks the back end for with each filter, and that only a 200
+// reply changes the list.
+#include "core/application.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "shell/paginaestoque.h"
+#include "support/recordingserver.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Lotes =
+    R"([{"descricao":"Colírio","lote":"C1","data_validade":"2099-03-06","data_aviso":"2099-02-20"},)"
+    R"({"descricao":"Lente","lote":"L7","data_validade":"2020-03-05","data_aviso":"2020-01-04"}])";
+
+} // namespace
+
+class TestPaginaEstoque : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void optionPerItem_data();
+    void optionPerItem();
+    void onlyA200ChangesTheList();
+
+private:
+    QString titulo() const {
+        return pagina->gridProdutosVencidos->model()->headerData(0, Qt::Horizontal).toString();
+    }
+
+    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<TPaginaEstoque> pagina;
+};
+
+void TestPaginaEstoque::init() {
+    ResetRunState();
+    server = std::make_unique<RecordingServer>();
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::TOKEN = "jwt";
+    Dialogs::setTestMode(true);
+    pagina = std::make_unique<TPaginaEstoque>();
+}
+
+void TestPaginaEstoque::cleanup() {
+    pagina.reset();
+    server.reset();
+    QVERIFY(Dialogs::takeShown().isEmpty());
+    Dialogs::setTestMode(false);
+}
+
+void TestPaginaEstoque::optionPerItem_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QByteArray>("alvo");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("A Vencer") << 0
+                              << QByteArray("/rest/v1/rpc/produtos_vencidos?option_param=a_vencer")
+                              << "Lista de produtos a vencer e vencidos";
+    QTest::newRow("Vencidos") << 1
+                              << QByteArray("/rest/v1/rpc/produtos_vencidos?option_param=vencido")
+                              << "Lista de produtos vencidos";
+}
+
+void TestPaginaEstoque::optionPerItem() {
+    QFETCH(int, item);
+    QFETCH(QByteArray, alvo);
+    QFETCH(QString, titulo);
+    QCOMPARE(pagina->cbProdutosVencidosFiltro->currentText(), "A Vencer");
+    QCOMPARE(this->titulo(), "Descrição");
+    // A choice is a change of item: "A Vencer" is chosen when the page opens.
+    if (item == 0) {
+        server->answer(200, "[]");
+        pagina->cbProdutosVencidosFiltro->setCurrentIndex(1);
+    }
+    server->answer(200, Lotes);
+    pagina->cbProdutosVencidosFiltro->setCurrentIndex(item);
+    const qsizetype ultimo = server->requests.size() - 1;
+    QCOMPARE(server->request(ultimo).method + ' ' + server->request(ultimo).target, "GET " + alvo);
+    QCOMPARE(this->titulo(), titulo);
+    QCOMPARE(pagina->mProdutosVencidos->recordCount(), 2);
+
+    // "Atualizar" asks again with the option chosen.
+    server->answer(200, Lotes);
+    QTest::mouseClick(pagina->btnAtualizarCirurgias2, Qt::LeftButton);
+    QCOMPARE(server->request(ultimo + 1).target, alvo);
+}
+
+void TestPaginaEstoque::onlyA200ChangesTheList() {
+    server->answer(200, Lotes);
+    pagina->cbProdutosVencidosFiltroChange();
+    const QAbstractItemModel* modelo = pagina->gridProdutosVencidos->model();
+    QCOMPARE(modelo->rowCount(), 2);
+    QStringList linha;
+    for (int col = 0; col < modelo->columnCount(); ++col)
+        linha << modelo->index(0, col).data().toString();
+    QCOMPARE(linha, QStringList({"Lente", "L7", "04/01/2020", "05/03/2020", "Vencido"}));
+    QCOMPARE(modelo->index(1, 4).data().toString(), "A vencer");
+
+    for (int status : {500, 401, 201}) {
+        server->answer(status, R"({"message":"x"})");
+        pagina->cbProdutosVencidosFiltroChange();
+        QCOMPARE(modelo->rowCount(), 2);
+    }
+    server->answer(200, "[]");
+    pagina->cbProdutosVencidosFiltroChange();
+    QCOMPARE(modelo->rowCount(), 0);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    TestPaginaEstoque test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_paginaestoque.moc"
