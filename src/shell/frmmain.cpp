@@ -1,5 +1,6 @@
 #include "shell/frmmain.h"
 
+#include "core/frmabrindo.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmMain* frmmain::frmMain = nullptr;
@@ -148,6 +150,24 @@ void TfrmMain::MenuItem24Click() {
     roboto.setFamilies(QStringList{"Roboto-Regular"} + m_familiasDaFonte);
     roboto.setPointSize(10);
     setFont(roboto);
+}
+
+void TfrmMain::MostrarAbrindoAoAtivar() {
+    m_abrindoPendente = true;
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmMain::FormActivate() {
+    if (!m_abrindoPendente)
+        return;
+    m_abrindoPendente = false;
+    // Out of the activation itself, so the window is up before the modal one runs.
+    QTimer::singleShot(0, this, [this] { TfrmAbrindo::Abrir(this); });
 }
 
 void TfrmMain::EscreverDataNosCabecalhos() {

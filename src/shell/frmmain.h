@@ -51,6 +51,14 @@ public:
     void MenuItem22Click();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
+    // "Usuários": the user administration window.
+    void MenuItem20Click();
+    // "Atualizar banco de dados local": the full copy of the local price tables.
+    void MenuItem23Click();
+    // The first activation shows the opening window, once. The run's start asks for it
+    // (StartRun), once the data module it fills exists; a window made on its own shows none.
+    void MostrarAbrindoAoAtivar();
+    void FormActivate();
 
     // The phonetic patient search of the run.
     std::unique_ptr<TPacienteController> PacienteController;
@@ -96,9 +104,13 @@ public:
     TMemoryTable* mListaAgendas = NovaTabelaListaAgendas(this);
     QVector<TFiltroAgendas> FiltroAgendas;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     static TMemoryTable* NovaTabelaListaAgendas(QObject* parent);
     bool m_preenchendoFiltro = false;
+    bool m_abrindoPendente = false;
     // Families the bundled font file registered; empty when it was not there.
     QStringList m_familiasDaFonte;
     QWidget* CriarTopo();
