@@ -176,8 +176,8 @@ select g.id, g.paciente_id, g.paciente_nome, g.agenda_id, a.user_id,
            'Prescrição de óculos. Retorno em um ano ou antes se necessário.'
             when g.situacao_atendimento = 'Exames' then 'Solicitado mapeamento de retina e OCT.' end,
        case when g.situacao_atendimento in ('Exames', 'Liberado') then 'H52.4' end,
-       '-1,25', '-0,50', '180', '20/25', 'cc', '+2,00', 'J1',
-       '-1,00', '-0,75', '170', '20/20', 'cc', '+2,00', 'J1',
+       '-1,25', '-0,50', '180', '20/25', 'Óculos', '+2,00', 'J1',
+       '-1,00', '-0,75', '170', '20/20', 'Óculos', '+2,00', 'J1',
        case when g.situacao_atendimento = 'Liberado' then 'Lentes multifocais com antirreflexo.' end
 from public.agendamentos g
 join public.agendas a on a.id = g.agenda_id
@@ -186,6 +186,16 @@ where g.deleted_at is null
   and g.situacao_atendimento in ('Pré consulta', 'Em consulta', 'Exames', 'Liberado')
   and a.profissional_nome <> 'Dra Luíza Fernandes' -- exams only: her visits keep no record
 order by g.date, g.horario;
+
+-- José Carlos Souza's pressures over the years: one visit above the chart's usual 40 mmHg, one
+-- measured with a decimal.
+update public.prontuario r
+   set tonometria_od = v.od, tonometria_oe = v.oe
+  from public.agendamentos g,
+       (values (-400, '24', '45'), (-200, '15,5', '16')) as v (dia, od, oe)
+ where g.id = r.agendamento_id
+   and r.paciente_nome = 'José Carlos Souza'
+   and g.date = current_date + v.dia;
 
 -- A prescription and a certificate from past visits.
 insert into public.prontuario_medicamentos

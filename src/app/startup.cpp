@@ -18,6 +18,7 @@ std::unique_ptr<TfrmMain> StartRun() {
         frmmain::frmMain = window.get();
         dm::DM = new TDM(QCoreApplication::instance());
         maindm::Main_DM = new TMain_DM(QCoreApplication::instance());
+        window->MostrarAbrindoAoAtivar();
         return window;
     } catch (const std::exception& error) {
         // No event loop runs yet to catch it: a back end that stops answering right after

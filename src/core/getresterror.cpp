@@ -25,6 +25,11 @@ void SetReloginHandler(ReloginHandler handler) {
     reloginHandler() = std::move(handler);
 }
 
+void MostrarErroInesperado(int ErrorCode, const QString& ErrorContent) {
+    Dialogs::Warning("Erro inesperado. Informe o administrador." + CrLf + " Código do erro: " +
+                     QString::number(ErrorCode) + CrLf + " Descrição do erro: " + ErrorContent);
+}
+
 bool GetRestError(const QString& tipo, int ErrorCode, const QString& ErrorContent,
                   const QString& mensagem, const QString& /*item*/) {
     switch (ErrorCode) {
@@ -59,8 +64,7 @@ bool GetRestError(const QString& tipo, int ErrorCode, const QString& ErrorConten
                          "Por favor, tente novamente.");
         return true;
     default:
-        Dialogs::Warning("Erro inesperado. Informe o administrador." + CrLf + " Código do erro: " +
-                         QString::number(ErrorCode) + CrLf + " Descrição do erro: " + ErrorContent);
+        MostrarErroInesperado(ErrorCode, ErrorContent);
         return true;
     }
 }

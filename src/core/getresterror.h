@@ -15,6 +15,10 @@
 bool GetRestError(const QString& tipo, int ErrorCode, const QString& ErrorContent,
                   const QString& mensagem = {}, const QString& item = {});
 
+// The warning GetRestError gives a status it has no message for: "Erro inesperado", the status
+// and the whole body.
+void MostrarErroInesperado(int ErrorCode, const QString& ErrorContent);
+
 // What GetRestError runs on 400 and 401 is RefazerLogin (login dialog, then the reload of the
 // sign-in state and the user). Tests put their own here, so no modal dialog stops them; an
 // empty handler restores RefazerLogin.

@@ -75,6 +75,15 @@ bool TSQLTransaction::rollback() {
     return m_connection.database().rollback();
 }
 
+namespace {
+
+void bind(QSqlQuery& query, const QVariantMap& values) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bindValue(it.key().startsWith(u':') ? it.key() : ':' + it.key(), it.value());
+}
+
+} // namespace
+
 bool TSQLQuery::prepare(QSqlQuery& query, const QString& sql, const QVariantMap& values) {
     if (!m_transaction.start()) {
         m_lastError = m_connection.lastError();
@@ -85,21 +94,30 @@ bool TSQLQuery::prepare(QSqlQuery& query, const QString& sql, const QVariantMap&
         m_lastError = query.lastError().text();
         return false;
     }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bindValue(it.key().startsWith(u':') ? it.key() : ':' + it.key(), it.value());
+    bind(query, values);
     return true;
 }
 
-bool TSQLQuery::exec(const QString& sql, const QVariantMap& values) {
-    QSqlQuery query;
-    if (!prepare(query, sql, values))
-        return false;
+bool TSQLQuery::run(QSqlQuery& query) {
     if (!query.exec()) {
         m_lastError = query.lastError().text();
         return false;
     }
     m_lastError.clear();
     return true;
+}
+
+bool TSQLQuery::exec(const QString& sql, const QVariantMap& values) {
+    QSqlQuery query;
+    return prepare(query, sql, values) && run(query);
+}
+
+bool TSQLQuery::prepare(QSqlQuery& statement, const QString& sql) {
+    return prepare(statement, sql, {});
+}
+
+bool TSQLQuery::exec(QSqlQuery& statement) {
+    return run(statement);
 }
 
 QSqlQuery TSQLQuery::select(const QString& sql, const QVariantMap& values) {

@@ -62,10 +62,16 @@ public:
     bool exec(const QString& sql, const QVariantMap& values = {});
     // A statement whose rows the caller walks with next() and value().
     QSqlQuery select(const QString& sql, const QVariantMap& values = {});
+    // A statement prepared once and run for many rows (the rows of a copy): the caller binds
+    // each row's values by name (statement.bindValue(":id", ...)), then runs it with
+    // exec(statement). False when it cannot be prepared or run.
+    bool prepare(QSqlQuery& statement, const QString& sql);
+    bool exec(QSqlQuery& statement);
     QString lastError() const { return m_lastError; }
 
 private:
     bool prepare(QSqlQuery& query, const QString& sql, const QVariantMap& values);
+    bool run(QSqlQuery& query);
 
     TSQLite3Connection& m_connection;
     TSQLTransaction& m_transaction;

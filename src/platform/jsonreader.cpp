@@ -28,7 +28,10 @@ bool JsonHas(const QJsonValue& value, const QString& path) {
 }
 
 QString JsonText(const QJsonValue& value, const QString& path) {
-    const QJsonValue v = JsonPath(value, path);
+    return JsonText(JsonPath(value, path));
+}
+
+QString JsonText(const QJsonValue& v) {
     switch (v.type()) {
     case QJsonValue::String:
         return v.toString();

@@ -22,6 +22,8 @@ bool JsonHas(const QJsonValue& value, const QString& path);
 // their shortest form, true/false, embedded objects and arrays as compact JSON; empty when
 // missing or null.
 QString JsonText(const QJsonValue& value, const QString& path);
+// The same for a value already in hand (a member read without a path).
+QString JsonText(const QJsonValue& value);
 qint64 JsonInt(const QJsonValue& value, const QString& path, qint64 fallback = 0);
 double JsonDouble(const QJsonValue& value, const QString& path, double fallback = 0);
 bool JsonBool(const QJsonValue& value, const QString& path, bool fallback = false);

@@ -1,5 +1,6 @@
 #include "shell/frmmain.h"
 
+#include "core/frmabrindo.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
@@ -7,8 +8,10 @@
 #include "shell/paginacirurgias.h"
 #include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
+#include "views/atendimentos/tabatendimentos.h"
 #include "views/pacientes/frmprocurarpacientes.h"
 #include "views/pacientes/pacientecontroller.h"
+#include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmMain* frmmain::frmMain = nullptr;
@@ -112,6 +116,10 @@ void TfrmMain::calendarioChange() {
         tabCirurgias->GetCirurgias(calendario->selectedDate());
     else if (pagina == tabCentroCirurgico)
         tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
+    if (pagina == tabAtendimentos)
+        tabAtendimentos->AbrirAtendimentos();
+    else if (pagina == tabPreExame)
+        tabPreExame->AbrirPreExames();
 }
 
 void TfrmMain::pgControlChange() {
@@ -120,12 +128,19 @@ void TfrmMain::pgControlChange() {
     QWidget* pagina = pgControl->currentWidget();
     if (pagina == tabConsultas)
         tabConsultas->PaginaExibida(calendario->selectedDate());
+    else if (pagina == tabAtendimentos)
+        tabAtendimentos->AbrirAtendimentos();
+    else if (pagina == tabPreExame)
+        tabPreExame->AbrirPreExames();
     else if (pagina == tabCirurgias)
         tabCirurgias->GetCirurgias(calendario->selectedDate());
     else if (pagina == tabCentroCirurgico)
         tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
     else if (pagina == tabEstoque)
         tabEstoque->cbProdutosVencidosFiltroChange();
+    // The pre-exam's patient stays on screen only beside the day lists.
+    if (pagina != tabAtendimentos && pagina != tabPreExame)
+        tabPreExame->EsconderDetalhes();
 }
 
 void TfrmMain::MenuItem24Click() {
@@ -136,6 +151,24 @@ void TfrmMain::MenuItem24Click() {
     roboto.setFamilies(QStringList{"Roboto-Regular"} + m_familiasDaFonte);
     roboto.setPointSize(10);
     setFont(roboto);
+}
+
+void TfrmMain::MostrarAbrindoAoAtivar() {
+    m_abrindoPendente = true;
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmMain::FormActivate() {
+    if (!m_abrindoPendente)
+        return;
+    m_abrindoPendente = false;
+    // Out of the activation itself, so the window is up before the modal one runs.
+    QTimer::singleShot(0, this, [this] { TfrmAbrindo::Abrir(this); });
 }
 
 void TfrmMain::EscreverDataNosCabecalhos() {

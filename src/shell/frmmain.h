@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,6 +24,8 @@ class TPaginaCirurgias;
 class TPaginaEstoque;
 class TPaginaPacientes;
 class TQuadroAgendas;
+class TTabAtendimentos;
+class TTabPreExame;
 
 // The main window and hub of the program: the top bar with who is signed in, the calendar and
 // the agenda filter on the left, and the pages (agenda board, attendances, pre-exam, patients,
@@ -49,6 +52,14 @@ public:
     void MenuItem22Click();
     // "Alterar fonte": switches the window to the bundled font.
     void MenuItem24Click();
+    // "Usuários": the user administration window.
+    void MenuItem20Click();
+    // "Atualizar banco de dados local": the full copy of the local price tables.
+    void MenuItem23Click();
+    // The first activation shows the opening window, once. The run's start asks for it
+    // (StartRun), once the data module it fills exists; a window made on its own shows none.
+    void MostrarAbrindoAoAtivar();
+    void FormActivate();
 
     // The phonetic patient search of the run.
     std::unique_ptr<TPacienteController> PacienteController;
@@ -66,11 +77,14 @@ public:
     QPushButton* Button4 = nullptr;
     QListWidget* ckFiltroListaAgendas = nullptr;
 
+    // The details button the day lists draw in each row (22 x 22).
+    QPixmap FGridDetalhesButton;
+
     // Pages, in the order the page control shows them.
     QTabWidget* pgControl = nullptr;
     TQuadroAgendas* tabConsultas = nullptr; // the agenda board
-    QWidget* tabAtendimentos = nullptr;
-    QWidget* tabPreExame = nullptr;
+    TTabAtendimentos* tabAtendimentos = nullptr;
+    TTabPreExame* tabPreExame = nullptr;
     TPaginaPacientes* tabPacientes = nullptr;
     TPaginaCirurgias* tabCirurgias = nullptr;
     QWidget* tabFaturamento = nullptr;
@@ -91,9 +105,13 @@ public:
     TMemoryTable* mListaAgendas = NovaTabelaListaAgendas(this);
     QVector<TFiltroAgendas> FiltroAgendas;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     static TMemoryTable* NovaTabelaListaAgendas(QObject* parent);
     bool m_preenchendoFiltro = false;
+    bool m_abrindoPendente = false;
     // Families the bundled font file registered; empty when it was not there.
     QStringList m_familiasDaFonte;
     QWidget* CriarTopo();

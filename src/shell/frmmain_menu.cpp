@@ -2,6 +2,8 @@
 // the menu keeps its final shape and nothing opens an empty window.
 #include "shell/frmmain.h"
 
+#include "core/frmusers.h"
+#include "core/getcopiarplanosdesaude.h"
 #include "shell/agendadoeditor.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
@@ -50,9 +52,10 @@ const Entrada entradas[] = {
     {"Financeiro", "Plano de contas", "MenuItem16", false, false, nullptr},
     {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, false, nullptr},
     {"Financeiro", "Planos de saúde", "MenuItem18", true, false, nullptr},
-    {"Configurações", "Usuários", "MenuItem20", false, false, nullptr},
+    {"Configurações", "Usuários", "MenuItem20", false, true, &TfrmMain::MenuItem20Click},
     {"Configurações", "Agendas", "MenuItem22", false, true, &TfrmMain::MenuItem22Click},
-    {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, false, nullptr},
+    {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, true,
+     &TfrmMain::MenuItem23Click},
     {"Configurações", "Alterar fonte", "MenuItem24", false, true, &TfrmMain::MenuItem24Click},
 };
 
@@ -79,4 +82,14 @@ void TfrmMain::CriarMenu() {
         if (entrada.acao)
             connect(action, &QAction::triggered, this, entrada.acao);
     }
+}
+
+void TfrmMain::MenuItem20Click() {
+    TfrmUsers::Abrir(this);
+}
+
+void TfrmMain::MenuItem23Click() {
+    // Each copy stands alone; the first one refused ends the entry.
+    if (Get_Copiar_PlanosDeSaude_ParaLocal() && Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal())
+        Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal();
 }

@@ -6,12 +6,15 @@
 #include "shell/paginacirurgias.h"
 #include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
+#include "views/atendimentos/tabatendimentos.h"
 #include "views/pacientes/paginapacientes.h"
+#include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,6 +37,20 @@ QLabel* painelDoTopo(const char* name, const QString& text, QWidget* parent) {
     panel->setMargin(4);
     panel->setMinimumWidth(120);
     return panel;
+}
+
+// The day lists' details button: a small sheet with lines of text.
+QPixmap BotaoDetalhes() {
+    QPixmap botao(22, 22);
+    botao.fill(Qt::transparent);
+    QPainter p(&botao);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x4a, 0x5a, 0x7a), 1.2));
+    p.setBrush(QColor(0xf4, 0xf6, 0xfa));
+    p.drawRoundedRect(QRectF(4.5, 2.5, 13, 17), 2, 2);
+    for (int y : {7, 10, 13, 16})
+        p.drawLine(QPointF(7.5, y), QPointF(y == 16 ? 12.5 : 14.5, y));
+    return botao;
 }
 
 } // namespace
@@ -104,8 +121,14 @@ QTabWidget* TfrmMain::CriarPaginas() {
 
     tabConsultas = new TQuadroAgendas(pgControl);
 
-    tabAtendimentos = page("tabAtendimentos", pgControl);
-    tabPreExame = page("tabPreExame", pgControl);
+    FGridDetalhesButton = BotaoDetalhes();
+    const auto recarregarDia = [this] {
+        tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    };
+    tabAtendimentos = new TTabAtendimentos(tabConsultas->mAgendamentos, recarregarDia,
+                                           FGridDetalhesButton, pgControl);
+    tabPreExame = new TTabPreExame(tabConsultas->mAgendamentos, recarregarDia, FGridDetalhesButton,
+                                   pgControl);
     tabPacientes = new TPaginaPacientes(*PacienteController, pgControl);
 
     // The two surgery pages show one list of the day's surgeries.

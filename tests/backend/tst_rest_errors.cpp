@@ -353,12 +353,12 @@ void TestRestErrors::rowSecurity_data() {
     QTest::newRow("non-Admin cannot grant itself Admin")
         << "reception" << QByteArray("POST") << "user_roles"
         << R"({"user_id":"{reception}","role":"Admin"})" << 403 << "42501";
-    QTest::newRow("non-Admin withdraws no role")
+    QTest::newRow("non-Admin cannot withdraw a role")
         << "reception" << QByteArray("DELETE") << "user_roles?user_id=eq.{medico}"
-        << "" << 204 << "";
-    QTest::newRow("non-Admin changes no other user")
+        << "" << 403 << "42501";
+    QTest::newRow("non-Admin cannot change another user")
         << "reception" << QByteArray("PATCH") << "users?id=eq.{medico}"
-        << R"({"username":"mudado","ativo":"false"})" << 204 << "";
+        << R"({"username":"mudado","ativo":"false"})" << 403 << "42501";
     QTest::newRow("inactive user reads no clinic data")
         << "inactive" << QByteArray("GET") << "pacientes?select=nome&obs=eq.{tag}"
         << "" << 200 << "[]";

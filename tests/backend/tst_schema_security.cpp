@@ -164,17 +164,17 @@ void TestSchemaSecurity::userAdministration_data() {
     QTest::newRow("non-Admin cannot withdraw a role")
         << "recepcao"
         << "delete from user_roles where user_id = '{medico}'"
-        << ""
+        << "42501"
         << "select exists (select from user_roles where user_id = '{medico}')";
     QTest::newRow("non-Admin cannot update another user")
         << "recepcao"
         << "update users set username = 'mudado', ativo = false where id = '{medico}'"
-        << ""
+        << "42501"
         << "select username <> 'mudado' and ativo from users where id = '{medico}'";
     QTest::newRow("non-Admin cannot update itself")
         << "medico"
         << "update users set username = 'eu mesmo' where id = '{medico}'"
-        << ""
+        << "42501"
         << "select username <> 'eu mesmo' from users where id = '{medico}'";
     QTest::newRow("nobody inserts users through the API")
         << "admin"

@@ -227,10 +227,10 @@ void TestMainWindow::menuEntries() {
         "-",
         "x Planos de saúde MenuItem18",
         "Configurações",
-        "x Usuários MenuItem20",
+        "+ Usuários MenuItem20",
         "+ Agendas MenuItem22",
         "-",
-        "x Atualizar banco de dados local MenuItem23",
+        "+ Atualizar banco de dados local MenuItem23",
         "+ Alterar fonte MenuItem24",
     };
     QStringList shown;

@@ -35,6 +35,10 @@ void RecordingServer::read(QTcpSocket* socket) {
     pending_.remove(socket);
     const auto [status, body] =
         replies_.isEmpty() ? std::pair<int, QByteArray>{500, {}} : replies_.takeFirst();
+    if (status == 0) {
+        socket->abort();
+        return;
+    }
     socket->write("HTTP/1.1 " + QByteArray::number(status) +
                   " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
                   QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);

@@ -19,6 +19,9 @@ public:
     // "http://127.0.0.1:<port>"
     QString url() const;
     void answer(int status, const QByteArray& body);
+    // The next request gets no reply at all: its connection is dropped, as when the back end
+    // goes away in the middle of a transfer.
+    void drop() { answer(0, {}); }
 
     QList<QByteArray> requests;
 

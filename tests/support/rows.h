@@ -91,6 +91,7 @@ public:
     Agendamento(PgSession& db, const QString& agenda);
     [[nodiscard]] Agendamento& pacienteId(const QString& v) { return with("paciente_id", v); }
     [[nodiscard]] Agendamento& pacienteNome(const QString& v) { return with("paciente_nome", v); }
+    [[nodiscard]] Agendamento& userId(const QString& v) { return with("user_id", v); }
     [[nodiscard]] Agendamento& telefone(const QString& v) { return with("telefone", v); }
     [[nodiscard]] Agendamento& date(const QString& v) { return with("date", v); }
     [[nodiscard]] Agendamento& horario(const QString& v) { return with("horario", v); }

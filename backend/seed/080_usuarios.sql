@@ -1,0 +1,14 @@
+-- Two more accounts for the user administration window: one an Admin has deactivated, still
+-- holding its role, and one that signed up and waits for a role. Nobody signs in as them: their
+-- passwords are random and kept nowhere.
+set client_encoding = 'UTF8';
+begin;
+
+select auth.admin_create_user('enfermeira@clinica.local', encode(gen_random_bytes(18), 'base64'),
+                              'Beatriz Enfermeira', array['Enfermeiro']);
+update public.users set ativo = false where email = 'enfermeira@clinica.local';
+
+select auth.admin_create_user('novo@clinica.local', encode(gen_random_bytes(18), 'base64'),
+                              'Novo Colaborador', array[]::text[]);
+
+commit;

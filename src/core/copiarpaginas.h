@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Before the first page of a paged copy and after each: the pages done and how many there are.
+using TProgressoDaCopia = std::function<void(int feitas, int total)>;
+
+// How many rows each page of a paged copy asks for.
+inline constexpr int LinhasPorPagina = 500;
+
+// Asks the back end for `paginas` pages of pathAndQuery ("Range-unit: id", "Range: 0-499", then
+// "500-999", ...) and hands each page's body to `gravar`. Every reply goes to GetRestError with
+// "get" and `texto`; the first page that does not come back 200 ends the copy (no later page is
+// asked) and the result is false.
+bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& texto,
+                   const std::function<void(const QByteArray&)>& gravar,
+                   const TProgressoDaCopia& progresso = {});
+
+// One request without pages, judged the same way.
+bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
+                    const std::function<void(const QByteArray&)>& gravar);

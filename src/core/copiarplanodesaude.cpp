@@ -1,0 +1,155 @@
+#include "core/copiarplanodesaude.h"
+
+#include "core/linhasdaresposta.h"
+#include "core/transacaolocal.h"
+#include "platform/jsonreader.h"
+
+#include <QJsonObject>
+#include <QMetaType>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+QVariant nulo(QMetaType::Type type) {
+    return QVariant(QMetaType(type));
+}
+
+bool ausente(const QJsonValue& v) {
+    return v.isNull() || v.isUndefined();
+}
+
+QVariant texto(const QJsonValue& v) {
+    return ausente(v) ? nulo(QMetaType::QString) : QVariant(JsonText(v));
+}
+
+QVariant inteiro(const QJsonValue& v) {
+    return ausente(v) ? nulo(QMetaType::LongLong) : QVariant(JsonText(v).toLongLong());
+}
+
+QVariant booleano(const QJsonValue& v) {
+    if (ausente(v))
+        return nulo(QMetaType::Bool);
+    return v.isBool() ? v.toBool() : JsonText(v) == "true";
+}
+
+// Amounts go in as fixed-point values with four decimals.
+QVariant montante(const QJsonValue& v) {
+    if (ausente(v))
+        return nulo(QMetaType::Double);
+    const double valor = v.isDouble() ? v.toDouble() : JsonText(v).toDouble();
+    return std::round(valor * 10000.0) / 10000.0;
+}
+
+// Nulo: a column the copy leaves empty whatever the reply holds.
+enum class Tipo { Texto, Inteiro, Booleano, Montante, Nulo };
+
+// A column of an insert: the member it takes, named like its placeholder.
+struct Coluna {
+    QLatin1StringView membro;
+    Tipo tipo;
+};
+
+QVariant valor(const QJsonValue& v, Tipo tipo) {
+    switch (tipo) {
+    case Tipo::Texto:
+        return texto(v);
+    case Tipo::Inteiro:
+        return inteiro(v);
+    case Tipo::Booleano:
+        return booleano(v);
+    case Tipo::Montante:
+        return montante(v);
+    case Tipo::Nulo:
+        break;
+    }
+    return nulo(QMetaType::QString);
+}
+
+// Inserts the reply's rows with one statement prepared once, each column bound by its
+// placeholder's name from the member of the same name. By name, because the SQL module's
+// positional binding builds a name for every value it binds, which would outweigh the insert
+// itself in a copy of many thousand rows.
+void inserirLinhas(const QByteArray& resposta, const QString& insert,
+                   std::initializer_list<Coluna> colunas) {
+    const QJsonArray linhas = LinhasDaResposta(resposta);
+    QSqlQuery statement = TTransacaoLocal::preparar(insert);
+    QStringList placeholders;
+    for (const Coluna& coluna : colunas)
+        placeholders << ':' + QString(coluna.membro);
+    for (const QJsonValue linha : linhas) {
+        const QJsonObject objeto = linha.toObject();
+        qsizetype i = 0;
+        for (const Coluna& coluna : colunas)
+            statement.bindValue(placeholders[i++], valor(objeto.value(coluna.membro), coluna.tipo));
+        TTransacaoLocal::executar(statement);
+    }
+}
+
+using T = Tipo;
+using namespace Qt::StringLiterals;
+
+} // namespace
+
+void Copiar_PlanoDeSaude_ParaLocal(const QByteArray& resposta) {
+    // Each member as text but ativo, a boolean.
+    inserirLinhas(resposta,
+                  "insert into plano_de_saude (id, nome,ativo,registro_ans,cep,endereco, telefone, "
+                  "nome_contato,updated_at,created_at  ) values ( :id, :nome,:ativo,:registro_ans,"
+                  ":cep,:endereco, :telefone, :nome_contato, :updated_at, :created_at)",
+                  {{"id"_L1, T::Texto},
+                   {"nome"_L1, T::Texto},
+                   {"ativo"_L1, T::Booleano},
+                   {"registro_ans"_L1, T::Texto},
+                   {"cep"_L1, T::Texto},
+                   {"endereco"_L1, T::Texto},
+                   {"telefone"_L1, T::Texto},
+                   {"nome_contato"_L1, T::Texto},
+                   {"updated_at"_L1, T::Texto},
+                   {"created_at"_L1, T::Texto}});
+}
+
+void Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta) {
+    inserirLinhas(resposta,
+                  "insert into plano_de_saude_tabelas (id, plano_de_saude_id,descricao, "
+                  "created_at, updated_at, data_inicio, ativo ) values ( :id, :plano_de_saude_id, "
+                  ":descricao, :created_at, :updated_at, :data_inicio, :ativo)",
+                  {{"id"_L1, T::Inteiro},
+                   {"plano_de_saude_id"_L1, T::Inteiro},
+                   {"descricao"_L1, T::Texto},
+                   {"created_at"_L1, T::Texto},
+                   {"updated_at"_L1, T::Texto},
+                   {"data_inicio"_L1, T::Nulo},
+                   {"ativo"_L1, T::Booleano}});
+}
+
+void Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta) {
+    inserirLinhas(
+        resposta,
+        "insert into plano_de_saude_procedimentos (id, plano_de_saude_tabela_id, "
+        "numero_auxiliares,ordem, created_at, updated_at, descricao, codigo_tuss,porte_anestesico,"
+        "tipo_procedimento,porte, custo, fator, quantidade,valor,co, ativo,faturar_guia, "
+        "repasse_fixo ) values ( :id, :plano_de_saude_tabela_id, :numero_auxiliares,:ordem,"
+        ":created_at,:updated_at, :descricao, :codigo_tuss,:porte_anestesico,:tipo_procedimento,"
+        ":porte, :custo, :fator, :quantidade,:valor,:co, :ativo,:faturar_guia, :repasse_fixo) ",
+        {{"id"_L1, T::Texto},
+         {"plano_de_saude_tabela_id"_L1, T::Texto},
+         {"numero_auxiliares"_L1, T::Texto},
+         {"ordem"_L1, T::Texto},
+         {"created_at"_L1, T::Texto},
+         {"updated_at"_L1, T::Texto},
+         {"descricao"_L1, T::Texto},
+         {"codigo_tuss"_L1, T::Texto},
+         {"porte_anestesico"_L1, T::Texto},
+         {"tipo_procedimento"_L1, T::Texto},
+         {"porte"_L1, T::Texto},
+         {"custo"_L1, T::Montante},
+         {"fator"_L1, T::Montante},
+         {"quantidade"_L1, T::Montante},
+         {"valor"_L1, T::Montante},
+         {"co"_L1, T::Texto},
+         {"ativo"_L1, T::Booleano},
+         {"faturar_guia"_L1, T::Booleano},
+         {"repasse_fixo"_L1, T::Montante}});
+}

@@ -1,0 +1,89 @@
+#include "core/createlocaldatabase.h"
+
+#include "core/runstate.h"
+#include "core/transacaolocal.h"
+
+#include <QDir>
+#include <QFile>
+
+QString createlocaldatabase::AppDir;
+
+namespace {
+
+void clear() {
+    createlocaldatabase::AppDir.clear();
+}
+
+const bool registered = runstate::Register(&clear);
+
+const char* const CreateStatements[] = {
+    "create table IF NOT EXISTS plano_de_saude (\n"
+    "    id INTEGER not null,\n"
+    "    created_at TEXT (100) null,\n"
+    "    nome TEXT (360) not null,\n"
+    "    ativo boolean null default true,\n"
+    "    registro_ans TEXT (10) null,\n"
+    "    updated_at TEXT (100) null,\n"
+    "    cep TEXT (20) null,\n"
+    "    endereco TEXT (100) null,\n"
+    "    telefone TEXT (25) null,\n"
+    "    nome_contato TEXT (100) null,\n"
+    "    constraint plano_de_saude_pkey primary key (id)\n"
+    ")",
+    "create table IF NOT EXISTS plano_de_saude_tabelas (\n"
+    "    id INTEGER,\n"
+    "    created_at TEXT (100) null,\n"
+    "    plano_de_saude_id INTEGER not null,\n"
+    "    descricao TEXT (100) not null,\n"
+    "    ativo boolean null default true,\n"
+    "    updated_at TEXT (100) null,\n"
+    "    bubble_id TEXT (100) null,\n"
+    "    data_inicio TEXT (100) null,\n"
+    "    bubble_plano TEXT (100) null,\n"
+    "    constraint plano_de_saude_tabelas_pkey primary key (id),\n"
+    "    constraint plano_de_saude_tabelas_plano_de_saude_id_fkey foreign key (plano_de_saude_id)\n"
+    "        references plano_de_saude (id) on update cascade\n"
+    ")",
+    "create table IF NOT EXISTS plano_de_saude_procedimentos (\n"
+    "    id INTEGER,\n"
+    "    created_at TEXT (100) null,\n"
+    "    plano_de_saude_tabela_id INTEGER null,\n"
+    "    ativo boolean null default true,\n"
+    "    updated_at TEXT (100) null,\n"
+    "    descricao TEXT (360) not null,\n"
+    "    codigo_tuss TEXT (30) null,\n"
+    "    custo NUMERIC (10, 2) null,\n"
+    "    fator NUMERIC (10, 2) null,\n"
+    "    numero_auxiliares INTEGER null,\n"
+    "    ordem INTEGER null,\n"
+    "    porte_anestesico TEXT (100) null,\n"
+    "    quantidade NUMERIC (10, 2) null,\n"
+    "    tipo_procedimento TEXT (100) null,\n"
+    "    valor NUMERIC (10, 2) null,\n"
+    "    co NUMERIC (10, 2) null,\n"
+    "    bubble_id_table text null,\n"
+    "    porte TEXT (100) null,\n"
+    "    faturar_guia boolean not null,\n"
+    "    repasse_fixo NUMERIC (10, 2) null,\n"
+    "    constraint plano_de_saude_procedimentos_pkey primary key (id),\n"
+    "    constraint plano_de_saude_procedimentos_plano_de_saude_tabela_id_fkey\n"
+    "        foreign key (plano_de_saude_tabela_id) references plano_de_saude_tabelas (id)\n"
+    "        on update cascade\n"
+    ")",
+};
+
+} // namespace
+
+QString CaminhoDoBancoLocal() {
+    return createlocaldatabase::AppDir + NomeDoBancoLocal;
+}
+
+bool CreateLocalDataBase() {
+    createlocaldatabase::AppDir = QDir::toNativeSeparators(QDir::currentPath() + '/');
+    const bool criado = !QFile::exists(CaminhoDoBancoLocal());
+    TTransacaoLocal criacao;
+    for (const char* sql : CreateStatements)
+        criacao.executar(QString::fromLatin1(sql));
+    criacao.concluir();
+    return criado;
+}

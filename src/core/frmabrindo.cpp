@@ -1,0 +1,124 @@
+#include "core/frmabrindo.h"
+
+#include "core/createlocaldatabase.h"
+#include "core/dm.h"
+#include "core/getatualizarplanosdesaude.h"
+#include "core/getcopiarplanosdesaude.h"
+#include "core/transacaolocal.h"
+#include "platform/dialogs.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+bool semPlanosLocais() {
+    TTransacaoLocal leitura;
+    return TTransacaoLocal::valor("select count(*) from plano_de_saude").toLongLong() == 0;
+}
+
+} // namespace
+
+void TfrmAbrindo::Abrir(QWidget* owner) {
+    TfrmAbrindo frmAbrindo(owner);
+    frmAbrindo.exec();
+}
+
+TfrmAbrindo::TfrmAbrindo(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmAbrindo");
+    setWindowTitle("Abrindo...");
+    setFixedSize(718, 418);
+    if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
+
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName("lblMsg");
+    lblMsg->setAlignment(Qt::AlignCenter);
+    lblMsg->setWordWrap(true);
+    QFont fonte = lblMsg->font();
+    fonte.setPixelSize(30);
+    lblMsg->setFont(fonte);
+
+    pbPaginas = new QProgressBar(this);
+    pbPaginas->setObjectName("pbPaginas");
+    pbPaginas->setFormat("Páginas: %v de %m");
+    pbPaginas->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(lblMsg, 1);
+    layout->addWidget(pbPaginas);
+
+    FormCreate();
+}
+
+void TfrmAbrindo::FormCreate() {
+    lblMsg->setText("Abrindo banco de dados local");
+}
+
+void TfrmAbrindo::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_ativado)
+        return;
+    m_ativado = true;
+    // After the window is on screen, so that the user sees it while the steps run.
+    QTimer::singleShot(0, this, &TfrmAbrindo::FormActivate);
+}
+
+void TfrmAbrindo::FormActivate() {
+    try {
+        dm::DM->Get_PlanosDeSaude_DM();
+        if (CreateLocalDataBase())
+            CopiaCompleta();
+        else
+            Atualizacao();
+    } catch (const std::exception& erro) {
+        // A statement the file refused or a back end out of reach: the step has left its table
+        // as it was, and the window does not wait for the user.
+        Dialogs::Error(QString::fromUtf8(erro.what()));
+    }
+    accept();
+}
+
+void TfrmAbrindo::Mostrar(const QString& texto) {
+    lblMsg->setText(texto);
+    repaint();
+}
+
+void TfrmAbrindo::MostrarPaginas(int feitas, int total) {
+    pbPaginas->setMaximum(total);
+    pbPaginas->setValue(feitas);
+    pbPaginas->show();
+    repaint();
+}
+
+void TfrmAbrindo::CopiaCompleta() {
+    const auto paginas = [this](int feitas, int total) { MostrarPaginas(feitas, total); };
+    Mostrar("Verificando banco de dados");
+    Mostrar("Copiando banco de dados dos Planos de Saúde");
+    if (!Get_Copiar_PlanosDeSaude_ParaLocal())
+        return;
+    Mostrar("Copiando banco de dados dos Planos de Saúde e tabelas");
+    if (!Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal())
+        return;
+    Mostrar("Copiando banco de dados dos procedimentos");
+    if (!Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(paginas))
+        return;
+    Mostrar("Verificaçao concluída. ");
+}
+
+void TfrmAbrindo::Atualizacao() {
+    const auto paginas = [this](int feitas, int total) { MostrarPaginas(feitas, total); };
+    Mostrar("Copiando banco de dados dos planos de saúde.");
+    // A start that failed before its plans were in leaves the table empty: copy it again.
+    if (semPlanosLocais() && !Get_Copiar_PlanosDeSaude_ParaLocal())
+        return;
+    if (!Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal())
+        return;
+    Mostrar("Atualizando banco de dados dos procedimentos.");
+    Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(paginas);
+}

@@ -1,0 +1,224 @@
+// The user administration window's requests: users, roles, the sign-up and password recovery.
+#include "core/frmusers.h"
+
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "core/verificarsenha.h"
+#include "platform/dialogs.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// The sign-up and recovery carry no token: a 400 or 401 from them says nothing about the
+// sign-in, so it is reported as the unexpected failure it is instead of asking to sign in again.
+void JulgarRespostaDeAutenticacao(const QString& tipo, const RestResponse& r,
+                                  const QString& mensagem) {
+    if (r.status == 400 || r.status == 401)
+        MostrarErroInesperado(r.status, QString::fromUtf8(r.body));
+    else
+        GetRestError(tipo, r.status, QString::fromUtf8(r.body), mensagem);
+}
+
+} // namespace
+
+QString TfrmUsers::IdSelecionado() const {
+    return jUsuarios->isEmpty() ? QString() : jUsuarios->field("id").asString();
+}
+
+void TfrmUsers::GetUsuarios(const QString& idSelecionado) {
+    const RestResponse r = RestGet("users?order=username.asc");
+    if (r.status == 200)
+        CarregarUsuariosNoDataSet(r.body, idSelecionado);
+    GetRestError("get", r.status, QString::fromUtf8(r.body), " Usuário");
+}
+
+void TfrmUsers::CarregarUsuariosNoDataSet(const QByteArray& resposta,
+                                          const QString& idSelecionado) {
+    m_carregando = true;
+    jUsuarios->emptyTable();
+    jUsuarios->appendJson(resposta);
+    jUsuarios->first();
+    if (!idSelecionado.isEmpty())
+        jUsuarios->locate("id", idSelecionado);
+    m_carregando = false;
+    jUsuariosAfterScroll();
+}
+
+void TfrmUsers::jUsuariosAfterScroll() {
+    if (jUsuarios->isEmpty()) {
+        jRoles->emptyTable();
+        edtUsuarioSelecionado->clear();
+        cbAtivo->setChecked(false);
+        ApagarRoleDoComboBoxPerfil();
+        return;
+    }
+    GetRoles(jUsuarios->field("id").asString());
+    edtUsuarioSelecionado->setText(jUsuarios->field("username").asString());
+    cbAtivo->setChecked(jUsuarios->field("ativo").asBoolean());
+}
+
+void TfrmUsers::GetRoles(const QString& id) {
+    const RestResponse r = RestGet("user_roles?select=*&user_id=eq." + id + "&order=role.asc");
+    if (r.status == 200)
+        CarregarRolesNoDataSet(r.body);
+    GetRestError("get", r.status, QString::fromUtf8(r.body), " Usuário - Perfil");
+}
+
+void TfrmUsers::CarregarRolesNoDataSet(const QByteArray& resposta) {
+    jRoles->emptyTable();
+    jRoles->appendJson(resposta,
+                       [this](const QJsonObject&) { jRoles->field("apagar").setValue("Apagar"); });
+    jRoles->first();
+    ApagarRoleDoComboBoxPerfil();
+}
+
+void TfrmUsers::ApagarRoleDoComboBoxPerfil() {
+    cbPerfil->clear();
+    cbPerfil->addItems(perfilLista);
+    for (int row = 0; row < jRoles->recordCount(); ++row) {
+        const int index = cbPerfil->findText(jRoles->value(row, "role").toString());
+        if (index >= 0)
+            cbPerfil->removeItem(index);
+    }
+    cbPerfil->setCurrentIndex(-1);
+}
+
+void TfrmUsers::btnInserirPerfilClick() {
+    InserirRole();
+}
+
+void TfrmUsers::InserirRole() {
+    const QString id = IdSelecionado();
+    if (id.isEmpty()) {
+        Dialogs::Message("Favor selecionar um usuário.");
+        return;
+    }
+    if (cbPerfil->currentIndex() < 0) {
+        Dialogs::Message("Favor escolher um tipo de acesso.");
+        cbPerfil->setFocus();
+        return;
+    }
+    const RestResponse r = RestPost(
+        "user_roles",
+        JsonObjectWriter().text("user_id", id).text("role", cbPerfil->currentText()).toJson());
+    if (r.status == 201) {
+        GetRoles(id);
+        cbPerfil->setCurrentIndex(-1);
+    }
+    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Usuários - Perfil");
+    // The role is already held (granted meanwhile elsewhere): the list shows it.
+    if (r.status == 409)
+        GetRoles(id);
+}
+
+void TfrmUsers::dbgDetalheCellClick() {
+    const QString role = jRoles->field("role").asString();
+    if (Dialogs::Question("Você tem certeza que deseja apagar tipo de acesso " + role +
+                          " do usuário " + jUsuarios->field("username").asString()))
+        ApagarRole(jRoles->field("id").asInteger());
+}
+
+void TfrmUsers::ApagarRole(qint64 id) {
+    const RestResponse r = RestDelete("user_roles?id=eq." + QString::number(id));
+    if (r.status == 204 && jRoles->locate("id", id)) {
+        jRoles->deleteRow();
+        ApagarRoleDoComboBoxPerfil();
+    }
+    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Usuário");
+}
+
+void TfrmUsers::btnSalvarUsuarioClick() {
+    const QString id = IdSelecionado();
+    if (id.isEmpty()) {
+        Dialogs::Message("Favor selecionar um usuário na lista à esquerda.");
+        return;
+    }
+    if (edtUsuarioSelecionado->text().isEmpty()) {
+        Dialogs::Message("Favor informar o nome do usuário.");
+        return;
+    }
+    const RestResponse r =
+        RestPatch("users?id=eq." + id, JsonObjectWriter()
+                                           .text("username", edtUsuarioSelecionado->text())
+                                           .text("ativo", cbAtivo->isChecked() ? "true" : "false")
+                                           .toJson());
+    if (r.status == 204)
+        GetUsuarios(id);
+    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Usuário");
+}
+
+void TfrmUsers::btnEnviarEmailClick() {
+    EnviarEmailParaUsuarioEsqueceuASenha();
+}
+
+void TfrmUsers::EnviarEmailParaUsuarioEsqueceuASenha() {
+    const QString email = jUsuarios->isEmpty() ? QString() : jUsuarios->field("email").asString();
+    const RestResponse r = AuthPost("recover", JsonObjectWriter().text("email", email).toJson());
+    if (r.status == 200)
+        Dialogs::Message("Email enviado com sucesso.");
+    JulgarRespostaDeAutenticacao("salvar", r, " Novo usuário");
+}
+
+void TfrmUsers::edtNovoUsuarioPassword1KeyUp() {
+    lblStatusSenha->setText(VerificarSenha(edtNovoUsuarioPassword1->text()));
+}
+
+void TfrmUsers::edtNovoUsuarioPassword2KeyUp() {
+    // Once the two match, the label tells what the first one still lacks, if anything; a
+    // stale "does not match" would otherwise stay up.
+    if (edtNovoUsuarioPassword1->text() != edtNovoUsuarioPassword2->text())
+        lblStatusSenha->setText("Senha não confere.");
+    else
+        edtNovoUsuarioPassword1KeyUp();
+}
+
+void TfrmUsers::SpeedButton1Click() {
+    edtNovoUsuarioPassword1->setEchoMode(QLineEdit::Normal);
+    edtNovoUsuarioPassword2->setEchoMode(QLineEdit::Normal);
+}
+
+void TfrmUsers::btnNovoUsuarioClick() {
+    const auto recusar = [](const QString& mensagem, QLineEdit* foco) {
+        Dialogs::Message(mensagem);
+        if (foco)
+            foco->setFocus();
+    };
+    const QString senha = edtNovoUsuarioPassword1->text();
+    if (edtNovoUsuarioNome->text().isEmpty())
+        return recusar("Favor inserir o nome do novo usuário.", edtNovoUsuarioNome);
+    if (edtNovoUsuarioemail->text().isEmpty())
+        return recusar("Favor inserir o email do novo usuário.", edtNovoUsuarioemail);
+    if (senha.isEmpty() || edtNovoUsuarioPassword2->text().isEmpty())
+        return recusar("Favor inserir uma senha válida.", edtNovoUsuarioPassword1);
+    if (senha.size() < 7)
+        return recusar("Favor inserir uma senha com mais de 6 caracters.", nullptr);
+    // The rules the label shows while typing hold here too: a click must not send a password
+    // the label is still refusing.
+    if (const QString problema = VerificarSenha(senha); !problema.isEmpty())
+        return recusar(problema, nullptr);
+    if (senha != edtNovoUsuarioPassword2->text())
+        return recusar("Senha não confere.", nullptr);
+
+    const QString email = edtNovoUsuarioemail->text();
+    const RestResponse r =
+        AuthPost("signup",
+                 JsonObjectWriter()
+                     .text("email", email)
+                     .text("password", senha)
+                     .object("data", JsonObjectWriter()
+                                         .text("username", edtNovoUsuarioNome->text())
+                                         .text("email", email))
+                     .toJson(),
+                 {{"Prefer", "return=representation"}});
+    if (r.status == 200) {
+        VerTabUsuarios();
+        GetUsuarios();
+    }
+    JulgarRespostaDeAutenticacao("salvar", r, " Usuário - Novo");
+}

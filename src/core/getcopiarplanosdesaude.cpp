@@ -1,0 +1,45 @@
+#include "core/getcopiarplanosdesaude.h"
+
+#include "core/copiarplanodesaude.h"
+#include "core/transacaolocal.h"
+#include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
+
+namespace {
+
+// Replaces the rows of `tabela` with those of one reply, in one transaction.
+bool copiarTabela(const QString& tabela, const QString& texto, void (*gravar)(const QByteArray&)) {
+    return CopiarResposta(tabela, texto, [&](const QByteArray& resposta) {
+        TTransacaoLocal transacao;
+        TTransacaoLocal::executar("delete from " + tabela);
+        gravar(resposta);
+        transacao.concluir();
+    });
+}
+
+} // namespace
+
+bool Get_Copiar_PlanosDeSaude_ParaLocal() {
+    return copiarTabela("plano_de_saude", "planos de saúde", Copiar_PlanoDeSaude_ParaLocal);
+}
+
+bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal() {
+    return copiarTabela("plano_de_saude_tabelas", "planos de saúde - Tabelas",
+                        Copiar_PlanoDeSaude_Tabelas_ParaLocal);
+}
+
+bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso) {
+    bool contou = false;
+    const int total = VerQuantidadePlanosDeSaude_Procedimentos_ParaLocal(&contou);
+    // Without the count the pages are unknown: the table stays as it is.
+    if (!contou)
+        return false;
+    TTransacaoLocal transacao;
+    TTransacaoLocal::executar("delete from plano_de_saude_procedimentos");
+    // Pages of an unordered table may overlap or skip rows; ordered by id they do not.
+    if (!CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", total / LinhasPorPagina + 1,
+                       "planos de saúde procedimentos", Copiar_PlanoDeSaude_Procedimentos_ParaLocal,
+                       progresso))
+        return false;
+    transacao.concluir();
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/copiarpaginas.h"
+
+// Full copies of the health-plan tables into the local file: each table's rows are replaced by
+// the back end's in one transaction. False when a request was refused (GetRestError has told
+// the user); the table then keeps the rows it had. A failed statement or an unusable reply
+// throws std::runtime_error, a back end out of reach TransportError, and the table keeps its
+// rows then too.
+bool Get_Copiar_PlanosDeSaude_ParaLocal();
+bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal();
+// The procedures in pages of 500 ordered by id, as many pages as the back end's count asks for.
+bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {});

@@ -1,0 +1,159 @@
+#include "views/preexames/preexameprontuario.h"
+
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "core/runstate.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+
+TPreExamePaciente preexameprontuario::PreExamePaciente;
+TPreExameProntuario preexameprontuario::PreExameProntuario;
+
+namespace {
+
+void clear() {
+    preexameprontuario::PreExamePaciente = {};
+    preexameprontuario::PreExameProntuario = {};
+}
+
+const bool registered = runstate::Register(&clear);
+
+const QString Membros = QStringLiteral(
+    "select=id,agendamento_id,paciente_id,user_id,paciente_nome,tonometria_od,tonometria_oe,"
+    "tonometria_horario,tonometria_tipo,ar_esf_od,ar_esf_oe,ar_cil_od,ar_cil_oe,ar_eixo_od,"
+    "ar_eixo_oe,pacientes(data_nascimento)");
+
+// Reads the row again after another station created it first; false when that read fails.
+bool LerDeNovo(qint32 agendamentoId) {
+    const RestResponse leitura = RestGet(ConsultaProntuarioDoAgendamento(agendamentoId));
+    if (GetRestError("get", leitura.status, QString::fromUtf8(leitura.body)))
+        return false;
+    Carregar_Prontuario(leitura.body);
+    return preexameprontuario::PreExameProntuario.Id > 0;
+}
+
+} // namespace
+
+QString ConsultaProntuarioDoAgendamento(qint32 agendamentoId) {
+    return QStringLiteral("prontuario?agendamento_id=eq.") + QString::number(agendamentoId) + u'&' +
+           Membros;
+}
+
+QString ConsultaCriarProntuario() {
+    return QStringLiteral("prontuario?") + Membros;
+}
+
+QByteArray CorpoCriarProntuario(const TPreExamePaciente& paciente,
+                                const TPreExameProntuario& prontuario) {
+    JsonObjectWriter corpo;
+    corpo.integer("agendamento_id", prontuario.AgendamentoId)
+        .integer("paciente_id", paciente.Id)
+        .text("paciente_nome", paciente.Nome)
+        .integer("agenda_id", prontuario.AgendaId);
+    // A booking without a professional has no user: the column takes null, never "".
+    if (prontuario.UserID.isEmpty())
+        corpo.null("user_id");
+    else
+        corpo.text("user_id", prontuario.UserID);
+    return corpo.toJson();
+}
+
+QByteArray CorpoPreExame(const TPreExameProntuario& p) {
+    JsonObjectWriter corpo;
+    corpo.text("tonometria_od", p.TonometriaOd).text("tonometria_oe", p.TonometriaOe);
+    // Without a time the stored one stays.
+    if (!p.TonometriaHorario.isEmpty())
+        corpo.text("tonometria_horario", p.TonometriaHorario);
+    corpo.text("tonometria_tipo", p.TonometriaTipo)
+        .text("ar_esf_od", p.AR_Esf_OD)
+        .text("ar_esf_oe", p.AR_Esf_OE)
+        .text("ar_cil_od", p.AR_Cil_OD)
+        .text("ar_cil_oe", p.AR_Cil_OE)
+        .text("ar_eixo_od", p.AR_Eixo_OD)
+        .text("ar_eixo_oe", p.AR_Eixo_OE);
+    return corpo.toJson();
+}
+
+bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 AgendamentoId,
+                            const QString& userID, const QString& PacienteNome,
+                            const QString& Profissional) {
+    using namespace preexameprontuario;
+    PreExamePaciente = {};
+    PreExameProntuario = {};
+    PreExamePaciente.Id = PacienteId;
+    PreExamePaciente.Nome = PacienteNome;
+    PreExameProntuario.AgendaId = AgendaId;
+    PreExameProntuario.UserID = userID;
+    PreExameProntuario.AgendamentoId = AgendamentoId;
+    PreExameProntuario.Profissional = Profissional;
+
+    const RestResponse leitura = RestGet(ConsultaProntuarioDoAgendamento(AgendamentoId));
+    if (GetRestError("get", leitura.status, QString::fromUtf8(leitura.body)))
+        return false;
+    const QJsonArray linhas = JsonParseArray(leitura.body);
+    if (!linhas.isEmpty()) {
+        Carregar_Prontuario(leitura.body);
+        return PreExameProntuario.Id > 0;
+    }
+    // Only a reply that is a real empty list means "no row yet".
+    if (leitura.body.trimmed() != "[]")
+        return false;
+
+    const RestResponse criacao =
+        RestPost(ConsultaCriarProntuario(),
+                 CorpoCriarProntuario(PreExamePaciente, PreExameProntuario), true);
+    // Another station created the row between our read and our write: it is the same row.
+    if (criacao.status == 409)
+        return LerDeNovo(AgendamentoId);
+    if (GetRestError("post", criacao.status, QString::fromUtf8(criacao.body)))
+        return false;
+    Carregar_Prontuario(criacao.body);
+    return PreExameProntuario.Id > 0;
+}
+
+void Carregar_Prontuario(const QByteArray& resposta) {
+    using namespace preexameprontuario;
+    for (const QJsonValue linha : JsonParseArray(resposta)) {
+        auto texto = [&linha](const char* membro, QString& campo) {
+            if (JsonHas(linha, membro))
+                campo = JsonText(linha, membro);
+        };
+        if (JsonHas(linha, "id"))
+            PreExameProntuario.Id = qint32(JsonInt(linha, "id"));
+        if (JsonHas(linha, "agendamento_id"))
+            PreExameProntuario.AgendamentoId = qint32(JsonInt(linha, "agendamento_id"));
+        if (JsonHas(linha, "paciente_id"))
+            PreExameProntuario.PacienteId = qint32(JsonInt(linha, "paciente_id"));
+        texto("tonometria_od", PreExameProntuario.TonometriaOd);
+        texto("tonometria_oe", PreExameProntuario.TonometriaOe);
+        texto("tonometria_horario", PreExameProntuario.TonometriaHorario);
+        texto("tonometria_tipo", PreExameProntuario.TonometriaTipo);
+        texto("ar_esf_od", PreExameProntuario.AR_Esf_OD);
+        texto("ar_esf_oe", PreExameProntuario.AR_Esf_OE);
+        texto("ar_cil_od", PreExameProntuario.AR_Cil_OD);
+        texto("ar_cil_oe", PreExameProntuario.AR_Cil_OE);
+        texto("ar_eixo_od", PreExameProntuario.AR_Eixo_OD);
+        texto("ar_eixo_oe", PreExameProntuario.AR_Eixo_OE);
+        if (JsonHas(linha, "pacientes.data_nascimento")) {
+            const QString data = JsonText(linha, "pacientes.data_nascimento");
+            PreExamePaciente.DataNascimento =
+                QDate(data.mid(0, 4).toInt(), data.mid(5, 2).toInt(), data.mid(8, 2).toInt());
+        }
+    }
+}
+
+bool PreExames_Salvar() {
+    const TPreExameProntuario& p = preexameprontuario::PreExameProntuario;
+    const RestResponse resposta = RestPatch(
+        QStringLiteral("prontuario?id=eq.") + QString::number(p.Id), CorpoPreExame(p), true);
+    if (GetRestError("patch", resposta.status, QString::fromUtf8(resposta.body)))
+        return false;
+    // A PATCH that matched no row answers an empty list: nothing was stored.
+    if (resposta.status == 200 && JsonParseArray(resposta.body).isEmpty()) {
+        Dialogs::Message("As medidas não foram gravadas: o prontuário desta consulta não foi "
+                         "encontrado.");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,387 @@
+#include "views/preexames/tabpreexame.h"
+
+#include "componentes/combocheckbox.h"
+#include "componentes/gradedodia.h"
+#include "core/calcularidade.h"
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/preexames/preexameprontuario.h"
+#include "views/preexames/preexames.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using preexameprontuario::PreExamePaciente;
+using preexameprontuario::PreExameProntuario;
+
+namespace {
+
+QLineEdit* campo(const char* nome, QWidget* parent, int largura = 70) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(nome);
+    edit->setFixedWidth(largura);
+    return edit;
+}
+
+QToolButton* botaoDeTipo(const char* nome, const QString& texto, QWidget* parent) {
+    auto* botao = new QToolButton(parent);
+    botao->setObjectName(nome);
+    botao->setText(texto);
+    botao->setCheckable(true);
+    botao->setAutoRaise(false);
+    return botao;
+}
+
+} // namespace
+
+TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
+                           const QPixmap& botaoDetalhes, QWidget* parent)
+    : QWidget(parent), m_agendamentos(agendamentos), m_recarregarDia(std::move(recarregarDia)) {
+    setObjectName("tabPreExame");
+    mPreExameAgendamentosAutorizacoes = new TMemoryTable(
+        {{"descricao", TFieldType::Text}, {"plano_de_saude_nome", TFieldType::Text}}, this);
+
+    KGridPreExames = new TGradeDoDia(this);
+    KGridPreExames->setObjectName("KGridPreExames");
+    KGridPreExames->SetBotao(botaoDetalhes);
+    KGridPreExames->SetDescreverCelula(
+        [this](int col, int row) { return PreExamesDescreverCelula(*KGridPreExames, col, row); });
+    KGridPreExames->installEventFilter(this);
+    connect(KGridPreExames, &QTableWidget::cellClicked, this,
+            [this](int row, int col) { KGridPreExamesMouseClickCell(col, row); });
+
+    m_escolha = new QLabel("Escolha um paciente", this);
+    m_escolha->setAlignment(Qt::AlignCenter);
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(KGridPreExames, 1);
+    corpo->addWidget(CriarDetalhes(), 1);
+    corpo->addWidget(m_escolha, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(CriarCabecalho());
+    layout->addLayout(corpo, 1);
+    EsconderDetalhes();
+}
+
+QWidget* TTabPreExame::CriarCabecalho() {
+    auto* cabecalho = new QWidget(this);
+    auto* layout = new QHBoxLayout(cabecalho);
+    btnConsultasAtualizarPreExame = new QPushButton("Atualizar", cabecalho);
+    btnConsultasAtualizarPreExame->setObjectName("btnConsultasAtualizarPreExame");
+    ckPreExamesSituacaoAtendimento = new TComboCheckBox(cabecalho);
+    ckPreExamesSituacaoAtendimento->setObjectName("ckPreExamesSituacaoAtendimento");
+    ckPreExamesSituacaoAtendimento->AddItems(SituacoesDoPreExame);
+    ckPreExamesSituacaoAtendimento->setMinimumWidth(360);
+    layout->addWidget(ckPreExamesSituacaoAtendimento);
+    layout->addStretch();
+    layout->addWidget(btnConsultasAtualizarPreExame);
+    connect(btnConsultasAtualizarPreExame, &QPushButton::clicked, this,
+            &TTabPreExame::btnConsultasAtualizarPreExameClick);
+    connect(ckPreExamesSituacaoAtendimento, &TComboCheckBox::ItemChange, this,
+            &TTabPreExame::ckPreExamesSituacaoAtendimentoItemChange);
+    return cabecalho;
+}
+
+QWidget* TTabPreExame::CriarDetalhes() {
+    pnlPreExameDetalhes = new QWidget(this);
+    pnlPreExameDetalhes->setObjectName("pnlPreExameDetalhes");
+    lblPreExameNome = new QLabel(pnlPreExameDetalhes);
+    lblPreExameNome->setObjectName("lblPreExameNome");
+    QFont grande = lblPreExameNome->font();
+    grande.setPointSize(grande.pointSize() + 3);
+    grande.setBold(true);
+    lblPreExameNome->setFont(grande);
+    lblPreExameId = new QLabel(pnlPreExameDetalhes);
+    lblPreExameId->setObjectName("lblPreExameId");
+    lblPreExameDataNascimento = new QLabel(pnlPreExameDetalhes);
+    lblPreExameDataNascimento->setObjectName("lblPreExameDataNascimento");
+
+    gridExamesAutorizados = new QTableView(pnlPreExameDetalhes);
+    gridExamesAutorizados->setObjectName("gridExamesAutorizados");
+    auto* modelo = new TMemoryTableModel(
+        mPreExameAgendamentosAutorizacoes,
+        {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(220),
+         TGridColumn::data("descricao", "Exames").setWidth(260)},
+        gridExamesAutorizados);
+    modelo->attach(gridExamesAutorizados);
+    gridExamesAutorizados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridExamesAutorizados->verticalHeader()->hide();
+    gridExamesAutorizados->horizontalHeader()->setStretchLastSection(true);
+    gridExamesAutorizados->setMaximumHeight(120);
+
+    PageControlPreExame = new QTabWidget(pnlPreExameDetalhes);
+    PageControlPreExame->setObjectName("PageControlPreExame");
+    tabPreExames = CriarPaginaPreExames();
+    tabPreExamesExame = new QWidget(PageControlPreExame);
+    tabPreExamesExame->setObjectName("tabPreExamesExame");
+    PageControlPreExame->addTab(tabPreExames, "Pré exames");
+    PageControlPreExame->addTab(tabPreExamesExame, "Exames");
+    // The page is made current from code only; the exam files arrive with their own panel.
+    PageControlPreExame->setTabVisible(0, false);
+    PageControlPreExame->setTabEnabled(1, false);
+
+    auto* layout = new QVBoxLayout(pnlPreExameDetalhes);
+    layout->addWidget(lblPreExameNome);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(lblPreExameId);
+    linha->addSpacing(24);
+    linha->addWidget(lblPreExameDataNascimento);
+    linha->addStretch();
+    layout->addLayout(linha);
+    layout->addWidget(gridExamesAutorizados);
+    layout->addWidget(PageControlPreExame, 1);
+    return pnlPreExameDetalhes;
+}
+
+QWidget* TTabPreExame::CriarPaginaPreExames() {
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName("tabPreExames");
+    edtPreExameTonometriaOd = campo("edtPreExameTonometriaOd", pagina);
+    edtPreExameTonometriaOe = campo("edtPreExameTonometriaOe", pagina);
+    edtPreExameTonometriaHorario = campo("edtPreExameTonometriaHorario", pagina);
+    edtPreExameTonometriaHorario->setText("12:00");
+    UsarMascaraHorario(edtPreExameTonometriaHorario);
+    btnPreExameTonometriaSopro = botaoDeTipo("btnPreExameTonometriaSopro", "Sopro", pagina);
+    btnPreExameTonometriaAplanacao =
+        botaoDeTipo("btnPreExameTonometriaAplanacao", "Aplanação", pagina);
+    btnPreExameTonometriaPascal = botaoDeTipo("btnPreExameTonometriaPascal", "Pascal", pagina);
+    btnPreExameTonometriaTonoPen = botaoDeTipo("btnPreExameTonometriaTonoPen", "Tono-Pen", pagina);
+    btnPreExameSalvar = new QPushButton("Salvar", pagina);
+    btnPreExameSalvar->setObjectName("btnPreExameSalvar");
+    btnPreExameSalvar->setEnabled(false);
+    PreExameAR_Esf_OD = campo("PreExameAR_Esf_OD", pagina);
+    PreExameAR_Cil_OD = campo("PreExameAR_Cil_OD", pagina);
+    PreExameAR_Eixo_OD = campo("PreExameAR_Eixo_OD", pagina);
+    PreExameAR_Esf_OE = campo("PreExameAR_Esf_OE", pagina);
+    PreExameAR_Cil_OE = campo("PreExameAR_Cil_OE", pagina);
+    PreExameAR_Eixo_OE = campo("PreExameAR_Eixo_OE", pagina);
+
+    auto* grade = new QGridLayout(pagina);
+    auto* titulo = [pagina](const QString& texto) {
+        auto* label = new QLabel(texto, pagina);
+        QFont negrito = label->font();
+        negrito.setBold(true);
+        label->setFont(negrito);
+        return label;
+    }("Tonometria");
+    grade->addWidget(titulo, 0, 0, 1, 4);
+    auto* tonometria = new QHBoxLayout;
+    tonometria->addWidget(new QLabel("OD", pagina));
+    tonometria->addWidget(edtPreExameTonometriaOd);
+    tonometria->addWidget(new QLabel("OE", pagina));
+    tonometria->addWidget(edtPreExameTonometriaOe);
+    tonometria->addWidget(new QLabel("às", pagina));
+    tonometria->addWidget(edtPreExameTonometriaHorario);
+    tonometria->addSpacing(12);
+    for (QToolButton* b : {btnPreExameTonometriaSopro, btnPreExameTonometriaAplanacao,
+                           btnPreExameTonometriaPascal, btnPreExameTonometriaTonoPen})
+        tonometria->addWidget(b);
+    tonometria->addStretch();
+    tonometria->addWidget(btnPreExameSalvar);
+    grade->addLayout(tonometria, 1, 0, 1, 6);
+
+    auto* ar = new QLabel("Auto Refração", pagina);
+    ar->setFont(titulo->font());
+    grade->addWidget(ar, 2, 0, 1, 4);
+    const struct {
+        const char* olho;
+        QLineEdit *esf, *cil, *eixo;
+    } olhos[] = {{"OD", PreExameAR_Esf_OD, PreExameAR_Cil_OD, PreExameAR_Eixo_OD},
+                 {"OE", PreExameAR_Esf_OE, PreExameAR_Cil_OE, PreExameAR_Eixo_OE}};
+    int linha = 3;
+    for (const auto& o : olhos) {
+        grade->addWidget(new QLabel(o.olho, pagina), linha, 0);
+        grade->addWidget(o.esf, linha, 1);
+        grade->addWidget(o.cil, linha, 2);
+        grade->addWidget(new QLabel("x", pagina), linha, 3);
+        grade->addWidget(o.eixo, linha, 4);
+        ++linha;
+    }
+    grade->setColumnStretch(5, 1);
+    grade->setRowStretch(linha, 1);
+
+    for (QLineEdit* e :
+         {edtPreExameTonometriaOd, edtPreExameTonometriaOe, edtPreExameTonometriaHorario,
+          PreExameAR_Esf_OD, PreExameAR_Cil_OD, PreExameAR_Eixo_OD, PreExameAR_Esf_OE,
+          PreExameAR_Cil_OE, PreExameAR_Eixo_OE})
+        e->installEventFilter(this);
+    const std::pair<QToolButton*, const char*> tipos[] = {
+        {btnPreExameTonometriaSopro, "Sopro"},
+        {btnPreExameTonometriaAplanacao, "Aplanação"},
+        {btnPreExameTonometriaPascal, "Pascal"},
+        {btnPreExameTonometriaTonoPen, "Tono-Pen"}};
+    for (const auto& [botao, tipo] : tipos) {
+        const QString texto = QString::fromUtf8(tipo);
+        connect(botao, &QToolButton::clicked, this,
+                [this, botao, texto] { PreExames_SelecionarTonometriaTipo(botao, texto); });
+    }
+    connect(btnPreExameSalvar, &QPushButton::clicked, this, &TTabPreExame::btnPreExameSalvarClick);
+    return pagina;
+}
+
+void TTabPreExame::EsconderDetalhes() {
+    pnlPreExameDetalhes->hide();
+    m_escolha->show();
+}
+
+void TTabPreExame::PreExamesPrePreencherSituacaoAtendimento() {
+    if (!ckPreExamesSituacaoAtendimento->CheckedItems().isEmpty())
+        return;
+    m_marcando = true;
+    for (const QString& situacao : SituacoesPadraoDoPreExame)
+        ckPreExamesSituacaoAtendimento->SetChecked(int(SituacoesDoPreExame.indexOf(situacao)),
+                                                   true);
+    m_marcando = false;
+}
+
+void TTabPreExame::AbrirPreExames() {
+    PreExamesPrePreencherSituacaoAtendimento();
+    PreencherGridPreExames(*m_agendamentos, ckPreExamesSituacaoAtendimento->CheckedItems(),
+                           KGridPreExames);
+}
+
+void TTabPreExame::ckPreExamesSituacaoAtendimentoItemChange() {
+    if (!m_marcando)
+        AbrirPreExames();
+}
+
+void TTabPreExame::btnConsultasAtualizarPreExameClick() {
+    m_recarregarDia();
+    AbrirPreExames();
+}
+
+void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
+    const qint32 id = PreExamesMouseClickCell(ACol, ARow, *KGridPreExames);
+    if (id <= 0)
+        return;
+    int linha = -1;
+    for (int i = 0; i < m_agendamentos->recordCount() && linha < 0; ++i)
+        if (m_agendamentos->record(i).asInteger("id") == id)
+            linha = i;
+    if (linha < 0)
+        return;
+    const TRecordView a = m_agendamentos->record(linha);
+    if (a.asInteger("paciente_id") <= 0) {
+        EsconderDetalhes();
+        return;
+    }
+    AbrirOuCriarProntuario(qint32(a.asInteger("paciente_id")), qint32(a.asInteger("agenda_id")), id,
+                           a.asString("user_id"), a.asString("paciente_nome"),
+                           a.asString("agendas_profissional"));
+    PreExame_ExibirPacienteDetalhes();
+    // Without a loaded row there is nothing "Salvar" could store the values into.
+    btnPreExameSalvar->setEnabled(PreExameProntuario.Id > 0);
+    m_escolha->hide();
+    pnlPreExameDetalhes->show();
+    PreExame_AbrirAgendamentosAutorizacoes(id);
+    PageControlPreExame->setCurrentWidget(tabPreExames);
+}
+
+void TTabPreExame::PreExame_ExibirPacienteDetalhes() {
+    // Every choice shows its own patient, with or without a birth date: values left on screen
+    // from the last patient would be saved into this one's record.
+    lblPreExameNome->setText(PreExamePaciente.Nome);
+    lblPreExameId->setText(QString::number(PreExamePaciente.Id));
+    const QDate nascimento = PreExamePaciente.DataNascimento;
+    lblPreExameDataNascimento->setText(nascimento.isValid()
+                                           ? nascimento.toString("dd/MM/yyyy") + " - " +
+                                                 CalcularIdade(nascimento, relogio::Agora().date())
+                                           : QString());
+    edtPreExameTonometriaOd->setText(PreExameProntuario.TonometriaOd);
+    edtPreExameTonometriaOe->setText(PreExameProntuario.TonometriaOe);
+    edtPreExameTonometriaHorario->setText(PreExameProntuario.TonometriaHorario.left(5));
+    PreExameAR_Esf_OD->setText(PreExameProntuario.AR_Esf_OD);
+    PreExameAR_Esf_OE->setText(PreExameProntuario.AR_Esf_OE);
+    PreExameAR_Cil_OD->setText(PreExameProntuario.AR_Cil_OD);
+    PreExameAR_Cil_OE->setText(PreExameProntuario.AR_Cil_OE);
+    PreExameAR_Eixo_OD->setText(PreExameProntuario.AR_Eixo_OD);
+    PreExameAR_Eixo_OE->setText(PreExameProntuario.AR_Eixo_OE);
+    const QString& tipo = PreExameProntuario.TonometriaTipo;
+    btnPreExameTonometriaSopro->setChecked(tipo == "Sopro");
+    btnPreExameTonometriaAplanacao->setChecked(tipo == "Aplanação");
+    btnPreExameTonometriaPascal->setChecked(tipo == "Pascal");
+    btnPreExameTonometriaTonoPen->setChecked(tipo == "Tono-Pen");
+}
+
+void TTabPreExame::PreExame_AbrirAgendamentosAutorizacoes(qint32 agendamentoId) {
+    const RestResponse resposta = RestGet(
+        QStringLiteral("agendamentos_autorizacoes?agendamento_id=eq.") +
+        QString::number(agendamentoId) + QStringLiteral("&select=descricao,plano_de_saude_nome"));
+    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
+        return;
+    mPreExameAgendamentosAutorizacoes->emptyTable();
+    mPreExameAgendamentosAutorizacoes->appendJson(resposta.body);
+    mPreExameAgendamentosAutorizacoes->first();
+}
+
+void TTabPreExame::PreExames_SelecionarTonometriaTipo(QToolButton* botao, const QString& tipo) {
+    // One group: at most one button down; a click on the one down raises it.
+    for (QToolButton* b : {btnPreExameTonometriaSopro, btnPreExameTonometriaAplanacao,
+                           btnPreExameTonometriaPascal, btnPreExameTonometriaTonoPen})
+        if (b != botao)
+            b->setChecked(false);
+    PreExameProntuario.TonometriaTipo = botao->isChecked() ? tipo : QString();
+}
+
+bool TTabPreExame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == KGridPreExames && event->type() == QEvent::Resize)
+        AjustarLargurasPreExames(KGridPreExames);
+    if (event->type() == QEvent::FocusOut)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            SairDoCampo(edit);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTabPreExame::SairDoCampo(QLineEdit* campo) {
+    TPreExameProntuario& p = PreExameProntuario;
+    if (campo == edtPreExameTonometriaOd) {
+        p.TonometriaOd = campo->text();
+    } else if (campo == edtPreExameTonometriaOe) {
+        edtPreExameTonometriaHorario->setText(relogio::Agora().time().toString("hh:mm"));
+        p.TonometriaOe = campo->text();
+        p.TonometriaHorario = edtPreExameTonometriaHorario->text();
+    } else if (campo == edtPreExameTonometriaHorario) {
+        const QString texto = campo->text();
+        try {
+            if (!texto.isEmpty())
+                TextoParaHorario(texto);
+            p.TonometriaHorario = texto;
+        } catch (const TEntradaInvalida& erro) {
+            Dialogs::Message(erro.mensagem());
+            campo->setFocus();
+        }
+    } else if (campo == PreExameAR_Esf_OD) {
+        p.AR_Esf_OD = campo->text();
+    } else if (campo == PreExameAR_Esf_OE) {
+        p.AR_Esf_OE = campo->text();
+    } else if (campo == PreExameAR_Cil_OD) {
+        p.AR_Cil_OD = campo->text();
+    } else if (campo == PreExameAR_Cil_OE) {
+        p.AR_Cil_OE = campo->text();
+    } else if (campo == PreExameAR_Eixo_OD) {
+        p.AR_Eixo_OD = campo->text();
+    } else if (campo == PreExameAR_Eixo_OE) {
+        p.AR_Eixo_OE = campo->text();
+    }
+}
+
+void TTabPreExame::btnPreExameSalvarClick() {
+    // The field still being typed in is stored too, as if it had been left.
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
+        SairDoCampo(edit);
+    PreExames_Salvar();
+}

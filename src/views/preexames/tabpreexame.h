@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class TComboCheckBox;
+class TGradeDoDia;
+class TMemoryTable;
+
+// The "Pré exame" page of the main window: the day's patients in the ticked situations, and for
+// the chosen one the measurements of the pre-exam (pressures, tonometry, auto-refraction) that
+// the doctor finds in the record. The list is read from the board's table of the day's
+// appointments, which the page never filters or moves.
+class TTabPreExame : public QWidget {
+    Q_OBJECT
+public:
+    // agendamentos: the board's day table. recarregarDia: reloads it (and the board) for the
+    // calendar's day.
+    TTabPreExame(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
+                 const QPixmap& botaoDetalhes, QWidget* parent = nullptr);
+
+    // The page's one reload: default ticks, then the list from the table as loaded.
+    void AbrirPreExames();
+    void PreExamesPrePreencherSituacaoAtendimento();
+    void btnConsultasAtualizarPreExameClick();
+    void KGridPreExamesMouseClickCell(int ACol, int ARow);
+    void btnPreExameSalvarClick();
+    // Hides the patient panel (the main window does on other pages).
+    void EsconderDetalhes();
+
+    QPushButton* btnConsultasAtualizarPreExame = nullptr;
+    TComboCheckBox* ckPreExamesSituacaoAtendimento = nullptr;
+    TGradeDoDia* KGridPreExames = nullptr;
+    QWidget* pnlPreExameDetalhes = nullptr;
+    QLabel* lblPreExameNome = nullptr;
+    QLabel* lblPreExameId = nullptr;
+    QLabel* lblPreExameDataNascimento = nullptr;
+    QTableView* gridExamesAutorizados = nullptr;
+    TMemoryTable* mPreExameAgendamentosAutorizacoes = nullptr;
+    QTabWidget* PageControlPreExame = nullptr;
+    QWidget* tabPreExames = nullptr;
+    QWidget* tabPreExamesExame = nullptr;
+    QLineEdit* edtPreExameTonometriaOd = nullptr;
+    QLineEdit* edtPreExameTonometriaOe = nullptr;
+    QLineEdit* edtPreExameTonometriaHorario = nullptr;
+    QToolButton* btnPreExameTonometriaSopro = nullptr;
+    QToolButton* btnPreExameTonometriaAplanacao = nullptr;
+    QToolButton* btnPreExameTonometriaPascal = nullptr;
+    QToolButton* btnPreExameTonometriaTonoPen = nullptr;
+    QPushButton* btnPreExameSalvar = nullptr;
+    QLineEdit* PreExameAR_Esf_OD = nullptr;
+    QLineEdit* PreExameAR_Cil_OD = nullptr;
+    QLineEdit* PreExameAR_Eixo_OD = nullptr;
+    QLineEdit* PreExameAR_Esf_OE = nullptr;
+    QLineEdit* PreExameAR_Cil_OE = nullptr;
+    QLineEdit* PreExameAR_Eixo_OE = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* CriarCabecalho();
+    QWidget* CriarDetalhes();
+    QWidget* CriarPaginaPreExames();
+    // Writes the loaded records into the labels, edits and type buttons.
+    void PreExame_ExibirPacienteDetalhes();
+    void PreExame_AbrirAgendamentosAutorizacoes(qint32 agendamentoId);
+    // What leaving a field does: copies its text into the record.
+    void SairDoCampo(QLineEdit* campo);
+    void PreExames_SelecionarTonometriaTipo(QToolButton* botao, const QString& tipo);
+    void ckPreExamesSituacaoAtendimentoItemChange();
+
+    const TMemoryTable* m_agendamentos;
+    std::function<void()> m_recarregarDia;
+    QLabel* m_escolha = nullptr; // "Escolha um paciente", while the panel is hidden
+    bool m_marcando = false;     // ticks set from code rebuild the list once
+};

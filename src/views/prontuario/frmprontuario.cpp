@@ -1,0 +1,385 @@
+// The record window's controls, built once when it is created.
+#include "views/prontuario/frmprontuario.h"
+
+#include "core/mascara.h"
+#include "platform/memtable/memorytable.h"
+#include "views/prontuario/prontuario.h"
+
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+const QColor Cabecalho(0x5a, 0x5a, 0x5a);
+
+template <class W> W* nomeado(W* widget, const char* nome) {
+    widget->setObjectName(nome);
+    return widget;
+}
+
+QPlainTextEdit* memo(const char* nome, QWidget* parent) {
+    auto* m = nomeado(new QPlainTextEdit(parent), nome);
+    m->setTabChangesFocus(true);
+    return m;
+}
+
+QLineEdit* edit(const char* nome, QWidget* parent, int largura) {
+    auto* e = nomeado(new QLineEdit(parent), nome);
+    e->setMaxLength(20);
+    e->setFixedWidth(largura);
+    return e;
+}
+
+QComboBox* lista(const char* nome, const QStringList& itens, QWidget* parent) {
+    auto* c = nomeado(new QComboBox(parent), nome);
+    c->addItems(itens);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QLabel* titulo(const QString& texto, QWidget* parent) {
+    auto* l = new QLabel(texto, parent);
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFont(negrito);
+    return l;
+}
+
+// A memo under its caption.
+QWidget* comTitulo(const QString& texto, QWidget* campo, QWidget* parent) {
+    auto* caixa = new QWidget(parent);
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(titulo(texto, caixa));
+    layout->addWidget(campo, 1);
+    return caixa;
+}
+
+} // namespace
+
+void TfrmProntuario::Abrir(QWidget* owner, qint32 pacienteId, qint32 agendamentoId) {
+    TfrmProntuario janela(owner);
+    janela.AbrirProntuario(pacienteId, agendamentoId);
+    janela.exec();
+}
+
+TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmProntuario");
+    setWindowTitle("Prontuário");
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    resize(1400, 900);
+    CriarTabelas();
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(CriarColunaEsquerda());
+    corpo->addWidget(CriarProntuario(), 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CriarCabecalho());
+    layout->addLayout(corpo, 1);
+    layout->addWidget(CriarRodape());
+    BloquearMemosEEdits(true);
+}
+
+void TfrmProntuario::CriarTabelas() {
+    mAgendamentos = new TMemoryTable({{"id", TFieldType::Integer},
+                                      {"data", TFieldType::Date},
+                                      {"paciente_id", TFieldType::Integer},
+                                      {"paciente_nome", TFieldType::Text},
+                                      {"data_nascimento", TFieldType::Date},
+                                      {"agenda_id", TFieldType::Integer},
+                                      {"hpp", TFieldType::Text},
+                                      {"profissao", TFieldType::Text}},
+                                     this);
+    mProntuarios = new TMemoryTable(this);
+    for (const char* campo : {"paciente_nome", "user_id", "profissional_nome"})
+        mProntuarios->addField(campo, TFieldType::Text);
+    for (const char* campo : {"id", "agendamento_id", "paciente_id", "versao"})
+        mProntuarios->addField(campo, TFieldType::Integer);
+    for (const QString& membro : ProntuarioMembros)
+        mProntuarios->addField(membro, TFieldType::Text);
+    mTonometriaGrafico = new TMemoryTable({{"data", TFieldType::Date},
+                                           {"tonometria_od", TFieldType::Text},
+                                           {"tonometria_oe", TFieldType::Text},
+                                           {"prontuario_id", TFieldType::Integer}},
+                                          this);
+}
+
+QWidget* TfrmProntuario::CriarCabecalho() {
+    auto* barra = new QWidget(this);
+    barra->setAutoFillBackground(true);
+    QPalette cores = barra->palette();
+    cores.setColor(QPalette::Window, Cabecalho);
+    cores.setColor(QPalette::WindowText, QColor(0xfd, 0xfd, 0xfd));
+    barra->setPalette(cores);
+    dbPacienteID = nomeado(new QLabel(barra), "dbPacienteID");
+    dbPacienteNome = nomeado(new QLabel(barra), "dbPacienteNome");
+    QFont grande = dbPacienteNome->font();
+    grande.setPointSize(grande.pointSize() + 4);
+    grande.setBold(true);
+    dbPacienteNome->setFont(grande);
+    dbDataNascimento = nomeado(new QLabel(barra), "dbDataNascimento");
+    lblIdade = nomeado(new QLabel(barra), "lblIdade");
+    lblProfissao = nomeado(new QLabel(barra), "lblProfissao");
+    lblHpp = nomeado(new QLabel(barra), "lblHpp");
+    lblHpp->setWordWrap(true);
+    // The prescription window arrives with its own work; until then the tile is off.
+    Panel1 = nomeado(new QPushButton("Prescrição", barra), "Panel1");
+    Panel1->setEnabled(false);
+
+    auto* layout = new QHBoxLayout(barra);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->addWidget(dbPacienteID);
+    layout->addSpacing(12);
+    layout->addWidget(dbPacienteNome);
+    layout->addSpacing(30);
+    auto* nascimento = new QVBoxLayout;
+    nascimento->addWidget(dbDataNascimento);
+    nascimento->addWidget(lblIdade);
+    layout->addLayout(nascimento);
+    layout->addSpacing(100);
+    auto* pessoa = new QVBoxLayout;
+    pessoa->addWidget(lblProfissao);
+    pessoa->addWidget(lblHpp);
+    layout->addLayout(pessoa, 1);
+    layout->addWidget(Panel1);
+    return barra;
+}
+
+QWidget* TfrmProntuario::CriarColunaEsquerda() {
+    auto* coluna = nomeado(new QWidget(this), "pnlEsquerdo");
+    coluna->setFixedWidth(300);
+    scrollConsultas = nomeado(new QScrollArea(coluna), "scrollConsultas");
+    scrollConsultas->setWidgetResizable(true);
+    auto* lista = new QWidget;
+    m_consultas = new QVBoxLayout(lista);
+    m_consultas->setContentsMargins(0, 0, 0, 0);
+    m_consultas->setSpacing(1);
+    m_consultas->addStretch();
+    scrollConsultas->setWidget(lista);
+    gridAutorizacoes = nomeado(new QTableView(coluna), "gridAutorizacoes");
+    gridAutorizacoes->setMaximumHeight(160);
+    auto* layout = new QVBoxLayout(coluna);
+    layout->addWidget(titulo("Consultas anteriores", coluna));
+    layout->addWidget(scrollConsultas, 1);
+    layout->addWidget(titulo("Procedimentos autorizados", coluna));
+    layout->addWidget(gridAutorizacoes);
+    return coluna;
+}
+
+QWidget* TfrmProntuario::CriarProntuario() {
+    auto* area = new QWidget(this);
+    dbAnamnese = memo("dbAnamnese", area);
+    dbBiomicroscopia = memo("dbBiomicroscopia", area);
+    dbMapeamento = memo("dbMapeamento", area);
+    mmObservacoes = memo("mmObservacoes", area);
+    dbDiagnostico = memo("dbDiagnostico", area);
+    dbConduta = memo("dbConduta", area);
+    mmCID = memo("mmCID", area);
+
+    auto* pnl01 = nomeado(new QWidget(area), "pnl01");
+    auto* l01 = new QHBoxLayout(pnl01);
+    l01->setContentsMargins(0, 0, 0, 0);
+    l01->addWidget(comTitulo("Anamnese", dbAnamnese, pnl01));
+    l01->addWidget(comTitulo("Biomicroscopia", dbBiomicroscopia, pnl01));
+
+    auto* pnl03 = nomeado(new QWidget(area), "pnl03");
+    auto* l03 = new QHBoxLayout(pnl03);
+    l03->setContentsMargins(0, 0, 0, 0);
+    l03->addWidget(CriarTonometria());
+    l03->addWidget(comTitulo("Mapeamento de retina", dbMapeamento, pnl03), 2);
+    l03->addWidget(comTitulo("Observações", mmObservacoes, pnl03), 1);
+
+    auto* pnl04 = nomeado(new QWidget(area), "pnl04");
+    auto* grafico = new QChart;
+    grafico->legend()->hide();
+    grafico->setMargins(QMargins(4, 4, 4, 4));
+    m_serieOD = new QLineSeries(grafico);
+    m_serieOE = new QLineSeries(grafico);
+    const std::pair<QLineSeries*, QColor> series[] = {{m_serieOD, QColor(0x00, 0x32, 0x96)},
+                                                      {m_serieOE, QColor(0x9f, 0x1c, 0x1c)}};
+    for (const auto& [serie, cor] : series) {
+        serie->setPen(QPen(QColor(Qt::lightGray), 1));
+        serie->setPointsVisible(true);
+        serie->setMarkerSize(6);
+        serie->setColor(cor);
+        grafico->addSeries(serie);
+    }
+    m_eixoData = new QDateTimeAxis(grafico);
+    m_eixoData->setFormat("dd/MM/yyyy");
+    m_eixoPressao = new QValueAxis(grafico);
+    m_eixoPressao->setRange(0, 40);
+    m_eixoPressao->setTickCount(5);
+    m_eixoPressao->setLabelFormat("%d");
+    grafico->addAxis(m_eixoData, Qt::AlignBottom);
+    grafico->addAxis(m_eixoPressao, Qt::AlignLeft);
+    for (QLineSeries* serie : {m_serieOD, m_serieOE}) {
+        serie->attachAxis(m_eixoData);
+        serie->attachAxis(m_eixoPressao);
+    }
+    chartTonometria = nomeado(new QChartView(grafico, pnl04), "chartTonometria");
+    chartTonometria->setRenderHint(QPainter::Antialiasing);
+    gridExames = nomeado(new QTableView(pnl04), "gridExames");
+    auto* l04 = new QHBoxLayout(pnl04);
+    l04->setContentsMargins(0, 0, 0, 0);
+    l04->addWidget(chartTonometria, 2);
+    auto* exames = new QLabel("Exames", pnl04);
+    exames->setObjectName("lblexames");
+    l04->addWidget(exames, 0, Qt::AlignTop);
+    l04->addWidget(gridExames, 1);
+
+    auto* pnl05 = nomeado(new QWidget(area), "pnl05");
+    auto* l05 = new QHBoxLayout(pnl05);
+    l05->setContentsMargins(0, 0, 0, 0);
+    l05->addWidget(comTitulo("Diagnóstico", dbDiagnostico, pnl05), 2);
+    l05->addWidget(comTitulo("Conduta", dbConduta, pnl05), 2);
+    l05->addWidget(comTitulo("CID", mmCID, pnl05), 1);
+
+    auto* layout = new QVBoxLayout(area);
+    layout->addWidget(pnl01, 3);
+    layout->addWidget(CriarRefracao());
+    layout->addWidget(pnl03, 2);
+    layout->addWidget(pnl04, 3);
+    layout->addWidget(pnl05, 2);
+
+    for (QObject* campo :
+         {static_cast<QObject*>(edtTonometriaOD), static_cast<QObject*>(edtTonometriaOE),
+          static_cast<QObject*>(edtTonometriaHorario), static_cast<QObject*>(cbAdicaoOD),
+          static_cast<QObject*>(cbAVPertoOD)})
+        campo->installEventFilter(this);
+    return area;
+}
+
+QWidget* TfrmProntuario::CriarRefracao() {
+    auto* pnl02 = nomeado(new QWidget(this), "pnl02");
+    edtEsfOD = edit("edtEsfOD", pnl02, 70);
+    edtCilOD = edit("edtCilOD", pnl02, 70);
+    edtEixoOD = edit("edtEixoOD", pnl02, 50);
+    cbAVOD = lista("cbAVOD", av_longe, pnl02);
+    cbAVTipoOD = lista("cbAVTipoOD", av_tipo, pnl02);
+    cbAdicaoOD = lista("cbAdicaoOD", adicao, pnl02);
+    cbAVPertoOD = lista("cbAVPertoOD", av_perto, pnl02);
+    edtEsfOE = edit("edtEsfOE", pnl02, 70);
+    edtCilOE = edit("edtCilOE", pnl02, 70);
+    edtEixoOE = edit("edtEixoOE", pnl02, 50);
+    cbAVOE = lista("cbAVOE", av_longe, pnl02);
+    cbAVTipoOE = lista("cbAVTipoOE", av_tipo, pnl02);
+    cbAdicaoOE = lista("cbAdicaoOE", adicao, pnl02);
+    cbAVPertoOE = lista("cbAVPertoOE", av_perto, pnl02);
+    cbOculosObservacoes = nomeado(new QComboBox(pnl02), "cbOculosObservacoes");
+    cbOculosObservacoes->setEditable(true);
+    cbOculosObservacoes->lineEdit()->setMaxLength(360);
+    // Printing the spectacles prescription arrives with the prints; until then both are off.
+    Button1 = nomeado(new QPushButton("Cartão", pnl02), "Button1");
+    Button2 = nomeado(new QPushButton("A5", pnl02), "Button2");
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+
+    auto* grade = new QGridLayout(pnl02);
+    grade->setContentsMargins(0, 4, 0, 4);
+    grade->addWidget(titulo("Refração", pnl02), 0, 0);
+    grade->addWidget(new QLabel("AV", pnl02), 0, 5);
+    grade->addWidget(new QLabel("Perto - Adição", pnl02), 0, 7, 1, 2);
+    grade->addWidget(new QLabel("Óculos - observações", pnl02), 0, 9);
+    const struct {
+        const char* olho;
+        QWidget *esf, *cil, *eixo, *av, *tipo, *adicao, *perto;
+    } olhos[] = {
+        {"OD", edtEsfOD, edtCilOD, edtEixoOD, cbAVOD, cbAVTipoOD, cbAdicaoOD, cbAVPertoOD},
+        {"OE", edtEsfOE, edtCilOE, edtEixoOE, cbAVOE, cbAVTipoOE, cbAdicaoOE, cbAVPertoOE}};
+    int linha = 1;
+    for (const auto& o : olhos) {
+        grade->addWidget(new QLabel(o.olho, pnl02), linha, 0);
+        grade->addWidget(o.esf, linha, 1);
+        grade->addWidget(o.cil, linha, 2);
+        grade->addWidget(new QLabel("x", pnl02), linha, 3);
+        grade->addWidget(o.eixo, linha, 4);
+        grade->addWidget(o.av, linha, 5);
+        grade->addWidget(o.tipo, linha, 6);
+        grade->addWidget(o.adicao, linha, 7);
+        grade->addWidget(o.perto, linha, 8);
+        ++linha;
+    }
+    grade->addWidget(cbOculosObservacoes, 1, 9);
+    auto* impressao = new QHBoxLayout;
+    impressao->addWidget(Button1);
+    impressao->addWidget(Button2);
+    impressao->addStretch();
+    grade->addLayout(impressao, 2, 9);
+    grade->setColumnStretch(9, 1);
+    return pnl02;
+}
+
+QWidget* TfrmProntuario::CriarTonometria() {
+    auto* bloco = new QWidget(this);
+    edtTonometriaOD = edit("edtTonometriaOD", bloco, 60);
+    edtTonometriaOE = edit("edtTonometriaOE", bloco, 60);
+    edtTonometriaHorario = edit("edtTonometriaHorario", bloco, 60);
+    edtTonometriaOD->setAlignment(Qt::AlignRight);
+    edtTonometriaOE->setAlignment(Qt::AlignRight);
+    UsarMascaraHorario(edtTonometriaHorario);
+    auto* sopro = new QPushButton("Sopro", bloco);
+    sopro->setFocusPolicy(Qt::NoFocus);
+    auto* grade = new QGridLayout(bloco);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->addWidget(titulo("Tonometria", bloco), 0, 0, 1, 2);
+    grade->addWidget(new QLabel("OD", bloco), 1, 0);
+    grade->addWidget(edtTonometriaOD, 1, 1);
+    grade->addWidget(new QLabel("OE", bloco), 2, 0);
+    grade->addWidget(edtTonometriaOE, 2, 1);
+    grade->addWidget(new QLabel("às", bloco), 3, 0);
+    grade->addWidget(edtTonometriaHorario, 3, 1);
+    grade->addWidget(sopro, 4, 1);
+    grade->setRowStretch(5, 1);
+    return bloco;
+}
+
+QWidget* TfrmProntuario::CriarRodape() {
+    auto* rodape = new QWidget(this);
+    btnExames = nomeado(new QPushButton("Fazer exames", rodape), "btnExames");
+    btnConcluir = nomeado(new QPushButton("Concluir", rodape), "btnConcluir");
+    btnFechar = nomeado(new QPushButton("Fechar", rodape), "btnFechar");
+    auto* layout = new QHBoxLayout(rodape);
+    layout->addStretch();
+    for (QPushButton* b : {btnExames, btnConcluir, btnFechar}) {
+        b->setMinimumWidth(140);
+        b->setAutoDefault(false);
+        layout->addWidget(b);
+    }
+    connect(btnExames, &QPushButton::clicked, this, [this] { Finalizar("Exames"); });
+    connect(btnConcluir, &QPushButton::clicked, this, [this] { Finalizar("Liberado"); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    return rodape;
+}
+
+void TfrmProntuario::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    dbAnamnese->setFocus();
+}
+
+bool TfrmProntuario::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        SairDoCampo(watched);
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto* titulo = qobject_cast<QLabel*>(watched); titulo && m_titulos.contains(titulo))
+            SelecionarConsulta(titulo->property("agendamentoId").toLongLong());
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTableView;
+class QVBoxLayout;
+class TMemoryTable;
+
+class QLineSeries;
+class QValueAxis;
+class QDateTimeAxis;
+
+// The doctor's screen for one consultation: the patient's consultations, newest first, and the
+// record of the current one (anamnesis, biomicroscopy, refraction, tonometry with the chart of
+// past pressures, mapping, observations, diagnosis, conduct, disease codes). Only the record's
+// own doctor edits it, until noon of the day after the visit; "Fazer exames" and "Concluir"
+// save it and move the booking on.
+class TfrmProntuario : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the consultation of an appointment of the patient, modally, and frees the window.
+    // The caller reloads what it shows: the situation may have changed.
+    static void Abrir(QWidget* owner, qint32 pacienteId, qint32 agendamentoId);
+
+    explicit TfrmProntuario(QWidget* parent = nullptr);
+
+    void AbrirProntuario(qint32 pacienteId, qint32 agendamentoId);
+    void Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qint32 agendamentoId);
+    bool ProntuarioBloqueado();
+    void BloquearMemosEEdits(bool b);
+    bool Salvar_Prontuario(qint64 id);
+    bool Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId);
+    // Makes a consultation of the list current.
+    void SelecionarConsulta(qint64 agendamentoId);
+
+    // Header.
+    QLabel* dbPacienteID = nullptr;
+    QLabel* dbPacienteNome = nullptr;
+    QLabel* dbDataNascimento = nullptr;
+    QLabel* lblIdade = nullptr;
+    QLabel* lblProfissao = nullptr;
+    QLabel* lblHpp = nullptr;
+    QPushButton* Panel1 = nullptr; // "Prescrição"
+    // Left column.
+    QScrollArea* scrollConsultas = nullptr;
+    QTableView* gridAutorizacoes = nullptr;
+    // Record.
+    QPlainTextEdit* dbAnamnese = nullptr;
+    QPlainTextEdit* dbBiomicroscopia = nullptr;
+    QLineEdit* edtEsfOD = nullptr;
+    QLineEdit* edtCilOD = nullptr;
+    QLineEdit* edtEixoOD = nullptr;
+    QComboBox* cbAVOD = nullptr;
+    QComboBox* cbAVTipoOD = nullptr;
+    QComboBox* cbAdicaoOD = nullptr;
+    QComboBox* cbAVPertoOD = nullptr;
+    QLineEdit* edtEsfOE = nullptr;
+    QLineEdit* edtCilOE = nullptr;
+    QLineEdit* edtEixoOE = nullptr;
+    QComboBox* cbAVOE = nullptr;
+    QComboBox* cbAVTipoOE = nullptr;
+    QComboBox* cbAdicaoOE = nullptr;
+    QComboBox* cbAVPertoOE = nullptr;
+    QComboBox* cbOculosObservacoes = nullptr;
+    QPushButton* Button1 = nullptr; // "Cartão"
+    QPushButton* Button2 = nullptr; // "A5"
+    QLineEdit* edtTonometriaOD = nullptr;
+    QLineEdit* edtTonometriaOE = nullptr;
+    QLineEdit* edtTonometriaHorario = nullptr;
+    QPlainTextEdit* dbMapeamento = nullptr;
+    QPlainTextEdit* mmObservacoes = nullptr;
+    QChartView* chartTonometria = nullptr;
+    QTableView* gridExames = nullptr;
+    QPlainTextEdit* dbDiagnostico = nullptr;
+    QPlainTextEdit* dbConduta = nullptr;
+    QPlainTextEdit* mmCID = nullptr;
+    QPushButton* btnExames = nullptr;
+    QPushButton* btnConcluir = nullptr;
+    QPushButton* btnFechar = nullptr;
+
+    TMemoryTable* mAgendamentos = nullptr;
+    TMemoryTable* mProntuarios = nullptr;
+    TMemoryTable* mTonometriaGrafico = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* CriarCabecalho();
+    QWidget* CriarColunaEsquerda();
+    QWidget* CriarProntuario();
+    QWidget* CriarRefracao();
+    QWidget* CriarTonometria();
+    QWidget* CriarRodape();
+    void CriarTabelas();
+    // The consultation list's title bars, one per appointment.
+    void CriarVisualizacao(qint64 agendamentoId, const QString& titulo);
+    // The current record row into the controls, and back.
+    void MostrarProntuario();
+    void GuardarNaLinha();
+    void AtualizarGrafico();
+    void Finalizar(const QString& situacao);
+    void SairDoCampo(QObject* campo);
+
+    bool m_dataSetProntuariosAberto = false;
+    bool m_bloqueado = true;
+    qint64 m_agendamentoAtual = 0;
+    QVBoxLayout* m_consultas = nullptr;
+    QList<QLabel*> m_titulos;
+    QLineSeries* m_serieOD = nullptr;
+    QLineSeries* m_serieOE = nullptr;
+    QValueAxis* m_eixoPressao = nullptr;
+    QDateTimeAxis* m_eixoData = nullptr;
+};

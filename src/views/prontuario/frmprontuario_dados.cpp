@@ -1,0 +1,367 @@
+// The record window's data: the load of the patient's consultations, the change of consultation,
+// the lock, the save and the finishing of a consultation.
+#include "views/prontuario/frmprontuario.h"
+
+#include "core/calcularidade.h"
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "views/prontuario/prontuario.h"
+
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+QDate DataDoTexto(const QString& texto) {
+    return QDate(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt());
+}
+
+// A pick list shows its items; a stored value that is none of them is shown as one more item,
+// so it goes back unchanged unless the user picks another.
+void MostrarNaLista(QComboBox* lista, const QStringList& itens, const QString& valor) {
+    lista->clear();
+    lista->addItems(itens);
+    if (!valor.isEmpty() && !itens.contains(valor))
+        lista->addItem(valor);
+    lista->setCurrentIndex(valor.isEmpty() ? -1 : lista->findText(valor, Qt::MatchExactly));
+}
+
+const QString TextoConflito = QStringLiteral(
+    "Este prontuário foi alterado em outro computador depois de aberto e nada foi gravado. Copie "
+    "o que digitou, feche e abra o prontuário de novo.");
+const QString TextoBloqueado = QStringLiteral(
+    "Esta consulta ficou bloqueada para edição; o que foi digitado não foi gravado.");
+
+} // namespace
+
+void TfrmProntuario::AbrirProntuario(qint32 pacienteId, qint32 agendamentoId) {
+    const RestResponse resposta =
+        RestGet(QStringLiteral("agendamentos?select=*,prontuario(*,users(id,username)),"
+                               "pacientes(data_nascimento)&order=date.desc&paciente_id=eq.") +
+                QString::number(pacienteId));
+    // A refused load leaves the window empty and locked; the user is told why.
+    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
+        return;
+    Carregar_Prontuarios_NoDataSet(resposta.body, agendamentoId);
+}
+
+void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qint32 agendamentoId) {
+    m_dataSetProntuariosAberto = false;
+    mAgendamentos->emptyTable();
+    mProntuarios->clearFilter();
+    mProntuarios->emptyTable();
+    mTonometriaGrafico->emptyTable();
+    for (const QJsonValue agendamento : JsonParseArray(lista)) {
+        const QDate data = DataDoTexto(JsonText(agendamento, "date"));
+        mAgendamentos->append();
+        for (const char* campo : {"id", "agenda_id", "paciente_id"})
+            mAgendamentos->field(campo).setValue(JsonInt(agendamento, campo));
+        for (const char* campo : {"paciente_nome", "hpp", "profissao"})
+            mAgendamentos->field(campo).setValue(JsonText(agendamento, campo));
+        mAgendamentos->field("data").setValue(data);
+        if (JsonHas(agendamento, "pacientes.data_nascimento"))
+            mAgendamentos->field("data_nascimento")
+                .setValue(DataDoTexto(JsonText(agendamento, "pacientes.data_nascimento")));
+        mAgendamentos->post();
+
+        QString profissional;
+        const QJsonValue prontuario = JsonPath(agendamento, "prontuario");
+        if (prontuario.isObject()) {
+            mProntuarios->append();
+            for (const char* campo : {"id", "agendamento_id", "paciente_id", "versao"})
+                mProntuarios->field(campo).setValue(JsonInt(prontuario, campo));
+            mProntuarios->field("paciente_nome").setValue(JsonText(prontuario, "paciente_nome"));
+            if (JsonHas(prontuario, "users")) {
+                mProntuarios->field("user_id").setValue(JsonText(prontuario, "users.id"));
+                profissional = JsonText(prontuario, "users.username");
+                mProntuarios->field("profissional_nome").setValue(profissional);
+            }
+            for (const QString& membro : ProntuarioMembros)
+                if (JsonHas(prontuario, membro))
+                    mProntuarios->field(membro).setValue(JsonText(prontuario, membro));
+            mProntuarios->field("tonometria_horario")
+                .setValue(JsonText(prontuario, "tonometria_horario").left(5));
+            mProntuarios->post();
+
+            mTonometriaGrafico->append();
+            mTonometriaGrafico->field("prontuario_id").setValue(JsonInt(prontuario, "id"));
+            mTonometriaGrafico->field("data").setValue(data);
+            mTonometriaGrafico->field("tonometria_od")
+                .setValue(JsonText(prontuario, "tonometria_od"));
+            mTonometriaGrafico->field("tonometria_oe")
+                .setValue(JsonText(prontuario, "tonometria_oe"));
+            mTonometriaGrafico->post();
+        }
+        CriarVisualizacao(JsonInt(agendamento, "id"),
+                          " " + data.toString("dd.MM.yyyy") + " - " + profissional);
+    }
+    mAgendamentos->sortOnFields({TSortKey("data", true)});
+    mTonometriaGrafico->sortOnFields({TSortKey("data", true)});
+    m_dataSetProntuariosAberto = true;
+    AtualizarGrafico();
+    if (!mAgendamentos->isEmpty())
+        SelecionarConsulta(agendamentoId);
+}
+
+void TfrmProntuario::CriarVisualizacao(qint64 agendamentoId, const QString& texto) {
+    auto* titulo = new QLabel(texto, scrollConsultas->widget());
+    titulo->setFixedHeight(26);
+    titulo->setAutoFillBackground(true);
+    QFont fonte = titulo->font();
+    fonte.setPointSize(9);
+    fonte.setBold(true);
+    titulo->setFont(fonte);
+    titulo->setCursor(Qt::PointingHandCursor);
+    titulo->setProperty("agendamentoId", agendamentoId);
+    titulo->installEventFilter(this);
+    m_consultas->insertWidget(int(m_titulos.size()), titulo);
+    m_titulos << titulo;
+}
+
+void TfrmProntuario::SelecionarConsulta(qint64 agendamentoId) {
+    // What was typed into the consultation being left stays with it (in memory only).
+    GuardarNaLinha();
+    if (!mAgendamentos->locate("id", agendamentoId))
+        return;
+    m_agendamentoAtual = agendamentoId;
+    for (QLabel* titulo : m_titulos) {
+        const bool selecionado = titulo->property("agendamentoId").toLongLong() == agendamentoId;
+        QPalette cores = palette();
+        if (selecionado) {
+            cores.setColor(QPalette::Window, QColor(0x3e, 0x3e, 0x3e));
+            cores.setColor(QPalette::WindowText, QColor(0xfd, 0xfd, 0xfd));
+        }
+        titulo->setPalette(cores);
+    }
+    if (!m_dataSetProntuariosAberto)
+        return;
+    mProntuarios->setFilter([agendamentoId](const TRecordView& r) {
+        return r.asInteger("agendamento_id") == agendamentoId;
+    });
+    mProntuarios->first();
+    dbPacienteID->setText(mAgendamentos->field("paciente_id").asString());
+    dbPacienteNome->setText(mAgendamentos->field("paciente_nome").asString());
+    const QDate nascimento = mAgendamentos->field("data_nascimento").asDate();
+    dbDataNascimento->setText(nascimento.isValid() ? nascimento.toString("dd/MM/yyyy") : QString());
+    lblIdade->setText(CalcularIdade(nascimento, mAgendamentos->field("data").asDate()));
+    lblHpp->setText(mAgendamentos->field("hpp").asString());
+    lblProfissao->setText(mAgendamentos->field("profissao").asString());
+    MostrarProntuario();
+    ProntuarioBloqueado();
+}
+
+void TfrmProntuario::MostrarProntuario() {
+    const bool temLinha = !mProntuarios->isEmpty();
+    auto valor = [this, temLinha](const char* membro) {
+        return temLinha ? mProntuarios->field(membro).asString() : QString();
+    };
+    const std::pair<QPlainTextEdit*, const char*> memos[] = {{dbAnamnese, "anamnese"},
+                                                             {dbBiomicroscopia, "biomicroscopia"},
+                                                             {dbMapeamento, "mapeamento"},
+                                                             {mmObservacoes, "observacoes"},
+                                                             {dbDiagnostico, "diagnostico"},
+                                                             {dbConduta, "conduta"},
+                                                             {mmCID, "cid"}};
+    for (const auto& [campo, membro] : memos)
+        campo->setPlainText(valor(membro));
+    const std::pair<QLineEdit*, const char*> edits[] = {
+        {edtEsfOD, "esf_od"},
+        {edtCilOD, "cil_od"},
+        {edtEixoOD, "eixo_od"},
+        {edtEsfOE, "esf_oe"},
+        {edtCilOE, "cil_oe"},
+        {edtEixoOE, "eixo_oe"},
+        {edtTonometriaOD, "tonometria_od"},
+        {edtTonometriaOE, "tonometria_oe"},
+        {edtTonometriaHorario, "tonometria_horario"}};
+    for (const auto& [campo, membro] : edits)
+        campo->setText(valor(membro));
+    const struct {
+        QComboBox* lista;
+        const QStringList& itens;
+        const char* membro;
+    } listas[] = {{cbAVOD, av_longe, "av_l_od"},     {cbAVTipoOD, av_tipo, "av_tipo_od"},
+                  {cbAdicaoOD, adicao, "adicao_od"}, {cbAVPertoOD, av_perto, "av_p_od"},
+                  {cbAVOE, av_longe, "av_l_oe"},     {cbAVTipoOE, av_tipo, "av_tipo_oe"},
+                  {cbAdicaoOE, adicao, "adicao_oe"}, {cbAVPertoOE, av_perto, "av_p_oe"}};
+    for (const auto& l : listas)
+        MostrarNaLista(l.lista, l.itens, valor(l.membro));
+    cbOculosObservacoes->setEditText(valor("oculos_obs"));
+}
+
+void TfrmProntuario::GuardarNaLinha() {
+    if (!m_dataSetProntuariosAberto || m_bloqueado || mProntuarios->isEmpty())
+        return;
+    const std::pair<const char*, QString> valores[] = {
+        {"anamnese", dbAnamnese->toPlainText()},
+        {"biomicroscopia", dbBiomicroscopia->toPlainText()},
+        {"mapeamento", dbMapeamento->toPlainText()},
+        {"observacoes", mmObservacoes->toPlainText()},
+        {"diagnostico", dbDiagnostico->toPlainText()},
+        {"conduta", dbConduta->toPlainText()},
+        {"cid", mmCID->toPlainText()},
+        {"esf_od", edtEsfOD->text()},
+        {"cil_od", edtCilOD->text()},
+        {"eixo_od", edtEixoOD->text()},
+        {"av_l_od", cbAVOD->currentText()},
+        {"av_tipo_od", cbAVTipoOD->currentText()},
+        {"adicao_od", cbAdicaoOD->currentText()},
+        {"av_p_od", cbAVPertoOD->currentText()},
+        {"esf_oe", edtEsfOE->text()},
+        {"cil_oe", edtCilOE->text()},
+        {"eixo_oe", edtEixoOE->text()},
+        {"av_l_oe", cbAVOE->currentText()},
+        {"av_tipo_oe", cbAVTipoOE->currentText()},
+        {"adicao_oe", cbAdicaoOE->currentText()},
+        {"av_p_oe", cbAVPertoOE->currentText()},
+        {"oculos_obs", cbOculosObservacoes->currentText()},
+        {"tonometria_od", edtTonometriaOD->text()},
+        {"tonometria_oe", edtTonometriaOE->text()},
+        {"tonometria_horario", edtTonometriaHorario->text()}};
+    for (const auto& [membro, texto] : valores)
+        mProntuarios->field(membro).setValue(texto);
+    mProntuarios->post();
+}
+
+bool TfrmProntuario::ProntuarioBloqueado() {
+    const QString dono =
+        mProntuarios->isEmpty() ? QString() : mProntuarios->field("user_id").asString();
+    const bool bloqueado = ProntuarioBloqueadoEm(mAgendamentos->field("data").asDate(), dono,
+                                                 signinstate::USER_ID, relogio::Agora());
+    BloquearMemosEEdits(bloqueado);
+    return bloqueado;
+}
+
+void TfrmProntuario::BloquearMemosEEdits(bool b) {
+    m_bloqueado = b;
+    btnExames->setVisible(!b);
+    btnConcluir->setVisible(!b);
+    btnFechar->setVisible(b);
+    // Every control of the record, the observations and codes included: what a locked
+    // consultation shows is never sent, so nothing may be typed there.
+    for (QPlainTextEdit* memo : {dbAnamnese, dbBiomicroscopia, dbMapeamento, mmObservacoes,
+                                 dbDiagnostico, dbConduta, mmCID})
+        memo->setReadOnly(b);
+    for (QLineEdit* e : {edtEsfOD, edtCilOD, edtEixoOD, edtEsfOE, edtCilOE, edtEixoOE,
+                         edtTonometriaOD, edtTonometriaOE, edtTonometriaHorario})
+        e->setReadOnly(b);
+    for (QComboBox* c : {cbAVOD, cbAVTipoOD, cbAdicaoOD, cbAVPertoOD, cbAVOE, cbAVTipoOE,
+                         cbAdicaoOE, cbAVPertoOE, cbOculosObservacoes})
+        c->setEnabled(!b);
+}
+
+bool TfrmProntuario::Salvar_Prontuario(qint64 id) {
+    const bool estavaEditavel = !m_bloqueado;
+    GuardarNaLinha();
+    if (ProntuarioBloqueado()) {
+        // The deadline passed while the window was open: say so, and leave the text on screen
+        // to be copied.
+        if (estavaEditavel)
+            Dialogs::Message(TextoBloqueado);
+        return false;
+    }
+    const RestResponse resposta =
+        RestPatch(QStringLiteral("prontuario?id=eq.") + QString::number(id) +
+                      QStringLiteral("&versao=eq.") + mProntuarios->field("versao").asString(),
+                  ProntuarioCorpo(mProntuarios->record(0)), true);
+    if (GetRestError("post", resposta.status, QString::fromUtf8(resposta.body)))
+        return false;
+    const QJsonArray linhas = JsonParseArray(resposta.body);
+    if (linhas.isEmpty()) {
+        Dialogs::Message(TextoConflito);
+        return false;
+    }
+    mProntuarios->field("versao").setValue(JsonInt(linhas.at(0), "versao"));
+    mProntuarios->post();
+    return true;
+}
+
+bool TfrmProntuario::Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId) {
+    const RestResponse resposta =
+        RestPatch(QStringLiteral("agendamentos?id=eq.") + QString::number(agendamentoId),
+                  JsonObjectWriter().text("situacao_atendimento", situacao).toJson());
+    return !GetRestError("patch", resposta.status, QString::fromUtf8(resposta.body));
+}
+
+void TfrmProntuario::Finalizar(const QString& situacao) {
+    if (mProntuarios->isEmpty())
+        return;
+    if (Salvar_Prontuario(mProntuarios->field("id").asInteger()) &&
+        Salvar_SituacaoAtendimento(situacao, m_agendamentoAtual))
+        accept();
+}
+
+void TfrmProntuario::AtualizarGrafico() {
+    m_serieOD->clear();
+    m_serieOE->clear();
+    QList<double> pressoes;
+    QDateTime inicio, fim;
+    for (int i = mTonometriaGrafico->recordCount() - 1; i >= 0; --i) {
+        const TRecordView ponto = mTonometriaGrafico->record(i);
+        const QDateTime quando(ponto.asDate("data"), QTime(12, 0));
+        const std::pair<QLineSeries*, const char*> series[] = {{m_serieOD, "tonometria_od"},
+                                                               {m_serieOE, "tonometria_oe"}};
+        for (const auto& [serie, membro] : series) {
+            if (const auto pressao = ProntuarioPressao(ponto.asString(membro))) {
+                serie->append(double(quando.toMSecsSinceEpoch()), *pressao);
+                pressoes << *pressao;
+                inicio = inicio.isValid() ? std::min(inicio, quando) : quando;
+                fim = fim.isValid() ? std::max(fim, quando) : quando;
+            }
+        }
+    }
+    m_eixoPressao->setRange(0, ProntuarioMaximoDoEixo(pressoes));
+    if (inicio.isValid())
+        m_eixoData->setRange(inicio.addDays(-15), fim.addDays(15));
+}
+
+void TfrmProntuario::SairDoCampo(QObject* campo) {
+    if (m_bloqueado)
+        return;
+    if (campo == edtTonometriaOD || campo == edtTonometriaOE) {
+        if (campo == edtTonometriaOE)
+            edtTonometriaHorario->setText(relogio::Agora().time().toString("hh:mm"));
+        const qint64 id = mProntuarios->isEmpty() ? 0 : mProntuarios->field("id").asInteger();
+        if (mTonometriaGrafico->locate("prontuario_id", id)) {
+            mTonometriaGrafico->field("tonometria_od").setValue(edtTonometriaOD->text());
+            mTonometriaGrafico->field("tonometria_oe").setValue(edtTonometriaOE->text());
+            mTonometriaGrafico->post();
+            AtualizarGrafico();
+        }
+    } else if (campo == edtTonometriaHorario) {
+        const QString texto = edtTonometriaHorario->text();
+        try {
+            if (!texto.isEmpty())
+                TextoParaHorario(texto);
+        } catch (const TEntradaInvalida&) {
+            Dialogs::Message("Horário " + texto + " inválido.");
+            edtTonometriaHorario->clear();
+        }
+    } else if (campo == cbAdicaoOD || campo == cbAVPertoOD) {
+        // The left eye usually takes what the right one has.
+        const bool adicaoOD = campo == cbAdicaoOD;
+        QComboBox* direito = adicaoOD ? cbAdicaoOD : cbAVPertoOD;
+        QComboBox* esquerdo = adicaoOD ? cbAdicaoOE : cbAVPertoOE;
+        const char* membro = adicaoOD ? "adicao_od" : "av_p_od";
+        const bool escolhido = !direito->currentText().isEmpty();
+        const bool mudou = !mProntuarios->isEmpty() &&
+                           direito->currentText() != mProntuarios->field(membro).asString();
+        if (escolhido && (esquerdo->currentText().isEmpty() || mudou))
+            esquerdo->setCurrentIndex(esquerdo->findText(direito->currentText()));
+    }
+}

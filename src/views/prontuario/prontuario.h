@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TRecordView;
+
+// Rules of the record window that hold without a window.
+
+// A consultation is editable only by the record's owner (the user ids compared as exact text)
+// until its date + 36 hours; without a record (no owner) it is locked.
+bool ProntuarioBloqueadoEm(const QDate& dataDaConsulta, const QString& dono, const QString& usuario,
+                           const QDateTime& agora);
+
+// A stored pressure as the chart plots it: a number with a comma or a point ("15,5"), or none.
+std::optional<double> ProntuarioPressao(const QString& texto);
+// The chart's upper bound: 40 mmHg, or 80 when a plotted pressure is above 40.
+int ProntuarioMaximoDoEixo(const QList<double>& pressoes);
+
+// The members the record window writes, in the order they are sent.
+extern const QStringList ProntuarioMembros;
+// The body of a record save from a record row (fields named as the members):
+// every value a JSON string, tonometria_horario left out when empty.
+QByteArray ProntuarioCorpo(const TRecordView& linha);
+
+// The pick lists of the refraction block.
+extern const QStringList av_longe;
+extern const QStringList av_perto;
+extern const QStringList adicao;
+extern const QStringList av_tipo;

@@ -1,0 +1,127 @@
+// Times the local price-table copy on a large price list (20 plans x 3 tables x 2,000
+// procedures, loaded by the script from large_price_list.sql): the full copy of the three tables
+// against merely fetching the same pages, and the start-up update when nothing changed. Run by
+// scripts/benchmark-localdb against a back end of its own; not a test.
+#include "core/application.h"
+#include "core/copiarpaginas.h"
+#include "core/createlocaldatabase.h"
+#include "core/dm.h"
+#include "core/getatualizarplanosdesaude.h"
+#include "core/getcopiarplanosdesaude.h"
+#include "core/resourcelessloginform.h"
+#include "core/rest.h"
+#include "core/signin.h"
+#include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
+#include "platform/dialogs.h"
+#include "support/bancolocal.h"
+#include "support/logindriver.h"
+#include "support/settingsfolder.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+// As large_price_list.sql loads them.
+constexpr int Planos = 20;
+constexpr int TabelasPorPlano = 3;
+constexpr int ProcedimentosPorTabela = 2000;
+
+double Mediana(QList<double> valores) {
+    std::sort(valores.begin(), valores.end());
+    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
+}
+
+// The requests of the full copy and nothing else: the two whole tables, the count and every
+// procedure page.
+bool SoBuscar() {
+    bool ok =
+        RestGet("plano_de_saude").status == 200 && RestGet("plano_de_saude_tabelas").status == 200;
+    bool contou = false;
+    const int total = VerQuantidadePlanosDeSaude_Procedimentos_ParaLocal(&contou);
+    ok = ok && contou &&
+         CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", total / LinhasPorPagina + 1,
+                       "planos de saúde procedimentos", [](const QByteArray&) {});
+    return ok;
+}
+
+bool CopiaCompleta() {
+    return Get_Copiar_PlanosDeSaude_ParaLocal() && Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal() &&
+           Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal();
+}
+
+// What the opening window does on a later start.
+bool Atualizacao() {
+    return Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() &&
+           Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    QTextStream out(stdout);
+    int rodadas = 5;
+    const QStringList args = app.arguments();
+    if (const qsizetype i = args.indexOf("--runs"); i > 0 && i + 1 < args.size())
+        rodadas = std::max(1, args[i + 1].toInt());
+
+    const TestBackend& backend = TestBackend::get();
+    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString email = "bench." + tag + "@clinica.test";
+    StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Financeiro"});
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    if (!LoginIsCorrectDlg()) {
+        out << "sign-in failed\n";
+        return 1;
+    }
+    CarregarRespostaDoLoginNasVariaveis();
+    dm::DM = new TDM(&app);
+    CreateLocalDataBase();
+
+    QList<double> busca, copia, atualizacao;
+    QElapsedTimer relogio;
+    for (int rodada = 0; rodada < rodadas; ++rodada) {
+        relogio.start();
+        const bool buscou = SoBuscar();
+        busca << double(relogio.nsecsElapsed()) / 1e6;
+        relogio.restart();
+        const bool copiou = CopiaCompleta();
+        copia << double(relogio.nsecsElapsed()) / 1e6;
+        relogio.restart();
+        const bool atualizou = Atualizacao();
+        atualizacao << double(relogio.nsecsElapsed()) / 1e6;
+        if (!buscou || !copiou || !atualizou || !Dialogs::shown().isEmpty()) {
+            out << "a step failed\n";
+            return 1;
+        }
+    }
+    const QString arquivo = QDir(folder.path()).filePath("localDB.db3");
+    const QString procedimentos =
+        LinhasDoArquivo(arquivo, "select count(*) from plano_de_saude_procedimentos").value(0);
+
+    const double razao = Mediana(copia) / Mediana(busca);
+    out << QString("local copy: %1 plans x %2 tables x %3 procedures (%4 in the file); "
+                   "%5 rounds, medians\n")
+               .arg(Planos)
+               .arg(TabelasPorPlano)
+               .arg(ProcedimentosPorTabela)
+               .arg(procedimentos)
+               .arg(rodadas);
+    out << QString("  fetching the pages only           %1 ms\n").arg(Mediana(busca), 0, 'f', 0);
+    out << QString("  full copy of the three tables     %1 ms  (%2x the fetching; goal <= 1.2x)\n")
+               .arg(Mediana(copia), 0, 'f', 0)
+               .arg(razao, 0, 'f', 2);
+    out << QString("  start-up update, nothing changed  %1 ms\n")
+               .arg(Mediana(atualizacao), 0, 'f', 0);
+    return procedimentos.toInt() == Planos * TabelasPorPlano * ProcedimentosPorTabela ? 0 : 1;
+}

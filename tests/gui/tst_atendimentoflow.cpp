@@ -1,0 +1,199 @@
+// A consultation from the pre-exam to its end, against the stand-in: the pre-exam makes the
+// record row once and stores the pressures, the doctor writes the record and concludes it, and
+// the record stays the doctor's and whole.
+#include "componentes/combocheckbox.h"
+#include "componentes/gradedodia.h"
+#include "core/getresterror.h"
+#include "core/relogio.h"
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "core/signin.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "shell/filtros.h"
+#include "shell/quadroagendas.h"
+#include "support/logindriver.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/settingsfolder.h"
+#include "support/testbackend.h"
+#include "views/preexames/preexameprontuario.h"
+#include "views/preexames/tabpreexame.h"
+#include "views/prontuario/frmprontuario.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUuid>
+
+class TestAtendimentoFlow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void preExameCriaALinhaUmaVezEGuardaAsPressoes();
+    void medicoConcluiEOProntuarioVoltaInteiro();
+    void outroUsuarioAbreBloqueado();
+    void mudancaPorBaixoNaoEGravada();
+
+private:
+    // The pre-exam page over the day's appointments of the test's agenda.
+    void AbrirPreExame();
+    int LinhaDoPaciente() const;
+    QString Valor(const QString& coluna);
+
+    PgSession db;
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<TQuadroAgendas> quadro;
+    std::unique_ptr<TTabPreExame> pagina;
+    QString tag, medico, agenda, paciente, agendamento;
+};
+
+void TestAtendimentoFlow::initTestCase() {
+    ResetRunState();
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    folder = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString email = "medica." + tag + "@clinica.test";
+    medico = db.createUser(email, "senha-forte-1", "Dra Fluxo " + tag, {"Médico"});
+    agenda = Rows::Agenda(db).nome("Fluxo " + tag).userId(medico).insert();
+    paciente =
+        Rows::Paciente(db).nome("Rita \"Fluxo\" " + tag).dataNascimento("1980-03-06").insert();
+    agendamento = Rows::Agendamento(db, agenda)
+                      .pacienteId(paciente)
+                      .pacienteNome("Rita \"Fluxo\" " + tag)
+                      .userId(medico)
+                      .date(QDate::currentDate().toString("yyyy-MM-dd"))
+                      .horario("09:00")
+                      .situacaoAtendimento("Recepção")
+                      .insert();
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+    CarregarRespostaDoLoginNasVariaveis();
+    QCOMPARE(signinstate::USER_ID, medico);
+    relogio::Fixar(QDateTime(QDate::currentDate(), QTime(9, 7)));
+}
+
+void TestAtendimentoFlow::cleanupTestCase() {
+    pagina.reset();
+    quadro.reset();
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+    Dialogs::setTestMode(false);
+}
+
+QString TestAtendimentoFlow::Valor(const QString& coluna) {
+    return db.scalar("select coalesce(" + coluna +
+                         "::text, '(null)') from prontuario where agendamento_id = $1",
+                     {agendamento});
+}
+
+void TestAtendimentoFlow::AbrirPreExame() {
+    filtros::Filtros.AgendasExibidas = "(" + agenda + ")";
+    quadro = std::make_unique<TQuadroAgendas>();
+    QVERIFY(quadro->GetAgendamentos(QDate::currentDate()));
+    pagina = std::make_unique<TTabPreExame>(
+        quadro->mAgendamentos, [] {}, QPixmap());
+    pagina->resize(1200, 700);
+    pagina->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));
+    pagina->AbrirPreExames();
+}
+
+int TestAtendimentoFlow::LinhaDoPaciente() const {
+    const auto* grade = pagina->findChild<TGradeDoDia*>("KGridPreExames");
+    for (int row = 1; row < grade->rowCount(); ++row)
+        if (grade->Cells(6, row).contains(tag))
+            return row;
+    return -1;
+}
+
+void TestAtendimentoFlow::preExameCriaALinhaUmaVezEGuardaAsPressoes() {
+    AbrirPreExame();
+    const auto* filtro = pagina->findChild<TComboCheckBox*>("ckPreExamesSituacaoAtendimento");
+    QCOMPARE(filtro->CheckedItems(),
+             (QStringList{"Recepção", "Pré consulta", "Em consulta", "Exames"}));
+    const int linha = LinhaDoPaciente();
+    QVERIFY(linha > 0);
+    QVERIFY(!pagina->findChild<QPushButton*>("btnPreExameSalvar")->isEnabled());
+
+    for (int vez = 0; vez < 2; ++vez)
+        pagina->KGridPreExamesMouseClickCell(6, linha);
+    QCOMPARE(db.scalar("select count(*) from prontuario where agendamento_id = $1", {agendamento}),
+             "1");
+    QCOMPARE(Valor("user_id"), medico);
+    QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Rita \"Fluxo\" " + tag);
+
+    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
+    auto* oe = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOe");
+    auto* salvar = pagina->findChild<QPushButton*>("btnPreExameSalvar");
+    QVERIFY(salvar->isEnabled());
+    od->setFocus();
+    od->setText("15,5");
+    oe->setFocus();
+    oe->setText("17");
+    // "Salvar" takes the focus from the field still being typed in: its value goes too, and
+    // leaving the left eye stamps the time.
+    salvar->setFocus();
+    QTest::mouseClick(salvar, Qt::LeftButton);
+    QCOMPARE(Valor("tonometria_od"), "15,5");
+    QCOMPARE(Valor("tonometria_oe"), "17");
+    QCOMPARE(Valor("tonometria_horario"), "09:07:00");
+}
+
+void TestAtendimentoFlow::medicoConcluiEOProntuarioVoltaInteiro() {
+    const QString texto = "Vê \"mal\" \\ de perto\nhá um ano";
+    {
+        TfrmProntuario janela;
+        janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
+        QVERIFY(janela.findChild<QPushButton*>("btnConcluir")->isVisibleTo(&janela));
+        QCOMPARE(janela.findChild<QLineEdit*>("edtTonometriaOD")->text(), "15,5");
+        janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText(texto);
+        janela.findChild<QPushButton*>("btnConcluir")->click();
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(
+        db.scalar("select situacao_atendimento from agendamentos where id = $1", {agendamento}),
+        "Liberado");
+    TfrmProntuario janela;
+    janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
+    QCOMPARE(janela.findChild<QPlainTextEdit*>("dbAnamnese")->toPlainText(), texto);
+    QCOMPARE(janela.findChild<QLineEdit*>("edtTonometriaOE")->text(), "17");
+}
+
+void TestAtendimentoFlow::outroUsuarioAbreBloqueado() {
+    const QString eu = signinstate::USER_ID;
+    signinstate::USER_ID = db.createUser("Admin " + tag, {"Admin"});
+    TfrmProntuario janela;
+    janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
+    signinstate::USER_ID = eu;
+    QVERIFY(janela.findChild<QPushButton*>("btnFechar")->isVisibleTo(&janela));
+    QVERIFY(!janela.findChild<QPushButton*>("btnConcluir")->isVisibleTo(&janela));
+    QVERIFY(janela.findChild<QPlainTextEdit*>("dbAnamnese")->isReadOnly());
+}
+
+void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
+    TfrmProntuario janela;
+    janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
+    janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Escrito na consulta.");
+    // The pre-exam stores new pressures meanwhile.
+    preexameprontuario::PreExameProntuario.TonometriaOd = "21";
+    QVERIFY(PreExames_Salvar());
+    janela.findChild<QPushButton*>("btnConcluir")->click();
+    const auto mostradas = Dialogs::takeShown();
+    QCOMPARE(mostradas.size(), 1);
+    QVERIFY(mostradas[0].text.startsWith("Este prontuário foi alterado em outro computador"));
+    QCOMPARE(janela.result(), int(QDialog::Rejected));
+    QCOMPARE(janela.findChild<QPlainTextEdit*>("dbAnamnese")->toPlainText(),
+             "Escrito na consulta.");
+    QCOMPARE(Valor("tonometria_od"), "21");
+    QVERIFY(Valor("anamnese").startsWith("Vê"));
+}
+
+QTEST_MAIN(TestAtendimentoFlow)
+#include "tst_atendimentoflow.moc"

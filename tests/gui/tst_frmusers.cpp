@@ -1,0 +1,246 @@
+// User administration against the demo clinic, as its Admin and as its receptionist.
+#include "core/frmusers.h"
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "core/signin.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "support/demobackend.h"
+#include "support/logindriver.h"
+#include "support/settingsfolder.h"
+#include "support/showntexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QUuid>
+#include <memory>
+
+namespace {
+
+const QString SemCredenciais =
+    "Desculpe, você não possui as credenciais de acesso necessárias para visualizar este "
+    "recurso. \r\nPor favor, entre em contato com o administrador do sistema para obter "
+    "permissões adequadas.";
+
+QStringList coluna(const TMemoryTable* table, const char* field) {
+    QStringList values;
+    for (int row = 0; row < table->recordCount(); ++row)
+        values << table->value(row, field).toString();
+    return values;
+}
+
+void clicarCelula(QTableView* grid, int row, int column) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+} // namespace
+
+class TestFrmUsers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void listsEveryUserWithTheirRoles();
+    void adminGrantsAndWithdraws();
+    void adminRenamesAndDeactivates();
+    void adminSignsUpANewUser();
+    void adminSendsTheRecoveryMail();
+    void receptionIsRefused();
+
+private:
+    void entrarComo(const QString& login);
+    void selecionar(const QString& username);
+    QString banco(const QString& sql) const { return demo->scalar(sql); }
+
+    std::unique_ptr<DemoBackend> demo;
+    std::unique_ptr<SettingsFolder> folder;
+    // A control or table of the window, by its name.
+    template <class T> T* w(const char* nome) const {
+        T* found = window->findChild<T*>(nome);
+        if (!found)
+            qFatal("the window has no %s", nome);
+        return found;
+    }
+
+    std::unique_ptr<TfrmUsers> window;
+};
+
+void TestFrmUsers::initTestCase() {
+    demo = std::make_unique<DemoBackend>();
+    QVERIFY2(demo->ready(), qPrintable(demo->error()));
+    ResetRunState();
+    folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
+    Dialogs::setTestMode(true);
+}
+
+void TestFrmUsers::init() {
+    entrarComo("admin");
+}
+
+void TestFrmUsers::cleanup() {
+    window.reset();
+    Dialogs::takeShown();
+}
+
+void TestFrmUsers::cleanupTestCase() {
+    ResetRunState();
+    Dialogs::setTestMode(false);
+    folder.reset();
+    demo.reset();
+}
+
+void TestFrmUsers::entrarComo(const QString& login) {
+    OnNextLoginDialog([login](TResourcelessLoginForm* dialog) {
+        PressLogin(dialog, login + "@clinica.local", DemoBackend::senha());
+    });
+    QVERIFY(LoginIsCorrectDlg());
+    CarregarRespostaDoLoginNasVariaveis();
+    window = std::make_unique<TfrmUsers>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestFrmUsers::selecionar(const QString& username) {
+    const int row = int(coluna(w<TMemoryTable>("jUsuarios"), "username").indexOf(username));
+    QVERIFY2(row >= 0, qPrintable(username));
+    clicarCelula(w<QTableView>("dbgUsuarios"), row, 0);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), username);
+}
+
+void TestFrmUsers::listsEveryUserWithTheirRoles() {
+    QCOMPARE(window->windowTitle(), "Usuários");
+    QCOMPARE(w<QLabel>("pnlHeader")->text(), "  Usuários");
+    QCOMPARE(w<QPushButton>("btnHeader")->text(), "Novo usuário");
+    QCOMPARE(coluna(w<TMemoryTable>("jUsuarios"), "username"),
+             (QStringList{"Administrador", "Beatriz Enfermeira", "Carla Recepção", "Dra Ana Souza",
+                          "Novo Colaborador"}));
+    QCOMPARE(coluna(w<TMemoryTable>("jUsuarios"), "ativo"),
+             (QStringList{"true", "false", "true", "true", "true"}));
+    const QAbstractItemModel* grid = w<QTableView>("dbgUsuarios")->model();
+    QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), "Nome do usuário");
+    QCOMPARE(grid->headerData(1, Qt::Horizontal).toString(), "Email");
+    QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), "Ativo");
+    QCOMPARE(grid->data(grid->index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    // The first row is selected when the list opens.
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Administrador");
+    QVERIFY(w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Admin"});
+    QCOMPARE(w<QTableView>("dbgDetalhe")
+                 ->model()
+                 ->data(w<QTableView>("dbgDetalhe")->model()->index(0, 1)),
+             "Apagar");
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 6);
+
+    // An inactive user is listed with the roles it keeps.
+    selecionar("Beatriz Enfermeira");
+    QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Enfermeiro"});
+    QVERIFY(Dialogs::shown().isEmpty());
+}
+
+void TestFrmUsers::adminGrantsAndWithdraws() {
+    selecionar("Novo Colaborador");
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 7);
+    w<QComboBox>("cbPerfil")->setCurrentText("Médico");
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Médico"});
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 6);
+    QCOMPARE(w<QComboBox>("cbPerfil")->currentIndex(), -1);
+    const QString roles = "select string_agg(role, ',') from user_roles r join users u "
+                          "on u.id = r.user_id where u.email = 'novo@clinica.local'";
+    QCOMPARE(banco(roles), "Médico");
+
+    Dialogs::setNextAnswer(true);
+    clicarCelula(w<QTableView>("dbgDetalhe"), 0, 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>{"Você tem certeza que deseja apagar tipo de acesso Médico do usuário "
+                            "Novo Colaborador"});
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 7);
+    QCOMPARE(banco(roles), "");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{});
+}
+
+void TestFrmUsers::adminRenamesAndDeactivates() {
+    selecionar("Dra Ana Souza");
+    const QString id = w<TMemoryTable>("jUsuarios")->field("id").asString();
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Dra \"Ana\" Souza");
+    w<QCheckBox>("cbAtivo")->setChecked(false);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    QCOMPARE(banco("select username || '|' || ativo from users where email = "
+                   "'medico@clinica.local'"),
+             "Dra \"Ana\" Souza|false");
+    // The list was read again and the same user is selected.
+    QCOMPARE(w<TMemoryTable>("jUsuarios")->field("id").asString(), id);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Dra \"Ana\" Souza");
+    QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Médico"});
+
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Dra Ana Souza");
+    w<QCheckBox>("cbAtivo")->setChecked(true);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    QCOMPARE(banco("select ativo from users where email = 'medico@clinica.local'"), "t");
+    QVERIFY(Dialogs::shown().isEmpty());
+}
+
+void TestFrmUsers::adminSignsUpANewUser() {
+    const QString email =
+        "novo." + QUuid::createUuid().toString(QUuid::Id128).left(8) + "@clinica.local";
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabNovoUsuario"));
+    w<QLineEdit>("edtNovoUsuarioNome")->setText("Zélia Nova");
+    w<QLineEdit>("edtNovoUsuarioemail")->setText(email);
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "Senha-nova1");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "Senha-nova1");
+    QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
+
+    QVERIFY(Dialogs::shown().isEmpty());
+    QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabListaUsuarios"));
+    QVERIFY(coluna(w<TMemoryTable>("jUsuarios"), "username").contains("Zélia Nova"));
+    QCOMPARE(banco("select count(*) from user_roles r join users u on u.id = r.user_id "
+                   "where u.email = '" +
+                   email + "'"),
+             "0");
+}
+
+void TestFrmUsers::adminSendsTheRecoveryMail() {
+    selecionar("Carla Recepção");
+    QTest::mouseClick(w<QPushButton>("btnEnviarEmail"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"Email enviado com sucesso."});
+}
+
+void TestFrmUsers::receptionIsRefused() {
+    window.reset();
+    entrarComo("recepcao");
+    selecionar("Novo Colaborador");
+    w<QComboBox>("cbPerfil")->setCurrentText("Admin");
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{SemCredenciais});
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->currentText(), "Admin");
+
+    // A rename is refused the same way, not shown as done.
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Outro nome");
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), (QList<QString>{SemCredenciais, SemCredenciais}));
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Outro nome");
+    QCOMPARE(banco("select username from users where email = 'novo@clinica.local'"),
+             "Novo Colaborador");
+    QCOMPARE(banco("select count(*) from user_roles r join users u on u.id = r.user_id "
+                   "where u.email = 'novo@clinica.local'"),
+             "0");
+}
+
+QTEST_MAIN(TestFrmUsers)
+#include "tst_frmusers.moc"

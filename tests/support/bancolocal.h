@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/recordingserver.h"
+#include "support/settingsfolder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TDM;
+
+// A fresh run in a working folder of its own, for tests of the local price-table file: a
+// recording back end, the sign-in state pointing at it, the data module and the file with its
+// three tables (still empty). Every request made then goes to `server`.
+class BancoLocal {
+public:
+    BancoLocal();
+    ~BancoLocal();
+    BancoLocal(const BancoLocal&) = delete;
+    BancoLocal& operator=(const BancoLocal&) = delete;
+
+    // The rows of a query on the file, each row's columns joined by "|" (SQL null as "NULL").
+    QStringList linhas(const QString& sql) const;
+
+    // `count` procedure rows of price table 7 with ids from `first`, each with its id in its
+    // description, updated at `updatedAt`.
+    static QByteArray procedimentos(int first, int count,
+                                    const QString& updatedAt = "2024-05-10T17:30:00-03:00");
+
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<TDM> dataModule;
+};
+
+// The rows of a query on a SQLite file, read through a connection of its own, as BancoLocal
+// gives them.
+QStringList LinhasDoArquivo(const QString& path, const QString& sql);

@@ -1,0 +1,173 @@
+#include "support/demobackend.h"
+
+#include "support/testbackend.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+#include <libpq-fe.h>
+#include <memory>
+#include <sys/prctl.h>
+
+namespace {
+
+using Conexao = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+Conexao conectar(const QString& database) {
+    const TestBackend& b = TestBackend::get();
+    // Notices of the schema files ("... does not exist, skipping") are no news here.
+    const QString conninfo = QString("host=%1 port=%2 dbname=%3 user=%4 password=%5 "
+                                     "options='-c client_min_messages=warning'")
+                                 .arg(b.pgHost)
+                                 .arg(b.pgPort)
+                                 .arg(database, b.pgUser, b.pgPassword);
+    return Conexao(PQconnectdb(conninfo.toUtf8().constData()), &PQfinish);
+}
+
+// Runs SQL text (one statement or a whole file); the error text, empty on success.
+QString executar(PGconn* conn, const QByteArray& sql) {
+    PGresult* result = PQexec(conn, sql.constData());
+    const ExecStatusType status = PQresultStatus(result);
+    const QString error = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
+                              ? QString()
+                              : QString::fromUtf8(PQresultErrorMessage(result));
+    PQclear(result);
+    return error;
+}
+
+QByteArray literal(PGconn* conn, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    char* quoted = PQescapeLiteral(conn, utf8.constData(), size_t(utf8.size()));
+    const QByteArray result(quoted);
+    PQfreemem(quoted);
+    return result;
+}
+
+} // namespace
+
+DemoBackend::DemoBackend()
+    : m_database("vesma_demo_" + QUuid::createUuid().toString(QUuid::Id128).left(12)) {
+    if (criarBanco())
+        iniciarServidor();
+}
+
+DemoBackend::~DemoBackend() {
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    Conexao conn = conectar("postgres");
+    executar(conn.get(), "DROP DATABASE IF EXISTS " + m_database.toUtf8() + " WITH (FORCE)");
+}
+
+QString DemoBackend::anonKey() const {
+    return TestBackend::get().anonKey;
+}
+
+bool DemoBackend::criarBanco() {
+    {
+        Conexao conn = conectar("postgres");
+        m_error = executar(conn.get(), "CREATE DATABASE " + m_database.toUtf8());
+        if (!m_error.isEmpty())
+            return false;
+    }
+    Conexao conn = conectar(m_database);
+    const QDir root(VESMA_SOURCE_DIR);
+    const auto aplicar = [&](const QString& folder) {
+        const QDir dir(root.filePath(folder));
+        for (const QString& name : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                m_error = "cannot read " + file.fileName();
+            else
+                m_error = executar(conn.get(), file.readAll());
+            if (!m_error.isEmpty()) {
+                m_error = folder + "/" + name + ": " + m_error;
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!aplicar("backend/local") || !aplicar("backend/schema"))
+        return false;
+    const QList<QStringList> contas = {{"admin", "Admin", "Administrador"},
+                                       {"medico", "Médico", "Dra Ana Souza"},
+                                       {"recepcao", "Recepção", "Carla Recepção"}};
+    for (const QStringList& conta : contas) {
+        m_error = executar(conn.get(), "SELECT auth.admin_create_user(" +
+                                           literal(conn.get(), conta[0] + "@clinica.local") + ", " +
+                                           literal(conn.get(), senha()) + ", " +
+                                           literal(conn.get(), conta[2]) + ", ARRAY[" +
+                                           literal(conn.get(), conta[1]) + "])");
+        if (!m_error.isEmpty())
+            return false;
+    }
+    return aplicar("backend/seed");
+}
+
+bool DemoBackend::iniciarServidor() {
+    QFile shared(TestBackend::get().dataFolder + "/standin.conf");
+    if (!m_folder.isValid() || !shared.open(QIODevice::ReadOnly)) {
+        m_error = "no stand-in configuration in the fixture";
+        return false;
+    }
+    QTcpServer probe; // a free port, given back just before the server takes it
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QByteArrayList lines = shared.readAll().split('\n');
+    for (QByteArray& line : lines) {
+        if (line.startsWith("port="))
+            line = "port=" + QByteArray::number(port);
+        else if (line.startsWith("database="))
+            line.replace("dbname=vesmarundalo", "dbname=" + m_database.toUtf8());
+    }
+    QFile own(m_folder.filePath("standin.conf"));
+    if (!own.open(QIODevice::WriteOnly) || own.write(lines.join('\n')) < 0) {
+        m_error = "cannot write " + own.fileName();
+        return false;
+    }
+    own.close();
+    m_server.setProgram(QCoreApplication::applicationDirPath() +
+                        "/../backend/server/vesmarundalo-standin");
+    m_server.setArguments({"--config", own.fileName()});
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Ends with the test even when the test itself is killed.
+    m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_server.start();
+    if (!m_server.waitForStarted()) {
+        m_error = "the stand-in did not start";
+        return false;
+    }
+    m_url = "http://127.0.0.1:" + QString::number(port);
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    m_error = "the stand-in does not answer";
+    return false;
+}
+
+QString DemoBackend::scalar(const QString& sql) const {
+    Conexao conn = conectar(m_database);
+    PGresult* result = PQexec(conn.get(), sql.toUtf8().constData());
+    const QString value = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0
+                              ? QString::fromUtf8(PQgetvalue(result, 0, 0))
+                              : QString();
+    PQclear(result);
+    return value;
+}
+
+bool DemoBackend::exec(const QString& sql) const {
+    Conexao conn = conectar(m_database);
+    return executar(conn.get(), sql.toUtf8()).isEmpty();
+}

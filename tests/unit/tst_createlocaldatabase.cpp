@@ -1,0 +1,144 @@
+#include "core/createlocaldatabase.h"
+#include "core/dm.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "support/bancolocal.h"
+#include "support/recordingserver.h"
+#include "support/settingsfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QStringList rows(const QString& sql) {
+    return LinhasDoArquivo(QDir::current().filePath("localDB.db3"), sql);
+}
+
+} // namespace
+
+class TestCreateLocalDataBase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newFileHoldsTheThreeTables_data();
+    void newFileHoldsTheThreeTables();
+    void knownFileKeepsItsRowsAndGainsWhatItLacks();
+
+private:
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<TDM> dataModule;
+};
+
+void TestCreateLocalDataBase::init() {
+    ResetRunState();
+    folder = std::make_unique<SettingsFolder>("[Geral]\n");
+    server = std::make_unique<RecordingServer>();
+    signinstate::CONFIG_URL = server->url();
+    server->answer(200, "[]"); // the appointment types the data module loads when created
+    dataModule = std::make_unique<TDM>();
+    dm::DM = dataModule.get();
+}
+
+void TestCreateLocalDataBase::cleanup() {
+    dataModule.reset();
+    server.reset();
+    folder.reset();
+    ResetRunState();
+}
+
+void TestCreateLocalDataBase::newFileHoldsTheThreeTables_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns"); // name|declared type|not null|default|key
+    QTest::addColumn<QStringList>("foreignKeys");
+
+    QTest::newRow("plans") << "plano_de_saude"
+                           << QStringList{"id|INTEGER|1|NULL|1",
+                                          "created_at|TEXT (100)|0|NULL|0",
+                                          "nome|TEXT (360)|1|NULL|0",
+                                          "ativo|boolean|0|true|0",
+                                          "registro_ans|TEXT (10)|0|NULL|0",
+                                          "updated_at|TEXT (100)|0|NULL|0",
+                                          "cep|TEXT (20)|0|NULL|0",
+                                          "endereco|TEXT (100)|0|NULL|0",
+                                          "telefone|TEXT (25)|0|NULL|0",
+                                          "nome_contato|TEXT (100)|0|NULL|0"}
+                           << QStringList{};
+    QTest::newRow("price tables") << "plano_de_saude_tabelas"
+                                  << QStringList{"id|INTEGER|0|NULL|1",
+                                                 "created_at|TEXT (100)|0|NULL|0",
+                                                 "plano_de_saude_id|INTEGER|1|NULL|0",
+                                                 "descricao|TEXT (100)|1|NULL|0",
+                                                 "ativo|boolean|0|true|0",
+                                                 "updated_at|TEXT (100)|0|NULL|0",
+                                                 "bubble_id|TEXT (100)|0|NULL|0",
+                                                 "data_inicio|TEXT (100)|0|NULL|0",
+                                                 "bubble_plano|TEXT (100)|0|NULL|0"}
+                                  << QStringList{"plano_de_saude|plano_de_saude_id|id|CASCADE"};
+    QTest::newRow("procedures")
+        << "plano_de_saude_procedimentos"
+        << QStringList{"id|INTEGER|0|NULL|1",
+                       "created_at|TEXT (100)|0|NULL|0",
+                       "plano_de_saude_tabela_id|INTEGER|0|NULL|0",
+                       "ativo|boolean|0|true|0",
+                       "updated_at|TEXT (100)|0|NULL|0",
+                       "descricao|TEXT (360)|1|NULL|0",
+                       "codigo_tuss|TEXT (30)|0|NULL|0",
+                       "custo|NUMERIC (10, 2)|0|NULL|0",
+                       "fator|NUMERIC (10, 2)|0|NULL|0",
+                       "numero_auxiliares|INTEGER|0|NULL|0",
+                       "ordem|INTEGER|0|NULL|0",
+                       "porte_anestesico|TEXT (100)|0|NULL|0",
+                       "quantidade|NUMERIC (10, 2)|0|NULL|0",
+                       "tipo_procedimento|TEXT (100)|0|NULL|0",
+                       "valor|NUMERIC (10, 2)|0|NULL|0",
+                       "co|NUMERIC (10, 2)|0|NULL|0",
+                       "bubble_id_table|TEXT|0|NULL|0",
+                       "porte|TEXT (100)|0|NULL|0",
+                       "faturar_guia|boolean|1|NULL|0",
+                       "repasse_fixo|NUMERIC (10, 2)|0|NULL|0"}
+        << QStringList{"plano_de_saude_tabelas|plano_de_saude_tabela_id|id|CASCADE"};
+}
+
+void TestCreateLocalDataBase::newFileHoldsTheThreeTables() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, foreignKeys);
+
+    QVERIFY(CreateLocalDataBase());
+    QCOMPARE(QDir::fromNativeSeparators(createlocaldatabase::AppDir), QDir::currentPath() + '/');
+    QVERIFY(QFile::exists(QDir::current().filePath("localDB.db3")));
+    QCOMPARE(dm::DM->SQLite3Conn.databaseName(), createlocaldatabase::AppDir + "localDB.db3");
+    QCOMPARE(rows("select name, type, \"notnull\", dflt_value, pk from pragma_table_info('" +
+                  table + "')"),
+             columns);
+    QCOMPARE(rows("select \"table\", \"from\", \"to\", on_update from pragma_foreign_key_list('" +
+                  table + "')"),
+             foreignKeys);
+}
+
+void TestCreateLocalDataBase::knownFileKeepsItsRowsAndGainsWhatItLacks() {
+    QVERIFY(CreateLocalDataBase());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "escrita");
+        db.setDatabaseName(QDir::current().filePath("localDB.db3"));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("insert into plano_de_saude (id, nome) values (7, 'Vida')"));
+        QVERIFY(QSqlQuery(db).exec("drop table plano_de_saude_procedimentos"));
+    }
+    QSqlDatabase::removeDatabase("escrita");
+
+    QVERIFY(!CreateLocalDataBase());
+    QCOMPARE(rows("select id, nome from plano_de_saude"), QStringList{"7|Vida"});
+    QCOMPARE(rows("select count(*) from pragma_table_info('plano_de_saude_procedimentos')"),
+             QStringList{"20"});
+}
+
+QTEST_GUILESS_MAIN(TestCreateLocalDataBase)
+#include "tst_createlocaldatabase.moc"

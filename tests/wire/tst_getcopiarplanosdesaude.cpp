@@ -1,0 +1,208 @@
+// The full copies of the health-plan tables into the local file, against a recording back end.
+#include "core/getcopiarplanosdesaude.h"
+#include "core/getresterror.h"
+#include "platform/dialogs.h"
+#include "platform/sendrequest.h"
+#include "support/bancolocal.h"
+#include "support/showntexts.h"
+
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+class TestGetCopiarPlanosDeSaude : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void plansAndTablesWholeWithTheirValues();
+    void procedurePages_data();
+    void procedurePages();
+    void failedPageKeepsWhatTheTableHad_data();
+    void failedPageKeepsWhatTheTableHad();
+    void refusedCountAsksNoPage();
+
+private:
+    // A first copy of three procedures, the rows a later copy must not lose.
+    void copiarTres();
+    std::unique_ptr<BancoLocal> banco;
+    int relogins = 0;
+};
+
+void TestGetCopiarPlanosDeSaude::init() {
+    banco = std::make_unique<BancoLocal>();
+    Dialogs::setTestMode(true);
+    relogins = 0;
+    SetReloginHandler([this] { ++relogins; });
+}
+
+void TestGetCopiarPlanosDeSaude::cleanup() {
+    SetReloginHandler({});
+    Dialogs::takeShown();
+    Dialogs::setTestMode(false);
+    banco.reset();
+}
+
+void TestGetCopiarPlanosDeSaude::copiarTres() {
+    banco->server->answer(200, R"([{"count":3}])");
+    banco->server->answer(200, BancoLocal::procedimentos(1, 3));
+    QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
+    banco->server->requests.clear();
+}
+
+void TestGetCopiarPlanosDeSaude::plansAndTablesWholeWithTheirValues() {
+    RecordingServer& server = *banco->server;
+    banco->server->answer(
+        200, R"([{"id":1,"nome":"Vida \"Plena\"","ativo":true,)"
+             R"("registro_ans":"412345","cep":null,"updated_at":)"
+             R"("2024-05-10T17:30:00-03:00","created_at":"2024-01-02T08:00:00-03:00"},)"
+             R"({"id":2,"nome":"Particular","ativo":false}])");
+    QVERIFY(Get_Copiar_PlanosDeSaude_ParaLocal());
+    server.answer(200, R"([{"id":5,"plano_de_saude_id":1,"descricao":"Tabela 2026","ativo":true,)"
+                       R"("data_inicio":"2026-01-01","updated_at":"2024-05-10T17:30:00-03:00"}])");
+    QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
+    // A row the copy fills member by member: amounts with four decimals, co as given.
+    server.answer(200, R"([{"count":1}])");
+    server.answer(200, R"([{"id":9,"plano_de_saude_tabela_id":5,"descricao":"Tonometria",)"
+                       R"("custo":0.123456,"fator":1.5,"quantidade":2,"valor":40,"co":12.5,)"
+                       R"("repasse_fixo":null,"ativo":false,"faturar_guia":true,)"
+                       R"("numero_auxiliares":0,"codigo_tuss":"41301315"}])");
+    QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
+
+    QCOMPARE(server.requests.size(), 4);
+    const QList<QByteArray> targets = {"/rest/v1/plano_de_saude", "/rest/v1/plano_de_saude_tabelas",
+                                       "/rest/v1/plano_de_saude_procedimentos_total",
+                                       "/rest/v1/plano_de_saude_procedimentos?order=id.asc"};
+    for (int i = 0; i < 4; ++i) {
+        const RecordingServer::Request r = server.request(i);
+        QCOMPARE(r.method + ' ' + r.target, "GET " + targets[i]);
+        QCOMPARE(r.headers.value("authorization"), "Bearer tok.en");
+        QCOMPARE(r.headers.value("apikey"), "anon-key");
+        // Only the procedure pages are asked in ranges.
+        QCOMPARE(r.headers.contains("range"), i == 3);
+    }
+
+    QCOMPARE(banco->linhas("select id, nome, ativo, registro_ans, cep, updated_at, created_at "
+                           "from plano_de_saude order by id"),
+             (QStringList{"1|Vida \"Plena\"|1|412345|NULL|2024-05-10T17:30:00-03:00|"
+                          "2024-01-02T08:00:00-03:00",
+                          "2|Particular|0|NULL|NULL|NULL|NULL"}));
+    QCOMPARE(banco->linhas("select id, plano_de_saude_id, descricao, ativo, data_inicio, "
+                           "typeof(id) from plano_de_saude_tabelas"),
+             QStringList{"5|1|Tabela 2026|1|NULL|integer"});
+    QCOMPARE(
+        banco->linhas("select id, plano_de_saude_tabela_id, descricao, custo, fator, "
+                      "quantidade, valor, co, repasse_fixo, ativo, faturar_guia, "
+                      "numero_auxiliares, codigo_tuss, ordem from plano_de_saude_procedimentos"),
+        QStringList{"9|5|Tonometria|0.1235|1.5|2|40|12.5|NULL|0|1|0|41301315|NULL"});
+    QVERIFY(Dialogs::shown().isEmpty());
+}
+
+void TestGetCopiarPlanosDeSaude::procedurePages_data() {
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QList<QByteArray>>("ranges");
+    QTest::newRow("1,234") << 1234 << QList<QByteArray>{"0-499", "500-999", "1000-1499"};
+    // A whole number of pages still asks for one more, which comes back empty.
+    QTest::newRow("1,000") << 1000 << QList<QByteArray>{"0-499", "500-999", "1000-1499"};
+    QTest::newRow("500") << 500 << QList<QByteArray>{"0-499", "500-999"};
+    QTest::newRow("none") << 0 << QList<QByteArray>{"0-499"};
+}
+
+void TestGetCopiarPlanosDeSaude::procedurePages() {
+    QFETCH(int, total);
+    QFETCH(QList<QByteArray>, ranges);
+    copiarTres();
+    RecordingServer& server = *banco->server;
+    server.answer(200, "[{\"count\":" + QByteArray::number(total) + "}]");
+    for (int i = 0; i < ranges.size(); ++i)
+        server.answer(200,
+                      BancoLocal::procedimentos(100 + i * 500, qBound(0, total - i * 500, 500)));
+    QList<int> progresso;
+    QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal([&](int feitas, int paginas) {
+        progresso << feitas;
+        QCOMPARE(paginas, ranges.size());
+    }));
+
+    QCOMPARE(server.requests.size(), 1 + ranges.size());
+    QCOMPARE(server.request(0).target, "/rest/v1/plano_de_saude_procedimentos_total");
+    for (int i = 0; i < ranges.size(); ++i) {
+        const RecordingServer::Request page = server.request(1 + i);
+        QCOMPARE(page.target, "/rest/v1/plano_de_saude_procedimentos?order=id.asc");
+        QCOMPARE(page.headers.value("range-unit"), "id");
+        QCOMPARE(page.headers.value("range"), ranges[i]);
+    }
+    // Before the first page, then after each.
+    QList<int> esperado;
+    for (int feitas = 0; feitas <= ranges.size(); ++feitas)
+        esperado << feitas;
+    QCOMPARE(progresso, esperado);
+    // The earlier rows are gone, the back end's are all there.
+    QCOMPARE(
+        banco->linhas("select count(*), coalesce(min(id), 0) from plano_de_saude_procedimentos"),
+        QStringList{QString("%1|%2").arg(total).arg(total ? 100 : 0)});
+}
+
+void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad_data() {
+    QTest::addColumn<int>("status"); // of the second page; 0: the connection drops
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<int>("reloginRuns");
+    QTest::addColumn<QString>("thrown");
+
+    QTest::newRow("500") << 500 << QByteArray(R"({"message":"falhou"})") << 1 << 0 << "";
+    QTest::newRow("token refused") << 401 << QByteArray("{}") << 0 << 1 << "";
+    QTest::newRow("connection dropped") << 0 << QByteArray() << 0 << 0 << "transport";
+    QTest::newRow("id not an integer")
+        << 200 << QByteArray(R"([{"id":"7","descricao":"x","faturar_guia":true}])") << 0 << 0
+        << "reply";
+    QTest::newRow("row the table refuses")
+        << 200 << QByteArray(R"([{"id":7000,"descricao":"sem guia"}])") << 0 << 0 << "row";
+}
+
+void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, warnings);
+    QFETCH(int, reloginRuns);
+    QFETCH(QString, thrown);
+    copiarTres();
+    RecordingServer& server = *banco->server;
+    server.answer(200, R"([{"count":1234}])");
+    server.answer(200, BancoLocal::procedimentos(100, 500));
+    if (status == 0) {
+        // The transport tries a dropped request once more before it gives up.
+        server.drop();
+        server.drop();
+    } else
+        server.answer(status, body);
+    server.answer(200, BancoLocal::procedimentos(1100, 134));
+
+    if (thrown == "transport")
+        QVERIFY_THROWS_EXCEPTION(TransportError,
+                                 Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
+    else if (!thrown.isEmpty())
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
+    else
+        QVERIFY(!Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
+
+    // No third page, and the three rows of the earlier copy are all the table holds.
+    for (qsizetype i = 0; i < server.requests.size(); ++i)
+        QVERIFY(server.request(i).headers.value("range") != "1000-1499");
+    QCOMPARE(banco->linhas("select id from plano_de_saude_procedimentos order by id"),
+             (QStringList{"1", "2", "3"}));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), warnings);
+    QCOMPARE(relogins, reloginRuns);
+}
+
+void TestGetCopiarPlanosDeSaude::refusedCountAsksNoPage() {
+    copiarTres();
+    banco->server->answer(403, "{}");
+    QVERIFY(!Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
+    QCOMPARE(banco->server->requests.size(), 1);
+    QCOMPARE(banco->linhas("select count(*) from plano_de_saude_procedimentos"), QStringList{"3"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
+}
+
+QTEST_MAIN(TestGetCopiarPlanosDeSaude)
+#include "tst_getcopiarplanosdesaude.moc"

@@ -1,0 +1,116 @@
+// The pre-exam page against a recording back end: what a choice puts on screen.
+#include "componentes/gradedodia.h"
+#include "core/getresterror.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "support/recordingserver.h"
+#include "views/preexames/tabpreexame.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<TMemoryTable> Dia() {
+    auto dia = std::make_unique<TMemoryTable>(
+        std::initializer_list<TFieldDef>{{"id", TFieldType::Integer},
+                                         {"agenda_id", TFieldType::Integer},
+                                         {"user_id", TFieldType::Text},
+                                         {"paciente_id", TFieldType::Integer},
+                                         {"horario", TFieldType::Text},
+                                         {"paciente_nome", TFieldType::Text},
+                                         {"situacao_atendimento", TFieldType::Text},
+                                         {"situacao_atendimento_cor", TFieldType::Text},
+                                         {"agendamento_tipo_cor", TFieldType::Text},
+                                         {"agendas_profissional", TFieldType::Text},
+                                         {"horario_fechado", TFieldType::Boolean}});
+    const std::tuple<int, int, const char*, const char*> linhas[] = {
+        {40, 5, "08:00:00", "Rita Souza"}, {41, 6, "08:15:00", "Caio Lemos"}};
+    for (const auto& [id, paciente, horario, nome] : linhas) {
+        dia->append();
+        dia->field("id").setValue(id);
+        dia->field("agenda_id").setValue(1);
+        dia->field("paciente_id").setValue(paciente);
+        dia->field("horario").setValue(horario);
+        dia->field("paciente_nome").setValue(nome);
+        dia->field("situacao_atendimento").setValue("Recepção");
+        dia->post();
+    }
+    return dia;
+}
+
+} // namespace
+
+class TestTabPreExame : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pacienteSemNascimentoNaoHerdaOAnterior();
+    void leituraRecusadaDeixaSalvarInativo();
+
+private:
+    RecordingServer* server = nullptr;
+    std::unique_ptr<TMemoryTable> dia;
+    std::unique_ptr<TTabPreExame> pagina;
+};
+
+void TestTabPreExame::init() {
+    ResetRunState();
+    server = new RecordingServer;
+    Dialogs::setTestMode(true);
+    signinstate::CONFIG_URL = server->url();
+    signinstate::API_KEY = "anon";
+    signinstate::TOKEN = "tok";
+    SetReloginHandler([] {});
+    dia = Dia();
+    pagina = std::make_unique<TTabPreExame>(
+        dia.get(), [] {}, QPixmap());
+    pagina->AbrirPreExames();
+}
+
+void TestTabPreExame::cleanup() {
+    pagina.reset();
+    delete server;
+    SetReloginHandler({});
+    Dialogs::setTestMode(false);
+}
+
+void TestTabPreExame::pacienteSemNascimentoNaoHerdaOAnterior() {
+    server->answer(200, R"([{"id":77,"tonometria_od":"18","ar_esf_od":"-1,25",)"
+                        R"("pacientes":{"data_nascimento":"1980-03-06"}}])");
+    server->answer(200, "[]");
+    pagina->KGridPreExamesMouseClickCell(6, 1);
+    QVERIFY(pagina->findChild<QLabel*>("lblPreExameDataNascimento")
+                ->text()
+                .startsWith("06/03/1980 - "));
+    QCOMPARE(pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd")->text(), "18");
+
+    server->answer(200, R"([{"id":78,"pacientes":null}])");
+    server->answer(200, "[]");
+    pagina->KGridPreExamesMouseClickCell(6, 2);
+    QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Caio Lemos");
+    QCOMPARE(pagina->findChild<QLabel*>("lblPreExameId")->text(), "6");
+    QCOMPARE(pagina->findChild<QLabel*>("lblPreExameDataNascimento")->text(), "");
+    QCOMPARE(pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd")->text(), "");
+    QCOMPARE(pagina->findChild<QLineEdit*>("PreExameAR_Esf_OD")->text(), "");
+    QVERIFY(Dialogs::takeShown().isEmpty());
+}
+
+void TestTabPreExame::leituraRecusadaDeixaSalvarInativo() {
+    server->answer(500, R"({"message":"x"})");
+    server->answer(200, "[]");
+    pagina->KGridPreExamesMouseClickCell(6, 1);
+    // Nothing is created after a refused read; the authorised procedures are still asked for.
+    QCOMPARE(server->requests.size(), 2);
+    QVERIFY(server->request(1).target.startsWith("/rest/v1/agendamentos_autorizacoes?"));
+    QVERIFY(!pagina->findChild<QPushButton*>("btnPreExameSalvar")->isEnabled());
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+}
+
+QTEST_MAIN(TestTabPreExame)
+#include "tst_tabpreexame.moc"
