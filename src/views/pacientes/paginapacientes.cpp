@@ -42,7 +42,10 @@ QVariant centrada(const TRecordView&, int role) {
 }
 
 TGridColumn acao(const QString& campo, const QString& titulo, std::function<void()> onClick) {
-    return TGridColumn::action(campo, titulo, std::move(onClick)).setRoleData(centrada);
+    // Wide enough for the longest title, "Ver agendamentos", in the window's font.
+    return TGridColumn::action(campo, titulo, std::move(onClick))
+        .setWidth(150)
+        .setRoleData(centrada);
 }
 
 // "yyyy-mm-ddThh:mm..." as the back end writes it, read to the minute.
@@ -65,6 +68,9 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, QWidge
     btnProcurarPaciente = new QPushButton(QIcon::fromTheme("edit-find"), {}, this);
     btnProcurarPaciente->setObjectName("btnProcurarPaciente");
     btnProcurarPaciente->setToolTip("Procurar");
+    // Without an icon theme (Windows has none) the picture would be blank: the word stands in.
+    if (btnProcurarPaciente->icon().isNull())
+        btnProcurarPaciente->setText("Procurar");
     btnNovoPAciente = new QPushButton("Novo paciente", this);
     btnNovoPAciente->setObjectName("btnNovoPAciente");
     cabecalho->addWidget(new QLabel("Procurar", this));
