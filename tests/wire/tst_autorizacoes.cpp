@@ -9,6 +9,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "support/tablecolumn.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
@@ -100,11 +101,7 @@ private:
 void TestAutorizacoes::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
     server->answer(200, "[]");
     dm::DM = new TDM;
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
@@ -116,9 +113,7 @@ void TestAutorizacoes::cleanup() {
     delete dm::DM;
     dm::DM = nullptr;
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestAutorizacoes::abrirLivre() {

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "support/settingsfolder.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
@@ -61,11 +62,7 @@ void TestCadastroNoAgendamento::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
     folder = std::make_unique<SettingsFolder>(("[Geral]\ncepUrl=" + server->url()).toUtf8());
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
     server->answer(200, "[]");
     dm::DM = new TDM;
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet("[]");
@@ -77,9 +74,7 @@ void TestCadastroNoAgendamento::cleanup() {
     dm::DM = nullptr;
     folder.reset();
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::abrir(int id) {

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
 
 #include <QLineEdit>
@@ -35,18 +36,12 @@ private:
 void TestFrmAlterarNomePaciente::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
 }
 
 void TestFrmAlterarNomePaciente::cleanup() {
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmAlterarNomePaciente> TestFrmAlterarNomePaciente::abrir() {

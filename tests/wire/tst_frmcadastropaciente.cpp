@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "support/showntexts.h"
 #include "views/pacientes/cadastropaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
@@ -49,18 +50,12 @@ private:
 void TestFrmCadastroPaciente::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
 }
 
 void TestFrmCadastroPaciente::cleanup() {
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmCadastroPaciente> TestFrmCadastroPaciente::editar() {

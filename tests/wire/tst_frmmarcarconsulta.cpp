@@ -9,6 +9,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "support/showntexts.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
@@ -116,11 +117,7 @@ private:
 void TestFrmMarcarConsulta::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
     server->answer(200, Tipos);
     dm::DM = new TDM;
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
@@ -131,9 +128,7 @@ void TestFrmMarcarConsulta::cleanup() {
     delete dm::DM;
     dm::DM = nullptr;
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestFrmMarcarConsulta::abrir(int id, const QByteArray& reply) {

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "views/pacientes/frmprocurarpacientes.h"
 
 #include <QLabel>
@@ -40,20 +41,14 @@ private:
 void TestFrmProcurarPacientes::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
     frm = std::make_unique<TfrmProcurarPacientes>();
 }
 
 void TestFrmProcurarPacientes::cleanup() {
     frm.reset();
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 void TestFrmProcurarPacientes::phoneticSearchFromThreeBytes() {

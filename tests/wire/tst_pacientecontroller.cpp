@@ -4,6 +4,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "views/pacientes/pacientecontroller.h"
 
 #include <QTest>
@@ -36,18 +37,12 @@ private:
 void TestPacienteController::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
 }
 
 void TestPacienteController::cleanup() {
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 void TestPacienteController::query_data() {

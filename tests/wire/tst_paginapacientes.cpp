@@ -9,6 +9,7 @@
 #include "support/controle.h"
 #include "support/onnextmodal.h"
 #include "support/recordingserver.h"
+#include "support/recordingsignin.h"
 #include "support/tablecolumn.h"
 #include "views/pacientes/frmcadastropaciente.h"
 #include "views/pacientes/pacientecontroller.h"
@@ -66,18 +67,12 @@ private:
 void TestPaginaPacientes::init() {
     ResetRunState();
     server = std::make_unique<RecordingServer>();
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    SetReloginHandler([] {});
+    RecordingSignIn(*server);
 }
 
 void TestPaginaPacientes::cleanup() {
     server.reset();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
+    EndRecordingSignIn();
 }
 
 std::unique_ptr<TPaginaPacientes> TestPaginaPacientes::procurar(const QByteArray& resposta) {
