@@ -1,18 +1,146 @@
 #include "views/maindm.h"
 
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
 #include "core/runstate.h"
+#include "platform/jsonreader.h"
+#include "views/resumoconsulta.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QHash>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 TMain_DM* maindm::Main_DM = nullptr;
+QList<QPointer<QTextEdit>> maindm::RichMemoProntuarios;
 
 namespace {
 
-// The data module belongs to the application object; a reset only forgets it.
+// The data module belongs to the application object and the boxes to the main window; a reset
+// only forgets them.
 void clear() {
     maindm::Main_DM = nullptr;
+    maindm::RichMemoProntuarios.clear();
 }
 
 const bool registered = runstate::Register(&clear);
 
+// The column of boxes inside the scroll box, made on first use: one box under the other, 1 pixel
+// apart, from the top.
+QVBoxLayout* Coluna(QScrollArea* caixa) {
+    if (QWidget* coluna = caixa->widget())
+        return static_cast<QVBoxLayout*>(coluna->layout());
+    auto* coluna = new QWidget;
+    auto* layout = new QVBoxLayout(coluna);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addStretch();
+    caixa->setWidgetResizable(true);
+    caixa->setWidget(coluna);
+    return layout;
+}
+
+// Plan names by price table, from the reference list (loaded once per run when needed).
+QHash<qint64, QString> NomesDosPlanos() {
+    if (!dm::listaPlanosDeSaude)
+        dm::DM->Get_PlanosDeSaude_DM();
+    QHash<qint64, QString> nomes;
+    const TMemoryTable& planos = *dm::DM->mPlanosDeSaude;
+    for (int i = 0; i < planos.recordCount(); ++i) {
+        const TRecordView plano = planos.record(i);
+        nomes.insert(plano.asInteger("plano_de_saude_tabelas_id"),
+                     plano.asString("plano_de_saude_nome"));
+    }
+    return nomes;
+}
+
 } // namespace
 
 TMain_DM::TMain_DM(QObject* parent) : QObject(parent) {}
+
+void TMain_DM::AbrirProntuarios(qint32 pacienteId, QScrollArea* ScrollBoxAtendimentosProntuarios) {
+    // The name labels already show the new patient: the old boxes go before anything can fail.
+    LimparRichMemoProntuarios();
+    const RestResponse resposta =
+        RestGet("prontuario?select=*,agendamentos(date,plano_saude_tabela_id),"
+                "agendas(profissional_nome)&paciente_id=eq." +
+                QString::number(pacienteId) + "&agendamentos.order=date.desc");
+    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
+        return;
+    Carregar_Prontuarios_NoDataSet(resposta.body, ScrollBoxAtendimentosProntuarios);
+}
+
+void TMain_DM::LimparRichMemoProntuarios() {
+    for (QTextEdit* caixa : std::as_const(maindm::RichMemoProntuarios))
+        delete caixa;
+    maindm::RichMemoProntuarios.clear();
+}
+
+void TMain_DM::Carregar_Prontuarios_NoDataSet(const QByteArray& lista,
+                                              QScrollArea* ScrollBoxAtendimentosProntuarios) {
+    LimparRichMemoProntuarios();
+    const QJsonArray resposta = JsonParseArray(lista);
+    QList<QJsonValue> linhas(resposta.begin(), resposta.end());
+    // Each record row embeds its one appointment, so the back end's order of the embedded rows
+    // does not order the records: the newest visit goes first here.
+    std::stable_sort(linhas.begin(), linhas.end(), [](const QJsonValue& a, const QJsonValue& b) {
+        return JsonText(a, "agendamentos.date") > JsonText(b, "agendamentos.date");
+    });
+    QHash<qint64, QString> planos;
+    bool planosLidos = false;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QJsonValue linha = linhas.at(i);
+        TResumoConsulta visita = ResumoDoProntuario(linha);
+        if (JsonHas(linha, "agendamentos.date"))
+            visita.data =
+                QDate::fromString(JsonText(linha, "agendamentos.date").left(10), Qt::ISODate)
+                    .toString("dd/MM/yyyy");
+        if (JsonHas(linha, "agendamentos.plano_saude_tabela_id")) {
+            if (!planosLidos) {
+                planos = NomesDosPlanos();
+                planosLidos = true;
+            }
+            visita.plano = planos.value(JsonInt(linha, "agendamentos.plano_saude_tabela_id"));
+        }
+        visita.profissional = JsonText(linha, "agendas.profissional_nome");
+        CriarRichMemoProntuarios(int(i), visita, ScrollBoxAtendimentosProntuarios);
+    }
+}
+
+void TMain_DM::CriarRichMemoProntuarios(int i, const TResumoConsulta& visita,
+                                        QScrollArea* ScrollBoxAtendimentosProntuarios) {
+    // The page repaints while a long history is built; no click is taken meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QVBoxLayout* coluna = Coluna(ScrollBoxAtendimentosProntuarios);
+    auto* caixa = new QTextEdit(coluna->parentWidget());
+    QFont fonte = caixa->font();
+    fonte.setPointSize(9);
+    caixa->setFont(fonte);
+    MostrarResumo(caixa, LinhasDoHistorico(visita));
+    coluna->insertWidget(i, caixa);
+    if (maindm::RichMemoProntuarios.size() <= i)
+        maindm::RichMemoProntuarios.resize(i + 1);
+    maindm::RichMemoProntuarios[i] = caixa;
+}
+
+QString TMain_DM::MontarLinhaRefracao(const QString& esf, const QString& cil, const QString& eixo) {
+    if (cil.isEmpty())
+        return esf;
+    return esf + cil + "x" + eixo;
+}
+
+QString TMain_DM::MontarTonometria(const QString& od, const QString& oe, const QString& horario) {
+    if (od.isEmpty() && oe.isEmpty())
+        return {};
+    return (od.isEmpty() ? "-" : od) + "/" + (oe.isEmpty() ? "-" : oe) + " mmHg às " +
+           horario.left(5);
+}
+
+int TMain_DM::AjustarAlturaRichMemo(int linhas) {
+    return linhas == 0 ? 26 : 26 + 20 * (linhas - 1);
+}

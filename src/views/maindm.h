@@ -1,15 +1,43 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+
+class QScrollArea;
+class QTextEdit;
+struct TResumoConsulta;
 
 // The history data module: builds the rich-text boxes of a patient's past visits inside the
-// main window. It loads nothing when it is created.
+// main window, and the text and height routines its boxes share with the record window's list
+// of consultations. It loads nothing when it is created.
 class TMain_DM : public QObject {
     Q_OBJECT
 public:
     explicit TMain_DM(QObject* parent = nullptr);
+
+    // Replaces the history shown in the scroll box with the patient's, newest visit first.
+    // Whatever happens to the request, no box of the patient shown before stays.
+    void AbrirProntuarios(qint32 pacienteId, QScrollArea* ScrollBoxAtendimentosProntuarios);
+    // Removes every box.
+    void LimparRichMemoProntuarios();
+    // One box per record row of the reply.
+    void Carregar_Prontuarios_NoDataSet(const QByteArray& lista,
+                                        QScrollArea* ScrollBoxAtendimentosProntuarios);
+    void CriarRichMemoProntuarios(int i, const TResumoConsulta& visita,
+                                  QScrollArea* ScrollBoxAtendimentosProntuarios);
+
+    // One eye's refraction: the sphere, or sphere + cylinder + "x" + axis; empty without either.
+    static QString MontarLinhaRefracao(const QString& esf, const QString& cil, const QString& eixo);
+    // "14/16 mmHg às 09:30", a missing eye as "-"; empty without pressures.
+    static QString MontarTonometria(const QString& od, const QString& oe, const QString& horario);
+    // The height in pixels of a box of that many lines.
+    static int AjustarAlturaRichMemo(int linhas);
 };
 
 namespace maindm {
 extern TMain_DM* Main_DM;
+// The history boxes in display order. The main window owns them; a box it has freed reads null.
+extern QList<QPointer<QTextEdit>> RichMemoProntuarios;
 } // namespace maindm

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "views/atendimentos/atendimentos.h"
+#include "views/maindm.h"
 #include "views/prontuario/frmprontuario.h"
 
 #include <QEvent>
@@ -70,7 +71,6 @@ QWidget* TTabAtendimentos::CriarPainelProntuarios() {
     lblAtendimentoProfissional = rotulo("lblAtendimentoProfissional", pnlAtendimentoProntuarios);
     ScrollBoxAtendimentosProntuarios = new QScrollArea(pnlAtendimentoProntuarios);
     ScrollBoxAtendimentosProntuarios->setObjectName("ScrollBoxAtendimentosProntuarios");
-    ScrollBoxAtendimentosProntuarios->setWidgetResizable(true);
     auto* layout = new QVBoxLayout(pnlAtendimentoProntuarios);
     layout->addWidget(lblAtendimentoNome);
     auto* linha = new QHBoxLayout;
@@ -149,6 +149,7 @@ void TTabAtendimentos::AtendimentosAbrirDetalhes(qint32 agendamentoId, int ACol,
         lblAtendimentoNome->setText(KGridAtendimentos->Cells(ColNome1, ARow));
         lblAtendimentoId->clear();
         lblAtendimentoProfissional->clear();
+        maindm::Main_DM->LimparRichMemoProntuarios();
         return;
     }
     const TRecordView a = m_agendamentos->record(linha);
@@ -157,9 +158,12 @@ void TTabAtendimentos::AtendimentosAbrirDetalhes(qint32 agendamentoId, int ACol,
         lblAtendimentoId->setText(QString::number(a.asInteger("paciente_id")));
         lblAtendimentoProfissional->setText(a.asString("agendas_profissional"));
         pnlAtendimentoProntuarios->show();
+        maindm::Main_DM->AbrirProntuarios(qint32(a.asInteger("paciente_id")),
+                                          ScrollBoxAtendimentosProntuarios);
         return;
     }
     lblAtendimentoNome->setText(KGridAtendimentos->Cells(ACol - 1, ARow));
     lblAtendimentoId->setText("Paciente não cadastrado.");
     lblAtendimentoProfissional->clear();
+    maindm::Main_DM->LimparRichMemoProntuarios();
 }

@@ -172,7 +172,7 @@ QWidget* TfrmProntuario::CriarColunaEsquerda() {
     auto* lista = new QWidget;
     m_consultas = new QVBoxLayout(lista);
     m_consultas->setContentsMargins(0, 0, 0, 0);
-    m_consultas->setSpacing(1);
+    m_consultas->setSpacing(0);
     m_consultas->addStretch();
     scrollConsultas->setWidget(lista);
     gridAutorizacoes = nomeado(new QTableView(coluna), "gridAutorizacoes");
@@ -378,8 +378,5 @@ void TfrmProntuario::showEvent(QShowEvent* event) {
 bool TfrmProntuario::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         SairDoCampo(watched);
-    if (event->type() == QEvent::MouseButtonPress)
-        if (auto* titulo = qobject_cast<QLabel*>(watched); titulo && m_titulos.contains(titulo))
-            SelecionarConsulta(titulo->property("agendamentoId").toLongLong());
     return QDialog::eventFilter(watched, event);
 }

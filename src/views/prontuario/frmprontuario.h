@@ -5,18 +5,31 @@
 
 class QChartView;
 class QComboBox;
+class QDate;
+class QFrame;
+class QJsonValue;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTableView;
+class QTextEdit;
 class QVBoxLayout;
 class TMemoryTable;
 
 class QLineSeries;
 class QValueAxis;
 class QDateTimeAxis;
+
+// One consultation of the window's list: its panel, the title bar that selects it and the
+// summary of its record.
+struct TConsultas {
+    qint64 AgendamentoId = 0;
+    QFrame* pnlConsultas = nullptr;
+    QLabel* pnlData = nullptr;
+    QTextEdit* RichMemoDados = nullptr;
+};
 
 // The doctor's screen for one consultation: the patient's consultations, newest first, and the
 // record of the current one (anamnesis, biomicroscopy, refraction, tonometry with the chart of
@@ -40,6 +53,9 @@ public:
     bool Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId);
     // Makes a consultation of the list current.
     void SelecionarConsulta(qint64 agendamentoId);
+    // A click on a consultation's title bar: that consultation becomes current and its panel
+    // the only one that looks selected.
+    void SelecionarConsultaClick(QLabel* pnlData);
 
     // Header.
     QLabel* dbPacienteID = nullptr;
@@ -102,8 +118,12 @@ private:
     QWidget* CriarTonometria();
     QWidget* CriarRodape();
     void CriarTabelas();
-    // The consultation list's title bars, one per appointment.
-    void CriarVisualizacao(qint64 agendamentoId, const QString& titulo);
+    // The consultation list: a panel per appointment, appended under the others; prontuario is
+    // the appointment's record row (undefined when it has none).
+    void CriarVisualizacao(qint64 agendamentoId, const QDate& data, const QString& profissional,
+                           const QJsonValue& prontuario);
+    void LimparConsultas();
+    void PintarConsulta(const TConsultas& consulta, bool selecionada);
     // The current record row into the controls, and back.
     void MostrarProntuario();
     void GuardarNaLinha();
@@ -115,7 +135,7 @@ private:
     bool m_bloqueado = true;
     qint64 m_agendamentoAtual = 0;
     QVBoxLayout* m_consultas = nullptr;
-    QList<QLabel*> m_titulos;
+    QList<TConsultas> Consultas;
     QLineSeries* m_serieOD = nullptr;
     QLineSeries* m_serieOE = nullptr;
     QValueAxis* m_eixoPressao = nullptr;

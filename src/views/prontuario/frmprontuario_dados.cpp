@@ -62,6 +62,7 @@ void TfrmProntuario::AbrirProntuario(qint32 pacienteId, qint32 agendamentoId) {
 
 void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qint32 agendamentoId) {
     m_dataSetProntuariosAberto = false;
+    LimparConsultas();
     mAgendamentos->emptyTable();
     mProntuarios->clearFilter();
     mProntuarios->emptyTable();
@@ -107,30 +108,19 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
                 .setValue(JsonText(prontuario, "tonometria_oe"));
             mTonometriaGrafico->post();
         }
-        CriarVisualizacao(JsonInt(agendamento, "id"),
-                          " " + data.toString("dd.MM.yyyy") + " - " + profissional);
+        CriarVisualizacao(JsonInt(agendamento, "id"), data, profissional, prontuario);
     }
     mAgendamentos->sortOnFields({TSortKey("data", true)});
     mTonometriaGrafico->sortOnFields({TSortKey("data", true)});
     m_dataSetProntuariosAberto = true;
     AtualizarGrafico();
-    if (!mAgendamentos->isEmpty())
-        SelecionarConsulta(agendamentoId);
-}
-
-void TfrmProntuario::CriarVisualizacao(qint64 agendamentoId, const QString& texto) {
-    auto* titulo = new QLabel(texto, scrollConsultas->widget());
-    titulo->setFixedHeight(26);
-    titulo->setAutoFillBackground(true);
-    QFont fonte = titulo->font();
-    fonte.setPointSize(9);
-    fonte.setBold(true);
-    titulo->setFont(fonte);
-    titulo->setCursor(Qt::PointingHandCursor);
-    titulo->setProperty("agendamentoId", agendamentoId);
-    titulo->installEventFilter(this);
-    m_consultas->insertWidget(int(m_titulos.size()), titulo);
-    m_titulos << titulo;
+    if (mAgendamentos->isEmpty())
+        return;
+    SelecionarConsulta(agendamentoId);
+    // Only the opened consultation's panel changes; the others keep the look they were built with.
+    for (const TConsultas& consulta : std::as_const(Consultas))
+        if (consulta.AgendamentoId == agendamentoId)
+            PintarConsulta(consulta, true);
 }
 
 void TfrmProntuario::SelecionarConsulta(qint64 agendamentoId) {
@@ -139,15 +129,6 @@ void TfrmProntuario::SelecionarConsulta(qint64 agendamentoId) {
     if (!mAgendamentos->locate("id", agendamentoId))
         return;
     m_agendamentoAtual = agendamentoId;
-    for (QLabel* titulo : m_titulos) {
-        const bool selecionado = titulo->property("agendamentoId").toLongLong() == agendamentoId;
-        QPalette cores = palette();
-        if (selecionado) {
-            cores.setColor(QPalette::Window, QColor(0x3e, 0x3e, 0x3e));
-            cores.setColor(QPalette::WindowText, QColor(0xfd, 0xfd, 0xfd));
-        }
-        titulo->setPalette(cores);
-    }
     if (!m_dataSetProntuariosAberto)
         return;
     mProntuarios->setFilter([agendamentoId](const TRecordView& r) {
