@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QScrollArea>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -30,19 +29,35 @@ void clear() {
 
 const bool registered = runstate::Register(&clear);
 
-// The column of boxes inside the scroll box, made on first use: one box under the other, 1 pixel
-// apart, from the top.
-QVBoxLayout* Coluna(QScrollArea* caixa) {
-    if (QWidget* coluna = caixa->widget())
-        return static_cast<QVBoxLayout*>(coluna->layout());
-    auto* coluna = new QWidget;
-    auto* layout = new QVBoxLayout(coluna);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addStretch();
+// The column of boxes inside the scroll box: each box is placed once, under the one before, so
+// a box added below the visible part neither moves nor repaints those above; only the width
+// follows the scroll box.
+class TColunaDeCaixas : public QWidget {
+public:
+    void Acrescentar(QWidget* caixa, int i) {
+        const QList<QPointer<QTextEdit>>& caixas = maindm::RichMemoProntuarios;
+        const QWidget* anterior = i > 0 ? caixas.value(i - 1).data() : nullptr;
+        const int topo = anterior ? anterior->y() + anterior->height() + 1 : 0;
+        caixa->setGeometry(0, topo, width(), caixa->height());
+        caixa->show();
+        setMinimumHeight(std::max(minimumHeight(), topo + caixa->height()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        for (QWidget* caixa : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            caixa->resize(width(), caixa->height());
+    }
+};
+
+TColunaDeCaixas* Coluna(QScrollArea* caixa) {
+    if (auto* coluna = dynamic_cast<TColunaDeCaixas*>(caixa->widget()))
+        return coluna;
+    auto* coluna = new TColunaDeCaixas;
     caixa->setWidgetResizable(true);
     caixa->setWidget(coluna);
-    return layout;
+    return coluna;
 }
 
 // Plan names by price table, from the reference list (loaded once per run when needed).
@@ -76,8 +91,11 @@ void TMain_DM::AbrirProntuarios(qint32 pacienteId, QScrollArea* ScrollBoxAtendim
 }
 
 void TMain_DM::LimparRichMemoProntuarios() {
-    for (QTextEdit* caixa : std::as_const(maindm::RichMemoProntuarios))
+    for (QTextEdit* caixa : std::as_const(maindm::RichMemoProntuarios)) {
+        if (caixa)
+            caixa->parentWidget()->setMinimumHeight(0);
         delete caixa;
+    }
     maindm::RichMemoProntuarios.clear();
 }
 
@@ -116,13 +134,13 @@ void TMain_DM::CriarRichMemoProntuarios(int i, const TResumoConsulta& visita,
                                         QScrollArea* ScrollBoxAtendimentosProntuarios) {
     // The page repaints while a long history is built; no click is taken meanwhile.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QVBoxLayout* coluna = Coluna(ScrollBoxAtendimentosProntuarios);
-    auto* caixa = new QTextEdit(coluna->parentWidget());
+    TColunaDeCaixas* coluna = Coluna(ScrollBoxAtendimentosProntuarios);
+    auto* caixa = new QTextEdit(coluna);
     QFont fonte = caixa->font();
     fonte.setPointSize(9);
     caixa->setFont(fonte);
     MostrarResumo(caixa, LinhasDoHistorico(visita));
-    coluna->insertWidget(i, caixa);
+    coluna->Acrescentar(caixa, i);
     if (maindm::RichMemoProntuarios.size() <= i)
         maindm::RichMemoProntuarios.resize(i + 1);
     maindm::RichMemoProntuarios[i] = caixa;

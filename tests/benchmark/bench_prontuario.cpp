@@ -1,6 +1,8 @@
-// Times the opening of the record window for a patient with 200 visits, each with its record:
-// the load request apart from the client's own work (tables, chart, consultation list, the
-// window shown). Run by scripts/benchmark-record against a back end of its own; not a test.
+// Times, for a patient with 200 visits each with its record: (a) a click on the details button
+// of the attendance list until the last box of the history is painted, and (b) the opening of
+// the record window with its 200 consultation panels and the chart, the load request apart from
+// the client's own work. Run by scripts/benchmark-record against a back end of its own; not a
+// test.
 #include "core/application.h"
 #include "core/resourcelessloginform.h"
 #include "core/rest.h"
@@ -14,9 +16,14 @@
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
+#include "views/atendimentos/atendimentos.h"
+#include "views/atendimentos/tabatendimentos.h"
+#include "views/maindm.h"
 #include "views/prontuario/frmprontuario.h"
 
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QUuid>
 
@@ -36,6 +43,65 @@ double Ms(QElapsedTimer& relogio) {
     const double ms = double(relogio.nsecsElapsed()) / 1e6;
     relogio.restart();
     return ms;
+}
+
+// Notes the first paint of a widget.
+class Pintura : public QObject {
+public:
+    bool pintou = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        pintou = pintou || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// (a) The attendance list with one appointment of the patient; each round clicks its details
+// button and waits until the last box, scrolled into view, has been painted.
+QList<double> MedirHistorico(const QString& paciente) {
+    TMemoryTable dia({{"id", TFieldType::Integer},
+                      {"agenda_id", TFieldType::Integer},
+                      {"paciente_id", TFieldType::Integer},
+                      {"horario", TFieldType::Text},
+                      {"paciente_nome", TFieldType::Text},
+                      {"situacao_atendimento_cor", TFieldType::Text},
+                      {"agendamento_tipo_cor", TFieldType::Text},
+                      {"agendas_profissional", TFieldType::Text},
+                      {"horario_fechado", TFieldType::Boolean}});
+    dia.append();
+    dia.field("id").setValue(1);
+    dia.field("agenda_id").setValue(1);
+    dia.field("paciente_id").setValue(paciente.toLongLong());
+    dia.field("horario").setValue("09:00:00");
+    dia.field("paciente_nome").setValue("Paciente Bench");
+    dia.field("horario_fechado").setValue(false);
+    dia.post();
+    maindm::Main_DM = new TMain_DM(qApp);
+    TTabAtendimentos pagina(
+        &dia, [] {}, QPixmap());
+    pagina.resize(1400, 900);
+    pagina.show();
+    pagina.AbrirAtendimentos();
+    auto* caixa = pagina.findChild<QScrollArea*>("ScrollBoxAtendimentosProntuarios");
+    QList<double> tempos;
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        QElapsedTimer relogio;
+        relogio.start();
+        pagina.KGridAtendimentosMouseClickCell(colBtn2, 1);
+        if (maindm::RichMemoProntuarios.size() != Visitas)
+            return {};
+        QTextEdit* ultima = maindm::RichMemoProntuarios.last();
+        Pintura pintura;
+        ultima->viewport()->installEventFilter(&pintura);
+        // The column grows as its layout catches up; scroll until the last box shows.
+        while (!pintura.pintou && relogio.elapsed() < 10000) {
+            caixa->ensureWidgetVisible(ultima);
+            QCoreApplication::processEvents();
+        }
+        tempos << Ms(relogio);
+    }
+    return tempos;
 }
 
 } // namespace
@@ -112,10 +178,20 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    out << "record window, " << Visitas << " visits with records, medians of " << Rodadas
+    out << "(b) record window, " << Visitas << " visits with records, medians of " << Rodadas
         << " openings (ms):\n"
-        << "  whole opening   " << Mediana(total) << "\n"
+        << "  whole opening   " << Mediana(total) << "  (goal: under 1500)\n"
         << "  load request    " << Mediana(pedido) << "\n"
         << "  client work     " << Mediana(cliente) << "  (goal: under 300)\n";
+
+    const QList<double> historico = MedirHistorico(paciente);
+    if (historico.isEmpty()) {
+        out << "expected " << Visitas << " history boxes\n";
+        return 1;
+    }
+    out << "(a) history of past visits, " << Visitas << " boxes, median of " << Rodadas
+        << " clicks (ms):\n"
+        << "  details click to the last box painted  " << Mediana(historico)
+        << "  (goal: under 1000)\n";
     return 0;
 }

@@ -116,6 +116,7 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     QTRY_VERIFY(caixas[0]->y() < caixas[1]->y() && caixas[1]->y() < caixas[2]->y());
     for (const QTextEdit* caixa : caixas) {
         QVERIFY(caixaDeRolagem->widget()->isAncestorOf(caixa));
+        QCOMPARE(caixa->width(), caixaDeRolagem->viewport()->width());
         QCOMPARE(caixa->height(), 26 + 20 * (caixa->document()->blockCount() - 1));
     }
 

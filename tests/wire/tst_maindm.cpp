@@ -9,7 +9,6 @@
 #include "support/recordingsignin.h"
 #include "views/maindm.h"
 
-#include <QLayout>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
@@ -91,10 +90,15 @@ void TestMainDmWire::caixasDoMaisNovoAoMaisAntigo() {
              (QStringList{"05/03/2025          Dr. Luís", "10/01/2024     Vida Plena     Dra Ana",
                           "01/06/2023          Dra Ana"}));
     QCOMPARE(Linhas(1), (QStringList{"", "Dor.", ""}));
-    // Stacked in that order inside the scroll box.
-    const QLayout* coluna = caixa->widget()->layout();
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(coluna->indexOf(maindm::RichMemoProntuarios[i]), i);
+    // Stacked in that order down the scroll box, 1 pixel apart, each as high as its lines ask.
+    const auto caixas = maindm::RichMemoProntuarios;
+    QCOMPARE(caixas[0]->y(), 0);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(caixa->widget()->isAncestorOf(caixas[i]));
+        QCOMPARE(caixas[i]->height(), i == 1 ? 46 : 26);
+        if (i > 0)
+            QCOMPARE(caixas[i]->y(), caixas[i - 1]->y() + caixas[i - 1]->height() + 1);
+    }
 
     // Another patient's history replaces it; the plans are not asked again.
     server->answer(200, R"([{"id":90,"agendamentos":{"date":"2025-01-02"}}])");
