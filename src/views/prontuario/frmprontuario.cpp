@@ -287,11 +287,8 @@ QWidget* TfrmProntuario::CriarRefracao() {
     cbOculosObservacoes = nomeado(new QComboBox(pnl02), "cbOculosObservacoes");
     cbOculosObservacoes->setEditable(true);
     cbOculosObservacoes->lineEdit()->setMaxLength(360);
-    // Printing the spectacles prescription arrives with the prints; until then both are off.
     Button1 = nomeado(new QPushButton("Cartão", pnl02), "Button1");
     Button2 = nomeado(new QPushButton("A5", pnl02), "Button2");
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
 
     auto* grade = new QGridLayout(pnl02);
     grade->setContentsMargins(0, 4, 0, 4);
@@ -325,6 +322,7 @@ QWidget* TfrmProntuario::CriarRefracao() {
     impressao->addStretch();
     grade->addLayout(impressao, 2, 9);
     grade->setColumnStretch(9, 1);
+    LigarOculos();
     return pnl02;
 }
 
