@@ -55,6 +55,7 @@ private Q_SLOTS:
     void segundoSalvarEPatch_data();
     void segundoSalvarEPatch();
     void emitidoVoltaComSeuCid();
+    void bloqueadoNaoEnviaNada();
     void apagar();
 
 private:
@@ -249,6 +250,16 @@ void TestAbaDocumentos::emitidoVoltaComSeuCid() {
     server->answer(200, Emitidos);
     Clicar("btnAtestadoSalvar");
     QVERIFY(server->request(5).body.endsWith(R"("cid":""})"));
+}
+
+void TestAbaDocumentos::bloqueadoNaoEnviaNada() {
+    Abrir(TTipoDocumento::Atestado, 34, Emitidos);
+    Clicar("gridAtestados", 2);
+    QCOMPARE(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->text(), "Antigo");
+    QVERIFY(aba->Bloqueado());
+    QVERIFY(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->isReadOnly());
+    QVERIFY(aba->Salvar());
+    QCOMPARE(server->requests.size(), 2);
 }
 
 void TestAbaDocumentos::apagar() {

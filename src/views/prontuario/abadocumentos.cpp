@@ -269,7 +269,8 @@ QWidget* TAbaDocumentos::CriarEditor() {
     texto->addWidget(m_edtTitulo);
     texto->addWidget(m_mmTexto);
     auto* rodape = new QHBoxLayout;
-    rodape->addWidget(m_edtEmitidoPor, 1);
+    rodape->addWidget(m_edtEmitidoPor);
+    rodape->addStretch();
     rodape->addWidget(m_edtData);
     texto->addLayout(rodape);
     auto* centro = new QHBoxLayout;
