@@ -12,9 +12,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -217,10 +219,18 @@ QWidget* TfrmProntuario::CriarProntuario() {
     const std::pair<QLineSeries*, QColor> series[] = {{m_serieOD, QColor(0x00, 0x32, 0x96)},
                                                       {m_serieOE, QColor(0x9f, 0x1c, 0x1c)}};
     for (const auto& [serie, cor] : series) {
+        // Silver lines between points in each eye's colour: the series colour would paint both.
+        QImage ponto(7, 7, QImage::Format_ARGB32_Premultiplied);
+        ponto.fill(Qt::transparent);
+        QPainter pintor(&ponto);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(cor);
+        pintor.drawEllipse(QRectF(0.5, 0.5, 6, 6));
+        pintor.end();
         serie->setPen(QPen(QColor(Qt::lightGray), 1));
-        serie->setPointsVisible(true);
-        serie->setMarkerSize(6);
-        serie->setColor(cor);
+        serie->setLightMarker(ponto);
+        serie->setMarkerSize(7);
         grafico->addSeries(serie);
     }
     m_eixoData = new QDateTimeAxis(grafico);
