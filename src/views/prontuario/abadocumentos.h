@@ -6,11 +6,9 @@
 
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class QToolButton;
 class TMemoryTable;
 
 // One documents tab of the prescription window, certificates or reports: the signed-in user's
