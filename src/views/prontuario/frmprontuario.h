@@ -12,6 +12,7 @@ class QPushButton;
 class QScrollArea;
 class QTableView;
 class QVBoxLayout;
+class TExamesController;
 class TMemoryTable;
 
 class QLineSeries;
@@ -27,8 +28,10 @@ class TfrmProntuario : public QDialog {
     Q_OBJECT
 public:
     // Opens the consultation of an appointment of the patient, modally, and frees the window.
-    // The caller reloads what it shows: the situation may have changed.
-    static void Abrir(QWidget* owner, qint32 pacienteId, qint32 agendamentoId);
+    // The caller reloads what it shows: the situation may have changed. exames: the run's exam
+    // files, which the window downloads and opens.
+    static void Abrir(QWidget* owner, const TExamesController& exames, qint32 pacienteId,
+                      qint32 agendamentoId);
 
     explicit TfrmProntuario(QWidget* parent = nullptr);
 
@@ -40,6 +43,12 @@ public:
     bool Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId);
     // Makes a consultation of the list current.
     void SelecionarConsulta(qint64 agendamentoId);
+    // The patient's exam files, opened through `exames` (frmprontuario_exames.cpp).
+    void AbrirExames(const TExamesController& exames, qint32 pacienteId);
+    // The procedures authorised for the appointment, with their totals.
+    void AbrirAgendamentosAutorizacoes(qint32 agendamentoId);
+    // "Abrir exames": every listed file downloaded and opened in turn.
+    void btnAbrirUltimosExamesClick();
 
     // Header.
     QLabel* dbPacienteID = nullptr;
@@ -79,6 +88,8 @@ public:
     QPlainTextEdit* mmObservacoes = nullptr;
     QChartView* chartTonometria = nullptr;
     QTableView* gridExames = nullptr;
+    QPushButton* btnAbrirUltimosExames = nullptr;
+    QLabel* pnlExamesAbrindo = nullptr;
     QPlainTextEdit* dbDiagnostico = nullptr;
     QPlainTextEdit* dbConduta = nullptr;
     QPlainTextEdit* mmCID = nullptr;
@@ -89,6 +100,8 @@ public:
     TMemoryTable* mAgendamentos = nullptr;
     TMemoryTable* mProntuarios = nullptr;
     TMemoryTable* mTonometriaGrafico = nullptr;
+    TMemoryTable* mExames = nullptr;
+    TMemoryTable* mPreExameAgendamentosAutorizacoes = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +115,10 @@ private:
     QWidget* CriarTonometria();
     QWidget* CriarRodape();
     void CriarTabelas();
+    // The exam list beside the chart, and the authorised procedures' grid.
+    QWidget* CriarExames(QWidget* parent);
+    void CriarAutorizacoes();
+    void AbrirExame();
     // The consultation list's title bars, one per appointment.
     void CriarVisualizacao(qint64 agendamentoId, const QString& titulo);
     // The current record row into the controls, and back.
@@ -111,6 +128,7 @@ private:
     void Finalizar(const QString& situacao);
     void SairDoCampo(QObject* campo);
 
+    const TExamesController* m_exames = nullptr;
     bool m_dataSetProntuariosAberto = false;
     bool m_bloqueado = true;
     qint64 m_agendamentoAtual = 0;
