@@ -156,7 +156,7 @@ void TExamesController::AbrirArquivo(const QString& FileName) const {
 
 void TExamesController::AbrirExame(const QString& storage_key, QLabel* panel) const {
     // A type the program will not open is not fetched either.
-    if (!TipoPermitido(NomeDoArquivo(storage_key))) {
+    if (ChaveValida(storage_key) && !TipoPermitido(NomeDoArquivo(storage_key))) {
         AbrirArquivo(NomeDoArquivo(storage_key));
         return;
     }
