@@ -100,8 +100,8 @@ void TestExamesFlow::cleanupTestCase() {
 void TestExamesFlow::prontuarioAbreOArquivoGuardado() {
     TfrmProntuario janela;
     janela.AbrirExames(controller, jose.toInt());
-    auto* modelo = qobject_cast<TMemoryTableModel*>(
-        Controle<QTableView>(&janela, "gridExames")->model());
+    auto* modelo =
+        qobject_cast<TMemoryTableModel*>(Controle<QTableView>(&janela, "gridExames")->model());
     const auto data = [](int dias) {
         return QDate::currentDate().addDays(-dias).toString("dd/MM/yyyy");
     };
@@ -143,7 +143,8 @@ void TestExamesFlow::preExameEnviaClassificaEApaga() {
     dia.post();
 
     TPaineisDeExames exames(controller);
-    TTabPreExame pagina(&dia, [] {}, QPixmap(), exames);
+    TTabPreExame pagina(
+        &dia, [] {}, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));
@@ -189,9 +190,9 @@ void TestExamesFlow::preExameEnviaClassificaEApaga() {
     QVERIFY(lista);
     lista->setCurrentText("OCT - retina");
     grade->setCurrentIndex(modelo->index(0, 1));
-    QCOMPARE(banco("select descricao from exames where storage_key = 'exames/" + jose +
-                   "/novo um.pdf'"),
-             "OCT - retina");
+    QCOMPARE(
+        banco("select descricao from exames where storage_key = 'exames/" + jose + "/novo um.pdf'"),
+        "OCT - retina");
 
     // The untyped one is asked about by its file name; file and row go together.
     Dialogs::takeShown();
