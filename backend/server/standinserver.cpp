@@ -48,9 +48,16 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
     http_.Post(".*", handler);
     http_.Patch(".*", handler);
     http_.Delete(".*", handler);
-    http_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    http_.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty())
             return;
+        // The storage refuses an object over its size limit with its own error object.
+        if (response.status == 413 && afterPrefix(request.path, kStoragePrefix)) {
+            const Reply reply = storageError(413, "Payload too large",
+                                             "The object exceeded the maximum allowed size");
+            response.set_content(reply.body, reply.contentType);
+            return;
+        }
         const Reply reply = messageReply(
             response.status, response.status == 413   ? "Request size limit exceeded"
                              : response.status == 404 ? "no Route matched with those values"

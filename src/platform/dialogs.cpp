@@ -18,6 +18,7 @@ struct TestState {
     QList<Shown> shown;
     QQueue<bool> answers;
     QQueue<QString> fileNames;
+    QQueue<QStringList> fileNameLists;
 };
 
 TestState& state() {
@@ -75,6 +76,12 @@ QString OpenFileName(const QString& caption, const QString& filter) {
     return QFileDialog::getOpenFileName(parentWindow(), caption, QString(), filter);
 }
 
+QStringList OpenFileNames(const QString& caption, const QString& filter) {
+    if (record(Kind::OpenFileNames, caption))
+        return state().fileNameLists.isEmpty() ? QStringList() : state().fileNameLists.dequeue();
+    return QFileDialog::getOpenFileNames(parentWindow(), caption, QString(), filter);
+}
+
 QString SaveFileName(const QString& caption, const QString& filter) {
     if (record(Kind::SaveFileName, caption))
         return state().fileNames.isEmpty() ? QString() : state().fileNames.dequeue();
@@ -108,6 +115,10 @@ void setNextAnswer(bool yes) {
 
 void setNextFileName(const QString& path) {
     state().fileNames.enqueue(path);
+}
+
+void setNextFileNames(const QStringList& paths) {
+    state().fileNameLists.enqueue(paths);
 }
 
 } // namespace Dialogs

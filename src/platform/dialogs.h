@@ -22,6 +22,8 @@ void Error(const QString& text, const QString& detail = {});
 bool Question(const QString& text);
 // A file to open; empty when the user cancelled.
 QString OpenFileName(const QString& caption, const QString& filter = {});
+// Several files to open at once; empty when the user cancelled.
+QStringList OpenFileNames(const QString& caption, const QString& filter = {});
 // A file to write; empty when the user cancelled.
 QString SaveFileName(const QString& caption, const QString& filter = {});
 // Opens a file with the application the system associates with it.
@@ -33,6 +35,7 @@ enum class Kind {
     Error,
     Question,
     OpenFileName,
+    OpenFileNames,
     SaveFileName,
     OpenWithDefaultApp
 };
@@ -50,5 +53,7 @@ QList<Shown> shown();
 QList<Shown> takeShown();
 void setNextAnswer(bool yes);
 void setNextFileName(const QString& path);
+// The answer of the next several-files picker.
+void setNextFileNames(const QStringList& paths);
 
 } // namespace Dialogs

@@ -63,10 +63,16 @@ QString FormatDateTimeIso(const QDateTime& value) {
     return value.toString("yyyy-MM-ddTHH:mm:ss") + FormatUtcOffsetHours(value);
 }
 
+JsonObjectWriter JsonObjectWriter::Spaced() {
+    JsonObjectWriter writer;
+    writer.colon_ = " : ";
+    return writer;
+}
+
 JsonObjectWriter& JsonObjectWriter::member(const QString& name, const QByteArray& json) {
     if (!members_.isEmpty())
         members_ += ',';
-    members_ += JsonString(name) + ':' + json;
+    members_ += JsonString(name) + colon_ + json;
     return *this;
 }
 

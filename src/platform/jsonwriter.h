@@ -12,6 +12,10 @@
 // the process locale, so a body looks the same on any machine.
 class JsonObjectWriter {
 public:
+    // Members written "name" : value, a blank either side of the colon (members still
+    // separated by a bare comma), the form some of the back end's tables have always been sent.
+    static JsonObjectWriter Spaced();
+
     JsonObjectWriter& text(const QString& name, const QString& value);
     JsonObjectWriter& integer(const QString& name, qint64 value);
     // An id the row may not have yet: null when absent.
@@ -38,6 +42,7 @@ public:
 private:
     JsonObjectWriter& member(const QString& name, const QByteArray& json);
     QByteArray members_;
+    QByteArray colon_ = ":";
 };
 
 // A JSON array of objects, for the bulk writes that send many rows in one request.

@@ -9,8 +9,11 @@
 #include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
 #include "views/atendimentos/tabatendimentos.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/paineisdeexames.h"
 #include "views/pacientes/frmprocurarpacientes.h"
 #include "views/pacientes/pacientecontroller.h"
+#include "views/pacientes/paginapacientes.h"
 #include "views/preexames/tabpreexame.h"
 
 #include <QCalendarWidget>
@@ -25,6 +28,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TfrmMain* frmmain::frmMain = nullptr;
 
@@ -54,6 +59,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     body->addWidget(CriarColunaDoCalendario());
     // The patients page searches with it.
     PacienteController = std::make_unique<TPacienteController>();
+    ExamesController = std::make_unique<TExamesController>();
+    PaineisDeExames = new TPaineisDeExames(*ExamesController, this);
     body->addWidget(CriarPaginas(), 1);
     layout->addLayout(body, 1);
     setCentralWidget(central);
@@ -84,6 +91,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormResize() {
+    for (QWidget* painel : {tabPacientes->pnlUpload, tabPreExame->pnlPreExameUpload})
+        painel->resize(int(std::lround(0.4 * width())), 200);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
 
 void TfrmMain::MostrarUsuario() {
     pnlUsername->setText(signinstate::USER_NAME);

@@ -17,12 +17,14 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TExamesController;
 class TMemoryTable;
 class TPacienteController;
 class TPaginaCentroCirurgico;
 class TPaginaCirurgias;
 class TPaginaEstoque;
 class TPaginaPacientes;
+class TPaineisDeExames;
 class TQuadroAgendas;
 class TTabAtendimentos;
 class TTabPreExame;
@@ -63,6 +65,13 @@ public:
 
     // The phonetic patient search of the run.
     std::unique_ptr<TPacienteController> PacienteController;
+    // The patients' exam files: the panels of two pages and the record window use it.
+    std::unique_ptr<TExamesController> ExamesController;
+    // The exam files both pages show, one table for the two.
+    TPaineisDeExames* PaineisDeExames = nullptr;
+
+    // The two upload progress panels follow the window's width.
+    void FormResize();
 
     // Top band.
     QWidget* pnlTop = nullptr;
@@ -107,6 +116,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static TMemoryTable* NovaTabelaListaAgendas(QObject* parent);

@@ -126,10 +126,10 @@ QTabWidget* TfrmMain::CriarPaginas() {
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
     };
     tabAtendimentos = new TTabAtendimentos(tabConsultas->mAgendamentos, recarregarDia,
-                                           FGridDetalhesButton, pgControl);
+                                           FGridDetalhesButton, *ExamesController, pgControl);
     tabPreExame = new TTabPreExame(tabConsultas->mAgendamentos, recarregarDia, FGridDetalhesButton,
-                                   pgControl);
-    tabPacientes = new TPaginaPacientes(*PacienteController, pgControl);
+                                   *PaineisDeExames, pgControl);
+    tabPacientes = new TPaginaPacientes(*PacienteController, *PaineisDeExames, pgControl);
 
     // The two surgery pages show one list of the day's surgeries.
     auto* cirurgias = new TCirurgiasDoDia(this);

@@ -225,6 +225,13 @@ void TestStandinFaults::bodyOverTheLimit() {
         headers.append({"Content-Type", contentType});
     const auto reply = http.withToken("POST", path, token, body, headers);
     QCOMPARE(reply.status, 413);
+    // An object too large gets the storage's own error object, as the hosted storage answers.
+    if (path.startsWith("/storage/")) {
+        const QJsonObject erro = reply.json().object();
+        QCOMPARE(erro.value("statusCode").toString(), "413");
+        QCOMPARE(erro.value("error").toString(), "Payload too large");
+        QCOMPARE(erro.value("message").toString(), "The object exceeded the maximum allowed size");
+    }
     QCOMPARE(patientsNamed(name), "0");
     QVERIFY(!QFile::exists(TestBackend::get().dataFolder + "/storage/exames/1/grande.pdf"));
     verifyServing();

@@ -15,6 +15,8 @@
 #include "support/settingsfolder.h"
 #include "support/testbackend.h"
 #include "views/consultas/frmmarcarconsulta.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/paineisdeexames.h"
 #include "views/pacientes/pacientecontroller.h"
 #include "views/pacientes/paginapacientes.h"
 
@@ -129,7 +131,9 @@ int main(int argc, char* argv[]) {
     // The same words from the patients page's "Procurar": there the request and the client's
     // work are told apart by timing the bare request of each round beside the click.
     TPacienteController controller;
-    TPaginaPacientes pagina(controller);
+    TExamesController examesController;
+    TPaineisDeExames exames(examesController);
+    TPaginaPacientes pagina(controller, exames);
     pagina.resize(1200, 700);
     pagina.show();
     auto* editPagina = Controle<QLineEdit>(&pagina, "edtPacientesProcurar");

@@ -18,6 +18,7 @@
 #include "support/testbackend.h"
 #include "views/atendimentos/atendimentos.h"
 #include "views/atendimentos/tabatendimentos.h"
+#include "views/exames/examescontroller.h"
 #include "views/maindm.h"
 #include "views/prontuario/frmprontuario.h"
 
@@ -78,8 +79,9 @@ QList<double> MedirHistorico(const QString& paciente) {
     dia.field("horario_fechado").setValue(false);
     dia.post();
     maindm::Main_DM = new TMain_DM(qApp);
+    const TExamesController exames;
     TTabAtendimentos pagina(
-        &dia, [] {}, QPixmap());
+        &dia, [] {}, QPixmap(), exames);
     pagina.resize(1400, 900);
     pagina.show();
     pagina.AbrirAtendimentos();

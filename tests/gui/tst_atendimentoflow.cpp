@@ -17,6 +17,8 @@
 #include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/testbackend.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/paineisdeexames.h"
 #include "views/preexames/preexameprontuario.h"
 #include "views/preexames/tabpreexame.h"
 #include "views/prontuario/frmprontuario.h"
@@ -47,6 +49,8 @@ private:
     PgSession db;
     std::unique_ptr<SettingsFolder> folder;
     std::unique_ptr<TQuadroAgendas> quadro;
+    TExamesController controller;
+    TPaineisDeExames exames{controller};
     std::unique_ptr<TTabPreExame> pagina;
     QString tag, medico, agenda, paciente, agendamento;
 };
@@ -98,7 +102,7 @@ void TestAtendimentoFlow::AbrirPreExame() {
     quadro = std::make_unique<TQuadroAgendas>();
     QVERIFY(quadro->GetAgendamentos(QDate::currentDate()));
     pagina = std::make_unique<TTabPreExame>(
-        quadro->mAgendamentos, [] {}, QPixmap());
+        quadro->mAgendamentos, [] {}, QPixmap(), exames);
     pagina->resize(1200, 700);
     pagina->show();
     QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));

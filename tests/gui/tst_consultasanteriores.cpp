@@ -15,6 +15,7 @@
 #include "support/settingsfolder.h"
 #include "views/atendimentos/atendimentos.h"
 #include "views/atendimentos/tabatendimentos.h"
+#include "views/exames/examescontroller.h"
 #include "views/maindm.h"
 #include "views/prontuario/frmprontuario.h"
 
@@ -87,8 +88,9 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     filtros::Filtros.AgendasExibidas = "(1)";
     TQuadroAgendas quadro;
     QVERIFY(quadro.GetAgendamentos(QDate::currentDate()));
+    const TExamesController exames;
     TTabAtendimentos pagina(
-        quadro.mAgendamentos, [] {}, QPixmap());
+        quadro.mAgendamentos, [] {}, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));

@@ -53,8 +53,8 @@ QByteArray literal(PGconn* conn, const QString& text) {
 
 DemoBackend::DemoBackend()
     : m_database("vesma_demo_" + QUuid::createUuid().toString(QUuid::Id128).left(12)) {
-    if (criarBanco())
-        iniciarServidor();
+    if (criarBanco() && iniciarServidor())
+        enviarArquivos();
 }
 
 DemoBackend::~DemoBackend() {
@@ -127,6 +127,9 @@ bool DemoBackend::iniciarServidor() {
             line = "port=" + QByteArray::number(port);
         else if (line.startsWith("database="))
             line.replace("dbname=vesmarundalo", "dbname=" + m_database.toUtf8());
+        // Its files apart too: the demo patients' folders would meet the fixture's.
+        else if (line.startsWith("storage="))
+            line = "storage=" + m_folder.filePath("storage").toUtf8();
     }
     QFile own(m_folder.filePath("standin.conf"));
     if (!own.open(QIODevice::WriteOnly) || own.write(lines.join('\n')) < 0) {
@@ -155,6 +158,18 @@ bool DemoBackend::iniciarServidor() {
     }
     m_error = "the stand-in does not answer";
     return false;
+}
+
+bool DemoBackend::enviarArquivos() {
+    QProcess enviar;
+    enviar.setProcessChannelMode(QProcess::MergedChannels);
+    enviar.start(QString(VESMA_SOURCE_DIR) + "/backend/seed/exames/enviar",
+                 {m_url, anonKey(), "medico@clinica.local", senha()});
+    if (!enviar.waitForFinished(60000) || enviar.exitCode() != 0) {
+        m_error = "the demo exam files were not stored: " + QString::fromUtf8(enviar.readAll());
+        return false;
+    }
+    return true;
 }
 
 QString DemoBackend::scalar(const QString& sql) const {

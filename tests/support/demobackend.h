@@ -6,8 +6,9 @@
 
 // The demo clinic as `run` sets it up (the demo accounts admin@, medico@ and recepcao@
 // clinica.local, then backend/seed), in a database of its own in the fixture's cluster, served
-// by a stand-in process of its own. Tests that count the demo rows use it, so that rows other
-// tests add meanwhile never reach them. Dropped again when the object goes.
+// by a stand-in process of its own (with a storage folder of its own). Tests that count the demo
+// rows use it, so that rows other tests add meanwhile never reach them. Dropped again when the
+// object goes.
 class DemoBackend {
 public:
     DemoBackend();
@@ -32,6 +33,8 @@ public:
 private:
     bool criarBanco();
     bool iniciarServidor();
+    // The demo exam files, through its stand-in as `run` stores them.
+    bool enviarArquivos();
 
     QString m_database;
     QString m_url;

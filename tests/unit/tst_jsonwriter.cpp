@@ -17,6 +17,7 @@ private Q_SLOTS:
     void dateTimes_data();
     void dateTimes();
     void memberOrderAndForms();
+    void spacedMembers();
     void textEscaping_data();
     void textEscaping();
     void arrayOfRows();
@@ -94,6 +95,19 @@ void TestJsonWriter::memberOrderAndForms() {
                               "\"nascimento\":null,\"horario\":\"08:05:00\","
                               "\"marcado\":\"2024-05-10 14:30-3\","
                               "\"deleted_at\":\"2024-05-10T14:30:00-3\",\"data\":{\"a\":\"b\"}}"));
+}
+
+void TestJsonWriter::spacedMembers() {
+    // A blank either side of every colon, none after the commas, and a colon inside a text
+    // left as it is.
+    const QByteArray body = JsonObjectWriter::Spaced()
+                                .integer("paciente_id", 12)
+                                .text("descricao", "a : \"b\"")
+                                .date("data", QDate(2024, 5, 10))
+                                .object("x", JsonObjectWriter().integer("y", 1))
+                                .toJson();
+    QCOMPARE(body, QByteArray(R"({"paciente_id" : 12,"descricao" : "a : \"b\"",)"
+                              R"("data" : "2024-05-10","x" : {"y":1}})"));
 }
 
 void TestJsonWriter::textEscaping_data() {

@@ -90,11 +90,16 @@ void TestFrmProntuario::cleanup() {
 
 void TestFrmProntuario::Abrir(const QByteArray& consultas) {
     server->answer(200, consultas);
+    server->answer(200, "[]");
     janela = std::make_unique<TfrmProntuario>();
     janela->AbrirProntuario(5, 40);
     QCOMPARE(Linha(server->request(0)),
              "GET /rest/v1/agendamentos?select=*,prontuario(*,users(id,username)),"
              "pacientes(data_nascimento)&order=date.desc&paciente_id=eq.5");
+    // The consultation made current brings its authorised procedures.
+    QCOMPARE(Linha(server->request(1)),
+             "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.40"
+             "&select=descricao,plano_de_saude_nome,quantidade,valor");
 }
 
 void TestFrmProntuario::carregaAConsultaEOGrafico() {
@@ -144,8 +149,8 @@ void TestFrmProntuario::concluir() {
     server->answer(204, {});
     janela->findChild<QPushButton*>("btnConcluir")->click();
 
-    QCOMPARE(server->requests.size(), 1 + pedidos);
-    const auto patch = server->request(1);
+    QCOMPARE(server->requests.size(), 2 + pedidos);
+    const auto patch = server->request(2);
     QCOMPARE(Linha(patch), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.3");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
     const QByteArray anamnese =
@@ -153,7 +158,7 @@ void TestFrmProntuario::concluir() {
     QVERIFY(patch.body.startsWith(anamnese));
     QVERIFY(patch.body.contains(R"("tonometria_horario":"08:20","tonometria_tipo":"Sopro"})"));
     if (pedidos == 2) {
-        const auto situacao = server->request(2);
+        const auto situacao = server->request(3);
         QCOMPARE(Linha(situacao), "PATCH /rest/v1/agendamentos?id=eq.40");
         QCOMPARE(situacao.body, R"({"situacao_atendimento":"Liberado"})");
     }
@@ -194,7 +199,7 @@ void TestFrmProntuario::prazoPassaComAJanelaAberta() {
     janela->findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Digitado tarde.");
     relogio::Fixar(QDateTime(Dia.addDays(1), QTime(12, 0, 1)));
     janela->findChild<QPushButton*>("btnConcluir")->click();
-    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(server->requests.size(), 2);
     const auto mostradas = Dialogs::takeShown();
     QCOMPARE(mostradas.size(), 1);
     QCOMPARE(mostradas[0].text, "Esta consulta ficou bloqueada para edição; o que foi digitado "
@@ -218,7 +223,7 @@ void TestFrmProntuario::valorForaDaListaVoltaIgual() {
     server->answer(200, R"([{"id":77,"versao":4}])");
     server->answer(204, {});
     janela->findChild<QPushButton*>("btnConcluir")->click();
-    QVERIFY(server->request(1).body.contains(R"("av_tipo_od":"cc")"));
+    QVERIFY(server->request(2).body.contains(R"("av_tipo_od":"cc")"));
 }
 
 QTEST_MAIN(TestFrmProntuario)

@@ -11,6 +11,8 @@
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
 #include "support/tablecolumn.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/paineisdeexames.h"
 #include "views/pacientes/frmcadastropaciente.h"
 #include "views/pacientes/pacientecontroller.h"
 #include "views/pacientes/paginapacientes.h"
@@ -62,6 +64,8 @@ private:
 
     std::unique_ptr<RecordingServer> server;
     TPacienteController controller;
+    TExamesController examesController;
+    TPaineisDeExames exames{examesController};
 };
 
 void TestPaginaPacientes::init() {
@@ -76,7 +80,7 @@ void TestPaginaPacientes::cleanup() {
 }
 
 std::unique_ptr<TPaginaPacientes> TestPaginaPacientes::procurar(const QByteArray& resposta) {
-    auto pagina = std::make_unique<TPaginaPacientes>(controller);
+    auto pagina = std::make_unique<TPaginaPacientes>(controller, exames);
     Controle<QLineEdit>(pagina.get(), "edtPacientesProcurar")->setText("Sousa");
     server->answer(200, resposta);
     Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
@@ -126,8 +130,9 @@ void TestPaginaPacientes::appointmentsOfThePatient() {
              "&paciente_id=eq.72");
     auto* abas = Controle<QTabWidget>(pagina.get(), "pageControlPacientes");
     QCOMPARE(abas->currentWidget(), Controle<QWidget>(pagina.get(), "tabListaAgendamentos"));
+    // The patient's exam files are one tab away.
     QVERIFY(abas->isTabVisible(1));
-    QVERIFY(!abas->isTabVisible(3));
+    QVERIFY(abas->isTabVisible(3));
     auto* agendamentos = modelo(pagina.get(), "gridPacientesListaAgendamentos");
     QCOMPARE(agendamentos->rowCount(), 1);
     QCOMPARE(agendamentos->index(0, 4).data().toString(), "01/01/2020 10:20");

@@ -6,6 +6,8 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/recordingserver.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/paineisdeexames.h"
 #include "views/preexames/tabpreexame.h"
 
 #include <QLabel>
@@ -56,6 +58,8 @@ private Q_SLOTS:
 private:
     RecordingServer* server = nullptr;
     std::unique_ptr<TMemoryTable> dia;
+    TExamesController controller;
+    TPaineisDeExames exames{controller};
     std::unique_ptr<TTabPreExame> pagina;
 };
 
@@ -69,7 +73,7 @@ void TestTabPreExame::init() {
     SetReloginHandler([] {});
     dia = Dia();
     pagina = std::make_unique<TTabPreExame>(
-        dia.get(), [] {}, QPixmap());
+        dia.get(), [] {}, QPixmap(), exames);
     pagina->AbrirPreExames();
 }
 

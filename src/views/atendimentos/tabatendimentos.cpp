@@ -29,8 +29,10 @@ QLabel* rotulo(const char* nome, QWidget* parent) {
 
 TTabAtendimentos::TTabAtendimentos(const TMemoryTable* agendamentos,
                                    std::function<void()> recarregarDia,
-                                   const QPixmap& botaoDetalhes, QWidget* parent)
-    : QWidget(parent), m_agendamentos(agendamentos), m_recarregarDia(std::move(recarregarDia)) {
+                                   const QPixmap& botaoDetalhes, const TExamesController& exames,
+                                   QWidget* parent)
+    : QWidget(parent), m_agendamentos(agendamentos), m_recarregarDia(std::move(recarregarDia)),
+      m_exames(exames) {
     setObjectName("tabAtendimentos");
     btnConsultasAtualizarPreExame1 = new QPushButton("Atualizar", this);
     btnConsultasAtualizarPreExame1->setObjectName("btnConsultasAtualizarPreExame1");
@@ -137,7 +139,7 @@ void TTabAtendimentos::AtendimentosAbrirProntuario(qint32 agendamentoId) {
     if (linha < 0)
         return;
     const qint32 pacienteId = qint32(m_agendamentos->record(linha).asInteger("paciente_id"));
-    TfrmProntuario::Abrir(this, pacienteId, agendamentoId);
+    TfrmProntuario::Abrir(this, m_exames, pacienteId, agendamentoId);
     // Whatever happened there, the day is read again: the situation may have moved on.
     m_recarregarDia();
     AbrirAtendimentos();

@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class TGradeDoDia;
+class TExamesController;
 class TMemoryTable;
 
 // The "Atendimentos" page of the main window: the doctor's day, one row per time with up to two
@@ -19,9 +20,10 @@ class TTabAtendimentos : public QWidget {
     Q_OBJECT
 public:
     // agendamentos: the board's day table. recarregarDia: reloads it (and the board) for the
-    // calendar's day.
+    // calendar's day. exames: the run's exam files, which the record window opens.
     TTabAtendimentos(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
-                     const QPixmap& botaoDetalhes, QWidget* parent = nullptr);
+                     const QPixmap& botaoDetalhes, const TExamesController& exames,
+                     QWidget* parent = nullptr);
 
     // The page's one reload: the list of the agenda it shows, from the table as loaded.
     void AbrirAtendimentos();
@@ -48,4 +50,5 @@ private:
 
     const TMemoryTable* m_agendamentos;
     std::function<void()> m_recarregarDia;
+    const TExamesController& m_exames;
 };

@@ -3,6 +3,8 @@
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/exames/paineisdeexames.h"
+#include "views/exames/painelaviso.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
 #include "views/pacientes/pacientecontroller.h"
@@ -57,8 +59,9 @@ QDateTime MinutoEscrito(const QString& texto) {
 
 } // namespace
 
-TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, QWidget* parent)
-    : QWidget(parent), m_controller(controller) {
+TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaineisDeExames& exames,
+                                   QWidget* parent)
+    : QWidget(parent), m_controller(controller), m_exames(exames) {
     setObjectName("tabPacientes");
     auto* layout = new QVBoxLayout(this);
 
@@ -111,8 +114,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, QWidge
          acao("ver_cadastro", "Ver cadastro", [this] { VerCadastro(); }),
          acao("juntar_prontuario", "Juntar prontuário",
               [this] { pageControlPacientes->setCurrentWidget(tabJuntarProntuario); }),
-         // The patient's exam files have no page yet.
-         acao("ver_exames", "Ver exames", {})},
+         acao("ver_exames", "Ver exames", [this] { Abrir_Tab_VerExames(); })},
         this);
     modeloLista->attach(gridListaPacientes);
     (new QVBoxLayout(tabListaPacientes))->addWidget(gridListaPacientes);
@@ -136,6 +138,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, QWidge
     modeloAgendamentos->attach(gridPacientesListaAgendamentos);
     (new QVBoxLayout(tabListaAgendamentos))->addWidget(gridPacientesListaAgendamentos);
 
+    CriarPaginaExames();
     EsconderDetalhes();
 
     connect(btnProcurarPaciente, &QPushButton::clicked, this,
@@ -239,6 +242,7 @@ void TPaginaPacientes::VerCadastro() {
 void TPaginaPacientes::Abrir_Tab_ListaAgendamentos() {
     Get_PacientesListaAgendamentos(mListaPacientes->field("id").asInteger());
     pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabListaAgendamentos), true);
+    pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabVerExames), true);
     pageControlPacientes->setCurrentWidget(tabListaAgendamentos);
 }
 
@@ -264,16 +268,62 @@ void TPaginaPacientes::AlterarNome() {
     TfrmAlterarNomePaciente::Abrir(window(), renomeacao);
 }
 
+void TPaginaPacientes::CriarPaginaExames() {
+    Button9 = new QPushButton("Inserir arquivos", tabVerExames);
+    Button9->setObjectName("Button9");
+    Button10 = new QPushButton("Abrir todos os exames", tabVerExames);
+    Button10->setObjectName("Button10");
+    lblPacienteId = new QLabel(tabVerExames);
+    lblPacienteId->setObjectName("lblPacienteId");
+    lblPacienteNome = new QLabel(tabVerExames);
+    lblPacienteNome->setObjectName("lblPacienteNome");
+    QFont negrito = lblPacienteNome->font();
+    negrito.setBold(true);
+    lblPacienteNome->setFont(negrito);
+    pnlUpload = new TPainelAviso("pnlUpload", {}, tabVerExames);
+
+    auto* cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(Button9);
+    cabecalho->addSpacing(24);
+    cabecalho->addWidget(new QLabel("Prontuário", tabVerExames));
+    cabecalho->addWidget(lblPacienteId);
+    cabecalho->addSpacing(12);
+    cabecalho->addWidget(lblPacienteNome);
+    cabecalho->addStretch();
+    cabecalho->addWidget(Button10);
+    auto* layout = new QVBoxLayout(tabVerExames);
+    layout->addLayout(cabecalho);
+    layout->addWidget(m_exames.CriarGrid("gridExames", tabVerExames), 1);
+    connect(Button9, &QPushButton::clicked, this,
+            [this] { m_exames.InserirArquivos(lblPacienteId, pnlUpload); });
+    connect(Button10, &QPushButton::clicked, this,
+            [this] { m_exames.AbrirTodosOsExames(pnlUpload); });
+}
+
+void TPaginaPacientes::Abrir_Tab_VerExames() {
+    const qint64 id = mListaPacientes->field("id").asInteger();
+    lblPacienteId->setText(QString::number(id));
+    lblPacienteNome->setText(mListaPacientes->field("paciente_nome").asString());
+    // Files go to the folder of the patient the label shows; without one, nowhere.
+    Button9->setEnabled(TPaineisDeExames::PacienteDoRotulo(lblPacienteId) > 0);
+    m_exames.Get_Exames(id);
+    pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabListaAgendamentos), true);
+    pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabVerExames), true);
+    pageControlPacientes->setCurrentWidget(tabVerExames);
+    m_exames.GerarListaDeExames();
+}
+
 void TPaginaPacientes::pageControlPacientesChange(int index) {
     QWidget* escolhida = pageControlPacientes->widget(index);
     if (escolhida == tabListaPacientes)
         EsconderDetalhes();
     else if (escolhida == tabListaAgendamentos)
         Abrir_Tab_ListaAgendamentos();
+    else if (escolhida == tabVerExames)
+        Abrir_Tab_VerExames();
 }
 
 void TPaginaPacientes::EsconderDetalhes() {
     pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabListaAgendamentos), false);
-    // The exam files have no page yet: their tab is never shown.
     pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabVerExames), false);
 }

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
 class TMemoryTable;
 class TPacienteController;
+class TPaineisDeExames;
 
 // The "Pacientes" page of the main window: finds patients by the sound of their name, opens
 // or creates a register, lists a patient's appointments (deleted ones too) and renames the
@@ -17,7 +19,9 @@ class TPacienteController;
 class TPaginaPacientes : public QWidget {
     Q_OBJECT
 public:
-    TPaginaPacientes(const TPacienteController& controller, QWidget* parent = nullptr);
+    // exames: the patient's exam files, shared with the pre-exam page.
+    TPaginaPacientes(const TPacienteController& controller, TPaineisDeExames& exames,
+                     QWidget* parent = nullptr);
 
     // The page's reload: hides the detail tabs, empties the list and fills it with the
     // patients found for the search text.
@@ -42,6 +46,12 @@ public:
     QTableView* gridPacientesListaAgendamentos = nullptr;
     TMemoryTable* mListaPacientes = nullptr;
     TMemoryTable* mPacientesListaAgendamentos = nullptr;
+    // The page "Exames".
+    QPushButton* Button9 = nullptr;  // "Inserir arquivos"
+    QPushButton* Button10 = nullptr; // "Abrir todos os exames"
+    QLabel* lblPacienteId = nullptr;
+    QLabel* lblPacienteNome = nullptr;
+    QLabel* pnlUpload = nullptr;
 
 private:
     void Carregar_ListaPacientes_DataSet(const QByteArray& json);
@@ -51,8 +61,12 @@ private:
     // A failed request leaves the table as it was.
     void Get_PacientesListaAgendamentos(qint64 pacienteId);
     void AlterarNome();
+    void CriarPaginaExames();
+    // The current list row's exam files on the page "Exames".
+    void Abrir_Tab_VerExames();
     void pageControlPacientesChange(int index);
     void EsconderDetalhes();
 
     const TPacienteController& m_controller;
+    TPaineisDeExames& m_exames;
 };

@@ -10,6 +10,8 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/exames/paineisdeexames.h"
+#include "views/exames/painelaviso.h"
 #include "views/preexames/preexameprontuario.h"
 #include "views/preexames/preexames.h"
 
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -49,8 +52,9 @@ QToolButton* botaoDeTipo(const char* nome, const QString& texto, QWidget* parent
 } // namespace
 
 TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
-                           const QPixmap& botaoDetalhes, QWidget* parent)
-    : QWidget(parent), m_agendamentos(agendamentos), m_recarregarDia(std::move(recarregarDia)) {
+                           const QPixmap& botaoDetalhes, TPaineisDeExames& exames, QWidget* parent)
+    : QWidget(parent), m_agendamentos(agendamentos), m_recarregarDia(std::move(recarregarDia)),
+      m_exames(exames) {
     setObjectName("tabPreExame");
     mPreExameAgendamentosAutorizacoes = new TMemoryTable(
         {{"descricao", TFieldType::Text}, {"plano_de_saude_nome", TFieldType::Text}}, this);
@@ -126,13 +130,13 @@ QWidget* TTabPreExame::CriarDetalhes() {
     PageControlPreExame = new QTabWidget(pnlPreExameDetalhes);
     PageControlPreExame->setObjectName("PageControlPreExame");
     tabPreExames = CriarPaginaPreExames();
-    tabPreExamesExame = new QWidget(PageControlPreExame);
-    tabPreExamesExame->setObjectName("tabPreExamesExame");
+    tabPreExamesExame = CriarPaginaExames();
     PageControlPreExame->addTab(tabPreExames, "Pré exames");
     PageControlPreExame->addTab(tabPreExamesExame, "Exames");
-    // The page is made current from code only; the exam files arrive with their own panel.
+    // The page is made current from code only.
     PageControlPreExame->setTabVisible(0, false);
-    PageControlPreExame->setTabEnabled(1, false);
+    connect(PageControlPreExame->tabBar(), &QTabBar::tabBarClicked, this,
+            &TTabPreExame::PageControlPreExameChanging);
 
     auto* layout = new QVBoxLayout(pnlPreExameDetalhes);
     layout->addWidget(lblPreExameNome);
@@ -233,6 +237,38 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     return pagina;
 }
 
+QWidget* TTabPreExame::CriarPaginaExames() {
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName("tabPreExamesExame");
+    btnPreExameInserirArquivos = new QPushButton("Inserir arquivos", pagina);
+    btnPreExameInserirArquivos->setObjectName("btnPreExameInserirArquivos");
+    btnPreExameInserirArquivos->setEnabled(false);
+    btnPreExamesAbrirTodosOsExames = new QPushButton("Abrir todos os exames", pagina);
+    btnPreExamesAbrirTodosOsExames->setObjectName("btnPreExamesAbrirTodosOsExames");
+    pnlPreExameUpload = new TPainelAviso("pnlPreExameUpload", {}, pagina);
+    m_exames.pnlPreExameUpload = pnlPreExameUpload;
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnPreExameInserirArquivos);
+    botoes->addWidget(btnPreExamesAbrirTodosOsExames);
+    botoes->addStretch();
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addLayout(botoes);
+    layout->addWidget(m_exames.CriarGrid("gridPreExamesExames", pagina), 1);
+    connect(btnPreExameInserirArquivos, &QPushButton::clicked, this,
+            [this] { m_exames.InserirArquivos(lblPreExameId, pnlPreExameUpload); });
+    connect(btnPreExamesAbrirTodosOsExames, &QPushButton::clicked, this,
+            [this] { m_exames.AbrirTodosOsExames(pnlPreExameUpload); });
+    return pagina;
+}
+
+void TTabPreExame::PageControlPreExameChanging(int index) {
+    if (PageControlPreExame->widget(index) != tabPreExamesExame)
+        return;
+    m_exames.Get_Exames(PreExamePaciente.Id);
+    m_exames.GerarListaDeExames();
+}
+
 void TTabPreExame::EsconderDetalhes() {
     pnlPreExameDetalhes->hide();
     m_escolha->show();
@@ -285,6 +321,8 @@ void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
     PreExame_ExibirPacienteDetalhes();
     // Without a loaded row there is nothing "Salvar" could store the values into.
     btnPreExameSalvar->setEnabled(PreExameProntuario.Id > 0);
+    // Files go to the folder of the patient the label shows; without one, nowhere.
+    btnPreExameInserirArquivos->setEnabled(TPaineisDeExames::PacienteDoRotulo(lblPreExameId) > 0);
     m_escolha->hide();
     pnlPreExameDetalhes->show();
     PreExame_AbrirAgendamentosAutorizacoes(id);

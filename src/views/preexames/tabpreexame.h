@@ -14,6 +14,7 @@ class QToolButton;
 class TComboCheckBox;
 class TGradeDoDia;
 class TMemoryTable;
+class TPaineisDeExames;
 
 // The "Pré exame" page of the main window: the day's patients in the ticked situations, and for
 // the chosen one the measurements of the pre-exam (pressures, tonometry, auto-refraction) that
@@ -23,9 +24,9 @@ class TTabPreExame : public QWidget {
     Q_OBJECT
 public:
     // agendamentos: the board's day table. recarregarDia: reloads it (and the board) for the
-    // calendar's day.
+    // calendar's day. exames: the patient's exam files, shared with the patients page.
     TTabPreExame(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
-                 const QPixmap& botaoDetalhes, QWidget* parent = nullptr);
+                 const QPixmap& botaoDetalhes, TPaineisDeExames& exames, QWidget* parent = nullptr);
 
     // The page's one reload: default ticks, then the list from the table as loaded.
     void AbrirPreExames();
@@ -33,6 +34,8 @@ public:
     void btnConsultasAtualizarPreExameClick();
     void KGridPreExamesMouseClickCell(int ACol, int ARow);
     void btnPreExameSalvarClick();
+    // The user picked the inner tab "Exames": the patient's files, and the exam names.
+    void PageControlPreExameChanging(int index);
     // Hides the patient panel (the main window does on other pages).
     void EsconderDetalhes();
 
@@ -62,6 +65,9 @@ public:
     QLineEdit* PreExameAR_Esf_OE = nullptr;
     QLineEdit* PreExameAR_Cil_OE = nullptr;
     QLineEdit* PreExameAR_Eixo_OE = nullptr;
+    QPushButton* btnPreExameInserirArquivos = nullptr;
+    QPushButton* btnPreExamesAbrirTodosOsExames = nullptr;
+    QLabel* pnlPreExameUpload = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +76,7 @@ private:
     QWidget* CriarCabecalho();
     QWidget* CriarDetalhes();
     QWidget* CriarPaginaPreExames();
+    QWidget* CriarPaginaExames();
     // Writes the loaded records into the labels, edits and type buttons.
     void PreExame_ExibirPacienteDetalhes();
     void PreExame_AbrirAgendamentosAutorizacoes(qint32 agendamentoId);
@@ -80,6 +87,7 @@ private:
 
     const TMemoryTable* m_agendamentos;
     std::function<void()> m_recarregarDia;
+    TPaineisDeExames& m_exames;
     QLabel* m_escolha = nullptr; // "Escolha um paciente", while the panel is hidden
     bool m_marcando = false;     // ticks set from code rebuild the list once
 };

@@ -74,9 +74,12 @@ QWidget* comTitulo(const QString& texto, QWidget* campo, QWidget* parent) {
 
 } // namespace
 
-void TfrmProntuario::Abrir(QWidget* owner, qint32 pacienteId, qint32 agendamentoId) {
+void TfrmProntuario::Abrir(QWidget* owner, const TExamesController& exames, qint32 pacienteId,
+                           qint32 agendamentoId) {
     TfrmProntuario janela(owner);
+    // The consultation change of the load has read the authorised procedures already.
     janela.AbrirProntuario(pacienteId, agendamentoId);
+    janela.AbrirExames(exames, pacienteId);
     janela.exec();
 }
 
@@ -98,6 +101,7 @@ TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
     layout->addWidget(CriarCabecalho());
     layout->addLayout(corpo, 1);
     layout->addWidget(CriarRodape());
+    CriarAutorizacoes();
     BloquearMemosEEdits(true);
 }
 
@@ -247,14 +251,10 @@ QWidget* TfrmProntuario::CriarProntuario() {
     }
     chartTonometria = nomeado(new QChartView(grafico, pnl04), "chartTonometria");
     chartTonometria->setRenderHint(QPainter::Antialiasing);
-    gridExames = nomeado(new QTableView(pnl04), "gridExames");
     auto* l04 = new QHBoxLayout(pnl04);
     l04->setContentsMargins(0, 0, 0, 0);
     l04->addWidget(chartTonometria, 2);
-    auto* exames = new QLabel("Exames", pnl04);
-    exames->setObjectName("lblexames");
-    l04->addWidget(exames, 0, Qt::AlignTop);
-    l04->addWidget(gridExames, 1);
+    l04->addWidget(CriarExames(pnl04), 1);
 
     auto* pnl05 = nomeado(new QWidget(area), "pnl05");
     auto* l05 = new QHBoxLayout(pnl05);

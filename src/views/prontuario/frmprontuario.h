@@ -19,6 +19,7 @@ class QScrollArea;
 class QTableView;
 class QTextEdit;
 class QVBoxLayout;
+class TExamesController;
 class TMemoryTable;
 
 class QLineSeries;
@@ -43,8 +44,10 @@ class TfrmProntuario : public QDialog {
     Q_OBJECT
 public:
     // Opens the consultation of an appointment of the patient, modally, and frees the window.
-    // The caller reloads what it shows: the situation may have changed.
-    static void Abrir(QWidget* owner, qint32 pacienteId, qint32 agendamentoId);
+    // The caller reloads what it shows: the situation may have changed. exames: the run's exam
+    // files, which the window downloads and opens.
+    static void Abrir(QWidget* owner, const TExamesController& exames, qint32 pacienteId,
+                      qint32 agendamentoId);
 
     explicit TfrmProntuario(QWidget* parent = nullptr);
 
@@ -59,6 +62,12 @@ public:
     // A click on a consultation's title bar: that consultation becomes current and its panel
     // the only one that looks selected.
     void SelecionarConsultaClick(QLabel* pnlData);
+    // The patient's exam files, opened through `exames` (frmprontuario_exames.cpp).
+    void AbrirExames(const TExamesController& exames, qint32 pacienteId);
+    // The procedures authorised for the appointment, with their totals.
+    void AbrirAgendamentosAutorizacoes(qint32 agendamentoId);
+    // "Abrir exames": every listed file downloaded and opened in turn.
+    void btnAbrirUltimosExamesClick();
 
     // Header.
     QLabel* dbPacienteID = nullptr;
@@ -98,6 +107,8 @@ public:
     QPlainTextEdit* mmObservacoes = nullptr;
     QChartView* chartTonometria = nullptr;
     QTableView* gridExames = nullptr;
+    QPushButton* btnAbrirUltimosExames = nullptr;
+    QLabel* pnlExamesAbrindo = nullptr;
     QPlainTextEdit* dbDiagnostico = nullptr;
     QPlainTextEdit* dbConduta = nullptr;
     QPlainTextEdit* mmCID = nullptr;
@@ -108,6 +119,8 @@ public:
     TMemoryTable* mAgendamentos = nullptr;
     TMemoryTable* mProntuarios = nullptr;
     TMemoryTable* mTonometriaGrafico = nullptr;
+    TMemoryTable* mExames = nullptr;
+    TMemoryTable* mPreExameAgendamentosAutorizacoes = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +134,10 @@ private:
     QWidget* CriarTonometria();
     QWidget* CriarRodape();
     void CriarTabelas();
+    // The exam list beside the chart, and the authorised procedures' grid.
+    QWidget* CriarExames(QWidget* parent);
+    void CriarAutorizacoes();
+    void AbrirExame();
     // The consultation list: a panel per appointment, appended under the others; prontuario is
     // the appointment's record row (undefined when it has none).
     void CriarVisualizacao(qint64 agendamentoId, const QDate& data, const QString& profissional,
@@ -144,6 +161,7 @@ private:
     bool ProntuarioEmEdicao() const;
     void ImprimirOculos(const QString& arquivo);
 
+    const TExamesController* m_exames = nullptr;
     bool m_dataSetProntuariosAberto = false;
     bool m_bloqueado = true;
     qint64 m_agendamentoAtual = 0;

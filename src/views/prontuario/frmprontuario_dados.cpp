@@ -144,6 +144,7 @@ void TfrmProntuario::SelecionarConsulta(qint64 agendamentoId) {
     lblProfissao->setText(mAgendamentos->field("profissao").asString());
     MostrarProntuario();
     ProntuarioBloqueado();
+    AbrirAgendamentosAutorizacoes(qint32(agendamentoId));
 }
 
 void TfrmProntuario::MostrarProntuario() {

@@ -1,0 +1,25 @@
+#include "views/exames/carregarexames.h"
+
+#include "platform/memtable/memorytable.h"
+#include "views/exames/examescontroller.h"
+
+#include <QSignalBlocker>
+
+void CarregarExames(TMemoryTable& tabela, const QByteArray& json) {
+    {
+        const QSignalBlocker semTela(&tabela);
+        tabela.emptyTable();
+    }
+    const std::pair<const char*, const char*> acoes[] = {
+        {"abrir", "Abrir"}, {"salvar", "Salvar"}, {"apagar", "Apagar"}};
+    tabela.appendJson(json, [&tabela, &acoes](const QJsonObject&) {
+        const QString chave = tabela.field("storage_key").asString();
+        if (!chave.isEmpty())
+            tabela.field("filename").setValue(TExamesController::NomeDoArquivo(chave));
+        for (const auto& [campo, texto] : acoes)
+            if (tabela.fieldIndex(campo) >= 0)
+                tabela.field(campo).setValue(texto);
+    });
+    tabela.sortOnFields({TSortKey("data", true), TSortKey("id", true)});
+    tabela.first();
+}

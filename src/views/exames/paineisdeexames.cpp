@@ -1,0 +1,195 @@
+#include "views/exames/paineisdeexames.h"
+
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/exames/carregarexames.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/rodapedagrade.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Coluna { ColData, ColTipo, ColArquivo };
+
+// The two editable columns: the date typed through the date mask, the type picked from the
+// exam names only. A value that did not change is not written back, so it sends nothing.
+class TEditorDeExames : public QStyledItemDelegate {
+public:
+    TEditorDeExames(const TExamesController& controller, QObject* parent)
+        : QStyledItemDelegate(parent), m_controller(controller) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (index.column() == ColTipo) {
+            auto* lista = new QComboBox(parent);
+            if (m_controller.ListaDeExames)
+                lista->addItems(*m_controller.ListaDeExames);
+            return lista;
+        }
+        if (index.column() == ColData) {
+            auto* edit = new QLineEdit(parent);
+            UsarMascaraData(edit);
+            return edit;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString atual = index.data(Qt::EditRole).toString();
+        if (auto* lista = qobject_cast<QComboBox*>(editor))
+            lista->setCurrentIndex(lista->findText(atual, Qt::MatchExactly));
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setText(atual);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        const QString atual = index.data(Qt::EditRole).toString();
+        QString novo;
+        if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+            if (lista->currentIndex() < 0)
+                return;
+            novo = lista->currentText();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            try {
+                novo = TextoParaData(edit->text()).toString("dd/MM/yyyy");
+            } catch (const TEntradaInvalida& erro) {
+                Dialogs::Message(erro.mensagem());
+                return;
+            }
+        }
+        if (novo != atual)
+            model->setData(index, novo);
+    }
+
+private:
+    const TExamesController& m_controller;
+};
+
+} // namespace
+
+TPaineisDeExames::TPaineisDeExames(TExamesController& controller, QObject* parent)
+    : QObject(parent), m_controller(controller) {
+    mExames = new TMemoryTable({{"id", TFieldType::Integer},
+                                {"paciente_id", TFieldType::Integer},
+                                {"descricao", TFieldType::Text},
+                                {"bucket", TFieldType::Text},
+                                {"storage_id", TFieldType::Text},
+                                {"storage_key", TFieldType::Text},
+                                {"filename", TFieldType::Text},
+                                {"data", TFieldType::Date},
+                                {"abrir", TFieldType::Text},
+                                {"salvar", TFieldType::Text},
+                                {"apagar", TFieldType::Text}},
+                               this);
+    mExames->setObjectName("mExames");
+    connect(mExames, &TMemoryTable::beforePost, this, &TPaineisDeExames::mExamesBeforePost);
+}
+
+QWidget* TPaineisDeExames::CriarGrid(const char* nome, QWidget* parent) {
+    auto* caixa = new QWidget(parent);
+    auto* grade = new QTableView(caixa);
+    grade->setObjectName(nome);
+    grade->verticalHeader()->hide();
+    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed);
+    auto* modelo = new TMemoryTableModel(
+        mExames,
+        {TGridColumn::data("data", "Data").setEditable().setWidth(110).setFooter(TFooter::Count),
+         TGridColumn::data("descricao", "Tipo de exame").setEditable().setWidth(220),
+         TGridColumn::data("filename", "Nome do arquivo").setWidth(280),
+         TGridColumn::action("abrir", {}, [this] { Abrir(); }).setWidth(80),
+         TGridColumn::action("salvar", {}, [this] { Salvar(); }).setWidth(80),
+         TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(80)},
+        grade);
+    modelo->attach(grade);
+    grade->setItemDelegate(new TEditorDeExames(m_controller, grade));
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grade, 1);
+    layout->addWidget(RodapeDaGrade("lblRodapeExames", grade, modelo, ColData));
+    return caixa;
+}
+
+void TPaineisDeExames::Get_Exames(qint64 pacienteId) {
+    const RestResponse r = RestGet("exames?paciente_id=eq." + QString::number(pacienteId));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return;
+    Carregar_Exames(r.body);
+}
+
+void TPaineisDeExames::Carregar_Exames(const QByteArray& json) {
+    CarregarExames(*mExames, json);
+}
+
+void TPaineisDeExames::InserirArquivos(const QLabel* lblPaciente, QLabel* panel) {
+    const qint32 paciente = PacienteDoRotulo(lblPaciente);
+    if (paciente <= 0)
+        return;
+    const QStringList arquivos = Dialogs::OpenFileNames("Inserir arquivos");
+    for (int i = 0; i < arquivos.size(); ++i)
+        m_controller.UploadArquivo(i, paciente, "exames", QString::number(paciente), arquivos.at(i),
+                                   panel);
+    Get_Exames(paciente);
+}
+
+void TPaineisDeExames::AbrirTodosOsExames(QLabel* panel) {
+    m_controller.AbrirTodos(*mExames, panel);
+}
+
+void TPaineisDeExames::GerarListaDeExames() {
+    if (!m_controller.ListaDeExames)
+        m_controller.Gerar_Lista_de_exames();
+}
+
+qint32 TPaineisDeExames::PacienteDoRotulo(const QLabel* rotulo) {
+    bool ok = false;
+    const qint32 id = rotulo->text().toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+void TPaineisDeExames::Abrir() {
+    m_controller.AbrirExame(mExames->field("storage_key").asString(), pnlPreExameUpload);
+}
+
+void TPaineisDeExames::Salvar() {
+    if (mExames->state() != TMemoryTable::State::Browse)
+        mExames->post();
+}
+
+void TPaineisDeExames::Apagar() {
+    const QString descricao = mExames->field("descricao").asString();
+    const QString arquivo = mExames->field("filename").asString();
+    if (!Dialogs::Question("Deseja apagar o exame " + (descricao.isEmpty() ? arquivo : descricao) +
+                           "?"))
+        return;
+    const QString chave = mExames->field("storage_key").asString();
+    // A row recorded without a file (an upload refused long ago) has nothing in storage.
+    if (!chave.isEmpty()) {
+        const std::optional<int> status = m_controller.ApagarArquivo(chave, pnlPreExameUpload);
+        // The row goes only with its file, or when the file was already gone: a row deleted
+        // first would leave the bytes in storage with nothing pointing at them.
+        if (status != 200 && status != 404) {
+            Dialogs::Message("O arquivo " + arquivo + " não foi apagado (" +
+                             (status ? QString::number(*status) : "chave inválida") + ").");
+            return;
+        }
+    }
+    m_controller.Apagar_Exame(mExames->field("id").asInteger(), *mExames);
+}
+
+void TPaineisDeExames::mExamesBeforePost() {
+    m_controller.Salvar_Exame(mExames->field("id").asInteger(), mExames->field("data").asDate(),
+                              mExames->field("descricao").asString());
+}

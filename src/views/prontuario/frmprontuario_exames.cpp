@@ -1,0 +1,122 @@
+// The record window's lists of data kept elsewhere: the patient's exam files, which the doctor
+// opens one by one or all at once, and the procedures authorised for the consultation.
+#include "views/prontuario/frmprontuario.h"
+
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/exames/carregarexames.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/painelaviso.h"
+#include "views/exames/rodapedagrade.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+
+QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
+    mExames = new TMemoryTable({{"id", TFieldType::Integer},
+                                {"paciente_id", TFieldType::Integer},
+                                {"descricao", TFieldType::Text},
+                                {"bucket", TFieldType::Text},
+                                {"storage_id", TFieldType::Text},
+                                {"storage_key", TFieldType::Text},
+                                {"filename", TFieldType::Text},
+                                {"data", TFieldType::Date},
+                                {"abrir", TFieldType::Text}},
+                               this);
+    mExames->setObjectName("mExames");
+    auto* area = new QWidget(parent);
+    auto* titulo = new QLabel("Exames", area);
+    titulo->setObjectName("lblexames");
+    btnAbrirUltimosExames = new QPushButton("Abrir exames", area);
+    btnAbrirUltimosExames->setObjectName("btnAbrirUltimosExames");
+    btnAbrirUltimosExames->setAutoDefault(false);
+    gridExames = new QTableView(area);
+    gridExames->setObjectName("gridExames");
+    gridExames->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridExames->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridExames->verticalHeader()->hide();
+    auto* modelo = new TMemoryTableModel(
+        mExames,
+        {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
+         TGridColumn::data("descricao", "Tipo de exame").setWidth(180),
+         TGridColumn::action("abrir", {}, [this] { AbrirExame(); }).setWidth(70)},
+        gridExames);
+    modelo->attach(gridExames);
+    gridExames->horizontalHeader()->setStretchLastSection(true);
+    // Over the window, not a page of it: the window shows it while a file comes down.
+    pnlExamesAbrindo = new TPainelAviso("pnlExamesAbrindo", "Abrindo", this);
+
+    auto* layout = new QGridLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setVerticalSpacing(0);
+    layout->addWidget(titulo, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(btnAbrirUltimosExames, 0, 1, Qt::AlignRight);
+    layout->addWidget(gridExames, 1, 0, 1, 2);
+    layout->addWidget(RodapeDaGrade("lblRodapeExames", gridExames, modelo, 0), 2, 0, 1, 2);
+    layout->setRowStretch(1, 1);
+    connect(btnAbrirUltimosExames, &QPushButton::clicked, this,
+            &TfrmProntuario::btnAbrirUltimosExamesClick);
+    return area;
+}
+
+void TfrmProntuario::CriarAutorizacoes() {
+    mPreExameAgendamentosAutorizacoes = new TMemoryTable({{"descricao", TFieldType::Text},
+                                                          {"plano_de_saude_nome", TFieldType::Text},
+                                                          {"quantidade", TFieldType::Integer},
+                                                          {"valor", TFieldType::Money},
+                                                          {"total", TFieldType::Money}},
+                                                         this);
+    mPreExameAgendamentosAutorizacoes->setObjectName("mPreExameAgendamentosAutorizacoes");
+    auto* modelo = new TMemoryTableModel(
+        mPreExameAgendamentosAutorizacoes,
+        {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(100),
+         TGridColumn::data("descricao", "Autorizado").setWidth(110),
+         TGridColumn::data("total", "Total").setWidth(70)},
+        gridAutorizacoes);
+    modelo->attach(gridAutorizacoes);
+    gridAutorizacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridAutorizacoes->verticalHeader()->hide();
+    gridAutorizacoes->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TfrmProntuario::AbrirExames(const TExamesController& exames, qint32 pacienteId) {
+    m_exames = &exames;
+    const RestResponse resposta =
+        RestGet("exames?select=*&paciente_id=eq." + QString::number(pacienteId));
+    // A list left empty without a word would read as "no exams".
+    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
+        return;
+    CarregarExames(*mExames, resposta.body);
+}
+
+void TfrmProntuario::AbrirAgendamentosAutorizacoes(qint32 agendamentoId) {
+    const RestResponse resposta =
+        RestGet("agendamentos_autorizacoes?agendamento_id=eq." + QString::number(agendamentoId) +
+                "&select=descricao,plano_de_saude_nome,quantidade,valor");
+    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
+        return;
+    TMemoryTable& t = *mPreExameAgendamentosAutorizacoes;
+    {
+        const QSignalBlocker semTela(&t);
+        t.emptyTable();
+    }
+    t.appendJson(resposta.body, [&t](const QJsonObject&) {
+        t.field("total").setCents(t.field("quantidade").asInteger() * t.field("valor").asCents());
+    });
+    t.first();
+}
+
+void TfrmProntuario::AbrirExame() {
+    if (m_exames)
+        m_exames->AbrirExame(mExames->field("storage_key").asString(), pnlExamesAbrindo);
+}
+
+void TfrmProntuario::btnAbrirUltimosExamesClick() {
+    if (m_exames)
+        m_exames->AbrirTodos(*mExames, pnlExamesAbrindo);
+}

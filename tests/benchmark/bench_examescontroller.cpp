@@ -1,0 +1,141 @@
+// Times the transfer of a 20 MB exam file through the exam controller (upload with its row,
+// download into the temp folder) against a bare HTTP transfer of the same bytes to the same
+// stand-in. Run by scripts/benchmark-record against a back end of its own; not a test.
+#include "core/application.h"
+#include "core/resourcelessloginform.h"
+#include "core/rest.h"
+#include "core/signin.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "support/logindriver.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/settingsfolder.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+#include "views/exames/examescontroller.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype Tamanho = 20 * 1024 * 1024;
+constexpr int Rodadas = 15;
+
+double Mediana(QList<double> valores) {
+    std::sort(valores.begin(), valores.end());
+    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
+}
+
+double Ms(QElapsedTimer& relogio) {
+    const double ms = double(relogio.nsecsElapsed()) / 1e6;
+    relogio.restart();
+    return ms;
+}
+
+// The same request with nothing of the program around it: one network manager, the three
+// storage headers, the body in memory.
+int Bare(QNetworkAccessManager& rede, const QByteArray& metodo, const QString& caminho,
+         const QByteArray& corpo, QByteArray* resposta = nullptr) {
+    QNetworkRequest pedido(QUrl(signinstate::CONFIG_URL + "/storage/v1/object/" + caminho));
+    pedido.setRawHeader("apikey", signinstate::API_KEY.toUtf8());
+    pedido.setRawHeader("Authorization", "Bearer " + signinstate::TOKEN.toUtf8());
+    pedido.setRawHeader("Content-Type", "application/octet-stream");
+    QNetworkReply* reply = rede.sendCustomRequest(pedido, metodo, corpo);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (resposta)
+        *resposta = reply->readAll();
+    reply->deleteLater();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTextStream out(stdout);
+    const TestBackend& backend = TestBackend::get();
+    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+
+    PgSession db;
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString email = "bench.exames." + tag + "@clinica.test";
+    StandinHttp::createUser(email, "senha-forte-1", "Recepção Bench " + tag, {"Recepção"});
+    const QString paciente = Rows::Paciente(db).nome("Paciente Exames " + tag).insert();
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    if (!LoginIsCorrectDlg()) {
+        out << "sign-in failed\n";
+        return 1;
+    }
+    CarregarRespostaDoLoginNasVariaveis();
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("exame grande.pdf");
+    QByteArray bytes(Tamanho, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), Tamanho / 4);
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != Tamanho) {
+            out << "cannot write the test file\n";
+            return 1;
+        }
+    }
+    const QString chave = "exames/" + paciente + "/exame grande.pdf";
+    const QString bare = "exames/" + paciente + "/bare.pdf";
+
+    TExamesController controller;
+    QNetworkAccessManager rede;
+    QList<double> envio, baixa, envioBare, baixaBare;
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        QElapsedTimer relogio;
+        relogio.start();
+        controller.UploadArquivo(0, paciente.toInt(), "exames", paciente, arquivo, nullptr);
+        envio << Ms(relogio);
+        const bool baixou = controller.BaixarArquivo(chave, nullptr);
+        baixa << Ms(relogio);
+        if (!baixou || !Dialogs::takeShown().isEmpty()) {
+            out << "the controller's transfer failed\n";
+            return 1;
+        }
+
+        relogio.restart();
+        const int enviado = Bare(rede, "POST", bare, bytes);
+        envioBare << Ms(relogio);
+        QByteArray recebido;
+        const int recebidoStatus = Bare(rede, "GET", "authenticated/" + bare, {}, &recebido);
+        baixaBare << Ms(relogio);
+        if (enviado != 200 || recebidoStatus != 200 || recebido.size() != Tamanho) {
+            out << "the bare transfer failed\n";
+            return 1;
+        }
+
+        // Room for the next round: objects and rows go, untimed.
+        StorageDelete(chave);
+        StorageDelete(bare);
+        RestDelete("exames?paciente_id=eq." + paciente);
+    }
+    const auto linha = [&out](const char* nome, double programa, double puro) {
+        out << "  " << nome << "  controller " << programa << "  bare " << puro << "  ratio "
+            << programa / puro << "  (goal: under 1.5)\n";
+    };
+    out << "exam file of 20 MB, medians of " << Rodadas << " rounds (ms):\n";
+    linha("upload  ", Mediana(envio), Mediana(envioBare));
+    linha("download", Mediana(baixa), Mediana(baixaBare));
+    return 0;
+}

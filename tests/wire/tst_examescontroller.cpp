@@ -1,0 +1,301 @@
+// Exam files against a recording back end: the storage requests byte for byte, the rows they
+// record, and what a refusal leaves behind (no row for a refused upload, the earlier copy of a
+// file that failed to come down, the row of a file storage would not delete).
+#include "core/relogio.h"
+#include "core/runstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/recordingserver.h"
+#include "support/recordingsignin.h"
+#include "support/showntexts.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/paineisdeexames.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Blank, "#", "%" and a letter outside ASCII: each must reach storage as the name itself.
+const QString Nome = QStringLiteral("retina a#1%ã.pdf");
+const QByteArray Caminho = "exames/12/retina%20a%231%25%C3%A3.pdf";
+const QString Chave = "exames/12/" + Nome;
+
+const QMap<QByteArray, QByteArray> TresCabecalhos = {{"apikey", "anon"},
+                                                     {"authorization", "Bearer jwt"},
+                                                     {"content-type", "application/octet-stream"}};
+
+QByteArray Linha(const RecordingServer::Request& r) {
+    return r.method + ' ' + r.target;
+}
+
+QByteArray Ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestExamesControllerWire : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void uploadGravaALinha();
+    void uploadRecusado_data();
+    void uploadRecusado();
+    void downloadEApagar();
+    void downloadQueFalhaGuardaACopia();
+    void chaveOuTipoRecusadosNaoPedemNada_data();
+    void chaveOuTipoRecusadosNaoPedemNada();
+    void salvarEscrito();
+    void apagar_data();
+    void apagar();
+    void grade_tipoEscolhidoESalvarSemMudanca();
+
+private:
+    void Carregar(const QByteArray& linhas);
+    TMemoryTableModel* Modelo() const;
+
+    QTemporaryDir pasta;
+    QString arquivo;
+    RecordingServer* server = nullptr;
+    TExamesController controller;
+    std::unique_ptr<TPaineisDeExames> paineis;
+    std::unique_ptr<QWidget> grade;
+};
+
+void TestExamesControllerWire::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    arquivo = pasta.filePath(Nome);
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 exame");
+}
+
+void TestExamesControllerWire::init() {
+    ResetRunState();
+    server = new RecordingServer;
+    RecordingSignIn(*server);
+    relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
+    paineis = std::make_unique<TPaineisDeExames>(controller);
+    grade.reset(paineis->CriarGrid("gridPreExamesExames", nullptr));
+    controller.Gerar_Lista_de_exames();
+}
+
+void TestExamesControllerWire::cleanup() {
+    grade.reset();
+    paineis.reset();
+    EndRecordingSignIn();
+    delete server;
+}
+
+void TestExamesControllerWire::Carregar(const QByteArray& linhas) {
+    paineis->Carregar_Exames(linhas);
+}
+
+TMemoryTableModel* TestExamesControllerWire::Modelo() const {
+    return qobject_cast<TMemoryTableModel*>(
+        grade->findChild<QTableView*>("gridPreExamesExames")->model());
+}
+
+void TestExamesControllerWire::uploadGravaALinha() {
+    server->answer(200, R"({"Key":"exames/12/retina a#1%ã.pdf","Id":"9f0c-1"})");
+    server->answer(201, {});
+    controller.UploadArquivo(0, 12, "exames", "12", arquivo, nullptr);
+    QCOMPARE(server->requests.size(), 2);
+    const auto envio = server->request(0);
+    QCOMPARE(Linha(envio), "POST /storage/v1/object/" + Caminho);
+    QCOMPARE(envio.chosenHeaders(), TresCabecalhos);
+    QCOMPARE(envio.body, "%PDF-1.4 exame");
+    const auto linha = server->request(1);
+    QCOMPARE(Linha(linha), "POST /rest/v1/exames");
+    QVERIFY(!linha.headers.contains("prefer"));
+    QCOMPARE(linha.body, QString(R"({"paciente_id" : 12,"descricao" : "","data" : "2024-05-10",)"
+                                 R"("bucket" : "exames","storage_id" : "9f0c-1",)"
+                                 R"("storage_key" : "exames/12/retina a#1%ã.pdf"})")
+                             .toUtf8());
+    QVERIFY(Dialogs::takeShown().isEmpty());
+}
+
+void TestExamesControllerWire::uploadRecusado_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("mensagem");
+    const QString existe = "Já existe um exame com o arquivo " + Nome + " para este paciente.";
+    QTest::newRow("409") << 409
+                         << QByteArray(R"({"statusCode":"409","error":"Duplicate",)"
+                                       R"("message":"The resource already exists"})")
+                         << existe;
+    QTest::newRow("409 inside a 400")
+        << 400 << QByteArray(R"({"statusCode":"409","error":"Duplicate","message":"x"})") << existe;
+    QTest::newRow("413") << 413
+                         << QByteArray(
+                                R"({"statusCode":"413","error":"Payload too large",)"
+                                R"("message":"The object exceeded the maximum allowed size"})")
+                         << "Erro ao enviar o arquivo " + Nome +
+                                ": 413 The object exceeded the maximum allowed size";
+    QTest::newRow("500") << 500 << QByteArray(R"({"message":"Internal Server Error"})")
+                         << "Erro ao enviar o arquivo " + Nome + ": 500 Internal Server Error";
+}
+
+void TestExamesControllerWire::uploadRecusado() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, mensagem);
+    server->answer(status, resposta);
+    controller.UploadArquivo(0, 12, "exames", "12", arquivo, nullptr);
+    // No row for a file that is not there.
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{mensagem});
+}
+
+void TestExamesControllerWire::downloadEApagar() {
+    server->answer(200, "bytes do exame");
+    QVERIFY(controller.BaixarArquivo(Chave, nullptr));
+    const auto baixa = server->request(0);
+    QCOMPARE(Linha(baixa), "GET /storage/v1/object/authenticated/" + Caminho);
+    QCOMPARE(baixa.chosenHeaders(), TresCabecalhos);
+    QCOMPARE(Ler(QDir(TExamesController::PastaTemp()).filePath(Nome)), "bytes do exame");
+
+    server->answer(200, R"({"message":"Successfully deleted"})");
+    QCOMPARE(controller.ApagarArquivo(Chave, nullptr), 200);
+    const auto apaga = server->request(1);
+    QCOMPARE(Linha(apaga), "DELETE /storage/v1/object/" + Caminho);
+    QCOMPARE(apaga.chosenHeaders(), TresCabecalhos);
+}
+
+void TestExamesControllerWire::downloadQueFalhaGuardaACopia() {
+    const QString local = TExamesController::CaminhoLocal("exames/12/laudo.pdf");
+    QFile::remove(local);
+    server->answer(200, "primeira copia");
+    QVERIFY(controller.BaixarArquivo("exames/12/laudo.pdf", nullptr));
+    for (const int status : {404, 500}) {
+        server->answer(status, R"({"statusCode":"404","error":"not_found"})");
+        QVERIFY(!controller.BaixarArquivo("exames/12/laudo.pdf", nullptr));
+        QCOMPARE(Ler(local), "primeira copia");
+    }
+    // A transfer cut off midway.
+    server->drop();
+    QVERIFY(!controller.BaixarArquivo("exames/12/laudo.pdf", nullptr));
+    QCOMPARE(Ler(local), "primeira copia");
+    QCOMPARE(QDir(TExamesController::PastaTemp()).entryList({"laudo*"}, QDir::Files),
+             QStringList{"laudo.pdf"});
+}
+
+void TestExamesControllerWire::chaveOuTipoRecusadosNaoPedemNada_data() {
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("mensagem");
+    const QString falhou = "Erro ao baixar o arquivo. Tente novamente.";
+    QTest::newRow("climbs out") << "exames/12/../../../.bashrc.txt" << falhou;
+    QTest::newRow("another bucket") << "fotos/12/a.png" << falhou;
+    QTest::newRow("no file recorded") << "" << falhou;
+    QTest::newRow("executable") << "exames/12/exame.exe"
+                                << "Por segurança, o programa não abre arquivos deste tipo: "
+                                   "exame.exe";
+}
+
+void TestExamesControllerWire::chaveOuTipoRecusadosNaoPedemNada() {
+    QFETCH(QString, chave);
+    QFETCH(QString, mensagem);
+    controller.AbrirExame(chave, nullptr);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{mensagem});
+    QVERIFY(ShownTexts(Dialogs::Kind::OpenWithDefaultApp).isEmpty());
+    QVERIFY(server->requests.isEmpty());
+}
+
+void TestExamesControllerWire::salvarEscrito() {
+    server->answer(200, "[]");
+    controller.Salvar_Exame(7, QDate(2024, 5, 10), "OCT \"retina\"");
+    const auto r = server->request(0);
+    QCOMPARE(Linha(r), "PATCH /rest/v1/exames?id=eq.7");
+    QCOMPARE(r.headers.value("prefer"), "return=representation");
+    QCOMPARE(r.body, R"({"data" : "2024-05-10","descricao" : "OCT \"retina\""})");
+}
+
+void TestExamesControllerWire::apagar_data() {
+    QTest::addColumn<QByteArray>("chave");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<QByteArray>>("pedidos");
+    QTest::addColumn<QString>("mensagem");
+    const QByteArray storage = "DELETE /storage/v1/object/exames/12/b.pdf";
+    const QByteArray linha = "DELETE /rest/v1/exames?id=eq.31";
+    QTest::newRow("deleted") << QByteArray("exames/12/b.pdf") << 200
+                             << QList<QByteArray>{storage, linha} << QString();
+    QTest::newRow("already gone") << QByteArray("exames/12/b.pdf") << 404
+                                  << QList<QByteArray>{storage, linha} << QString();
+    QTest::newRow("storage failed")
+        << QByteArray("exames/12/b.pdf") << 500 << QList<QByteArray>{storage}
+        << "O arquivo b.pdf não foi apagado (500).";
+    QTest::newRow("no file recorded") << QByteArray() << 0 << QList<QByteArray>{linha} << QString();
+    QTest::newRow("key refused") << QByteArray("exames/12/../b.pdf") << 0 << QList<QByteArray>{}
+                                 << "O arquivo b.pdf não foi apagado (chave inválida).";
+}
+
+void TestExamesControllerWire::apagar() {
+    QFETCH(QByteArray, chave);
+    QFETCH(int, status);
+    QFETCH(QList<QByteArray>, pedidos);
+    QFETCH(QString, mensagem);
+    Carregar(R"([{"id":31,"paciente_id":12,"descricao":"","data":"2024-05-01","storage_key":)" +
+             (chave.isEmpty() ? QByteArray("null") : '"' + chave + '"') +
+             R"(},{"id":30,"paciente_id":12,"descricao":"UBM","data":"2024-04-01"}])");
+    if (status)
+        server->answer(status, "{}");
+    server->answer(200, "[]");
+    Dialogs::setNextAnswer(true);
+    auto* modelo = Modelo();
+    QVERIFY(modelo->triggerAction(modelo->index(0, 5)));
+    QList<QByteArray> feitos;
+    for (int i = 0; i < server->requests.size(); ++i)
+        feitos << Linha(server->request(i));
+    QCOMPARE(feitos, pedidos);
+    // An untyped row is asked about by its file name.
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>{chave.isEmpty() ? "Deseja apagar o exame ?"
+                                            : "Deseja apagar o exame b.pdf?"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
+    QCOMPARE(paineis->mExames->recordCount(),
+             pedidos.contains("DELETE /rest/v1/exames?id=eq.31") ? 1 : 2);
+}
+
+void TestExamesControllerWire::grade_tipoEscolhidoESalvarSemMudanca() {
+    Carregar(R"([{"id":30,"paciente_id":12,"descricao":"","data":"2024-04-01",)"
+             R"("storage_key":"exames/12/a.pdf"},)"
+             R"({"id":31,"paciente_id":12,"descricao":"","data":"2024-05-01",)"
+             R"("storage_key":"exames/12/b.pdf"}])");
+    auto* modelo = Modelo();
+    QCOMPARE(modelo->index(0, 2).data().toString(), "b.pdf");
+    // "Salvar" on a row nobody changed sends nothing.
+    QVERIFY(modelo->triggerAction(modelo->index(1, 4)));
+    QVERIFY(server->requests.isEmpty());
+
+    server->answer(200, "[]");
+    auto* view = grade->findChild<QTableView*>("gridPreExamesExames");
+    grade->show();
+    const QModelIndex tipo = modelo->index(1, 1);
+    view->setCurrentIndex(tipo);
+    view->edit(tipo);
+    auto* lista = view->findChild<QComboBox*>();
+    QVERIFY(lista);
+    QCOMPARE(lista->count(), 14);
+    lista->setCurrentText("OCT - retina");
+    view->setCurrentIndex(modelo->index(0, 1)); // leaving the row commits the pick
+    QCOMPARE(server->requests.size(), 1);
+    const auto r = server->request(0);
+    QCOMPARE(Linha(r), "PATCH /rest/v1/exames?id=eq.30");
+    QCOMPARE(r.body, R"({"data" : "2024-04-01","descricao" : "OCT - retina"})");
+    QVERIFY(modelo->triggerAction(modelo->index(1, 4)));
+    QCOMPARE(server->requests.size(), 1);
+}
+
+QTEST_MAIN(TestExamesControllerWire)
+#include "tst_examescontroller.moc"
