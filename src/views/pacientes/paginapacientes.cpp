@@ -1,6 +1,7 @@
 #include "views/pacientes/paginapacientes.h"
 
 #include "core/getresterror.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
@@ -119,8 +120,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, QWidge
 
     mPacientesListaAgendamentos = NovaTabelaAgendamentos(this);
     gridPacientesListaAgendamentos = grade("gridPacientesListaAgendamentos", tabListaAgendamentos);
-    // The document texts wait for the prescription window; "Ver prontuário" and "Óculos"
-    // carry no action on this page.
+    // "Ver prontuário" and "Óculos" carry no action on this page.
     auto* modeloAgendamentos = new TMemoryTableModel(
         mPacientesListaAgendamentos,
         {TGridColumn::data("data", "Data").setWidth(130).setFooter(TFooter::Count),
@@ -129,7 +129,10 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, QWidge
          TGridColumn::data("situacao_atendimento", "Atendimento").setWidth(110),
          TGridColumn::data("deletado", "Apagada").setWidth(130),
          acao("ver_prontuario", "Ver prontuário", {}), acao("prescricao_oculos", "Óculos", {}),
-         acao("medicamentos", "Medicamentos", {}), acao("pedir_exames", "Exames", {}),
+         acao("medicamentos", "Medicamentos",
+              [this] { AbrirPrescricao(&TfrmPrescricao::AbrirReceitasPorPaciente); }),
+         acao("pedir_exames", "Exames",
+              [this] { AbrirPrescricao(&TfrmPrescricao::AbrirExamesPorPaciente); }),
          acao("atestados", "Atestados", {}), acao("laudos", "Laudos", {}),
          acao("alterar_nome_paciente", {}, [this] { AlterarNome(); })},
         this);
@@ -262,6 +265,16 @@ void TPaginaPacientes::AlterarNome() {
     renomeacao.pacienteNome = mPacientesListaAgendamentos->field("paciente_nome").asString();
     renomeacao.agendamentoId = mPacientesListaAgendamentos->field("id").asInteger();
     TfrmAlterarNomePaciente::Abrir(window(), renomeacao);
+}
+
+void TPaginaPacientes::AbrirPrescricao(TfrmPrescricao::Abertura abertura) {
+    const TPrescricaoPaciente paciente{
+        mPacientesListaAgendamentos->field("paciente_id").asInteger(),
+        mPacientesListaAgendamentos->field("paciente_nome").asString()};
+    // No consultation of its own: whatever a record window named before must not be taken for
+    // this patient's. New pages show today's date.
+    const TPrescricaoProntuario semConsulta{0, QDateTime(relogio::Agora().date(), QTime(0, 0))};
+    TfrmPrescricao::Abrir(window(), paciente, semConsulta, abertura);
 }
 
 void TPaginaPacientes::pageControlPacientesChange(int index) {

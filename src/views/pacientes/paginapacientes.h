@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/prontuario/frmprescricao.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -51,6 +53,8 @@ private:
     // A failed request leaves the table as it was.
     void Get_PacientesListaAgendamentos(qint64 pacienteId);
     void AlterarNome();
+    // The prescription window for the appointment's patient, without a consultation.
+    void AbrirPrescricao(TfrmPrescricao::Abertura abertura);
     void pageControlPacientesChange(int index);
     void EsconderDetalhes();
 

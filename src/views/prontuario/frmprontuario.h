@@ -40,6 +40,8 @@ public:
     bool Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId);
     // Makes a consultation of the list current.
     void SelecionarConsulta(qint64 agendamentoId);
+    // "Prescrição": saves the record, then opens the prescription window on its consultation.
+    void AbrirPrescricao();
 
     // Header.
     QLabel* dbPacienteID = nullptr;
