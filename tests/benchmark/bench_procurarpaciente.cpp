@@ -1,7 +1,7 @@
-// Times the booking dialog's patient search on the large clinic of scripts/benchmark-backend
-// (20,000 patients): from "Procurar" to the filled list, split into the request and the
-// client's own work (codes, reading the reply into the list, painting the grid). Run by
-// scripts/benchmark-search; not a test.
+// Times the patient search on the large clinic of scripts/benchmark-backend (20,000 patients),
+// in the booking dialog and on the patients page: from "Procurar" to the filled list, split into
+// the request and the client's own work (codes, reading the reply into the list, painting the
+// grid). Run by scripts/benchmark-search; not a test.
 #include "core/application.h"
 #include "core/dm.h"
 #include "core/resourcelessloginform.h"
@@ -16,6 +16,7 @@
 #include "support/testbackend.h"
 #include "views/consultas/frmmarcarconsulta.h"
 #include "views/pacientes/pacientecontroller.h"
+#include "views/pacientes/paginapacientes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,6 +125,39 @@ int main(int argc, char* argv[]) {
                    .arg(Mediana(pintura), 0, 'f', 1);
     }
     out << QString("  most list resets in one search: %1\n").arg(pior);
+
+    // The same words from the patients page's "Procurar": there the request and the client's
+    // work are told apart by timing the bare request of each round beside the click.
+    TPacienteController controller;
+    TPaginaPacientes pagina(controller);
+    pagina.resize(1200, 700);
+    pagina.show();
+    auto* editPagina = Controle<QLineEdit>(&pagina, "edtPacientesProcurar");
+    auto* procurarPagina = Controle<QPushButton>(&pagina, "btnProcurarPaciente");
+    auto* gradePagina = Controle<QTableView>(&pagina, "gridListaPacientes");
+    out << QString("patient search of the patients page, %1 rounds, medians\n").arg(Rodadas);
+    for (const QString texto : {"Silva", "Maria José Silva Santos"}) {
+        QList<double> total, pedido, cliente;
+        for (int rodada = 0; rodada < Rodadas; ++rodada) {
+            QElapsedTimer relogio;
+            editPagina->setText(texto);
+            relogio.start();
+            procurarPagina->click();
+            gradePagina->repaint();
+            const double t = Ms(relogio);
+            RestGet("pacientes?" + TPacienteController::ConsultaFonetica(texto));
+            const double p = Ms(relogio);
+            total << t;
+            pedido << p;
+            cliente << std::max(0.0, t - p);
+        }
+        out << QString("  \"%1\": %2 rows\n").arg(texto).arg(gradePagina->model()->rowCount());
+        out << QString("    \"Procurar\" to painted list  %1 ms\n").arg(Mediana(total), 0, 'f', 1);
+        out << QString("    request                     %1 ms\n").arg(Mediana(pedido), 0, 'f', 1);
+        out << QString("    client work                 %1 ms  (goal < 100 ms and below the "
+                       "request)\n")
+                   .arg(Mediana(cliente), 0, 'f', 1);
+    }
     delete dm::DM;
     dm::DM = nullptr;
     return pior == 1 ? 0 : 1;

@@ -1,6 +1,7 @@
 // Booking from the agenda board as the receptionist does it, against the stand-in: a free slot
 // booked for a patient found by the sound of the name, a booking confirmed, a closed slot
-// opened again. The board shows each change once the dialog closes.
+// opened again, a new patient registered and booked from the dialog, an authorised procedure
+// added to a booking and deleted. The board shows each change once the dialog closes.
 #include "componentes/mcstringgrid.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
@@ -18,6 +19,7 @@
 #include "support/testbackend.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void freeSlotBookedForAPatientFoundBySound();
     void confirmingRecoloursTheBooking();
     void closedSlotReopensByApagar();
+    void patientRegisteredInTheDialogIsBooked();
+    void authorisedProcedureAddedAndDeleted();
 
 private:
     TMCStringGrid* grade() const { return Controle<TMCStringGrid>(window.get(), "gridAgenda0"); }
@@ -68,6 +72,7 @@ private:
     QString tag;
     QString agenda;
     QString nomeDaAgenda;
+    QString nomeDoPlano;
 };
 
 void TestFrmMarcarConsultaGui::initTestCase() {
@@ -83,6 +88,16 @@ void TestFrmMarcarConsultaGui::initTestCase() {
     nomeDaAgenda = "Agenda Reserva " + tag;
     agenda = Rows::Agenda(db).nome(nomeDaAgenda).ordem(2000000000).ativo(true).insert();
     Rows::AgendaHorario(db, agenda).inicio("2020-01-01").semana("08:00", "11:00", 30, {}).insert();
+    nomeDoPlano = "Plano Reserva " + tag;
+    const QString plano = Rows::PlanoDeSaude(db).nome(nomeDoPlano).insert();
+    const QString tabela = Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
+    Rows::PlanoDeSaudeProcedimento(db)
+        .planoDeSaudeTabelaId(tabela)
+        .descricao("Mapeamento de retina")
+        .ordem(1)
+        .valor("85.50")
+        .quantidade("2")
+        .insert();
     // Spelling twins: both sound like "Taís".
     for (const char* nome : {"Thaís Vieira", "Taís Rocha"})
         Rows::Paciente(db).nome(nome).telefoneCelular("(11) 97777-0000").obs(tag).insert();
@@ -99,6 +114,9 @@ void TestFrmMarcarConsultaGui::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     dm::DM = new TDM;
+    // The price tables, as the opening window loads them at start-up: the run's list of plans
+    // outlives each test's data module.
+    dm::DM->Get_PlanosDeSaude_DM();
     // Only this test's agenda on the board.
     auto* filtro = Controle<QListWidget>(window.get(), "ckFiltroListaAgendas");
     for (int k = 0; k < filtro->count(); ++k) {
@@ -202,6 +220,77 @@ void TestFrmMarcarConsultaGui::closedSlotReopensByApagar() {
                        "'10:30'",
                        {agenda})
                  .isNull());
+}
+
+void TestFrmMarcarConsultaGui::patientRegisteredInTheDialogIsBooked() {
+    const QString nome = "Lívia Cadastrada " + tag;
+    const int r0930 = LinhaDoHorario(grade(), "09:30");
+    QVERIFY(grade()->OwnText(4, r0930).isEmpty());
+    bool salvo = false;
+    OnNextBookingDialog([&](TfrmMarcarConsulta* frm) {
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnNovoPaciente"), Qt::LeftButton);
+        QCOMPARE(Controle<QTabWidget>(frm, "pgControl")->currentWidget(),
+                 Controle<QWidget>(frm, "tabCadastroPaciente"));
+        // Typed keys take only ASCII; the accented name goes in whole.
+        Controle<QLineEdit>(frm, "edtCadastroNome")->setText(nome);
+        QTest::keyClicks(Controle<QLineEdit>(frm, "edtCadastroTelefoneCelular"), "11955554444");
+        // On the register, "Salvar e agendar" stores the patient and brings the booking back.
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnSalvarEAgendar"), Qt::LeftButton);
+        QCOMPARE(Controle<QTabWidget>(frm, "pgControl")->currentWidget(),
+                 Controle<QWidget>(frm, "tabExibirAgendamento"));
+        QCOMPARE(Controle<QLineEdit>(frm, "edtNome")->text(), nome);
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnSalvarEAgendar"), Qt::LeftButton);
+        salvo = !frm->isVisible();
+    });
+    DuploClique(grade(), 4, r0930);
+    QVERIFY(salvo);
+    QCOMPARE(grade()->OwnText(4, r0930), nome);
+    QCOMPARE(db.scalar("select p.telefone_celular from agendamentos a join pacientes p on "
+                       "p.id = a.paciente_id where a.agenda_id = $1 and a.horario = '09:30' and "
+                       "p.nome = $2",
+                       {agenda, nome}),
+             "(11) 95555-4444");
+}
+
+void TestFrmMarcarConsultaGui::authorisedProcedureAddedAndDeleted() {
+    Rows::Agendamento(db, agenda)
+        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .horario("10:00")
+        .pacienteNome("Otávio Guia")
+        .situacaoAtendimento("Marcado")
+        .insert();
+    Controle<QPushButton>(window.get(), "btnConsultasAtualizar")->click();
+    const int r1000 = LinhaDoHorario(grade(), "10:00");
+    const QString autorizacoes = "select count(*) from agendamentos_autorizacoes z join "
+                                 "agendamentos a on a.id = z.agendamento_id where a.agenda_id = "
+                                 "$1 and a.horario = '10:00'";
+    OnNextBookingDialog([&](TfrmMarcarConsulta* frm) {
+        auto* planos = Controle<QComboBox>(frm, "cbPlanosDeSaude");
+        const int plano = planos->findText(nomeDoPlano + "-Tabela 2026");
+        QVERIFY(plano > 0);
+        planos->setCurrentIndex(plano);
+        emit planos->activated(plano);
+        auto* procedimentos = Controle<QTableView>(frm, "gridProcedimentos");
+        QCOMPARE(procedimentos->model()->rowCount(), 1);
+        QTest::mouseClick(procedimentos->viewport(), Qt::LeftButton, {},
+                          CentroDaCelula(procedimentos, 1, 0));
+        auto* autorizados = Controle<QTableView>(frm, "gridAutorizacoes");
+        QCOMPARE(autorizados->model()->rowCount(), 1);
+        QCOMPARE(autorizados->model()->index(0, 2).data().toString(), "Mapeamento de retina");
+        QCOMPARE(db.scalar(autorizacoes, {agenda}), "1");
+        QCOMPARE(db.scalar("select quantidade_autorizada::text || ' ' || valor::text from "
+                           "agendamentos_autorizacoes z join agendamentos a on a.id = "
+                           "z.agendamento_id where a.agenda_id = $1 and a.horario = '10:00'",
+                           {agenda}),
+                 "2 85.50");
+
+        QTest::mouseClick(autorizados->viewport(), Qt::LeftButton, {},
+                          CentroDaCelula(autorizados, 8, 0));
+        QCOMPARE(autorizados->model()->rowCount(), 0);
+        QCOMPARE(db.scalar(autorizacoes, {agenda}), "0");
+    });
+    DuploClique(grade(), 4, r1000);
+    QCOMPARE(grade()->OwnText(4, r1000), "Otávio Guia");
 }
 
 QTEST_MAIN(TestFrmMarcarConsultaGui)

@@ -169,6 +169,10 @@ public:
     [[nodiscard]] Prontuario& pacienteId(const QString& v) { return with("paciente_id", v); }
     [[nodiscard]] Prontuario& agendaId(const QString& v) { return with("agenda_id", v); }
     [[nodiscard]] Prontuario& userId(const QString& v) { return with("user_id", v); }
+    // Any text member of the record, named by its column: "esf_od", "adicao_oe", "oculos_obs"...
+    [[nodiscard]] Prontuario& membro(const char* coluna, const QString& v) {
+        return with(coluna, v);
+    }
 };
 
 // prontuario_medicamentos: a medicine line of a patient's prescription page.
@@ -211,9 +215,33 @@ public:
     [[nodiscard]] Template& medicamento(const QString& v) { return with("medicamento", v); }
     [[nodiscard]] Template& posologia(const QString& v) { return with("posologia", v); }
     [[nodiscard]] Template& exame(const QString& v) { return with("exame", v); }
+    [[nodiscard]] Template& titulo(const QString& v) { return with("titulo", v); }
+    [[nodiscard]] Template& texto(const QString& v) { return with("texto", v); }
 
 private:
     Template(PgSession& db, const char* table) : Builder(db, table) {}
+};
+
+// An issued certificate or report of a patient: one builder for the two tables.
+class Documento : public Builder<Documento> {
+public:
+    static Documento atestado(PgSession& db, const QString& paciente) {
+        return {db, "prontuario_atestados", paciente};
+    }
+    static Documento laudo(PgSession& db, const QString& paciente) {
+        return {db, "prontuario_laudos", paciente};
+    }
+    [[nodiscard]] Documento& prontuarioId(const QString& v) { return with("prontuario_id", v); }
+    [[nodiscard]] Documento& data(const QString& v) { return with("data", v); }
+    [[nodiscard]] Documento& titulo(const QString& v) { return with("titulo", v); }
+    [[nodiscard]] Documento& texto(const QString& v) { return with("texto", v); }
+    // certificates only
+    [[nodiscard]] Documento& cid(const QString& v) { return with("cid", v); }
+
+private:
+    Documento(PgSession& db, const char* table, const QString& paciente) : Builder(db, table) {
+        set("paciente_id", paciente);
+    }
 };
 
 // cirurgias. Booked for the moment of the insert unless asked.

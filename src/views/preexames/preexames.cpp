@@ -65,8 +65,6 @@ void PreencherGridPreExames(const TMemoryTable& agendamentos, const QStringList&
             Grid->SetCells(col, r + 1, linhas.at(r).at(col));
     Grid->SetCells(colHorario, 0, QStringLiteral("Hora"));
     Grid->SetCells(colSituacaoAtendimentoCor1, 0, QStringLiteral("Paciente e profissional"));
-    Grid->SetCells(colHorario, 0, QStringLiteral("Hora"));
-    Grid->SetCells(colSituacaoAtendimentoCor1, 0, QStringLiteral("Paciente e profissional"));
     Grid->setSpan(0, colSituacaoAtendimentoCor1, 1, 4);
 }
 

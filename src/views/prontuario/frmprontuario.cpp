@@ -12,9 +12,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -217,10 +219,18 @@ QWidget* TfrmProntuario::CriarProntuario() {
     const std::pair<QLineSeries*, QColor> series[] = {{m_serieOD, QColor(0x00, 0x32, 0x96)},
                                                       {m_serieOE, QColor(0x9f, 0x1c, 0x1c)}};
     for (const auto& [serie, cor] : series) {
+        // Silver lines between points in each eye's colour: the series colour would paint both.
+        QImage ponto(7, 7, QImage::Format_ARGB32_Premultiplied);
+        ponto.fill(Qt::transparent);
+        QPainter pintor(&ponto);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(cor);
+        pintor.drawEllipse(QRectF(0.5, 0.5, 6, 6));
+        pintor.end();
         serie->setPen(QPen(QColor(Qt::lightGray), 1));
-        serie->setPointsVisible(true);
-        serie->setMarkerSize(6);
-        serie->setColor(cor);
+        serie->setLightMarker(ponto);
+        serie->setMarkerSize(7);
         grafico->addSeries(serie);
     }
     m_eixoData = new QDateTimeAxis(grafico);
@@ -287,11 +297,8 @@ QWidget* TfrmProntuario::CriarRefracao() {
     cbOculosObservacoes = nomeado(new QComboBox(pnl02), "cbOculosObservacoes");
     cbOculosObservacoes->setEditable(true);
     cbOculosObservacoes->lineEdit()->setMaxLength(360);
-    // Printing the spectacles prescription arrives with the prints; until then both are off.
     Button1 = nomeado(new QPushButton("Cartão", pnl02), "Button1");
     Button2 = nomeado(new QPushButton("A5", pnl02), "Button2");
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
 
     auto* grade = new QGridLayout(pnl02);
     grade->setContentsMargins(0, 4, 0, 4);
@@ -325,6 +332,7 @@ QWidget* TfrmProntuario::CriarRefracao() {
     impressao->addStretch();
     grade->addLayout(impressao, 2, 9);
     grade->setColumnStretch(9, 1);
+    LigarOculos();
     return pnl02;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
+
+#include <utility>
 
 class QChartView;
 class QComboBox;
@@ -109,15 +112,27 @@ private:
     // The current record row into the controls, and back.
     void MostrarProntuario();
     void GuardarNaLinha();
+    // What the record's controls show, member by member, in the order they are sent.
+    QList<std::pair<QString, QString>> ValoresNaTela() const;
     void AtualizarGrafico();
     void Finalizar(const QString& situacao);
     void SairDoCampo(QObject* campo);
+
+    // The spectacles prescription (frmprontuario_oculos.cpp): the right eye's addition and near
+    // acuity offered to the left eye, and the card and A5 prints.
+    void LigarOculos();
+    void CopiarParaOlhoEsquerdo(bool adicao);
+    // True when the user has changed the record on screen since it was shown or stored.
+    bool ProntuarioEmEdicao() const;
+    void ImprimirOculos(const QString& arquivo);
 
     bool m_dataSetProntuariosAberto = false;
     bool m_bloqueado = true;
     qint64 m_agendamentoAtual = 0;
     QVBoxLayout* m_consultas = nullptr;
     QList<QLabel*> m_titulos;
+    // Left-eye members whose combo shows a copy of the right eye that was never put in the row.
+    QStringList m_soNaTela;
     QLineSeries* m_serieOD = nullptr;
     QLineSeries* m_serieOE = nullptr;
     QValueAxis* m_eixoPressao = nullptr;

@@ -166,6 +166,7 @@ void TfrmProntuario::SelecionarConsulta(qint64 agendamentoId) {
 }
 
 void TfrmProntuario::MostrarProntuario() {
+    m_soNaTela.clear();
     const bool temLinha = !mProntuarios->isEmpty();
     auto valor = [this, temLinha](const char* membro) {
         return temLinha ? mProntuarios->field(membro).asString() : QString();
@@ -204,37 +205,41 @@ void TfrmProntuario::MostrarProntuario() {
     cbOculosObservacoes->setEditText(valor("oculos_obs"));
 }
 
+QList<std::pair<QString, QString>> TfrmProntuario::ValoresNaTela() const {
+    return {{"anamnese", dbAnamnese->toPlainText()},
+            {"biomicroscopia", dbBiomicroscopia->toPlainText()},
+            {"mapeamento", dbMapeamento->toPlainText()},
+            {"observacoes", mmObservacoes->toPlainText()},
+            {"diagnostico", dbDiagnostico->toPlainText()},
+            {"conduta", dbConduta->toPlainText()},
+            {"cid", mmCID->toPlainText()},
+            {"esf_od", edtEsfOD->text()},
+            {"cil_od", edtCilOD->text()},
+            {"eixo_od", edtEixoOD->text()},
+            {"av_l_od", cbAVOD->currentText()},
+            {"av_tipo_od", cbAVTipoOD->currentText()},
+            {"adicao_od", cbAdicaoOD->currentText()},
+            {"av_p_od", cbAVPertoOD->currentText()},
+            {"esf_oe", edtEsfOE->text()},
+            {"cil_oe", edtCilOE->text()},
+            {"eixo_oe", edtEixoOE->text()},
+            {"av_l_oe", cbAVOE->currentText()},
+            {"av_tipo_oe", cbAVTipoOE->currentText()},
+            {"adicao_oe", cbAdicaoOE->currentText()},
+            {"av_p_oe", cbAVPertoOE->currentText()},
+            {"oculos_obs", cbOculosObservacoes->currentText()},
+            {"tonometria_od", edtTonometriaOD->text()},
+            {"tonometria_oe", edtTonometriaOE->text()},
+            {"tonometria_horario", edtTonometriaHorario->text()}};
+}
+
 void TfrmProntuario::GuardarNaLinha() {
     if (!m_dataSetProntuariosAberto || m_bloqueado || mProntuarios->isEmpty())
         return;
-    const std::pair<const char*, QString> valores[] = {
-        {"anamnese", dbAnamnese->toPlainText()},
-        {"biomicroscopia", dbBiomicroscopia->toPlainText()},
-        {"mapeamento", dbMapeamento->toPlainText()},
-        {"observacoes", mmObservacoes->toPlainText()},
-        {"diagnostico", dbDiagnostico->toPlainText()},
-        {"conduta", dbConduta->toPlainText()},
-        {"cid", mmCID->toPlainText()},
-        {"esf_od", edtEsfOD->text()},
-        {"cil_od", edtCilOD->text()},
-        {"eixo_od", edtEixoOD->text()},
-        {"av_l_od", cbAVOD->currentText()},
-        {"av_tipo_od", cbAVTipoOD->currentText()},
-        {"adicao_od", cbAdicaoOD->currentText()},
-        {"av_p_od", cbAVPertoOD->currentText()},
-        {"esf_oe", edtEsfOE->text()},
-        {"cil_oe", edtCilOE->text()},
-        {"eixo_oe", edtEixoOE->text()},
-        {"av_l_oe", cbAVOE->currentText()},
-        {"av_tipo_oe", cbAVTipoOE->currentText()},
-        {"adicao_oe", cbAdicaoOE->currentText()},
-        {"av_p_oe", cbAVPertoOE->currentText()},
-        {"oculos_obs", cbOculosObservacoes->currentText()},
-        {"tonometria_od", edtTonometriaOD->text()},
-        {"tonometria_oe", edtTonometriaOE->text()},
-        {"tonometria_horario", edtTonometriaHorario->text()}};
-    for (const auto& [membro, texto] : valores)
-        mProntuarios->field(membro).setValue(texto);
+    // A value the left eye only shows (copied from the right) is not the record's.
+    for (const auto& [membro, texto] : ValoresNaTela())
+        if (!m_soNaTela.contains(membro))
+            mProntuarios->field(membro).setValue(texto);
     mProntuarios->post();
 }
 
@@ -353,15 +358,6 @@ void TfrmProntuario::SairDoCampo(QObject* campo) {
             edtTonometriaHorario->clear();
         }
     } else if (campo == cbAdicaoOD || campo == cbAVPertoOD) {
-        // The left eye usually takes what the right one has.
-        const bool adicaoOD = campo == cbAdicaoOD;
-        QComboBox* direito = adicaoOD ? cbAdicaoOD : cbAVPertoOD;
-        QComboBox* esquerdo = adicaoOD ? cbAdicaoOE : cbAVPertoOE;
-        const char* membro = adicaoOD ? "adicao_od" : "av_p_od";
-        const bool escolhido = !direito->currentText().isEmpty();
-        const bool mudou = !mProntuarios->isEmpty() &&
-                           direito->currentText() != mProntuarios->field(membro).asString();
-        if (escolhido && (esquerdo->currentText().isEmpty() || mudou))
-            esquerdo->setCurrentIndex(esquerdo->findText(direito->currentText()));
+        CopiarParaOlhoEsquerdo(campo == cbAdicaoOD);
     }
 }

@@ -20,22 +20,21 @@ struct TPrescricaoProntuario {
     QDateTime DataConsulta;
 };
 
-// The certificate in the certificate editor; Id 0 until it is stored.
-struct TAtestado {
+// What a certificate and a report have alike: Id 0 until it is stored.
+struct TDocumento {
     qint32 Id = 0;
     QString Titulo;
     QString Texto;
     QDateTime Data;
+};
+
+// The certificate in the certificate editor.
+struct TAtestado : TDocumento {
     QString CID;
 };
 
 // The report in the report editor; the certificate's twin without a disease code.
-struct TLaudo {
-    qint32 Id = 0;
-    QString Titulo;
-    QString Texto;
-    QDateTime Data;
-};
+struct TLaudo : TDocumento {};
 
 namespace prescricao {
 extern TPrescricaoPaciente Paciente;

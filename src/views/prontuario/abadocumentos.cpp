@@ -1,0 +1,445 @@
+#include "views/prontuario/abadocumentos.h"
+
+#include "core/mascara.h"
+#include "core/relogio.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytablemodel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The names each kind gives its controls and tables.
+struct TNomes {
+    const char* mTemplates;
+    const char* mDocumentos;
+    const char* gridTemplate;
+    const char* gridDocumentos;
+    const char* lblEmitidos;
+    const char* btnAtualizar;
+    const char* scrollBox;
+    const char* pnlDocumento;
+    const char* btnApagar;
+    const char* btnSalvar;
+    const char* btnImprimir;
+    const char* btnImprimirMenu;
+    const char* popupMenu;
+    const char* menuItemA5;
+    const char* menuItemA4;
+    const char* lblNomeDoPaciente;
+    const char* lblId;
+    const char* edtTitulo;
+    const char* mmTexto;
+    const char* edtData;
+    const char* edtEmitidoPor;
+    QString opcoes;
+    QString emitidos;
+    QString itemA5;
+    QString itemA4;
+};
+
+const TNomes& Nomes(TTipoDocumento tipo) {
+    static const TNomes atestados{"mTemplatesAtestados",
+                                  "mAtestados",
+                                  "gridTemplateAtestados",
+                                  "gridAtestados",
+                                  "lblAtestadosEmitidos",
+                                  "btnTemplatesAtestadosAtualizar",
+                                  "ScrollBoxAtestados",
+                                  "pnlAtestado",
+                                  "btnAtestadoApagar",
+                                  "btnAtestadoSalvar",
+                                  "btnAtestadosImprimir",
+                                  "btnAtestadosImprimirMenu",
+                                  "PopupMenuAtestados",
+                                  "MenuItemAtestadoA5",
+                                  "MenuItemAtestadoA4",
+                                  "lblAtestadoNomeDoPaciente",
+                                  "lblAtestadoId",
+                                  "edtAtestadoTitulo",
+                                  "mmAtestadoTexto",
+                                  "edtAtestadoData",
+                                  "edtAtestadoEmitidoPor",
+                                  QStringLiteral("Opções de atestados"),
+                                  QStringLiteral("Atestados emitidos"),
+                                  QStringLiteral("Atestado - A5"),
+                                  QStringLiteral("Atestado - A4")};
+    static const TNomes laudos{"mTemplatesLaudos",
+                               "mLaudos",
+                               "gridTemplateLaudos",
+                               "gridLaudos",
+                               "lblLaudosEmitidos",
+                               "btnTemplatesAtestadosAtualizar1",
+                               "ScrollBoxLaudos",
+                               "pnlLaudo",
+                               "btnLaudoApagar",
+                               "btnLaudoSalvar",
+                               "btnLaudoImprimir",
+                               "btnLaudosImprimirMenu",
+                               "PopupMenuLaudos",
+                               "MenuItemLaudoA5",
+                               "MenuItemLaudoA4",
+                               "lblLaudoNomeDoPaciente",
+                               "lblLaudoId",
+                               "edtLaudoTitulo",
+                               "mmLaudoTexto",
+                               "edtLaudoData",
+                               "edtLaudoEmitidoPor",
+                               QStringLiteral("Opções de laudos"),
+                               QStringLiteral("Laudos emitidos"),
+                               QStringLiteral("Laudo - A5"),
+                               QStringLiteral("Laudo - A4")};
+    return tipo == TTipoDocumento::Atestado ? atestados : laudos;
+}
+
+const QColor Fundo(0xfd, 0xfd, 0xfd);
+
+template <class W> W* nomeado(W* widget, const char* nome) {
+    widget->setObjectName(nome);
+    return widget;
+}
+
+void Pintar(QWidget* widget) {
+    widget->setAutoFillBackground(true);
+    QPalette cores = widget->palette();
+    cores.setColor(QPalette::Window, Fundo);
+    widget->setPalette(cores);
+}
+
+QTableView* Lista(const char* nome, QWidget* parent) {
+    auto* view = nomeado(new QTableView(parent), nome);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    return view;
+}
+
+// The issued list's cells: bold and centred.
+QVariant Destacada(const TRecordView&, int role) {
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role == Qt::FontRole) {
+        QFont negrito;
+        negrito.setBold(true);
+        return negrito;
+    }
+    return {};
+}
+
+} // namespace
+
+TAbaDocumentos::TAbaDocumentos(TTipoDocumento tipo, QWidget* parent)
+    : QWidget(parent), m_tipo(tipo) {
+    const TNomes& nomes = Nomes(tipo);
+    mTemplates = NovaTabelaTemplates(this);
+    mTemplates->setObjectName(nomes.mTemplates);
+    mDocumentos = NovaTabelaDocumentos(tipo, this);
+    mDocumentos->setObjectName(nomes.mDocumentos);
+
+    auto* trabalho = nomeado(new QScrollArea(this), nomes.scrollBox);
+    trabalho->setWidgetResizable(true);
+    auto* area = new QWidget;
+    auto* areaLayout = new QHBoxLayout(area);
+    areaLayout->setContentsMargins(8, 8, 8, 8);
+    areaLayout->addWidget(CriarEditor());
+    areaLayout->addStretch();
+    trabalho->setWidget(area);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CriarColunaEsquerda());
+    layout->addWidget(trabalho, 1);
+}
+
+QWidget* TAbaDocumentos::CriarColunaEsquerda() {
+    const TNomes& nomes = Nomes(m_tipo);
+    auto* coluna = new QWidget(this);
+    coluna->setFixedWidth(340);
+    Pintar(coluna);
+
+    auto* atualizar = nomeado(new QToolButton(coluna), nomes.btnAtualizar);
+    atualizar->setIcon(QIcon::fromTheme("view-refresh"));
+    atualizar->setToolTip("Atualizar");
+    atualizar->setAutoRaise(true);
+    // Without an icon theme (Windows has none) the picture would be blank: the word stands in.
+    if (atualizar->icon().isNull())
+        atualizar->setText("Atualizar");
+
+    m_gridTemplates = Lista(nomes.gridTemplate, coluna);
+    auto* modeloTemplates = new TMemoryTableModel(
+        mTemplates,
+        {TGridColumn::data("titulo", nomes.opcoes), TGridColumn::button({}, {}, {}).setWidth(20)},
+        this);
+    modeloTemplates->attach(m_gridTemplates);
+    m_gridTemplates->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+
+    m_gridDocumentos = Lista(nomes.gridDocumentos, coluna);
+    auto* modeloDocumentos = new TMemoryTableModel(
+        mDocumentos,
+        {TGridColumn::data("abreviatura", {}).setWidth(44).setRoleData(Destacada),
+         TGridColumn::data("data", "Data").setWidth(100).setRoleData(Destacada),
+         TGridColumn::data("titulo", "Título").setRoleData(Destacada)},
+        this);
+    modeloDocumentos->attach(m_gridDocumentos);
+    m_gridDocumentos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+
+    auto* cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(new QLabel("Opções", coluna));
+    cabecalho->addStretch();
+    cabecalho->addWidget(atualizar);
+    auto* layout = new QVBoxLayout(coluna);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addLayout(cabecalho);
+    // The templates take a fifth of the height, the issued documents the rest.
+    layout->addWidget(m_gridTemplates, 1);
+    layout->addWidget(nomeado(new QLabel(nomes.emitidos, coluna), nomes.lblEmitidos));
+    layout->addWidget(m_gridDocumentos, 4);
+
+    connect(atualizar, &QToolButton::clicked, this, &TAbaDocumentos::btnTemplatesAtualizarClick);
+    connect(m_gridTemplates, &QTableView::clicked, this, &TAbaDocumentos::gridTemplateCellClick);
+    connect(m_gridDocumentos, &QTableView::clicked, this, &TAbaDocumentos::gridDocumentosCellClick);
+    return coluna;
+}
+
+QWidget* TAbaDocumentos::CriarEditor() {
+    const TNomes& nomes = Nomes(m_tipo);
+    m_pnlDocumento = nomeado(new QWidget, nomes.pnlDocumento);
+    m_pnlDocumento->setFixedWidth(628);
+    Pintar(m_pnlDocumento);
+    m_pnlDocumento->hide();
+
+    m_btnApagar = nomeado(new QPushButton("Apagar", m_pnlDocumento), nomes.btnApagar);
+    m_btnSalvar = nomeado(new QPushButton("Salvar", m_pnlDocumento), nomes.btnSalvar);
+    auto* imprimir = nomeado(new QPushButton("Imprimir", m_pnlDocumento), nomes.btnImprimir);
+    auto* imprimirMenu = nomeado(new QToolButton(m_pnlDocumento), nomes.btnImprimirMenu);
+    imprimirMenu->setArrowType(Qt::DownArrow);
+    auto* menu = nomeado(new QMenu(this), nomes.popupMenu);
+    nomeado(menu->addAction(nomes.itemA5), nomes.menuItemA5);
+    nomeado(menu->addAction(nomes.itemA4), nomes.menuItemA4);
+    // Printing comes with the print layouts of the prescription window; until then it is off.
+    imprimir->setEnabled(false);
+    imprimirMenu->setEnabled(false);
+
+    m_lblNomeDoPaciente = nomeado(new QLabel(m_pnlDocumento), nomes.lblNomeDoPaciente);
+    QFont grande = m_lblNomeDoPaciente->font();
+    grande.setPointSize(grande.pointSize() + 6);
+    m_lblNomeDoPaciente->setFont(grande);
+    m_lblNomeDoPaciente->setWordWrap(true);
+    m_lblId = nomeado(new QLabel(m_pnlDocumento), nomes.lblId);
+    m_edtTitulo = nomeado(new QLineEdit(m_pnlDocumento), nomes.edtTitulo);
+    m_edtTitulo->setAlignment(Qt::AlignCenter);
+    m_mmTexto = nomeado(new QPlainTextEdit(m_pnlDocumento), nomes.mmTexto);
+    m_mmTexto->setFixedSize(506, 340);
+    m_edtData = nomeado(new QLineEdit(m_pnlDocumento), nomes.edtData);
+    m_edtData->setAlignment(Qt::AlignCenter);
+    m_edtData->setFixedWidth(110);
+    UsarMascaraData(m_edtData);
+    m_edtEmitidoPor = nomeado(new QLabel(m_pnlDocumento), nomes.edtEmitidoPor);
+    QFont italico = m_edtEmitidoPor->font();
+    italico.setItalic(true);
+    m_edtEmitidoPor->setFont(italico);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(m_btnApagar);
+    botoes->addStretch();
+    botoes->addWidget(m_btnSalvar);
+    botoes->addWidget(imprimir);
+    botoes->setSpacing(2);
+    botoes->addWidget(imprimirMenu);
+
+    auto* texto = new QVBoxLayout;
+    texto->setSpacing(6);
+    texto->addWidget(m_lblNomeDoPaciente);
+    texto->addWidget(m_lblId);
+    texto->addWidget(m_edtTitulo);
+    texto->addWidget(m_mmTexto);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(m_edtEmitidoPor);
+    rodape->addStretch();
+    rodape->addWidget(m_edtData);
+    texto->addLayout(rodape);
+    auto* centro = new QHBoxLayout;
+    centro->addStretch();
+    centro->addLayout(texto);
+    centro->addStretch();
+
+    auto* layout = new QVBoxLayout(m_pnlDocumento);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addLayout(botoes);
+    layout->addSpacing(12);
+    layout->addLayout(centro);
+    layout->addStretch();
+
+    connect(m_edtTitulo, &QLineEdit::textChanged, this,
+            [this](const QString& titulo) { Documento().Titulo = titulo; });
+    connect(m_mmTexto, &QPlainTextEdit::textChanged, this,
+            [this] { Documento().Texto = m_mmTexto->toPlainText(); });
+    m_mmTexto->installEventFilter(this);
+    m_edtData->installEventFilter(this);
+    connect(m_btnSalvar, &QPushButton::clicked, this, &TAbaDocumentos::btnSalvarClick);
+    connect(m_btnApagar, &QPushButton::clicked, this, &TAbaDocumentos::btnApagarClick);
+    return m_pnlDocumento;
+}
+
+TDocumento& TAbaDocumentos::Documento() const {
+    if (m_tipo == TTipoDocumento::Atestado)
+        return prescricao::Atestado;
+    return prescricao::Laudo;
+}
+
+void TAbaDocumentos::Carregar() {
+    // A list that has never held a row is read again at each visit.
+    if (!m_templatesAbertos)
+        m_templatesAbertos = AbrirTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates) ==
+                             TLeitura::ComLinhas;
+    if (!m_documentosAbertos)
+        m_documentosAbertos = AbrirDocumentosPorPaciente(m_tipo, prescricao::Paciente.Id,
+                                                         mDocumentos) == TLeitura::ComLinhas;
+}
+
+void TAbaDocumentos::AbrirPorPaciente() {
+    if (AbrirTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates) == TLeitura::ComLinhas)
+        m_templatesAbertos = true;
+    if (AbrirDocumentosPorPaciente(m_tipo, prescricao::Paciente.Id, mDocumentos) ==
+        TLeitura::ComLinhas)
+        m_documentosAbertos = true;
+}
+
+void TAbaDocumentos::btnTemplatesAtualizarClick() {
+    if (AbrirTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates) == TLeitura::ComLinhas)
+        m_templatesAbertos = true;
+}
+
+void TAbaDocumentos::EsconderTitulosDaLista() {
+    if (m_tipo != TTipoDocumento::Atestado)
+        return;
+    m_gridDocumentos->horizontalHeader()->hide();
+    m_gridDocumentos->setShowGrid(false);
+    m_gridDocumentos->setSelectionBehavior(QAbstractItemView::SelectItems);
+}
+
+void TAbaDocumentos::gridTemplateCellClick() {
+    EsconderTitulosDaLista();
+    if (mTemplates->isEmpty())
+        return;
+    Carregar_Documento_NoRecord(
+        0, mTemplates->field("titulo").asString(),
+        PreencherNomeDoPaciente(mTemplates->field("texto").asString(), prescricao::Paciente.Nome),
+        relogio::Agora(), {});
+}
+
+void TAbaDocumentos::gridDocumentosCellClick() {
+    EsconderTitulosDaLista();
+    if (mDocumentos->isEmpty())
+        return;
+    const QString cid =
+        m_tipo == TTipoDocumento::Atestado ? mDocumentos->field("cid").asString() : QString();
+    Carregar_Documento_NoRecord(qint32(mDocumentos->field("id").asInteger()),
+                                mDocumentos->field("titulo").asString(),
+                                mDocumentos->field("texto").asString(),
+                                QDateTime(mDocumentos->field("data").asDate(), QTime(0, 0)), cid);
+}
+
+void TAbaDocumentos::Carregar_Documento_NoRecord(qint32 id, const QString& titulo,
+                                                 const QString& texto, const QDateTime& data,
+                                                 const QString& cid) {
+    TDocumento& documento = Documento();
+    documento.Id = id;
+    documento.Titulo = titulo;
+    documento.Texto = texto;
+    documento.Data = data;
+    if (m_tipo == TTipoDocumento::Atestado)
+        prescricao::Atestado.CID = cid;
+    Carregar_Documento_Edit();
+}
+
+void TAbaDocumentos::Carregar_Documento_Edit() {
+    const TDocumento documento = Documento();
+    m_lblNomeDoPaciente->setText(prescricao::Paciente.Nome);
+    m_lblId->setText(QString::number(prescricao::Paciente.Id));
+    m_edtTitulo->setText(documento.Titulo);
+    m_mmTexto->setPlainText(documento.Texto);
+    m_edtData->setText(documento.Data.toString("dd/MM/yyyy"));
+    // The issued list's current row is the document opened from it; a new document has no
+    // issuer yet.
+    const QString profissional = documento.Id != 0 && !mDocumentos->isEmpty()
+                                     ? mDocumentos->field("profissional").asString()
+                                     : QString();
+    m_edtEmitidoPor->setText("Emitido por " + profissional);
+    m_edtEmitidoPor->setVisible(!profissional.isEmpty());
+    // What cannot be stored any more cannot be typed either.
+    m_bloqueado = DocumentoBloqueadoEm(documento.Data, relogio::Agora());
+    m_btnApagar->setVisible(!m_bloqueado);
+    m_btnSalvar->setVisible(!m_bloqueado);
+    m_edtTitulo->setReadOnly(m_bloqueado);
+    m_mmTexto->setReadOnly(m_bloqueado);
+    m_edtData->setReadOnly(m_bloqueado);
+    m_pnlDocumento->show();
+}
+
+bool TAbaDocumentos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_mmTexto)
+            Documento().Texto = m_mmTexto->toPlainText();
+        else if (watched == m_edtData)
+            edtDataExit();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TAbaDocumentos::edtDataExit() {
+    const QString texto = m_edtData->text();
+    if (texto.isEmpty())
+        return;
+    try {
+        Documento().Data = QDateTime(TextoParaData(texto), QTime(0, 0));
+    } catch (const TEntradaInvalida& erro) {
+        Dialogs::Message(erro.mensagem());
+    }
+}
+
+bool TAbaDocumentos::Salvar() {
+    // A locked document stays as it was stored.
+    if (m_bloqueado)
+        return true;
+    const QString cid = m_tipo == TTipoDocumento::Atestado ? prescricao::Atestado.CID : QString();
+    return Salvar_Documento(m_tipo, prescricao::Paciente.Id, Documento(), cid,
+                            prescricao::Prontuario.Id);
+}
+
+void TAbaDocumentos::btnSalvarClick() {
+    if (Salvar())
+        AbrirPorPaciente();
+}
+
+void TAbaDocumentos::btnApagarClick() {
+    TDocumento& documento = Documento();
+    if (!Dialogs::Question("Deseja apagar o(a) " + documento.Titulo + " selecionado(a)?"))
+        return;
+    if (!Apagar_ProntuarioDocumento(m_tipo, documento.Id))
+        return;
+    m_pnlDocumento->hide();
+    documento.Id = 0;
+    documento.Titulo.clear();
+    documento.Texto.clear();
+    documento.Data = {};
+    m_edtTitulo->clear();
+    m_mmTexto->clear();
+    m_edtData->clear();
+    AbrirPorPaciente();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "views/prontuario/prescricaodocumentos.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class TMemoryTable;
+
+// One documents tab of the prescription window, certificates or reports: the signed-in user's
+// templates above the patient's issued documents on the left, and the editor of one document on
+// the right. A document starts from a template (the patient's name put into its text) or from
+// the issued list, and is saved or deleted here; the editor works on prescricao::Atestado or
+// prescricao::Laudo for the patient and consultation of prescricao::Paciente and Prontuario.
+// Every control carries the name of its kind ("btnAtestadoSalvar", "btnLaudoSalvar"...).
+class TAbaDocumentos : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAbaDocumentos(TTipoDocumento tipo, QWidget* parent = nullptr);
+
+    TTipoDocumento Tipo() const { return m_tipo; }
+
+    // The tab became the current one: reads the templates and the issued list that are not
+    // loaded yet.
+    void Carregar();
+    // Reads both lists again: the templates, then the patient's documents.
+    void AbrirPorPaciente();
+
+    // Puts a document into the editor and shows it. The disease code goes with a certificate,
+    // so that a save sends back the one it was issued with.
+    void Carregar_Documento_NoRecord(qint32 id, const QString& titulo, const QString& texto,
+                                     const QDateTime& data, const QString& cid);
+    // Stores the document in the editor; true when it is stored.
+    bool Salvar();
+    // A document loaded past its day can no longer be changed, deleted or stored.
+    bool Bloqueado() const { return m_bloqueado; }
+
+    // The editor's record: prescricao::Atestado or prescricao::Laudo.
+    TDocumento& Documento() const;
+
+    TMemoryTable* mTemplates = nullptr;  // mTemplatesAtestados / mTemplatesLaudos
+    TMemoryTable* mDocumentos = nullptr; // mAtestados / mLaudos
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* CriarColunaEsquerda();
+    QWidget* CriarEditor();
+    void Carregar_Documento_Edit();
+    void gridTemplateCellClick();
+    void gridDocumentosCellClick();
+    void btnTemplatesAtualizarClick();
+    void edtDataExit();
+    void btnSalvarClick();
+    void btnApagarClick();
+    // The first click in a certificate list leaves its issued list bare: no titles, no lines.
+    void EsconderTitulosDaLista();
+
+    TTipoDocumento m_tipo;
+    bool m_templatesAbertos = false;
+    bool m_documentosAbertos = false;
+    bool m_bloqueado = false;
+
+    QTableView* m_gridTemplates = nullptr;
+    QTableView* m_gridDocumentos = nullptr;
+    QWidget* m_pnlDocumento = nullptr;
+    QPushButton* m_btnApagar = nullptr;
+    QPushButton* m_btnSalvar = nullptr;
+    QLabel* m_lblNomeDoPaciente = nullptr;
+    QLabel* m_lblId = nullptr;
+    QLineEdit* m_edtTitulo = nullptr;
+    QPlainTextEdit* m_mmTexto = nullptr;
+    QLineEdit* m_edtData = nullptr;
+    QLabel* m_edtEmitidoPor = nullptr;
+};

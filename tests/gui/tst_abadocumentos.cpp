@@ -1,0 +1,207 @@
+// The certificate and report tabs against the stand-in, hosted in a plain dialog: a certificate
+// from a template carries the patient's name, is stored and listed; a document of yesterday is
+// locked.
+#include "core/relogio.h"
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "core/signin.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "support/controle.h"
+#include "support/logindriver.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/settingsfolder.h"
+#include "support/testbackend.h"
+#include "views/prontuario/abadocumentos.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUuid>
+#include <QVBoxLayout>
+
+class TestAbaDocumentosGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void templateViraAtestadoGuardadoEListado();
+    void documentoDeOntemFicaBloqueado();
+
+private:
+    // The tab of the kind in a dialog, for the test's patient and consultation, its lists read.
+    TAbaDocumentos* Abrir(TTipoDocumento tipo);
+    void Clicar(const char* grade, int linha);
+    int LinhaDoTitulo(const QString& titulo) const;
+
+    PgSession db;
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<QDialog> dialogo;
+    TAbaDocumentos* aba = nullptr;
+    QString tag, medico, paciente, prontuario;
+};
+
+void TestAbaDocumentosGui::initTestCase() {
+    ResetRunState();
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    folder = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString email = "documentos." + tag + "@clinica.test";
+    medico = db.createUser(email, "senha-forte-1", "Dra Beatriz Lima " + tag, {"Médico"});
+    const QString agenda = Rows::Agenda(db).nome("Documentos " + tag).userId(medico).insert();
+    paciente = Rows::Paciente(db).nome("Rita Documentos " + tag).insert();
+    const QString agendamento = Rows::Agendamento(db, agenda)
+                                    .pacienteId(paciente)
+                                    .userId(medico)
+                                    .date(QDate::currentDate().toString("yyyy-MM-dd"))
+                                    .horario("09:00")
+                                    .insert();
+    prontuario = Rows::Prontuario(db, agendamento).pacienteId(paciente).userId(medico).insert();
+    (void)Rows::Template::atestados(db)
+        .userId(medico)
+        .titulo("Comparecimento")
+        .texto("Atesto que {{nome_do_paciente}} esteve em consulta.")
+        .insert();
+    const QString ontem = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    (void)Rows::Documento::laudo(db, paciente)
+        .prontuarioId(prontuario)
+        .data(ontem)
+        .titulo("Laudo de ontem")
+        .texto("Acuidade visual 20/20.")
+        .insert();
+    (void)Rows::Documento::laudo(db, paciente)
+        .prontuarioId(prontuario)
+        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .titulo("Laudo de hoje")
+        .texto("Acuidade visual 20/25.")
+        .insert();
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+    CarregarRespostaDoLoginNasVariaveis();
+    QCOMPARE(signinstate::USER_ID, medico);
+}
+
+void TestAbaDocumentosGui::init() {
+    prescricao::Paciente.Id = paciente.toLongLong();
+    prescricao::Paciente.Nome = "Rita Documentos " + tag;
+    prescricao::Prontuario.Id = prontuario.toInt();
+    relogio::Fixar(QDateTime(QDate::currentDate(), QTime(10, 0)));
+}
+
+void TestAbaDocumentosGui::cleanup() {
+    dialogo.reset();
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+}
+
+void TestAbaDocumentosGui::cleanupTestCase() {
+    Dialogs::setTestMode(false);
+}
+
+TAbaDocumentos* TestAbaDocumentosGui::Abrir(TTipoDocumento tipo) {
+    dialogo = std::make_unique<QDialog>();
+    aba = new TAbaDocumentos(tipo, dialogo.get());
+    (new QVBoxLayout(dialogo.get()))->addWidget(aba);
+    dialogo->resize(1200, 760);
+    dialogo->show();
+    if (!QTest::qWaitForWindowExposed(dialogo.get()))
+        return nullptr;
+    aba->Carregar();
+    return aba;
+}
+
+void TestAbaDocumentosGui::Clicar(const char* grade, int linha) {
+    auto* view = Controle<QTableView>(aba, grade);
+    const QRect celula = view->visualRect(view->model()->index(linha, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, celula.center());
+}
+
+int TestAbaDocumentosGui::LinhaDoTitulo(const QString& titulo) const {
+    for (int i = 0; i < aba->mDocumentos->recordCount(); ++i)
+        if (aba->mDocumentos->record(i).asString("titulo") == titulo)
+            return i;
+    return -1;
+}
+
+void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
+    QVERIFY(Abrir(TTipoDocumento::Atestado));
+    QCOMPARE(aba->mTemplates->recordCount(), 1);
+    QCOMPARE(aba->mDocumentos->recordCount(), 0);
+    auto* painel = Controle<QWidget>(aba, "pnlAtestado");
+    QVERIFY(!painel->isVisible());
+
+    Clicar("gridTemplateAtestados", 0);
+    QVERIFY(painel->isVisible());
+    QCOMPARE(Controle<QPlainTextEdit>(aba, "mmAtestadoTexto")->toPlainText(),
+             "Atesto que Rita Documentos " + tag + " esteve em consulta.");
+    QCOMPARE(Controle<QLabel>(aba, "lblAtestadoNomeDoPaciente")->text(), "Rita Documentos " + tag);
+    QCOMPARE(Controle<QLineEdit>(aba, "edtAtestadoData")->text(),
+             QDate::currentDate().toString("dd/MM/yyyy"));
+    // Not stored yet: nobody has issued it.
+    QVERIFY(!Controle<QLabel>(aba, "edtAtestadoEmitidoPor")->isVisible());
+
+    auto* titulo = Controle<QLineEdit>(aba, "edtAtestadoTitulo");
+    titulo->selectAll();
+    QTest::keyClicks(titulo, "Comparecimento d'olhos");
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadoSalvar"), Qt::LeftButton);
+
+    const QString id = db.scalar(
+        "select id from prontuario_atestados where paciente_id = $1 and prontuario_id = $2",
+        {paciente, prontuario});
+    QVERIFY(!id.isEmpty());
+    QCOMPARE(QString::number(aba->Documento().Id), id);
+    QCOMPARE(db.scalar("select titulo || '|' || cid || '|' || data::text from "
+                       "prontuario_atestados where id = $1",
+                       {id}),
+             "Comparecimento d'olhos||" + QDate::currentDate().toString("yyyy-MM-dd"));
+    // The issued list was read again and holds it, with its issuer's initials.
+    const int linha = LinhaDoTitulo("Comparecimento d'olhos");
+    QVERIFY(linha >= 0);
+    QCOMPARE(aba->mDocumentos->record(linha).asString("abreviatura"), "BL");
+    QVERIFY(painel->isVisible());
+}
+
+void TestAbaDocumentosGui::documentoDeOntemFicaBloqueado() {
+    QVERIFY(Abrir(TTipoDocumento::Laudo));
+    const int ontem = LinhaDoTitulo("Laudo de ontem");
+    const int hoje = LinhaDoTitulo("Laudo de hoje");
+    QVERIFY(ontem >= 0 && hoje >= 0);
+    // Newest first.
+    QVERIFY(hoje < ontem);
+
+    Clicar("gridLaudos", ontem);
+    QCOMPARE(Controle<QLineEdit>(aba, "edtLaudoTitulo")->text(), "Laudo de ontem");
+    QVERIFY(aba->Bloqueado());
+    QVERIFY(!Controle<QPushButton>(aba, "btnLaudoSalvar")->isVisible());
+    QVERIFY(!Controle<QPushButton>(aba, "btnLaudoApagar")->isVisible());
+    QVERIFY(Controle<QLineEdit>(aba, "edtLaudoTitulo")->isReadOnly());
+    QVERIFY(Controle<QPlainTextEdit>(aba, "mmLaudoTexto")->isReadOnly());
+    QVERIFY(Controle<QLineEdit>(aba, "edtLaudoData")->isReadOnly());
+    // The issuer is the consultation's user.
+    QCOMPARE(Controle<QLabel>(aba, "edtLaudoEmitidoPor")->text(),
+             "Emitido por Dra Beatriz Lima " + tag);
+    // Nothing of a locked document goes to the back end.
+    QVERIFY(aba->Salvar());
+    QCOMPARE(db.scalar("select count(*) from prontuario_laudos where paciente_id = $1", {paciente}),
+             "2");
+
+    Clicar("gridLaudos", hoje);
+    QVERIFY(!aba->Bloqueado());
+    QVERIFY(Controle<QPushButton>(aba, "btnLaudoSalvar")->isVisible());
+    QVERIFY(Controle<QPushButton>(aba, "btnLaudoApagar")->isVisible());
+    QVERIFY(!Controle<QLineEdit>(aba, "edtLaudoTitulo")->isReadOnly());
+}
+
+QTEST_MAIN(TestAbaDocumentosGui)
+#include "tst_abadocumentos.moc"

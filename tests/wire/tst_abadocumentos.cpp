@@ -1,0 +1,294 @@
+// The certificate and report tabs against a recording back end: what their lists read, the
+// bodies of their saves, the second save of one document and its deletion.
+#include "core/relogio.h"
+#include "core/runstate.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "support/recordingserver.h"
+#include "support/recordingsignin.h"
+#include "support/showntexts.h"
+#include "views/prontuario/abadocumentos.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(TTipoDocumento)
+
+namespace {
+
+const QString Medica = "0b7c7a4e-1111-4222-8333-944455556666";
+
+const QByteArray Templates =
+    R"([{"id":3,"user_id":"0b7c7a4e-1111-4222-8333-944455556666","titulo":"Comparecimento",)"
+    R"("texto":"Atesto que {{nome_do_paciente}} esteve aqui."}])";
+
+// Three documents of different days, out of order; the certificate of the 3rd holds a code.
+const QByteArray Emitidos =
+    R"([{"id":5,"data":"2025-03-01","titulo":"Antigo","texto":"a","cid":null,)"
+    R"("prontuario":{"users":{"username":"Dra Ana Souza"}}},)"
+    R"({"id":7,"data":"2025-03-05","titulo":"De hoje","texto":"b","cid":"H52.4",)"
+    R"("prontuario":{"users":{"username":"Carlos Lima"}}},)"
+    R"({"id":6,"data":"2025-03-03","titulo":"Do meio","texto":"c","cid":"",)"
+    R"("prontuario":null}])";
+
+QByteArray Linha(const RecordingServer::Request& r) {
+    return r.method + ' ' + r.target;
+}
+
+} // namespace
+
+class TestAbaDocumentos : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void leituras_data();
+    void leituras();
+    void corpoDoNovo_data();
+    void corpoDoNovo();
+    void segundoSalvarEPatch_data();
+    void segundoSalvarEPatch();
+    void emitidoVoltaComSeuCid();
+    void bloqueadoNaoEnviaNada();
+    void apagar();
+
+private:
+    // The tab of the kind over the patient 12 and the consultation given, its lists loaded.
+    void Abrir(TTipoDocumento tipo, qint32 prontuario = 34, const QByteArray& emitidos = "[]");
+    void Clicar(const char* grade, int linha);
+    void Clicar(const char* botao);
+
+    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<TAbaDocumentos> aba;
+};
+
+void TestAbaDocumentos::init() {
+    ResetRunState();
+    server = std::make_unique<RecordingServer>();
+    RecordingSignIn(*server);
+    signinstate::USER_ID = Medica;
+    relogio::Fixar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+}
+
+void TestAbaDocumentos::cleanup() {
+    aba.reset();
+    server.reset();
+    EndRecordingSignIn();
+}
+
+void TestAbaDocumentos::Abrir(TTipoDocumento tipo, qint32 prontuario, const QByteArray& emitidos) {
+    prescricao::Paciente.Id = 12;
+    prescricao::Paciente.Nome = "Rita Souza";
+    prescricao::Prontuario.Id = prontuario;
+    aba = std::make_unique<TAbaDocumentos>(tipo);
+    aba->resize(1100, 700);
+    aba->show();
+    QVERIFY(QTest::qWaitForWindowExposed(aba.get()));
+    server->answer(200, Templates);
+    server->answer(200, emitidos);
+    aba->Carregar();
+    QCOMPARE(server->requests.size(), 2);
+}
+
+void TestAbaDocumentos::Clicar(const char* grade, int linha) {
+    auto* view = aba->findChild<QTableView*>(grade);
+    QVERIFY(view);
+    const QRect celula = view->visualRect(view->model()->index(linha, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, celula.center());
+}
+
+void TestAbaDocumentos::Clicar(const char* botao) {
+    auto* b = aba->findChild<QPushButton*>(botao);
+    QVERIFY(b);
+    QVERIFY(b->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void TestAbaDocumentos::leituras_data() {
+    QTest::addColumn<TTipoDocumento>("tipo");
+    QTest::addColumn<QByteArray>("templates");
+    QTest::addColumn<QByteArray>("emitidos");
+    QTest::newRow("certificates") << TTipoDocumento::Atestado
+                                  << QByteArray("GET /rest/v1/template_atestados?user_id=eq." +
+                                                Medica.toUtf8() + "&select=*")
+                                  << QByteArray(
+                                         "GET /rest/v1/prontuario_atestados?paciente_id=eq.12"
+                                         "&select=*,prontuario(users(username))");
+    QTest::newRow("reports") << TTipoDocumento::Laudo
+                             << QByteArray("GET /rest/v1/template_laudos?user_id=eq." +
+                                           Medica.toUtf8() + "&select=*")
+                             << QByteArray("GET /rest/v1/prontuario_laudos?paciente_id=eq.12"
+                                           "&select=*,prontuario(users(username))");
+}
+
+void TestAbaDocumentos::leituras() {
+    QFETCH(TTipoDocumento, tipo);
+    QFETCH(QByteArray, templates);
+    QFETCH(QByteArray, emitidos);
+    Abrir(tipo, 34, Emitidos);
+    QCOMPARE(Linha(server->request(0)), templates);
+    QCOMPARE(Linha(server->request(1)), emitidos);
+    QCOMPARE(server->request(1).headers.value("accept"), "application/json");
+
+    // Newest first, each with its issuer's initials.
+    QStringList linhas;
+    for (int i = 0; i < aba->mDocumentos->recordCount(); ++i) {
+        const TRecordView r = aba->mDocumentos->record(i);
+        linhas << r.asString("titulo") + '|' + r.asString("abreviatura");
+    }
+    QCOMPARE(linhas, (QStringList{"De hoje|CL", "Do meio|", "Antigo|AS"}));
+
+    // Loaded lists are not read again when the tab comes back.
+    aba->Carregar();
+    QCOMPARE(server->requests.size(), 2);
+}
+
+void TestAbaDocumentos::corpoDoNovo_data() {
+    QTest::addColumn<TTipoDocumento>("tipo");
+    QTest::addColumn<int>("prontuario");
+    QTest::addColumn<QByteArray>("linha");
+    QTest::addColumn<QByteArray>("corpo");
+    const QByteArray resto = R"("data":"2025-03-05","titulo":"Comparecimento",)"
+                             R"("texto":"Atesto que Rita Souza esteve aqui.\n\"Ok\"")";
+    QTest::newRow("certificate: patient as text, the consultation as a number")
+        << TTipoDocumento::Atestado << 34 << QByteArray("POST /rest/v1/prontuario_atestados")
+        << R"({"paciente_id":"12","prontuario_id":34,)" + resto + R"(,"cid":""})";
+    QTest::newRow("report: patient as a number, no code")
+        << TTipoDocumento::Laudo << 34 << QByteArray("POST /rest/v1/prontuario_laudos")
+        << R"({"paciente_id":12,"prontuario_id":34,)" + resto + "}";
+    QTest::newRow("no consultation: left out")
+        << TTipoDocumento::Atestado << -1 << QByteArray("POST /rest/v1/prontuario_atestados")
+        << R"({"paciente_id":"12",)" + resto + R"(,"cid":""})";
+    QTest::newRow("consultation 0 goes as it is")
+        << TTipoDocumento::Laudo << 0 << QByteArray("POST /rest/v1/prontuario_laudos")
+        << R"({"paciente_id":12,"prontuario_id":0,)" + resto + "}";
+}
+
+void TestAbaDocumentos::corpoDoNovo() {
+    QFETCH(TTipoDocumento, tipo);
+    QFETCH(int, prontuario);
+    QFETCH(QByteArray, linha);
+    QFETCH(QByteArray, corpo);
+    Abrir(tipo, prontuario);
+    const bool atestado = tipo == TTipoDocumento::Atestado;
+    Clicar(atestado ? "gridTemplateAtestados" : "gridTemplateLaudos", 0);
+    // Typed at the end of the text: quotes and the line break travel escaped, trailing blanks go.
+    auto* texto = aba->findChild<QPlainTextEdit*>(atestado ? "mmAtestadoTexto" : "mmLaudoTexto");
+    texto->moveCursor(QTextCursor::End);
+    texto->insertPlainText("\n\"Ok\"  ");
+
+    server->answer(201, R"([{"id":90}])");
+    server->answer(200, Templates);
+    server->answer(200, "[]");
+    Clicar(atestado ? "btnAtestadoSalvar" : "btnLaudoSalvar");
+    QCOMPARE(server->requests.size(), 5);
+    const auto post = server->request(2);
+    QCOMPARE(Linha(post), linha);
+    QCOMPARE(post.headers.value("prefer"), "return=representation");
+    QCOMPARE(post.body, corpo);
+    // Both lists read again.
+    QVERIFY(server->request(3).target.contains("template_"));
+    QVERIFY(server->request(4).target.contains("paciente_id=eq.12"));
+    QCOMPARE(aba->Documento().Id, 90);
+}
+
+void TestAbaDocumentos::segundoSalvarEPatch_data() {
+    QTest::addColumn<TTipoDocumento>("tipo");
+    QTest::addColumn<QByteArray>("patch");
+    QTest::newRow("certificate") << TTipoDocumento::Atestado
+                                 << QByteArray("PATCH /rest/v1/prontuario_atestados?id=eq.91");
+    QTest::newRow("report") << TTipoDocumento::Laudo
+                            << QByteArray("PATCH /rest/v1/prontuario_laudos?id=eq.91");
+}
+
+void TestAbaDocumentos::segundoSalvarEPatch() {
+    QFETCH(TTipoDocumento, tipo);
+    QFETCH(QByteArray, patch);
+    Abrir(tipo);
+    const bool atestado = tipo == TTipoDocumento::Atestado;
+    Clicar(atestado ? "gridTemplateAtestados" : "gridTemplateLaudos", 0);
+    const char* salvar = atestado ? "btnAtestadoSalvar" : "btnLaudoSalvar";
+    server->answer(201, R"([{"id":91}])");
+    server->answer(200, Templates);
+    server->answer(200, "[]");
+    Clicar(salvar);
+    server->answer(200, R"([{"id":91}])");
+    server->answer(200, Templates);
+    server->answer(200, "[]");
+    Clicar(salvar);
+    QCOMPARE(server->requests.size(), 8);
+    QCOMPARE(server->request(2).method, "POST");
+    const auto segundo = server->request(5);
+    QCOMPARE(Linha(segundo), patch);
+    QCOMPARE(segundo.headers.value("prefer"), "return=representation");
+    QCOMPARE(segundo.body, server->request(2).body);
+}
+
+void TestAbaDocumentos::emitidoVoltaComSeuCid() {
+    Abrir(TTipoDocumento::Atestado, 34, Emitidos);
+    Clicar("gridAtestados", 0);
+    QCOMPARE(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->text(), "De hoje");
+    server->answer(200, R"([{"id":7}])");
+    server->answer(200, Templates);
+    server->answer(200, Emitidos);
+    Clicar("btnAtestadoSalvar");
+    const auto patch = server->request(2);
+    QCOMPARE(Linha(patch), "PATCH /rest/v1/prontuario_atestados?id=eq.7");
+    QCOMPARE(patch.body, R"({"paciente_id":"12","prontuario_id":34,"data":"2025-03-05",)"
+                         R"("titulo":"De hoje","texto":"b","cid":"H52.4"})");
+
+    // A document started from a template after it carries no code of its own.
+    Clicar("gridTemplateAtestados", 0);
+    server->answer(201, R"([{"id":8}])");
+    server->answer(200, Templates);
+    server->answer(200, Emitidos);
+    Clicar("btnAtestadoSalvar");
+    QVERIFY(server->request(5).body.endsWith(R"("cid":""})"));
+}
+
+void TestAbaDocumentos::bloqueadoNaoEnviaNada() {
+    Abrir(TTipoDocumento::Atestado, 34, Emitidos);
+    Clicar("gridAtestados", 2);
+    QCOMPARE(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->text(), "Antigo");
+    QVERIFY(aba->Bloqueado());
+    QVERIFY(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->isReadOnly());
+    QVERIFY(aba->Salvar());
+    QCOMPARE(server->requests.size(), 2);
+}
+
+void TestAbaDocumentos::apagar() {
+    Abrir(TTipoDocumento::Laudo, 34, Emitidos);
+    Clicar("gridLaudos", 0);
+    auto* painel = aba->findChild<QWidget*>("pnlLaudo");
+    QVERIFY(painel->isVisible());
+
+    Dialogs::setNextAnswer(false);
+    Clicar("btnLaudoApagar");
+    QCOMPARE(server->requests.size(), 2);
+
+    Dialogs::setNextAnswer(true);
+    server->answer(204, {});
+    server->answer(200, Templates);
+    server->answer(200, "[]");
+    Clicar("btnLaudoApagar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             (QList<QString>{"Deseja apagar o(a) De hoje selecionado(a)?",
+                             "Deseja apagar o(a) De hoje selecionado(a)?"}));
+    const auto apagar = server->request(2);
+    QCOMPARE(Linha(apagar), "DELETE /rest/v1/prontuario_laudos?id=eq.7");
+    QVERIFY(!apagar.headers.contains("prefer"));
+    QCOMPARE(server->requests.size(), 5);
+    QVERIFY(!painel->isVisible());
+    QCOMPARE(aba->Documento().Id, 0);
+    QVERIFY(aba->Documento().Titulo.isEmpty());
+    QVERIFY(aba->findChild<QLineEdit*>("edtLaudoTitulo")->text().isEmpty());
+}
+
+QTEST_MAIN(TestAbaDocumentos)
+#include "tst_abadocumentos.moc"
