@@ -19,19 +19,21 @@ cross join (values
     ('Olho seco', 'Uso oral', 'Ômega 3 1.000 mg', 'Tomar 1 cápsula ao dia por 3 meses.', null)
 ) as t (grupo, via, medicamento, posologia, obs);
 
--- A null group lists the exam on its own, first; an empty group lists it under "Geral".
+-- A null group lists the exam on its own, first; an empty group after a named one lists it
+-- under "Geral" (at the top of the list it would stand without a heading).
 insert into public.template_exames (user_id, grupo, exame, codigo, obs)
 select m.id, t.grupo, t.exame, t.codigo, t.obs
 from medica m
 cross join (values
-    (null, 'Mapeamento de retina', '41301250', 'Ambos os olhos'),
-    ('', 'Tonometria', '41301315', null),
-    ('', 'Biometria ultrassônica', '41501012', null),
-    ('Glaucoma', 'Campimetria computadorizada', '41301030', 'Ambos os olhos'),
-    ('Glaucoma', 'Tomografia de coerência óptica (OCT) de nervo óptico', '41501144', null),
-    ('Retina', 'Tomografia de coerência óptica (OCT) de mácula', '41501144', null),
-    ('Retina', 'Retinografia colorida', '41301242', null)
-) as t (grupo, exame, codigo, obs);
+    (1, null, 'Mapeamento de retina', '41301250', 'Ambos os olhos'),
+    (2, 'Glaucoma', 'Campimetria computadorizada', '41301030', 'Ambos os olhos'),
+    (3, 'Glaucoma', 'Tomografia de coerência óptica (OCT) de nervo óptico', '41501144', null),
+    (4, 'Retina', 'Tomografia de coerência óptica (OCT) de mácula', '41501144', null),
+    (5, 'Retina', 'Retinografia colorida', '41301242', null),
+    (6, '', 'Tonometria', '41301315', null),
+    (7, '', 'Biometria ultrassônica', '41501012', null)
+) as t (ordem, grupo, exame, codigo, obs)
+order by t.ordem;
 
 insert into public.template_atestados (user_id, titulo, texto)
 select m.id, t.titulo, t.texto

@@ -88,6 +88,16 @@ Prontuario::Prontuario(PgSession& db, const QString& agendamento) : Builder(db, 
     set("agendamento_id", agendamento);
 }
 
+ProntuarioMedicamento::ProntuarioMedicamento(PgSession& db, const QString& paciente)
+    : Builder(db, "prontuario_medicamentos") {
+    set("paciente_id", paciente);
+}
+
+ProntuarioExame::ProntuarioExame(PgSession& db, const QString& paciente)
+    : Builder(db, "prontuario_exames") {
+    set("paciente_id", paciente);
+}
+
 // "now" is the database's own clock, read when the row is inserted.
 Cirurgia::Cirurgia(PgSession& db) : Builder(db, "cirurgias") {
     set("horario", "now");

@@ -175,6 +175,33 @@ public:
     }
 };
 
+// prontuario_medicamentos: a medicine line of a patient's prescription page.
+class ProntuarioMedicamento : public Builder<ProntuarioMedicamento> {
+public:
+    ProntuarioMedicamento(PgSession& db, const QString& paciente);
+    [[nodiscard]] ProntuarioMedicamento& prontuarioId(const QString& v) {
+        return with("prontuario_id", v);
+    }
+    [[nodiscard]] ProntuarioMedicamento& pagina(int v) { return with("pagina", v); }
+    [[nodiscard]] ProntuarioMedicamento& titulo(const QString& v) { return with("titulo", v); }
+    [[nodiscard]] ProntuarioMedicamento& data(const QString& v) { return with("data", v); }
+    [[nodiscard]] ProntuarioMedicamento& via(const QString& v) { return with("via", v); }
+    [[nodiscard]] ProntuarioMedicamento& medicamento(const QString& v) {
+        return with("medicamento", v);
+    }
+    [[nodiscard]] ProntuarioMedicamento& posologia(const QString& v) {
+        return with("posologia", v);
+    }
+};
+
+// prontuario_exames: an exam requested for a patient.
+class ProntuarioExame : public Builder<ProntuarioExame> {
+public:
+    ProntuarioExame(PgSession& db, const QString& paciente);
+    [[nodiscard]] ProntuarioExame& exame(const QString& v) { return with("exame", v); }
+    [[nodiscard]] ProntuarioExame& data(const QString& v) { return with("data", v); }
+};
+
 // A professional's templates: one builder for the four tables, alike in what tests set.
 class Template : public Builder<Template> {
 public:
@@ -183,6 +210,11 @@ public:
     static Template atestados(PgSession& db) { return {db, "template_atestados"}; }
     static Template laudos(PgSession& db) { return {db, "template_laudos"}; }
     [[nodiscard]] Template& userId(const QString& v) { return with("user_id", v); }
+    [[nodiscard]] Template& grupo(const QString& v) { return with("grupo", v); }
+    [[nodiscard]] Template& via(const QString& v) { return with("via", v); }
+    [[nodiscard]] Template& medicamento(const QString& v) { return with("medicamento", v); }
+    [[nodiscard]] Template& posologia(const QString& v) { return with("posologia", v); }
+    [[nodiscard]] Template& exame(const QString& v) { return with("exame", v); }
     [[nodiscard]] Template& titulo(const QString& v) { return with("titulo", v); }
     [[nodiscard]] Template& texto(const QString& v) { return with("texto", v); }
 

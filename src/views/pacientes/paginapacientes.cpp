@@ -1,6 +1,7 @@
 #include "views/pacientes/paginapacientes.h"
 
 #include "core/getresterror.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/paineisdeexames.h"
@@ -121,8 +122,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
 
     mPacientesListaAgendamentos = NovaTabelaAgendamentos(this);
     gridPacientesListaAgendamentos = grade("gridPacientesListaAgendamentos", tabListaAgendamentos);
-    // The document texts wait for the prescription window; "Ver prontuário" and "Óculos"
-    // carry no action on this page.
+    // "Ver prontuário" and "Óculos" carry no action on this page.
     auto* modeloAgendamentos = new TMemoryTableModel(
         mPacientesListaAgendamentos,
         {TGridColumn::data("data", "Data").setWidth(130).setFooter(TFooter::Count),
@@ -131,8 +131,14 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
          TGridColumn::data("situacao_atendimento", "Atendimento").setWidth(110),
          TGridColumn::data("deletado", "Apagada").setWidth(130),
          acao("ver_prontuario", "Ver prontuário", {}), acao("prescricao_oculos", "Óculos", {}),
-         acao("medicamentos", "Medicamentos", {}), acao("pedir_exames", "Exames", {}),
-         acao("atestados", "Atestados", {}), acao("laudos", "Laudos", {}),
+         acao("medicamentos", "Medicamentos",
+              [this] { AbrirPrescricao(&TfrmPrescricao::AbrirReceitasPorPaciente); }),
+         acao("pedir_exames", "Exames",
+              [this] { AbrirPrescricao(&TfrmPrescricao::AbrirExamesPorPaciente); }),
+         acao("atestados", "Atestados",
+              [this] { AbrirPrescricao(&TfrmPrescricao::AbrirAtestadosPorPaciente); }),
+         acao("laudos", "Laudos",
+              [this] { AbrirPrescricao(&TfrmPrescricao::AbrirLaudosPorPaciente); }),
          acao("alterar_nome_paciente", {}, [this] { AlterarNome(); })},
         this);
     modeloAgendamentos->attach(gridPacientesListaAgendamentos);
@@ -311,6 +317,16 @@ void TPaginaPacientes::Abrir_Tab_VerExames() {
     pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabVerExames), true);
     pageControlPacientes->setCurrentWidget(tabVerExames);
     m_exames.GerarListaDeExames();
+}
+
+void TPaginaPacientes::AbrirPrescricao(TfrmPrescricao::Abertura abertura) {
+    const TPrescricaoPaciente paciente{
+        mPacientesListaAgendamentos->field("paciente_id").asInteger(),
+        mPacientesListaAgendamentos->field("paciente_nome").asString()};
+    // No consultation of its own: whatever a record window named before must not be taken for
+    // this patient's. New pages show today's date.
+    const TPrescricaoProntuario semConsulta{0, QDateTime(relogio::Agora().date(), QTime(0, 0))};
+    TfrmPrescricao::Abrir(window(), paciente, semConsulta, abertura);
 }
 
 void TPaginaPacientes::pageControlPacientesChange(int index) {

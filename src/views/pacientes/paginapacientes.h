@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/prontuario/frmprescricao.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -64,6 +66,8 @@ private:
     void CriarPaginaExames();
     // The current list row's exam files on the page "Exames".
     void Abrir_Tab_VerExames();
+    // The prescription window for the appointment's patient, without a consultation.
+    void AbrirPrescricao(TfrmPrescricao::Abertura abertura);
     void pageControlPacientesChange(int index);
     void EsconderDetalhes();
 

@@ -147,9 +147,9 @@ QWidget* TfrmProntuario::CriarCabecalho() {
     lblProfissao = nomeado(new QLabel(barra), "lblProfissao");
     lblHpp = nomeado(new QLabel(barra), "lblHpp");
     lblHpp->setWordWrap(true);
-    // The prescription window arrives with its own work; until then the tile is off.
     Panel1 = nomeado(new QPushButton("Prescrição", barra), "Panel1");
-    Panel1->setEnabled(false);
+    Panel1->setAutoDefault(false);
+    connect(Panel1, &QPushButton::clicked, this, &TfrmProntuario::AbrirPrescricao);
 
     auto* layout = new QHBoxLayout(barra);
     layout->setContentsMargins(12, 8, 12, 8);

@@ -68,6 +68,8 @@ public:
     void AbrirAgendamentosAutorizacoes(qint32 agendamentoId);
     // "Abrir exames": every listed file downloaded and opened in turn.
     void btnAbrirUltimosExamesClick();
+    // "Prescrição": saves the record, then opens the prescription window on its consultation.
+    void AbrirPrescricao();
 
     // Header.
     QLabel* dbPacienteID = nullptr;

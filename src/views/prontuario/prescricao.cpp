@@ -6,6 +6,8 @@ TPrescricaoPaciente prescricao::Paciente;
 TPrescricaoProntuario prescricao::Prontuario;
 TAtestado prescricao::Atestado;
 TLaudo prescricao::Laudo;
+QList<TPaginaMedicamento> prescricao::PaginasMedicamentos;
+QList<TPaginaExame> prescricao::PaginasExames;
 
 namespace {
 
@@ -14,6 +16,8 @@ void clear() {
     prescricao::Prontuario = {};
     prescricao::Atestado = {};
     prescricao::Laudo = {};
+    prescricao::PaginasMedicamentos.clear();
+    prescricao::PaginasExames.clear();
 }
 
 const bool registered = runstate::Register(&clear);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "views/prontuario/paginaprescricao.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // What the prescription window works on. These outlive the window: the record window names the
@@ -38,4 +41,7 @@ extern TPrescricaoPaciente Paciente;
 extern TPrescricaoProntuario Prontuario;
 extern TAtestado Atestado;
 extern TLaudo Laudo;
+// The medicine and exam request pages on screen; emptied when the window goes.
+extern QList<TPaginaMedicamento> PaginasMedicamentos;
+extern QList<TPaginaExame> PaginasExames;
 } // namespace prescricao

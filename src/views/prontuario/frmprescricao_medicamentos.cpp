@@ -1,0 +1,223 @@
+// Medicine pages: the lines grouped under their route of administration, each field stored on
+// the back end as it is left.
+#include "views/prontuario/frmprescricao.h"
+
+#include "core/mascara.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "views/prontuario/prescricaomedicamentos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int AlturaDoTituloDaVia = 24;
+
+QString Chave(int pagina, int via, int linha) {
+    return QStringLiteral("%1-%2-%3").arg(pagina).arg(via).arg(linha);
+}
+
+int Posicao(QWidget* controle, const char* nome) {
+    return Acima(controle, nome)->property("posicao").toInt();
+}
+
+} // namespace
+
+void TfrmPrescricao::MedicamentosInserirMedicamento(int pagina, const QString& nome,
+                                                    const QString& pacienteId, const QString& Data,
+                                                    const QString& Titulo, qint64 MedicamentoId,
+                                                    const QString& via, const QString& medicamento,
+                                                    const QString& posologia) {
+    QList<TPaginaMedicamento>& paginas = prescricao::PaginasMedicamentos;
+    // Stored page numbers may leave a gap (a page whose lines were all deleted): the numbers in
+    // between keep their places without a sheet, so page n stays at position n - 1.
+    while (paginas.size() < pagina)
+        paginas.append(TPaginaMedicamento());
+    if (!paginas.at(pagina - 1).pnlPagina)
+        MedicamentosCriarPagina(pagina, nome, pacienteId, Data, Titulo, MedicamentoId, via,
+                                medicamento, posologia);
+    else
+        MedicamentosVerificarVia(pagina, MedicamentoId, via, medicamento, posologia);
+}
+
+void TfrmPrescricao::MedicamentosCriarPagina(int pagina, const QString& nome,
+                                             const QString& pacienteId, const QString& Data,
+                                             const QString& Titulo, qint64 MedicamentoId,
+                                             const QString& via, const QString& medicamento,
+                                             const QString& posologia) {
+    CriarPagina(TPaginas::Medicamentos, prescricao::PaginasMedicamentos[pagina - 1], pagina, nome,
+                pacienteId, Titulo, Data);
+    MedicamentosVerificarVia(pagina, MedicamentoId, via, medicamento, posologia);
+}
+
+void TfrmPrescricao::MedicamentosVerificarVia(int pagina, qint64 MedicamentoId, const QString& via,
+                                              const QString& medicamento,
+                                              const QString& posologia) {
+    const int grupo = VerificarSeExisteMedicamentosVia(pagina - 1, via);
+    if (grupo >= 0)
+        MedicamentosInserirMedicamentoNaReceita(pagina, grupo, MedicamentoId, medicamento,
+                                                posologia);
+    else
+        MedicamentosCriarVia(pagina, MedicamentoId, via, medicamento, posologia);
+}
+
+void TfrmPrescricao::MedicamentosCriarVia(int pagina, qint64 MedicamentoId, const QString& via,
+                                          const QString& medicamento, const QString& posologia) {
+    TPaginaMedicamento& folha = prescricao::PaginasMedicamentos[pagina - 1];
+    TVia grupo;
+    grupo.Via = via;
+    grupo.pnlVia = new QWidget(folha.pnlConteudo->widget());
+    grupo.pnlVia->setObjectName("pnlVia");
+    grupo.pnlVia->setProperty("posicao", folha.Via.size());
+    grupo.lblVia = new QLabel("   " + via, grupo.pnlVia);
+    grupo.lblVia->setObjectName("lblVia");
+    grupo.lblVia->setFixedHeight(AlturaDoTituloDaVia);
+    auto* linhas = new QVBoxLayout(grupo.pnlVia);
+    linhas->setContentsMargins(0, 0, 0, 0);
+    linhas->setSpacing(0);
+    linhas->addWidget(grupo.lblVia);
+    auto* grupos = static_cast<QVBoxLayout*>(folha.pnlConteudo->widget()->layout());
+    grupos->insertWidget(grupos->count() - 1, grupo.pnlVia);
+    grupo.pnlVia->show();
+    folha.Via.append(grupo);
+    MedicamentosInserirMedicamentoNaReceita(pagina, int(folha.Via.size()) - 1, MedicamentoId,
+                                            medicamento, posologia);
+}
+
+void TfrmPrescricao::MedicamentosInserirMedicamentoNaReceita(int pagina, int ViaIndex,
+                                                             qint64 MedicamentoId,
+                                                             const QString& medicamento,
+                                                             const QString& posologia) {
+    const int p = pagina - 1;
+    TPaginaMedicamento& folha = prescricao::PaginasMedicamentos[p];
+    TVia& grupo = folha.Via[ViaIndex];
+    TMedicamento linha;
+    linha.pnlMedicamento = CriarLinha(TPaginas::Medicamentos, grupo.pnlVia, medicamento, posologia,
+                                      linha.btnApagar, linha.edtMedicamento, linha.edtPosologia);
+    linha.pnlMedicamento->setProperty("posicao", grupo.Medicamentos.size());
+    grupo.pnlVia->layout()->addWidget(linha.pnlMedicamento);
+    linha.pnlMedicamento->show();
+    grupo.Medicamentos.append(linha);
+
+    mRxMedicamentos->append();
+    mRxMedicamentos->field("PagViaMedIndex")
+        .setValue(Chave(p, ViaIndex, int(grupo.Medicamentos.size()) - 1));
+    mRxMedicamentos->field("pagina").setValue(p);
+    mRxMedicamentos->field("id").setValue(MedicamentoId);
+    mRxMedicamentos->field("paciente_id").setValue(prescricao::Paciente.Id);
+    mRxMedicamentos->field("prontuario_id").setValue(prescricao::Prontuario.Id);
+    mRxMedicamentos->field("via").setValue(grupo.Via);
+    mRxMedicamentos->field("medicamento").setValue(medicamento);
+    mRxMedicamentos->field("posologia").setValue(posologia);
+    mRxMedicamentos->field("data").setValue(DataDaPagina(folha));
+    mRxMedicamentos->field("titulo").setValue(folha.edtTitulo->text());
+    mRxMedicamentos->post();
+    MedicamentosAjustarHeightPanelMedicamentos(p, ViaIndex);
+}
+
+void TfrmPrescricao::MedicamentosAjustarHeightPanelMedicamentos(int PagIndex, int ViaIndex) {
+    const TVia& grupo = prescricao::PaginasMedicamentos.at(PagIndex).Via.at(ViaIndex);
+    if (VerificarSeMedicamentosViaEstaVazia(PagIndex, ViaIndex) == 0)
+        return;
+    int altura = AlturaDoTituloDaVia;
+    for (const TMedicamento& linha : grupo.Medicamentos)
+        if (!linha.apagado)
+            altura += linha.pnlMedicamento->maximumHeight();
+    grupo.pnlVia->setFixedHeight(altura);
+}
+
+void TfrmPrescricao::OnMedicamentosLinhaExit(QWidget* campo) {
+    const int p = Posicao(campo, "pnlPagina");
+    const int g = Posicao(campo, "pnlVia");
+    const int m = Posicao(campo, "pnlMedicamento");
+    if (!mRxMedicamentos->locate("PagViaMedIndex", Chave(p, g, m)))
+        return;
+    const bool ehMedicamento = campo->objectName() == "edtMedicamento";
+    const QString texto = ehMedicamento ? static_cast<QLineEdit*>(campo)->text()
+                                        : static_cast<QPlainTextEdit*>(campo)->toPlainText();
+    const qint64 id = mRxMedicamentos->field("id").asInteger();
+    if (id < 0) {
+        if (!texto.isEmpty())
+            SalvarLinhaEmBranco(p, g, m);
+        return;
+    }
+    const bool salvo = ehMedicamento
+                           ? SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(id, texto)
+                           : SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(id, texto);
+    // A refused change leaves the text on screen as typed and the line's row as it was.
+    if (salvo && mRxMedicamentos->locate("PagViaMedIndex", Chave(p, g, m))) {
+        mRxMedicamentos->field(ehMedicamento ? "medicamento" : "posologia").setValue(texto);
+        mRxMedicamentos->post();
+    }
+}
+
+void TfrmPrescricao::SalvarLinhaEmBranco(int PagIndex, int ViaIndex, int MedIndex) {
+    const TPaginaMedicamento& folha = prescricao::PaginasMedicamentos.at(PagIndex);
+    const TVia& grupo = folha.Via.at(ViaIndex);
+    const TMedicamento& linha = grupo.Medicamentos.at(MedIndex);
+    QDate data;
+    try {
+        data = TextoParaData(folha.edtData->text());
+    } catch (const TEntradaInvalida& e) {
+        Dialogs::Message(e.mensagem());
+        return;
+    }
+    const QString titulo = folha.edtTitulo->text();
+    const QString medicamento = linha.edtMedicamento->text();
+    const QString posologia = linha.edtPosologia->toPlainText();
+    const qint64 id = SalvarPrescricaoDeMedicamento(PagIndex + 1, prescricao::Paciente.Id,
+                                                    prescricao::Prontuario.Id, data, titulo,
+                                                    grupo.Via, medicamento, posologia);
+    if (id < 0 || !mRxMedicamentos->locate("PagViaMedIndex", Chave(PagIndex, ViaIndex, MedIndex)))
+        return;
+    mRxMedicamentos->field("id").setValue(id);
+    mRxMedicamentos->field("medicamento").setValue(medicamento);
+    mRxMedicamentos->field("posologia").setValue(posologia);
+    mRxMedicamentos->field("titulo").setValue(titulo);
+    mRxMedicamentos->field("data").setValue(data);
+    mRxMedicamentos->post();
+}
+
+void TfrmPrescricao::OnMedicamentosApagarClick(QWidget* linha) {
+    const int p = Posicao(linha, "pnlPagina");
+    const int g = Posicao(linha, "pnlVia");
+    const int m = linha->property("posicao").toInt();
+    const QString chave = Chave(p, g, m);
+    // The blank line of a new page has no stored row to delete.
+    const qint64 id = mRxMedicamentos->locate("PagViaMedIndex", chave)
+                          ? mRxMedicamentos->field("id").asInteger()
+                          : -1;
+    if (id >= 0 && !Apagar_ProntuarioMedicamento(id))
+        return;
+    TVia& grupo = prescricao::PaginasMedicamentos[p].Via[g];
+    TMedicamento& medicamento = grupo.Medicamentos[m];
+    medicamento.pnlMedicamento->hide();
+    medicamento.pnlMedicamento->deleteLater();
+    medicamento = {};
+    medicamento.apagado = true;
+    if (VerificarSeMedicamentosViaEstaVazia(p, g) == 0) {
+        grupo.pnlVia->hide();
+        grupo.pnlVia->deleteLater();
+        grupo.pnlVia = nullptr;
+        grupo.lblVia = nullptr;
+        grupo.apagado = true;
+    }
+    if (mRxMedicamentos->locate("PagViaMedIndex", chave))
+        mRxMedicamentos->deleteRow();
+    MedicamentosAjustarHeightPanelMedicamentos(p, g);
+}
+
+QList<qint64> TfrmPrescricao::IdsDaPagina(int posicao) const {
+    QList<qint64> ids;
+    for (int i = 0; i < mRxMedicamentos->recordCount(); ++i) {
+        const TRecordView linha = mRxMedicamentos->record(i);
+        if (linha.asInteger("pagina") == posicao && linha.asInteger("id") > 0)
+            ids << linha.asInteger("id");
+    }
+    return ids;
+}

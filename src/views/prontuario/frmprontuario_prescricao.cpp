@@ -1,0 +1,23 @@
+// The record window's "Prescrição".
+#include "views/prontuario/frmprontuario.h"
+
+#include "platform/memtable/memorytable.h"
+#include "views/prontuario/frmprescricao.h"
+
+#include <QCoreApplication>
+
+void TfrmProntuario::AbrirPrescricao() {
+    // What was typed goes first; a locked consultation opens the prescriptions unsaved.
+    const bool temProntuario = !mProntuarios->isEmpty();
+    if (temProntuario) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        Salvar_Prontuario(mProntuarios->field("id").asInteger());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    const TPrescricaoPaciente paciente{mAgendamentos->field("paciente_id").asInteger(),
+                                       mAgendamentos->field("paciente_nome").asString()};
+    const TPrescricaoProntuario prontuario{
+        temProntuario ? qint32(mProntuarios->field("id").asInteger()) : 0,
+        QDateTime(mAgendamentos->field("data").asDate(), QTime(0, 0))};
+    TfrmPrescricao::Abrir(this, paciente, prontuario, &TfrmPrescricao::AbrirReceitasPorPaciente);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+class QObject;
+class TMemoryTable;
+class TRecordView;
+
+// The patient's exam requests on the back end (prontuario_exames, made outside this program:
+// only read, and their date and title changed) and the signed-in doctor's exam templates,
+// arranged under their groups.
+
+// The fields of the patient's requests (mExames) and of the templates (mTemplatesExames).
+TMemoryTable* NovaTabelaExames(QObject* parent);
+TMemoryTable* NovaTabelaTemplatesExames(QObject* parent);
+
+// The patient's exam requests, newest first.
+void AbrirExamesPorPaciente(qint64 pacienteId, TMemoryTable& DataSet);
+void Carregar_ProntuarioExames_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
+// The user's templates in the order of the reply, those without a group first, each run of a
+// group under a group row.
+void AbrirTemplatesExames(const QString& userId, TMemoryTable& DataSet);
+void Carregar_TemplatesExames_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
+// One group row before each run of templates of one group (none before the first run of
+// templates without a group): named after the group, "Geral" for the empty group, in exame and
+// parent_grupo, sorting just above the run.
+void ExamesInserirGrupo(TMemoryTable& DataSet);
+// The group rows' name for the templates whose group is an empty text.
+extern const QString GrupoGeral;
+// Whether a template row is an exam (not a group row) of the group named `grupo`: its group
+// equals the name, or for "Geral" is an empty text. Templates without a group belong to none.
+bool ExameDoGrupo(const TRecordView& linha, const QString& grupo);
+
+// The date and title of the consultation's stored requests. Without a consultation nothing is
+// stored to change, and nothing is sent. True when stored.
+bool SalvarAlteracoesDataExames(qint64 PacienteId, qint64 ProntuarioId, const QDate& data);
+bool SalvarAlteracoesTituloExames(qint64 PacienteId, qint64 ProntuarioId, const QString& titulo);
+
+// Checks on the exam pages on screen (prescricao::PaginasExames).
+// The number of the first visible page built for `grupo`, or -1.
+int VerificarSeExistePaginaExamesComGrupo(const QString& grupo);

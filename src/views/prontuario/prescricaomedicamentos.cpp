@@ -1,0 +1,213 @@
+#include "views/prontuario/prescricaomedicamentos.h"
+
+#include "core/getresterror.h"
+#include "core/pegarprimeirasletras.h"
+#include "core/rest.h"
+#include "core/sanitizestring.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "views/prontuario/prescricao.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QString Tabela = QStringLiteral("prontuario_medicamentos");
+
+QByteArray Limpo(const QString& texto) {
+    return '"' + SanitizeString(texto).toUtf8() + '"';
+}
+
+QByteArray Data(const QDate& data) {
+    return JsonString(data.toString("yyyy-MM-dd"));
+}
+
+// One member changed on the lines the filter names.
+bool Alterar(const QString& filtro, const QString& membro, const QByteArray& valor) {
+    const RestResponse r = RestPatch(Tabela + '?' + filtro, CorpoDaPrescricao({{membro, valor}}));
+    return !GetRestError("post", r.status, QString::fromUtf8(r.body), "medicamentos");
+}
+
+// A page's change: nothing to send when the page has no stored line yet.
+bool AlterarPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina, const QList<qint64>& linhas,
+                   const QString& membro, const QByteArray& valor) {
+    const QString filtro = FiltroDaPagina(PacienteId, ProntuarioId, Pagina, linhas);
+    return filtro.isEmpty() || Alterar(filtro, membro, valor);
+}
+
+} // namespace
+
+void CarregarPrescricoes(TMemoryTable& DataSet, const QByteArray& lista,
+                         const TMemoryTable::RowFiller& filler, const QList<TSortKey>& ordem) {
+    DataSet.emptyTable();
+    DataSet.appendJson(lista, filler);
+    DataSet.sortOnFields(ordem);
+    DataSet.first();
+}
+
+TMemoryTable* NovaTabelaReceitas(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"paciente_id", TFieldType::Integer},
+                             {"prontuario_id", TFieldType::Integer},
+                             {"via", TFieldType::Text},
+                             {"medicamento", TFieldType::Text},
+                             {"posologia", TFieldType::Text},
+                             {"obs", TFieldType::Text},
+                             {"data", TFieldType::Date},
+                             {"prescrito", TFieldType::Text},
+                             {"ordem", TFieldType::Integer},
+                             {"profissional", TFieldType::Text, "prontuario.users.username"},
+                             {"abreviatura", TFieldType::Text},
+                             {"titulo", TFieldType::Text},
+                             {"PagViaMedIndex", TFieldType::Text},
+                             {"pagina", TFieldType::Integer},
+                             {"ano", TFieldType::Integer}},
+                            parent);
+}
+
+TMemoryTable* NovaTabelaTemplatesMedicamentos(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"medicamento", TFieldType::Text},
+                             {"posologia", TFieldType::Text},
+                             {"obs", TFieldType::Text},
+                             {"via", TFieldType::Text},
+                             {"user_id", TFieldType::Text},
+                             {"grupo", TFieldType::Text},
+                             {"titulo", TFieldType::Text},
+                             {"medicamento_completo", TFieldType::Text}},
+                            parent);
+}
+
+void AbrirReceitasPorPaciente(qint64 pacienteId, TMemoryTable& DataSet) {
+    const RestResponse r = RestGet(Tabela + "?paciente_id=eq." + QString::number(pacienteId) +
+                                   "&select=*,prontuario(id,users(username))");
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_ProntuarioReceitas_NoDataSet(r.body, DataSet);
+}
+
+void Carregar_ProntuarioReceitas_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet) {
+    CarregarPrescricoes(
+        DataSet, lista,
+        [&DataSet](const QJsonObject& linha) {
+            if (JsonHas(linha, "posologia"))
+                DataSet.field("prescrito")
+                    .setValue(JsonText(linha, "medicamento") + " - " +
+                              JsonText(linha, "posologia"));
+            // The field keeps the day alone: a time sent with it is dropped.
+            if (!DataSet.field("data").isNull())
+                DataSet.field("ano").setValue(DataSet.field("data").asDate().year());
+            if (JsonHas(linha, "prontuario.users.username"))
+                DataSet.field("abreviatura")
+                    .setValue(PegarPrimeirasLetras(JsonText(linha, "prontuario.users.username")));
+        },
+        {TSortKey("data")});
+}
+
+void AbrirTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet) {
+    const RestResponse r = RestGet("template_medicamentos?user_id=eq." + userId + "&select=*");
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_TemplatesMedicamentos_NoDataSet(r.body, DataSet);
+}
+
+void Carregar_TemplatesMedicamentos_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet) {
+    CarregarPrescricoes(DataSet, lista,
+                        [&DataSet](const QJsonObject& linha) {
+                            if (JsonHas(linha, "medicamento"))
+                                DataSet.field("medicamento_completo")
+                                    .setValue(JsonText(linha, "medicamento") + " - " +
+                                              JsonText(linha, "posologia"));
+                        },
+                        {TSortKey("medicamento")});
+}
+
+qint64 SalvarPrescricaoDeMedicamento(int pagina, qint64 PacienteId, qint64 ProntuarioId,
+                                     const QDate& data, const QString& titulo, const QString& via,
+                                     const QString& medicamento, const QString& posologia) {
+    const QByteArray corpo = CorpoDaPrescricao({{"data", Data(data)},
+                                                {"prontuario_id", QByteArray::number(ProntuarioId)},
+                                                {"pagina", QByteArray::number(pagina)},
+                                                {"titulo", Limpo(titulo)},
+                                                {"paciente_id", QByteArray::number(PacienteId)},
+                                                {"via", Limpo(via)},
+                                                {"medicamento", Limpo(medicamento)},
+                                                {"posologia", Limpo(posologia)}});
+    const RestResponse r = RestPost(Tabela, corpo, true);
+    if (GetRestError("post", r.status, QString::fromUtf8(r.body), "medicamentos"))
+        return -1;
+    return CapturarIdDaResposta(r.body);
+}
+
+qint64 CapturarIdDaResposta(const QByteArray& lista) {
+    qint64 id = -1;
+    for (const QJsonValue linha : JsonParseArray(lista))
+        if (JsonHas(linha, "id"))
+            id = JsonInt(linha, "id");
+    return id;
+}
+
+bool SalvarAlteracoesDataPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
+                                                 const QList<qint64>& linhas, const QDate& data) {
+    return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas, "data", Data(data));
+}
+
+bool SalvarAlteracoesTituloPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
+                                                   int Pagina, const QList<qint64>& linhas,
+                                                   const QString& titulo) {
+    return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas, "titulo", Limpo(titulo));
+}
+
+bool SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(qint64 MedicamentoId,
+                                                            const QString& medicamento) {
+    return Alterar("id=eq." + QString::number(MedicamentoId), "medicamento", Limpo(medicamento));
+}
+
+bool SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(qint64 MedicamentoId,
+                                                          const QString& posologia) {
+    return Alterar("id=eq." + QString::number(MedicamentoId), "posologia", Limpo(posologia));
+}
+
+bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId) {
+    const RestResponse r = RestDelete(Tabela + "?id=eq." + QString::number(MedicamentoId));
+    return !GetRestError("apagar", r.status, QString::fromUtf8(r.body), "medicamentos");
+}
+
+QString FiltroDaPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
+                       const QList<qint64>& linhas) {
+    if (ProntuarioId > 0)
+        return "paciente_id=eq." + QString::number(PacienteId) + "&prontuario_id=eq." +
+               QString::number(ProntuarioId) + "&pagina=eq." + QString::number(Pagina);
+    // Lines without a consultation are stored without one: no filter on it would find them.
+    if (linhas.isEmpty())
+        return {};
+    QStringList ids;
+    for (const qint64 id : linhas)
+        ids << QString::number(id);
+    return "id=in.(" + ids.join(',') + ')';
+}
+
+QByteArray CorpoDaPrescricao(const QList<std::pair<QString, QByteArray>>& membros) {
+    QByteArray corpo = "{";
+    for (const auto& [nome, valor] : membros) {
+        if (corpo.size() > 1)
+            corpo += ',';
+        corpo += JsonString(nome) + " : " + valor;
+    }
+    return corpo + '}';
+}
+
+int VerificarSeExisteMedicamentosVia(int pagIndex, const QString& ViaName) {
+    const QList<TVia>& vias = prescricao::PaginasMedicamentos.at(pagIndex).Via;
+    for (qsizetype g = 0; g < vias.size(); ++g)
+        if (!vias.at(g).apagado && vias.at(g).Via == ViaName)
+            return int(g);
+    return -1;
+}
+
+int VerificarSeMedicamentosViaEstaVazia(int PagIndex, int ViaIndex) {
+    const TVia& via = prescricao::PaginasMedicamentos.at(PagIndex).Via.at(ViaIndex);
+    return int(std::count_if(via.Medicamentos.begin(), via.Medicamentos.end(),
+                             [](const TMedicamento& m) { return !m.apagado; }));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/memtable/memorytable.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <utility>
+
+class QObject;
+
+// The medicine lines of the prescription window on the back end (prontuario_medicamentos, one
+// row per line of a page) and the signed-in doctor's medicine templates. Every failure is
+// reported by GetRestError: a read leaves its table as it was, a write answers "not stored".
+
+// The fields of the patient's lines (mMedicamentosPrescritos) and of the lines on the pages
+// (mRxMedicamentos).
+TMemoryTable* NovaTabelaReceitas(QObject* parent);
+TMemoryTable* NovaTabelaTemplatesMedicamentos(QObject* parent);
+
+// The loaders' common steps: the table emptied, the reply's rows appended (`filler` sets the
+// computed fields), sorted, the first row current.
+void CarregarPrescricoes(TMemoryTable& DataSet, const QByteArray& lista,
+                         const TMemoryTable::RowFiller& filler, const QList<TSortKey>& ordem);
+
+// Every stored line of the patient, oldest first.
+void AbrirReceitasPorPaciente(qint64 pacienteId, TMemoryTable& DataSet);
+void Carregar_ProntuarioReceitas_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
+// The user's templates, by medicine.
+void AbrirTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet);
+void Carregar_TemplatesMedicamentos_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
+
+// Stores a new line; its id, or -1 when it was not stored.
+qint64 SalvarPrescricaoDeMedicamento(int pagina, qint64 PacienteId, qint64 ProntuarioId,
+                                     const QDate& data, const QString& titulo, const QString& via,
+                                     const QString& medicamento, const QString& posologia);
+// The id of an insert's reply: the last one found, -1 when there is none.
+qint64 CapturarIdDaResposta(const QByteArray& lista);
+
+// A page's date and title reach every stored line of that page. `linhas` are the ids of the
+// page's stored lines, which name them when there is no consultation to filter on. True when
+// stored, or when there was nothing stored to change.
+bool SalvarAlteracoesDataPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
+                                                 const QList<qint64>& linhas, const QDate& data);
+bool SalvarAlteracoesTituloPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
+                                                   int Pagina, const QList<qint64>& linhas,
+                                                   const QString& titulo);
+bool SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(qint64 MedicamentoId,
+                                                            const QString& medicamento);
+bool SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(qint64 MedicamentoId,
+                                                          const QString& posologia);
+bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId);
+
+// Which stored lines a page's title or date reaches: the page's number within the consultation,
+// or, without a consultation, the page's stored lines by id; empty when nothing is stored.
+QString FiltroDaPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
+                       const QList<qint64>& linhas);
+// A prescription body: each member `"name" : value`, separated by bare commas.
+QByteArray CorpoDaPrescricao(const QList<std::pair<QString, QByteArray>>& membros);
+
+// Checks on the medicine pages on screen (prescricao::PaginasMedicamentos).
+// The first live route group of the page whose route is exactly `ViaName`, or -1.
+int VerificarSeExisteMedicamentosVia(int pagIndex, const QString& ViaName);
+// The live lines of a route group.
+int VerificarSeMedicamentosViaEstaVazia(int PagIndex, int ViaIndex);

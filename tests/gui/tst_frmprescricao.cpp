@@ -1,0 +1,379 @@
+// The prescription window against the stand-in: a consultation's stored pages rebuilt, lines
+// stored as they are put on a page and as their fields are left, exams put on pages by group,
+// and the patients page's opening without a consultation.
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "core/signin.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/logindriver.h"
+#include "support/onnextmodal.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/settingsfolder.h"
+#include "support/testbackend.h"
+#include "views/exames/examescontroller.h"
+#include "views/exames/paineisdeexames.h"
+#include "views/pacientes/pacientecontroller.h"
+#include "views/pacientes/paginapacientes.h"
+#include "views/prontuario/frmprescricao.h"
+#include "views/prontuario/frmprontuario.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+QString Dia(int dias) {
+    return QDate::currentDate().addDays(dias).toString(Qt::ISODate);
+}
+
+QList<QWidget*> Paginas(const QWidget* janela, const char* area = "ScrollBoxMedicamentos") {
+    return Controle<QWidget>(janela, area)->findChildren<QWidget*>("pnlPagina");
+}
+
+// The texts of one kind of control of a page, in the order they were built.
+template <class W> QStringList Textos(const QWidget* pagina, const char* nome) {
+    QStringList textos;
+    for (const W* w : pagina->findChildren<W*>(nome))
+        if (!w->parentWidget()->isHidden()) {
+            if constexpr (std::is_same_v<W, QPlainTextEdit>)
+                textos << w->toPlainText();
+            else
+                textos << w->text();
+        }
+    return textos;
+}
+
+void Clicar(QTableView* grade, int linha) {
+    grade->scrollTo(grade->model()->index(linha, 0));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(linha, 0)).center());
+}
+
+QStringList Coluna(const QTableView* grade, int coluna) {
+    QStringList textos;
+    for (int k = 0; k < grade->model()->rowCount(); ++k)
+        textos << grade->model()->index(k, coluna).data().toString();
+    return textos;
+}
+
+} // namespace
+
+class TestFrmPrescricaoGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void paginasDaConsulta();
+    void pacienteDesconhecido();
+    void examesPorGrupo();
+    void pelaPaginaDePacientesDepoisDeOutroProntuario();
+    void atestadosELaudosNasSuasAbas();
+
+private:
+    std::unique_ptr<TfrmPrescricao> Abrir(TfrmPrescricao::Abertura abertura,
+                                          const QString& pacienteId);
+    QString Linhas(const QString& condicao);
+
+    PgSession db;
+    std::unique_ptr<SettingsFolder> folder;
+    QString tag, medico, agenda, paciente, consulta, agendamento;
+};
+
+void TestFrmPrescricaoGui::initTestCase() {
+    ResetRunState();
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    folder = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString email = "receitas." + tag + "@clinica.test";
+    medico = db.createUser(email, "senha-forte-1", "Dra Receita " + tag, {"Médico"});
+    agenda = Rows::Agenda(db).nome("Receitas " + tag).userId(medico).insert();
+    paciente = Rows::Paciente(db).nome("Rita Receita " + tag).insert();
+    const auto consultaDe = [this](int dias) {
+        const QString marcado = Rows::Agendamento(db, agenda)
+                                    .pacienteId(paciente)
+                                    .pacienteNome("Rita Receita " + tag)
+                                    .userId(medico)
+                                    .date(Dia(dias))
+                                    .horario("08:30")
+                                    .situacaoAtendimento("Em consulta")
+                                    .insert();
+        return std::pair{marcado, Rows::Prontuario(db, marcado)
+                                      .pacienteId(paciente)
+                                      .agendaId(agenda)
+                                      .userId(medico)
+                                      .insert()};
+    };
+    const auto [antigo, consultaAntiga] = consultaDe(-30);
+    Q_UNUSED(antigo);
+    std::tie(agendamento, consulta) = consultaDe(0);
+    const struct {
+        QString consulta;
+        int pagina;
+        QString titulo, data, via, medicamento, posologia;
+    } linhas[] = {
+        {consulta, 1, "Receituário Médico", Dia(0), "Uso tópico", "Colírio A", "1 gota"},
+        {consultaAntiga, 1, "Antiga", Dia(-30), "Uso oral", "Antigo", "1 comprimido"},
+        {consulta, 2, "Controle especial", Dia(0), "Uso oral", "Acetazolamida", "8/8 h"},
+        {consulta, 1, "Receituário Médico", Dia(0), "Uso tópico", "Colírio B", "2 gotas"}};
+    for (const auto& l : linhas)
+        Rows::ProntuarioMedicamento(db, paciente)
+            .prontuarioId(l.consulta)
+            .pagina(l.pagina)
+            .titulo(l.titulo)
+            .data(l.data)
+            .via(l.via)
+            .medicamento(l.medicamento)
+            .posologia(l.posologia)
+            .insert();
+    Rows::Template::medicamentos(db)
+        .userId(medico)
+        .via("Uso tópico")
+        .medicamento("Timolol")
+        .posologia("1 gota de 12/12 h")
+        .insert();
+    Rows::Template::exames(db).userId(medico).exame("Mapa").insert();
+    Rows::Template::exames(db).userId(medico).grupo("X").exame("X1").insert();
+    Rows::Template::exames(db).userId(medico).grupo("X").exame("X2").insert();
+    Rows::Template::exames(db).userId(medico).grupo("").exame("G1").insert();
+    Rows::ProntuarioExame(db, paciente).exame("Campimetria").data(Dia(-30)).insert();
+    Rows::ProntuarioExame(db, paciente).exame("Retinografia").data(Dia(-10)).insert();
+
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+    CarregarRespostaDoLoginNasVariaveis();
+    QCOMPARE(signinstate::USER_ID, medico);
+}
+
+void TestFrmPrescricaoGui::cleanup() {
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+}
+
+std::unique_ptr<TfrmPrescricao> TestFrmPrescricaoGui::Abrir(TfrmPrescricao::Abertura abertura,
+                                                            const QString& pacienteId) {
+    prescricao::Paciente = {pacienteId.toLongLong(), "Rita Receita " + tag};
+    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
+    auto janela = std::make_unique<TfrmPrescricao>();
+    ((*janela).*abertura)();
+    janela->show();
+    if (!QTest::qWaitForWindowExposed(janela.get()))
+        qFatal("the prescription window did not show");
+    return janela;
+}
+
+QString TestFrmPrescricaoGui::Linhas(const QString& condicao) {
+    return db.scalar("select string_agg(medicamento || '@' || coalesce(pagina::text, '') || '@' "
+                     "|| coalesce(prontuario_id::text, 'null'), ', ' order by id) "
+                     "from prontuario_medicamentos where paciente_id = $1 and " +
+                         condicao,
+                     {paciente});
+}
+
+void TestFrmPrescricaoGui::paginasDaConsulta() {
+    {
+        auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, paciente);
+        QList<QWidget*> paginas = Paginas(janela.get());
+        QCOMPARE(paginas.size(), 2);
+        QCOMPARE(Textos<QLineEdit>(paginas[0], "edtMedicamento"),
+                 (QStringList{"Colírio A", "Colírio B"}));
+        QCOMPARE(Textos<QLabel>(paginas[0], "lblVia"), QStringList{"   Uso tópico"});
+        QCOMPARE(Textos<QLineEdit>(paginas[1], "edtTitulo"), QStringList{"Controle especial"});
+        QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), QStringList{"Acetazolamida"});
+        // Page 1 receives; it alone says so.
+        QCOMPARE(janela->MedicamentosPaginaSelecionada, 1);
+        QCOMPARE(Textos<QToolButton>(janela.get(), "btnSelecionar"),
+                 (QStringList{"Selecionado", "Selecionar"}));
+        // The other consultation's line is only listed, newest first.
+        auto* anteriores = Controle<QTableView>(janela.get(), "gridMedicamentos");
+        QCOMPARE(Coluna(anteriores, 1).size(), 4);
+        QCOMPARE(Coluna(anteriores, 1).last(), "Antigo");
+        QCOMPARE(Coluna(anteriores, 0).first(), QDate::currentDate().toString("dd/MM/yyyy"));
+
+        auto* modelos = Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos");
+        Clicar(modelos, 0);
+        QCOMPARE(Textos<QLineEdit>(paginas[0], "edtMedicamento"),
+                 (QStringList{"Colírio A", "Colírio B", "Timolol"}));
+        QCOMPARE(Linhas("medicamento = 'Timolol'"), "Timolol@1@" + consulta);
+
+        // No page selected: the next medicine opens page 3, which keeps receiving.
+        QTest::mouseClick(paginas[0]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
+        QCOMPARE(janela->MedicamentosPaginaSelecionada, -1);
+        Clicar(modelos, 0);
+        Clicar(modelos, 0);
+        paginas = Paginas(janela.get());
+        QCOMPARE(paginas.size(), 3);
+        QCOMPARE(paginas[2]->x(), 16 + 2 * (570 + 32));
+        QCOMPARE(Textos<QLineEdit>(paginas[2], "edtMedicamento"),
+                 (QStringList{"Timolol", "Timolol"}));
+        QCOMPARE(Textos<QToolButton>(janela.get(), "btnSelecionar"),
+                 (QStringList{"Selecionar", "Selecionar", "Selecionado"}));
+        QCOMPARE(Linhas("medicamento = 'Timolol'"),
+                 QString("Timolol@1@%1, Timolol@3@%1, Timolol@3@%1").arg(consulta));
+
+        // The last line of page 2's only route goes, and its heading with it.
+        QPushButton* apagar =
+            Controle<QPushButton>(paginas[1]->findChild<QWidget*>("pnlMedicamento"), "btnApagar");
+        QTest::mouseClick(apagar, Qt::LeftButton);
+        QCOMPARE(Linhas("medicamento = 'Acetazolamida'"), QString());
+        QVERIFY(Textos<QLabel>(paginas[1], "lblVia").isEmpty());
+
+        // Typed and closed without leaving the field: it is stored all the same.
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        auto* posologia = paginas[0]->findChildren<QPlainTextEdit*>("edtPosologia").at(1);
+        posologia->setFocus();
+        posologia->setPlainText("2 gotas\nà noite");
+        janela->close();
+    }
+    QCOMPARE(db.scalar("select posologia from prontuario_medicamentos where paciente_id = $1 and "
+                       "medicamento = 'Colírio B'",
+                       {paciente}),
+             "2 gotas\nà noite");
+    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, paciente);
+    const QList<QWidget*> paginas = Paginas(janela.get());
+    QCOMPARE(paginas.size(), 2);
+    QCOMPARE(Textos<QPlainTextEdit>(paginas[0], "edtPosologia").at(1), "2 gotas\nà noite");
+    // Page 2 has no line left: its number keeps its place without a sheet, and page 3 stays 3.
+    QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), (QStringList{"Timolol", "Timolol"}));
+    QCOMPARE(prescricao::PaginasMedicamentos.size(), 3);
+    QVERIFY(!prescricao::PaginasMedicamentos[1].pnlPagina);
+}
+
+void TestFrmPrescricaoGui::pacienteDesconhecido() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, "2000000000");
+    QVERIFY(Paginas(janela.get()).isEmpty());
+    Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
+    const QList<Dialogs::Shown> mostradas = Dialogs::takeShown();
+    QCOMPARE(mostradas.size(), 2);
+    QCOMPARE(mostradas[0].kind, Dialogs::Kind::Warning);
+    QVERIFY2(mostradas[0].text.contains("medicamentos"), qPrintable(mostradas[0].text));
+    QCOMPARE(mostradas[1].text, "Erro ao inserir medicamento. Tente novamente.");
+    QVERIFY(Paginas(janela.get()).isEmpty());
+    QVERIFY(janela->mRxMedicamentos->isEmpty());
+}
+
+void TestFrmPrescricaoGui::examesPorGrupo() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirExamesPorPaciente, paciente);
+    auto* modelos = Controle<QTableView>(janela.get(), "gridTemplatesExames");
+    QCOMPARE(Coluna(modelos, 0), (QStringList{"Mapa", "X", "X1", "X2", "Geral", "G1"}));
+    QCOMPARE(modelos->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(),
+             QColor(0xc0, 0xc0, 0xc0));
+    QVERIFY(modelos->model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(Coluna(Controle<QTableView>(janela.get(), "gridExames"), 1),
+             (QStringList{"Retinografia", "Campimetria"}));
+
+    // No page selected: a group's exams go onto a new page, in the list's order.
+    janela->ExamesPaginaSelecionada = -1;
+    Clicar(modelos, 1);
+    QList<QWidget*> paginas = Paginas(janela.get(), "ScrollBoxExames");
+    QCOMPARE(paginas.size(), 1);
+    QCOMPARE(Textos<QLineEdit>(paginas[0], "edtExame"), (QStringList{"X1", "X2"}));
+    QCOMPARE(Textos<QLineEdit>(paginas[0], "edtTitulo"), QStringList{"Solicitação de exames"});
+    // An exam of the same group goes onto its group's page.
+    Clicar(modelos, 2);
+    QCOMPARE(Textos<QLineEdit>(paginas[0], "edtExame"), (QStringList{"X1", "X2", "X1"}));
+    // "Geral" takes the exams whose group is empty.
+    Clicar(modelos, 4);
+    paginas = Paginas(janela.get(), "ScrollBoxExames");
+    QCOMPARE(paginas.size(), 2);
+    QCOMPARE(Textos<QLineEdit>(paginas[1], "edtExame"), QStringList{"G1"});
+    QCOMPARE(janela->mRxExames->recordCount(), 4);
+    QCOMPARE(Textos<QToolButton>(janela.get(), "btnSelecionar"),
+             (QStringList{"Selecionar", "Selecionar"}));
+}
+
+void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
+    // The record window names its consultation first.
+    TfrmProntuario prontuario;
+    prontuario.AbrirProntuario(paciente.toInt(), agendamento.toInt());
+    int paginasDoProntuario = -1;
+    OnNextModal<TfrmPrescricao>([&paginasDoProntuario](TfrmPrescricao* janela) {
+        paginasDoProntuario = int(Paginas(janela).size());
+    });
+    QTest::mouseClick(Controle<QPushButton>(&prontuario, "Panel1"), Qt::LeftButton);
+    QCOMPARE(paginasDoProntuario, 2);
+    QCOMPARE(prescricao::Prontuario.Id, consulta.toInt());
+
+    const QString outro = Rows::Paciente(db).nome("Outra Paciente " + tag).insert();
+    TPacienteController controller;
+    TExamesController examesController;
+    TPaineisDeExames exames{examesController};
+    TPaginaPacientes pagina(controller, exames);
+    TPaginaPacientes::Carregar_PacienteListaAgendamentos(
+        *pagina.mPacientesListaAgendamentos,
+        QStringLiteral(R"([{"id":1,"paciente_id":%1,"paciente_nome":"Outra Paciente","date":"%2",)"
+                       R"("horario":"10:00:00"}])")
+            .arg(outro, Dia(0))
+            .toUtf8(),
+        QDate::currentDate());
+    QString data;
+    int paginas = -1;
+    OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
+        paginas = int(Paginas(janela).size());
+        Controle<QToolButton>(janela, "btnMedicamentosNovaPagina")->click();
+        data = Paginas(janela).value(0)->findChild<QLineEdit*>("edtData")->text();
+        // Page 1 is the new one; the line goes there, stored without a consultation.
+        Clicar(Controle<QTableView>(janela, "gridTemplatesMedicamentos"), 0);
+    });
+    auto* modelo = qobject_cast<TMemoryTableModel*>(pagina.gridPacientesListaAgendamentos->model());
+    QVERIFY(modelo->triggerAction(modelo->index(0, modelo->columnOf("medicamentos"))));
+    QCOMPARE(paginas, 0);
+    QCOMPARE(data, QDate::currentDate().toString("dd/MM/yyyy"));
+    QCOMPARE(prescricao::Prontuario.Id, 0);
+    QCOMPARE(db.scalar("select string_agg(medicamento || '@' || pagina || '@' || "
+                       "coalesce(prontuario_id::text, 'null'), ', ') from prontuario_medicamentos "
+                       "where paciente_id = $1",
+                       {outro}),
+             "Timolol@1@null");
+}
+
+void TestFrmPrescricaoGui::atestadosELaudosNasSuasAbas() {
+    Rows::Documento::atestado(db, paciente)
+        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .titulo("Atestado de comparecimento")
+        .texto("Compareceu.")
+        .insert();
+    Rows::Documento::laudo(db, paciente)
+        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .titulo("Laudo de campimetria")
+        .texto("Sem alterações.")
+        .insert();
+    // The opening method shows its tab and its lists; the user's tab change loads the other.
+    auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente, paciente);
+    auto* abas = Controle<QTabWidget>(janela.get(), "PageControl");
+    QCOMPARE(abas->currentWidget(), Controle<QWidget>(janela.get(), "tabAtestados"));
+    const auto titulos = [&janela](const char* grade) {
+        QStringList lista;
+        const QAbstractItemModel* modelo = Controle<QTableView>(janela.get(), grade)->model();
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            for (int c = 0; c < modelo->columnCount(); ++c)
+                lista << modelo->index(r, c).data().toString();
+        return lista.join("|");
+    };
+    QVERIFY2(titulos("gridAtestados").contains("Atestado de comparecimento"),
+             qPrintable(titulos("gridAtestados")));
+    QCOMPARE(Controle<QTableView>(janela.get(), "gridLaudos")->model()->rowCount(), 0);
+    abas->setCurrentWidget(Controle<QWidget>(janela.get(), "tabLaudos"));
+    QVERIFY2(titulos("gridLaudos").contains("Laudo de campimetria"),
+             qPrintable(titulos("gridLaudos")));
+}
+
+QTEST_MAIN(TestFrmPrescricaoGui)
+#include "tst_frmprescricao.moc"
