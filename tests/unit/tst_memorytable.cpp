@@ -164,6 +164,17 @@ void TestMemoryTable::sortsOnTwoFieldsKeepingTheCurrentRow() {
     t->sortOnFields(QStringList{"id"});
     QVERIFY(!t->eof());
     QCOMPARE(t->field("id").asInteger(), 1);
+
+    // An order of the caller's, over hidden rows too; equal rows keep their order.
+    t->setFilter([](const TRecordView& r) { return r.asInteger("id") != 1; });
+    QVERIFY(t->locate("id", 2));
+    t->sortBy([](const TRecordView& a, const TRecordView& b) {
+        return a.asString("situacao") < b.asString("situacao");
+    });
+    QCOMPARE(t->field("id").asInteger(), 2);
+    QCOMPARE(names(*t), (QStringList{"Ana#2", "Bruno#3", "ana#4"}));
+    t->clearFilter();
+    QCOMPARE(names(*t), (QStringList{"Ana#2", "Carla#1", "Bruno#3", "ana#4"}));
 }
 
 void TestMemoryTable::filterThenLocateSeesOnlyVisibleRows() {

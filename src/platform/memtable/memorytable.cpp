@@ -222,9 +222,7 @@ void TMemoryTable::sortOnFields(const QList<TSortKey>& keys) {
         const TField& f = field(key.field);
         resolved.append({f.index(), f.type()});
     }
-    QList<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    reorder([&](int a, int b) {
         for (qsizetype k = 0; k < keys.size(); ++k) {
             const auto [index, type] = resolved.at(k);
             const int c = memtable::compare(m_rows.at(a).at(index), m_rows.at(b).at(index), type,
@@ -234,6 +232,17 @@ void TMemoryTable::sortOnFields(const QList<TSortKey>& keys) {
         }
         return false;
     });
+}
+
+void TMemoryTable::sortBy(const Less& less) {
+    postPending();
+    reorder([&](int a, int b) { return less(TRecordView(this, a), TRecordView(this, b)); });
+}
+
+void TMemoryTable::reorder(const std::function<bool(int, int)>& less) {
+    QList<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), less);
     const int keep = currentRow();
     QList<QVariantList> sorted;
     sorted.reserve(m_rows.size());

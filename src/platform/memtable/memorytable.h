@@ -46,6 +46,7 @@ public:
     enum class State { Browse, Edit, Insert };
     using Filter = std::function<bool(const TRecordView&)>;
     using RowFiller = std::function<void(const QJsonObject&)>;
+    using Less = std::function<bool(const TRecordView&, const TRecordView&)>;
 
     explicit TMemoryTable(QObject* parent = nullptr);
     TMemoryTable(std::initializer_list<TFieldDef> fields, QObject* parent = nullptr);
@@ -91,6 +92,8 @@ public:
     // Order, filter, lookup.
     void sortOnFields(const QList<TSortKey>& keys);
     void sortOnFields(const QStringList& fields, bool descending = false);
+    // An order no field gives by itself; rows it finds equal keep their order.
+    void sortBy(const Less& less);
     void setFilter(const Filter& filter); // rows for which it is false are hidden
     void clearFilter();
     bool isFiltered() const { return bool(m_filter); }
@@ -128,6 +131,9 @@ private:
     template <typename Number>
     Number sum(const QString& name, Number (*convert)(const QVariant&, TFieldType)) const;
     void rebuildView(int keepRow);
+    // Puts the stored rows in the order `less` (of stored row numbers) gives, the current row
+    // kept.
+    void reorder(const std::function<bool(int, int)>& less);
     void setCurrent(int recNo);
     void postPending();
     int currentRow() const { return m_cur < 0 ? -1 : m_view.at(m_cur); }

@@ -225,15 +225,12 @@ QWidget* TAbaDocumentos::CriarEditor() {
 
     m_btnApagar = nomeado(new QPushButton("Apagar", m_pnlDocumento), nomes.btnApagar);
     m_btnSalvar = nomeado(new QPushButton("Salvar", m_pnlDocumento), nomes.btnSalvar);
-    auto* imprimir = nomeado(new QPushButton("Imprimir", m_pnlDocumento), nomes.btnImprimir);
-    auto* imprimirMenu = nomeado(new QToolButton(m_pnlDocumento), nomes.btnImprimirMenu);
-    imprimirMenu->setArrowType(Qt::DownArrow);
-    auto* menu = nomeado(new QMenu(this), nomes.popupMenu);
-    nomeado(menu->addAction(nomes.itemA5), nomes.menuItemA5);
-    nomeado(menu->addAction(nomes.itemA4), nomes.menuItemA4);
-    // Printing comes with the print layouts of the prescription window; until then it is off.
-    imprimir->setEnabled(false);
-    imprimirMenu->setEnabled(false);
+    btnImprimir = nomeado(new QPushButton("Imprimir", m_pnlDocumento), nomes.btnImprimir);
+    btnImprimirMenu = nomeado(new QToolButton(m_pnlDocumento), nomes.btnImprimirMenu);
+    btnImprimirMenu->setArrowType(Qt::DownArrow);
+    PopupMenu = nomeado(new QMenu(this), nomes.popupMenu);
+    MenuItemA5 = nomeado(PopupMenu->addAction(nomes.itemA5), nomes.menuItemA5);
+    MenuItemA4 = nomeado(PopupMenu->addAction(nomes.itemA4), nomes.menuItemA4);
 
     m_lblNomeDoPaciente = nomeado(new QLabel(m_pnlDocumento), nomes.lblNomeDoPaciente);
     QFont grande = m_lblNomeDoPaciente->font();
@@ -258,9 +255,9 @@ QWidget* TAbaDocumentos::CriarEditor() {
     botoes->addWidget(m_btnApagar);
     botoes->addStretch();
     botoes->addWidget(m_btnSalvar);
-    botoes->addWidget(imprimir);
+    botoes->addWidget(btnImprimir);
     botoes->setSpacing(2);
-    botoes->addWidget(imprimirMenu);
+    botoes->addWidget(btnImprimirMenu);
 
     auto* texto = new QVBoxLayout;
     texto->setSpacing(6);

@@ -4,11 +4,14 @@
 
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class TMemoryTable;
 
 // One documents tab of the prescription window, certificates or reports: the signed-in user's
@@ -44,6 +47,14 @@ public:
 
     TMemoryTable* mTemplates = nullptr;  // mTemplatesAtestados / mTemplatesLaudos
     TMemoryTable* mDocumentos = nullptr; // mAtestados / mLaudos
+
+    // Printing, which the prescription window answers: "Imprimir" and the arrow beside it that
+    // opens the menu of the A5 and A4 previews.
+    QPushButton* btnImprimir = nullptr;
+    QToolButton* btnImprimirMenu = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* MenuItemA5 = nullptr;
+    QAction* MenuItemA4 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -133,10 +133,10 @@ TfrmPrescricao::TfrmPrescricao(QWidget* parent) : QDialog(parent) {
     PageControl->addTab(CriarAba(tabMedicamentos, m_colunaMedicamentos, ScrollBoxMedicamentos),
                         "Medicamentos");
     PageControl->addTab(CriarAba(tabExames, m_colunaExames, ScrollBoxExames), "Exames");
-    for (auto [aba, documentos, tipo] :
-         {std::tuple{tabAtestados, &abaAtestados, TTipoDocumento::Atestado},
-          std::tuple{tabLaudos, &abaLaudos, TTipoDocumento::Laudo}}) {
-        *documentos = new TAbaDocumentos(tipo, aba);
+    for (auto [aba, documentos, tipo, nome] :
+         {std::tuple{tabAtestados, &abaAtestados, TTipoDocumento::Atestado, "abaAtestados"},
+          std::tuple{tabLaudos, &abaLaudos, TTipoDocumento::Laudo, "abaLaudos"}}) {
+        *documentos = nomeado(new TAbaDocumentos(tipo, aba), nome);
         auto* conteudo = new QVBoxLayout(aba);
         conteudo->setContentsMargins(0, 0, 0, 0);
         conteudo->addWidget(*documentos);
@@ -161,6 +161,7 @@ TfrmPrescricao::TfrmPrescricao(QWidget* parent) : QDialog(parent) {
             &TfrmPrescricao::btnMedicamentosNovaPaginaClick);
     connect(btnExamesNovaPagina, &QToolButton::clicked, this,
             &TfrmPrescricao::btnExamesNovaPaginaClick);
+    LigarImpressao();
 }
 
 TfrmPrescricao::~TfrmPrescricao() {

@@ -3,6 +3,7 @@
 #include "views/prontuario/prescricao.h"
 
 #include <QDialog>
+#include <QVariant>
 
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,10 @@ public:
     // Shows an exam on page `pagina`, building the page for `grupo` when it is not on screen.
     void ExamesInserirExame(int pagina, const QString& grupo, const QString& nome,
                             const QString& pacienteId, const QString& exame, const QString& obs);
+
+    // The value of a print template's variable on the active tab: the patient's name and id,
+    // and on a documents tab its title, text and date; none for a name the tab does not give.
+    QVariant frReport1GetValue(const QString& ParName) const;
 
     // The number of the page that receives the next medicine or exam; -1 for none (a new page).
     int MedicamentosPaginaSelecionada = 1;
@@ -162,6 +167,15 @@ private:
     void ExamesInserirExameNaReceita(int pagina, const QString& exame, const QString& obs);
     void OnExamesLinhaExit(QWidget* campo);
     void OnExamesApagarClick(QWidget* linha);
+
+    // Printing (frmprescricao_impressao.cpp).
+    void LigarImpressao();
+    // Previews the page at `posicao` through its kind's page template.
+    void OnImprimirClick(TPaginas tipo, int posicao);
+    // Stores the tab's document, prints it at once or previews it from `arquivo`, and reads the
+    // tab's lists again.
+    void ImprimirDocumento(TAbaDocumentos* aba, const QString& arquivo, bool previa);
+    void btnImprimirMenuClick(TAbaDocumentos* aba);
 
     QWidget* m_colunaMedicamentos = nullptr;
     QWidget* m_colunaExames = nullptr;

@@ -94,8 +94,6 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
 
     pagina.btnImprimir = nomeado(new QPushButton("Imprimir", pagina.pnlButtons), "btnImprimir");
     pagina.btnImprimir->setGeometry(LarguraDaPagina - 102, 10, 94, 40);
-    // Printing arrives with the report layouts.
-    pagina.btnImprimir->setEnabled(false);
     pagina.btnApagar = nomeado(new QPushButton("Apagar", pagina.pnlButtons), "btnApagar");
     pagina.btnApagar->setGeometry(LarguraDaPagina - 204, 10, 94, 40);
     pagina.btnSelecionar = nomeado(new QToolButton(pagina.pnlButtons), "btnSelecionar");
@@ -119,6 +117,8 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
             [this, tipo, posicao] { OnSelecionarPaginaClick(tipo, posicao); });
     connect(pagina.btnApagar, &QPushButton::clicked, this,
             [this, tipo, posicao] { OnApagarPaginaClick(tipo, posicao); });
+    connect(pagina.btnImprimir, &QPushButton::clicked, this,
+            [this, tipo, posicao] { OnImprimirClick(tipo, posicao); });
     folha->show();
     MostrarSelecao(PaginasDoTipo(tipo), Selecionada(tipo));
     AjustarArea(tipo);

@@ -1,0 +1,430 @@
+// Printing from the prescription window against the stand-in, through the program's own
+// templates: a certificate is stored before it prints, over all its pages; a locked one prints
+// without a request; the menus preview A5 and A4; a page prints its own lines only; a missing
+// template is reported and the lists are read again.
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "core/signin.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
+#include "support/controle.h"
+#include "support/logindriver.h"
+#include "support/pdf.h"
+#include "support/pgsession.h"
+#include "support/reportfolder.h"
+#include "support/rows.h"
+#include "support/settingsfolder.h"
+#include "support/showntexts.h"
+#include "support/testbackend.h"
+#include "views/prontuario/abadocumentos.h"
+#include "views/prontuario/frmprescricao.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+QString Dia(int dias) {
+    return QDate::currentDate().addDays(dias).toString(Qt::ISODate);
+}
+
+void Clicar(QTableView* grade, int linha) {
+    grade->scrollTo(grade->model()->index(linha, 0));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                      grade->visualRect(grade->model()->index(linha, 0)).center());
+}
+
+int LinhaDe(const TMemoryTable* tabela, const QString& campo, const QString& valor) {
+    for (int i = 0; i < tabela->recordCount(); ++i)
+        if (tabela->record(i).asString(campo) == valor)
+            return i;
+    return -1;
+}
+
+// The one thing printed or previewed since the last call.
+TReportOutput UmaSaida() {
+    const QList<TReportOutput> saidas = TReport::takeOutputs();
+    if (saidas.size() != 1)
+        qFatal("%d outputs instead of one", int(saidas.size()));
+    return saidas.first();
+}
+
+// Texts in the order the printout holds them.
+bool EmOrdem(const QString& texto, const QStringList& partes) {
+    qsizetype depois = 0;
+    for (const QString& parte : partes) {
+        depois = texto.indexOf(parte, depois);
+        if (depois < 0)
+            return false;
+        depois += parte.size();
+    }
+    return true;
+}
+
+} // namespace
+
+class TestFrmPrescricaoImpressaoGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void atestadoDeTemplateGuardadoAntesDeImprimir();
+    void atestadoDeDuasPaginasSaiInteiro();
+    void documentoBloqueadoImprimeSemEnviar();
+    void menusAbaixoDaSetaMostramA5EA4();
+    void paginaDoisDeTresSoComSuasLinhas();
+    void semModelosAMensagemENadaImpresso();
+
+private:
+    std::unique_ptr<TfrmPrescricao> Abrir(TfrmPrescricao::Abertura abertura);
+    TAbaDocumentos* DocumentoDoTemplate(TfrmPrescricao* janela, const char* aba,
+                                        const QString& titulo);
+    QString Atestados(const QString& coluna);
+
+    PgSession db;
+    std::unique_ptr<SettingsFolder> settings;
+    std::unique_ptr<ReportFolder> modelos;
+    QString tag, medico, paciente, consulta, nome;
+};
+
+void TestFrmPrescricaoImpressaoGui::initTestCase() {
+    ResetRunState();
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    settings = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    Dialogs::setTestMode(true);
+    TReport::setTestMode(true);
+    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString email = "impressao." + tag + "@clinica.test";
+    medico = db.createUser(email, "senha-forte-1", "Dra Impressa " + tag, {"Médico"});
+    const QString agenda = Rows::Agenda(db).nome("Impressao " + tag).userId(medico).insert();
+    nome = "Rita Impressa " + tag;
+    paciente = Rows::Paciente(db).nome(nome).insert();
+    const QString agendamento = Rows::Agendamento(db, agenda)
+                                    .pacienteId(paciente)
+                                    .pacienteNome(nome)
+                                    .userId(medico)
+                                    .date(Dia(0))
+                                    .horario("08:30")
+                                    .insert();
+    consulta = Rows::Prontuario(db, agendamento)
+                   .pacienteId(paciente)
+                   .agendaId(agenda)
+                   .userId(medico)
+                   .insert();
+
+    (void)Rows::Template::atestados(db)
+        .userId(medico)
+        .titulo("Comparecimento")
+        .texto("Atesto que {{nome_do_paciente}} esteve em consulta.")
+        .insert();
+    QStringList longo;
+    for (int i = 1; i <= 45; ++i)
+        longo << QString("Linha %1 das recomendações de repouso.").arg(i);
+    (void)Rows::Template::atestados(db)
+        .userId(medico)
+        .titulo("Repouso prolongado")
+        .texto(longo.join("\n"))
+        .insert();
+    (void)Rows::Template::laudos(db)
+        .userId(medico)
+        .titulo("Laudo de retina")
+        .texto("Retina aplicada em ambos os olhos.")
+        .insert();
+    (void)Rows::Documento::atestado(db, paciente)
+        .prontuarioId(consulta)
+        .data(Dia(-1))
+        .titulo("Atestado de ontem")
+        .texto("Repouso de um dia.")
+        .cid("H52.4")
+        .insert();
+    // Page 2 gets its routes in this order; a medicine of the first route comes later.
+    const struct {
+        int pagina;
+        QString via, medicamento;
+    } linhas[] = {{1, "Uso tópico", "Colírio A"},
+                  {2, "Uso tópico", "Colírio C"},
+                  {2, "Uso oral", "Acetazolamida"},
+                  {3, "Uso tópico", "Lubrificante"}};
+    for (const auto& l : linhas)
+        (void)Rows::ProntuarioMedicamento(db, paciente)
+            .prontuarioId(consulta)
+            .pagina(l.pagina)
+            .titulo("Receituário Médico")
+            .data(Dia(0))
+            .via(l.via)
+            .medicamento(l.medicamento)
+            .posologia("1 vez ao dia")
+            .insert();
+    (void)Rows::Template::medicamentos(db)
+        .userId(medico)
+        .via("Uso tópico")
+        .medicamento("Timolol")
+        .posologia("1 gota de 12/12 h")
+        .insert();
+
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+    CarregarRespostaDoLoginNasVariaveis();
+    QCOMPARE(signinstate::USER_ID, medico);
+
+    // The program's own templates, in a working directory of the test's.
+    modelos = std::make_unique<ReportFolder>();
+    for (const char* arquivo :
+         {"atestado_A5.lrf", "atestado_A4.lrf", "laudo_A5.lrf", "laudo_A4.lrf",
+          "receita_medicamentos_A5.lrf", "solicitacao_exames_A5.lrf"}) {
+        QFile origem(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/") + arquivo);
+        QVERIFY2(origem.open(QIODevice::ReadOnly), arquivo);
+        modelos->write(arquivo, origem.readAll());
+    }
+}
+
+void TestFrmPrescricaoImpressaoGui::init() {
+    TReport::takeOutputs();
+}
+
+void TestFrmPrescricaoImpressaoGui::cleanup() {
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+    QCOMPARE(TReport::takeOutputs().size(), 0);
+}
+
+void TestFrmPrescricaoImpressaoGui::cleanupTestCase() {
+    modelos.reset();
+    TReport::setTestMode(false);
+    Dialogs::setTestMode(false);
+}
+
+std::unique_ptr<TfrmPrescricao>
+TestFrmPrescricaoImpressaoGui::Abrir(TfrmPrescricao::Abertura abertura) {
+    prescricao::Paciente = {paciente.toLongLong(), nome};
+    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
+    auto janela = std::make_unique<TfrmPrescricao>();
+    ((*janela).*abertura)();
+    janela->show();
+    if (!QTest::qWaitForWindowExposed(janela.get()))
+        qFatal("the prescription window did not show");
+    return janela;
+}
+
+TAbaDocumentos* TestFrmPrescricaoImpressaoGui::DocumentoDoTemplate(TfrmPrescricao* janela,
+                                                                   const char* aba,
+                                                                   const QString& titulo) {
+    auto* documentos = Controle<TAbaDocumentos>(janela, aba);
+    const bool atestado = documentos->Tipo() == TTipoDocumento::Atestado;
+    Clicar(
+        Controle<QTableView>(documentos, atestado ? "gridTemplateAtestados" : "gridTemplateLaudos"),
+        LinhaDe(documentos->mTemplates, "titulo", titulo));
+    return documentos;
+}
+
+QString TestFrmPrescricaoImpressaoGui::Atestados(const QString& coluna) {
+    return db.scalar("select string_agg((" + coluna + ")::text" +
+                         ", '|' order by id) from prontuario_atestados where paciente_id = $1",
+                     {paciente});
+}
+
+void TestFrmPrescricaoImpressaoGui::atestadoDeTemplateGuardadoAntesDeImprimir() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
+    TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), "abaAtestados", "Comparecimento");
+    QVERIFY(Controle<QPushButton>(aba, "btnAtestadosImprimir")->isEnabled());
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadosImprimir"), Qt::LeftButton);
+
+    // Stored first (a new row), then printed at once.
+    QCOMPARE(Atestados("titulo"), "Atestado de ontem|Comparecimento");
+    const QString id = Atestados("id").section('|', 1);
+    QCOMPARE(QString::number(aba->Documento().Id), id);
+    TReportOutput saida = UmaSaida();
+    QCOMPARE(saida.templateName, "relatorios/atestado_A5.lrf");
+    QCOMPARE(int(saida.kind), int(TReportOutput::Kind::Print));
+    QCOMPARE(saida.copies, 1);
+    const QString texto = PdfText(saida.pdfPath);
+    for (const QString& parte :
+         QStringList{"Comparecimento", "Atesto que " + nome + " esteve em consulta.",
+                     "prontuário " + paciente,
+                     QLocale(QLocale::Portuguese, QLocale::Brazil)
+                         .toString(QDate::currentDate(), "dd 'de' MMMM 'de' yyyy")})
+        QVERIFY2(texto.contains(parte), qPrintable(parte + " not in\n" + texto));
+    // The issued list was read again and holds it.
+    QVERIFY(LinhaDe(aba->mDocumentos, "titulo", "Comparecimento") >= 0);
+
+    // Printed again: the same row is changed.
+    auto* memo = Controle<QPlainTextEdit>(aba, "mmAtestadoTexto");
+    memo->setPlainText("Esteve em consulta das 8h às 10h.");
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadosImprimir"), Qt::LeftButton);
+    QCOMPARE(Atestados("id"), Atestados("id").section('|', 0, 0) + '|' + id);
+    QCOMPARE(Atestados("texto").section('|', 1), "Esteve em consulta das 8h às 10h.");
+    saida = UmaSaida();
+    QVERIFY(PdfText(saida.pdfPath).contains("Esteve em consulta das 8h às 10h."));
+    db.exec("delete from prontuario_atestados where id = $1", {id});
+}
+
+void TestFrmPrescricaoImpressaoGui::atestadoDeDuasPaginasSaiInteiro() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
+    TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), "abaAtestados", "Repouso prolongado");
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadosImprimir"), Qt::LeftButton);
+    const TReportOutput saida = UmaSaida();
+    QCOMPARE(int(saida.kind), int(TReportOutput::Kind::Print));
+    QCOMPARE(PdfPageCount(saida.pdfPath), 2);
+    QCOMPARE(saida.firstPage, 1);
+    QCOMPARE(saida.lastPage, 2);
+    QVERIFY(PdfText(saida.pdfPath, 1, 1).contains("Linha 1 das"));
+    QVERIFY(PdfText(saida.pdfPath, 2, 2).contains("Linha 45 das"));
+    db.exec("delete from prontuario_atestados where id = $1",
+            {QString::number(aba->Documento().Id)});
+}
+
+void TestFrmPrescricaoImpressaoGui::documentoBloqueadoImprimeSemEnviar() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
+    auto* aba = Controle<TAbaDocumentos>(janela.get(), "abaAtestados");
+    Clicar(Controle<QTableView>(aba, "gridAtestados"),
+           LinhaDe(aba->mDocumentos, "titulo", "Atestado de ontem"));
+    QVERIFY(aba->Bloqueado());
+    // Changed elsewhere meanwhile: a request would overwrite it.
+    QVERIFY(db.exec("update prontuario_atestados set texto = 'Mudado por fora' where titulo = "
+                    "'Atestado de ontem' and paciente_id = $1",
+                    {paciente})
+                .ok);
+    const QString antes = Atestados("id || titulo || texto || cid || data");
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadosImprimir"), Qt::LeftButton);
+    QCOMPARE(Atestados("id || titulo || texto || cid || data"), antes);
+    QVERIFY(PdfText(UmaSaida().pdfPath).contains("Repouso de um dia."));
+    // The lists were read again.
+    QCOMPARE(aba->mDocumentos->record(LinhaDe(aba->mDocumentos, "titulo", "Atestado de ontem"))
+                 .asString("texto"),
+             "Mudado por fora");
+    db.exec("update prontuario_atestados set texto = 'Repouso de um dia.' where titulo = "
+            "'Atestado de ontem' and paciente_id = $1",
+            {paciente});
+}
+
+void TestFrmPrescricaoImpressaoGui::menusAbaixoDaSetaMostramA5EA4() {
+    const struct {
+        TfrmPrescricao::Abertura abertura;
+        const char *aba, *template_, *seta, *menu, *item;
+        QString modelo;
+    } casos[] = {
+        {&TfrmPrescricao::AbrirAtestadosPorPaciente, "abaAtestados", "Comparecimento",
+         "btnAtestadosImprimirMenu", "PopupMenuAtestados", "MenuItemAtestadoA4",
+         "relatorios/atestado_A4.lrf"},
+        {&TfrmPrescricao::AbrirAtestadosPorPaciente, "abaAtestados", "Comparecimento",
+         "btnAtestadosImprimirMenu", "PopupMenuAtestados", "MenuItemAtestadoA5",
+         "relatorios/atestado_A5.lrf"},
+        {&TfrmPrescricao::AbrirLaudosPorPaciente, "abaLaudos", "Laudo de retina",
+         "btnLaudosImprimirMenu", "PopupMenuLaudos", "MenuItemLaudoA4", "relatorios/laudo_A4.lrf"},
+        {&TfrmPrescricao::AbrirLaudosPorPaciente, "abaLaudos", "Laudo de retina",
+         "btnLaudosImprimirMenu", "PopupMenuLaudos", "MenuItemLaudoA5", "relatorios/laudo_A5.lrf"}};
+    for (const auto& caso : casos) {
+        auto janela = Abrir(caso.abertura);
+        TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), caso.aba, caso.template_);
+        auto* seta = Controle<QToolButton>(aba, caso.seta);
+        auto* menu = Controle<QMenu>(aba, caso.menu);
+        // The arrow well inside the screen, where the menu has room to open as asked.
+        janela->move(janela->pos() - QPoint(seta->mapToGlobal(QPoint()).x() - 200, 0));
+        QTest::mouseClick(seta, Qt::LeftButton);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), seta->mapToGlobal(QPoint(0, 42)));
+        Controle<QAction>(aba, caso.item)->trigger();
+        menu->close();
+        const TReportOutput saida = UmaSaida();
+        QCOMPARE(saida.templateName, caso.modelo);
+        QCOMPARE(int(saida.kind), int(TReportOutput::Kind::Preview));
+        QVERIFY(PdfText(saida.pdfPath).contains(caso.template_));
+        // Stored before the preview, and listed after it.
+        QVERIFY(aba->Documento().Id > 0);
+        QVERIFY(LinhaDe(aba->mDocumentos, "id", QString::number(aba->Documento().Id)) >= 0);
+    }
+    db.exec("delete from prontuario_atestados where paciente_id = $1 and titulo = "
+            "'Comparecimento'",
+            {paciente});
+    db.exec("delete from prontuario_laudos where paciente_id = $1", {paciente});
+}
+
+void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente);
+    const QList<QWidget*> paginas = Controle<QWidget>(janela.get(), "ScrollBoxMedicamentos")
+                                        ->findChildren<QWidget*>("pnlPagina");
+    QCOMPARE(paginas.size(), 3);
+    // Page 2 receives the template's medicine, under its first route.
+    QTest::mouseClick(paginas[1]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
+    QCOMPARE(janela->MedicamentosPaginaSelecionada, 2);
+    Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
+    QCOMPARE(janela->mRxMedicamentos->recordCount(), 5);
+
+    // A posology being typed is printed as typed.
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    // Colírio C, Timolol, Acetazolamida, as the page shows them.
+    auto* posologia = paginas[1]->findChildren<QPlainTextEdit*>("edtPosologia").at(1);
+    posologia->setFocus();
+    posologia->setPlainText("1 gota à noite");
+    QTest::mouseClick(paginas[1]->findChild<QPushButton*>("btnImprimir"), Qt::LeftButton);
+
+    const TReportOutput saida = UmaSaida();
+    QCOMPARE(saida.templateName, "relatorios/receita_medicamentos_A5.lrf");
+    QCOMPARE(int(saida.kind), int(TReportOutput::Kind::Preview));
+    const QString texto = PdfText(saida.pdfPath);
+    QVERIFY2(EmOrdem(texto, {nome, paciente, "Uso tópico", "Colírio C", "Timolol", "1 gota à noite",
+                             "Uso oral", "Acetazolamida"}),
+             qPrintable(texto));
+    QCOMPARE(texto.count("Uso tópico"), 1);
+    QVERIFY(!texto.contains("Colírio A"));
+    QVERIFY(!texto.contains("Lubrificante"));
+    QVERIFY(!janela->mRxMedicamentos->isFiltered());
+    QCOMPARE(janela->mRxMedicamentos->recordCount(), 5);
+    QCOMPARE(db.scalar("select posologia from prontuario_medicamentos where paciente_id = $1 and "
+                       "medicamento = 'Timolol'",
+                       {paciente}),
+             "1 gota à noite");
+    db.exec("delete from prontuario_medicamentos where paciente_id = $1 and medicamento = "
+            "'Timolol'",
+            {paciente});
+}
+
+void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
+    QTemporaryDir outraPasta;
+    QDir::setCurrent(outraPasta.path());
+    auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
+    TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), "abaAtestados", "Comparecimento");
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadosImprimir"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Error),
+             QStringList{"Modelo de relatório não encontrado: relatorios/atestado_A5.lrf"});
+    Dialogs::takeShown();
+    // Stored before the print failed, and listed.
+    QVERIFY(aba->Documento().Id > 0);
+    QVERIFY(LinhaDe(aba->mDocumentos, "id", QString::number(aba->Documento().Id)) >= 0);
+
+    // A page's print leaves its table as it was.
+    janela->ExamesPaginaSelecionada = -1;
+    Controle<QToolButton>(janela.get(), "btnExamesNovaPagina")->click();
+    QWidget* pagina =
+        Controle<QWidget>(janela.get(), "ScrollBoxExames")->findChild<QWidget*>("pnlPagina");
+    QTest::mouseClick(pagina->findChild<QPushButton*>("btnImprimir"), Qt::LeftButton);
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Error),
+        QStringList{"Modelo de relatório não encontrado: relatorios/solicitacao_exames_A5.lrf"});
+    Dialogs::takeShown();
+    QVERIFY(!janela->mRxExames->isFiltered());
+    QCOMPARE(janela->mRxExames->recordCount(), 1);
+    QDir::setCurrent(modelos->path());
+    db.exec("delete from prontuario_atestados where id = $1",
+            {QString::number(aba->Documento().Id)});
+}
+
+QTEST_MAIN(TestFrmPrescricaoImpressaoGui)
+#include "tst_frmprescricao_impressao.moc"
