@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void documentoBloqueadoImprimeSemEnviar();
     void menusAbaixoDaSetaMostramA5EA4();
     void paginaDoisDeTresSoComSuasLinhas();
+    void paginaDeExamesComSeuTituloESuaData();
     void semModelosAMensagemENadaImpresso();
 
 private:
@@ -394,6 +396,40 @@ void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
     db.exec("delete from prontuario_medicamentos where paciente_id = $1 and medicamento = "
             "'Timolol'",
             {paciente});
+}
+
+void TestFrmPrescricaoImpressaoGui::paginaDeExamesComSeuTituloESuaData() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirExamesPorPaciente);
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    Controle<QToolButton>(janela.get(), "btnExamesNovaPagina")->click();
+    Controle<QToolButton>(janela.get(), "btnExamesNovaPagina")->click();
+    const QList<QWidget*> paginas =
+        Controle<QWidget>(janela.get(), "ScrollBoxExames")->findChildren<QWidget*>("pnlPagina");
+    QCOMPARE(paginas.size(), 2);
+    const auto digitar = [](QWidget* campo, const QString& texto) {
+        campo->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(campo))
+            edit->setText(texto);
+        else
+            static_cast<QPlainTextEdit*>(campo)->setPlainText(texto);
+    };
+    digitar(paginas[0]->findChild<QLineEdit*>("edtExame"), "Retinografia");
+    digitar(paginas[1]->findChild<QLineEdit*>("edtExame"), "Paquimetria");
+    digitar(paginas[1]->findChild<QPlainTextEdit*>("edtObs"), "Ambos os olhos");
+    digitar(paginas[1]->findChild<QLineEdit*>("edtTitulo"), "Exames pré-operatórios");
+    digitar(paginas[1]->findChild<QLineEdit*>("edtData"), "02/03/2026");
+    QTest::mouseClick(paginas[1]->findChild<QPushButton*>("btnImprimir"), Qt::LeftButton);
+
+    const TReportOutput saida = UmaSaida();
+    QCOMPARE(saida.templateName, "relatorios/solicitacao_exames_A5.lrf");
+    const QString texto = PdfText(saida.pdfPath);
+    QVERIFY2(EmOrdem(texto, {"Exames pré-operatórios", nome, paciente, "Paquimetria",
+                             "Ambos os olhos", "02 de março de 2026"}),
+             qPrintable(texto));
+    QVERIFY(!texto.contains("Retinografia"));
+    QVERIFY(!janela->mRxExames->isFiltered());
+    QCOMPARE(janela->mRxExames->recordCount(), 2);
 }
 
 void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
