@@ -86,25 +86,31 @@ int main(int argc, char* argv[]) {
     QNetworkAccessManager rede;
     QList<double> envio, baixa, envioBare, baixaBare;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
-        QElapsedTimer relogio;
-        relogio.start();
-        controller.UploadArquivo(0, paciente.toInt(), "exames", paciente, arquivo, nullptr);
-        envio << Ms(relogio);
-        const bool baixou = controller.BaixarArquivo(chave, nullptr);
-        baixa << Ms(relogio);
-        if (!baixou || !Dialogs::takeShown().isEmpty()) {
-            out << "the controller's transfer failed\n";
-            return 1;
-        }
-
-        relogio.restart();
-        const int enviado = Bare(rede, "POST", bare, bytes);
-        envioBare << Ms(relogio);
-        QByteArray recebido;
-        const int recebidoStatus = Bare(rede, "GET", "authenticated/" + bare, {}, &recebido);
-        baixaBare << Ms(relogio);
-        if (enviado != 200 || recebidoStatus != 200 || recebido.size() != Tamanho) {
-            out << "the bare transfer failed\n";
+        // The first upload after the previous round's deletions meets a busier disk: the two
+        // take turns at going first.
+        const auto programa = [&] {
+            QElapsedTimer relogio;
+            relogio.start();
+            controller.UploadArquivo(0, paciente.toInt(), "exames", paciente, arquivo, nullptr);
+            envio << Ms(relogio);
+            const bool baixou = controller.BaixarArquivo(chave, nullptr);
+            baixa << Ms(relogio);
+            return baixou && Dialogs::takeShown().isEmpty();
+        };
+        const auto puro = [&] {
+            QElapsedTimer relogio;
+            relogio.start();
+            const int enviado = Bare(rede, "POST", bare, bytes);
+            envioBare << Ms(relogio);
+            QByteArray recebido;
+            const int recebidoStatus = Bare(rede, "GET", "authenticated/" + bare, {}, &recebido);
+            baixaBare << Ms(relogio);
+            return enviado == 200 && recebidoStatus == 200 && recebido.size() == Tamanho;
+        };
+        const bool programaPrimeiro = rodada % 2 == 0;
+        if (!(programaPrimeiro ? programa() : puro()) ||
+            !(programaPrimeiro ? puro() : programa())) {
+            out << "a transfer failed\n";
             return 1;
         }
 
