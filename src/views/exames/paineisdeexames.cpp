@@ -94,8 +94,8 @@ QWidget* TPaineisDeExames::CriarGrid(const char* nome, QWidget* parent) {
     auto* modelo = new TMemoryTableModel(
         mExames,
         {TGridColumn::data("data", "Data").setEditable().setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("descricao", "Tipo de exame").setEditable().setWidth(190),
-         TGridColumn::data("filename", "Nome do arquivo").setWidth(190),
+         TGridColumn::data("descricao", "Tipo de exame").setEditable().setWidth(180),
+         TGridColumn::data("filename", "Nome do arquivo").setWidth(220),
          TGridColumn::action("abrir", {}, [this] { Abrir(); }).setWidth(66),
          TGridColumn::action("salvar", {}, [this] { Salvar(); }).setWidth(66),
          TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(66)},

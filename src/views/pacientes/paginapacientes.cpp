@@ -108,7 +108,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     auto* modeloLista = new TMemoryTableModel(
         mListaPacientes,
         {TGridColumn::data("id", "Prontuário").setWidth(110).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(420),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(300),
          TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
          acao("ver_agendamentos", "Ver agendamentos", [this] { Abrir_Tab_ListaAgendamentos(); }),
          acao("ver_cadastro", "Ver cadastro", [this] { VerCadastro(); }),
