@@ -13,6 +13,7 @@
 #include "shell/quadroagendas.h"
 #include "support/gridsdoquadro.h"
 #include "support/logindriver.h"
+#include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
@@ -38,17 +39,6 @@ constexpr int Rodadas = 21;
 
 const char* const Situacoes[] = {"Marcado",     "Confirmado", "Recepção", "Pré consulta",
                                  "Em consulta", "Exames",     "Liberado", "Cancelado"};
-
-double Mediana(QList<double> valores) {
-    std::sort(valores.begin(), valores.end());
-    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
-
-double Ms(QElapsedTimer& relogio) {
-    const double ms = double(relogio.nsecsElapsed()) / 1e6;
-    relogio.restart();
-    return ms;
-}
 
 // Ten agendas open 07:00-19:00 every 15 minutes, 300 bookings on each of the two days.
 QStringList Semear(PgSession& db, const QString& tag, const QDate& dia) {

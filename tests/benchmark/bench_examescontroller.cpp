@@ -2,12 +2,11 @@
 // download into the temp folder) against a bare HTTP transfer of the same bytes to the same
 // stand-in. Run by scripts/benchmark-record against a back end of its own; not a test.
 #include "core/application.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/logindriver.h"
+#include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
@@ -26,23 +25,10 @@
 #include <QTextStream>
 #include <QUuid>
 
-#include <algorithm>
-
 namespace {
 
 constexpr qsizetype Tamanho = 20 * 1024 * 1024;
 constexpr int Rodadas = 15;
-
-double Mediana(QList<double> valores) {
-    std::sort(valores.begin(), valores.end());
-    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
-
-double Ms(QElapsedTimer& relogio) {
-    const double ms = double(relogio.nsecsElapsed()) / 1e6;
-    relogio.restart();
-    return ms;
-}
 
 // The same request with nothing of the program around it: one network manager, the three
 // storage headers, the body in memory.
@@ -77,13 +63,10 @@ int main(int argc, char* argv[]) {
     const QString email = "bench.exames." + tag + "@clinica.test";
     StandinHttp::createUser(email, "senha-forte-1", "Recepção Bench " + tag, {"Recepção"});
     const QString paciente = Rows::Paciente(db).nome("Paciente Exames " + tag).insert();
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    if (!LoginIsCorrectDlg()) {
+    if (!EntrarComo(email, "senha-forte-1")) {
         out << "sign-in failed\n";
         return 1;
     }
-    CarregarRespostaDoLoginNasVariaveis();
 
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath("exame grande.pdf");
@@ -103,25 +86,31 @@ int main(int argc, char* argv[]) {
     QNetworkAccessManager rede;
     QList<double> envio, baixa, envioBare, baixaBare;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
-        QElapsedTimer relogio;
-        relogio.start();
-        controller.UploadArquivo(0, paciente.toInt(), "exames", paciente, arquivo, nullptr);
-        envio << Ms(relogio);
-        const bool baixou = controller.BaixarArquivo(chave, nullptr);
-        baixa << Ms(relogio);
-        if (!baixou || !Dialogs::takeShown().isEmpty()) {
-            out << "the controller's transfer failed\n";
-            return 1;
-        }
-
-        relogio.restart();
-        const int enviado = Bare(rede, "POST", bare, bytes);
-        envioBare << Ms(relogio);
-        QByteArray recebido;
-        const int recebidoStatus = Bare(rede, "GET", "authenticated/" + bare, {}, &recebido);
-        baixaBare << Ms(relogio);
-        if (enviado != 200 || recebidoStatus != 200 || recebido.size() != Tamanho) {
-            out << "the bare transfer failed\n";
+        // The first upload after the previous round's deletions meets a busier disk: the two
+        // take turns at going first.
+        const auto programa = [&] {
+            QElapsedTimer relogio;
+            relogio.start();
+            controller.UploadArquivo(0, paciente.toInt(), "exames", paciente, arquivo, nullptr);
+            envio << Ms(relogio);
+            const bool baixou = controller.BaixarArquivo(chave, nullptr);
+            baixa << Ms(relogio);
+            return baixou && Dialogs::takeShown().isEmpty();
+        };
+        const auto puro = [&] {
+            QElapsedTimer relogio;
+            relogio.start();
+            const int enviado = Bare(rede, "POST", bare, bytes);
+            envioBare << Ms(relogio);
+            QByteArray recebido;
+            const int recebidoStatus = Bare(rede, "GET", "authenticated/" + bare, {}, &recebido);
+            baixaBare << Ms(relogio);
+            return enviado == 200 && recebidoStatus == 200 && recebido.size() == Tamanho;
+        };
+        const bool programaPrimeiro = rodada % 2 == 0;
+        if (!(programaPrimeiro ? programa() : puro()) ||
+            !(programaPrimeiro ? puro() : programa())) {
+            out << "a transfer failed\n";
             return 1;
         }
 

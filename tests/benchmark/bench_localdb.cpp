@@ -8,13 +8,12 @@
 #include "core/dm.h"
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "core/signin.h"
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
 #include "support/logindriver.h"
+#include "support/mediana.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -32,11 +31,6 @@ namespace {
 constexpr int Planos = 20;
 constexpr int TabelasPorPlano = 3;
 constexpr int ProcedimentosPorTabela = 2000;
-
-double Mediana(QList<double> valores) {
-    std::sort(valores.begin(), valores.end());
-    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
 
 // The requests of the full copy and nothing else: the two whole tables, the count and every
 // procedure page.
@@ -78,13 +72,10 @@ int main(int argc, char* argv[]) {
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     const QString email = "bench." + tag + "@clinica.test";
     StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Financeiro"});
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    if (!LoginIsCorrectDlg()) {
+    if (!EntrarComo(email, "senha-forte-1")) {
         out << "sign-in failed\n";
         return 1;
     }
-    CarregarRespostaDoLoginNasVariaveis();
     dm::DM = new TDM(&app);
     CreateLocalDataBase();
 

@@ -3,12 +3,11 @@
 // work (tables, pages built, the window shown and painted). Run by scripts/benchmark-prescription
 // against a back end of its own; not a test.
 #include "core/application.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/logindriver.h"
+#include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
@@ -20,25 +19,12 @@
 #include <QTextStream>
 #include <QUuid>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int NumeroDePaginas = 10;
 constexpr int LinhasPorPagina = 15;
 constexpr int LinhasDoPaciente = 300;
 constexpr int Rodadas = 21;
-
-double Mediana(QList<double> valores) {
-    std::sort(valores.begin(), valores.end());
-    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
-
-double Ms(QElapsedTimer& relogio) {
-    const double ms = double(relogio.nsecsElapsed()) / 1e6;
-    relogio.restart();
-    return ms;
-}
 
 } // namespace
 
@@ -76,13 +62,10 @@ int main(int argc, char* argv[]) {
             {paciente, consulta, QString::number(NumeroDePaginas), QString::number(LinhasPorPagina),
              QString::number(LinhasDoPaciente)});
 
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    if (!LoginIsCorrectDlg()) {
+    if (!EntrarComo(email, "senha-forte-1")) {
         out << "sign-in failed\n";
         return 1;
     }
-    CarregarRespostaDoLoginNasVariaveis();
     prescricao::Paciente = {paciente.toLongLong(), "Paciente Bench"};
     prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
 

@@ -4,14 +4,13 @@
 // grid). Run by scripts/benchmark-search; not a test.
 #include "core/application.h"
 #include "core/dm.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "core/signin.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/logindriver.h"
+#include "support/mediana.h"
 #include "support/settingsfolder.h"
 #include "support/testbackend.h"
 #include "views/consultas/frmmarcarconsulta.h"
@@ -33,17 +32,6 @@ namespace {
 
 constexpr int Rodadas = 21;
 
-double Mediana(QList<double> valores) {
-    std::sort(valores.begin(), valores.end());
-    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
-
-double Ms(QElapsedTimer& relogio) {
-    const double ms = double(relogio.nsecsElapsed()) / 1e6;
-    relogio.restart();
-    return ms;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -60,12 +48,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const QString senha = QString::fromUtf8(arquivo.readAll()).trimmed();
-    OnNextLoginDialog([&](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, senha); });
-    if (!LoginIsCorrectDlg()) {
+    if (!EntrarComo(email, senha)) {
         out << "sign-in failed\n";
         return 1;
     }
-    CarregarRespostaDoLoginNasVariaveis();
     dm::DM = new TDM;
 
     // A free slot: the dialog opens on the patient search.

@@ -4,13 +4,12 @@
 // the client's own work. Run by scripts/benchmark-record against a back end of its own; not a
 // test.
 #include "core/application.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/logindriver.h"
+#include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
@@ -28,23 +27,10 @@
 #include <QTextStream>
 #include <QUuid>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int Visitas = 200;
 constexpr int Rodadas = 21;
-
-double Mediana(QList<double> valores) {
-    std::sort(valores.begin(), valores.end());
-    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
-
-double Ms(QElapsedTimer& relogio) {
-    const double ms = double(relogio.nsecsElapsed()) / 1e6;
-    relogio.restart();
-    return ms;
-}
 
 // Notes the first paint of a widget.
 class Pintura : public QObject {
@@ -143,13 +129,10 @@ int main(int argc, char* argv[]) {
         "select id from agendamentos where paciente_id = $1::bigint and date = current_date",
         {paciente});
 
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    if (!LoginIsCorrectDlg()) {
+    if (!EntrarComo(email, "senha-forte-1")) {
         out << "sign-in failed\n";
         return 1;
     }
-    CarregarRespostaDoLoginNasVariaveis();
 
     const QString consulta =
         "agendamentos?select=*,prontuario(*,users(id,username)),pacientes(data_nascimento)"

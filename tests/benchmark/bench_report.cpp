@@ -4,13 +4,13 @@
 // not a test.
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
+#include "support/mediana.h"
 #include "support/reportfolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,11 +37,6 @@ const QByteArray Modelo = R"(<report>
   <summary height="10"><text width="190" height="6" bold="true" align="right">Total: [sum(l.valor)] em [count(l)] lançamentos</text></summary>
   <pagefooter height="8"><text width="190" height="6" size="8" align="right">Página [#page] de [#pages]</text></pagefooter>
 </report>)";
-
-double Mediana(QList<double> valores) {
-    std::sort(valores.begin(), valores.end());
-    return valores.isEmpty() ? 0 : valores[valores.size() / 2];
-}
 
 } // namespace
 

@@ -2,9 +2,7 @@
 // from a template carries the patient's name, is stored and listed; a document of yesterday is
 // locked.
 #include "core/relogio.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -86,10 +84,7 @@ void TestAbaDocumentosGui::initTestCase() {
         .titulo("Laudo de hoje")
         .texto("Acuidade visual 20/25.")
         .insert();
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo(email, "senha-forte-1"));
     QCOMPARE(signinstate::USER_ID, medico);
 }
 

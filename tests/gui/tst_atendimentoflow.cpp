@@ -5,9 +5,7 @@
 #include "componentes/gradedodia.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
@@ -76,10 +74,7 @@ void TestAtendimentoFlow::initTestCase() {
                       .horario("09:00")
                       .situacaoAtendimento("Recepção")
                       .insert();
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo(email, "senha-forte-1"));
     QCOMPARE(signinstate::USER_ID, medico);
     relogio::Fixar(QDateTime(QDate::currentDate(), QTime(9, 7)));
 }

@@ -3,9 +3,7 @@
 #include "componentes/gradedodia.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
@@ -61,11 +59,7 @@ void TestConsultasAnteriores::initTestCase() {
     ResetRunState();
     folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
     Dialogs::setTestMode(true);
-    OnNextLoginDialog([](TResourcelessLoginForm* dialog) {
-        PressLogin(dialog, "medico@clinica.local", DemoBackend::senha());
-    });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo("medico@clinica.local", DemoBackend::senha()));
     dm::DM = new TDM(qApp);
     maindm::Main_DM = new TMain_DM(qApp);
     jose = banco("select id from pacientes where nome = 'José Carlos Souza'");

@@ -2,9 +2,7 @@
 // with the bytes that were uploaded, and on the pre-exam page files are uploaded, classified
 // and deleted, storage and rows agreeing at every step.
 #include "componentes/gradedodia.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -81,11 +79,7 @@ void TestExamesFlow::initTestCase() {
     ResetRunState();
     folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
     Dialogs::setTestMode(true);
-    OnNextLoginDialog([](TResourcelessLoginForm* dialog) {
-        PressLogin(dialog, "medico@clinica.local", DemoBackend::senha());
-    });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo("medico@clinica.local", DemoBackend::senha()));
     jose = banco("select id from pacientes where nome = 'José Carlos Souza'");
     QVERIFY(!jose.isEmpty());
 }

@@ -3,9 +3,7 @@
 // and the main window's first activation.
 #include "core/dm.h"
 #include "core/frmabrindo.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bancolocal.h"
@@ -82,11 +80,7 @@ void TestFrmAbrindo::initTestCase() {
     ResetRunState();
     folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
     Dialogs::setTestMode(true);
-    OnNextLoginDialog([](TResourcelessLoginForm* dialog) {
-        PressLogin(dialog, "admin@clinica.local", DemoBackend::senha());
-    });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo("admin@clinica.local", DemoBackend::senha()));
     dm::DM = new TDM(qApp);
 }
 

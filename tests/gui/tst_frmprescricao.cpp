@@ -1,9 +1,7 @@
 // The prescription window against the stand-in: a consultation's stored pages rebuilt, lines
 // stored as they are put on a page and as their fields are left, exams put on pages by group,
 // and the patients page's opening without a consultation.
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -155,10 +153,7 @@ void TestFrmPrescricaoGui::initTestCase() {
     Rows::ProntuarioExame(db, paciente).exame("Campimetria").data(Dia(-30)).insert();
     Rows::ProntuarioExame(db, paciente).exame("Retinografia").data(Dia(-10)).insert();
 
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo(email, "senha-forte-1"));
     QCOMPARE(signinstate::USER_ID, medico);
 }
 

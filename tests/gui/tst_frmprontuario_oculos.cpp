@@ -2,9 +2,7 @@
 // the record and print its refraction; the right eye's addition goes to the left eye on screen,
 // and into the record only while the record is being changed.
 #include "core/relogio.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
@@ -69,10 +67,7 @@ void TestFrmProntuarioOculos::initTestCase() {
     medico = db.createUser(email, "senha-forte-1", "Dra Óculos " + tag, {"Médico"});
     agenda = Rows::Agenda(db).nome("Óculos " + tag).userId(medico).insert();
     paciente = Rows::Paciente(db).nome("Rita Óculos " + tag).insert();
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo(email, "senha-forte-1"));
     relogio::Fixar(QDateTime(QDate::currentDate(), QTime(9, 30)));
 }
 

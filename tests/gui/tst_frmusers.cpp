@@ -1,8 +1,6 @@
 // User administration against the demo clinic, as its Admin and as its receptionist.
 #include "core/frmusers.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
-#include "core/signin.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/demobackend.h"
@@ -99,11 +97,7 @@ void TestFrmUsers::cleanupTestCase() {
 }
 
 void TestFrmUsers::entrarComo(const QString& login) {
-    OnNextLoginDialog([login](TResourcelessLoginForm* dialog) {
-        PressLogin(dialog, login + "@clinica.local", DemoBackend::senha());
-    });
-    QVERIFY(LoginIsCorrectDlg());
-    CarregarRespostaDoLoginNasVariaveis();
+    QVERIFY(EntrarComo(login + "@clinica.local", DemoBackend::senha()));
     window = std::make_unique<TfrmUsers>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

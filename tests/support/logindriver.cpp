@@ -1,6 +1,7 @@
 #include "support/logindriver.h"
 
 #include "core/resourcelessloginform.h"
+#include "core/signin.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,4 +27,13 @@ void PressLogin(TResourcelessLoginForm* dialog, const QString& email, const QStr
     dialog->EmailEdit->setText(email);
     dialog->PasswordEdit->setText(password);
     QTest::mouseClick(dialog->LoginButton, Qt::LeftButton);
+}
+
+bool EntrarComo(const QString& email, const QString& password) {
+    OnNextLoginDialog(
+        [email, password](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, password); });
+    if (!LoginIsCorrectDlg())
+        return false;
+    CarregarRespostaDoLoginNasVariaveis();
+    return true;
 }

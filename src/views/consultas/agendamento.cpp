@@ -1,5 +1,6 @@
 #include "views/consultas/agendamento.h"
 
+#include "core/datadotexto.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
@@ -16,10 +17,6 @@ const char* const NomesDeControle[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ",
                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                        "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 static_assert(std::size(NomesDeControle) == 32);
-
-QDate dataPorPosicao(const QString& texto) {
-    return QDate(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt());
-}
 
 QString nomearControles(const QString& texto) {
     QString saida;
@@ -49,7 +46,7 @@ void CarregarAgendamento(TAgendamento& a, const QJsonObject& row) {
     };
     const auto data = [&row](const char* membro, QDate& campo) {
         if (JsonHas(row, membro))
-            campo = dataPorPosicao(JsonText(row, membro));
+            campo = DataDoTexto(JsonText(row, membro));
     };
     inteiro("id", a.id);
     inteiro("paciente_id", a.paciente_id);

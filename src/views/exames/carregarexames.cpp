@@ -5,6 +5,25 @@
 
 #include <QSignalBlocker>
 
+TMemoryTable* NovaTabelaDeExames(QObject* parent, bool editavel) {
+    auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
+                                     {"paciente_id", TFieldType::Integer},
+                                     {"descricao", TFieldType::Text},
+                                     {"bucket", TFieldType::Text},
+                                     {"storage_id", TFieldType::Text},
+                                     {"storage_key", TFieldType::Text},
+                                     {"filename", TFieldType::Text},
+                                     {"data", TFieldType::Date},
+                                     {"abrir", TFieldType::Text}},
+                                    parent);
+    if (editavel) {
+        tabela->addField("salvar", TFieldType::Text);
+        tabela->addField("apagar", TFieldType::Text);
+    }
+    tabela->setObjectName("mExames");
+    return tabela;
+}
+
 void CarregarExames(TMemoryTable& tabela, const QByteArray& json) {
     {
         const QSignalBlocker semTela(&tabela);

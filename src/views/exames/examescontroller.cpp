@@ -85,7 +85,14 @@ void TExamesController::UploadArquivo(qint32 index, qint32 pacienteId, const QSt
         QFile arquivo(Arquivo);
         if (!arquivo.open(QIODevice::ReadOnly))
             throw std::runtime_error(arquivo.errorString().toStdString());
-        const RestResponse r = StorageUpload(bucket + "/" + folder + "/" + nome, arquivo.readAll());
+        // Mapped rather than read: a large exam is sent from the file's pages without a copy
+        // made beforehand. The request is over before the mapping goes with the file.
+        const qint64 tamanho = arquivo.size();
+        const uchar* bytes = tamanho > 0 ? arquivo.map(0, tamanho) : nullptr;
+        const QByteArray conteudo =
+            bytes ? QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), tamanho)
+                  : arquivo.readAll();
+        const RestResponse r = StorageUpload(bucket + "/" + folder + "/" + nome, conteudo);
         if (r.status == 200) {
             Insert_Exame(pacienteId, QString(), relogio::Agora(), bucket, r.body);
         } else if (StatusDoArmazenamento(r) == 409) {

@@ -80,19 +80,7 @@ private:
 
 TPaineisDeExames::TPaineisDeExames(TExamesController& controller, QObject* parent)
     : QObject(parent), m_controller(controller) {
-    mExames = new TMemoryTable({{"id", TFieldType::Integer},
-                                {"paciente_id", TFieldType::Integer},
-                                {"descricao", TFieldType::Text},
-                                {"bucket", TFieldType::Text},
-                                {"storage_id", TFieldType::Text},
-                                {"storage_key", TFieldType::Text},
-                                {"filename", TFieldType::Text},
-                                {"data", TFieldType::Date},
-                                {"abrir", TFieldType::Text},
-                                {"salvar", TFieldType::Text},
-                                {"apagar", TFieldType::Text}},
-                               this);
-    mExames->setObjectName("mExames");
+    mExames = NovaTabelaDeExames(this, true);
     connect(mExames, &TMemoryTable::beforePost, this, &TPaineisDeExames::mExamesBeforePost);
 }
 
@@ -105,12 +93,12 @@ QWidget* TPaineisDeExames::CriarGrid(const char* nome, QWidget* parent) {
                            QAbstractItemView::EditKeyPressed);
     auto* modelo = new TMemoryTableModel(
         mExames,
-        {TGridColumn::data("data", "Data").setEditable().setWidth(110).setFooter(TFooter::Count),
-         TGridColumn::data("descricao", "Tipo de exame").setEditable().setWidth(220),
-         TGridColumn::data("filename", "Nome do arquivo").setWidth(280),
-         TGridColumn::action("abrir", {}, [this] { Abrir(); }).setWidth(80),
-         TGridColumn::action("salvar", {}, [this] { Salvar(); }).setWidth(80),
-         TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(80)},
+        {TGridColumn::data("data", "Data").setEditable().setWidth(100).setFooter(TFooter::Count),
+         TGridColumn::data("descricao", "Tipo de exame").setEditable().setWidth(180),
+         TGridColumn::data("filename", "Nome do arquivo").setWidth(220),
+         TGridColumn::action("abrir", {}, [this] { Abrir(); }).setWidth(66),
+         TGridColumn::action("salvar", {}, [this] { Salvar(); }).setWidth(66),
+         TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(66)},
         grade);
     modelo->attach(grade);
     grade->setItemDelegate(new TEditorDeExames(m_controller, grade));

@@ -1,5 +1,6 @@
 #include "views/pacientes/paciente.h"
 
+#include "core/datadotexto.h"
 #include "core/sanitizestring.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -15,10 +16,8 @@ void CarregarPaciente(TPaciente& p, const QJsonObject& row) {
         p.Id = JsonInt(row, "id");
     texto("nome", p.Nome);
     texto("telefone_celular", p.TelefoneCelular);
-    if (JsonHas(row, "data_nascimento")) {
-        const QString d = JsonText(row, "data_nascimento");
-        p.DataDeNascimento = QDate(d.mid(0, 4).toInt(), d.mid(5, 2).toInt(), d.mid(8, 2).toInt());
-    }
+    if (JsonHas(row, "data_nascimento"))
+        p.DataDeNascimento = DataDoTexto(JsonText(row, "data_nascimento"));
     texto("cpf", p.CPF);
     texto("rg", p.RG);
     texto("cns", p.CNS);

@@ -1,5 +1,6 @@
 #include "views/pacientes/paginapacientes.h"
 
+#include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
@@ -53,9 +54,7 @@ TGridColumn acao(const QString& campo, const QString& titulo, std::function<void
 
 // "yyyy-mm-ddThh:mm..." as the back end writes it, read to the minute.
 QDateTime MinutoEscrito(const QString& texto) {
-    return QDateTime(
-        QDate(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt()),
-        QTime(texto.mid(11, 2).toInt(), texto.mid(14, 2).toInt()));
+    return QDateTime(DataDoTexto(texto), QTime(texto.mid(11, 2).toInt(), texto.mid(14, 2).toInt()));
 }
 
 } // namespace
@@ -109,7 +108,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     auto* modeloLista = new TMemoryTableModel(
         mListaPacientes,
         {TGridColumn::data("id", "Prontuário").setWidth(110).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(420),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(300),
          TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
          acao("ver_agendamentos", "Ver agendamentos", [this] { Abrir_Tab_ListaAgendamentos(); }),
          acao("ver_cadastro", "Ver cadastro", [this] { VerCadastro(); }),

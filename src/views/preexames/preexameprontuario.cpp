@@ -1,5 +1,6 @@
 #include "views/preexames/preexameprontuario.h"
 
+#include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "core/runstate.h"
@@ -136,9 +137,8 @@ void Carregar_Prontuario(const QByteArray& resposta) {
         texto("ar_eixo_od", PreExameProntuario.AR_Eixo_OD);
         texto("ar_eixo_oe", PreExameProntuario.AR_Eixo_OE);
         if (JsonHas(linha, "pacientes.data_nascimento")) {
-            const QString data = JsonText(linha, "pacientes.data_nascimento");
             PreExamePaciente.DataNascimento =
-                QDate(data.mid(0, 4).toInt(), data.mid(5, 2).toInt(), data.mid(8, 2).toInt());
+                DataDoTexto(JsonText(linha, "pacientes.data_nascimento"));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "views/prontuario/frmprontuario.h"
 
 #include "core/calcularidade.h"
+#include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
@@ -26,10 +27,6 @@
 #include <QValueAxis>
 
 namespace {
-
-QDate DataDoTexto(const QString& texto) {
-    return QDate(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt());
-}
 
 // A pick list shows its items; a stored value that is none of them is shown as one more item,
 // so it goes back unchanged unless the user picks another.

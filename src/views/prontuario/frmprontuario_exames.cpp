@@ -18,17 +18,7 @@
 #include <QTableView>
 
 QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
-    mExames = new TMemoryTable({{"id", TFieldType::Integer},
-                                {"paciente_id", TFieldType::Integer},
-                                {"descricao", TFieldType::Text},
-                                {"bucket", TFieldType::Text},
-                                {"storage_id", TFieldType::Text},
-                                {"storage_key", TFieldType::Text},
-                                {"filename", TFieldType::Text},
-                                {"data", TFieldType::Date},
-                                {"abrir", TFieldType::Text}},
-                               this);
-    mExames->setObjectName("mExames");
+    mExames = NovaTabelaDeExames(this, false);
     auto* area = new QWidget(parent);
     auto* titulo = new QLabel("Exames", area);
     titulo->setObjectName("lblexames");
@@ -74,8 +64,8 @@ void TfrmProntuario::CriarAutorizacoes() {
     mPreExameAgendamentosAutorizacoes->setObjectName("mPreExameAgendamentosAutorizacoes");
     auto* modelo = new TMemoryTableModel(
         mPreExameAgendamentosAutorizacoes,
-        {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(100),
-         TGridColumn::data("descricao", "Autorizado").setWidth(110),
+        {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(114),
+         TGridColumn::data("descricao", "Autorizado").setWidth(96),
          TGridColumn::data("total", "Total").setWidth(70)},
         gridAutorizacoes);
     modelo->attach(gridAutorizacoes);

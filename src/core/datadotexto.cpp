@@ -1,0 +1,5 @@
+#include "core/datadotexto.h"
+
+QDate DataDoTexto(const QString& texto) {
+    return QDate(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt());
+}
