@@ -131,9 +131,10 @@ QWidget* TTabPreExame::CriarDetalhes() {
     PageControlPreExame->setObjectName("PageControlPreExame");
     tabPreExames = CriarPaginaPreExames();
     tabPreExamesExame = CriarPaginaExames();
-    PageControlPreExame->addTab(tabPreExames, "Pré exames");
+    // "Pré exames" is made current from code only: its tab is hidden. The toolkit still paints
+    // a hidden current tab's caption, squeezed, beside the others; a hidden tab has none.
+    PageControlPreExame->addTab(tabPreExames, QString());
     PageControlPreExame->addTab(tabPreExamesExame, "Exames");
-    // The page is made current from code only.
     PageControlPreExame->setTabVisible(0, false);
     connect(PageControlPreExame->tabBar(), &QTabBar::tabBarClicked, this,
             &TTabPreExame::PageControlPreExameChanging);
