@@ -506,11 +506,19 @@ void TestFrmMarcarConsulta::searchSelectAndSave() {
     QVERIFY(Controle<QPushButton>(frm.get(), "btnTrocarPaciente")->isHidden());
     QVERIFY(Controle<QPushButton>(frm.get(), "btnEditarPaciente")->isEnabled());
 
+    // A register that cannot be read is not shown: its "Salvar" would store a new patient.
+    server->answer(500, R"({"message":"falhou"})");
+    Controle<QPushButton>(frm.get(), "btnEditarPaciente")->click();
+    QCOMPARE(linha(pedido(1)), "GET /rest/v1/pacientes?id=eq.71&select=*");
+    QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
+             Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+
     server->answer(201, "[]");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
-    QVERIFY(pedido(1).body.startsWith(
+    QVERIFY(pedido(2).body.startsWith(
         R"({"paciente_id":71,"paciente_nome":"Bia Silva","telefone":"(11) 93333-4444",)"));
-    QVERIFY(pedido(1).body.contains(R"("situacao_atendimento":"Marcado",)"));
+    QVERIFY(pedido(2).body.contains(R"("situacao_atendimento":"Marcado",)"));
 
     // "Procurar" beside a typed name takes it to the search box without searching.
     frm = abrir(0);
@@ -520,7 +528,7 @@ void TestFrmMarcarConsulta::searchSelectAndSave() {
     QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
              Controle<QWidget>(frm.get(), "tabPesquisarPaciente"));
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->text(), "Joana D'Arc");
-    QCOMPARE(pedidos(), 2);
+    QCOMPARE(pedidos(), 3);
 }
 
 void TestFrmMarcarConsulta::priceTablesLoadedOncePerRun() {

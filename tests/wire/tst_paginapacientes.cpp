@@ -17,11 +17,13 @@
 #include "views/pacientes/pacientecontroller.h"
 #include "views/pacientes/paginapacientes.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void emptyOrFailedSearchEmptiesTheList();
     void appointmentsOfThePatient();
     void registerClosedSearchesAgain();
+    void registerNotReadOpensNoWindow();
 
 private:
     std::unique_ptr<TPaginaPacientes> procurar(const QByteArray& resposta);
@@ -164,6 +167,27 @@ void TestPaginaPacientes::registerClosedSearchesAgain() {
     OnNextModal<TfrmCadastroPaciente>([](TfrmCadastroPaciente*) {});
     Controle<QPushButton>(pagina.get(), "btnNovoPAciente")->click();
     QCOMPARE(server->requests.size(), 3);
+}
+
+void TestPaginaPacientes::registerNotReadOpensNoWindow() {
+    // An empty register on a failed read would store its "Salvar" as a new patient.
+    auto pagina = procurar(Pacientes);
+    auto* lista = modelo(pagina.get(), "gridListaPacientes");
+    const auto abriu = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [abriu] {
+        if (QWidget* janela = QApplication::activeModalWidget()) {
+            *abriu = true;
+            janela->close();
+        }
+    });
+    server->answer(500, R"({"message":"falhou"})");
+    server->answer(200, Pacientes);
+    QVERIFY(lista->triggerAction(lista->index(0, 4)));
+    QCoreApplication::processEvents();
+    QVERIFY(!*abriu);
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+    QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(linha(server->request(2)), Busca);
 }
 
 QTEST_MAIN(TestPaginaPacientes)

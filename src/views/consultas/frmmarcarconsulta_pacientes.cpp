@@ -185,7 +185,9 @@ void TfrmMarcarConsulta::Novo_Paciente() {
 }
 
 void TfrmMarcarConsulta::Editar_Paciente(qint64 pacienteId) {
-    Cadastro->Editar_Paciente(pacienteId);
+    // A failed read keeps the dialog where it was.
+    if (!Cadastro->Editar_Paciente(pacienteId))
+        return;
     ExibirCadastro(true);
     Cadastro->edtCadastroNome->setFocus();
 }

@@ -228,9 +228,11 @@ void TCadastroPaciente::Novo_Paciente() {
     edtCadastroNome->setCursorPosition(0);
 }
 
-void TCadastroPaciente::Editar_Paciente(qint64 id) {
-    Get_Paciente(id);
+bool TCadastroPaciente::Editar_Paciente(qint64 id) {
+    if (!Get_Paciente(id))
+        return false;
     ExibirPaciente();
+    return true;
 }
 
 void TCadastroPaciente::ExibirPaciente() {
@@ -262,10 +264,12 @@ void TCadastroPaciente::ExibirPaciente() {
     mmCadastroMaisInformacoes->setPlainText(p.MaisInformacoes);
 }
 
-void TCadastroPaciente::Get_Paciente(qint64 id) {
+bool TCadastroPaciente::Get_Paciente(qint64 id) {
     const RestResponse r = RestGet("pacientes?id=eq." + QString::number(id) + "&select=*");
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_Paciente_Record(r.body);
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    Carregar_Paciente_Record(r.body);
+    return true;
 }
 
 void TCadastroPaciente::Carregar_Paciente_Record(const QByteArray& json) {

@@ -26,9 +26,11 @@ public:
 
     // Every box emptied and the record reset, the caret at the start of the name.
     void Novo_Paciente();
-    // Reads the stored patient and shows it.
-    void Editar_Paciente(qint64 id);
-    void Get_Paciente(qint64 id);
+    // Reads the stored patient and shows it. False, with the boxes left as they were, when the
+    // read failed: an empty register there would store its save as a new patient.
+    bool Editar_Paciente(qint64 id);
+    // False when the read failed (the error routine has told the user).
+    bool Get_Paciente(qint64 id);
     void Carregar_Paciente_Record(const QByteArray& json);
     void ExibirPaciente();
     // Checks the name, the phone and the birth date, then PATCHes the stored patient or POSTs

@@ -53,14 +53,15 @@ TfrmCadastroPaciente::TfrmCadastroPaciente(qint64 pacienteID, QWidget* parent) :
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     if (pacienteID > 0)
-        Editar_Paciente(pacienteID);
+        m_lido = Editar_Paciente(pacienteID);
     else
         Novo_Paciente();
 }
 
 void TfrmCadastroPaciente::Abrir(QWidget* owner, qint64 pacienteID) {
     TfrmCadastroPaciente frm(pacienteID, owner);
-    frm.exec();
+    if (frm.m_lido)
+        frm.exec();
 }
 
 void TfrmCadastroPaciente::Novo_Paciente() {
@@ -69,10 +70,12 @@ void TfrmCadastroPaciente::Novo_Paciente() {
     btnApagar->hide();
 }
 
-void TfrmCadastroPaciente::Editar_Paciente(qint64 id) {
-    Cadastro->Editar_Paciente(id);
+bool TfrmCadastroPaciente::Editar_Paciente(qint64 id) {
+    if (!Cadastro->Editar_Paciente(id))
+        return false;
     btnSalvarEAgendar->show();
     btnApagar->show();
+    return true;
 }
 
 void TfrmCadastroPaciente::btnApagarClick() {

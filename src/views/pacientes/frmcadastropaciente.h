@@ -14,11 +14,11 @@ public:
     explicit TfrmCadastroPaciente(qint64 pacienteID, QWidget* parent = nullptr);
 
     // Creates the register owned by `owner` on the patient and shows it modally; returns once
-    // it is closed.
+    // it is closed. A patient whose read fails gets no window.
     static void Abrir(QWidget* owner, qint64 pacienteID);
 
     void Novo_Paciente();
-    void Editar_Paciente(qint64 id);
+    bool Editar_Paciente(qint64 id);
 
     QLabel* lblCabecalho = nullptr;
     TCadastroPaciente* Cadastro = nullptr;
@@ -29,4 +29,6 @@ public:
 private:
     // The window closes when the back end took the deletion.
     void btnApagarClick();
+
+    bool m_lido = true; // false when the patient to edit could not be read
 };
