@@ -1,3 +1,4 @@
+#include "support/casosdecodigofonetico.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "views/pacientes/codigofonetico.h"
@@ -22,52 +23,9 @@ private:
 };
 
 void TestSchemaNames::soundex_data() {
-    QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("code");
-    QTest::newRow("Silva") << "Silva"
-                           << "S410";
-    QTest::newRow("Souza") << "Souza"
-                           << "S200";
-    QTest::newRow("H keeps the remembered digit") << "Ashcraft"
-                                                  << "A261";
-    QTest::newRow("Tymczak") << "Tymczak"
-                             << "T522";
-    QTest::newRow("Robert") << "Robert"
-                            << "R163";
-    QTest::newRow("Rupert") << "Rupert"
-                            << "R163";
-    QTest::newRow("lower-case first letter") << "maria"
-                                             << "M600";
-    QTest::newRow("accent inside clears the digit") << "José"
-                                                    << "J200";
-    QTest::newRow("second letter in the first's group") << "Pfister"
-                                                        << "P123";
-    QTest::newRow("Lloyd") << "Lloyd"
-                           << "L430";
-    QTest::newRow("empty word") << ""
-                                << "0000";
-    QTest::newRow("B-H-B gives one digit") << "ABHB"
-                                           << "A100";
-    QTest::newRow("B-A-B gives two digits") << "ABAB"
-                                            << "A110";
-    QTest::newRow("accented first letter kept whole") << "Álvaro"
-                                                      << "Á416";
+    CasosDeCodigoFonetico();
     QTest::newRow("accented lower-case first letter raised") << "élcio"
                                                              << "É420";
-    QTest::newRow("lower-case a with acute") << "álvaro"
-                                             << "Á416";
-    QTest::newRow("lower-case a with circumflex") << "ângela"
-                                                  << "Â524";
-    QTest::newRow("lower-case c with cedilla") << "çarah"
-                                               << "Ç600";
-    QTest::newRow("apostrophe") << "D'Arc"
-                                << "D620";
-    QTest::newRow("accent inside, spelling twins") << "Thaís"
-                                                   << "T200";
-    QTest::newRow("the other twin") << "Taís"
-                                    << "T200";
-    QTest::newRow("one letter") << "a"
-                                << "A000";
     QTest::newRow("a digit clears the remembered digit") << "AB1B"
                                                          << "A110";
 }
