@@ -35,7 +35,7 @@ build_all() {
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
-    cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+    cmake --build "$BUILD_DIR" -- -j"${JOBS:-$(nproc)}"
 }
 
 # Starts the back end of DATA holding the large clinic of backend/server/benchmark (20,000
