@@ -1,0 +1,119 @@
+-- The record lock covers the whole row. A record belongs to its appointment: nobody moves it to
+-- another appointment, patient or agenda, nobody deletes it, and it is created blank, for the
+-- appointment's patient, by the pre-exam. Only a change of the appointment's patient carries
+-- the record along, so that it stays in the right patient's history.
+
+-- Whether the signed-in user may still write into the consultation `prontuario`: it is theirs,
+-- and it is not past noon of the day after the appointment (its date + 36 hours in the clinic's
+-- zone). The same rule locks the record window on screen.
+create function public.prontuario_editavel(prontuario bigint) returns boolean
+language sql stable
+set search_path = ''
+as $$
+    select coalesce(bool_and(r.user_id = auth.uid()
+                             and now() <= (g.date + interval '36 hours')
+                                          at time zone public.clinic_zone()), false)
+      from public.prontuario r
+      join public.agendamentos g on g.id = r.agendamento_id
+     where r.id = prontuario
+$$;
+
+create or replace function public.prontuario_antes_de_alterar() returns trigger
+language plpgsql
+set search_path = ''
+as $$
+begin
+    new.versao := old.versao + 1;
+    -- Statements made outside a request (the owner's SQL) carry no caller and pass; so does the
+    -- appointment's own trigger carrying a change of patient.
+    if auth.uid() is null or pg_trigger_depth() > 1 then
+        return new;
+    end if;
+    if new.user_id is distinct from old.user_id then
+        raise exception 'O profissional de um prontuário não pode ser trocado.'
+            using errcode = '42501';
+    end if;
+    if (new.agendamento_id, new.paciente_id, new.agenda_id, new.paciente_nome)
+       is distinct from
+       (old.agendamento_id, old.paciente_id, old.agenda_id, old.paciente_nome) then
+        raise exception 'Um prontuário não pode ser levado a outro agendamento ou paciente.'
+            using errcode = '42501';
+    end if;
+    if (new.anamnese, new.biomicroscopia, new.mapeamento, new.observacoes, new.diagnostico,
+        new.conduta, new.cid, new.esf_od, new.cil_od, new.eixo_od, new.av_l_od, new.av_tipo_od,
+        new.adicao_od, new.av_p_od, new.esf_oe, new.cil_oe, new.eixo_oe, new.av_l_oe,
+        new.av_tipo_oe, new.adicao_oe, new.av_p_oe, new.oculos_obs)
+       is distinct from
+       (old.anamnese, old.biomicroscopia, old.mapeamento, old.observacoes, old.diagnostico,
+        old.conduta, old.cid, old.esf_od, old.cil_od, old.eixo_od, old.av_l_od, old.av_tipo_od,
+        old.adicao_od, old.av_p_od, old.esf_oe, old.cil_oe, old.eixo_oe, old.av_l_oe,
+        old.av_tipo_oe, old.adicao_oe, old.av_p_oe, old.oculos_obs)
+       and not public.prontuario_editavel(old.id) then
+        raise exception 'Este prontuário só pode ser alterado pelo seu profissional até o '
+                        'meio-dia seguinte à consulta.'
+            using errcode = '42501';
+    end if;
+    return new;
+end
+$$;
+
+-- A new record is blank: the appointment, its patient and agenda, and the appointment's
+-- professional (or the caller, or nobody) as owner. Everything else is written afterwards,
+-- under the lock.
+create function public.prontuario_antes_de_inserir() returns trigger
+language plpgsql
+set search_path = ''
+as $$
+declare
+    g public.agendamentos;
+begin
+    new.versao := 0;
+    if auth.uid() is null then
+        return new;
+    end if;
+    select * into g from public.agendamentos where id = new.agendamento_id;
+    if not found
+       or new.paciente_id is distinct from g.paciente_id
+       or new.agenda_id is distinct from g.agenda_id
+       or (new.user_id is not null and new.user_id <> auth.uid()
+           and new.user_id is distinct from g.user_id)
+       or exists (select 1
+                    from jsonb_each(to_jsonb(new) - array['id', 'agendamento_id', 'paciente_id',
+                                                          'paciente_nome', 'agenda_id', 'user_id',
+                                                          'created_at', 'updated_at', 'versao'])
+                   where value <> 'null'::jsonb) then
+        raise exception 'Um prontuário é criado em branco, para o paciente e a agenda do seu '
+                        'agendamento.'
+            using errcode = '42501';
+    end if;
+    new.paciente_nome := g.paciente_nome;
+    return new;
+end
+$$;
+
+create trigger prontuario_antes_de_inserir before insert on public.prontuario
+    for each row execute function public.prontuario_antes_de_inserir();
+
+revoke delete on public.prontuario from authenticated;
+
+-- Runs as the schema's owner: the record's lock lets the appointment carry its patient.
+create function public.agendamento_leva_prontuario() returns trigger
+language plpgsql
+security definer
+set search_path = ''
+as $$
+begin
+    update public.prontuario
+       set paciente_id = new.paciente_id, paciente_nome = new.paciente_nome
+     where agendamento_id = new.id
+       and (paciente_id, paciente_nome) is distinct from (new.paciente_id, new.paciente_nome);
+    return null;
+end
+$$;
+revoke all on function public.agendamento_leva_prontuario() from public, anon, authenticated;
+
+create trigger agendamento_leva_prontuario after update of paciente_id, paciente_nome
+    on public.agendamentos
+    for each row
+    when ((old.paciente_id, old.paciente_nome) is distinct from (new.paciente_id, new.paciente_nome))
+    execute function public.agendamento_leva_prontuario();
