@@ -180,7 +180,8 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     TfrmProntuario janela;
     janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
     janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Escrito na consulta.");
-    // The pre-exam stores new pressures meanwhile.
+    // The pre-exam, having read the row as it stands now, stores new pressures meanwhile.
+    preexameprontuario::PreExameProntuario.Versao = Valor("versao").toInt();
     preexameprontuario::PreExameProntuario.TonometriaOd = "21";
     QVERIFY(PreExames_Salvar());
     janela.findChild<QPushButton*>("btnConcluir")->click();

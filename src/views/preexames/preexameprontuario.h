@@ -30,6 +30,7 @@ struct TPreExameProntuario {
     QString AR_Cil_OE;
     QString AR_Eixo_OD;
     QString AR_Eixo_OE;
+    qint32 Versao = -1; // the row's version as loaded; a save names it
 };
 
 namespace preexameprontuario {
@@ -47,8 +48,12 @@ bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 Agendamen
                             const QString& Profissional);
 // Copies a reply's row (an array of one) into both records.
 void Carregar_Prontuario(const QByteArray& resposta);
-// Sends the measurements to the loaded row. True when the back end stored them.
+// Sends the measurements to the loaded row, as of the version loaded. True when the back end
+// stored them. When another station saved the row in between, nothing is stored: the user is
+// told and the stored measurements are read again into the record.
 bool PreExames_Salvar();
+// The ten measurements alike (what "Salvar" would send).
+bool MesmasMedidas(const TPreExameProntuario& a, const TPreExameProntuario& b);
 
 // The request pieces, as sent.
 QString ConsultaProntuarioDoAgendamento(qint32 agendamentoId);

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/questionwithcancel.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/exames/painelaviso.h"
 #include "views/preexames/preexameprontuario.h"
@@ -131,11 +132,9 @@ QWidget* TTabPreExame::CriarDetalhes() {
     PageControlPreExame->setObjectName("PageControlPreExame");
     tabPreExames = CriarPaginaPreExames();
     tabPreExamesExame = CriarPaginaExames();
-    // "Pré exames" is made current from code only: its tab is hidden. The toolkit still paints
-    // a hidden current tab's caption, squeezed, beside the others; a hidden tab has none.
-    PageControlPreExame->addTab(tabPreExames, QString());
+    // Choosing a patient brings "Pré exames" to front; its tab brings it back from "Exames".
+    PageControlPreExame->addTab(tabPreExames, "Pré exames");
     PageControlPreExame->addTab(tabPreExamesExame, "Exames");
-    PageControlPreExame->setTabVisible(0, false);
     connect(PageControlPreExame->tabBar(), &QTabBar::tabBarClicked, this,
             &TTabPreExame::PageControlPreExameChanging);
 
@@ -255,7 +254,7 @@ QWidget* TTabPreExame::CriarPaginaExames() {
     botoes->addStretch();
     auto* layout = new QVBoxLayout(pagina);
     layout->addLayout(botoes);
-    layout->addWidget(m_exames.CriarGrid("gridPreExamesExames", pagina), 1);
+    layout->addWidget(m_exames.CriarGrid("gridPreExamesExames", lblPreExameId, pagina), 1);
     connect(btnPreExameInserirArquivos, &QPushButton::clicked, this,
             [this] { m_exames.InserirArquivos(lblPreExameId, pnlPreExameUpload); });
     connect(btnPreExamesAbrirTodosOsExames, &QPushButton::clicked, this,
@@ -303,7 +302,7 @@ void TTabPreExame::btnConsultasAtualizarPreExameClick() {
 
 void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
     const qint32 id = PreExamesMouseClickCell(ACol, ARow, *KGridPreExames);
-    if (id <= 0)
+    if (id <= 0 || !MedidasGuardadas())
         return;
     int linha = -1;
     for (int i = 0; i < m_agendamentos->recordCount() && linha < 0; ++i)
@@ -319,6 +318,7 @@ void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
     AbrirOuCriarProntuario(qint32(a.asInteger("paciente_id")), qint32(a.asInteger("agenda_id")), id,
                            a.asString("user_id"), a.asString("paciente_nome"),
                            a.asString("agendas_profissional"));
+    m_gravado = PreExameProntuario;
     PreExame_ExibirPacienteDetalhes();
     // Without a loaded row there is nothing "Salvar" could store the values into.
     btnPreExameSalvar->setEnabled(PreExameProntuario.Id > 0);
@@ -422,5 +422,28 @@ void TTabPreExame::btnPreExameSalvarClick() {
     // The field still being typed in is stored too, as if it had been left.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
         SairDoCampo(edit);
-    PreExames_Salvar();
+    if (PreExames_Salvar())
+        m_gravado = PreExameProntuario;
+    else
+        // What the back end holds now, when another station changed it; else what was typed.
+        PreExame_ExibirPacienteDetalhes();
+}
+
+bool TTabPreExame::MedidasGuardadas() {
+    if (pnlPreExameDetalhes->isHidden() || PreExameProntuario.Id <= 0 ||
+        MesmasMedidas(PreExameProntuario, m_gravado))
+        return true;
+    switch (Dialogs::QuestionWithCancel("Gravar as medidas de " + PreExamePaciente.Nome +
+                                        " antes de trocar de paciente?")) {
+    case Dialogs::Answer::Yes:
+        if (PreExames_Salvar())
+            return true;
+        PreExame_ExibirPacienteDetalhes();
+        return false;
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/preexames/preexameprontuario.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -84,10 +86,15 @@ private:
     void SairDoCampo(QLineEdit* campo);
     void PreExames_SelecionarTonometriaTipo(QToolButton* botao, const QString& tipo);
     void ckPreExamesSituacaoAtendimentoItemChange();
+    // Before another patient is chosen: typed measurements not stored are stored, dropped or
+    // kept on screen, as the user answers. True when the choice may go on.
+    bool MedidasGuardadas();
 
     const TMemoryTable* m_agendamentos;
     std::function<void()> m_recarregarDia;
     TPaineisDeExames& m_exames;
     QLabel* m_escolha = nullptr; // "Escolha um paciente", while the panel is hidden
     bool m_marcando = false;     // ticks set from code rebuild the list once
+    // The measurements as loaded or last stored.
+    TPreExameProntuario m_gravado;
 };

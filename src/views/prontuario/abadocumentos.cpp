@@ -332,7 +332,8 @@ void TAbaDocumentos::EsconderTitulosDaLista() {
 
 void TAbaDocumentos::gridTemplateCellClick() {
     EsconderTitulosDaLista();
-    if (mTemplates->isEmpty())
+    // A locked consultation gets no new document.
+    if (mTemplates->isEmpty() || prescricao::Prontuario.Bloqueado)
         return;
     Carregar_Documento_NoRecord(
         0, mTemplates->field("titulo").asString(),
@@ -380,7 +381,8 @@ void TAbaDocumentos::Carregar_Documento_Edit() {
     m_edtEmitidoPor->setText("Emitido por " + profissional);
     m_edtEmitidoPor->setVisible(!profissional.isEmpty());
     // What cannot be stored any more cannot be typed either.
-    m_bloqueado = DocumentoBloqueadoEm(documento.Data, relogio::Agora());
+    m_bloqueado =
+        prescricao::Prontuario.Bloqueado || DocumentoBloqueadoEm(documento.Data, relogio::Agora());
     m_btnApagar->setVisible(!m_bloqueado);
     m_btnSalvar->setVisible(!m_bloqueado);
     m_edtTitulo->setReadOnly(m_bloqueado);
@@ -415,8 +417,32 @@ bool TAbaDocumentos::Salvar() {
     if (m_bloqueado)
         return true;
     const QString cid = m_tipo == TTipoDocumento::Atestado ? prescricao::Atestado.CID : QString();
-    return Salvar_Documento(m_tipo, prescricao::Paciente.Id, Documento(), cid,
-                            prescricao::Prontuario.Id);
+    switch (Salvar_Documento(m_tipo, prescricao::Paciente.Id, Documento(), cid,
+                             prescricao::Prontuario.Id)) {
+    case TGravacao::Gravado:
+        return true;
+    case TGravacao::Recusado:
+        return false;
+    case TGravacao::NaoEncontrado:
+        break;
+    }
+    Dialogs::Message(QStringLiteral("Este documento foi apagado em outro computador e nada foi "
+                                    "gravado. O editor foi fechado."));
+    FecharEditor();
+    AbrirPorPaciente();
+    return false;
+}
+
+void TAbaDocumentos::FecharEditor() {
+    m_pnlDocumento->hide();
+    TDocumento& documento = Documento();
+    documento.Id = 0;
+    documento.Titulo.clear();
+    documento.Texto.clear();
+    documento.Data = {};
+    m_edtTitulo->clear();
+    m_mmTexto->clear();
+    m_edtData->clear();
 }
 
 void TAbaDocumentos::btnSalvarClick() {
@@ -430,13 +456,6 @@ void TAbaDocumentos::btnApagarClick() {
         return;
     if (!Apagar_ProntuarioDocumento(m_tipo, documento.Id))
         return;
-    m_pnlDocumento->hide();
-    documento.Id = 0;
-    documento.Titulo.clear();
-    documento.Texto.clear();
-    documento.Data = {};
-    m_edtTitulo->clear();
-    m_mmTexto->clear();
-    m_edtData->clear();
+    FecharEditor();
     AbrirPorPaciente();
 }

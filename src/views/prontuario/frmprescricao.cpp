@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -91,6 +93,8 @@ void TfrmPrescricao::Abrir(QWidget* owner, const TPrescricaoPaciente& paciente,
     prescricao::Paciente = paciente;
     prescricao::Prontuario = prontuario;
     TfrmPrescricao janela(owner);
+    // A locked consultation's prescriptions are read and printed, never changed.
+    janela.btnMedicamentosNovaPagina->setEnabled(!prontuario.Bloqueado);
     (janela.*abertura)();
     janela.exec();
 }
@@ -98,7 +102,12 @@ void TfrmPrescricao::Abrir(QWidget* owner, const TPrescricaoPaciente& paciente,
 TfrmPrescricao::TfrmPrescricao(QWidget* parent) : QDialog(parent) {
     setObjectName("frmPrescricao");
     setWindowTitle("frmPrescricao");
-    setFixedSize(1503, 900);
+    // Its designed size, or the screen's room when the screen is smaller (1366 x 768): the
+    // window resizes, and the pages scroll within their tab.
+    setSizeGripEnabled(true);
+    const QRect livre = screen()->availableGeometry();
+    constexpr int Moldura = 40; // the title bar and borders the system adds
+    resize(std::min(1503, livre.width() - Moldura / 4), std::min(900, livre.height() - Moldura));
     CriarTabelas();
 
     auto* topo = new QWidget(this);
@@ -352,6 +361,8 @@ void TfrmPrescricao::AbrirLaudosPorPaciente() {
 }
 
 void TfrmPrescricao::gridTemplatesMedicamentosCellClick(const QModelIndex& index) {
+    if (prescricao::Prontuario.Bloqueado)
+        return;
     mTemplatesMedicamentos->setRecNo(index.row());
     Progress->show();
     InserirMedicamentoDaLista(*mTemplatesMedicamentos);
@@ -359,6 +370,8 @@ void TfrmPrescricao::gridTemplatesMedicamentosCellClick(const QModelIndex& index
 }
 
 void TfrmPrescricao::gridMedicamentosCellClick(const QModelIndex& index) {
+    if (prescricao::Prontuario.Bloqueado)
+        return;
     mMedicamentosPrescritos->setRecNo(index.row());
     InserirMedicamentoDaLista(*mMedicamentosPrescritos);
 }
@@ -399,6 +412,8 @@ void TfrmPrescricao::InserirMedicamentoDaLista(const TMemoryTable& lista) {
 }
 
 void TfrmPrescricao::btnMedicamentosNovaPaginaClick() {
+    if (prescricao::Prontuario.Bloqueado)
+        return;
     MedicamentosPaginaSelecionada = int(prescricao::PaginasMedicamentos.size()) + 1;
     MedicamentosInserirMedicamento(MedicamentosPaginaSelecionada, prescricao::Paciente.Nome,
                                    QString::number(prescricao::Paciente.Id),

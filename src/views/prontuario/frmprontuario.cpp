@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -273,7 +274,10 @@ QWidget* TfrmProntuario::CriarProntuario() {
     for (QObject* campo :
          {static_cast<QObject*>(edtTonometriaOD), static_cast<QObject*>(edtTonometriaOE),
           static_cast<QObject*>(edtTonometriaHorario), static_cast<QObject*>(cbAdicaoOD),
-          static_cast<QObject*>(cbAVPertoOD)})
+          static_cast<QObject*>(cbAVPertoOD), static_cast<QObject*>(edtEsfOD),
+          static_cast<QObject*>(edtCilOD), static_cast<QObject*>(edtEixoOD),
+          static_cast<QObject*>(edtEsfOE), static_cast<QObject*>(edtCilOE),
+          static_cast<QObject*>(edtEixoOE)})
         campo->installEventFilter(this);
     return area;
 }
@@ -362,16 +366,23 @@ QWidget* TfrmProntuario::CriarTonometria() {
 
 QWidget* TfrmProntuario::CriarRodape() {
     auto* rodape = new QWidget(this);
+    lblBloqueio = nomeado(new QLabel(rodape), "lblBloqueio");
+    btnSalvar = nomeado(new QPushButton("Salvar", rodape), "btnSalvar");
     btnExames = nomeado(new QPushButton("Fazer exames", rodape), "btnExames");
     btnConcluir = nomeado(new QPushButton("Concluir", rodape), "btnConcluir");
     btnFechar = nomeado(new QPushButton("Fechar", rodape), "btnFechar");
     auto* layout = new QHBoxLayout(rodape);
+    layout->addWidget(lblBloqueio);
     layout->addStretch();
-    for (QPushButton* b : {btnExames, btnConcluir, btnFechar}) {
+    for (QPushButton* b : {btnSalvar, btnExames, btnConcluir, btnFechar}) {
         b->setMinimumWidth(140);
         b->setAutoDefault(false);
         layout->addWidget(b);
     }
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        if (!mProntuarios->isEmpty())
+            Salvar_Prontuario(mProntuarios->field("id").asInteger());
+    });
     connect(btnExames, &QPushButton::clicked, this, [this] { Finalizar("Exames"); });
     connect(btnConcluir, &QPushButton::clicked, this, [this] { Finalizar("Liberado"); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -386,5 +397,23 @@ void TfrmProntuario::showEvent(QShowEvent* event) {
 bool TfrmProntuario::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         SairDoCampo(watched);
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        // Enter in a refraction or pressure box goes on to the next box, as Tab does.
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmProntuario::keyPressEvent(QKeyEvent* event) {
+    // Esc would close the window on what was typed; it is left to the close box and "Fechar",
+    // which ask first.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
