@@ -5,7 +5,8 @@
 
 -- Whether the signed-in user may still write into the consultation `prontuario`: it is theirs,
 -- and it is not past noon of the day after the appointment (its date + 36 hours in the clinic's
--- zone). The same rule locks the record window on screen.
+-- zone), the rule that guards the record's own text. The same rule locks the record window on
+-- screen.
 create function public.prontuario_editavel(prontuario bigint) returns boolean
 language sql stable
 set search_path = ''
@@ -18,20 +19,16 @@ as $$
      where r.id = prontuario
 $$;
 
-create or replace function public.prontuario_antes_de_alterar() returns trigger
+-- Nobody moves a record: it stays with its appointment, patient and agenda. Statements made
+-- outside a request (the owner's SQL) carry no caller and pass; so does the appointment's own
+-- trigger carrying a change of patient.
+create function public.prontuario_fica_no_lugar() returns trigger
 language plpgsql
 set search_path = ''
 as $$
 begin
-    new.versao := old.versao + 1;
-    -- Statements made outside a request (the owner's SQL) carry no caller and pass; so does the
-    -- appointment's own trigger carrying a change of patient.
     if auth.uid() is null or pg_trigger_depth() > 1 then
         return new;
-    end if;
-    if new.user_id is distinct from old.user_id then
-        raise exception 'O profissional de um prontuário não pode ser trocado.'
-            using errcode = '42501';
     end if;
     if (new.agendamento_id, new.paciente_id, new.agenda_id, new.paciente_nome)
        is distinct from
@@ -39,23 +36,12 @@ begin
         raise exception 'Um prontuário não pode ser levado a outro agendamento ou paciente.'
             using errcode = '42501';
     end if;
-    if (new.anamnese, new.biomicroscopia, new.mapeamento, new.observacoes, new.diagnostico,
-        new.conduta, new.cid, new.esf_od, new.cil_od, new.eixo_od, new.av_l_od, new.av_tipo_od,
-        new.adicao_od, new.av_p_od, new.esf_oe, new.cil_oe, new.eixo_oe, new.av_l_oe,
-        new.av_tipo_oe, new.adicao_oe, new.av_p_oe, new.oculos_obs)
-       is distinct from
-       (old.anamnese, old.biomicroscopia, old.mapeamento, old.observacoes, old.diagnostico,
-        old.conduta, old.cid, old.esf_od, old.cil_od, old.eixo_od, old.av_l_od, old.av_tipo_od,
-        old.adicao_od, old.av_p_od, old.esf_oe, old.cil_oe, old.eixo_oe, old.av_l_oe,
-        old.av_tipo_oe, old.adicao_oe, old.av_p_oe, old.oculos_obs)
-       and not public.prontuario_editavel(old.id) then
-        raise exception 'Este prontuário só pode ser alterado pelo seu profissional até o '
-                        'meio-dia seguinte à consulta.'
-            using errcode = '42501';
-    end if;
     return new;
 end
 $$;
+
+create trigger prontuario_fica_no_lugar before update on public.prontuario
+    for each row execute function public.prontuario_fica_no_lugar();
 
 -- A new record is blank: the appointment, its patient and agenda, and the appointment's
 -- professional (or the caller, or nobody) as owner. Everything else is written afterwards,
