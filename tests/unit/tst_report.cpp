@@ -453,11 +453,11 @@ void TestReport::groupHeadersRepeatAndStayWithTheirFirstRow() {
         return l;
     };
     QCOMPARE(printedLines(pdf, 1, 1),
-             QStringList{"Cabeçalho", "Grupo A"} + linhas(1, 40) + QStringList{"Rodapé"});
+             (QStringList{"Cabeçalho", "Grupo A"} + linhas(1, 40) + QStringList{"Rodapé"}));
     QCOMPARE(printedLines(pdf, 2, 2),
-             QStringList{"Cabeçalho", "Grupo B"} + linhas(1, 41) + QStringList{"Rodapé"});
+             (QStringList{"Cabeçalho", "Grupo B"} + linhas(1, 41) + QStringList{"Rodapé"}));
     QCOMPARE(printedLines(pdf, 3, 3),
-             QStringList{"Cabeçalho", "Grupo B"} + linhas(42, 50) + QStringList{"Rodapé"});
+             (QStringList{"Cabeçalho", "Grupo B"} + linhas(42, 50) + QStringList{"Rodapé"}));
 }
 
 // "[[" and "]]" print a bracket; words keep their own letters in the PDF, so a search for
@@ -472,7 +472,7 @@ void TestReport::doubledBracketsAndPlainLetters() {
     QVERIFY(report.LoadFromFile("colchetes.lrf"));
     const QString pdf = m_out.filePath("colchetes.pdf");
     QVERIFY(report.ExportPdf(pdf));
-    QCOMPARE(printedLines(pdf), QStringList{"[nota] Ana usa filtro fino]"});
+    QCOMPARE(printedLines(pdf), QStringList({"[nota] Ana usa filtro fino]"}));
 }
 
 void TestReport::readmeExampleRunsAsWritten() {
