@@ -1,7 +1,7 @@
 #include "shell/paginacirurgias.h"
 
+#include "componentes/cabecalhodepagina.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/cabecalhodepagina.h"
 #include "shell/caixadesalas.h"
 #include "shell/cirurgiasdodia.h"
 
