@@ -1,5 +1,6 @@
 #include "views/exames/paineisdeexames.h"
 
+#include "componentes/rodapedagrade.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/rest.h"
@@ -7,7 +8,6 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/carregarexames.h"
 #include "views/exames/examescontroller.h"
-#include "views/exames/rodapedagrade.h"
 
 #include <QComboBox>
 #include <QHeaderView>
