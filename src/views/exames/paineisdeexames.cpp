@@ -81,7 +81,7 @@ private:
 TPaineisDeExames::TPaineisDeExames(TExamesController& controller, QObject* parent)
     : QObject(parent), m_controller(controller) {
     mExames = NovaTabelaDeExames(this, true);
-    connect(mExames, &TMemoryTable::beforePost, this, &TPaineisDeExames::mExamesBeforePost);
+    mExames->setSaveHook([this] { return mExamesBeforePost(); });
 }
 
 QWidget* TPaineisDeExames::CriarGrid(const char* nome, QWidget* parent) {
@@ -177,7 +177,8 @@ void TPaineisDeExames::Apagar() {
     m_controller.Apagar_Exame(mExames->field("id").asInteger(), *mExames);
 }
 
-void TPaineisDeExames::mExamesBeforePost() {
-    m_controller.Salvar_Exame(mExames->field("id").asInteger(), mExames->field("data").asDate(),
-                              mExames->field("descricao").asString());
+bool TPaineisDeExames::mExamesBeforePost() {
+    return m_controller.Salvar_Exame(mExames->field("id").asInteger(),
+                                     mExames->field("data").asDate(),
+                                     mExames->field("descricao").asString());
 }
