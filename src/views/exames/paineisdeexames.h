@@ -50,7 +50,7 @@ private:
     void Abrir();
     void Salvar();
     void Apagar();
-    void mExamesBeforePost();
+    bool mExamesBeforePost();
 
     TExamesController& m_controller;
     // The patient whose rows the table holds; 0 for none.
