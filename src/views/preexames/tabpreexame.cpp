@@ -2,6 +2,7 @@
 
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
+#include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/calcularidade.h"
 #include "core/getresterror.h"
@@ -86,8 +87,8 @@ TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, std::function<void(
 QWidget* TTabPreExame::CriarCabecalho() {
     auto* cabecalho = new QWidget(this);
     auto* layout = new QHBoxLayout(cabecalho);
-    btnConsultasAtualizarPreExame = new QPushButton("Atualizar", cabecalho);
-    btnConsultasAtualizarPreExame->setObjectName("btnConsultasAtualizarPreExame");
+    btnConsultasAtualizarPreExame =
+        NovoBotao(cabecalho, "btnConsultasAtualizarPreExame", "Atualizar");
     ckPreExamesSituacaoAtendimento = new TComboCheckBox(cabecalho);
     ckPreExamesSituacaoAtendimento->setObjectName("ckPreExamesSituacaoAtendimento");
     ckPreExamesSituacaoAtendimento->AddItems(SituacoesDoPreExame);
@@ -159,8 +160,7 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
         botaoDeTipo("btnPreExameTonometriaAplanacao", "Aplanação", pagina);
     btnPreExameTonometriaPascal = botaoDeTipo("btnPreExameTonometriaPascal", "Pascal", pagina);
     btnPreExameTonometriaTonoPen = botaoDeTipo("btnPreExameTonometriaTonoPen", "Tono-Pen", pagina);
-    btnPreExameSalvar = new QPushButton("Salvar", pagina);
-    btnPreExameSalvar->setObjectName("btnPreExameSalvar");
+    btnPreExameSalvar = NovoBotao(pagina, "btnPreExameSalvar", "Salvar");
     btnPreExameSalvar->setEnabled(false);
     PreExameAR_Esf_OD = campo("PreExameAR_Esf_OD", pagina);
     PreExameAR_Cil_OD = campo("PreExameAR_Cil_OD", pagina);
@@ -235,11 +235,11 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
 QWidget* TTabPreExame::CriarPaginaExames() {
     auto* pagina = new QWidget(this);
     pagina->setObjectName("tabPreExamesExame");
-    btnPreExameInserirArquivos = new QPushButton("Inserir arquivos", pagina);
-    btnPreExameInserirArquivos->setObjectName("btnPreExameInserirArquivos");
+    btnPreExameInserirArquivos =
+        NovoBotao(pagina, "btnPreExameInserirArquivos", "Inserir arquivos");
     btnPreExameInserirArquivos->setEnabled(false);
-    btnPreExamesAbrirTodosOsExames = new QPushButton("Abrir todos os exames", pagina);
-    btnPreExamesAbrirTodosOsExames->setObjectName("btnPreExamesAbrirTodosOsExames");
+    btnPreExamesAbrirTodosOsExames =
+        NovoBotao(pagina, "btnPreExamesAbrirTodosOsExames", "Abrir todos os exames");
     pnlPreExameUpload = new TPainelAviso("pnlPreExameUpload", {}, pagina);
     m_exames.pnlPreExameUpload = pnlPreExameUpload;
 

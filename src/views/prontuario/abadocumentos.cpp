@@ -1,5 +1,6 @@
 #include "views/prontuario/abadocumentos.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
 #include "core/signinstate.h"
@@ -223,9 +224,9 @@ QWidget* TAbaDocumentos::CriarEditor() {
     Pintar(m_pnlDocumento);
     m_pnlDocumento->hide();
 
-    m_btnApagar = nomeado(new QPushButton("Apagar", m_pnlDocumento), nomes.btnApagar);
-    m_btnSalvar = nomeado(new QPushButton("Salvar", m_pnlDocumento), nomes.btnSalvar);
-    btnImprimir = nomeado(new QPushButton("Imprimir", m_pnlDocumento), nomes.btnImprimir);
+    m_btnApagar = NovoBotao(m_pnlDocumento, nomes.btnApagar, "Apagar");
+    m_btnSalvar = NovoBotao(m_pnlDocumento, nomes.btnSalvar, "Salvar");
+    btnImprimir = NovoBotao(m_pnlDocumento, nomes.btnImprimir, "Imprimir");
     btnImprimirMenu = nomeado(new QToolButton(m_pnlDocumento), nomes.btnImprimirMenu);
     btnImprimirMenu->setArrowType(Qt::DownArrow);
     PopupMenu = nomeado(new QMenu(this), nomes.popupMenu);

@@ -2,6 +2,7 @@
 // the select and delete buttons, and the title and date, which are stored when left.
 #include "views/prontuario/frmprescricao.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -92,9 +93,9 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
     pagina.edtTitulo->setAlignment(Qt::AlignCenter);
     pagina.edtTitulo->setGeometry(60, 65, LarguraDaPagina - 120, 30);
 
-    pagina.btnImprimir = nomeado(new QPushButton("Imprimir", pagina.pnlButtons), "btnImprimir");
+    pagina.btnImprimir = NovoBotao(pagina.pnlButtons, "btnImprimir", "Imprimir");
     pagina.btnImprimir->setGeometry(LarguraDaPagina - 102, 10, 94, 40);
-    pagina.btnApagar = nomeado(new QPushButton("Apagar", pagina.pnlButtons), "btnApagar");
+    pagina.btnApagar = NovoBotao(pagina.pnlButtons, "btnApagar", "Apagar");
     pagina.btnApagar->setGeometry(LarguraDaPagina - 204, 10, 94, 40);
     pagina.btnSelecionar = nomeado(new QToolButton(pagina.pnlButtons), "btnSelecionar");
     pagina.btnSelecionar->setCheckable(true);
@@ -239,7 +240,7 @@ QWidget* TfrmPrescricao::CriarLinha(TPaginas tipo, QWidget* parent, const QStrin
                                     QLineEdit*& edit, QPlainTextEdit*& memo) {
     const bool exames = tipo == TPaginas::Exames;
     auto* linha = nomeado(new QWidget(parent), exames ? "pnlExame" : "pnlMedicamento");
-    apagar = nomeado(new QPushButton(linha), "btnApagar");
+    apagar = NovoBotao(linha, "btnApagar", {});
     apagar->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     apagar->setFixedSize(exames ? 36 : 34, 34);
     apagar->setFocusPolicy(Qt::NoFocus);

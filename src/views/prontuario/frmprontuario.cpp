@@ -1,6 +1,7 @@
 // The record window's controls, built once when it is created.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prontuario.h"
@@ -148,8 +149,7 @@ QWidget* TfrmProntuario::CriarCabecalho() {
     lblProfissao = nomeado(new QLabel(barra), "lblProfissao");
     lblHpp = nomeado(new QLabel(barra), "lblHpp");
     lblHpp->setWordWrap(true);
-    Panel1 = nomeado(new QPushButton("Prescrição", barra), "Panel1");
-    Panel1->setAutoDefault(false);
+    Panel1 = NovoBotao(barra, "Panel1", "Prescrição");
     connect(Panel1, &QPushButton::clicked, this, &TfrmProntuario::AbrirPrescricao);
 
     auto* layout = new QHBoxLayout(barra);
@@ -301,8 +301,8 @@ QWidget* TfrmProntuario::CriarRefracao() {
     cbOculosObservacoes = nomeado(new QComboBox(pnl02), "cbOculosObservacoes");
     cbOculosObservacoes->setEditable(true);
     cbOculosObservacoes->lineEdit()->setMaxLength(360);
-    Button1 = nomeado(new QPushButton("Cartão", pnl02), "Button1");
-    Button2 = nomeado(new QPushButton("A5", pnl02), "Button2");
+    Button1 = NovoBotao(pnl02, "Button1", "Cartão");
+    Button2 = NovoBotao(pnl02, "Button2", "A5");
 
     auto* grade = new QGridLayout(pnl02);
     grade->setContentsMargins(0, 4, 0, 4);
@@ -348,7 +348,7 @@ QWidget* TfrmProntuario::CriarTonometria() {
     edtTonometriaOD->setAlignment(Qt::AlignRight);
     edtTonometriaOE->setAlignment(Qt::AlignRight);
     UsarMascaraHorario(edtTonometriaHorario);
-    auto* sopro = new QPushButton("Sopro", bloco);
+    auto* sopro = NovoBotao(bloco, "btnSopro", "Sopro");
     sopro->setFocusPolicy(Qt::NoFocus);
     auto* grade = new QGridLayout(bloco);
     grade->setContentsMargins(0, 0, 0, 0);
@@ -367,16 +367,15 @@ QWidget* TfrmProntuario::CriarTonometria() {
 QWidget* TfrmProntuario::CriarRodape() {
     auto* rodape = new QWidget(this);
     lblBloqueio = nomeado(new QLabel(rodape), "lblBloqueio");
-    btnSalvar = nomeado(new QPushButton("Salvar", rodape), "btnSalvar");
-    btnExames = nomeado(new QPushButton("Fazer exames", rodape), "btnExames");
-    btnConcluir = nomeado(new QPushButton("Concluir", rodape), "btnConcluir");
-    btnFechar = nomeado(new QPushButton("Fechar", rodape), "btnFechar");
+    btnSalvar = NovoBotao(rodape, "btnSalvar", "Salvar");
+    btnExames = NovoBotao(rodape, "btnExames", "Fazer exames");
+    btnConcluir = NovoBotao(rodape, "btnConcluir", "Concluir");
+    btnFechar = NovoBotao(rodape, "btnFechar", "Fechar");
     auto* layout = new QHBoxLayout(rodape);
     layout->addWidget(lblBloqueio);
     layout->addStretch();
     for (QPushButton* b : {btnSalvar, btnExames, btnConcluir, btnFechar}) {
         b->setMinimumWidth(140);
-        b->setAutoDefault(false);
         layout->addWidget(b);
     }
     connect(btnSalvar, &QPushButton::clicked, this, [this] {
