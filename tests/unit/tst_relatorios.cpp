@@ -97,23 +97,26 @@ void TestRelatorios::receitaEmVariasFolhas() {
               QString("Assinatura e carimbo do médico")})
             QVERIFY2(texto.contains(deve), qPrintable(deve + " not on:\n" + texto));
         impressas += int(folha.filter(QRegularExpression("^Remédio \\d+$")).size());
-        // Each sheet's lines stand under their route's heading, repeated at the top.
-        const qsizetype primeira =
-            folha.indexOf(folha.filter(QRegularExpression("^Remédio")).value(0));
-        QVERIFY2(primeira > 0 && folha.at(primeira - 1).startsWith("Uso "), qPrintable(texto));
+        // Under the page header, each sheet goes on under its route's heading, repeated there
+        // when the route's lines go on from the sheet before.
+        const qsizetype paciente = folha.indexOf(folha.filter("Paciente:").value(0));
+        QVERIFY2(paciente >= 0 && folha.value(paciente + 1).startsWith("Uso "), qPrintable(texto));
     }
     QCOMPARE(impressas, linhas);
 }
 
 void TestRelatorios::documentoLongo_data() {
     QTest::addColumn<QString>("modelo");
-    for (const char* modelo :
-         {"atestado_A5.lrf", "atestado_A4.lrf", "laudo_A5.lrf", "laudo_A4.lrf"})
-        QTest::newRow(modelo) << modelo;
+    QTest::addColumn<int>("folhas"); // 40 lines fill an A4 sheet's body, not an A5 one's
+    for (const char* modelo : {"atestado_A5.lrf", "laudo_A5.lrf"})
+        QTest::newRow(modelo) << modelo << 2;
+    for (const char* modelo : {"atestado_A4.lrf", "laudo_A4.lrf"})
+        QTest::newRow(modelo) << modelo << 1;
 }
 
 void TestRelatorios::documentoLongo() {
     QFETCH(QString, modelo);
+    QFETCH(int, folhas);
     ReportFolder pasta;
     pasta.write(modelo, Modelo(modelo));
     QStringList texto;
@@ -134,9 +137,9 @@ void TestRelatorios::documentoLongo() {
     QVERIFY(relatorio.LoadFromFile(modelo));
     const QString pdf = m_saida.filePath("documento.pdf");
     QVERIFY(relatorio.ExportPdf(pdf));
-    const QList<QStringList> folhas = Folhas(pdf);
-    QVERIFY(folhas.size() >= 2);
-    for (const QStringList& folha : folhas) {
+    const QList<QStringList> impressas = Folhas(pdf);
+    QCOMPARE(impressas.size(), folhas);
+    for (const QStringList& folha : impressas) {
         const QString tudo = folha.join(u'\n');
         for (const QString& deve :
              {QString("Atestado médico"), QString("Ana Lúcia Prado"),

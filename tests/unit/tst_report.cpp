@@ -479,7 +479,7 @@ void TestReport::readmeExampleRunsAsWritten() {
     QFile readme(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/README.md"));
     QVERIFY(readme.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(readme.readAll());
-    const qsizetype inicio = texto.indexOf("```xml\n");
+    const qsizetype inicio = texto.indexOf("```xml\n", texto.indexOf("## Example"));
     QVERIFY(inicio >= 0);
     const qsizetype fim = texto.indexOf("```", inicio + 7);
     m_folder->write("exemplo.lrf", texto.mid(inicio + 7, fim - inicio - 7).toUtf8());
