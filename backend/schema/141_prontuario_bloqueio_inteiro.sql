@@ -18,6 +18,8 @@ as $$
       join public.agendamentos g on g.id = r.agendamento_id
      where r.id = prontuario
 $$;
+revoke all on function public.prontuario_editavel(bigint) from public, anon;
+grant execute on function public.prontuario_editavel(bigint) to authenticated;
 
 -- Nobody moves a record: it stays with its appointment, patient and agenda. Statements made
 -- outside a request (the owner's SQL) carry no caller and pass; so does the appointment's own
@@ -55,6 +57,11 @@ declare
 begin
     new.versao := 0;
     if auth.uid() is null then
+        return new;
+    end if;
+    -- A record the appointment has already: the unique key answers, as another station's pre-exam
+    -- expects (it reads that record instead).
+    if exists (select 1 from public.prontuario where agendamento_id = new.agendamento_id) then
         return new;
     end if;
     select * into g from public.agendamentos where id = new.agendamento_id;

@@ -20,6 +20,8 @@ as $$
              and now() <= (criado_em::date + interval '36 hours') at time zone public.clinic_zone()
     end
 $$;
+revoke all on function public.documento_editavel(bigint, uuid, timestamptz) from public, anon;
+grant execute on function public.documento_editavel(bigint, uuid, timestamptz) to authenticated;
 
 create function public.documento_do_prontuario_bloqueio() returns trigger
 language plpgsql

@@ -73,6 +73,7 @@ QString TestSchemaProntuario::NovoProntuario(int dias) {
         .pacienteId(paciente)
         .agendaId(agenda)
         .userId(dono.id)
+        .membro("paciente_nome", "Paula")
         .insert();
 }
 
