@@ -416,6 +416,7 @@ void TestFrmPrescricaoGui::fecharENumeroDePaginaSemQuebrar() {
                         Qt::Key_Escape);
         QVERIFY(!janela->isVisible());
         QCOMPARE(Linhas("medicamento = 'Digitado e apagado'"), QString());
+        janela.reset();
 
         // A line that names no page stands on the first one.
         auto outra = Abrir(&TfrmPrescricao::AbrirExamesPorPaciente, "2000000001");

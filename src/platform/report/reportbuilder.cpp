@@ -132,7 +132,8 @@ void TReportBuilder::PrintSection(const TReportTemplate::Section& section) {
             const TReportBand* header = section.groupHeaders.at(g);
             if (header->visible)
                 Place(Render(header, int(g + 1)));
-            m_openHeaders.append({header->visible && header->repeat ? header : nullptr, int(g + 1)});
+            m_openHeaders.append(
+                {header->visible && header->repeat ? header : nullptr, int(g + 1)});
         }
         PrintRows(section.master);
         for (const TReportBand* detail : section.details) {
@@ -169,8 +170,8 @@ void TReportBuilder::KeepHeadersWithRow(const TReportTemplate::Section& section,
         return; // Place breaks the page for the headers themselves
     const BandRender row = Render(section.master, 0);
     // A row that may be cut needs one line of room; any other row, all of it.
-    const qreal needed = row.splittable.contains(true) ? std::min(row.height, FindFirstLine(row))
-                                                       : row.height;
+    const qreal needed =
+        row.splittable.contains(true) ? std::min(row.height, FindFirstLine(row)) : row.height;
     if (height + needed > available + epsilon)
         NewPage();
 }
@@ -180,7 +181,8 @@ qreal TReportBuilder::FindFirstLine(const BandRender& render) {
     qreal first = render.height;
     for (qsizetype i = 0; i < render.items.size(); ++i)
         if (render.splittable.at(i) && render.items.at(i).lineTops.size() > 1)
-            first = std::min(first, render.items.at(i).rect.top() + render.items.at(i).lineTops.at(1));
+            first =
+                std::min(first, render.items.at(i).rect.top() + render.items.at(i).lineTops.at(1));
     return first;
 }
 
