@@ -11,6 +11,7 @@
 #include "shell/filtros.h"
 #include "shell/frmmain.h"
 #include "shell/quadroagendas.h"
+#include "support/controle.h"
 #include "support/gridsdoquadro.h"
 #include "support/logindriver.h"
 #include "support/mediana.h"
@@ -98,7 +99,7 @@ int main(int argc, char* argv[]) {
     window.resize(1920, 1080);
     window.show();
     for (int k = 4; k < Agendas; ++k)
-        window.ckFiltroListaAgendas->item(k)->setCheckState(Qt::Checked);
+        Controle<QListWidget>(window, "ckFiltroListaAgendas")->item(k)->setCheckState(Qt::Checked);
     TQuadroAgendas* pagina = window.findChild<TQuadroAgendas*>("tabConsultas");
     const QVector<TMCStringGrid*> grids = GridsDoQuadro(&window);
     if (grids.size() != Agendas) {
@@ -115,16 +116,18 @@ int main(int argc, char* argv[]) {
     int maisConstrucoes = 0;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         // Always a real change: the other of the two seeded days.
-        const QDate alvo = window.calendario->selectedDate() == dia ? dia.addDays(1) : dia;
+        const QDate alvo = Controle<QCalendarWidget>(window, "calendario")->selectedDate() == dia
+                               ? dia.addDays(1)
+                               : dia;
         QElapsedTimer relogio;
 
         // The whole path as the user meets it: the calendar's change, then the paint.
         std::fill(construcoes.begin(), construcoes.end(), 0);
         relogio.start();
-        window.calendario->setSelectedDate(alvo);
+        Controle<QCalendarWidget>(window, "calendario")->setSelectedDate(alvo);
         window.repaint();
         total << Ms(relogio);
-        if (window.calendario->selectedDate() != alvo) {
+        if (Controle<QCalendarWidget>(window, "calendario")->selectedDate() != alvo) {
             out << "the calendar did not move\n";
             return 1;
         }
@@ -133,9 +136,9 @@ int main(int argc, char* argv[]) {
 
         // The same reload step by step, to split requests from the client's work.
         const QDate outro = alvo.addDays(alvo == dia ? 1 : -1);
-        window.calendario->blockSignals(true);
-        window.calendario->setSelectedDate(outro);
-        window.calendario->blockSignals(false);
+        Controle<QCalendarWidget>(window, "calendario")->blockSignals(true);
+        Controle<QCalendarWidget>(window, "calendario")->setSelectedDate(outro);
+        Controle<QCalendarWidget>(window, "calendario")->blockSignals(false);
         relogio.restart();
         const RestResponse agendamentos =
             RestGet(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, outro));

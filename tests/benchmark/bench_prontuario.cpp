@@ -8,6 +8,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
@@ -157,9 +158,9 @@ int main(int argc, char* argv[]) {
         janela.show();
         janela.repaint();
         cliente << Ms(relogio);
-        if (janela.mAgendamentos->recordCount() != Visitas) {
-            out << "expected " << Visitas << " visits, got " << janela.mAgendamentos->recordCount()
-                << "\n";
+        if (Controle<TMemoryTable>(janela, "mAgendamentos")->recordCount() != Visitas) {
+            out << "expected " << Visitas << " visits, got "
+                << Controle<TMemoryTable>(janela, "mAgendamentos")->recordCount() << "\n";
             return 1;
         }
     }

@@ -11,6 +11,7 @@
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
+#include "support/tabelasdaaba.h"
 #include "support/testbackend.h"
 #include "views/prontuario/abadocumentos.h"
 
@@ -123,16 +124,16 @@ void TestAbaDocumentosGui::Clicar(const char* grade, int linha) {
 }
 
 int TestAbaDocumentosGui::LinhaDoTitulo(const QString& titulo) const {
-    for (int i = 0; i < aba->mDocumentos->recordCount(); ++i)
-        if (aba->mDocumentos->record(i).asString("titulo") == titulo)
+    for (int i = 0; i < EmitidosDaAba(aba)->recordCount(); ++i)
+        if (EmitidosDaAba(aba)->record(i).asString("titulo") == titulo)
             return i;
     return -1;
 }
 
 void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
     QVERIFY(Abrir(TTipoDocumento::Atestado));
-    QCOMPARE(aba->mTemplates->recordCount(), 1);
-    QCOMPARE(aba->mDocumentos->recordCount(), 0);
+    QCOMPARE(ModelosDaAba(aba)->recordCount(), 1);
+    QCOMPARE(EmitidosDaAba(aba)->recordCount(), 0);
     auto* painel = Controle<QWidget>(aba, "pnlAtestado");
     QVERIFY(!painel->isVisible());
 
@@ -163,7 +164,7 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
     // The issued list was read again and holds it, with its issuer's initials.
     const int linha = LinhaDoTitulo("Comparecimento d'olhos");
     QVERIFY(linha >= 0);
-    QCOMPARE(aba->mDocumentos->record(linha).asString("abreviatura"), "BL");
+    QCOMPARE(EmitidosDaAba(aba)->record(linha).asString("abreviatura"), "BL");
     QVERIFY(painel->isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/frmmain.h"
+#include "support/controle.h"
 #include "support/grade.h"
 #include "support/logindriver.h"
 #include "support/onnextmodal.h"
@@ -101,7 +102,7 @@ void TestAlterarHorarios::opensEveningHoursAndClosesAMorningTime() {
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     // The board shows this test's agenda alone.
-    QListWidget* filtro = janela.ckFiltroListaAgendas;
+    QListWidget* filtro = Controle<QListWidget>(janela, "ckFiltroListaAgendas");
     const QList<QListWidgetItem*> minha = filtro->findItems(nome, Qt::MatchExactly);
     QCOMPARE(minha.size(), 1);
     minha[0]->setCheckState(Qt::Checked);

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
 #include "shell/quadroagendas.h"
+#include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
@@ -97,7 +98,7 @@ void TestAtendimentoFlow::AbrirPreExame() {
     quadro = std::make_unique<TQuadroAgendas>();
     QVERIFY(quadro->GetAgendamentos(QDate::currentDate()));
     pagina = std::make_unique<TTabPreExame>(
-        quadro->mAgendamentos, [] {}, QPixmap(), exames);
+        Controle<TMemoryTable>(quadro, "mAgendamentos"), [] {}, QPixmap(), exames);
     pagina->resize(1200, 700);
     pagina->show();
     QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "shell/filtros.h"
 #include "shell/quadroagendas.h"
+#include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/logindriver.h"
 #include "support/settingsfolder.h"
@@ -84,7 +85,7 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     QVERIFY(quadro.GetAgendamentos(QDate::currentDate()));
     const TExamesController exames;
     TTabAtendimentos pagina(
-        quadro.mAgendamentos, [] {}, QPixmap(), exames);
+        Controle<TMemoryTable>(quadro, "mAgendamentos"), [] {}, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));

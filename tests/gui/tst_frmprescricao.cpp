@@ -261,7 +261,7 @@ void TestFrmPrescricaoGui::pacienteDesconhecido() {
     QVERIFY2(mostradas[0].text.contains("medicamentos"), qPrintable(mostradas[0].text));
     QCOMPARE(mostradas[1].text, "Erro ao inserir medicamento. Tente novamente.");
     QVERIFY(Paginas(janela.get()).isEmpty());
-    QVERIFY(janela->mRxMedicamentos->isEmpty());
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->isEmpty());
 }
 
 void TestFrmPrescricaoGui::examesPorGrupo() {
@@ -289,7 +289,7 @@ void TestFrmPrescricaoGui::examesPorGrupo() {
     paginas = Paginas(janela.get(), "ScrollBoxExames");
     QCOMPARE(paginas.size(), 2);
     QCOMPARE(Textos<QLineEdit>(paginas[1], "edtExame"), QStringList{"G1"});
-    QCOMPARE(janela->mRxExames->recordCount(), 4);
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 4);
     QCOMPARE(Textos<QToolButton>(janela.get(), "btnSelecionar"),
              (QStringList{"Selecionar", "Selecionar"}));
 }
@@ -312,7 +312,7 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
     TPaineisDeExames exames{examesController};
     TPaginaPacientes pagina(controller, exames);
     TPaginaPacientes::Carregar_PacienteListaAgendamentos(
-        *pagina.mPacientesListaAgendamentos,
+        *Controle<TMemoryTable>(pagina, "mPacientesListaAgendamentos"),
         QStringLiteral(R"([{"id":1,"paciente_id":%1,"paciente_nome":"Outra Paciente","date":"%2",)"
                        R"("horario":"10:00:00"}])")
             .arg(outro, Dia(0))
@@ -327,7 +327,8 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
         // Page 1 is the new one; the line goes there, stored without a consultation.
         Clicar(Controle<QTableView>(janela, "gridTemplatesMedicamentos"), 0);
     });
-    auto* modelo = qobject_cast<TMemoryTableModel*>(pagina.gridPacientesListaAgendamentos->model());
+    auto* modelo = qobject_cast<TMemoryTableModel*>(
+        Controle<QTableView>(pagina, "gridPacientesListaAgendamentos")->model());
     QVERIFY(modelo->triggerAction(modelo->index(0, modelo->columnOf("medicamentos"))));
     QCOMPARE(paginas, 0);
     QCOMPARE(data, QDate::currentDate().toString("dd/MM/yyyy"));

@@ -17,6 +17,7 @@
 #include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
+#include "support/tabelasdaaba.h"
 #include "support/testbackend.h"
 #include "views/prontuario/abadocumentos.h"
 #include "views/prontuario/frmprescricao.h"
@@ -231,7 +232,7 @@ TAbaDocumentos* TestFrmPrescricaoImpressaoGui::DocumentoDoTemplate(TfrmPrescrica
     const bool atestado = documentos->Tipo() == TTipoDocumento::Atestado;
     Clicar(
         Controle<QTableView>(documentos, atestado ? "gridTemplateAtestados" : "gridTemplateLaudos"),
-        LinhaDe(documentos->mTemplates, "titulo", titulo));
+        LinhaDe(ModelosDaAba(documentos), "titulo", titulo));
     return documentos;
 }
 
@@ -263,7 +264,7 @@ void TestFrmPrescricaoImpressaoGui::atestadoDeTemplateGuardadoAntesDeImprimir() 
                          .toString(QDate::currentDate(), "dd 'de' MMMM 'de' yyyy")})
         QVERIFY2(texto.contains(parte), qPrintable(parte + " not in\n" + texto));
     // The issued list was read again and holds it.
-    QVERIFY(LinhaDe(aba->mDocumentos, "titulo", "Comparecimento") >= 0);
+    QVERIFY(LinhaDe(EmitidosDaAba(aba), "titulo", "Comparecimento") >= 0);
 
     // Printed again: the same row is changed.
     auto* memo = Controle<QPlainTextEdit>(aba, "mmAtestadoTexto");
@@ -295,7 +296,7 @@ void TestFrmPrescricaoImpressaoGui::documentoBloqueadoImprimeSemEnviar() {
     auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
     auto* aba = Controle<TAbaDocumentos>(janela.get(), "abaAtestados");
     Clicar(Controle<QTableView>(aba, "gridAtestados"),
-           LinhaDe(aba->mDocumentos, "titulo", "Atestado de ontem"));
+           LinhaDe(EmitidosDaAba(aba), "titulo", "Atestado de ontem"));
     QVERIFY(aba->Bloqueado());
     // Changed elsewhere meanwhile: a request would overwrite it.
     QVERIFY(db.exec("update prontuario_atestados set texto = 'Mudado por fora' where titulo = "
@@ -307,7 +308,8 @@ void TestFrmPrescricaoImpressaoGui::documentoBloqueadoImprimeSemEnviar() {
     QCOMPARE(Atestados("id || titulo || texto || cid || data"), antes);
     QVERIFY(PdfText(UmaSaida().pdfPath).contains("Repouso de um dia."));
     // The lists were read again.
-    QCOMPARE(aba->mDocumentos->record(LinhaDe(aba->mDocumentos, "titulo", "Atestado de ontem"))
+    QCOMPARE(EmitidosDaAba(aba)
+                 ->record(LinhaDe(EmitidosDaAba(aba), "titulo", "Atestado de ontem"))
                  .asString("texto"),
              "Mudado por fora");
     db.exec("update prontuario_atestados set texto = 'Repouso de um dia.' where titulo = "
@@ -349,7 +351,7 @@ void TestFrmPrescricaoImpressaoGui::menusAbaixoDaSetaMostramA5EA4() {
         QVERIFY(PdfText(saida.pdfPath).contains(caso.template_));
         // Stored before the preview, and listed after it.
         QVERIFY(aba->Documento().Id > 0);
-        QVERIFY(LinhaDe(aba->mDocumentos, "id", QString::number(aba->Documento().Id)) >= 0);
+        QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(aba->Documento().Id)) >= 0);
     }
     db.exec("delete from prontuario_atestados where paciente_id = $1 and titulo = "
             "'Comparecimento'",
@@ -366,7 +368,7 @@ void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
     QTest::mouseClick(paginas[1]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
     QCOMPARE(janela->MedicamentosPaginaSelecionada, 2);
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
-    QCOMPARE(janela->mRxMedicamentos->recordCount(), 5);
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->recordCount(), 5);
 
     // A posology being typed is printed as typed.
     janela->activateWindow();
@@ -387,8 +389,8 @@ void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
     QCOMPARE(texto.count("Uso tópico"), 1);
     QVERIFY(!texto.contains("Colírio A"));
     QVERIFY(!texto.contains("Lubrificante"));
-    QVERIFY(!janela->mRxMedicamentos->isFiltered());
-    QCOMPARE(janela->mRxMedicamentos->recordCount(), 5);
+    QVERIFY(!Controle<TMemoryTable>(janela, "mRxMedicamentos")->isFiltered());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->recordCount(), 5);
     QCOMPARE(db.scalar("select posologia from prontuario_medicamentos where paciente_id = $1 and "
                        "medicamento = 'Timolol'",
                        {paciente}),
@@ -428,8 +430,8 @@ void TestFrmPrescricaoImpressaoGui::paginaDeExamesComSeuTituloESuaData() {
                              "Ambos os olhos", "02 de março de 2026"}),
              qPrintable(texto));
     QVERIFY(!texto.contains("Retinografia"));
-    QVERIFY(!janela->mRxExames->isFiltered());
-    QCOMPARE(janela->mRxExames->recordCount(), 2);
+    QVERIFY(!Controle<TMemoryTable>(janela, "mRxExames")->isFiltered());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 2);
 }
 
 void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
@@ -443,7 +445,7 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
     Dialogs::takeShown();
     // Stored before the print failed, and listed.
     QVERIFY(aba->Documento().Id > 0);
-    QVERIFY(LinhaDe(aba->mDocumentos, "id", QString::number(aba->Documento().Id)) >= 0);
+    QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(aba->Documento().Id)) >= 0);
 
     // A page's print leaves its table as it was.
     janela->ExamesPaginaSelecionada = -1;
@@ -455,8 +457,8 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
         ShownTexts(Dialogs::Kind::Error),
         QStringList{"Modelo de relatório não encontrado: relatorios/solicitacao_exames_A5.lrf"});
     Dialogs::takeShown();
-    QVERIFY(!janela->mRxExames->isFiltered());
-    QCOMPARE(janela->mRxExames->recordCount(), 1);
+    QVERIFY(!Controle<TMemoryTable>(janela, "mRxExames")->isFiltered());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 1);
     QDir::setCurrent(modelos->path());
     db.exec("delete from prontuario_atestados where id = $1",
             {QString::number(aba->Documento().Id)});

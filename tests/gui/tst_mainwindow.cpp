@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "shell/paginacirurgias.h"
+#include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
@@ -177,7 +178,8 @@ void TestMainWindow::pagesInOrder() {
         QCOMPARE(named<QTabWidget>(*window, "pgControl")->widget(i)->objectName(),
                  expected[i].second);
     }
-    QVERIFY(window->tabCirurgias->isAncestorOf(window->findChild<QLabel*>("pnlCirurgiasTop")));
+    QVERIFY(Controle<TPaginaCirurgias>(window, "tabCirurgias")
+                ->isAncestorOf(window->findChild<QLabel*>("pnlCirurgiasTop")));
     auto* payments = window->findChild<QPushButton*>("Button3");
     QVERIFY(payments && named(*window, "tabFaturamento")->isAncestorOf(payments));
     QCOMPARE(payments->text(), "Lista de pagamentos");

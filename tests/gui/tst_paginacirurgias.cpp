@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "shell/frmmain.h"
+#include "support/controle.h"
 #include "support/grade.h"
 #include "support/logindriver.h"
 #include "support/pdf.h"
@@ -108,11 +109,12 @@ void TestPaginaCirurgias::cleanup() {
 }
 
 void TestPaginaCirurgias::Pagina(const QString& titulo) {
-    QTabBar* bar = window->pgControl->tabBar();
+    auto* paginas = Controle<QTabWidget>(window, "pgControl");
+    QTabBar* bar = paginas->tabBar();
     for (int i = 0; i < bar->count(); ++i)
         if (bar->tabText(i) == titulo)
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    QCOMPARE(window->pgControl->tabText(window->pgControl->currentIndex()), titulo);
+    QCOMPARE(paginas->tabText(paginas->currentIndex()), titulo);
 }
 
 QStringList TestPaginaCirurgias::Linhas() const {

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "shell/frmmain.h"
+#include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
@@ -91,9 +92,10 @@ void TestPaginaEstoque::listsTheExpiringBatches() {
     frmmain::frmMain = &janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTabBar* bar = janela.pgControl->tabBar();
+    auto* paginas = Controle<QTabWidget>(janela, "pgControl");
+    QTabBar* bar = paginas->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
-    QCOMPARE(janela.pgControl->tabText(janela.pgControl->currentIndex()), "Estoque");
+    QCOMPARE(paginas->tabText(paginas->currentIndex()), "Estoque");
 
     const QDate hoje = QDate::currentDate();
     const auto linha = [&](const QString& lote, int dias, const QString& status) {

@@ -5,9 +5,11 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/tabelasdaaba.h"
 #include "views/prontuario/abadocumentos.h"
 
 #include <QLineEdit>
@@ -138,8 +140,8 @@ void TestAbaDocumentos::leituras() {
 
     // Newest first, each with its issuer's initials.
     QStringList linhas;
-    for (int i = 0; i < aba->mDocumentos->recordCount(); ++i) {
-        const TRecordView r = aba->mDocumentos->record(i);
+    for (int i = 0; i < EmitidosDaAba(aba.get())->recordCount(); ++i) {
+        const TRecordView r = EmitidosDaAba(aba.get())->record(i);
         linhas << r.asString("titulo") + '|' + r.asString("abreviatura");
     }
     QCOMPARE(linhas, (QStringList{"De hoje|CL", "Do meio|", "Antigo|AS"}));

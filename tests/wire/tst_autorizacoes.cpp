@@ -281,7 +281,7 @@ void TestAutorizacoes::deletingAnAuthorisedProcedure() {
     QCOMPARE(server->requests.size(), 1);
     QCOMPARE(linha(server->request(0)), "DELETE /rest/v1/agendamentos_autorizacoes?id=eq.900");
     QCOMPARE(server->request(0).headers.value("prefer"), "return=representation");
-    QCOMPARE(Column(frm->mProcedimentosAutorizados, "id"), ficam);
+    QCOMPARE(Column(Controle<TMemoryTable>(frm, "mProcedimentosAutorizados"), "id"), ficam);
     QCOMPARE(Dialogs::takeShown().size(), status == 200 ? 0 : 1);
     // "Receber" and "Salvar" send nothing.
     server->requests.clear();

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
 #include "support/showntexts.h"
@@ -263,7 +264,7 @@ void TestExamesControllerWire::apagar() {
                                             : "Deseja apagar o exame b.pdf?"});
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
-    QCOMPARE(paineis->mExames->recordCount(),
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->recordCount(),
              pedidos.contains("DELETE /rest/v1/exames?id=eq.31") ? 1 : 2);
 }
 

@@ -219,10 +219,12 @@ void TestFrmPrescricaoWire::tituloDaPagina2() {
             "&pagina=eq.2",
             Cabecalhos(true), R"({"titulo" : "Controle especial"})");
     // Only page 2's line takes the title.
-    QVERIFY(janela->mRxMedicamentos->locate("id", 32));
-    QCOMPARE(janela->mRxMedicamentos->field("titulo").asString(), "Controle especial");
-    QVERIFY(janela->mRxMedicamentos->locate("id", 31));
-    QCOMPARE(janela->mRxMedicamentos->field("titulo").asString(), "Receita");
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->locate("id", 32));
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->field("titulo").asString(),
+             "Controle especial");
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->locate("id", 31));
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->field("titulo").asString(),
+             "Receita");
 }
 
 void TestFrmPrescricaoWire::semConsultaPelosIds() {
@@ -299,7 +301,7 @@ void TestFrmPrescricaoWire::linhaEmBrancoSoAoSerPreenchida() {
     Controle<QPushButton>(outra->findChild<QWidget*>("pnlMedicamento"), "btnApagar")->click();
     QCOMPARE(server->requests.size(), 6);
     QVERIFY(outra->findChild<QWidget*>("pnlMedicamento")->isHidden());
-    QVERIFY(janela->mRxMedicamentos->isEmpty());
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->isEmpty());
     QVERIFY(Dialogs::takeShown().isEmpty());
 }
 

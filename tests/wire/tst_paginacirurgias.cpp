@@ -8,6 +8,7 @@
 #include "shell/cirurgiasdodia.h"
 #include "shell/paginacentrocirurgico.h"
 #include "shell/paginacirurgias.h"
+#include "support/controle.h"
 #include "support/grade.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
@@ -107,23 +108,23 @@ void TestPaginaCirurgias::queryPerRoomItem() {
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(ultimoAlvo(), alvo);
     // Both boxes show the room the list is filtered by.
-    QCOMPARE(cirurgias->cbFiltroCirurgiaSala->currentIndex(), item);
-    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), item);
+    QCOMPARE(Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->currentIndex(), item);
+    QCOMPARE(Controle<QComboBox>(centro, "cbFiltroCirurgiaSala1")->currentIndex(), item);
 
     // The filter holds for every later load, from either page, until the empty item.
     server->answer(200, "[]");
-    QTest::mouseClick(centro->btnAtualizarCirurgias1, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(centro, "btnAtualizarCirurgias1"), Qt::LeftButton);
     QCOMPARE(ultimoAlvo(), alvo);
     server->answer(200, "[]");
-    cirurgias->cbFiltroCirurgiaSala->setCurrentIndex(0);
-    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), 0);
+    Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->setCurrentIndex(0);
+    QCOMPARE(Controle<QComboBox>(centro, "cbFiltroCirurgiaSala1")->currentIndex(), 0);
     QVERIFY(!ultimoAlvo().contains("sala="));
 }
 
 void TestPaginaCirurgias::bothGridsByStartTime() {
     server->answer(200, Cirurgias);
     centro->GetCirurgias(Dia);
-    QTableWidget* grid = cirurgias->sgCirurgias;
+    QTableWidget* grid = Controle<QTableWidget>(cirurgias, "sgCirurgias");
     QCOMPARE(grid->columnCount(), 10);
     QCOMPARE(GradeColuna(grid, 0), QStringList({"00:00", "07:00", "09:00"}));
     QCOMPARE(GradeColuna(grid, 2), QStringList({"Raimundo", "Irene", "Bia"}));
@@ -136,7 +137,7 @@ void TestPaginaCirurgias::bothGridsByStartTime() {
     QCOMPARE(linha, QStringList({"07:00", "Sala 1", "Irene", "Facoemulsificação", "Vida", "OE",
                                  "LIO +21,0 D", "Dr Caio", ""}));
 
-    const QAbstractItemModel* centroModelo = centro->RxDBGrid1->model();
+    const QAbstractItemModel* centroModelo = Controle<QTableView>(centro, "RxDBGrid1")->model();
     QCOMPARE(centroModelo->rowCount(), 3);
     QStringList centroLinha;
     for (int col = 0; col < centroModelo->columnCount(); ++col)
@@ -147,7 +148,7 @@ void TestPaginaCirurgias::bothGridsByStartTime() {
 
     // Selecting a row of the surgeries grid makes its surgery the table's current one.
     GradeClicar(grid, 3, GradeLinha(grid, 2, "Bia"));
-    QCOMPARE(centro->RxDBGrid1->currentIndex().row(), 2);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->currentIndex().row(), 2);
 }
 
 void TestPaginaCirurgias::aDayWithoutSurgeries() {
@@ -155,8 +156,8 @@ void TestPaginaCirurgias::aDayWithoutSurgeries() {
     cirurgias->GetCirurgias(Dia);
     server->answer(200, "[]");
     cirurgias->GetCirurgias(Dia.addDays(1));
-    QCOMPARE(cirurgias->sgCirurgias->rowCount(), 0);
-    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), 0);
+    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), 0);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), 0);
 }
 
 void TestPaginaCirurgias::aRefusedLoad_data() {
@@ -174,8 +175,8 @@ void TestPaginaCirurgias::aRefusedLoad() {
     server->answer(503, R"({"message":"indisponível"})");
     cirurgias->GetCirurgias(Dia.addDays(dias));
     QCOMPARE(Dialogs::takeShown().size(), 1);
-    QCOMPARE(cirurgias->sgCirurgias->rowCount(), linhas);
-    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), linhas);
+    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), linhas);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), linhas);
 }
 
 int main(int argc, char* argv[]) {
