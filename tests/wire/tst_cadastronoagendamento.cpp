@@ -2,13 +2,12 @@
 // the save that sends only the patient, the delete, and the postal-code lookup.
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/settingsfolder.h"
+#include "support/wirefixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QLineEdit>
@@ -54,15 +53,13 @@ private:
         return Controle<QTabWidget>(frm, "pgControl")->currentWidget();
     }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<SettingsFolder> folder;
 };
 
 void TestCadastroNoAgendamento::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
+    server = std::make_unique<WireFixture>();
     folder = std::make_unique<SettingsFolder>(("[Geral]\ncepUrl=" + server->url()).toUtf8());
-    RecordingSignIn(*server);
     server->answer(200, "[]");
     dm::DM = new TDM;
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet("[]");
@@ -74,7 +71,6 @@ void TestCadastroNoAgendamento::cleanup() {
     dm::DM = nullptr;
     folder.reset();
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::abrir(int id) {

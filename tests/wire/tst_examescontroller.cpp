@@ -2,14 +2,13 @@
 // record, and what a refusal leaves behind (no row for a refused upload, the earlier copy of a
 // file that failed to come down, the row of a file storage would not delete).
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 
@@ -67,7 +66,7 @@ private:
 
     QTemporaryDir pasta;
     QString arquivo;
-    RecordingServer* server = nullptr;
+    WireFixture* server = nullptr;
     TExamesController controller;
     std::unique_ptr<TPaineisDeExames> paineis;
     std::unique_ptr<QWidget> grade;
@@ -82,9 +81,7 @@ void TestExamesControllerWire::initTestCase() {
 }
 
 void TestExamesControllerWire::init() {
-    ResetRunState();
-    server = new RecordingServer;
-    RecordingSignIn(*server);
+    server = new WireFixture;
     relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
     paineis = std::make_unique<TPaineisDeExames>(controller);
     grade.reset(paineis->CriarGrid("gridPreExamesExames", nullptr));
@@ -94,7 +91,6 @@ void TestExamesControllerWire::init() {
 void TestExamesControllerWire::cleanup() {
     grade.reset();
     paineis.reset();
-    EndRecordingSignIn();
     delete server;
 }
 

@@ -1,13 +1,12 @@
 // What the patient register sends: the hand-built body, the PATCH after a first POST, the
 // checks that keep a save from going out, and the delete of a patient with appointments.
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/pacientes/cadastropaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
 
@@ -44,18 +43,15 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TfrmCadastroPaciente> editar();
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestFrmCadastroPaciente::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
 }
 
 void TestFrmCadastroPaciente::cleanup() {
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmCadastroPaciente> TestFrmCadastroPaciente::editar() {

@@ -1,8 +1,6 @@
 // What the two surgery pages ask the back end for, and what they show when it answers or
 // refuses: the day's surgeries by room, in both grids, by start time.
 #include "core/application.h"
-#include "core/runstate.h"
-#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/cirurgiasdodia.h"
@@ -10,8 +8,8 @@
 #include "shell/paginacirurgias.h"
 #include "support/controle.h"
 #include "support/grade.h"
-#include "support/recordingserver.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -53,19 +51,14 @@ private Q_SLOTS:
 private:
     QByteArray ultimoAlvo() const { return server->request(server->requests.size() - 1).target; }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<QWidget> janela;
     TPaginaCirurgias* cirurgias = nullptr;
     TPaginaCentroCirurgico* centro = nullptr;
 };
 
 void TestPaginaCirurgias::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    Dialogs::setTestMode(true);
+    server = std::make_unique<WireFixture>();
     janela = std::make_unique<QWidget>();
     auto* dados = new TCirurgiasDoDia(janela.get());
     cirurgias = new TPaginaCirurgias(dados, janela.get());
@@ -75,8 +68,6 @@ void TestPaginaCirurgias::init() {
 void TestPaginaCirurgias::cleanup() {
     janela.reset();
     server.reset();
-    QVERIFY(Dialogs::takeShown().isEmpty());
-    Dialogs::setTestMode(false);
 }
 
 void TestPaginaCirurgias::queryPerRoomItem_data() {

@@ -1,13 +1,10 @@
 // What the expiring stock page asks the back end for with each filter, and that only a 200
 // reply changes the list.
 #include "core/application.h"
-#include "core/runstate.h"
-#include "core/signinstate.h"
-#include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/paginaestoque.h"
 #include "support/controle.h"
-#include "support/recordingserver.h"
+#include "support/wirefixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -41,25 +38,18 @@ private:
             .toString();
     }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<TPaginaEstoque> pagina;
 };
 
 void TestPaginaEstoque::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    Dialogs::setTestMode(true);
+    server = std::make_unique<WireFixture>();
     pagina = std::make_unique<TPaginaEstoque>();
 }
 
 void TestPaginaEstoque::cleanup() {
     pagina.reset();
     server.reset();
-    QVERIFY(Dialogs::takeShown().isEmpty());
-    Dialogs::setTestMode(false);
 }
 
 void TestPaginaEstoque::optionPerItem_data() {
