@@ -1,18 +1,15 @@
 // The prescription window against the stand-in: a consultation's stored pages rebuilt, lines
 // stored as they are put on a page and as their fields are left, exams put on pages by group,
 // and the patients page's opening without a consultation.
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/pacientes/pacientecontroller.h"
@@ -28,7 +25,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <memory>
 
@@ -87,20 +83,15 @@ private:
     QString Linhas(const QString& condicao);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString tag, medico, agenda, paciente, consulta, agendamento;
 };
 
 void TestFrmPrescricaoGui::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "receitas." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Receita " + tag, {"Médico"});
+    fixture = std::make_unique<StandInFixture>("receitas", "Dra Receita", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    tag = fixture->tag;
+    medico = fixture->userId;
     agenda = Rows::Agenda(db).nome("Receitas " + tag).userId(medico).insert();
     paciente = Rows::Paciente(db).nome("Rita Receita " + tag).insert();
     const auto consultaDe = [this](int dias) {
@@ -153,7 +144,7 @@ void TestFrmPrescricaoGui::initTestCase() {
     Rows::ProntuarioExame(db, paciente).exame("Campimetria").data(Dia(-30)).insert();
     Rows::ProntuarioExame(db, paciente).exame("Retinografia").data(Dia(-10)).insert();
 
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    QVERIFY(fixture->entrar());
     QCOMPARE(signinstate::USER_ID, medico);
 }
 

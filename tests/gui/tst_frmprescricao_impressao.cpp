@@ -2,23 +2,19 @@
 // templates: a certificate is stored before it prints, over all its pages; a locked one prints
 // without a request; the menus preview A5 and A4; a page prints its own lines only; a missing
 // template is reported and the lists are read again.
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/reportfolder.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
+#include "support/standinfixture.h"
 #include "support/tabelasdaaba.h"
-#include "support/testbackend.h"
 #include "views/prontuario/abadocumentos.h"
 #include "views/prontuario/frmprescricao.h"
 
@@ -32,7 +28,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <memory>
 
@@ -99,22 +94,17 @@ private:
     QString Atestados(const QString& coluna);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> settings;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<ReportFolder> modelos;
     QString tag, medico, paciente, consulta, nome;
 };
 
 void TestFrmPrescricaoImpressaoGui::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    settings = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    fixture = std::make_unique<StandInFixture>("impressao", "Dra Impressa", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     TReport::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "impressao." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Impressa " + tag, {"Médico"});
+    tag = fixture->tag;
+    medico = fixture->userId;
     const QString agenda = Rows::Agenda(db).nome("Impressao " + tag).userId(medico).insert();
     nome = "Rita Impressa " + tag;
     paciente = Rows::Paciente(db).nome(nome).insert();
@@ -181,9 +171,7 @@ void TestFrmPrescricaoImpressaoGui::initTestCase() {
         .posologia("1 gota de 12/12 h")
         .insert();
 
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
     CarregarRespostaDoLoginNasVariaveis();
     QCOMPARE(signinstate::USER_ID, medico);
 
@@ -210,7 +198,7 @@ void TestFrmPrescricaoImpressaoGui::cleanup() {
 void TestFrmPrescricaoImpressaoGui::cleanupTestCase() {
     modelos.reset();
     TReport::setTestMode(false);
-    Dialogs::setTestMode(false);
+    fixture.reset();
 }
 
 std::unique_ptr<TfrmPrescricao>
