@@ -4,29 +4,23 @@
 // scripts/benchmark-board against a back end of its own; not a test.
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "platform/dialogs.h"
 #include "shell/consulta.h"
 #include "shell/filtros.h"
 #include "shell/frmmain.h"
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
 #include "support/gridsdoquadro.h"
-#include "support/logindriver.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 
 #include <QCalendarWidget>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextStream>
 #include <QTime>
-#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,19 +70,13 @@ QStringList Semear(PgSession& db, const QString& tag, const QDate& dia) {
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    const StandInFixture fixture("bench", "Bench", {"Recepção"});
 
     PgSession db;
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString tag = fixture.tag;
     const QDate dia = QDate::currentDate();
     Semear(db, tag, dia);
-    const QString email = "bench." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Recepção"});
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    if (!LoginIsCorrectDlg()) {
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
