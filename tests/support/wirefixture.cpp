@@ -1,8 +1,8 @@
 #include "support/wirefixture.h"
 
 #include "core/runstate.h"
-#include "platform/dialogs.h"
 #include "support/recordingsignin.h"
+#include "support/showntexts.h"
 
 #include <QTest>
 
@@ -12,11 +12,9 @@ WireFixture::WireFixture() {
 }
 
 WireFixture::~WireFixture() {
-    QStringList abertas;
-    for (const Dialogs::Shown& s : Dialogs::shown())
-        abertas << s.text;
+    const QStringList unread = UnreadNotices();
     EndRecordingSignIn();
-    if (!abertas.isEmpty() && !QTest::currentTestFailed())
-        QTest::qFail(qPrintable("message boxes the test did not take: " + abertas.join(" | ")),
+    if (!unread.isEmpty() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable("message boxes the test did not expect: " + unread.join(" | ")),
                      __FILE__, __LINE__);
 }
