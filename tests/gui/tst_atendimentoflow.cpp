@@ -7,6 +7,7 @@
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
 #include "shell/filtros.h"
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
