@@ -132,6 +132,7 @@ void TestCadastroNoAgendamento::newPatientFromTheTypedNameSavesOnlyThePatient() 
     QCOMPARE(linha(server->request(2)), "PATCH /rest/v1/pacientes?id=eq.88");
     QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabCadastroPaciente"));
     QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.?");
 }
 
 void TestCadastroNoAgendamento::newPatientOnARegisteredBookingStartsEmpty() {
@@ -179,14 +180,16 @@ void TestCadastroNoAgendamento::postalCodeLookup_data() {
     QTest::addColumn<QByteArray>("resposta");
     QTest::addColumn<QString>("endereco");
     QTest::addColumn<int>("caret");
+    QTest::addColumn<QStringList>("avisos");
     QTest::newRow("found, accented street")
         << 200
         << QByteArray(R"({"logradouro":"Praça São João","bairro":"Sé","localidade":)"
                       R"("São Paulo","uf":"SP"})")
-        << "Praça São João, n. ,Sé, São Paulo - SP" << 18;
-    QTest::newRow("unknown code") << 200 << QByteArray(R"({"erro":true})") << "" << 0;
+        << "Praça São João, n. ,Sé, São Paulo - SP" << 18 << QStringList();
+    QTest::newRow("unknown code") << 200 << QByteArray(R"({"erro":true})") << "" << 0
+                                  << QStringList{"CEP não encontrado."};
     // What was typed in the address stays when the service fails.
-    QTest::newRow("service down") << 503 << QByteArray("{}") << "Rua A, 10" << -1;
+    QTest::newRow("service down") << 503 << QByteArray("{}") << "Rua A, 10" << -1 << QStringList();
 }
 
 void TestCadastroNoAgendamento::postalCodeLookup() {
@@ -194,6 +197,7 @@ void TestCadastroNoAgendamento::postalCodeLookup() {
     QFETCH(QByteArray, resposta);
     QFETCH(QString, endereco);
     QFETCH(int, caret);
+    QFETCH(QStringList, avisos);
     auto frm = editarRita();
     Controle<QLineEdit>(frm.get(), "edtCadastroCEP")->setText("01001-000");
     server->answer(status, resposta);
@@ -204,6 +208,10 @@ void TestCadastroNoAgendamento::postalCodeLookup() {
     QCOMPARE(edit->text(), endereco);
     if (caret >= 0)
         QCOMPARE(edit->cursorPosition(), caret);
+    QStringList mostrados;
+    for (const Dialogs::Shown& s : Dialogs::takeShown())
+        mostrados << s.text;
+    QCOMPARE(mostrados, avisos);
 }
 
 QTEST_MAIN(TestCadastroNoAgendamento)

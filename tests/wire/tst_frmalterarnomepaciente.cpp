@@ -105,6 +105,7 @@ void TestFrmAlterarNomePaciente::quotesAndBackslashesAreEscaped() {
     Controle<QPushButton>(frm.get(), "Button1")->click();
     QCOMPARE(server->request(0).body, R"({"nome" : "Bia \"B\" \\ Sousa"})");
     QCOMPARE(server->request(1).body, R"({"paciente_nome" : "Bia \"B\" \\ Sousa"})");
+    QCOMPARE(Dialogs::takeShown().last().text, "Nome alterado com sucesso.");
 }
 
 void TestFrmAlterarNomePaciente::blankNameSendsNothing_data() {

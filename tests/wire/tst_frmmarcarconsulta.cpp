@@ -467,6 +467,8 @@ void TestFrmMarcarConsulta::deletingMarksTheBooking() {
     Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(pedidos(), 4);
     QCOMPARE(frm->result(), int(QDialog::Rejected));
+    QVERIFY(Dialogs::takeShown().last().text.startsWith(
+        "Desculpe, você não possui as credenciais de acesso necessárias"));
 }
 
 void TestFrmMarcarConsulta::closingWritesNothing() {

@@ -117,6 +117,7 @@ void TestPaginaPacientes::emptyOrFailedSearchEmptiesTheList() {
     server->answer(503, "{}");
     Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
     QCOMPARE(modelo(pagina.get(), "gridListaPacientes")->rowCount(), 0);
+    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.?");
 }
 
 void TestPaginaPacientes::appointmentsOfThePatient() {
