@@ -2,11 +2,11 @@
 // button of the attendance list and the consultation list of the record window.
 #include "componentes/gradedodia.h"
 #include "core/dm.h"
+#include "core/filtros.h"
 #include "core/getresterror.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/filtros.h"
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
 #include "support/demobackend.h"

@@ -2,9 +2,9 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
-#include "shell/paginacirurgias.h"
 #include "support/controle.h"
 #include "support/standinfixture.h"
+#include "views/cirurgia/paginacirurgias.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,13 +3,13 @@
 #include "core/application.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/cirurgiasdodia.h"
-#include "shell/paginacentrocirurgico.h"
-#include "shell/paginacirurgias.h"
 #include "support/controle.h"
 #include "support/grade.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
+#include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/paginacentrocirurgico.h"
+#include "views/cirurgia/paginacirurgias.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // reply changes the list.
 #include "core/application.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/paginaestoque.h"
 #include "support/controle.h"
 #include "support/wirefixture.h"
+#include "views/estoque/paginaestoque.h"
 
 #include <QComboBox>
 #include <QPushButton>
