@@ -132,7 +132,8 @@ void TestCadastroNoAgendamento::newPatientFromTheTypedNameSavesOnlyThePatient() 
     QCOMPARE(linha(server->request(2)), "PATCH /rest/v1/pacientes?id=eq.88");
     QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabCadastroPaciente"));
     QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.?");
+    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.\r\n "
+                                               "Código do erro: 500\r\n Descrição do erro: {}");
 }
 
 void TestCadastroNoAgendamento::newPatientOnARegisteredBookingStartsEmpty() {

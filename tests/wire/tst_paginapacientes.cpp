@@ -117,7 +117,8 @@ void TestPaginaPacientes::emptyOrFailedSearchEmptiesTheList() {
     server->answer(503, "{}");
     Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
     QCOMPARE(modelo(pagina.get(), "gridListaPacientes")->rowCount(), 0);
-    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.?");
+    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.\r\n "
+                                               "Código do erro: 503\r\n Descrição do erro: {}");
 }
 
 void TestPaginaPacientes::appointmentsOfThePatient() {
