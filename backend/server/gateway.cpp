@@ -18,8 +18,10 @@ bool hasApiKey(const httplib::Request& request, const std::string& anonKey) {
 std::variant<Caller, Refusal> bearer(const httplib::Request& request, const std::string& secret) {
     const std::string header = request.get_header_value("Authorization");
     const std::string scheme = "Bearer ";
+    // A request without a token runs as the anonymous role, whose grants decide what it may do
+    // (none on clinic data).
     if (header.empty())
-        return Refusal{"PGRST302", "Anonymous access is disabled"};
+        return Caller{"anon", {}, R"({"role":"anon"})"};
     if (header.size() <= scheme.size() || !std::equal(scheme.begin(), scheme.end(), header.begin(),
                                                       [](unsigned char a, unsigned char b) {
                                                           return std::tolower(a) == std::tolower(b);
