@@ -28,8 +28,8 @@ std::string trimmedFile(const std::string& file) {
 } // namespace
 
 std::string make(const std::string& secret, std::int64_t now) {
-    return jwt::sign({{"iss", "supabase"}, {"role", "anon"}, {"iat", now}, {"exp", now + kLifetime}},
-                     secret);
+    return jwt::sign(
+        {{"iss", "supabase"}, {"role", "anon"}, {"iat", now}, {"exp", now + kLifetime}}, secret);
 }
 
 bool valid(const std::string& key, const std::string& secret, std::int64_t now) {

@@ -129,7 +129,8 @@ Reply AuthService::passwordGrant(const std::string& body) {
     // The password is compared here, never sent to the database. Unknown e-mail and wrong
     // password answer alike, after the same work.
     const auto account = executeAsServer(
-        pool_, "SELECT id::text, encrypted_password FROM auth.users WHERE lower(email) = lower(btrim($1))",
+        pool_,
+        "SELECT id::text, encrypted_password FROM auth.users WHERE lower(email) = lower(btrim($1))",
         {email});
     const bool found = PQntuples(account.get()) == 1;
     if (!passwordhash::matches(password, found ? value(account, 0, 1).value_or("") : "") || !found)
@@ -180,19 +181,19 @@ Reply AuthService::refreshGrant(const std::string& body) {
 
 Reply AuthService::session(const std::string& userId, const std::string& sessionId,
                            const std::string& refreshToken) {
-    const auto result = executeAsServer(
-        pool_,
-        std::string("SELECT ") + kUserColumns + kCreatedAt + " FROM auth.users u WHERE u.id = $1::uuid",
-        {userId});
+    const auto result = executeAsServer(pool_,
+                                        std::string("SELECT ") + kUserColumns + kCreatedAt +
+                                            " FROM auth.users u WHERE u.id = $1::uuid",
+                                        {userId});
     if (PQntuples(result.get()) != 1)
         return authError(400, "refresh_token_not_found",
                          "Invalid Refresh Token: Refresh Token Not Found");
     const std::string storedEmail = *value(result, 0, 1);
     const auto now = secondsNow();
-    const nlohmann::json claims{{"aud", "authenticated"},  {"exp", now + kTokenLifetime},
-                                {"iat", now},              {"sub", userId},
-                                {"email", storedEmail},    {"role", "authenticated"},
-                                {"session_id", sessionId}};
+    const nlohmann::json claims{
+        {"aud", "authenticated"}, {"exp", now + kTokenLifetime}, {"iat", now},
+        {"sub", userId},          {"email", storedEmail},        {"role", "authenticated"},
+        {"session_id", sessionId}};
     return orderedReply(ordered{
         {"access_token", jwt::sign(claims, jwtSecret_)},
         {"token_type", "bearer"},
@@ -207,11 +208,13 @@ Reply AuthService::user(const std::string& authorization) {
     if (authorization.size() <= scheme.size() ||
         authorization.compare(0, scheme.size(), scheme) != 0)
         return authError(401, "no_authorization", "This endpoint requires a Bearer token");
-    const auto verified = jwt::verify(authorization.substr(scheme.size()), jwtSecret_, secondsNow());
+    const auto verified =
+        jwt::verify(authorization.substr(scheme.size()), jwtSecret_, secondsNow());
     switch (verified.fault) {
     case jwt::Fault::Expired:
-        return authError(403, "bad_jwt", "invalid JWT: unable to parse or verify signature, token "
-                                         "has invalid claims: token is expired");
+        return authError(403, "bad_jwt",
+                         "invalid JWT: unable to parse or verify signature, token "
+                         "has invalid claims: token is expired");
     case jwt::Fault::Malformed:
     case jwt::Fault::BadSignature:
         return authError(403, "bad_jwt",
@@ -222,15 +225,14 @@ Reply AuthService::user(const std::string& authorization) {
     const auto sub = verified.claims.find("sub");
     if (sub == verified.claims.end() || !sub->is_string())
         return authError(403, "bad_jwt", "invalid claim: missing sub claim");
-    const auto result = executeAsServer(
-        pool_,
-        std::string("SELECT ") + kUserColumns + kCreatedAt +
-            " FROM auth.users u WHERE u.id::text = $1",
-        {sub->get<std::string>()});
+    const auto result = executeAsServer(pool_,
+                                        std::string("SELECT ") + kUserColumns + kCreatedAt +
+                                            " FROM auth.users u WHERE u.id::text = $1",
+                                        {sub->get<std::string>()});
     if (PQntuples(result.get()) != 1)
         return authError(403, "user_not_found", "User from sub claim in JWT does not exist");
-    return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1),
-                                   *value(result, 0, 2), *value(result, 0, 3)));
+    return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1), *value(result, 0, 2),
+                                   *value(result, 0, 3)));
 }
 
 Reply AuthService::signup(const std::string& body) {

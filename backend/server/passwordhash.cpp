@@ -11,8 +11,7 @@ namespace {
 
 constexpr unsigned long kCost = 10;
 // Checked in place of an unknown account's hash.
-constexpr const char* kStandInHash =
-    "$2a$10$C6UzMDM.H6dfI/f/IKcEeO5CuQrO5b6lmGHiV1TP3R/0mP4GWlKjC";
+constexpr const char* kStandInHash = "$2a$10$C6UzMDM.H6dfI/f/IKcEeO5CuQrO5b6lmGHiV1TP3R/0mP4GWlKjC";
 
 std::string run(const std::string& password, const std::string& setting) {
     auto data = std::make_unique<crypt_data>();

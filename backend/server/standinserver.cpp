@@ -85,6 +85,7 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
         if (response.status == 413 && afterPrefix(request.path, kStoragePrefix)) {
             const Reply reply = storageError(413, "Payload too large",
                                              "The object exceeded the maximum allowed size");
+            response.status = reply.status;
             response.set_content(reply.body, reply.contentType);
             return;
         }

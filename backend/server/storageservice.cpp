@@ -326,7 +326,8 @@ Reply StorageService::list(const std::string& bucket, const gateway::Caller& cal
         return validationError("body/limit must be >= 1 and body/offset >= 0");
     std::string column = "name";
     std::string order = "ASC";
-    if (const auto sortBy = request->find("sortBy"); sortBy != request->end() && sortBy->is_object()) {
+    if (const auto sortBy = request->find("sortBy");
+        sortBy != request->end() && sortBy->is_object()) {
         static const char* const columns[] = {"name", "updated_at", "created_at",
                                               "last_accessed_at"};
         const std::string wanted = sortBy->value("column", std::string("name"));
@@ -342,7 +343,8 @@ Reply StorageService::list(const std::string& bucket, const gateway::Caller& cal
         order = direction == "desc" ? "DESC" : "ASC";
     }
     const auto search = request->find("search");
-    const std::string term = search != request->end() && search->is_string() ? search->get<std::string>() : "";
+    const std::string term =
+        search != request->end() && search->is_string() ? search->get<std::string>() : "";
     // Objects right under the prefix are listed with their details; deeper ones give their
     // folder's name once, with nothing else.
     const auto rows = runAsCaller(
@@ -371,18 +373,18 @@ Reply StorageService::sign(const ObjectPath& path, const gateway::Caller& caller
         expiresIn->get<long long>() < 1)
         return validationError("body must have required property 'expiresIn'");
     // Only an object the caller may read gets a link.
-    const auto row = runAsCaller(
-        pool_, caller, true,
-        {{"SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
-          {path.bucket, path.name}}});
+    const auto row =
+        runAsCaller(pool_, caller, true,
+                    {{"SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+                      {path.bucket, path.name}}});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "not_found", "Object not found");
     const long long now = secondsNow();
     const std::string token =
         jwt::sign({{"url", path.key()}, {"iat", now}, {"exp", now + expiresIn->get<long long>()}},
                   jwtSecret_);
-    return jsonReply(200, nlohmann::json{{"signedURL", "/object/sign/" + path.key() +
-                                                           "?token=" + token}});
+    return jsonReply(
+        200, nlohmann::json{{"signedURL", "/object/sign/" + path.key() + "?token=" + token}});
 }
 
 Reply StorageService::signedDownload(const std::string& rawPath, const std::string& rawQuery) {

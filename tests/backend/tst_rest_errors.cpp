@@ -275,7 +275,8 @@ void TestRestErrors::credentials_data() {
 
     QTest::newRow("no apikey") << "no apikey" << 401 << "No API key found in request";
     QTest::newRow("wrong apikey") << "wrong apikey" << 401 << "Invalid API key";
-    QTest::newRow("no bearer") << "no bearer" << 401 << "PGRST302";
+    // Without a token the request runs as the anonymous role and meets its refusal.
+    QTest::newRow("no bearer") << "no bearer" << 401 << "42501";
     QTest::newRow("not a token") << "garbage" << 401 << "PGRST301";
     QTest::newRow("forged signature") << "forged" << 401 << "PGRST301";
     QTest::newRow("expired") << "expired" << 401 << "PGRST303";
@@ -316,7 +317,7 @@ void TestRestErrors::credentials() {
         "GET", fillIn("/rest/v1/pacientes?select=nome&obs=eq.{tag}", ids).toUtf8(), headers);
     QVERIFY2(reply.status == status, qPrintable(describe(reply)));
     QVERIFY2(!reply.body.contains("Canário"), qPrintable(describe(reply)));
-    if (!code.startsWith("PGRST")) {
+    if (who.endsWith("apikey")) {
         QCOMPARE(jsonOf(reply.body).toObject().value("message").toString(), code);
     } else {
         const QString problem = errorBodyProblem(reply.body, code);

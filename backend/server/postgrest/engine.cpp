@@ -28,8 +28,7 @@ std::variant<Plan, Error> plan(const Catalogue& catalogue, const Request& reques
         const auto params = decodeQuery(request.rawQuery);
         if (!readAccept(request.accept)) {
             throw PlanError({406, "PGRST107",
-                             "None of these media types are available: " + request.accept, "",
-                             ""});
+                             "None of these media types are available: " + request.accept, "", ""});
         }
         // HEAD is answered as GET without the body.
         const bool read = request.method == "GET" || request.method == "HEAD";

@@ -195,8 +195,7 @@ Plan updatePlan(const Catalogue& catalogue, const Relation& relation, const Requ
     if (!body.is_object()) {
         throwInvalidBody("Empty or invalid json");
     }
-    const auto columns =
-        requestedColumns(relation, params).value_or(bodyColumns(relation, body));
+    const auto columns = requestedColumns(relation, params).value_or(bodyColumns(relation, body));
     QueryNode root = requestTree(catalogue, relation, params);
     refusePaging(root);
     const Preferences preferences = readPreferences(request.prefer);
