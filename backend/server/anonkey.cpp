@@ -2,7 +2,6 @@
 
 #include "jwt.h"
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -43,9 +42,7 @@ bool ensure(const std::string& secretFile, const std::string& keyFile) {
         std::cerr << "cannot read the secret in " << secretFile << std::endl;
         return false;
     }
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now = jwt::secondsNow();
     if (valid(trimmedFile(keyFile), secret, now))
         return true;
     const mode_t old = ::umask(077);

@@ -1,6 +1,7 @@
 #include "authservice.h"
 
 #include "callertransaction.h"
+#include "digest.h"
 #include "jwt.h"
 #include "passwordhash.h"
 #include "postgrest/jsonbody.h"
@@ -8,8 +9,6 @@
 #include "randomhex.h"
 
 #include <array>
-#include <chrono>
-#include <openssl/evp.h>
 
 namespace {
 
@@ -54,26 +53,6 @@ std::string grantType(const std::string& rawQuery) {
             return param.value;
     }
     return {};
-}
-
-long long secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Refresh tokens are kept as their SHA-256, so the table does not hold a usable token.
-std::string tokenHash(const std::string& token) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
 }
 
 constexpr const char* kUserColumns = "u.id::text, u.email, u.raw_user_meta_data::text, ";
@@ -142,7 +121,7 @@ Reply AuthService::passwordGrant(const std::string& body) {
         "RETURNING id) "
         "INSERT INTO auth.refresh_tokens (token_hash, user_id, session_id) "
         "SELECT $2, id, gen_random_uuid() FROM signed RETURNING session_id::text",
-        {value(account, 0, 0), tokenHash(refreshToken)});
+        {value(account, 0, 0), sha256Hex(refreshToken)});
     if (PQntuples(started.get()) != 1)
         return authError(400, "invalid_credentials", "Invalid login credentials");
     return session(*value(account, 0, 0), *value(started, 0, 0), refreshToken);
@@ -164,7 +143,7 @@ Reply AuthService::refreshGrant(const std::string& body) {
         "WHERE token_hash = $1 AND NOT revoked RETURNING user_id, session_id) "
         "INSERT INTO auth.refresh_tokens (token_hash, user_id, session_id) "
         "SELECT $2, user_id, session_id FROM spent RETURNING user_id::text, session_id::text",
-        {tokenHash(presented), tokenHash(next)});
+        {sha256Hex(presented), sha256Hex(next)});
     if (PQntuples(rotated.get()) == 1)
         return session(*value(rotated, 0, 0), *value(rotated, 0, 1), next);
     // A spent token presented again may have been stolen: the whole session ends.
@@ -172,7 +151,7 @@ Reply AuthService::refreshGrant(const std::string& body) {
         pool_,
         "UPDATE auth.refresh_tokens SET revoked = true, updated_at = now() WHERE session_id = "
         "(SELECT session_id FROM auth.refresh_tokens WHERE token_hash = $1) RETURNING 1",
-        {tokenHash(presented)});
+        {sha256Hex(presented)});
     if (PQntuples(reused.get()) > 0)
         return authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
     return authError(400, "refresh_token_not_found",
@@ -189,7 +168,7 @@ Reply AuthService::session(const std::string& userId, const std::string& session
         return authError(400, "refresh_token_not_found",
                          "Invalid Refresh Token: Refresh Token Not Found");
     const std::string storedEmail = *value(result, 0, 1);
-    const auto now = secondsNow();
+    const auto now = jwt::secondsNow();
     const nlohmann::json claims{
         {"aud", "authenticated"}, {"exp", now + kTokenLifetime}, {"iat", now},
         {"sub", userId},          {"email", storedEmail},        {"role", "authenticated"},
@@ -209,7 +188,7 @@ Reply AuthService::user(const std::string& authorization) {
         authorization.compare(0, scheme.size(), scheme) != 0)
         return authError(401, "no_authorization", "This endpoint requires a Bearer token");
     const auto verified =
-        jwt::verify(authorization.substr(scheme.size()), jwtSecret_, secondsNow());
+        jwt::verify(authorization.substr(scheme.size()), jwtSecret_, jwt::secondsNow());
     switch (verified.fault) {
     case jwt::Fault::Expired:
         return authError(403, "bad_jwt",

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <openssl/crypto.h>
 
 namespace gateway {
@@ -27,10 +26,7 @@ std::variant<Caller, Refusal> bearer(const httplib::Request& request, const std:
                                                           return std::tolower(a) == std::tolower(b);
                                                       }))
         return Refusal{"PGRST301", "Invalid Authorization header"};
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    auto verified = jwt::verify(header.substr(scheme.size()), secret, now);
+    auto verified = jwt::verify(header.substr(scheme.size()), secret, jwt::secondsNow());
     switch (verified.fault) {
     case jwt::Fault::Malformed:
         return Refusal{"PGRST301", "JWSError (CompactDecodeError Invalid number of parts)"};

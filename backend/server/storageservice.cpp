@@ -2,15 +2,15 @@
 
 #include "afterprefix.h"
 #include "callertransaction.h"
+#include "digest.h"
 #include "jwt.h"
 #include "postgrest/jsonbody.h"
 #include "postgrest/querystring.h"
 #include "randomhex.h"
 #include "urlcoding.h"
 
-#include <chrono>
+#include <ctime>
 #include <fstream>
-#include <openssl/evp.h>
 #include <sstream>
 #include <vector>
 
@@ -44,25 +44,6 @@ Reply fromDbError(const DbError& error) {
 
 std::string temporaryName() {
     return ".upload-" + randomHex(8);
-}
-
-long long secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
 }
 
 std::string utcNow() {
@@ -379,7 +360,7 @@ Reply StorageService::sign(const ObjectPath& path, const gateway::Caller& caller
                       {path.bucket, path.name}}});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "not_found", "Object not found");
-    const long long now = secondsNow();
+    const long long now = jwt::secondsNow();
     const std::string token =
         jwt::sign({{"url", path.key()}, {"iat", now}, {"exp", now + expiresIn->get<long long>()}},
                   jwtSecret_);
@@ -394,7 +375,7 @@ Reply StorageService::signedDownload(const std::string& rawPath, const std::stri
     const std::string token = firstQueryValue(rawQuery, "token");
     if (token.empty())
         return validationError("querystring must have required property 'token'");
-    const auto verified = jwt::verify(token, jwtSecret_, secondsNow());
+    const auto verified = jwt::verify(token, jwtSecret_, jwt::secondsNow());
     if (verified.fault == jwt::Fault::Expired)
         return storageError(400, "InvalidJWT", "jwt expired");
     if (verified.fault != jwt::Fault::None)

@@ -8,15 +8,14 @@
 #include <QUuid>
 
 // The REST calls a script makes with the hosted service's official client, answered as the
-// hosted interface answers them: every filter operator with its quantifiers, the single-object
-// reply, counted and HEAD reads, columns= on inserts and the two ways of meeting a duplicate.
+// hosted interface answers them: the single-object reply, counted and HEAD reads, columns= on
+// inserts and the two ways of meeting a duplicate. (Its filter operators are read in
+// tst_rest_filters.)
 class TestHostedRest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void operators_data();
-    void operators();
     void singleObject_data();
     void singleObject();
     void counted_data();
@@ -34,116 +33,16 @@ void TestHostedRest::initTestCase() {
     QVERIFY(!caller->token().isEmpty());
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
     values["tag"] = tag;
-    const struct {
-        const char *fitid, *data, *descricao, *valor;
-        const char* localDaDespesa;
-    } lines[] = {
-        {"a", "2024-05-10", "Conta de Luz", "-50.00", "Luz"},
-        {"b", "2024-05-11", "PIX recebido", "120.50", "Aluguel"},
-        {"c", "2024-05-12", "Sala 1", "0", nullptr},
-        {"d", "2024-05-13", "Tarifa+Juros", "-5", "Luz"},
-    };
-    for (const auto& l : lines) {
+    // Four statement lines of this run, two of them debits.
+    const QStringList valores{"-50.00", "120.50", "0", "-5"};
+    for (int i = 0; i < valores.size(); ++i) {
         Rows::Extrato(db)
             .banco(tag)
-            .fitid(l.fitid)
-            .data(l.data)
-            .descricao(l.descricao)
-            .valor(l.valor)
-            .localDaDespesa(l.localDaDespesa ? QString(l.localDaDespesa) : QString())
+            .fitid(QString(QChar('a' + i)))
+            .data("2024-05-10")
+            .valor(valores[i])
             .insert();
     }
-    for (const QString nome : {"Ana Tavares Quintino", "Bruno Costa", "Carla Tavares"})
-        Rows::Paciente(db).nome(nome).obs(tag).insert();
-    values["agenda"] = Rows::Agenda(db).nome(tag).insert();
-    Rows::AgendaHorario(db, values["agenda"])
-        .inicio("2024-01-01")
-        .semana("08:00", "12:00", 30, {"09:00", "10:00"})
-        .insert();
-    Rows::AgendaHorario(db, values["agenda"])
-        .inicio("2024-02-01")
-        .semana("08:00", "12:00", 30, {"11:00"})
-        .insert();
-}
-
-void TestHostedRest::operators_data() {
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("expected"); // the reply, or the error code
-
-    const QString x = "extrato?select=fitid&banco=eq.{tag}&order=fitid&";
-    const auto fitids = [](const QString& ids) {
-        QStringList objects;
-        for (const QChar c : ids)
-            objects << QString(R"({"fitid":"%1"})").arg(c);
-        return "[" + objects.join(',') + "]";
-    };
-    const auto row = [](const char* name, const QString& query, const QString& expected) {
-        QTest::newRow(name) << query << 200 << expected;
-    };
-    row("neq", x + "valor=neq.0", fitids("abd"));
-    row("not.eq", x + "fitid=not.eq.a", fitids("bcd"));
-    row("like is case-sensitive", x + "descricao=like.*luz*", "[]");
-    row("like with wildcards", x + "descricao=like.*Luz", fitids("a"));
-    row("like(any)", x + "descricao=like(any).{PIX*,Sala*}", fitids("bc"));
-    row("like(all)", x + "descricao=like(all).{Conta*,*Luz}", fitids("a"));
-    row("ilike(all)", x + "descricao=ilike(all).{*TA*,*ju*}", fitids("d"));
-    row("match", x + "descricao=match.^P.X", fitids("b"));
-    row("imatch", x + "descricao=imatch.^pix", fitids("b"));
-    row("imatch(any)", x + "descricao=imatch(any).{^pix,^tarifa}", fitids("bd"));
-    row("eq(any)", x + "fitid=eq(any).{a,c}", fitids("ac"));
-    row("eq(any), quoted elements", x + R"(fitid=eq(any).{"a","d"})", fitids("ad"));
-    row("gt(all)", x + "valor=gt(all).{-10,-6}", fitids("bcd"));
-    row("lte(any)", x + "valor=lte(any).{-50,-40}", fitids("a"));
-    row("isdistinct counts null as a value", x + "local_da_despesa=isdistinct.Luz", fitids("bc"));
-    row("not.isdistinct", x + "local_da_despesa=not.isdistinct.Luz", fitids("ad"));
-    row("quantifier in a logic tree", x + "or=(fitid.eq(any).{a,b},descricao.like.Tarifa*)",
-        fitids("abd"));
-    row("match in a logic tree", x + "and=(descricao.imatch.a,valor.lt.0)", fitids("ad"));
-    const QString h = "agendas_horarios?select=inicio&agendas=eq.{agenda}&order=inicio&";
-    row("cs on an array", h + "segunda_horarios_fechados=cs.{09:00}",
-        R"([{"inicio":"2024-01-01"}])");
-    row("cd on an array", h + "segunda_horarios_fechados=cd.{09:00,10:00,11:00}",
-        R"([{"inicio":"2024-01-01"},{"inicio":"2024-02-01"}])");
-    row("ov on an array", h + "segunda_horarios_fechados=ov.{10:00,11:00}",
-        R"([{"inicio":"2024-01-01"},{"inicio":"2024-02-01"}])");
-    row("not.ov", h + "segunda_horarios_fechados=not.ov.{11:00}", R"([{"inicio":"2024-01-01"}])");
-    row("cs in a logic tree", h + "or=(segunda_horarios_fechados.cs.{11:00},inicio.eq.1999-01-01)",
-        R"([{"inicio":"2024-02-01"}])");
-    const QString p = "pacientes?select=nome&obs=eq.{tag}&order=nome&";
-    row("phfts keeps the words' order", p + "search_data=phfts(english).tavares+quintino",
-        R"([{"nome":"Ana Tavares Quintino"}])");
-    row("phfts, the other order", p + "search_data=phfts(english).quintino+tavares", "[]");
-    row("wfts reads or and quotes", p + "search_data=wfts(english).bruno+or+%22carla+tavares%22",
-        R"([{"nome":"Bruno Costa"},{"nome":"Carla Tavares"}])");
-    row("wfts without a language", p + "search_data=wfts.costa", R"([{"nome":"Bruno Costa"}])");
-    // Refusals: the range operators reach the database, which has no such operator for a date;
-    // a quantifier only where the operator takes one.
-    for (const char* op : {"sl", "sr", "nxl", "nxr", "adj"}) {
-        QTest::addRow("%s on a date column", op)
-            << x + "data=" + op + ".[2024-01-01,2024-02-01)" << 404 << "42883";
-    }
-    QTest::newRow("neq takes no quantifier") << x + "valor=neq(any).{0}" << 400 << "PGRST100";
-    QTest::newRow("unknown quantifier") << x + "valor=eq(some).{0}" << 400 << "PGRST100";
-    QTest::newRow("quantified value is no array") << x + "fitid=eq(any).a" << 400 << "PGRST100";
-    QTest::newRow("unknown operator") << x + "fitid=nope.a" << 400 << "PGRST100";
-}
-
-void TestHostedRest::operators() {
-    QFETCH(QString, query);
-    QFETCH(int, status);
-    QFETCH(QString, expected);
-    const auto reply = caller->raw("GET", fillIn(query, values).toUtf8());
-    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
-    if (status != 200) {
-        const QString problem = errorBodyProblem(reply.body, expected);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
-        return;
-    }
-    const QString difference =
-        jsonDifference(jsonOf(fillIn(expected, values).toUtf8()), jsonOf(reply.body));
-    QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + describe(reply)));
-    QCOMPARE(jsonOf(reply.body).toArray().size(), jsonOf(expected.toUtf8()).toArray().size());
 }
 
 void TestHostedRest::singleObject_data() {
