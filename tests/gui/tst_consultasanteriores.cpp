@@ -153,7 +153,7 @@ void TestConsultasAnteriores::paineisDoProntuarioEOTerceiroSelecionado() {
         QCOMPARE(paineis[i]->y(), paineis[i - 1]->y() + paineis[i - 1]->height());
     for (int i = 0; i < 4; ++i)
         QCOMPARE(paineis[i]->height(), 26 + resumos[i]->height() + 1);
-    const int semProntuario = int(textos.indexOf(hoje));
+    const int semProntuario = int(textos.indexOf(QRegularExpression("^" + hoje + "$")));
     QCOMPARE(resumos[semProntuario]->toPlainText(), "");
     QCOMPARE(resumos[semProntuario]->height(), 26);
     const QString resumo = resumos[2]->toPlainText();

@@ -355,13 +355,13 @@ void TestExamesControllerWire::paineisNaoMisturamPacientes() {
     server->answer(200, linha(13, "Pentacam", "p.pdf"));
     doPreExame->show();
     QCOMPARE(Linha(server->request(1)), "GET /rest/v1/exames?paciente_id=eq.13");
-    QCOMPARE(paineis->mExames->field("paciente_id").asInteger(), 13);
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("paciente_id").asInteger(), 13);
     // Back on the patients page: its patient's rows again, not the pre-exam's.
     server->answer(200, linha(12, "OCT - retina", "o.pdf"));
     daPaginaDePacientes->hide();
     daPaginaDePacientes->show();
     QCOMPARE(Linha(server->request(2)), "GET /rest/v1/exames?paciente_id=eq.12");
-    QCOMPARE(paineis->mExames->field("paciente_id").asInteger(), 12);
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("paciente_id").asInteger(), 12);
     // Shown again for the patient it holds: nothing read.
     daPaginaDePacientes->hide();
     daPaginaDePacientes->show();
@@ -372,7 +372,7 @@ void TestExamesControllerWire::paineisNaoMisturamPacientes() {
     server->answer(500, R"({"message":"falhou"})");
     doPreExame->hide();
     doPreExame->show();
-    QVERIFY(paineis->mExames->isEmpty());
+    QVERIFY(Controle<TMemoryTable>(paineis, "mExames")->isEmpty());
     QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
