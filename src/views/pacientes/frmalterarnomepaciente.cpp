@@ -27,11 +27,6 @@ QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
     return b;
 }
 
-// A one-member body, written as the back end's other hand-built bodies are.
-QByteArray corpoDeUmTexto(const char* membro, const QString& valor) {
-    return "{\"" + QByteArray(membro) + "\" : " + JsonString(valor) + '}';
-}
-
 bool gravou(const RestResponse& r) {
     return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
 }
@@ -85,10 +80,10 @@ void TfrmAlterarNomePaciente::Button1Click() {
     }
     const bool paciente =
         gravou(RestPatch("pacientes?id=eq." + QString::number(m_renomeacao.pacienteId),
-                         corpoDeUmTexto("nome", nome)));
+                         JsonObjectWriter::Spaced().text("nome", nome).toJson()));
     const bool agendamento =
         gravou(RestPatch("agendamentos?id=eq." + QString::number(m_renomeacao.agendamentoId),
-                         corpoDeUmTexto("paciente_nome", nome)));
+                         JsonObjectWriter::Spaced().text("paciente_nome", nome).toJson()));
     if (paciente && agendamento) {
         Dialogs::Message("Nome alterado com sucesso.");
         accept();

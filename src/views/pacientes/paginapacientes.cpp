@@ -1,9 +1,9 @@
 #include "views/pacientes/paginapacientes.h"
 
-#include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
+#include "platform/datadotexto.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/exames/painelaviso.h"
