@@ -1,6 +1,7 @@
 // The patient pages of the booking dialog: the search and the register.
 #include "views/consultas/frmmarcarconsulta.h"
 
+#include "componentes/novagrade.h"
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -58,8 +59,8 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
     colunas.larguraDoTelefone = 160;
     colunas.selecionar = [this] { SelecionarPaciente(); };
     colunas.editar = [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); };
-    gridListaPacientes =
-        NovaGradeDePacientes("gridListaPacientes", mListaPacientes, colunas, tabPesquisarPaciente);
+    gridListaPacientes = NovaGrade(tabPesquisarPaciente, "gridListaPacientes", mListaPacientes,
+                                   ColunasDePacientes(colunas));
     layout->addWidget(gridListaPacientes, 1);
 
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);

@@ -1,5 +1,6 @@
 #include "views/pacientes/frmprocurarpacientes.h"
 
+#include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
@@ -66,7 +67,8 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     colunas.larguraDoNome = 480;
     colunas.tituloDoTelefone = "Telefone celular";
     colunas.larguraDoTelefone = 170;
-    dbgListaPacientes = NovaGradeDePacientes("dbgListaPacientes", mListaPacientes, colunas, this);
+    dbgListaPacientes =
+        NovaGrade(this, "dbgListaPacientes", mListaPacientes, ColunasDePacientes(colunas));
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;

@@ -4,10 +4,8 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QHeaderView>
 #include <QJsonObject>
 #include <QSignalBlocker>
-#include <QTableView>
 
 namespace {
 
@@ -71,17 +69,4 @@ QList<TGridColumn> ColunasDePacientes(const TColunasDePacientes& colunas) {
                 .setWidth(colunas.larguraDoTelefone),
             celula("selecionar", colunas.selecionar).setWidth(110).setRoleData(celulaVerde),
             celula("editar", colunas.editar).setWidth(90).setRoleData(centrada)};
-}
-
-QTableView* NovaGradeDePacientes(const char* nome, TMemoryTable* tabela,
-                                 const TColunasDePacientes& colunas, QWidget* parent) {
-    auto* grade = new QTableView(parent);
-    grade->setObjectName(nome);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    auto* modelo = new TMemoryTableModel(tabela, ColunasDePacientes(colunas), grade);
-    modelo->attach(grade);
-    return grade;
 }

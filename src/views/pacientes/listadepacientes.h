@@ -9,8 +9,6 @@
 #include <functional>
 
 class QObject;
-class QTableView;
-class QWidget;
 class TMemoryTable;
 
 // The list of patients a search fills, where a patient is picked for a booking or looked up:
@@ -22,7 +20,7 @@ TMemoryTable* NovaTabelaDePacientes(QObject* parent);
 // Replaces the rows with a reply's, and goes to the first.
 void CarregarPacientes(TMemoryTable& tabela, const QByteArray& resposta);
 
-// How a window shows the list.
+// How a window shows the list (in a NovaGrade).
 struct TColunasDePacientes {
     // The record number shown: the register's own ("id_paciente") or the row's ("id").
     QString campoDoNumero;
@@ -36,7 +34,3 @@ struct TColunasDePacientes {
     std::function<void()> editar;
 };
 QList<TGridColumn> ColunasDePacientes(const TColunasDePacientes& colunas);
-
-// The grid over `tabela`: whole rows, one at a time, nothing typed into it.
-QTableView* NovaGradeDePacientes(const char* nome, TMemoryTable* tabela,
-                                 const TColunasDePacientes& colunas, QWidget* parent);
