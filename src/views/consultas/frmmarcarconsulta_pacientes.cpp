@@ -1,7 +1,8 @@
 // The patient pages of the booking dialog: the search and the register.
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
-#include "componentes/novagrade.h"
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -17,29 +18,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
-    tabPesquisarPaciente = new QWidget(this);
-    tabPesquisarPaciente->setObjectName("tabPesquisarPaciente");
+    tabPesquisarPaciente = NovoPainel(this, "tabPesquisarPaciente");
     auto* layout = new QVBoxLayout(tabPesquisarPaciente);
 
     auto* procura = new QHBoxLayout;
-    edtProcurarPaciente = new QLineEdit(tabPesquisarPaciente);
-    edtProcurarPaciente->setObjectName("edtProcurarPaciente");
-    BitBtn6 = botao("Procurar", "BitBtn6", tabPesquisarPaciente);
+    edtProcurarPaciente = NovaCaixa(tabPesquisarPaciente, "edtProcurarPaciente");
+    BitBtn6 = NovoBotao(tabPesquisarPaciente, "BitBtn6", "Procurar");
     btnMarcarSemCadastrar =
-        botao("Marcar sem cadastrar", "btnMarcarSemCadastrar", tabPesquisarPaciente);
-    btnNovoPaciente = botao("Novo paciente", "btnNovoPaciente", tabPesquisarPaciente);
+        NovoBotao(tabPesquisarPaciente, "btnMarcarSemCadastrar", "Marcar sem cadastrar");
+    btnNovoPaciente = NovoBotao(tabPesquisarPaciente, "btnNovoPaciente", "Novo paciente");
     procura->addWidget(new QLabel("Procurar", tabPesquisarPaciente));
     procura->addWidget(edtProcurarPaciente, 1);
     procura->addWidget(BitBtn6);
@@ -71,8 +59,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
 }
 
 QWidget* TfrmMarcarConsulta::CriarPaginaDoCadastro() {
-    tabCadastroPaciente = new QWidget(this);
-    tabCadastroPaciente->setObjectName("tabCadastroPaciente");
+    tabCadastroPaciente = NovoPainel(this, "tabCadastroPaciente");
     Cadastro = new TCadastroPaciente([this](const QString& cep, QLineEdit*) { ProcurarCEP(cep); },
                                      tabCadastroPaciente);
     (new QVBoxLayout(tabCadastroPaciente))->addWidget(Cadastro);

@@ -1,5 +1,6 @@
 #include "views/pacientes/frmprocurarpacientes.h"
 
+#include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
@@ -21,13 +22,6 @@ namespace {
 
 constexpr qsizetype BytesMinimos = 3;
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) {
@@ -44,12 +38,10 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     layout->addWidget(titulo);
 
     auto* procura = new QHBoxLayout;
-    edtProcurarPaciente = new QLineEdit(this);
-    edtProcurarPaciente->setObjectName("edtProcurarPaciente");
-    Button3 = botao("Button3", "Button3", this);
-    Button1 = botao("Button1", "Button1", this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
+    edtProcurarPaciente = NovaCaixa(this, "edtProcurarPaciente");
+    Button3 = NovoBotao(this, "Button3", "Button3");
+    Button1 = NovoBotao(this, "Button1", "Button1");
+    Label1 = NovoRotulo(this, "Label1");
     Label1->setMinimumWidth(60);
     procura->addWidget(new QLabel("Procurar paciente", this));
     procura->addWidget(edtProcurarPaciente, 1);
@@ -72,7 +64,7 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;
-    btnFechar = botao("Fechar", "btnFechar", this);
+    btnFechar = NovoBotao(this, "btnFechar", "Fechar");
     rodape->addStretch();
     rodape->addWidget(btnFechar);
     layout->addLayout(rodape);
