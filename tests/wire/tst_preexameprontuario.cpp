@@ -8,9 +8,6 @@
 
 #include <QTest>
 
-using preexameprontuario::PreExamePaciente;
-using preexameprontuario::PreExameProntuario;
-
 namespace {
 
 const QByteArray Membros =
@@ -29,8 +26,13 @@ QByteArray Linha1(const RecordingServer::Request& r) {
     return r.method + ' ' + r.target;
 }
 
+// The records the pre-exam page holds.
+TPreExamePaciente PreExamePaciente;
+TPreExameProntuario PreExameProntuario;
+
 bool Abrir(const QString& userId = {}) {
-    return AbrirOuCriarProntuario(5, 3, 40, userId, "Joana D\"Arc", "Dra Ana");
+    return AbrirOuCriarProntuario(5, 3, 40, userId, "Joana D\"Arc", "Dra Ana", PreExamePaciente,
+                                  PreExameProntuario);
 }
 
 } // namespace
@@ -56,6 +58,8 @@ private:
 
 void TestPreExameProntuario::init() {
     ResetRunState();
+    PreExamePaciente = {};
+    PreExameProntuario = {};
     server = new RecordingServer;
     Dialogs::setTestMode(true);
     signinstate::CONFIG_URL = server->url();
@@ -141,7 +145,7 @@ void TestPreExameProntuario::salvarSemHorario() {
     PreExameProntuario.TonometriaTipo = "Aplanação";
     PreExameProntuario.AR_Esf_OD = "-1,25";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar());
+    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
     const auto patch = server->request(0);
     QCOMPARE(Linha1(patch), "PATCH /rest/v1/prontuario?id=eq.77");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
@@ -153,7 +157,7 @@ void TestPreExameProntuario::salvarSemHorario() {
 
     PreExameProntuario.TonometriaHorario = "09:10";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar());
+    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
     QVERIFY(server->request(1).body.startsWith(
         R"({"tonometria_od":"15,5","tonometria_oe":"1\"4","tonometria_horario":"09:10",)"));
 }
@@ -163,7 +167,7 @@ void TestPreExameProntuario::salvarNaVersaoLida() {
     QVERIFY(Abrir());
     QCOMPARE(PreExameProntuario.Versao, 6);
     server->answer(200, QByteArray(Linha).replace(R"("versao":6)", R"("versao":7)"));
-    QVERIFY(PreExames_Salvar());
+    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
     QCOMPARE(Linha1(server->request(1)), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.6");
     // The next save names the version this one made.
     QCOMPARE(PreExameProntuario.Versao, 7);
@@ -177,7 +181,7 @@ void TestPreExameProntuario::outraEstacaoAlterouRecarrega() {
     PreExameProntuario.AR_Esf_OE = "+1,00";
     server->answer(200, "[]");
     server->answer(200, Linha);
-    QVERIFY(!PreExames_Salvar());
+    QVERIFY(!PreExames_Salvar(PreExamePaciente, PreExameProntuario));
     QCOMPARE(Linha1(server->request(0)), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.5");
     QCOMPARE(Linha1(server->request(1)), "GET /rest/v1/prontuario?agendamento_id=eq.40&" + Membros);
     const auto shown = Dialogs::takeShown();

@@ -12,6 +12,7 @@
 #include "views/preexames/preexameprontuario.h"
 #include "views/preexames/tabpreexame.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,7 +130,10 @@ void TestTabPreExame::trocarDePacienteComMedidasDigitadasPergunta() {
                         R"("pacientes":{"data_nascimento":"1980-03-06"}}])");
     server->answer(200, "[]");
     pagina->KGridPreExamesMouseClickCell(6, 1);
-    preexameprontuario::PreExameProntuario.TonometriaOd = "22"; // typed, then the field was left
+    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
+    od->setText("22"); // typed, then the field was left
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(od, &saida);
 
     // No answer given: "Cancelar", the patient stays with what was typed.
     pagina->KGridPreExamesMouseClickCell(6, 2);
@@ -137,7 +141,7 @@ void TestTabPreExame::trocarDePacienteComMedidasDigitadasPergunta() {
     QCOMPARE(Dialogs::takeShown().value(0).text,
              "Gravar as medidas de Rita Souza antes de trocar de paciente?");
     QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Rita Souza");
-    QCOMPARE(preexameprontuario::PreExameProntuario.TonometriaOd, "22");
+    QCOMPARE(od->text(), "22");
 
     // "Sim": stored as of the version read, then the other patient.
     Dialogs::setNextAnswer(Dialogs::Answer::Yes);

@@ -31,9 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using preexameprontuario::PreExamePaciente;
-using preexameprontuario::PreExameProntuario;
-
 namespace {
 
 QLineEdit* campo(const char* nome, QWidget* parent, int largura = 70) {
@@ -312,7 +309,8 @@ void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
     }
     AbrirOuCriarProntuario(qint32(a.asInteger("paciente_id")), qint32(a.asInteger("agenda_id")), id,
                            a.asString("user_id"), a.asString("paciente_nome"),
-                           a.asString("agendas_profissional"));
+                           a.asString("agendas_profissional"), PreExamePaciente,
+                           PreExameProntuario);
     m_gravado = PreExameProntuario;
     PreExame_ExibirPacienteDetalhes();
     // Without a loaded row there is nothing "Salvar" could store the values into.
@@ -417,7 +415,7 @@ void TTabPreExame::btnPreExameSalvarClick() {
     // The field still being typed in is stored too, as if it had been left.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
         SairDoCampo(edit);
-    if (PreExames_Salvar())
+    if (PreExames_Salvar(PreExamePaciente, PreExameProntuario))
         m_gravado = PreExameProntuario;
     else
         // What the back end holds now, when another station changed it; else what was typed.
@@ -431,7 +429,7 @@ bool TTabPreExame::MedidasGuardadas() {
     switch (Dialogs::QuestionWithCancel("Gravar as medidas de " + PreExamePaciente.Nome +
                                         " antes de trocar de paciente?")) {
     case Dialogs::Answer::Yes:
-        if (PreExames_Salvar())
+        if (PreExames_Salvar(PreExamePaciente, PreExameProntuario))
             return true;
         PreExame_ExibirPacienteDetalhes();
         return false;

@@ -90,6 +90,10 @@ private:
     // kept on screen, as the user answers. True when the choice may go on.
     bool MedidasGuardadas();
 
+    // The chosen appointment's patient and record row.
+    TPreExamePaciente PreExamePaciente;
+    TPreExameProntuario PreExameProntuario;
+
     const TMemoryTable* m_agendamentos;
     std::function<void()> m_recarregarDia;
     TPaineisDeExames& m_exames;

@@ -114,7 +114,7 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
     pagina.edtTitulo->installEventFilter(this);
     pagina.edtData->installEventFilter(this);
     // A locked consultation's medicine pages are read and printed only.
-    if (tipo == TPaginas::Medicamentos && prescricao::Prontuario.Bloqueado) {
+    if (tipo == TPaginas::Medicamentos && Prontuario.Bloqueado) {
         pagina.edtTitulo->setReadOnly(true);
         pagina.edtData->setReadOnly(true);
         pagina.btnApagar->hide();
@@ -136,8 +136,7 @@ QScrollArea* TfrmPrescricao::Area(TPaginas tipo) const {
 }
 
 QList<const TPaginaPrescricao*> TfrmPrescricao::PaginasDoTipo(TPaginas tipo) const {
-    return tipo == TPaginas::Medicamentos ? Paginas(prescricao::PaginasMedicamentos)
-                                          : Paginas(prescricao::PaginasExames);
+    return tipo == TPaginas::Medicamentos ? Paginas(PaginasMedicamentos) : Paginas(PaginasExames);
 }
 
 int& TfrmPrescricao::Selecionada(TPaginas tipo) {
@@ -191,8 +190,8 @@ void TfrmPrescricao::OnApagarPaginaClick(TPaginas tipo, int posicao) {
 
 void TfrmPrescricao::OnTituloExit(TPaginas tipo, int posicao) {
     const QString titulo = PaginasDoTipo(tipo).at(posicao)->edtTitulo->text();
-    const qint64 paciente = prescricao::Paciente.Id;
-    const qint64 consulta = prescricao::Prontuario.Id;
+    const qint64 paciente = Paciente.Id;
+    const qint64 consulta = Prontuario.Id;
     const bool salvo = tipo == TPaginas::Medicamentos
                            ? SalvarAlteracoesTituloPrescricaoDeMedicamento(
                                  paciente, consulta, posicao + 1, IdsDaPagina(posicao), titulo)
@@ -214,8 +213,8 @@ void TfrmPrescricao::OnDataExit(TPaginas tipo, int posicao) {
         QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
         return;
     }
-    const qint64 paciente = prescricao::Paciente.Id;
-    const qint64 consulta = prescricao::Prontuario.Id;
+    const qint64 paciente = Paciente.Id;
+    const qint64 consulta = Prontuario.Id;
     const bool salvo = tipo == TPaginas::Medicamentos
                            ? SalvarAlteracoesDataPrescricaoDeMedicamento(
                                  paciente, consulta, posicao + 1, IdsDaPagina(posicao), data)
@@ -251,7 +250,7 @@ QWidget* TfrmPrescricao::CriarLinha(TPaginas tipo, QWidget* parent, const QStrin
     edit->setFont(negrito);
     memo = nomeado(new QPlainTextEdit(memoTexto, linha), exames ? "edtObs" : "edtPosologia");
     memo->setTabChangesFocus(true);
-    if (!exames && prescricao::Prontuario.Bloqueado) {
+    if (!exames && Prontuario.Bloqueado) {
         edit->setReadOnly(true);
         memo->setReadOnly(true);
         apagar->hide();
@@ -293,7 +292,7 @@ void TfrmPrescricao::SairDoCampo(QWidget* campo) {
         return;
     const TPaginas tipo =
         folha->property("exames").toBool() ? TPaginas::Exames : TPaginas::Medicamentos;
-    if (tipo == TPaginas::Medicamentos && prescricao::Prontuario.Bloqueado)
+    if (tipo == TPaginas::Medicamentos && Prontuario.Bloqueado)
         return;
     const int posicao = folha->property("posicao").toInt();
     const QString nome = campo->objectName();
