@@ -7,7 +7,8 @@
 namespace {
 
 // Replaces the rows of `tabela` with those of one reply, in one transaction.
-bool copiarTabela(const QString& tabela, const QString& texto, void (*gravar)(const QByteArray&)) {
+bool copiarTabela(const QString& tabela, const QString& texto,
+                  qsizetype (*gravar)(const QByteArray&)) {
     return CopiarResposta(tabela, texto, [&](const QByteArray& resposta) {
         TTransacaoLocal transacao;
         TTransacaoLocal::executar("delete from " + tabela);
