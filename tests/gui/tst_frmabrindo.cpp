@@ -123,8 +123,8 @@ const char* const Comparaveis[][2] = {
     {"plano_de_saude", "id || '|' || nome"},
     {"plano_de_saude_tabelas", "id || '|' || plano_de_saude_id || '|' || descricao"},
     {"plano_de_saude_procedimentos",
-     "id || '|' || coalesce(plano_de_saude_tabela_id, 'NULL') || '|' || descricao || '|' || "
-     "coalesce(%1, 'NULL')"},
+     "id || '|' || coalesce(cast(plano_de_saude_tabela_id as text), 'NULL') || '|' || descricao "
+     "|| '|' || coalesce(%1, 'NULL')"},
 };
 
 } // namespace
@@ -141,9 +141,10 @@ QStringList TestFrmAbrindo::comparaveisLocais() const {
 QStringList TestFrmAbrindo::comparaveisDoBackEnd() const {
     QStringList todas;
     for (const auto& [tabela, colunas] : Comparaveis)
-        todas << demo->scalar(QString("select coalesce(string_agg(%1, ';' order by id), '') "
-                                      "from %2")
-                                  .arg(QString(colunas).arg("valor::float8::text"), tabela));
+        todas << demo->scalar(
+            QString("select coalesce(string_agg(%1, ';' order by id), '') "
+                    "from %2")
+                .arg(QString(colunas).arg("cast(cast(valor as float8) as text)"), tabela));
     return todas;
 }
 
@@ -274,11 +275,11 @@ void TestFrmAbrindo::menuEntryTwiceLeavesTheSameRows() {
     Passos passos;
     passos.observarProximaJanela();
     entrada->trigger();
-    QCOMPARE(
-        passos.textos.mid(passos.textos.indexOf("Verificando banco de dados")),
-        (QStringList{"Verificando banco de dados", "Copiando banco de dados dos Planos de Saúde",
-                     "Copiando banco de dados dos Planos de Saúde e tabelas",
-                     "Copiando banco de dados dos procedimentos", "Verificaçao concluída. "}));
+    // The first step may be painted before the watch is on.
+    const QString primeiroPasso = "Copiando banco de dados dos Planos de Saúde";
+    QCOMPARE(passos.textos.mid(passos.textos.indexOf(primeiroPasso)),
+             (QStringList{primeiroPasso, "Copiando banco de dados dos Planos de Saúde e tabelas",
+                          "Copiando banco de dados dos procedimentos", "Verificaçao concluída. "}));
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>{"Banco de dados local atualizado."});
     Dialogs::takeShown();
