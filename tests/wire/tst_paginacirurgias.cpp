@@ -5,12 +5,12 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/cirurgiasdodia.h"
-#include "shell/paginacentrocirurgico.h"
-#include "shell/paginacirurgias.h"
 #include "support/grade.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
+#include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/paginacentrocirurgico.h"
+#include "views/cirurgia/paginacirurgias.h"
 
 #include <QComboBox>
 #include <QPushButton>

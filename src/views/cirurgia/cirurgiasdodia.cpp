@@ -1,11 +1,11 @@
-#include "shell/cirurgiasdodia.h"
+#include "views/cirurgia/cirurgiasdodia.h"
 
+#include "core/filtros.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
-#include "shell/filtros.h"
 
 #include <iterator>
 
