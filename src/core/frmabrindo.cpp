@@ -115,9 +115,8 @@ bool TfrmAbrindo::CopiaCompleta() {
 bool TfrmAbrindo::Atualizacao() {
     const auto paginas = [this](int feitas, int total) { MostrarPaginas(feitas, total); };
     Mostrar("Copiando banco de dados dos planos de saúde.");
-    // The plans whole every time: one small reply, and a plan created, renamed or deleted on the
-    // back end is never missing under the price tables that name it.
-    if (!Get_Copiar_PlanosDeSaude_ParaLocal() || !Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal())
+    // The plans and price tables whole every time: one small reply.
+    if (!Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal())
         return false;
     Mostrar("Atualizando banco de dados dos procedimentos.");
     return Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(paginas);

@@ -73,15 +73,6 @@ QString filtro(const QString& chave) {
                            : "plano_de_saude_tabela_id=eq." + chave;
 }
 
-Resumo resumoLocal(const QString& chave) {
-    QSqlQuery linha = TTransacaoLocal::selecionar(
-        "select count(*), max(updated_at) from plano_de_saude_procedimentos where " +
-            ondeLocal(chave),
-        valoresLocais(chave));
-    linha.next();
-    return {linha.value(0).toLongLong(), linha.value(1).toString()};
-}
-
 void apagarProcedimentos(const QString& chave) {
     TTransacaoLocal::executar("delete from plano_de_saude_procedimentos where " + ondeLocal(chave),
                               valoresLocais(chave));
@@ -106,21 +97,16 @@ int paginas(qint64 linhas) {
     return int(linhas / LinhasPorPagina) + 1;
 }
 
-bool atualizarTabela(const QString& chave, const Resumo& local, const Resumo& remoto) {
-    const QString desde = ateOSegundo(local.atualizado);
-    if (local.quantidade > 0 && !desde.isEmpty()) {
-        // "gte.": a procedure changed in the same second as the newest local one is fetched
-        // again; a strict comparison would leave it stale for good.
-        if (!CopiarPaginasAteOFim("plano_de_saude_procedimentos?" + filtro(chave) +
-                                      "&updated_at=gte." + desde + "&order=id.asc",
-                                  Texto, substituirProcedimentos))
-            return false;
-        if (resumoLocal(chave) == remoto)
-            return true;
-    }
+bool copiarTabelaInteira(const QString& chave) {
     apagarProcedimentos(chave);
     return CopiarPaginasAteOFim("plano_de_saude_procedimentos?" + filtro(chave) + "&order=id.asc",
                                 Texto, substituirProcedimentos);
+}
+
+QString maisRecente() {
+    TTransacaoLocal leitura;
+    return TTransacaoLocal::valor("select max(updated_at) from plano_de_saude_procedimentos")
+        .toString();
 }
 
 bool arquivoSemProcedimentos() {
@@ -142,18 +128,27 @@ bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() {
 }
 
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso) {
-    if (arquivoSemProcedimentos())
+    const QString desde = arquivoSemProcedimentos() ? QString() : ateOSegundo(maisRecente());
+    if (desde.isEmpty())
         return Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(progresso);
+
+    TTransacaoLocal transacao;
+    // "gte.": a procedure changed in the same second as the newest local one, after the file
+    // took that second's rows, is fetched again; a strict comparison would leave it stale for
+    // good, and so would the figures below, which that change leaves as they were.
+    if (!CopiarPaginasAteOFim("plano_de_saude_procedimentos?updated_at=gte." + desde +
+                                  "&order=id.asc",
+                              Texto, substituirProcedimentos))
+        return false;
     Resumos remotos;
     if (!CopiarResposta("plano_de_saude_procedimentos_resumo", Texto,
                         [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); }))
         return false;
-
-    TTransacaoLocal transacao;
     const Resumos locais = resumoLocal();
     for (auto local = locais.cbegin(); local != locais.cend(); ++local)
         if (!remotos.contains(local.key()))
             apagarProcedimentos(local.key());
+    // What still differs was deleted, moved to another table or written with an older time.
     QStringList alteradas;
     int total = 0;
     for (auto remoto = remotos.cbegin(); remoto != remotos.cend(); ++remoto)
@@ -165,7 +160,7 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
     if (progresso && !alteradas.isEmpty())
         progresso(feitas, total);
     for (const QString& chave : std::as_const(alteradas)) {
-        if (!atualizarTabela(chave, locais.value(chave), remotos.value(chave)))
+        if (!copiarTabelaInteira(chave))
             return false;
         feitas += paginas(remotos.value(chave).quantidade);
         if (progresso)

@@ -11,11 +11,10 @@
 // end has it afterwards.
 bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal();
 
-// The procedures, by price table: one request gives the back end's count and newest updated_at
-// of each table's procedures, and only the tables whose figures differ from the file's are
-// asked for. Of such a table, first the procedures changed since its newest local updated_at
-// (that second included); when the figures still differ (rows deleted or moved away, or written
-// with an older time), its procedures whole. Tables the back end no longer lists lose their
-// local procedures. An empty local table gets the full copy. With nothing changed, the one
-// request is all.
+// The procedures: those changed since the newest local updated_at (that second included), then
+// one request for the back end's count and newest updated_at of each price table's procedures;
+// a price table whose figures still differ from the file's (rows deleted, moved to another
+// table or written with an older time) is asked for whole, and one the back end no longer
+// lists loses its local procedures. An empty table, or one whose newest updated_at is no time,
+// gets the full copy. With nothing changed, two small requests are all.
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {});

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void priceTablesAsTheBackEndHasThem();
+    void plansWithTheirTablesInOneRequest();
     void proceduresAskOnlyForWhatChanged_data();
     void proceduresAskOnlyForWhatChanged();
     void emptyFileGetsTheFullCopy();
@@ -118,76 +119,96 @@ void TestGetAtualizarPlanosDeSaude::priceTablesAsTheBackEndHasThem() {
     QCOMPARE(banco->linhas("select count(*) from plano_de_saude_tabelas"), QStringList{"501"});
 }
 
+void TestGetAtualizarPlanosDeSaude::plansWithTheirTablesInOneRequest() {
+    RecordingServer& server = *banco->server;
+    server.answer(200, "[" + tabela(5, "Velha", Older) + "]");
+    QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
+    server.requests.clear();
+    server.answer(200, R"([{"id":1,"nome":"Plano A","ativo":true,"plano_de_saude_tabelas":[)" +
+                           tabela(6, "Tabela A", Later) + "," + tabela(7, "Tabela B", Later) +
+                           R"(]},{"id":2,"nome":"Plano B","plano_de_saude_tabelas":[]}])");
+    QVERIFY(Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal());
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(server.request(0).target,
+             "/rest/v1/plano_de_saude?select=*,plano_de_saude_tabelas(*)");
+    QCOMPARE(banco->linhas("select id, nome from plano_de_saude order by id"),
+             (QStringList{"1|Plano A", "2|Plano B"}));
+    QCOMPARE(banco->linhas("select id, plano_de_saude_id, descricao from plano_de_saude_tabelas "
+                           "order by id"),
+             (QStringList{"6|1|Tabela A", "7|1|Tabela B"}));
+}
+
 void TestGetAtualizarPlanosDeSaude::proceduresAskOnlyForWhatChanged_data() {
-    QTest::addColumn<QByteArray>("summary");
-    QTest::addColumn<QList<QByteArray>>("replies"); // to the requests after the summary
-    QTest::addColumn<QList<QByteArray>>("targets"); // of those requests
-    QTest::addColumn<QStringList>("rows");          // id|table|descricao afterwards
+    QTest::addColumn<QByteArray>("changed");       // the rows since the newest local second
+    QTest::addColumn<QByteArray>("summary");       // the back end's figures afterwards
+    QTest::addColumn<QList<QByteArray>>("wholes"); // replies to the price tables asked whole
+    QTest::addColumn<QByteArray>("whole");         // the target of those requests
+    QTest::addColumn<QStringList>("rows");         // id|table|descricao afterwards
 
     const QStringList quatro{"1|7|Procedimento 1", "2|7|Procedimento 2", "3|7|Procedimento 3",
                              "4|7|Procedimento 4"};
-    const QByteArray desde = Tabela7 + "&updated_at=gte.2024-05-10T17:30:00&order=id.asc";
+    const QByteArray ultimo = "[" + procedimento(4, "Procedimento 4", Newest) + "]";
     const QByteArray inteira = Tabela7 + "&order=id.asc";
 
     QTest::newRow("nothing changed")
-        << resumo(4, Newest) << QList<QByteArray>{} << QList<QByteArray>{} << quatro;
-    // 4 edited again within its second, 9 added: the changed rows are enough.
+        << ultimo << resumo(4, Newest) << QList<QByteArray>{} << QByteArray() << quatro;
+    // 4 edited again within its second, after the file took it: the figures alone could not
+    // tell.
+    QTest::newRow("edited within the newest second")
+        << QByteArray("[" + procedimento(4, "Quatro revisto", Newest) + "]") << resumo(4, Newest)
+        << QList<QByteArray>{} << QByteArray()
+        << QStringList{"1|7|Procedimento 1", "2|7|Procedimento 2", "3|7|Procedimento 3",
+                       "4|7|Quatro revisto"};
     QTest::newRow("edited and added")
-        << resumo(5, Later)
-        << QList<QByteArray>{"[" + procedimento(4, "Quatro revisto", Newest) + "," +
-                             procedimento(9, "Nove", Later) + "]"}
-        << QList<QByteArray>{desde}
+        << QByteArray("[" + procedimento(4, "Quatro revisto", Newest) + "," +
+                      procedimento(9, "Nove", Later) + "]")
+        << resumo(5, Later) << QList<QByteArray>{} << QByteArray()
         << QStringList{"1|7|Procedimento 1", "2|7|Procedimento 2", "3|7|Procedimento 3",
                        "4|7|Quatro revisto", "9|7|Nove"};
-    // 2 deleted: the figures still differ after the changed rows, so the table comes whole.
-    QTest::newRow("deleted")
-        << resumo(3, Newest)
-        << QList<QByteArray>{"[" + procedimento(4, "Procedimento 4", Newest) + "]",
-                             "[" + procedimento(1, "Procedimento 1", Older) + "," +
-                                 procedimento(3, "Procedimento 3", Older) + "," +
-                                 procedimento(4, "Procedimento 4", Newest) + "]"}
-        << QList<QByteArray>{desde, inteira}
-        << QStringList{"1|7|Procedimento 1", "3|7|Procedimento 3", "4|7|Procedimento 4"};
-    // Deleted, added and renamed at once.
+    // Deleted, added and renamed at once: the count tells of the deletion, the table comes
+    // whole.
     QTest::newRow("deleted, added and renamed")
+        << QByteArray("[" + procedimento(1, "Um renomeado", Later) + "," +
+                      procedimento(4, "Procedimento 4", Newest) + "," +
+                      procedimento(10, "Dez", Later) + "]")
         << resumo(4, Later)
         << QList<QByteArray>{"[" + procedimento(1, "Um renomeado", Later) + "," +
-                                 procedimento(4, "Procedimento 4", Newest) + "," +
-                                 procedimento(10, "Dez", Later) + "]",
-                             "[" + procedimento(1, "Um renomeado", Later) + "," +
-                                 procedimento(3, "Procedimento 3", Older) + "," +
-                                 procedimento(4, "Procedimento 4", Newest) + "," +
-                                 procedimento(10, "Dez", Later) + "]"}
-        << QList<QByteArray>{desde, inteira}
+                             procedimento(3, "Procedimento 3", Older) + "," +
+                             procedimento(4, "Procedimento 4", Newest) + "," +
+                             procedimento(10, "Dez", Later) + "]"}
+        << inteira
         << QStringList{"1|7|Um renomeado", "3|7|Procedimento 3", "4|7|Procedimento 4", "10|7|Dez"};
     // Price table 7 is gone and its procedures with it; 2 moved to table 8.
     QTest::newRow("moved to another table")
+        << QByteArray("[" + procedimento(2, "Dois", Later).replace(":7,", ":8,") + "]")
         << QByteArray(R"([{"plano_de_saude_tabela_id":8,"count":1,"updated_at":")" +
                       Later.toUtf8() + R"("}])")
-        << QList<QByteArray>{"[" + procedimento(2, "Dois", Later).replace(":7,", ":8,") + "]"}
-        << QList<QByteArray>{"/rest/v1/plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq."
-                             "8&order=id.asc"}
-        << QStringList{"2|8|Dois"};
+        << QList<QByteArray>{} << QByteArray() << QStringList{"2|8|Dois"};
 }
 
 void TestGetAtualizarPlanosDeSaude::proceduresAskOnlyForWhatChanged() {
+    QFETCH(QByteArray, changed);
     QFETCH(QByteArray, summary);
-    QFETCH(QList<QByteArray>, replies);
-    QFETCH(QList<QByteArray>, targets);
+    QFETCH(QList<QByteArray>, wholes);
+    QFETCH(QByteArray, whole);
     QFETCH(QStringList, rows);
     copiarQuatro();
     RecordingServer& server = *banco->server;
+    server.answer(200, changed);
     server.answer(200, summary);
-    for (const QByteArray& reply : replies)
+    for (const QByteArray& reply : wholes)
         server.answer(200, reply);
     QVERIFY(Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
 
-    QCOMPARE(server.requests.size(), 1 + targets.size());
+    QCOMPARE(server.requests.size(), 2 + wholes.size());
     QCOMPARE(server.request(0).method + ' ' + server.request(0).target,
-             "GET /rest/v1/plano_de_saude_procedimentos_resumo");
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        QCOMPARE(server.request(1 + i).target, targets[i]);
-        QCOMPARE(server.request(1 + i).headers.value("range"), "0-499");
+             "GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte.2024-05-10T17:30:00"
+             "&order=id.asc");
+    QCOMPARE(server.request(0).headers.value("range"), "0-499");
+    QCOMPARE(server.request(1).target, "/rest/v1/plano_de_saude_procedimentos_resumo");
+    for (qsizetype i = 0; i < wholes.size(); ++i) {
+        QCOMPARE(server.request(2 + i).target, whole);
+        QCOMPARE(server.request(2 + i).headers.value("range"), "0-499");
     }
     QCOMPARE(procedimentos(), rows);
     QVERIFY(Dialogs::shown().isEmpty());
@@ -210,8 +231,8 @@ void TestGetAtualizarPlanosDeSaude::failedPageKeepsEveryRow() {
     const QStringList antes = procedimentos();
     RecordingServer& server = *banco->server;
     // The changed rows come in, then the whole table is refused: nothing of it is kept.
-    server.answer(200, resumo(3, Newest));
     server.answer(200, "[" + procedimento(4, "Quatro revisto", Newest) + "]");
+    server.answer(200, resumo(3, Newest));
     server.answer(500, "{}");
     QVERIFY(!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
     QCOMPARE(procedimentos(), antes);
