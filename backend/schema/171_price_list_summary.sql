@@ -8,3 +8,7 @@ create or replace view public.plano_de_saude_procedimentos_resumo with (security
 
 revoke all on public.plano_de_saude_procedimentos_resumo from anon, public;
 grant select on public.plano_de_saude_procedimentos_resumo to authenticated;
+
+-- Each price table's figures from the index alone.
+create index if not exists plano_de_saude_procedimentos_tabela_updated_at
+    on public.plano_de_saude_procedimentos (plano_de_saude_tabela_id, updated_at);

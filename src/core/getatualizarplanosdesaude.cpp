@@ -103,16 +103,11 @@ bool copiarTabelaInteira(const QString& chave) {
                                 Texto, substituirProcedimentos);
 }
 
+// Empty when the file holds no procedure with a time.
 QString maisRecente() {
     TTransacaoLocal leitura;
     return TTransacaoLocal::valor("select max(updated_at) from plano_de_saude_procedimentos")
         .toString();
-}
-
-bool arquivoSemProcedimentos() {
-    TTransacaoLocal leitura;
-    return TTransacaoLocal::valor("select count(*) from plano_de_saude_procedimentos")
-               .toLongLong() == 0;
 }
 
 } // namespace
@@ -128,7 +123,7 @@ bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() {
 }
 
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso) {
-    const QString desde = arquivoSemProcedimentos() ? QString() : ateOSegundo(maisRecente());
+    const QString desde = ateOSegundo(maisRecente());
     if (desde.isEmpty())
         return Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(progresso);
 

@@ -59,8 +59,7 @@ bool CopiaCompleta() {
 
 // What the opening window does on a later start.
 bool Atualizacao() {
-    return Get_Copiar_PlanosDeSaude_ParaLocal() &&
-           Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() &&
+    return Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal() &&
            Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal();
 }
 
