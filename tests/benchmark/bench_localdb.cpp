@@ -14,20 +14,26 @@
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
-#include "support/logindriver.h"
 #include "support/mediana.h"
+<<<<<<< HEAD
 #include "support/pgsession.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
+=======
+#include "support/standinfixture.h"
+>>>>>>> main
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
+<<<<<<< HEAD
 #include <QUrl>
 #include <QUuid>
+=======
+>>>>>>> main
 
 #include <algorithm>
 #include <functional>
@@ -116,13 +122,8 @@ int main(int argc, char* argv[]) {
     if (const qsizetype i = args.indexOf("--runs"); i > 0 && i + 1 < args.size())
         rodadas = std::max(1, args[i + 1].toInt());
 
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "bench." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Financeiro"});
-    if (!EntrarComo(email, "senha-forte-1")) {
+    const StandInFixture fixture("bench", "Bench", {"Financeiro"});
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
@@ -153,11 +154,15 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+<<<<<<< HEAD
     ContadorDePedidos contador(QUrl(backend.standinUrl));
     const int pedidosSemAlteracao = Pedidos(contador, Atualizacao);
     banco.scalar(alterar + " returning id");
     const int pedidosComAlteracao = Pedidos(contador, Atualizacao);
     const QString arquivo = QDir(folder.path()).filePath("localDB.db3");
+=======
+    const QString arquivo = QDir(fixture.pasta()).filePath("localDB.db3");
+>>>>>>> main
     const QString procedimentos =
         LinhasDoArquivo(arquivo, "select count(*) from plano_de_saude_procedimentos").value(0);
 

@@ -1,14 +1,18 @@
 // What the two surgery pages ask the back end for, and what they show when it answers or
 // refuses: the day's surgeries by room, in both grids, by start time.
 #include "core/application.h"
+<<<<<<< HEAD
 #include "core/getresterror.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
+=======
+>>>>>>> main
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "support/controle.h"
 #include "support/grade.h"
-#include "support/recordingserver.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/paginacentrocirurgico.h"
 #include "views/cirurgia/paginacirurgias.h"
@@ -57,7 +61,7 @@ private Q_SLOTS:
 private:
     QByteArray ultimoAlvo() const { return server->request(server->requests.size() - 1).target; }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<QWidget> janela;
     int relogins = 0;
     TPaginaCirurgias* cirurgias = nullptr;
@@ -65,6 +69,7 @@ private:
 };
 
 void TestPaginaCirurgias::init() {
+<<<<<<< HEAD
     ResetRunState();
     server = std::make_unique<RecordingServer>();
     signinstate::CONFIG_URL = server->url();
@@ -73,6 +78,9 @@ void TestPaginaCirurgias::init() {
     Dialogs::setTestMode(true);
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
+=======
+    server = std::make_unique<WireFixture>();
+>>>>>>> main
     janela = std::make_unique<QWidget>();
     auto* dados = new TCirurgiasDoDia(janela.get());
     cirurgias = new TPaginaCirurgias(dados, janela.get());
@@ -83,8 +91,6 @@ void TestPaginaCirurgias::cleanup() {
     SetReloginHandler({});
     janela.reset();
     server.reset();
-    QVERIFY(Dialogs::takeShown().isEmpty());
-    Dialogs::setTestMode(false);
 }
 
 void TestPaginaCirurgias::queryPerRoomItem_data() {
@@ -116,23 +122,23 @@ void TestPaginaCirurgias::queryPerRoomItem() {
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(ultimoAlvo(), alvo);
     // Both boxes show the room the list is filtered by.
-    QCOMPARE(cirurgias->cbFiltroCirurgiaSala->currentIndex(), item);
-    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), item);
+    QCOMPARE(Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->currentIndex(), item);
+    QCOMPARE(Controle<QComboBox>(centro, "cbFiltroCirurgiaSala1")->currentIndex(), item);
 
     // The filter holds for every later load, from either page, until the empty item.
     server->answer(200, "[]");
-    QTest::mouseClick(centro->btnAtualizarCirurgias1, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(centro, "btnAtualizarCirurgias1"), Qt::LeftButton);
     QCOMPARE(ultimoAlvo(), alvo);
     server->answer(200, "[]");
-    cirurgias->cbFiltroCirurgiaSala->setCurrentIndex(0);
-    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), 0);
+    Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->setCurrentIndex(0);
+    QCOMPARE(Controle<QComboBox>(centro, "cbFiltroCirurgiaSala1")->currentIndex(), 0);
     QVERIFY(!ultimoAlvo().contains("sala="));
 }
 
 void TestPaginaCirurgias::bothGridsByStartTime() {
     server->answer(200, Cirurgias);
     centro->GetCirurgias(Dia);
-    QTableWidget* grid = cirurgias->sgCirurgias;
+    QTableWidget* grid = Controle<QTableWidget>(cirurgias, "sgCirurgias");
     QCOMPARE(grid->columnCount(), 10);
     QCOMPARE(GradeColuna(grid, 0), QStringList({"00:00", "07:00", "09:00"}));
     QCOMPARE(GradeColuna(grid, 2), QStringList({"Raimundo", "Irene", "Bia"}));
@@ -145,7 +151,7 @@ void TestPaginaCirurgias::bothGridsByStartTime() {
     QCOMPARE(linha, QStringList({"07:00", "Sala 1", "Irene", "Facoemulsificação", "Vida", "OE",
                                  "LIO +21,0 D", "Dr Caio", ""}));
 
-    const QAbstractItemModel* centroModelo = centro->RxDBGrid1->model();
+    const QAbstractItemModel* centroModelo = Controle<QTableView>(centro, "RxDBGrid1")->model();
     QCOMPARE(centroModelo->rowCount(), 3);
     QStringList centroLinha;
     for (int col = 0; col < centroModelo->columnCount(); ++col)
@@ -156,7 +162,7 @@ void TestPaginaCirurgias::bothGridsByStartTime() {
 
     // Selecting a row of the surgeries grid makes its surgery the table's current one.
     GradeClicar(grid, 3, GradeLinha(grid, 2, "Bia"));
-    QCOMPARE(centro->RxDBGrid1->currentIndex().row(), 2);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->currentIndex().row(), 2);
 }
 
 void TestPaginaCirurgias::aDayWithoutSurgeries() {
@@ -164,8 +170,8 @@ void TestPaginaCirurgias::aDayWithoutSurgeries() {
     cirurgias->GetCirurgias(Dia);
     server->answer(200, "[]");
     cirurgias->GetCirurgias(Dia.addDays(1));
-    QCOMPARE(cirurgias->sgCirurgias->rowCount(), 0);
-    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), 0);
+    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), 0);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), 0);
 }
 
 void TestPaginaCirurgias::aRefusedLoad_data() {
@@ -187,6 +193,7 @@ void TestPaginaCirurgias::aRefusedLoad() {
     QFETCH(int, linhas);
     server->answer(200, Cirurgias);
     cirurgias->GetCirurgias(Dia);
+<<<<<<< HEAD
     const QStatusBar* barra = cirurgias->findChild<QStatusBar*>("stbCirurgias");
     const QLabel* aviso = centro->findChild<QLabel*>("lblCentroCirurgicoStatus");
     QVERIFY(barra && aviso);
@@ -220,6 +227,13 @@ void TestPaginaCirurgias::titlesThatDoNotFitShowWhole() {
         QCOMPARE(grid->model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString(),
                  titulo);
     }
+=======
+    server->answer(503, R"({"message":"indisponível"})");
+    cirurgias->GetCirurgias(Dia.addDays(dias));
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), linhas);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), linhas);
+>>>>>>> main
 }
 
 int main(int argc, char* argv[]) {

@@ -2,11 +2,10 @@
 // leaves on screen: never one filter's title over another filter's rows.
 #include "core/application.h"
 #include "core/getresterror.h"
-#include "core/runstate.h"
-#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "support/recordingserver.h"
+#include "support/controle.h"
+#include "support/wirefixture.h"
 #include "views/estoque/paginaestoque.h"
 
 #include <QComboBox>
@@ -37,21 +36,19 @@ private Q_SLOTS:
 
 private:
     QString titulo() const {
-        return pagina->gridProdutosVencidos->model()->headerData(0, Qt::Horizontal).toString();
+        return Controle<QTableView>(pagina, "gridProdutosVencidos")
+            ->model()
+            ->headerData(0, Qt::Horizontal)
+            .toString();
     }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<TPaginaEstoque> pagina;
     int relogins = 0;
 };
 
 void TestPaginaEstoque::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    Dialogs::setTestMode(true);
+    server = std::make_unique<WireFixture>();
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
     pagina = std::make_unique<TPaginaEstoque>();
@@ -61,8 +58,6 @@ void TestPaginaEstoque::cleanup() {
     pagina.reset();
     server.reset();
     SetReloginHandler({});
-    QVERIFY(Dialogs::takeShown().isEmpty());
-    Dialogs::setTestMode(false);
 }
 
 void TestPaginaEstoque::optionPerItem_data() {
@@ -81,23 +76,23 @@ void TestPaginaEstoque::optionPerItem() {
     QFETCH(int, item);
     QFETCH(QByteArray, alvo);
     QFETCH(QString, titulo);
-    QCOMPARE(pagina->cbProdutosVencidosFiltro->currentText(), "A Vencer");
+    QCOMPARE(Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->currentText(), "A Vencer");
     QCOMPARE(this->titulo(), "Descrição");
     // A choice is a change of item: "A Vencer" is chosen when the page opens.
     if (item == 0) {
         server->answer(200, "[]");
-        pagina->cbProdutosVencidosFiltro->setCurrentIndex(1);
+        Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->setCurrentIndex(1);
     }
     server->answer(200, Lotes);
-    pagina->cbProdutosVencidosFiltro->setCurrentIndex(item);
+    Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->setCurrentIndex(item);
     const qsizetype ultimo = server->requests.size() - 1;
     QCOMPARE(server->request(ultimo).method + ' ' + server->request(ultimo).target, "GET " + alvo);
     QCOMPARE(this->titulo(), titulo);
-    QCOMPARE(pagina->mProdutosVencidos->recordCount(), 2);
+    QCOMPARE(Controle<TMemoryTable>(pagina, "mProdutosVencidos")->recordCount(), 2);
 
     // "Atualizar" asks again with the option chosen.
     server->answer(200, Lotes);
-    QTest::mouseClick(pagina->btnAtualizarCirurgias2, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(pagina, "btnAtualizarCirurgias2"), Qt::LeftButton);
     QCOMPARE(server->request(ultimo + 1).target, alvo);
 }
 
@@ -119,22 +114,22 @@ void TestPaginaEstoque::refusedLoad() {
     QFETCH(int, relogins);
     server->answer(200, Lotes);
     pagina->cbProdutosVencidosFiltroChange();
-    const QAbstractItemModel* modelo = pagina->gridProdutosVencidos->model();
+    const QAbstractItemModel* modelo =
+        Controle<QTableView>(pagina, "gridProdutosVencidos")->model();
     QCOMPARE(modelo->rowCount(), 2);
     QStringList linha;
     for (int col = 0; col < modelo->columnCount(); ++col)
         linha << modelo->index(0, col).data().toString();
     QCOMPARE(linha, QStringList({"Lente", "L7", "04/01/2020", "05/03/2020", "Vencido"}));
     QCOMPARE(modelo->index(1, 4).data().toString(), "A vencer");
-    const QLabel* aviso = pagina->findChild<QLabel*>("lblProdutosVencidosStatus");
-    QVERIFY(aviso);
+    const QLabel* aviso = Controle<QLabel>(pagina, "lblProdutosVencidosStatus");
     QCOMPARE(aviso->text(), "");
 
     server->answer(status, R"({"message":"x"})");
     if (otherFilter)
-        pagina->cbProdutosVencidosFiltro->setCurrentText("Vencidos");
+        Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->setCurrentText("Vencidos");
     else
-        pagina->btnAtualizarCirurgias2->click();
+        Controle<QPushButton>(pagina, "btnAtualizarCirurgias2")->click();
     QCOMPARE(Dialogs::takeShown().size(), warnings);
     QCOMPARE(this->relogins, relogins);
     QCOMPARE(aviso->text(), "Não foi possível carregar a lista.");
@@ -144,7 +139,7 @@ void TestPaginaEstoque::refusedLoad() {
              otherFilter ? "Lista de produtos vencidos" : "Lista de produtos a vencer e vencidos");
 
     server->answer(200, "[]");
-    pagina->btnAtualizarCirurgias2->click();
+    Controle<QPushButton>(pagina, "btnAtualizarCirurgias2")->click();
     QCOMPARE(modelo->rowCount(), 0);
     QCOMPARE(aviso->text(), "");
 }
