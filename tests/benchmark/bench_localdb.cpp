@@ -15,25 +15,15 @@
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
 #include "support/mediana.h"
-<<<<<<< HEAD
 #include "support/pgsession.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
-=======
 #include "support/standinfixture.h"
->>>>>>> main
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
-<<<<<<< HEAD
 #include <QUrl>
-#include <QUuid>
-=======
->>>>>>> main
 
 #include <algorithm>
 #include <functional>
@@ -154,15 +144,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-<<<<<<< HEAD
-    ContadorDePedidos contador(QUrl(backend.standinUrl));
+    ContadorDePedidos contador(QUrl(signinstate::CONFIG_URL));
     const int pedidosSemAlteracao = Pedidos(contador, Atualizacao);
     banco.scalar(alterar + " returning id");
     const int pedidosComAlteracao = Pedidos(contador, Atualizacao);
-    const QString arquivo = QDir(folder.path()).filePath("localDB.db3");
-=======
     const QString arquivo = QDir(fixture.pasta()).filePath("localDB.db3");
->>>>>>> main
     const QString procedimentos =
         LinhasDoArquivo(arquivo, "select count(*) from plano_de_saude_procedimentos").value(0);
 

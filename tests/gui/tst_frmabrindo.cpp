@@ -8,13 +8,8 @@
 #include "support/bancolocal.h"
 #include "support/demobackend.h"
 
-<<<<<<< HEAD
-#include "support/logindriver.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
-=======
 #include "support/standinfixture.h"
->>>>>>> main
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,7 @@
 // What the two surgery pages ask the back end for, and what they show when it answers or
 // refuses: the day's surgeries by room, in both grids, by start time.
 #include "core/application.h"
-<<<<<<< HEAD
 #include "core/getresterror.h"
-#include "core/runstate.h"
-#include "core/signinstate.h"
-=======
->>>>>>> main
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
@@ -69,18 +64,9 @@ private:
 };
 
 void TestPaginaCirurgias::init() {
-<<<<<<< HEAD
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    Dialogs::setTestMode(true);
+    server = std::make_unique<WireFixture>();
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
-=======
-    server = std::make_unique<WireFixture>();
->>>>>>> main
     janela = std::make_unique<QWidget>();
     auto* dados = new TCirurgiasDoDia(janela.get());
     cirurgias = new TPaginaCirurgias(dados, janela.get());
@@ -193,26 +179,24 @@ void TestPaginaCirurgias::aRefusedLoad() {
     QFETCH(int, linhas);
     server->answer(200, Cirurgias);
     cirurgias->GetCirurgias(Dia);
-<<<<<<< HEAD
-    const QStatusBar* barra = cirurgias->findChild<QStatusBar*>("stbCirurgias");
-    const QLabel* aviso = centro->findChild<QLabel*>("lblCentroCirurgicoStatus");
-    QVERIFY(barra && aviso);
+    const QStatusBar* barra = Controle<QStatusBar>(cirurgias, "stbCirurgias");
+    const QLabel* aviso = Controle<QLabel>(centro, "lblCentroCirurgicoStatus");
     QCOMPARE(barra->currentMessage(), "");
 
     server->answer(status, R"({"message":"indisponível"})");
     if (sala != 0)
-        cirurgias->cbFiltroCirurgiaSala->setCurrentIndex(sala);
+        Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->setCurrentIndex(sala);
     else
         cirurgias->GetCirurgias(Dia.addDays(dias));
     QCOMPARE(Dialogs::takeShown().size(), status == 401 ? 0 : 1);
     QCOMPARE(relogins, status == 401 ? 1 : 0);
-    QCOMPARE(cirurgias->sgCirurgias->rowCount(), linhas);
-    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), linhas);
+    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), linhas);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), linhas);
     QCOMPARE(barra->currentMessage(), "Não foi possível carregar a lista.");
     QCOMPARE(aviso->text(), "Não foi possível carregar a lista.");
 
     server->answer(200, "[]");
-    centro->btnAtualizarCirurgias1->click();
+    Controle<QPushButton>(centro, "btnAtualizarCirurgias1")->click();
     QCOMPARE(barra->currentMessage(), "");
     QCOMPARE(aviso->text(), "");
 }
@@ -220,20 +204,13 @@ void TestPaginaCirurgias::aRefusedLoad() {
 // On a narrow screen (1600 pixels) the narrower columns cannot hold their titles: each ends in
 // "..." and shows whole as the column's tooltip.
 void TestPaginaCirurgias::titlesThatDoNotFitShowWhole() {
-    const QTableWidget* grid = cirurgias->sgCirurgias;
+    const QTableWidget* grid = Controle<QTableWidget>(cirurgias, "sgCirurgias");
     QCOMPARE(grid->horizontalHeader()->textElideMode(), Qt::ElideRight);
     for (int col = 0; col < grid->columnCount(); ++col) {
         const QString titulo = grid->horizontalHeaderItem(col)->text();
         QCOMPARE(grid->model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString(),
                  titulo);
     }
-=======
-    server->answer(503, R"({"message":"indisponível"})");
-    cirurgias->GetCirurgias(Dia.addDays(dias));
-    QCOMPARE(Dialogs::takeShown().size(), 1);
-    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), linhas);
-    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), linhas);
->>>>>>> main
 }
 
 int main(int argc, char* argv[]) {
