@@ -169,6 +169,12 @@ void TestExamesControllerWire::downloadEApagar() {
     const auto apaga = server->request(1);
     QCOMPARE(Linha(apaga), "DELETE /storage/v1/object/" + Caminho);
     QCOMPARE(apaga.chosenHeaders(), TresCabecalhos);
+
+    // A file already gone: the hosted storage answers 400 with the real code in the body.
+    server->answer(400, R"({"statusCode":"404","error":"not_found","message":"Object not found"})");
+    QCOMPARE(controller.ApagarArquivo(Chave, nullptr), 404);
+    server->answer(404, R"({"statusCode":"404","error":"not_found"})");
+    QCOMPARE(controller.ApagarArquivo(Chave, nullptr), 404);
 }
 
 void TestExamesControllerWire::downloadQueFalhaGuardaACopia() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/cirurgia/cirurgia.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
@@ -9,9 +11,6 @@ class TMemoryTable;
 
 // What a page says while its list is not the one asked for.
 inline constexpr char ListaNaoCarregada[] = "Não foi possível carregar a lista.";
-
-// The surgical rooms, in the order of the room boxes (after their empty item, all rooms).
-inline constexpr const char* SalasCirurgicas[] = {"Sala 1", "Sala 2", "ARCO"};
 
 // The room filter of the surgeries' query: empty for all rooms, else "&sala=eq." and the room
 // with its blanks as "%20" ("&sala=eq.Sala%201").
