@@ -76,6 +76,8 @@ void CarregarAgendamento(TAgendamento& a, const QJsonObject& row) {
     texto("tiss_tipo_de_atendimento", a.tiss_tipo_de_atendimento);
     texto("tiss_tipo_de_consulta", a.tiss_tipo_de_consulta);
     texto("tiss_motivo_de_encerramento", a.tiss_motivo_de_encerramento);
+    if (JsonHas(row, "versao"))
+        a.versao = int(JsonInt(row, "versao"));
 }
 
 QByteArray CorpoDoAgendamento(const TAgendamento& a) {
