@@ -97,7 +97,7 @@ void TestAtendimentoFlow::AbrirPreExame() {
     quadro = std::make_unique<TQuadroAgendas>();
     QVERIFY(quadro->GetAgendamentos(QDate::currentDate()));
     pagina = std::make_unique<TTabPreExame>(
-        quadro->mAgendamentos, [] {}, QPixmap(), exames);
+        quadro->mAgendamentos, [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
     pagina->resize(1200, 700);
     pagina->show();
     QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));

@@ -244,13 +244,22 @@ void TestBoard::filterKeepsOneAgenda() {
     QCOMPARE(filtro->item(0)->text(), "Agenda 1 " + tag);
     // Every build lays the grids out again for the agendas it shows.
     const int pagina = quadro()->findChild<QScrollArea*>("scrollAgenda2")->widget()->width();
+    // A grid without a second booking at any time gives its first names the width.
+    const auto segundas = [](const TMCStringGrid* grid) {
+        for (int row = 1; row < grid->RowCount(); ++row)
+            if (!grid->OwnText(8, row).isEmpty())
+                return true;
+        return false;
+    };
     for (int k : {3, 2, 1}) {
         filtro->item(k)->setCheckState(Qt::Unchecked);
         QCOMPARE(grids().size(), k);
-        const TLarguraAgendas largura = CalcularLarguraAgendas(pagina, k);
-        QCOMPARE(grids()[0]->width(), largura.largura);
-        QCOMPARE(grids()[0]->ColWidth(4), largura.colunas[4]);
-        QCOMPARE(grids()[k - 1]->ColWidth(8), largura.colunas[8]);
+        for (const TMCStringGrid* grid : {grids()[0], grids()[k - 1]}) {
+            const TLarguraAgendas largura = CalcularLarguraAgendas(pagina, k, segundas(grid));
+            QCOMPARE(grid->width(), largura.largura);
+            QCOMPARE(grid->ColWidth(4), largura.colunas[4]);
+            QCOMPARE(grid->ColWidth(8), largura.colunas[8]);
+        }
     }
     filtro->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(filtro->item(0)->checkState(), Qt::Checked);

@@ -82,9 +82,11 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     filtros::Filtros.AgendasExibidas = "(1)";
     TQuadroAgendas quadro;
     QVERIFY(quadro.GetAgendamentos(QDate::currentDate()));
+    QVERIFY(quadro.GetAgendas(QDate::currentDate()));
     const TExamesController exames;
     TTabAtendimentos pagina(
-        quadro.mAgendamentos, [] {}, QPixmap(), exames);
+        quadro.mAgendamentos, quadro.mAgendas, [](bool) { return QDate::currentDate(); }, QPixmap(),
+        exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));
