@@ -203,11 +203,11 @@ void TestPaginaPacientes::renameShowsTheNewNameInBothLists() {
     auto* agendamentos = modelo(pagina.get(), "gridPacientesListaAgendamentos");
     OnNextModal<TfrmAlterarNomePaciente>([this](TfrmAlterarNomePaciente* frm) {
         Controle<QLineEdit>(frm, "edtNovoNome")->setText("Bia Souza");
-        server->answer(200, R"([{"id":72}])");
-        server->answer(200, R"([{"id":900}])");
         // Enter in the new name renames, as the button does.
         QTest::keyClick(Controle<QLineEdit>(frm, "edtNovoNome"), Qt::Key_Return);
     });
+    server->answer(200, R"([{"id":72}])");
+    server->answer(200, R"([{"id":900}])");
     server->answer(200, R"([{"id":72,"id_paciente":1072,"nome":"Bia Souza"}])");
     server->answer(200, R"([{"id":900,"paciente_id":72,"agenda_id":3,"paciente_nome":"Bia Souza",)"
                         R"("date":")" +
