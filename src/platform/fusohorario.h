@@ -15,4 +15,8 @@ QTimeZone Zona();
 // default and answers false.
 bool Definir(const QString& iana);
 
+// The start of a day in the clinic's zone as a query value, "2025-03-05T00:00:00-03:00" (a "+"
+// offset written "%2B"), so that a back end running in another zone bounds the same day.
+QString InicioDoDia(const QDate& dia);
+
 } // namespace fusohorario

@@ -2,12 +2,12 @@
 // ticked at start, and the board reloaded for every change of the ticked ones.
 #include "shell/frmmain.h"
 
+#include "core/filtros.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/consulta.h"
-#include "shell/filtros.h"
 #include "shell/listadeagendas.h"
 #include "shell/quadroagendas.h"
 

@@ -8,8 +8,8 @@
 #include "platform/dialogs.h"
 #include "shell/agendadoeditor.h"
 #include "shell/frmalterarhorarios.h"
-#include "shell/paginacirurgias.h"
 #include "shell/quadroagendas.h"
+#include "views/cirurgia/paginacirurgias.h"
 
 #include <QAction>
 #include <QCalendarWidget>

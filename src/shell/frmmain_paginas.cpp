@@ -1,12 +1,12 @@
 // The main window's panels and pages, built once when the window is created.
 #include "shell/frmmain.h"
 
-#include "shell/cirurgiasdodia.h"
-#include "shell/paginacentrocirurgico.h"
-#include "shell/paginacirurgias.h"
-#include "shell/paginaestoque.h"
 #include "shell/quadroagendas.h"
 #include "views/atendimentos/tabatendimentos.h"
+#include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/paginacentrocirurgico.h"
+#include "views/cirurgia/paginacirurgias.h"
+#include "views/estoque/paginaestoque.h"
 #include "views/pacientes/paginapacientes.h"
 #include "views/preexames/tabpreexame.h"
 

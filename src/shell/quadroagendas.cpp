@@ -2,13 +2,13 @@
 // agendas, and the build of the day's slots.
 #include "shell/quadroagendas.h"
 
+#include "componentes/cabecalhodepagina.h"
+#include "core/filtros.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "core/settings.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/cabecalhodepagina.h"
 #include "shell/consulta.h"
-#include "shell/filtros.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

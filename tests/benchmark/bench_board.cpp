@@ -4,11 +4,11 @@
 // scripts/benchmark-board against a back end of its own; not a test.
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
+#include "core/filtros.h"
 #include "core/resourcelessloginform.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "shell/consulta.h"
-#include "shell/filtros.h"
 #include "shell/frmmain.h"
 #include "shell/quadroagendas.h"
 #include "support/gridsdoquadro.h"

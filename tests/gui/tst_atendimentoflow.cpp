@@ -3,12 +3,12 @@
 // the record stays the doctor's and whole.
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
+#include "core/filtros.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "shell/filtros.h"
 #include "shell/quadroagendas.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"

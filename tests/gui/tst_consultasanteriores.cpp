@@ -2,11 +2,11 @@
 // button of the attendance list and the consultation list of the record window.
 #include "componentes/gradedodia.h"
 #include "core/dm.h"
+#include "core/filtros.h"
 #include "core/getresterror.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "shell/filtros.h"
 #include "shell/quadroagendas.h"
 #include "support/demobackend.h"
 #include "support/logindriver.h"

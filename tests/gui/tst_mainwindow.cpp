@@ -4,11 +4,11 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
-#include "shell/paginacirurgias.h"
 #include "support/logindriver.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
+#include "views/cirurgia/paginacirurgias.h"
 
 #include <QAction>
 #include <QApplication>

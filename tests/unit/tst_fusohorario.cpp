@@ -16,6 +16,7 @@ private Q_SLOTS:
     void storedTimesShownInTheClinicZone_data();
     void storedTimesShownInTheClinicZone();
     void nowAndTodayInTheClinicZone();
+    void dayBoundsInTheClinicZone();
     void zoneFromTheSettings_data();
     void zoneFromTheSettings();
 };
@@ -62,6 +63,13 @@ void TestFusoHorario::nowAndTodayInTheClinicZone() {
     QCOMPARE(agora.date(), QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date());
     // A time stamp written to the back end carries the clinic's offset.
     QVERIFY(JsonObjectWriter().dateTimeIso("deleted_at", agora).toJson().endsWith("-3\"}"));
+}
+
+// A back end in UTC bounds the clinic's day, not its own.
+void TestFusoHorario::dayBoundsInTheClinicZone() {
+    QCOMPARE(fusohorario::InicioDoDia(QDate(2025, 3, 5)), "2025-03-05T00:00:00-03:00");
+    QVERIFY(fusohorario::Definir("Asia/Kolkata"));
+    QCOMPARE(fusohorario::InicioDoDia(QDate(2025, 3, 5)), "2025-03-05T00:00:00%2B05:30");
 }
 
 void TestFusoHorario::zoneFromTheSettings_data() {

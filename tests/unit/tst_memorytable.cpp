@@ -53,6 +53,7 @@ private Q_SLOTS:
     void filterThenLocateSeesOnlyVisibleRows();
     void editThenPostStoresThePendingRow();
     void postOfARowTheFilterRejectsHidesIt();
+    void aRefusedSaveKeepsTheStoredRow();
     void appendAndDeleteMoveTheCurrentRow();
     void sumsMoneyInCents();
     void unknownFieldThrows();
@@ -225,6 +226,52 @@ void TestMemoryTable::editThenPostStoresThePendingRow() {
     QVERIFY(t->locate("id", 2));
     QCOMPARE(t->field("situacao").asString(), QString("Fechado"));
     QCOMPARE(changed.count(), 2);
+}
+
+// The save hook is the one place a row reaches the back end: what it refuses is not kept.
+void TestMemoryTable::aRefusedSaveKeepsTheStoredRow() {
+    auto t = makeAppointments();
+    bool aceitar = false;
+    QStringList salvos;
+    t->setSaveHook([&] {
+        salvos << t->field("id").asString() + ":" + t->field("situacao").asString();
+        return aceitar;
+    });
+    QVERIFY(t->locate("id", 2));
+    QSignalSpy changed(t.get(), &TMemoryTable::rowChanged);
+    QSignalSpy afterPost(t.get(), &TMemoryTable::afterPost);
+
+    t->field("situacao").setValue("Recepção");
+    QVERIFY(!t->post());
+    QCOMPARE(salvos, QStringList{"2:Recepção"});
+    QCOMPARE(t->state(), TMemoryTable::State::Browse);
+    QCOMPARE(t->field("situacao").asString(), QString("Liberado"));
+    QCOMPARE(changed.count(), 1); // the grid shows the stored value again
+    QCOMPARE(afterPost.count(), 0);
+
+    // Refused on the way to another row: the move still happens, the change does not stay.
+    t->field("situacao").setValue("Cancelado");
+    t->next();
+    QVERIFY(t->locate("id", 2));
+    QCOMPARE(t->field("situacao").asString(), QString("Liberado"));
+
+    // A refused new row is not added.
+    const int rows = t->recordCount();
+    t->append();
+    t->field("id").setValue(9);
+    QVERIFY(!t->post());
+    QCOMPARE(t->recordCount(), rows);
+    QVERIFY(!t->locate("id", 9));
+
+    aceitar = true;
+    t->field("situacao").setValue("Recepção");
+    QVERIFY(t->post());
+    QCOMPARE(t->field("situacao").asString(), QString("Recepção"));
+
+    // Loading is not an edit: it saves nothing.
+    salvos.clear();
+    t->appendJson(parse(R"([{"id": 10}])"));
+    QVERIFY(salvos.isEmpty());
 }
 
 void TestMemoryTable::postOfARowTheFilterRejectsHidesIt() {

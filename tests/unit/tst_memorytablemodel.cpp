@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -46,6 +47,10 @@ private Q_SLOTS:
     void editsAndTicksArePosted();
     void footersFollowTheVisibleRows();
     void viewAndTableShareTheCurrentRow();
+    void anActionActsOncePerClick_data();
+    void anActionActsOncePerClick();
+    void pendingPostingWaitsForSalvarARowChangeOrClosing();
+    void aRuleLocksCellsAndActionsPerRow();
 };
 
 void TestMemoryTableModel::showsValuesTheScreenWay() {
@@ -179,6 +184,121 @@ void TestMemoryTableModel::viewAndTableShareTheCurrentRow() {
     QCOMPARE(view.currentIndex().row(), 1);
     t->emptyTable();
     QCOMPARE(m.rowCount(), 0);
+}
+
+void TestMemoryTableModel::anActionActsOncePerClick_data() {
+    QTest::addColumn<bool>("reload");
+    // The first click takes its row away, so the second would land on the next one.
+    QTest::newRow("deletes its row") << false;
+    // The list read again: the view forgets the row it pressed.
+    QTest::newRow("reloads the list") << true;
+}
+
+void TestMemoryTableModel::anActionActsOncePerClick() {
+    QFETCH(bool, reload);
+    auto t = makeFees();
+    QList<qint64> acted;
+    TMemoryTableModel m(
+        t.get(),
+        {TGridColumn::data("descricao", "Descrição"), TGridColumn::button("Apagar", "", [&] {
+             acted << t->field("id").asInteger();
+             if (!reload) {
+                 t->deleteRow();
+                 return;
+             }
+             // A click delivered while the action still runs acts
+             // on nothing.
+             QVERIFY(!m.triggerAction(m.index(2, 1)));
+             t->emptyTable();
+             t->appendJson(QJsonDocument::fromJson(R"([{"id":1},{"id":2},{"id":3}])").array());
+         })});
+    QTableView view;
+    view.resize(500, 300);
+    m.attach(&view);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPoint cell = view.visualRect(m.index(0, 1)).center();
+    // A double click as the system delivers it: press, release, double click, release.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(acted, QList<qint64>{1});
+    QCOMPARE(t->recordCount(), reload ? 3 : 2);
+    // The next click is a click of its own.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(acted, (QList<qint64>{1, reload ? 1 : 2}));
+}
+
+void TestMemoryTableModel::pendingPostingWaitsForSalvarARowChangeOrClosing() {
+    auto t = makeFees();
+    TMemoryTableModel m(t.get(), {TGridColumn::data("valor", "Valor").setEditable(),
+                                  TGridColumn::check("conferido").setEditable(),
+                                  TGridColumn::button("Salvar", "", [&] { t->post(); })});
+    m.setPosting(TPosting::Pending);
+    QStringList saved;
+    bool accept = true;
+    t->setSaveHook([&] {
+        saved << t->field("id").asString() + ":" + t->field("valor").asString() + ":" +
+                     t->field("conferido").asString();
+        return accept;
+    });
+
+    // An edit and a tick on one row: one save, by its "Salvar".
+    QVERIFY(m.setData(m.index(1, 0), "5,00"));
+    QVERIFY(m.setData(m.index(1, 1), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(t->state(), TMemoryTable::State::Edit);
+    QVERIFY(saved.isEmpty());
+    QCOMPARE(m.data(m.index(1, 0)).toString(), QString("5,00")); // what was typed shows
+    QVERIFY(m.triggerAction(m.index(1, 2)));
+    QCOMPARE(saved, QStringList{"2:5.00:true"});
+
+    // A move to another row posts.
+    QVERIFY(m.setData(m.index(0, 0), "1,00"));
+    QVERIFY(m.setData(m.index(2, 0), "2,00"));
+    QCOMPARE(saved.last(), QString("1:1.00:true"));
+
+    // A closing button posts, with the text still open in a cell editor.
+    QTableView view;
+    m.attach(&view);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex cell = m.index(2, 0);
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(cell));
+    QVERIFY(editor);
+    editor->setText("3,00");
+    QVERIFY(m.postPending());
+    QCOMPARE(saved.last(), QString("3:3.00:")); // row 3 has no tick
+    QCOMPARE(t->state(), TMemoryTable::State::Browse);
+    QVERIFY(m.postPending()); // nothing pending
+
+    // Refused: the window learns it and the grid shows the stored value.
+    accept = false;
+    QVERIFY(m.setData(cell, "4,00"));
+    QVERIFY(!m.postPending());
+    QCOMPARE(m.data(cell).toString(), QString("3,00"));
+}
+
+void TestMemoryTableModel::aRuleLocksCellsAndActionsPerRow() {
+    auto t = makeFees();
+    QList<qint64> deleted;
+    const auto naoConferido = [](const TRecordView& r) { return !r.asBoolean("conferido"); };
+    TMemoryTableModel m(
+        t.get(), {TGridColumn::data("valor", "Valor").setEditable().setActiveWhen(naoConferido),
+                  TGridColumn::button("Apagar", "", [&] {
+                      deleted << t->field("id").asInteger();
+                  }).setActiveWhen(naoConferido)});
+    // Row 0 is checked: read-only, no "Apagar".
+    QVERIFY(!(m.flags(m.index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!m.setData(m.index(0, 0), "9,99"));
+    QCOMPARE(m.data(m.index(0, 0)).toString(), QString("1.234,50"));
+    QCOMPARE(m.data(m.index(0, 1)).toString(), QString());
+    QVERIFY(!m.triggerAction(m.index(0, 1)));
+    QVERIFY(m.flags(m.index(1, 0)) & Qt::ItemIsEditable);
+    QCOMPARE(m.data(m.index(1, 1)).toString(), QString("Apagar"));
+    QVERIFY(m.triggerAction(m.index(1, 1)));
+    QCOMPARE(deleted, QList<qint64>{2});
 }
 
 QTEST_MAIN(TestMemoryTableModel)

@@ -1,7 +1,7 @@
 // The expiring stock list: each batch's status at a given moment, what each filter item asks
 // for, and the rows in alert-date order.
 #include "platform/memtable/memorytable.h"
-#include "shell/produtosvencidos.h"
+#include "views/estoque/produtosvencidos.h"
 
 #include <QTest>
 

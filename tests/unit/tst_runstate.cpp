@@ -1,8 +1,8 @@
 #include "core/dm.h"
+#include "core/filtros.h"
 #include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
-#include "shell/filtros.h"
 #include "shell/frmmain.h"
 #include "views/maindm.h"
 

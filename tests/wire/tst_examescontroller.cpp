@@ -56,6 +56,8 @@ private Q_SLOTS:
     void chaveOuTipoRecusadosNaoPedemNada_data();
     void chaveOuTipoRecusadosNaoPedemNada();
     void salvarEscrito();
+    void salvarRecusadoMostraOGuardado_data();
+    void salvarRecusadoMostraOGuardado();
     void apagar_data();
     void apagar();
     void grade_tipoEscolhidoESalvarSemMudanca();
@@ -218,6 +220,35 @@ void TestExamesControllerWire::salvarEscrito() {
     QCOMPARE(Linha(r), "PATCH /rest/v1/exames?id=eq.7");
     QCOMPARE(r.headers.value("prefer"), "return=representation");
     QCOMPARE(r.body, R"({"data" : "2024-05-10","descricao" : "OCT \"retina\""})");
+}
+
+void TestExamesControllerWire::salvarRecusadoMostraOGuardado_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("409") << 409 << "Não é possível inserir o dado porque ele já existe";
+    QTest::newRow("500") << 500 << "Erro inesperado. Informe o administrador.";
+}
+
+// A change the back end did not take is not left on screen as if it had been stored.
+void TestExamesControllerWire::salvarRecusadoMostraOGuardado() {
+    QFETCH(int, status);
+    QFETCH(QString, aviso);
+    Carregar(R"([{"id":30,"paciente_id":12,"descricao":"UBM","data":"2024-04-01",)"
+             R"("storage_key":"exames/12/a.pdf"}])");
+    auto* modelo = Modelo();
+    server->answer(status, R"({"message":"recusado"})");
+    QVERIFY(modelo->setData(modelo->index(0, 1), "OCT - retina"));
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(Linha(server->request(0)), "PATCH /rest/v1/exames?id=eq.30");
+    const QList<QString> avisos = ShownTexts(Dialogs::Kind::Warning);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos.first().startsWith(aviso), qPrintable(avisos.first()));
+    QCOMPARE(modelo->index(0, 1).data().toString(), "UBM");
+    QCOMPARE(paineis->mExames->state(), TMemoryTable::State::Browse);
+    QCOMPARE(paineis->mExames->field("descricao").asString(), "UBM");
+    // Nothing is pending: "Salvar" sends nothing more.
+    QVERIFY(modelo->triggerAction(modelo->index(0, 4)));
+    QCOMPARE(server->requests.size(), 1);
 }
 
 void TestExamesControllerWire::apagar_data() {

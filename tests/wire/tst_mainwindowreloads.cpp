@@ -153,7 +153,8 @@ void TestMainWindowReloads::pickingAPage() {
     if (requests == QStringList{"agendamentos"})
         QVERIFY(server->request(before).target.contains("&and=(date.eq." + today));
     if (requests == QStringList{"cirurgias"})
-        QVERIFY(server->request(before).target.contains("?horario=gte." + today));
+        QVERIFY(
+            server->request(before).target.contains("?horario=gte." + today + "T00:00:00-03:00"));
     // The grids are rebuilt only by a board reload, never by a page change.
     QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }

@@ -5,8 +5,8 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/paginaestoque.h"
 #include "support/recordingserver.h"
+#include "views/estoque/paginaestoque.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -152,15 +152,26 @@ void TMemoryTable::edit() {
     m_state = State::Edit;
 }
 
-void TMemoryTable::post() {
+bool TMemoryTable::post() {
     if (m_state == State::Browse)
-        return;
+        return true;
     if (!m_loading)
         Q_EMIT beforePost();
     // A handler may have cancelled or posted already.
     if (m_state == State::Browse)
-        return;
+        return true;
     const State was = m_state;
+    if (!m_loading && m_saveHook && !m_saveHook()) {
+        // The hook may have posted or cancelled while it asked the user something.
+        if (m_state == was) {
+            cancel();
+            if (was == State::Edit && m_cur >= 0)
+                Q_EMIT rowChanged(m_cur);
+        }
+        return false;
+    }
+    if (m_state == State::Browse)
+        return true;
     const QVariantList row = m_pending;
     m_pending.clear();
     m_state = State::Browse;
@@ -186,6 +197,7 @@ void TMemoryTable::post() {
     m_eof = m_bof = false;
     Q_EMIT afterPost();
     Q_EMIT currentChanged();
+    return true;
 }
 
 void TMemoryTable::cancel() {

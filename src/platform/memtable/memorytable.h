@@ -47,6 +47,9 @@ public:
     using Filter = std::function<bool(const TRecordView&)>;
     using RowFiller = std::function<void(const QJsonObject&)>;
     using Less = std::function<bool(const TRecordView&, const TRecordView&)>;
+    // Stores the pending row elsewhere (the back end) while its fields read the pending values;
+    // false refuses the post.
+    using SaveHook = std::function<bool()>;
 
     explicit TMemoryTable(QObject* parent = nullptr);
     TMemoryTable(std::initializer_list<TFieldDef> fields, QObject* parent = nullptr);
@@ -83,11 +86,18 @@ public:
 
     // Editing the current row.
     State state() const { return m_state; }
-    void append();    // a new empty pending row, stored at the end by post()
-    void edit();      // the current row becomes pending; no effect without a current row
-    void post();      // stores the pending row
+    void append(); // a new empty pending row, stored at the end by post()
+    void edit();   // the current row becomes pending; no effect without a current row
+    // Stores the pending row; false when the save hook refused it. A refused row is dropped:
+    // the table keeps, and the grid shows again, the values stored before the edit (a refused
+    // new row is not added).
+    bool post();
     void cancel();    // drops the pending row
     void deleteRow(); // deletes the current row; the next one (or the new last) becomes current
+
+    // The one way to save a row when it is posted: the hook runs after beforePost, on user
+    // edits only (loading never runs it).
+    void setSaveHook(SaveHook hook) { m_saveHook = std::move(hook); }
 
     // Order, filter, lookup.
     void sortOnFields(const QList<TSortKey>& keys);
@@ -147,5 +157,6 @@ private:
     State m_state = State::Browse;
     QVariantList m_pending;
     Filter m_filter;
+    SaveHook m_saveHook;
     bool m_loading = false;
 };

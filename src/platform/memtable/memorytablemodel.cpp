@@ -2,6 +2,8 @@
 
 #include "platform/fusohorario.h"
 
+#include <QAbstractItemDelegate>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -144,6 +146,11 @@ TGridColumn& TGridColumn::setRoleData(std::function<QVariant(const TRecordView&,
     return *this;
 }
 
+TGridColumn& TGridColumn::setActiveWhen(std::function<bool(const TRecordView&)> rule) {
+    activeWhen = std::move(rule);
+    return *this;
+}
+
 TMemoryTableModel::TMemoryTableModel(TMemoryTable* table, QList<TGridColumn> columns,
                                      QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns)),
@@ -196,13 +203,26 @@ int TMemoryTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+// A row being edited shows what was typed, not yet stored.
+QVariant TMemoryTableModel::shownValue(int row, int field) const {
+    if (row == m_table->recNo() && m_table->state() == TMemoryTable::State::Edit)
+        return m_table->currentValue(field);
+    return m_table->value(row, field);
+}
+
+bool TMemoryTableModel::active(const TGridColumn& column, int row) const {
+    return !column.activeWhen || column.activeWhen(m_table->record(row));
+}
+
 QVariant TMemoryTableModel::displayValue(const TGridColumn& column, int row) const {
     const int field = m_fieldOf.at(&column - m_columns.data());
+    if (column.kind == TGridColumn::Kind::Action && !active(column, row))
+        return QString();
     if (column.kind == TGridColumn::Kind::Action && field < 0)
         return column.actionText;
     if (field < 0)
         return {};
-    return toScreen(m_table->value(row, field), m_table->field(field).type(), column.decimals);
+    return toScreen(shownValue(row, field), m_table->field(field).type(), column.decimals);
 }
 
 QVariant TMemoryTableModel::data(const QModelIndex& index, int role) const {
@@ -226,7 +246,7 @@ QVariant TMemoryTableModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         if (!check)
             return {};
-        return memtable::toBoolean(m_table->value(index.row(), field), TFieldType::Boolean)
+        return memtable::toBoolean(shownValue(index.row(), field), TFieldType::Boolean)
                    ? Qt::Checked
                    : Qt::Unchecked;
     case Qt::TextAlignmentRole:
@@ -253,9 +273,15 @@ bool TMemoryTableModel::setData(const QModelIndex& index, const QVariant& value,
         stored = fromScreen(value, f.type());
     else
         return false;
-    m_table->setRecNo(index.row());
+    // Another row's pending edit is posted by the move; this row's stays pending.
+    if (m_posting == TPosting::AtOnce || m_table->recNo() != index.row())
+        m_table->setRecNo(index.row());
     m_table->setCurrentValue(field, stored); // already in the field's own type
-    m_table->post();
+    if (m_posting == TPosting::AtOnce)
+        m_table->post();
+    else
+        Q_EMIT dataChanged(this->index(index.row(), 0),
+                           this->index(index.row(), columnCount() - 1));
     return true;
 }
 
@@ -282,7 +308,8 @@ Qt::ItemFlags TMemoryTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const TGridColumn& column = m_columns.at(index.column());
     const int field = m_fieldOf.at(index.column());
-    if (!column.editable || field < 0 || column.kind == TGridColumn::Kind::Action)
+    if (!column.editable || field < 0 || column.kind == TGridColumn::Kind::Action ||
+        !active(column, index.row()))
         return result;
     const bool check = column.kind == TGridColumn::Kind::Check ||
                        m_table->field(field).type() == TFieldType::Boolean;
@@ -326,22 +353,51 @@ QString TMemoryTableModel::footerText(int column) const {
 }
 
 bool TMemoryTableModel::triggerAction(const QModelIndex& index) {
-    if (!index.isValid() || index.row() >= m_table->recordCount())
+    if (m_acting || !index.isValid() || index.row() >= m_table->recordCount())
         return false;
     const TGridColumn& column = m_columns.at(index.column());
     if (column.kind != TGridColumn::Kind::Action)
         return false;
     const int row = index.row();
-    m_table->setRecNo(row);
+    if (m_posting == TPosting::AtOnce || m_table->recNo() != row)
+        m_table->setRecNo(row);
     if (displayValue(column, row).toString().isEmpty())
         return false;
     const int col = index.column();
     const QPointer<TMemoryTableModel> self(this);
+    // The action may wait for the back end or ask the user: clicks queued meanwhile are not
+    // new actions.
+    m_acting = true;
     if (column.onClick)
         column.onClick();
-    if (self)
-        Q_EMIT actionTriggered(col, row);
+    if (!self)
+        return true;
+    m_acting = false;
+    Q_EMIT actionTriggered(col, row);
     return true;
+}
+
+bool TMemoryTableModel::postPending() {
+    if (m_view) {
+        if (QWidget* editor = m_view->indexWidget(m_view->currentIndex())) {
+            QMetaObject::invokeMethod(m_view, "commitData", Qt::DirectConnection,
+                                      Q_ARG(QWidget*, editor));
+            QMetaObject::invokeMethod(
+                m_view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        }
+    }
+    return m_table->post();
+}
+
+bool TMemoryTableModel::eventFilter(QObject* watched, QEvent* event) {
+    if (m_view && watched == m_view->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_doubleClick = false;
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            m_doubleClick = true;
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 void TMemoryTableModel::attach(QTableView* view) {
@@ -358,8 +414,11 @@ void TMemoryTableModel::attach(QTableView* view) {
         if (m_columns.at(i).width > 0)
             view->setColumnWidth(i, std::max(m_columns.at(i).width, cabecalho));
     }
-    connect(view, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { triggerAction(index); });
+    view->viewport()->installEventFilter(this);
+    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (!m_doubleClick)
+            triggerAction(index);
+    });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_syncing || !current.isValid())

@@ -9,6 +9,14 @@ class QTableView;
 
 enum class TFooter { None, Count, Sum };
 
+// When an edit or tick made in the grid is stored (posted) in the table.
+enum class TPosting {
+    AtOnce, // every edit and tick posts its row
+    // The row stays pending (in edit state) until its "Salvar" cell, a move to another row or
+    // a closing button (postPending) posts it.
+    Pending
+};
+
 // One column of a grid over an in-memory table. Built with the named constructors and the
 // chainable setters: TGridColumn::data("valor", "Valor").setEditable().setFooter(TFooter::Sum).
 struct TGridColumn {
@@ -30,6 +38,10 @@ struct TGridColumn {
     // Optional per-cell data for any role (colours, tooltips, a different display text);
     // an invalid result falls back to the default.
     std::function<QVariant(const TRecordView&, int role)> roleData;
+    // Rows where the column applies: an editable cell takes typing, and an action cell shows
+    // its text and acts, only on rows where it holds (a paid row is read-only and has no
+    // "Apagar"). Empty: every row.
+    std::function<bool(const TRecordView&)> activeWhen;
 
     static TGridColumn data(const QString& field, const QString& caption = {});
     static TGridColumn check(const QString& field, const QString& caption = {});
@@ -45,19 +57,26 @@ struct TGridColumn {
     TGridColumn& setDecimals(int count);
     TGridColumn& setFooter(TFooter kind);
     TGridColumn& setRoleData(std::function<QVariant(const TRecordView&, int role)> fn);
+    TGridColumn& setActiveWhen(std::function<bool(const TRecordView&)> rule);
 };
 
 // A QTableView model over a TMemoryTable: one row per visible table row, in the table's order.
 // Dates show as dd/MM/yyyy, times hh:mm, money and floats with the comma and thousands point.
-// Edits and ticks make the row current, set the field and post it, so the table's post
-// signals see every change. Footer values (count, sum; money sums in cents) are computed over
-// the visible rows.
+// Edits and ticks make the row current and set the field; they post it at once or leave it
+// pending (TPosting), so the table's post signals and save hook see every change. Footer
+// values (count, sum; money sums in cents) are computed over the visible rows.
 class TMemoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     TMemoryTableModel(TMemoryTable* table, QList<TGridColumn> columns, QObject* parent = nullptr);
 
     TMemoryTable* table() const { return m_table; }
+    void setPosting(TPosting posting) { m_posting = posting; }
+    TPosting posting() const { return m_posting; }
+    // Posts the row an edit left pending, with the text still open in a cell editor: for the
+    // closing buttons and the close box. False when the table's save hook refused it (the
+    // window then stays open).
+    bool postPending();
     const QList<TGridColumn>& columns() const { return m_columns; }
     int columnOf(const QString& field) const; // first column showing the field, or -1
 
@@ -78,12 +97,19 @@ public:
     QString footerText(int column) const;
 
     // What a click on a cell does: an action cell makes its row current and runs its action.
-    // Returns true when an action ran.
+    // Returns true when an action ran. In pending posting a click on the pending row's own
+    // cell leaves the row pending for its action ("Salvar" posts it, "Apagar" drops it).
     bool triggerAction(const QModelIndex& index);
 
     // Shows the model in `view`: column widths, clicks on action cells, and the view's current
-    // row kept equal to the table's current row in both directions.
+    // row kept equal to the table's current row in both directions. Action cells act once per
+    // click: the second click of a double click, and a click while an action still runs, do
+    // nothing (the first click may have removed its row, and the second would land on the
+    // next one).
     void attach(QTableView* view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     void actionTriggered(int column, int recNo);
@@ -91,6 +117,8 @@ Q_SIGNALS:
 
 private:
     QVariant displayValue(const TGridColumn& column, int row) const;
+    QVariant shownValue(int row, int field) const;
+    bool active(const TGridColumn& column, int row) const;
 
     TMemoryTable* m_table;
     QList<TGridColumn> m_columns;
@@ -98,4 +126,7 @@ private:
     int m_rows = 0;       // row count as last announced to views
     QPointer<QTableView> m_view;
     bool m_syncing = false;
+    TPosting m_posting = TPosting::AtOnce;
+    bool m_doubleClick = false; // the press under way is the second of a double click
+    bool m_acting = false;      // an action cell's action is running
 };

@@ -122,12 +122,12 @@ void TExamesController::Insert_Exame(qint32 pacienteId, const QString& descricao
     GetRestError("get", r.status, QString::fromUtf8(r.body));
 }
 
-void TExamesController::Salvar_Exame(qint64 exameId, const QDate& data,
+bool TExamesController::Salvar_Exame(qint64 exameId, const QDate& data,
                                      const QString& descricao) const {
     const RestResponse r = RestPatch(
         "exames?id=eq." + QString::number(exameId),
         JsonObjectWriter::Spaced().date("data", data).text("descricao", descricao).toJson(), true);
-    GetRestError("patch", r.status, QString::fromUtf8(r.body));
+    return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
 }
 
 bool TExamesController::BaixarArquivo(const QString& storage_key, QLabel* panel) const {

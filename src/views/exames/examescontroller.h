@@ -34,7 +34,8 @@ public:
     // Records an uploaded file: the storage's "Id" and "Key" are read from its reply.
     void Insert_Exame(qint32 pacienteId, const QString& descricao, const QDateTime& data,
                       const QString& bucket, const QByteArray& reply) const;
-    void Salvar_Exame(qint64 exameId, const QDate& data, const QString& descricao) const;
+    // False when the back end refused the change (the reason already shown).
+    bool Salvar_Exame(qint64 exameId, const QDate& data, const QString& descricao) const;
     // Downloads a stored file to CaminhoLocal(storage_key); true exactly when the storage
     // answered 200. A failed download leaves an earlier copy of the file as it was.
     bool BaixarArquivo(const QString& storage_key, QLabel* panel) const;

@@ -1,5 +1,6 @@
 #include "views/exames/paineisdeexames.h"
 
+#include "componentes/rodapedagrade.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/rest.h"
@@ -7,7 +8,6 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/carregarexames.h"
 #include "views/exames/examescontroller.h"
-#include "views/exames/rodapedagrade.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -81,7 +81,7 @@ private:
 TPaineisDeExames::TPaineisDeExames(TExamesController& controller, QObject* parent)
     : QObject(parent), m_controller(controller) {
     mExames = NovaTabelaDeExames(this, true);
-    connect(mExames, &TMemoryTable::beforePost, this, &TPaineisDeExames::mExamesBeforePost);
+    mExames->setSaveHook([this] { return mExamesBeforePost(); });
 }
 
 QWidget* TPaineisDeExames::CriarGrid(const char* nome, QWidget* parent) {
@@ -177,7 +177,8 @@ void TPaineisDeExames::Apagar() {
     m_controller.Apagar_Exame(mExames->field("id").asInteger(), *mExames);
 }
 
-void TPaineisDeExames::mExamesBeforePost() {
-    m_controller.Salvar_Exame(mExames->field("id").asInteger(), mExames->field("data").asDate(),
-                              mExames->field("descricao").asString());
+bool TPaineisDeExames::mExamesBeforePost() {
+    return m_controller.Salvar_Exame(mExames->field("id").asInteger(),
+                                     mExames->field("data").asDate(),
+                                     mExames->field("descricao").asString());
 }

@@ -44,7 +44,7 @@ private:
     void Abrir();
     void Salvar();
     void Apagar();
-    void mExamesBeforePost();
+    bool mExamesBeforePost();
 
     TExamesController& m_controller;
 };

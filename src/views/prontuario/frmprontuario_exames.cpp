@@ -2,13 +2,13 @@
 // opens one by one or all at once, and the procedures authorised for the consultation.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/rodapedagrade.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/carregarexames.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/painelaviso.h"
-#include "views/exames/rodapedagrade.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "shell/caixadesalas.h"
+#include "views/cirurgia/caixadesalas.h"
 
-#include "shell/cirurgiasdodia.h"
+#include "views/cirurgia/cirurgiasdodia.h"
 
 #include <QComboBox>
 

@@ -1,4 +1,4 @@
-#include "shell/cabecalhodepagina.h"
+#include "componentes/cabecalhodepagina.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
-#include "shell/paginacirurgias.h"
+#include "views/cirurgia/paginacirurgias.h"
 
+#include "componentes/cabecalhodepagina.h"
 #include "platform/memtable/memorytable.h"
-#include "shell/cabecalhodepagina.h"
-#include "shell/caixadesalas.h"
-#include "shell/cirurgiasdodia.h"
+#include "views/cirurgia/caixadesalas.h"
+#include "views/cirurgia/cirurgiasdodia.h"
 
 #include <QComboBox>
 #include <QEvent>

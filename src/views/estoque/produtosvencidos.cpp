@@ -1,4 +1,4 @@
-#include "shell/produtosvencidos.h"
+#include "views/estoque/produtosvencidos.h"
 
 #include "platform/memtable/memorytable.h"
 

@@ -1,4 +1,4 @@
-#include "shell/filtros.h"
+#include "core/filtros.h"
 
 #include "core/runstate.h"
 

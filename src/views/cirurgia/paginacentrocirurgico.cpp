@@ -1,8 +1,8 @@
-#include "shell/paginacentrocirurgico.h"
+#include "views/cirurgia/paginacentrocirurgico.h"
 
 #include "platform/memtable/memorytablemodel.h"
-#include "shell/caixadesalas.h"
-#include "shell/cirurgiasdodia.h"
+#include "views/cirurgia/caixadesalas.h"
+#include "views/cirurgia/cirurgiasdodia.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -1,9 +1,9 @@
-#include "shell/paginaestoque.h"
+#include "views/estoque/paginaestoque.h"
 
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
-#include "shell/produtosvencidos.h"
+#include "views/estoque/produtosvencidos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

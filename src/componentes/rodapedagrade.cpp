@@ -1,4 +1,4 @@
-#include "views/exames/rodapedagrade.h"
+#include "componentes/rodapedagrade.h"
 
 #include "platform/memtable/memorytablemodel.h"
 

@@ -1,0 +1,71 @@
+#include "componentes/kit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The second press of a double click reaches a button as a double-click event, which a button
+// takes for another press: swallowed, the double click clicks once.
+class TUmCliquePorVez : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
+} // namespace
+
+QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto) {
+    auto* botao = Nomeado(new QPushButton(texto, parent), nome);
+    botao->setAutoDefault(false);
+    botao->installEventFilter(new TUmCliquePorVez(botao));
+    return botao;
+}
+
+QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto) {
+    auto* rotulo = new QLabel(texto, parent);
+    if (nome)
+        rotulo->setObjectName(nome);
+    return rotulo;
+}
+
+QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto) {
+    auto* titulo = NovoRotulo(parent, nome, texto);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    return titulo;
+}
+
+QLineEdit* NovaCaixa(QWidget* parent, const char* nome) {
+    return Novo<QLineEdit>(parent, nome);
+}
+
+QComboBox* NovaLista(QWidget* parent, const char* nome, const QStringList& itens) {
+    auto* lista = Novo<QComboBox>(parent, nome);
+    lista->addItems(itens);
+    lista->setCurrentIndex(-1);
+    return lista;
+}
+
+QCheckBox* NovaMarcacao(QWidget* parent, const char* nome, const QString& texto) {
+    return Nomeado(new QCheckBox(texto, parent), nome);
+}
+
+QDateEdit* NovaData(QWidget* parent, const char* nome) {
+    auto* data = Novo<QDateEdit>(parent, nome);
+    data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    data->setCalendarPopup(true);
+    return data;
+}
+
+QWidget* NovoPainel(QWidget* parent, const char* nome) {
+    return Novo<QWidget>(parent, nome);
+}

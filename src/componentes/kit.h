@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The window kit: every control a window builds comes from here, named, so that tests find it
+// by objectName and every window follows the same rules of keys and clicks.
+
+// Names a widget made elsewhere (a menu action, a page class of its own).
+template <class W> W* Nomeado(W* widget, const char* nome) {
+    widget->setObjectName(nome);
+    return widget;
+}
+
+// Any other widget, named.
+template <class W> W* Novo(QWidget* parent, const char* nome) {
+    return Nomeado(new W(parent), nome);
+}
+
+// A push button that is never the automatic default, so Enter in a box of the window never
+// presses a button the user did not choose; a double click on it is one click, so it never
+// acts twice.
+QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto);
+
+// A text. A caption no one looks up may go without a name (nome null).
+QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto = {});
+
+// A caption in bold above the control it names.
+QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto);
+
+QLineEdit* NovaCaixa(QWidget* parent, const char* nome);
+
+// A list of fixed choices with none chosen.
+QComboBox* NovaLista(QWidget* parent, const char* nome, const QStringList& itens = {});
+
+QCheckBox* NovaMarcacao(QWidget* parent, const char* nome, const QString& texto);
+
+// A date typed or picked from a calendar, shown dd/MM/yyyy.
+QDateEdit* NovaData(QWidget* parent, const char* nome);
+
+// A page of a tab or stack, or a panel that groups controls.
+QWidget* NovoPainel(QWidget* parent, const char* nome);

@@ -1,0 +1,42 @@
+#include "componentes/novagrade.h"
+
+#include "componentes/rodapedagrade.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QTableView* NovaGrade(QWidget* parent, const char* nome, TMemoryTable* tabela,
+                      QList<TGridColumn> colunas) {
+    auto* grade = new QTableView(parent);
+    grade->setObjectName(nome);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->verticalHeader()->hide();
+    const bool digitavel = std::any_of(colunas.cbegin(), colunas.cend(), [](const auto& c) {
+        return c.editable && c.kind == TGridColumn::Kind::Data;
+    });
+    // Nothing typed into a read-only list could reach the back end.
+    grade->setEditTriggers(digitavel ? QAbstractItemView::DoubleClicked |
+                                           QAbstractItemView::SelectedClicked |
+                                           QAbstractItemView::EditKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+    auto* modelo = new TMemoryTableModel(tabela, std::move(colunas), grade);
+    modelo->attach(grade);
+    return grade;
+}
+
+TMemoryTableModel* ModeloDaGrade(const QTableView* grade) {
+    return qobject_cast<TMemoryTableModel*>(grade->model());
+}
+
+QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna) {
+    auto* caixa = new QWidget(grade->parentWidget());
+    grade->setParent(caixa);
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grade, 1);
+    layout->addWidget(RodapeDaGrade(nomeDoRodape, grade, ModeloDaGrade(grade), coluna));
+    return caixa;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/memtable/memorytablemodel.h"
+
+class QTableView;
+class QWidget;
+
+// A grid over an in-memory table, set up as every list of the program is: whole rows selected
+// one at a time, no row numbers, the columns' model attached (so the view and the table share
+// the current row, and an action cell acts once per click). Cells take typing only when a
+// column is editable. The model belongs to the view; ModeloDaGrade gives it back.
+QTableView* NovaGrade(QWidget* parent, const char* nome, TMemoryTable* tabela,
+                      QList<TGridColumn> colunas);
+
+TMemoryTableModel* ModeloDaGrade(const QTableView* grade);
+
+// The grid over the footer of one of its columns (a count, a total), in one box to lay out in
+// the grid's place; the footer's text is a label named `nomeDoRodape`.
+QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna);
