@@ -2,54 +2,17 @@
 -- computes it when it searches, so that "Angela" finds "Ângela". Any Unicode blank (the
 -- non-breaking space of a pasted name among them) separates the words of a name. The stored
 -- codes are computed again.
-create or replace function public.soundex_ptbr(word text) returns text
-language plpgsql immutable parallel safe
+
+-- The code as before, whose first character keeps its accents, becomes the inner step.
+alter function public.soundex_ptbr(text) rename to soundex_ptbr_inicial_acentuada;
+
+-- The canonical decomposition puts the base letter first and its accents after it; the three
+-- digits end the code.
+create function public.soundex_ptbr(word text) returns text
+language sql immutable parallel safe
 as $$
-declare
-    first text;
-    rest bytea;
-    code text := '';
-    last_digit text := '';
-    digit text;
-    b int;
-begin
-    if word is null then
-        return null;
-    end if;
-    if word = '' then
-        return '0000';
-    end if;
-    -- ICU's root locale: the same case mapping on every database, whatever its own locale.
-    -- The canonical decomposition puts the base letter first and its accents after it.
-    first := left(normalize(upper(left(word, 1) collate "und-x-icu"), NFD), 1);
-    rest := convert_to(substr(word, 2), 'UTF8');
-    for i in 0 .. length(rest) - 1 loop
-        exit when length(code) >= 3;
-        b := get_byte(rest, i);
-        if b >= 97 and b <= 122 then
-            b := b - 32;
-        end if;
-        digit := case chr(b)
-            when 'B' then '1' when 'F' then '1' when 'P' then '1' when 'V' then '1'
-            when 'C' then '2' when 'G' then '2' when 'J' then '2' when 'K' then '2'
-            when 'Q' then '2' when 'S' then '2' when 'X' then '2' when 'Z' then '2'
-            when 'D' then '3' when 'T' then '3'
-            when 'L' then '4'
-            when 'M' then '5' when 'N' then '5'
-            when 'R' then '6'
-            when 'H' then 'h' when 'W' then 'h' when 'Y' then 'h'
-            else ''
-        end;
-        if digit = 'h' then
-            continue;
-        end if;
-        if digit <> '' and digit <> last_digit then
-            code := code || digit;
-        end if;
-        last_digit := digit;
-    end loop;
-    return first || rpad(code, 3, '0');
-end
+    select left(normalize(left(codigo, 1), NFD), 1) || right(codigo, 3)
+      from public.soundex_ptbr_inicial_acentuada(word) as codigo
 $$;
 
 -- Codes of a patient's name: first word, second word, and the last word of a name with three
