@@ -14,6 +14,8 @@ as $$
     select left(normalize(left(codigo, 1), NFD), 1) || right(codigo, 3)
       from public.soundex_ptbr_inicial_acentuada(word) as codigo
 $$;
+revoke all on function public.soundex_ptbr(text) from anon, public;
+grant execute on function public.soundex_ptbr(text) to authenticated;
 
 -- Codes of a patient's name: first word, second word, and the last word of a name with three
 -- or more words (so that surnames are found); blanks in a row make no empty word.

@@ -89,7 +89,8 @@ void TestAlterarHorarios::initTestCase() {
         .insert();
 
     const QString email = "horas." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção"});
+    // "Agendas" is an Admin's entry.
+    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção", "Admin"});
     OnNextLoginDialog(
         [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
     QVERIFY(LoginIsCorrectDlg());

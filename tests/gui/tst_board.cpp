@@ -311,9 +311,8 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     QCOMPARE(aberto->user_id, profissionalId);
     QCOMPARE(aberto->horario, QTime(9, 30));
     QCOMPARE(aberto->date, hoje);
-    // Every slot of the day is free but 09:30, which is the booking's own.
-    QCOMPARE(horarios,
-             QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "10:30", "11:00"}));
+    // Every slot of the day is free but 09:30, which is the booking's own; 10:30 is closed.
+    QCOMPARE(horarios, QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "11:00"}));
     // The board was reloaded after the dialog closed.
     QCOMPARE(quinta->OwnText(8, r0930), novo);
 

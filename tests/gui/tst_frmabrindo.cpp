@@ -178,8 +178,11 @@ void TestFrmAbrindo::menuEntryTwiceLeavesTheSameRows() {
     QCOMPARE(todasAsLinhas(), primeira);
     QCOMPARE(primeira, depoisDaAbertura);
     QCOMPARE(primeira.size(), 2 + 3 + 30);
-    // No window and no message of its own.
-    QVERIFY(Dialogs::shown().isEmpty());
+    // No window; each copy ends with its word.
+    const auto shown = Dialogs::takeShown();
+    QCOMPARE(shown.size(), 2);
+    for (const auto& mensagem : shown)
+        QCOMPARE(mensagem.text, "Banco de dados local atualizado.");
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 

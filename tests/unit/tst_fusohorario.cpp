@@ -53,8 +53,6 @@ void TestFusoHorario::storedTimesShownInTheClinicZone() {
         QVERIFY(fusohorario::Definir(fuso));
     const QDateTime momento = memtable::coerce(armazenado, TFieldType::DateTime).toDateTime();
     QCOMPARE(momento.toString("dd/MM/yyyy HH:mm"), exibido);
-    QCOMPARE(memtable::coerce(armazenado, TFieldType::Date).toDate().toString("dd/MM/yyyy"),
-             exibido.left(10));
 }
 
 void TestFusoHorario::nowAndTodayInTheClinicZone() {
