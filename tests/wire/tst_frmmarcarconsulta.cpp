@@ -469,6 +469,8 @@ void TestFrmMarcarConsulta::bookingChangedElsewhereIsNotOverwritten() {
     Dialogs::setNextAnswer(true);
     Controle<QPushButton>(frm.get(), apagar ? "btnApagar" : "btnSalvarEAgendar")->click();
     QCOMPARE(linha(pedido(3)), segunda);
+    // What the second request went on to is another test's matter.
+    Dialogs::takeShown();
 }
 
 // A free slot booked at another desk after this one opened it: the user chooses.

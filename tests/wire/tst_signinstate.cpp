@@ -176,9 +176,10 @@ void TestSignInState::missingOrRefusedApikeyIsNamed() {
 void TestSignInState::enterInThePasswordSignsIn() {
     server->answer(200, loginReply("jwt", "u-1"));
     TResourcelessLoginForm dialog;
-    QTest::keyClicks(dialog.EmailEdit, "ana@clinica.local");
-    QTest::keyClicks(dialog.PasswordEdit, "senha");
-    QTest::keyClick(dialog.PasswordEdit, Qt::Key_Return);
+    QTest::keyClicks(Controle<QLineEdit>(&dialog, "EmailEdit"), "ana@clinica.local");
+    auto* senha = Controle<QLineEdit>(&dialog, "PasswordEdit");
+    QTest::keyClicks(senha, "senha");
+    QTest::keyClick(senha, Qt::Key_Return);
     QCOMPARE(server->requests.size(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
