@@ -513,7 +513,7 @@ void TfrmMarcarConsulta::AlteradoEmOutraEstacao() {
     if (linhas.isEmpty())
         agendamento.id = 0;
     else
-        agendamento.versao = int(JsonInt(linhas.first(), "versao"));
+        agendamento.versao = JsonInt(linhas.first(), "versao");
 }
 
 void TfrmMarcarConsulta::btnMarcarSemCadastrarClick() {
