@@ -83,7 +83,9 @@ void TestPaginaCirurgias::queryPerRoomItem_data() {
     QTest::addColumn<QByteArray>("caixa");
     QTest::addColumn<int>("item");
     QTest::addColumn<QByteArray>("alvo");
-    const QByteArray dia = "/rest/v1/cirurgias?horario=gte.2025-03-05&horario=lt.2025-03-06";
+    // The clinic's day, whatever zone the back end runs in.
+    const QByteArray dia = "/rest/v1/cirurgias?horario=gte.2025-03-05T00:00:00-03:00"
+                           "&horario=lt.2025-03-06T00:00:00-03:00";
     const QByteArray select = "&select=*,users(username)";
     for (const char* caixa : {"cbFiltroCirurgiaSala", "cbFiltroCirurgiaSala1"}) {
         QTest::addRow("%s Sala 1", caixa)
@@ -100,8 +102,8 @@ void TestPaginaCirurgias::queryPerRoomItem() {
     QFETCH(QByteArray, alvo);
     server->answer(200, "[]");
     cirurgias->GetCirurgias(Dia);
-    QCOMPARE(ultimoAlvo(), "/rest/v1/cirurgias?horario=gte.2025-03-05&horario=lt.2025-03-06"
-                           "&select=*,users(username)");
+    QCOMPARE(ultimoAlvo(), "/rest/v1/cirurgias?horario=gte.2025-03-05T00:00:00-03:00"
+                           "&horario=lt.2025-03-06T00:00:00-03:00&select=*,users(username)");
 
     server->answer(200, "[]");
     janela->findChild<QComboBox*>(caixa)->setCurrentIndex(item);

@@ -4,6 +4,7 @@
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 
@@ -16,10 +17,11 @@ QString FiltroDaSala(const QString& sala) {
 }
 
 QString ConsultaCirurgias(const QDate& dia, const QString& filtroDaSala) {
-    // "lt." for the end: a surgery at midnight belongs to the day it starts only.
-    return QStringLiteral("cirurgias?horario=gte.") + dia.toString(Qt::ISODate) +
-           QStringLiteral("&horario=lt.") + dia.addDays(1).toString(Qt::ISODate) + filtroDaSala +
-           QStringLiteral("&select=*,users(username)");
+    // "lt." for the end: a surgery at midnight belongs to the day it starts only. The day is the
+    // clinic's, whatever zone the back end runs in.
+    return QStringLiteral("cirurgias?horario=gte.") + fusohorario::InicioDoDia(dia) +
+           QStringLiteral("&horario=lt.") + fusohorario::InicioDoDia(dia.addDays(1)) +
+           filtroDaSala + QStringLiteral("&select=*,users(username)");
 }
 
 TCirurgiasDoDia::TCirurgiasDoDia(QObject* parent) : QObject(parent) {
