@@ -159,6 +159,7 @@ void TfrmTipoCirurgiaProdutos::Abrir(qint64 CirurgiaTaxaId, const QString& Cirur
     edtCirurgia->setText(CirurgiaTaxaDescricao);
     GetProdutos();
     GetTipoCirurgiaProdutos(CirurgiaTaxaId);
+    cbProdutos->setFocus();
 }
 
 void TfrmTipoCirurgiaProdutos::GetProdutos() {
