@@ -56,22 +56,6 @@ QVariant ValorDoCampo(const TMembroDoCadastro& m, const TField& campo) {
     }
 }
 
-QVariant CorDaAcao(int role, const QColor& fundo) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return fundo;
-    case Qt::ForegroundRole:
-        return QColor(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 QByteArray CorpoDaInclusao(const TDescritorCadastro& descritor, const QVariantMap& valores) {
@@ -108,18 +92,7 @@ TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QW
     tabela->addField("salvar", TFieldType::Text);
     tabela->addField("apagar", TFieldType::Text);
 
-    auto* pnlHeader = NovoRotulo(this, "pnlHeader", m_descritor.cabecalho);
-    pnlHeader->setAutoFillBackground(true);
-    pnlHeader->setMinimumHeight(48);
-    pnlHeader->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette azul = pnlHeader->palette();
-    azul.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x4e));
-    azul.setColor(QPalette::WindowText, Qt::white);
-    pnlHeader->setPalette(azul);
-    QFont grande = pnlHeader->font();
-    grande.setPointSize(15);
-    grande.setBold(true);
-    pnlHeader->setFont(grande);
+    auto* pnlHeader = NovoCabecalho(this, "pnlHeader", m_descritor.cabecalho);
 
     QWidget* entradas = CriarEntradas();
     CriarGrade();
@@ -149,7 +122,6 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
     auto* painel = NovoPainel(this, "pnlEntradas");
     auto* linha = new QHBoxLayout(painel);
     linha->setContentsMargins(0, 9, 0, 9);
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     for (const TMembroDoCadastro& m : m_descritor.membros) {
         if (!m.controle)
             continue;
@@ -169,12 +141,7 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
                 edtDescricao = caixa;
             controle = caixa;
         } else {
-            auto* numero = Novo<QDoubleSpinBox>(painel, m.controle);
-            numero->setLocale(brasil);
-            numero->setDecimals(2);
-            numero->setRange(-1e12, 1e12);
-            numero->setButtonSymbols(QAbstractSpinBox::NoButtons);
-            numero->setAlignment(Qt::AlignRight);
+            auto* numero = NovoNumero(painel, m.controle);
             numero->setMinimumWidth(110);
             controle = numero;
         }
@@ -204,18 +171,14 @@ void TCadastroFinanceiro::CriarGrade() {
     if (m_descritor.materiais)
         colunas << TGridColumn::action("listadeprodutos", "", [this] { AbrirMateriais(); })
                        .setWidth(160)
-                       .setRoleData([](const TRecordView&, int role) {
-                           return CorDaAcao(role, QColor(0, 150, 0));
-                       });
+                       .setRoleData(CelulaColorida(QColor(0, 150, 0)));
     colunas << TGridColumn::action("salvar", "",
                                    [this] {
                                        if (tabela->state() != TMemoryTable::State::Browse)
                                            tabela->post();
                                    })
                    .setWidth(90)
-                   .setRoleData([](const TRecordView&, int role) {
-                       return CorDaAcao(role, QColor(0x00, 0x00, 0x8b));
-                   });
+                   .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0x8b)));
     colunas << TGridColumn::action("apagar", "", [this] {
                    Apagar(tabela->field("id").asInteger());
                }).setWidth(90);

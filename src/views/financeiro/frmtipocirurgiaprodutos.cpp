@@ -53,17 +53,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner)
     mProdutos->setObjectName("mProdutos");
 
     auto* pnlHeader =
-        NovoRotulo(this, "pnlHeader", "  Materiais e medicamentos usados por cirurgia");
-    pnlHeader->setAutoFillBackground(true);
-    pnlHeader->setMinimumHeight(48);
-    QPalette azul = pnlHeader->palette();
-    azul.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x4e));
-    azul.setColor(QPalette::WindowText, Qt::white);
-    pnlHeader->setPalette(azul);
-    QFont grande = pnlHeader->font();
-    grande.setPointSize(15);
-    grande.setBold(true);
-    pnlHeader->setFont(grande);
+        NovoCabecalho(this, "pnlHeader", "  Materiais e medicamentos usados por cirurgia");
 
     auto* entradas = new QGridLayout;
     edtCirurgia = NovaCaixa(this, "edtCirurgia");
@@ -74,12 +64,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner)
     edtEspecificacoesProduto->setReadOnly(true);
     edtApresentacao = NovaCaixa(this, "edtApresentacao");
     edtApresentacao->setReadOnly(true);
-    edtConteudo = Novo<QDoubleSpinBox>(this, "edtConteudo");
-    edtConteudo->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    edtConteudo->setDecimals(2);
-    edtConteudo->setRange(-1e12, 1e12);
-    edtConteudo->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    edtConteudo->setAlignment(Qt::AlignRight);
+    edtConteudo = NovoNumero(this, "edtConteudo");
     auto* btnAdicionar = NovoBotao(this, "btnAdicionarProcedimentos", "Adicionar");
     entradas->addWidget(NovoRotulo(this, nullptr, "Cirurgia"), 0, 0);
     entradas->addWidget(edtCirurgia, 1, 0, 1, 4);
@@ -95,21 +80,6 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner)
     entradas->setColumnStretch(2, 1);
     entradas->setColumnStretch(3, 1);
 
-    auto cor = [](int role) -> QVariant {
-        switch (role) {
-        case Qt::BackgroundRole:
-            return QColor(0x00, 0x00, 0x8b);
-        case Qt::ForegroundRole:
-            return QColor(Qt::white);
-        case Qt::FontRole: {
-            QFont negrito;
-            negrito.setBold(true);
-            return negrito;
-        }
-        default:
-            return {};
-        }
-    };
     dbProdutos = NovaGrade(
         this, "dbProdutos", mTipoCirurgiaProduto,
         {TGridColumn::data("produto_descricao", "Produto"),
@@ -121,7 +91,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner)
                                  if (mTipoCirurgiaProduto->state() != TMemoryTable::State::Browse)
                                      mTipoCirurgiaProduto->post();
                              })
-             .setRoleData([cor](const TRecordView&, int role) { return cor(role); }),
+             .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0x8b))),
          TGridColumn::action("apagar", "", [this] {
              ApagarTipoCirurgiaProduto(mTipoCirurgiaProduto->field("id").asInteger());
          })});
