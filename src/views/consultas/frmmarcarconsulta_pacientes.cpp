@@ -25,23 +25,6 @@ namespace {
 
 const QColor Verde(0x2e, 0x7d, 0x32);
 
-// "Selecionar" in bold white on green.
-QVariant celulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(Verde);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    default:
-        return {};
-    }
-}
-
 QVariant centrada(const TRecordView&, int role) {
     return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
 }
@@ -81,7 +64,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
          TGridColumn::data("telefone_celular", "Telefone").setWidth(160),
          TGridColumn::action("selecionar", "", [this] { SelecionarPaciente(); })
              .setWidth(110)
-             .setRoleData(celulaVerde),
+             .setRoleData(CelulaColorida(Verde)),
          TGridColumn::action("editar", "",
                              [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); })
              .setWidth(90)

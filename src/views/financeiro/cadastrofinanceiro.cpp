@@ -11,13 +11,13 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
+#include "views/financeiro/molduradecadastro.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,8 +76,7 @@ QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantM
 }
 
 TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_descritor(descritor) {
+    : QDialog(owner), m_descritor(descritor) {
     setObjectName(m_descritor.janela);
     setWindowTitle(m_descritor.titulo);
 
@@ -92,28 +91,15 @@ TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QW
     tabela->addField("salvar", TFieldType::Text);
     tabela->addField("apagar", TFieldType::Text);
 
-    auto* pnlHeader = NovoCabecalho(this, "pnlHeader", m_descritor.cabecalho);
-
-    QWidget* entradas = CriarEntradas();
+    auto* entradas = new QVBoxLayout;
+    entradas->setContentsMargins(0, 0, 0, 0);
+    entradas->addWidget(CriarEntradas());
     CriarGrade();
+    const TMolduraDeCadastro moldura =
+        MontarMoldura(this, m_descritor.cabecalho, entradas, m_grade);
+    pnlRodape = moldura.pnlRodape;
 
-    pnlRodape = NovoRotulo(this, "pnlRodape");
-    auto* btnFechar = NovoBotao(this, "btnFechar", "Fechar");
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(pnlRodape, 1);
-    rodape->addWidget(btnFechar);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 9);
-    layout->addWidget(pnlHeader);
-    auto* corpo = new QVBoxLayout;
-    corpo->setContentsMargins(9, 0, 9, 0);
-    corpo->addWidget(entradas);
-    corpo->addWidget(m_grade, 1);
-    corpo->addLayout(rodape);
-    layout->addLayout(corpo, 1);
-
-    connect(btnFechar, &QPushButton::clicked, this, &TCadastroFinanceiro::btnFecharClick);
+    connect(moldura.btnFechar, &QPushButton::clicked, this, &TCadastroFinanceiro::btnFecharClick);
     setFixedSize(m_descritor.materiais || m_descritor.membros.size() > 2 ? QSize(1000, 620)
                                                                          : QSize(720, 560));
 }
@@ -198,17 +184,6 @@ void TCadastroFinanceiro::showEvent(QShowEvent* event) {
         ClearEdits(this);
     Get();
 }
-
-void TCadastroFinanceiro::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close a register: "Fechar" is the way out, and it saves the row being edited.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TCadastroFinanceiro::reject() {}
 
 void TCadastroFinanceiro::Get() {
     const RestResponse r = RestGet(QString(m_descritor.tabela) + "?select=*");

@@ -89,8 +89,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 
 private:
     QWidget* CriarEntradas();

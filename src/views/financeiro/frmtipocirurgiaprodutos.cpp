@@ -9,18 +9,16 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 void TfrmTipoCirurgiaProdutos::Abrir(QWidget* owner, qint64 CirurgiaTaxaId,
                                      const QString& CirurgiaTaxaDescricao) {
@@ -29,8 +27,7 @@ void TfrmTipoCirurgiaProdutos::Abrir(QWidget* owner, qint64 CirurgiaTaxaId,
     janela.exec();
 }
 
-TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(owner) {
     setObjectName("frmTipoCirurgiaProdutos");
     setWindowTitle("  Materiais e medicamentos usados por cirurgia");
 
@@ -51,9 +48,6 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner)
                                   {"forma_farmaceutica", TFieldType::Text}},
                                  this);
     mProdutos->setObjectName("mProdutos");
-
-    auto* pnlHeader =
-        NovoCabecalho(this, "pnlHeader", "  Materiais e medicamentos usados por cirurgia");
 
     auto* entradas = new QGridLayout;
     edtCirurgia = NovaCaixa(this, "edtCirurgia");
@@ -100,28 +94,17 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner)
     m_modelo->setPosting(TPosting::Pending);
     mTipoCirurgiaProduto->setSaveHook([this] { return SalvarAlteracoesTipoCirurgiaProduto(); });
 
-    pnlRodape = NovoRotulo(this, "pnlRodape");
-    auto* btnFechar = NovoBotao(this, "btnFechar", "Fechar");
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(pnlRodape, 1);
-    rodape->addWidget(btnFechar);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 9);
-    layout->addWidget(pnlHeader);
-    auto* corpo = new QVBoxLayout;
-    corpo->setContentsMargins(9, 0, 9, 0);
-    corpo->addLayout(entradas);
-    corpo->addWidget(dbProdutos, 1);
-    corpo->addLayout(rodape);
-    layout->addLayout(corpo, 1);
+    const TMolduraDeCadastro moldura =
+        MontarMoldura(this, "  Materiais e medicamentos usados por cirurgia", entradas, dbProdutos);
+    pnlRodape = moldura.pnlRodape;
     setFixedSize(1000, 600);
 
     connect(cbProdutos, &QComboBox::currentTextChanged, this,
             &TfrmTipoCirurgiaProdutos::cbProdutosChange);
     connect(btnAdicionar, &QPushButton::clicked, this,
             &TfrmTipoCirurgiaProdutos::InserirTipoCirurgiaProduto);
-    connect(btnFechar, &QPushButton::clicked, this, &TfrmTipoCirurgiaProdutos::btnFecharClick);
+    connect(moldura.btnFechar, &QPushButton::clicked, this,
+            &TfrmTipoCirurgiaProdutos::btnFecharClick);
 }
 
 void TfrmTipoCirurgiaProdutos::Abrir(qint64 CirurgiaTaxaId, const QString& CirurgiaTaxaDescricao) {
@@ -241,18 +224,6 @@ void TfrmTipoCirurgiaProdutos::ApagarTipoCirurgiaProduto(qint64 id) {
     }
     GetRestError("delete", r.status, QString::fromUtf8(r.body));
 }
-
-void TfrmTipoCirurgiaProdutos::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close the window: "Fechar" is the way out, and it saves the quantity being
-    // edited.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmTipoCirurgiaProdutos::reject() {}
 
 void TfrmTipoCirurgiaProdutos::btnFecharClick() {
     if (!m_modelo->postPending())

@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QDoubleSpinBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -47,10 +46,6 @@ public:
 
     TMemoryTable* mTipoCirurgiaProduto = nullptr;
     TMemoryTable* mProdutos = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 
 private:
     TCirurgiaTaxas cirurgiaTaxas;
