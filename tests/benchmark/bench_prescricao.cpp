@@ -5,19 +5,14 @@
 #include "core/application.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
-#include "platform/dialogs.h"
-#include "support/logindriver.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/prontuario/frmprescricao.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
-#include <QUuid>
 
 namespace {
 
@@ -31,15 +26,11 @@ constexpr int Rodadas = 21;
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    const StandInFixture fixture("bench", "Dra Bench", {"Médico"});
 
     PgSession db;
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "bench." + tag + "@clinica.test";
-    const QString medico =
-        StandinHttp::createUser(email, "senha-forte-1", "Dra Bench " + tag, {"Médico"});
+    const QString tag = fixture.tag;
+    const QString medico = fixture.userId;
     const QString agenda = Rows::Agenda(db).nome("Bench " + tag).userId(medico).insert();
     const QString paciente = Rows::Paciente(db).nome("Paciente Bench " + tag).insert();
     const QString agendamento = Rows::Agendamento(db, agenda)
@@ -62,7 +53,7 @@ int main(int argc, char* argv[]) {
             {paciente, consulta, QString::number(NumeroDePaginas), QString::number(LinhasPorPagina),
              QString::number(LinhasDoPaciente)});
 
-    if (!EntrarComo(email, "senha-forte-1")) {
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }

@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
+#include "support/wirefixture.h"
 #include "views/maindm.h"
 
 #include <QScrollArea>
@@ -50,15 +50,13 @@ private Q_SLOTS:
     void pedidoQueFalhaNaoDeixaCaixas();
 
 private:
-    RecordingServer* server = nullptr;
+    WireFixture* server = nullptr;
     QScrollArea* caixa = nullptr;
     int relogins = 0;
 };
 
 void TestMainDmWire::init() {
-    ResetRunState();
-    server = new RecordingServer;
-    RecordingSignIn(*server);
+    server = new WireFixture;
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
     server->answer(200, "[]");
@@ -73,7 +71,6 @@ void TestMainDmWire::cleanup() {
     delete maindm::Main_DM;
     delete dm::DM;
     delete server;
-    EndRecordingSignIn();
     ResetRunState();
 }
 
