@@ -109,7 +109,7 @@ void TestCadastroFinanceiroGui::registers() {
     };
     auto janela = criar[registro]();
     janela->show();
-    TMemoryTable* linhas = janela->tabela;
+    TMemoryTable* linhas = Controle<TMemoryTable>(janela.get(), janela->descritor().tabelaMem);
     const int total = demo->scalar("select count(*) from " + tabela).toInt();
     QCOMPARE(linhas->recordCount(), total);
     QVERIFY(linhas->locate("descricao", inativo));
@@ -148,12 +148,14 @@ void TestCadastroFinanceiroGui::registers() {
 void TestCadastroFinanceiroGui::surgeryTypeKeepsItsMaterials() {
     TfrmCirurgiasRealizadas tipos;
     tipos.show();
-    QVERIFY(tipos.tabela->locate("descricao", "Pterígio"));
+    auto* linhasDosTipos = Controle<TMemoryTable>(&tipos, "mCirurgiasTaxas");
+    QVERIFY(linhasDosTipos->locate("descricao", "Pterígio"));
     TfrmTipoCirurgiaProdutos* aberta = nullptr;
     QStringList materiais;
     OnNextModal<TfrmTipoCirurgiaProdutos>([&](TfrmTipoCirurgiaProdutos* janela) {
         aberta = janela;
-        materiais = Coluna(janela->mTipoCirurgiaProduto, "produto_descricao");
+        materiais =
+            Coluna(Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto"), "produto_descricao");
         QCOMPARE(Controle<QLineEdit>(janela, "edtCirurgia")->text(), "Pterígio");
 
         // A product added with its quantity.
@@ -162,11 +164,11 @@ void TestCadastroFinanceiroGui::surgeryTypeKeepsItsMaterials() {
         QCOMPARE(Controle<QLineEdit>(janela, "edtEspecificacoesProduto")->text(), "Ampola, 3 ml");
         Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(2.5);
         Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
-        QCOMPARE(janela->mTipoCirurgiaProduto->recordCount(), 3);
+        QCOMPARE(Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto")->recordCount(), 3);
         QVERIFY(produtos->currentText().isEmpty());
 
         // Its quantity changed and saved with "Fechar".
-        TMemoryTable* linhas = janela->mTipoCirurgiaProduto;
+        TMemoryTable* linhas = Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto");
         QVERIFY(linhas->locate("produto_descricao", "Midazolam 5 mg/ml"));
         auto* grade = Controle<QTableView>(janela, "dbProdutos");
         TMemoryTableModel* modelo = ModeloDaGrade(grade);
@@ -174,7 +176,7 @@ void TestCadastroFinanceiroGui::surgeryTypeKeepsItsMaterials() {
             modelo->setData(modelo->index(linhas->recNo(), modelo->columnOf("quantidade")), "1,5"));
         Controle<QPushButton>(janela, "btnFechar")->click();
     });
-    Clicar(Controle<QTableView>(&tipos, "dbCirurgiasTaxas"), tipos.tabela->recNo(),
+    Clicar(Controle<QTableView>(&tipos, "dbCirurgiasTaxas"), linhasDosTipos->recNo(),
            "Adicionar materiais");
     QVERIFY(aberta);
     QCOMPARE(materiais,

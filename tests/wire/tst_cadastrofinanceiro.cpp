@@ -73,6 +73,10 @@ const QMap<QString, Registro>& Registros() {
     return registros;
 }
 
+TMemoryTable* Tabela(const TCadastroFinanceiro* janela) {
+    return Controle<TMemoryTable>(janela, janela->descritor().tabelaMem);
+}
+
 QTableView* Grade(const TCadastroFinanceiro* janela) {
     return Controle<QTableView>(janela, janela->descritor().grade);
 }
@@ -105,8 +109,8 @@ void Editar(const TCadastroFinanceiro* janela, int row, const QString& campo,
 
 QStringList Descricoes(const TCadastroFinanceiro* janela) {
     QStringList lista;
-    for (int r = 0; r < janela->tabela->recordCount(); ++r)
-        lista << janela->tabela->value(r, "descricao").toString();
+    for (int r = 0; r < Tabela(janela)->recordCount(); ++r)
+        lista << Tabela(janela)->value(r, "descricao").toString();
     return lista;
 }
 
@@ -287,7 +291,7 @@ void TestCadastroFinanceiro::postingSendsEachEditOnce() {
     Clicar(janela.get(), 1, "Salvar");
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Favor inserir o nome do local onde a despesa."});
-    QCOMPARE(janela->tabela->value(1, "descricao").toString(), "");
+    QCOMPARE(Tabela(janela.get())->value(1, "descricao").toString(), "");
 
     // "Fechar" saves the row being edited, then closes.
     Editar(janela.get(), 1, "descricao", "Loja 2");
@@ -317,7 +321,7 @@ void TestCadastroFinanceiro::refusedSaveShowsTheFooterAndTheStoredValue() {
     Clicar(janela.get(), 0, "Salvar");
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(Controle<QLabel>(janela.get(), "pnlRodape")->text(), "Erro ao salvar");
-    QCOMPARE(janela->tabela->value(0, "descricao").toString(), "Pterígio");
+    QCOMPARE(Tabela(janela.get())->value(0, "descricao").toString(), "Pterígio");
     // "Fechar" then has nothing left to save and closes.
     Controle<QPushButton>(janela.get(), "btnFechar")->click();
     QCOMPARE(server->requests.size(), 2);
