@@ -38,9 +38,7 @@ void TestTipoCirurgiaTaxas::deletion() {
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString tipo = Rows::TipoCirurgiaTaxa(db).descricao(tag).valor("650").insert();
     const QString produto = Rows::Produto(db).descricao("Gaze " + tag).insert();
-    db.scalar("insert into tipo_cirurgia_produtos (produto_id, tipo_cirurgia_taxas_id, "
-              "quantidade) values ($1, $2, 2) returning id",
-              {produto, tipo});
+    Rows::TipoCirurgiaProduto(db, tipo, produto).quantidade("2").insert();
     if (comTaxa) {
         const QString cirurgia = Rows::Cirurgia(db).pacienteNome(tag).insert();
         Rows::CirurgiaTaxa(db, cirurgia).tipoCirurgiaTaxaId(tipo).descricao(tag).insert();

@@ -2,16 +2,14 @@
 // staff works them: every row listed (the inactive one too), a row added, edited and deleted,
 // and a type that keeps its materials.
 #include "componentes/novagrade.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
-#include "support/logindriver.h"
 #include "support/onnextmodal.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
+#include "support/standinfixture.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
@@ -61,22 +59,18 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<DemoBackend> demo;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
 };
 
 void TestCadastroFinanceiroGui::initTestCase() {
     demo = std::make_unique<DemoBackend>();
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
-    ResetRunState();
-    folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
-    Dialogs::setTestMode(true);
-    QVERIFY(EntrarComo("admin@clinica.local", DemoBackend::senha()));
+    fixture = std::make_unique<StandInFixture>(*demo, "admin");
+    QVERIFY(fixture->entrar());
 }
 
 void TestCadastroFinanceiroGui::cleanupTestCase() {
-    ResetRunState();
-    Dialogs::setTestMode(false);
-    folder.reset();
+    fixture.reset();
     demo.reset();
 }
 

@@ -1,14 +1,12 @@
 // The five finance registers against a recording back end: the bodies they send, when a grid
 // row is saved, and what a refused save or deletion leaves on screen.
 #include "componentes/novagrade.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
-#include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
@@ -134,18 +132,15 @@ private Q_SLOTS:
 
 private:
     Janela abrir(const QString& tabela, const QByteArray& linhas);
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestCadastroFinanceiro::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
 }
 
 void TestCadastroFinanceiro::cleanup() {
     server.reset();
-    EndRecordingSignIn();
 }
 
 Janela TestCadastroFinanceiro::abrir(const QString& tabela, const QByteArray& linhas) {
