@@ -57,8 +57,9 @@ int main(int argc, char* argv[]) {
         out << "sign-in failed\n";
         return 1;
     }
-    prescricao::Paciente = {paciente.toLongLong(), "Paciente Bench"};
-    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
+    const TPrescricaoPaciente doPaciente{paciente.toLongLong(), "Paciente Bench"};
+    const TPrescricaoProntuario daConsulta{consulta.toInt(),
+                                           QDateTime(QDate::currentDate(), QTime(0, 0))};
 
     QList<double> total, pedidos, cliente;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
@@ -66,11 +67,11 @@ int main(int argc, char* argv[]) {
         relogio.start();
         qsizetype construidas = 0;
         {
-            TfrmPrescricao janela;
+            TfrmPrescricao janela(doPaciente, daConsulta);
             janela.AbrirReceitasPorPaciente();
             janela.show();
             janela.repaint();
-            construidas = prescricao::PaginasMedicamentos.size();
+            construidas = janela.PaginasMedicamentos.size();
             total << Ms(relogio);
         }
         // The same two reads alone, as the opening sends them.

@@ -73,9 +73,9 @@ QList<double> MedirHistorico(const QString& paciente) {
         QElapsedTimer relogio;
         relogio.start();
         pagina.KGridAtendimentosMouseClickCell(colBtn2, 1);
-        if (maindm::RichMemoProntuarios.size() != Visitas)
+        if (maindm::Main_DM->RichMemoProntuarios.size() != Visitas)
             return {};
-        QTextEdit* ultima = maindm::RichMemoProntuarios.last();
+        QTextEdit* ultima = maindm::Main_DM->RichMemoProntuarios.last();
         Pintura pintura;
         ultima->viewport()->installEventFilter(&pintura);
         // The column grows as its layout catches up; scroll until the last box shows.

@@ -39,6 +39,11 @@ private:
 
     PgSession db;
     std::unique_ptr<StandInFixture> fixture;
+    // What the prescription window gives its tabs.
+    TPrescricaoPaciente doPaciente;
+    TPrescricaoProntuario daConsulta;
+    TAtestado atestado;
+    TLaudo laudo;
     std::unique_ptr<QDialog> dialogo;
     TAbaDocumentos* aba = nullptr;
     QString tag, medico, paciente, prontuario;
@@ -82,9 +87,10 @@ void TestAbaDocumentosGui::initTestCase() {
 }
 
 void TestAbaDocumentosGui::init() {
-    prescricao::Paciente.Id = paciente.toLongLong();
-    prescricao::Paciente.Nome = "Rita Documentos " + tag;
-    prescricao::Prontuario.Id = prontuario.toInt();
+    doPaciente = {paciente.toLongLong(), "Rita Documentos " + tag};
+    daConsulta = {prontuario.toInt(), {}};
+    atestado = {};
+    laudo = {};
     relogio::Fixar(QDateTime(QDate::currentDate(), QTime(10, 0)));
 }
 
@@ -99,7 +105,9 @@ void TestAbaDocumentosGui::cleanupTestCase() {
 
 TAbaDocumentos* TestAbaDocumentosGui::Abrir(TTipoDocumento tipo) {
     dialogo = std::make_unique<QDialog>();
-    aba = new TAbaDocumentos(tipo, dialogo.get());
+    aba = tipo == TTipoDocumento::Atestado
+              ? new TAbaDocumentos(atestado, doPaciente, daConsulta, dialogo.get())
+              : new TAbaDocumentos(laudo, doPaciente, daConsulta, dialogo.get());
     (new QVBoxLayout(dialogo.get()))->addWidget(aba);
     dialogo->resize(1200, 760);
     dialogo->show();

@@ -16,10 +16,10 @@
 #include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
-#include "views/preexames/preexameprontuario.h"
 #include "views/preexames/tabpreexame.h"
 #include "views/prontuario/frmprontuario.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -173,9 +173,13 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     TfrmProntuario janela;
     janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
     janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Escrito na consulta.");
-    // The pre-exam stores new pressures meanwhile.
-    preexameprontuario::PreExameProntuario.TonometriaOd = "21";
-    QVERIFY(PreExames_Salvar());
+    // The pre-exam, still open on the patient, stores new pressures meanwhile.
+    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
+    od->setText("21");
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(od, &saida);
+    pagina->findChild<QPushButton*>("btnPreExameSalvar")->click();
+    QCOMPARE(Dialogs::takeShown().size(), 0);
     janela.findChild<QPushButton*>("btnConcluir")->click();
     const auto mostradas = Dialogs::takeShown();
     QCOMPARE(mostradas.size(), 1);

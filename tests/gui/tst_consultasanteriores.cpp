@@ -94,7 +94,7 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     pagina.KGridAtendimentosMouseClickCell(colBtn2, linha);
     QCOMPARE(pagina.findChild<QLabel*>("lblAtendimentoNome")->text(), "José Carlos Souza");
     QVERIFY(pagina.findChild<QWidget*>("pnlAtendimentoProntuarios")->isVisible());
-    const auto caixas = maindm::RichMemoProntuarios;
+    const auto caixas = maindm::Main_DM->RichMemoProntuarios;
     QStringList titulos;
     for (const QTextEdit* caixa : caixas)
         titulos << caixa->document()->firstBlock().text();
@@ -121,7 +121,7 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     signinstate::TOKEN = token;
     SetReloginHandler({});
     QCOMPARE(relogins, 1);
-    QVERIFY(maindm::RichMemoProntuarios.isEmpty());
+    QVERIFY(maindm::Main_DM->RichMemoProntuarios.isEmpty());
     QVERIFY(caixaDeRolagem->widget()->findChildren<QTextEdit*>().isEmpty());
     QVERIFY(Dialogs::takeShown().isEmpty());
 }

@@ -154,9 +154,9 @@ void TestFrmPrescricaoGui::cleanup() {
 
 std::unique_ptr<TfrmPrescricao> TestFrmPrescricaoGui::Abrir(TfrmPrescricao::Abertura abertura,
                                                             const QString& pacienteId) {
-    prescricao::Paciente = {pacienteId.toLongLong(), "Rita Receita " + tag};
-    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
-    auto janela = std::make_unique<TfrmPrescricao>();
+    auto janela = std::make_unique<TfrmPrescricao>(
+        TPrescricaoPaciente{pacienteId.toLongLong(), "Rita Receita " + tag},
+        TPrescricaoProntuario{consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))});
     ((*janela).*abertura)();
     janela->show();
     if (!QTest::qWaitForWindowExposed(janela.get()))
@@ -238,8 +238,8 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
     QCOMPARE(Textos<QPlainTextEdit>(paginas[0], "edtPosologia").at(1), "2 gotas\nà noite");
     // Page 2 has no line left: its number keeps its place without a sheet, and page 3 stays 3.
     QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), (QStringList{"Timolol", "Timolol"}));
-    QCOMPARE(prescricao::PaginasMedicamentos.size(), 3);
-    QVERIFY(!prescricao::PaginasMedicamentos[1].pnlPagina);
+    QCOMPARE(janela->PaginasMedicamentos.size(), 3);
+    QVERIFY(!janela->PaginasMedicamentos[1].pnlPagina);
 }
 
 void TestFrmPrescricaoGui::pacienteDesconhecido() {
@@ -290,12 +290,14 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
     TfrmProntuario prontuario;
     prontuario.AbrirProntuario(paciente.toInt(), agendamento.toInt());
     int paginasDoProntuario = -1;
-    OnNextModal<TfrmPrescricao>([&paginasDoProntuario](TfrmPrescricao* janela) {
+    qint32 consultaDaJanela = -1;
+    OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
         paginasDoProntuario = int(Paginas(janela).size());
+        consultaDaJanela = janela->Prontuario.Id;
     });
     QTest::mouseClick(Controle<QPushButton>(&prontuario, "Panel1"), Qt::LeftButton);
     QCOMPARE(paginasDoProntuario, 2);
-    QCOMPARE(prescricao::Prontuario.Id, consulta.toInt());
+    QCOMPARE(consultaDaJanela, consulta.toInt());
 
     const QString outro = Rows::Paciente(db).nome("Outra Paciente " + tag).insert();
     TPacienteController controller;
@@ -311,8 +313,10 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
         QDate::currentDate());
     QString data;
     int paginas = -1;
+    consultaDaJanela = -1;
     OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
         paginas = int(Paginas(janela).size());
+        consultaDaJanela = janela->Prontuario.Id;
         Controle<QToolButton>(janela, "btnMedicamentosNovaPagina")->click();
         data = Paginas(janela).value(0)->findChild<QLineEdit*>("edtData")->text();
         // Page 1 is the new one; the line goes there, stored without a consultation.
@@ -323,7 +327,7 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
     QVERIFY(modelo->triggerAction(modelo->index(0, modelo->columnOf("medicamentos"))));
     QCOMPARE(paginas, 0);
     QCOMPARE(data, QDate::currentDate().toString("dd/MM/yyyy"));
-    QCOMPARE(prescricao::Prontuario.Id, 0);
+    QCOMPARE(consultaDaJanela, 0);
     QCOMPARE(db.scalar("select string_agg(medicamento || '@' || pagina || '@' || "
                        "coalesce(prontuario_id::text, 'null'), ', ') from prontuario_medicamentos "
                        "where paciente_id = $1",

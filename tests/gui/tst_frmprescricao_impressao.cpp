@@ -203,9 +203,9 @@ void TestFrmPrescricaoImpressaoGui::cleanupTestCase() {
 
 std::unique_ptr<TfrmPrescricao>
 TestFrmPrescricaoImpressaoGui::Abrir(TfrmPrescricao::Abertura abertura) {
-    prescricao::Paciente = {paciente.toLongLong(), nome};
-    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
-    auto janela = std::make_unique<TfrmPrescricao>();
+    auto janela = std::make_unique<TfrmPrescricao>(
+        TPrescricaoPaciente{paciente.toLongLong(), nome},
+        TPrescricaoProntuario{consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))});
     ((*janela).*abertura)();
     janela->show();
     if (!QTest::qWaitForWindowExposed(janela.get()))

@@ -66,6 +66,11 @@ private:
     void Clicar(const char* botao);
 
     std::unique_ptr<WireFixture> server;
+    // What the prescription window gives its tabs.
+    TPrescricaoPaciente doPaciente;
+    TPrescricaoProntuario daConsulta;
+    TAtestado atestado;
+    TLaudo laudo;
     std::unique_ptr<TAbaDocumentos> aba;
 };
 
@@ -81,10 +86,14 @@ void TestAbaDocumentos::cleanup() {
 }
 
 void TestAbaDocumentos::Abrir(TTipoDocumento tipo, qint32 prontuario, const QByteArray& emitidos) {
-    prescricao::Paciente.Id = 12;
-    prescricao::Paciente.Nome = "Rita Souza";
-    prescricao::Prontuario.Id = prontuario;
-    aba = std::make_unique<TAbaDocumentos>(tipo);
+    aba.reset();
+    doPaciente = {12, "Rita Souza"};
+    daConsulta = {prontuario, {}};
+    atestado = {};
+    laudo = {};
+    aba = tipo == TTipoDocumento::Atestado
+              ? std::make_unique<TAbaDocumentos>(atestado, doPaciente, daConsulta)
+              : std::make_unique<TAbaDocumentos>(laudo, doPaciente, daConsulta);
     aba->resize(1100, 700);
     aba->show();
     QVERIFY(QTest::qWaitForWindowExposed(aba.get()));

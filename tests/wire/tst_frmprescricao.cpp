@@ -89,11 +89,11 @@ void TestFrmPrescricaoWire::Esperar(qsizetype indice, const QByteArray& linha,
 
 std::unique_ptr<TfrmPrescricao>
 TestFrmPrescricaoWire::Abrir(qint32 consulta, const QByteArray& modelos, const QByteArray& linhas) {
-    prescricao::Paciente = {5, "Rita Souza"};
-    prescricao::Prontuario = {consulta, QDateTime(QDate(2025, 3, 5), QTime(0, 0))};
     server->answer(200, modelos);
     server->answer(200, linhas);
-    auto janela = std::make_unique<TfrmPrescricao>();
+    auto janela = std::make_unique<TfrmPrescricao>(
+        TPrescricaoPaciente{5, "Rita Souza"},
+        TPrescricaoProntuario{consulta, QDateTime(QDate(2025, 3, 5), QTime(0, 0))});
     janela->AbrirReceitasPorPaciente();
     return janela;
 }
