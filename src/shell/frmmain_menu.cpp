@@ -2,8 +2,8 @@
 // the menu keeps its final shape and nothing opens an empty window.
 #include "shell/frmmain.h"
 
+#include "core/frmabrindo.h"
 #include "core/frmusers.h"
-#include "core/getcopiarplanosdesaude.h"
 #include "shell/agendadoeditor.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
@@ -117,7 +117,5 @@ void TfrmMain::mnTipoPagamentoClick() {
 }
 
 void TfrmMain::MenuItem23Click() {
-    // Each copy stands alone; the first one refused ends the entry.
-    if (Get_Copiar_PlanosDeSaude_ParaLocal() && Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal())
-        Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal();
+    TfrmAbrindo::AbrirCopiaCompleta(this);
 }

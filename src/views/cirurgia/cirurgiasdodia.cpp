@@ -42,17 +42,21 @@ TCirurgiasDoDia::TCirurgiasDoDia(QObject* parent) : QObject(parent) {
 
 void TCirurgiasDoDia::GetCirurgias(const QDate& dia) {
     m_diaPedido = dia;
-    const RestResponse reply = RestGet(ConsultaCirurgias(dia, filtros::Filtros.CirurgiaSala));
-    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Cirurgias", {})) {
-        if (m_diaCarregado != dia) {
+    const QString sala = filtros::Filtros.CirurgiaSala;
+    const RestResponse reply = RestGet(ConsultaCirurgias(dia, sala));
+    m_falhou = GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Cirurgias", {});
+    if (m_falhou) {
+        if (m_diaCarregado != dia || m_salaCarregada != sala) {
             mCirurgias->emptyTable();
             m_diaCarregado = {};
-            Q_EMIT Carregadas();
+            m_salaCarregada.clear();
         }
+        Q_EMIT Carregadas();
         return;
     }
     Carregar_Cirurgias_NoDataSet(reply.body);
     m_diaCarregado = dia;
+    m_salaCarregada = sala;
 }
 
 void TCirurgiasDoDia::Recarregar() {
