@@ -79,6 +79,18 @@ JsonObjectWriter JsonObjectWriter::Spaced() {
     return writer;
 }
 
+JsonObjectWriter JsonObjectWriter::SpacedOpen() {
+    JsonObjectWriter writer = Spaced();
+    writer.open_ = "{ ";
+    return writer;
+}
+
+JsonObjectWriter JsonObjectWriter::BlankAfterColon() {
+    JsonObjectWriter writer;
+    writer.colon_ = ": ";
+    return writer;
+}
+
 JsonObjectWriter& JsonObjectWriter::member(const QString& name, const QByteArray& json) {
     if (!members_.isEmpty())
         members_ += ',';
@@ -143,7 +155,7 @@ JsonObjectWriter& JsonObjectWriter::raw(const QString& name, const QByteArray& j
 }
 
 QByteArray JsonObjectWriter::toJson() const {
-    return '{' + members_ + '}';
+    return open_ + members_ + '}';
 }
 
 JsonArrayWriter& JsonArrayWriter::append(const JsonObjectWriter& row) {

@@ -15,6 +15,10 @@ public:
     // Members written "name" : value, a blank either side of the colon (members still
     // separated by a bare comma), the form some of the back end's tables have always been sent.
     static JsonObjectWriter Spaced();
+    // As Spaced(), with a blank after the opening brace too: { "nome" : "x","ativo" : "true"}.
+    static JsonObjectWriter SpacedOpen();
+    // A blank after the colon only: {"banco": "341","valor": -50.00}.
+    static JsonObjectWriter BlankAfterColon();
 
     JsonObjectWriter& text(const QString& name, const QString& value);
     // Free text typed by a person: blanks and control characters at both ends trimmed, then
@@ -46,6 +50,7 @@ private:
     JsonObjectWriter& member(const QString& name, const QByteArray& json);
     QByteArray members_;
     QByteArray colon_ = ":";
+    QByteArray open_ = "{";
 };
 
 // A JSON array of objects, for the bulk writes that send many rows in one request.

@@ -8,6 +8,8 @@
 
 // Bodies must read the same whatever the user's locale: the screens run in pt-BR, where a
 // number formatted by the locale gets a decimal comma.
+Q_DECLARE_METATYPE(JsonObjectWriter)
+
 class TestJsonWriter : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -17,7 +19,8 @@ private Q_SLOTS:
     void dateTimes_data();
     void dateTimes();
     void memberOrderAndForms();
-    void spacedMembers();
+    void memberForms_data();
+    void memberForms();
     void textEscaping_data();
     void textEscaping();
     void arrayOfRows();
@@ -97,17 +100,33 @@ void TestJsonWriter::memberOrderAndForms() {
                               "\"deleted_at\":\"2024-05-10T14:30:00-3\",\"data\":{\"a\":\"b\"}}"));
 }
 
-void TestJsonWriter::spacedMembers() {
-    // A blank either side of every colon, none after the commas, and a colon inside a text
-    // left as it is.
-    const QByteArray body = JsonObjectWriter::Spaced()
-                                .integer("paciente_id", 12)
+void TestJsonWriter::memberForms_data() {
+    QTest::addColumn<JsonObjectWriter>("writer");
+    QTest::addColumn<QByteArray>("json");
+    // Blanks only where each form puts them: never after the commas, and a colon inside a
+    // text left as it is.
+    QTest::newRow("spaced") << JsonObjectWriter::Spaced()
+                            << QByteArray(R"({"paciente_id" : 12,"descricao" : "a : \"b\"",)"
+                                          R"("data" : "2024-05-10","x" : {"y":1}})");
+    QTest::newRow("spaced, open brace too")
+        << JsonObjectWriter::SpacedOpen()
+        << QByteArray(R"({ "paciente_id" : 12,"descricao" : "a : \"b\"",)"
+                      R"("data" : "2024-05-10","x" : {"y":1}})");
+    QTest::newRow("blank after the colon")
+        << JsonObjectWriter::BlankAfterColon()
+        << QByteArray(R"({"paciente_id": 12,"descricao": "a : \"b\"",)"
+                      R"("data": "2024-05-10","x": {"y":1}})");
+}
+
+void TestJsonWriter::memberForms() {
+    QFETCH(JsonObjectWriter, writer);
+    QFETCH(QByteArray, json);
+    const QByteArray body = writer.integer("paciente_id", 12)
                                 .text("descricao", "a : \"b\"")
                                 .date("data", QDate(2024, 5, 10))
                                 .object("x", JsonObjectWriter().integer("y", 1))
                                 .toJson();
-    QCOMPARE(body, QByteArray(R"({"paciente_id" : 12,"descricao" : "a : \"b\"",)"
-                              R"("data" : "2024-05-10","x" : {"y":1}})"));
+    QCOMPARE(body, json);
 }
 
 void TestJsonWriter::textEscaping_data() {
