@@ -99,6 +99,7 @@ private Q_SLOTS:
     void deletingTakesTwoClicks();
     void paidRowsAreLocked();
     void editedValuesPostOncePerRow();
+    void typingNotSavedAsksBeforeClosing();
     void feesAddedAndDeleted();
     void payoutsStartAtZeroThenCopy();
     void patientSearch_data();
@@ -236,7 +237,7 @@ void TestFrmMarcarCirurgiaCompleto::surgeryThatCannotBeReadIsNotShown_data() {
     QTest::newRow("deleted meanwhile") << 200 << QByteArray("[]") << "Registro não encontrato. ";
     QTest::newRow("refused") << 403 << QByteArray("{}")
                              << "Desculpe, você não possui as credenciais de acesso necessárias "
-                                "para visualizar este recurso. \nPor favor, entre em contato com "
+                                "para visualizar este recurso. \r\nPor favor, entre em contato com "
                                 "o administrador do sistema para obter permissões adequadas.";
 }
 
@@ -447,6 +448,31 @@ void TestFrmMarcarCirurgiaCompleto::editedValuesPostOncePerRow() {
     QVERIFY(frm->close());
     QCOMPARE(pedidos(), 3);
     QCOMPARE(pedido(2).body, R"({"valor" : 1300.00})");
+}
+
+// The header waits for "Salvar e fechar": closing with it changed asks, and "No" keeps the
+// window and what was typed.
+void TestFrmMarcarCirurgiaCompleto::typingNotSavedAsksBeforeClosing() {
+    auto frm = abrir(77);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    base = server->requests.size();
+    Em<QLineEdit>(frm, "edtMaterial")->setText("LIO +21,0 D");
+    Dialogs::setNextAnswer(false);
+    QTest::keyClick(frm.get(), Qt::Key_Escape);
+    QVERIFY(frm->isVisible());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QStringList({"Os dados digitados não foram salvos. Fechar assim mesmo?"}));
+    Dialogs::setNextAnswer(true);
+    QVERIFY(frm->close());
+    QCOMPARE(pedidos(), 0);
+
+    // Nothing typed: the window closes without a word.
+    Dialogs::takeShown();
+    frm = abrir(77);
+    frm->show();
+    QVERIFY(frm->close());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QStringList());
 }
 
 void TestFrmMarcarCirurgiaCompleto::feesAddedAndDeleted() {

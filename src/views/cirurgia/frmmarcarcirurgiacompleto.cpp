@@ -15,7 +15,6 @@
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/dadosdacirurgia.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -363,19 +362,7 @@ bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarCirurgia(bool fechar) {
     if (!PostarEdicoes())
         return false;
 
-    TDadosDaCirurgia dados;
-    dados.pacienteId = pacienteID;
-    dados.pacienteNome = nomePaciente;
-    dados.telefoneCelular = edtTelefoneCelularHeader->text();
-    dados.horario = HorarioNaZona(dtHorario->date(), dtHorario->time(), m_zona);
-    dados.sala = cbSala->currentText();
-    dados.duracao = duracao;
-    dados.profissional = medicoResponsavel;
-    dados.planoDeSaude = cbPlanosDeSaude->currentText();
-    dados.cirurgia = cbCirurgia->currentText();
-    dados.material = edtMaterial->text();
-    dados.lateralidade = cbLateralidade->currentText();
-    const QByteArray corpo = CorpoDaCirurgia(dados);
+    const QByteArray corpo = CorpoDaTela();
 
     const bool nova = cirurgiaId == 0;
     // The version loaded: a surgery changed or deleted at another station meanwhile is not
@@ -394,9 +381,35 @@ bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarCirurgia(bool fechar) {
     }
     for (const QJsonValue& linha : linhas)
         LerIdentificacao(linha);
+    m_salvo = CorpoDaTela();
     if (fechar)
         accept();
     return true;
+}
+
+QByteArray TfrmMarcarCirurgiaCompleto::CorpoDaTela() const {
+    TDadosDaCirurgia dados;
+    dados.pacienteId = pacienteID;
+    dados.pacienteNome = nomePaciente;
+    dados.telefoneCelular = edtTelefoneCelularHeader->text();
+    dados.horario = HorarioNaZona(dtHorario->date(), dtHorario->time(), m_zona);
+    dados.sala = cbSala->currentText();
+    dados.duracao = DuracaoDaCirurgia(cbDuracao->currentText());
+    dados.profissional = medicoResponsavel;
+    dados.planoDeSaude = cbPlanosDeSaude->currentText();
+    dados.cirurgia = cbCirurgia->currentText();
+    dados.material = edtMaterial->text();
+    dados.lateralidade = cbLateralidade->currentText();
+    return CorpoDaCirurgia(dados);
+}
+
+bool TfrmMarcarCirurgiaCompleto::DescartarDigitado() {
+    const bool cirurgia =
+        pgPaginas->currentWidget() == tabMarcarCirurgia && CorpoDaTela() != m_salvo;
+    const bool paciente =
+        pgPaginas->currentWidget() == tabNovoPaciente && CorpoDoCadastro() != m_cadastro;
+    return !(cirurgia || paciente) ||
+           Dialogs::Question("Os dados digitados não foram salvos. Fechar assim mesmo?");
 }
 
 void TfrmMarcarCirurgiaCompleto::AlteradaEmOutraEstacao() {
@@ -452,17 +465,10 @@ void TfrmMarcarCirurgiaCompleto::ApagarCirurgia(qint64 id) {
 }
 
 void TfrmMarcarCirurgiaCompleto::reject() {
-    // What was typed into the grids is stored before the window closes; a row the back end
-    // refused keeps it open.
-    if (!PostarEdicoes())
+    // "Fechar", Esc and the close box all come here. What was typed into the grids is stored
+    // before the window closes; a row the back end
+    // refused keeps it open, and typing not saved is dropped only when the user says so.
+    if (!PostarEdicoes() || !DescartarDigitado())
         return;
     QDialog::reject();
-}
-
-void TfrmMarcarCirurgiaCompleto::closeEvent(QCloseEvent* event) {
-    if (!PostarEdicoes()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }

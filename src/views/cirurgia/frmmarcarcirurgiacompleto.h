@@ -64,7 +64,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
@@ -95,6 +94,13 @@ private:
     void AlteradaEmOutraEstacao();
     void btnSalvarClick();
     void btnApagarClick();
+    // The surgery's body as the screen holds it, and the patient's; what was last loaded or
+    // saved is kept to tell typing that would be lost on closing.
+    QByteArray CorpoDaTela() const;
+    TPaciente PacienteDaTela() const;
+    QByteArray CorpoDoCadastro() const;
+    // True when nothing typed would be lost, or the user lets it go.
+    bool DescartarDigitado();
     // Posts what is pending in the grids; false when the back end refused a row.
     bool PostarEdicoes();
 
@@ -130,6 +136,8 @@ private:
     int m_versao = 0;            // the stored surgery's version, for the next PATCH
     QString m_cirurgiaEscolhida; // the type last stored, for a choice that could not be
     TPaciente m_paciente;
+    QByteArray m_salvo;
+    QByteArray m_cadastro;
 
     QLabel* lblNomePaciente = nullptr;
     QLineEdit* edtTelefoneCelularHeader = nullptr;

@@ -228,6 +228,7 @@ void TfrmMarcarCirurgiaCompleto::AjustarComponentesNovoPaciente() {
     cbRedeSocial1Tipo->setCurrentIndex(-1);
     cbRedeSocial2Tipo->setCurrentIndex(-1);
     mmObservacoes->clear();
+    m_cadastro = CorpoDoCadastro();
     edtNome->setFocus();
 }
 
@@ -242,6 +243,7 @@ void TfrmMarcarCirurgiaCompleto::AjustarComponentesAoCarregarDadosDoPaciente() {
     btnApagar->show();
     btnSalvar->setText("Salvar e fechar");
     btnSalvar->show();
+    m_salvo = CorpoDaTela();
 }
 
 void TfrmMarcarCirurgiaCompleto::ProcurarPaciente(const QString& nome) {
@@ -321,6 +323,7 @@ void TfrmMarcarCirurgiaCompleto::CarregarDadosDoPacienteNoForm() {
     edtRedeSocial2->setText(p.RedeSocial2);
     cbRedeSocial2Tipo->setCurrentText(p.RedeSocialEndereco2);
     mmObservacoes->setPlainText(p.MaisInformacoes);
+    m_cadastro = CorpoDoCadastro();
 }
 
 bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarPaciente() {
@@ -340,6 +343,27 @@ bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarPaciente() {
         edtDN->setFocus();
         return false;
     }
+    const QByteArray corpo =
+        CorpoDoPaciente(PacienteDaTela(), *nascimento, mmObservacoes->toPlainText());
+    const RestResponse r =
+        pacienteID > 0 ? RestPatch("pacientes?id=eq." + QString::number(pacienteID), corpo, true)
+                       : RestPost("pacientes", corpo, true);
+    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Pacientes "))
+        return false;
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (linhas.isEmpty())
+        return false;
+    for (const QJsonValue& linha : linhas) {
+        if (JsonHas(linha, "id"))
+            pacienteID = JsonInt(linha, "id");
+        nomePaciente = JsonText(linha, "nome");
+        MostrarPaciente(nomePaciente, JsonText(linha, "telefone_celular"));
+    }
+    AjustarComponentesAoCarregarDadosDoPaciente();
+    return true;
+}
+
+TPaciente TfrmMarcarCirurgiaCompleto::PacienteDaTela() const {
     TPaciente p;
     p.Nome = edtNome->text();
     p.TelefoneCelular = edtTelefoneCelular->text();
@@ -360,23 +384,12 @@ bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarPaciente() {
     p.RedeSocialEndereco1 = cbRedeSocial1Tipo->currentText();
     p.RedeSocial2 = edtRedeSocial2->text();
     p.RedeSocialEndereco2 = cbRedeSocial2Tipo->currentText();
-    const QByteArray corpo = CorpoDoPaciente(p, *nascimento, mmObservacoes->toPlainText());
-    const RestResponse r =
-        pacienteID > 0 ? RestPatch("pacientes?id=eq." + QString::number(pacienteID), corpo, true)
-                       : RestPost("pacientes", corpo, true);
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Pacientes "))
-        return false;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty())
-        return false;
-    for (const QJsonValue& linha : linhas) {
-        if (JsonHas(linha, "id"))
-            pacienteID = JsonInt(linha, "id");
-        nomePaciente = JsonText(linha, "nome");
-        MostrarPaciente(nomePaciente, JsonText(linha, "telefone_celular"));
-    }
-    AjustarComponentesAoCarregarDadosDoPaciente();
-    return true;
+    return p;
+}
+
+QByteArray TfrmMarcarCirurgiaCompleto::CorpoDoCadastro() const {
+    return CorpoDoPaciente(PacienteDaTela(), DataDeNascimento(edtDN->text()).value_or(QDate()),
+                           mmObservacoes->toPlainText() + edtDN->text());
 }
 
 void TfrmMarcarCirurgiaCompleto::ProcurarCEP() {
