@@ -1,6 +1,7 @@
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include "componentes/cordotexto.h"
+#include "componentes/kit.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
@@ -40,24 +41,6 @@ constexpr int EsquerdaDoNome = 132;
 constexpr int LarguraDoNome = 410;
 constexpr int EsquerdaDoTelefone = EsquerdaDoNome + LarguraDoNome + 8;
 constexpr int LarguraDoTelefone = 150;
-
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    // Enter in a box of the dialog must not press a button the user did not choose.
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* rotulo(const QString& texto, QWidget* parent) {
-    return new QLabel(texto, parent);
-}
-
-template <typename T> T* controle(const char* nome, QWidget* parent) {
-    auto* c = new T(parent);
-    c->setObjectName(nome);
-    return c;
-}
 
 // Each situation button: its hint (shown as its caption too) and the text it stores.
 struct TBotaoDeSituacao {
@@ -111,7 +94,7 @@ TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CriarCabecalho());
-    pgControl = controle<QTabWidget>("pgControl", this);
+    pgControl = Novo<QTabWidget>(this, "pgControl");
     pgControl->tabBar()->hide();
     pgControl->addTab(CriarPaginaDePesquisa(), "Pesquisar paciente");
     pgControl->addTab(CriarPaginaDoAgendamento(), "Agendamento");
@@ -127,28 +110,28 @@ TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* TfrmMarcarConsulta::CriarCabecalho() {
-    pnlHeader = controle<QFrame>("pnlHeader", this);
+    pnlHeader = Novo<QFrame>(this, "pnlHeader");
     pnlHeader->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QHBoxLayout(pnlHeader);
-    lblTitulo = controle<QLabel>("lblTitulo", pnlHeader);
+    lblTitulo = NovoRotulo(pnlHeader, "lblTitulo");
     lblTitulo->setText("Data");
-    edtData = controle<QLineEdit>("edtData", pnlHeader);
+    edtData = NovaCaixa(pnlHeader, "edtData");
     edtData->setReadOnly(true);
     edtData->setFixedWidth(90);
-    cbHorario = controle<QComboBox>("cbHorario", pnlHeader);
+    cbHorario = NovaLista(pnlHeader, "cbHorario");
     cbHorario->setMinimumWidth(80);
     layout->addWidget(lblTitulo);
     layout->addWidget(edtData);
     layout->addWidget(cbHorario);
     layout->addStretch();
 
-    pnlSituacaoAtendimento = controle<QWidget>("pnlSituacaoAtendimento", pnlHeader);
+    pnlSituacaoAtendimento = NovoPainel(pnlHeader, "pnlSituacaoAtendimento");
     auto* situacoes = new QHBoxLayout(pnlSituacaoAtendimento);
     situacoes->setContentsMargins(0, 0, 0, 0);
     situacoes->setSpacing(2);
     m_situacoes = new QButtonGroup(this);
     for (const TBotaoDeSituacao& b : BotoesDeSituacao) {
-        auto* botao = controle<QToolButton>(b.nome, pnlSituacaoAtendimento);
+        auto* botao = Novo<QToolButton>(pnlSituacaoAtendimento, b.nome);
         botao->setText(QString::fromUtf8(b.dica));
         botao->setToolTip(QString::fromUtf8(b.dica));
         botao->setCheckable(true);
@@ -167,42 +150,42 @@ QWidget* TfrmMarcarConsulta::CriarCabecalho() {
 }
 
 QWidget* TfrmMarcarConsulta::CriarPaginaDoAgendamento() {
-    tabExibirAgendamento = controle<QWidget>("tabExibirAgendamento", this);
+    tabExibirAgendamento = NovoPainel(this, "tabExibirAgendamento");
     auto* layout = new QVBoxLayout(tabExibirAgendamento);
 
     // The patient's row is placed by hand: its fields move with the kind of patient.
     m_linhaDoPaciente = new QWidget(tabExibirAgendamento);
-    edtPacienteId = controle<QLineEdit>("edtPacienteId", m_linhaDoPaciente);
+    edtPacienteId = NovaCaixa(m_linhaDoPaciente, "edtPacienteId");
     edtPacienteId->setReadOnly(true);
-    lblNomePaciente = controle<QLabel>("lblNomePaciente", m_linhaDoPaciente);
+    lblNomePaciente = NovoRotulo(m_linhaDoPaciente, "lblNomePaciente");
     lblNomePaciente->setText("Nome");
-    edtNome = controle<QLineEdit>("edtNome", m_linhaDoPaciente);
-    edtTelefone = controle<QLineEdit>("edtTelefone", m_linhaDoPaciente);
+    edtNome = NovaCaixa(m_linhaDoPaciente, "edtNome");
+    edtTelefone = NovaCaixa(m_linhaDoPaciente, "edtTelefone");
     edtTelefone->setPlaceholderText("(00) 00000-0000");
     UsarMascaraTelefone(edtTelefone);
-    btnTrocarPaciente = botao("Procurar", "btnTrocarPaciente", m_linhaDoPaciente);
-    btnEditarPaciente = botao("Editar", "btnEditarPaciente", m_linhaDoPaciente);
-    btnListaDeEspera = botao("Lista de espera", "btnListaDeEspera", m_linhaDoPaciente);
+    btnTrocarPaciente = NovoBotao(m_linhaDoPaciente, "btnTrocarPaciente", "Procurar");
+    btnEditarPaciente = NovoBotao(m_linhaDoPaciente, "btnEditarPaciente", "Editar");
+    btnListaDeEspera = NovoBotao(m_linhaDoPaciente, "btnListaDeEspera", "Lista de espera");
     btnListaDeEspera->setEnabled(false);
     m_linhaDoPaciente->setFixedHeight(edtNome->sizeHint().height() + 8);
     layout->addWidget(m_linhaDoPaciente);
 
     auto* listas = new QHBoxLayout;
-    cbPlanosDeSaude = controle<QComboBox>("cbPlanosDeSaude", tabExibirAgendamento);
+    cbPlanosDeSaude = NovaLista(tabExibirAgendamento, "cbPlanosDeSaude");
     cbPlanosDeSaude->setMinimumWidth(320);
-    cbAgendamentosTipos = controle<QComboBox>("cbAgendamentosTipos", tabExibirAgendamento);
+    cbAgendamentosTipos = NovaLista(tabExibirAgendamento, "cbAgendamentosTipos");
     cbAgendamentosTipos->setMinimumWidth(260);
-    listas->addWidget(rotulo("Plana de saúde", tabExibirAgendamento));
+    listas->addWidget(NovoRotulo(tabExibirAgendamento, nullptr, "Plana de saúde"));
     listas->addWidget(cbPlanosDeSaude);
     listas->addSpacing(16);
-    listas->addWidget(rotulo("Tipo de agendamento", tabExibirAgendamento));
+    listas->addWidget(NovoRotulo(tabExibirAgendamento, nullptr, "Tipo de agendamento"));
     listas->addWidget(cbAgendamentosTipos);
     listas->addStretch();
     layout->addLayout(listas);
     layout->addWidget(CriarDadosDoAtendimento());
 
-    layout->addWidget(rotulo("Mais informações", tabExibirAgendamento));
-    mmMaisInformacoes = controle<QPlainTextEdit>("mmMaisInformacoes", tabExibirAgendamento);
+    layout->addWidget(NovoRotulo(tabExibirAgendamento, nullptr, "Mais informações"));
+    mmMaisInformacoes = Novo<QPlainTextEdit>(tabExibirAgendamento, "mmMaisInformacoes");
     mmMaisInformacoes->setMaximumHeight(140);
     layout->addWidget(mmMaisInformacoes);
     layout->addWidget(CriarProcedimentos(), 1);
@@ -234,13 +217,13 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDoAgendamento() {
 }
 
 QWidget* TfrmMarcarConsulta::CriarRodape() {
-    pnlRodape = controle<QWidget>("pnlRodape", this);
+    pnlRodape = NovoPainel(this, "pnlRodape");
     auto* layout = new QHBoxLayout(pnlRodape);
-    btnProcurar = botao("Procurar", "btnProcurar", pnlRodape);
+    btnProcurar = NovoBotao(pnlRodape, "btnProcurar", "Procurar");
     btnProcurar->hide();
-    btnSalvarEAgendar = botao("Salvar e agendar", "btnSalvarEAgendar", pnlRodape);
-    btnApagar = botao("Apagar", "btnApagar", pnlRodape);
-    btnFechar = botao("Fechar", "btnFechar", pnlRodape);
+    btnSalvarEAgendar = NovoBotao(pnlRodape, "btnSalvarEAgendar", "Salvar e agendar");
+    btnApagar = NovoBotao(pnlRodape, "btnApagar", "Apagar");
+    btnFechar = NovoBotao(pnlRodape, "btnFechar", "Fechar");
     layout->addWidget(btnProcurar);
     layout->addStretch();
     layout->addWidget(btnSalvarEAgendar);

@@ -1,4 +1,6 @@
 // The booking dialog's insurer guide: the guide fields and the authorised procedures.
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include "core/dm.h"
@@ -26,31 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* caixa(const char* nome, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(nome);
-    return edit;
-}
-
-QComboBox* lista(const char* nome, const QStringList& itens, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(nome);
-    c->addItems(itens);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
-QTableView* grade(const char* nome, QWidget* parent) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(nome);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Nothing typed into a listed row could reach the back end: the lists are read-only.
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    return view;
-}
 
 // "Receber" and "Guia SADT" in bold white on green.
 QVariant celulaVerde(const TRecordView&, int role) {
@@ -80,26 +57,24 @@ bool saidaDoUsuario(QEvent* event) {
 QWidget* TfrmMarcarConsulta::CriarDadosDoAtendimento() {
     auto* grupo = new QGroupBox("Dados do atendimento", tabExibirAgendamento);
     auto* layout = new QGridLayout(grupo);
-    edtNumeroDaCarteira = caixa("edtNumeroDaCarteira", grupo);
-    edtValidadeDaCarteira = caixa("edtValidadeDaCarteira", grupo);
+    edtNumeroDaCarteira = NovaCaixa(grupo, "edtNumeroDaCarteira");
+    edtValidadeDaCarteira = NovaCaixa(grupo, "edtValidadeDaCarteira");
     edtValidadeDaCarteira->setPlaceholderText("dd/mm/aaaa");
-    edtSenha = caixa("edtSenha", grupo);
-    edtValidadeDaSenha = caixa("edtValidadeDaSenha", grupo);
+    edtSenha = NovaCaixa(grupo, "edtSenha");
+    edtValidadeDaSenha = NovaCaixa(grupo, "edtValidadeDaSenha");
     edtValidadeDaSenha->setPlaceholderText("dd/mm/aaaa");
-    edtNumeroDaGuiaPrincipal = caixa("edtNumeroDaGuiaPrincipal", grupo);
-    ckAtendimentoRN = new QCheckBox("Atendimento RN", grupo);
-    ckAtendimentoRN->setObjectName("ckAtendimentoRN");
+    edtNumeroDaGuiaPrincipal = NovaCaixa(grupo, "edtNumeroDaGuiaPrincipal");
+    ckAtendimentoRN = NovaMarcacao(grupo, "ckAtendimentoRN", "Atendimento RN");
     cbTipoDeAtendimento =
-        lista("cbTipoDeAtendimento",
-              {"Primeira consulta", "Retorno", "Pré natal", "Por acompanhamento"}, grupo);
-    cbIndicacaoDeAcidente =
-        lista("cbIndicacaoDeAcidente", {"Trabalho", "Trânsito", "Outros", "Não acidente"}, grupo);
-    cbTipoDeConsulta = lista("cbTipoDeConsulta",
-                             {"Remoção", "Pequena cirurgia", "Outras terapias", "Consulta",
-                              "Exame laboratorial", "Atendimento domiciliar"},
-                             grupo);
-    cbMotivoDeEncerramento =
-        lista("cbMotivoDeEncerramento", {"Alta curado", "Alta melhorado", "Alta a pedido"}, grupo);
+        NovaLista(grupo, "cbTipoDeAtendimento",
+                  {"Primeira consulta", "Retorno", "Pré natal", "Por acompanhamento"});
+    cbIndicacaoDeAcidente = NovaLista(grupo, "cbIndicacaoDeAcidente",
+                                      {"Trabalho", "Trânsito", "Outros", "Não acidente"});
+    cbTipoDeConsulta = NovaLista(grupo, "cbTipoDeConsulta",
+                                 {"Remoção", "Pequena cirurgia", "Outras terapias", "Consulta",
+                                  "Exame laboratorial", "Atendimento domiciliar"});
+    cbMotivoDeEncerramento = NovaLista(grupo, "cbMotivoDeEncerramento",
+                                       {"Alta curado", "Alta melhorado", "Alta a pedido"});
 
     int coluna = 0;
     for (const auto& [texto, campo] : std::initializer_list<std::pair<QString, QWidget*>>{
@@ -137,25 +112,20 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* topo = new QHBoxLayout;
-    edtFiltrarProcedimentos = caixa("edtFiltrarProcedimentos", painel);
+    edtFiltrarProcedimentos = NovaCaixa(painel, "edtFiltrarProcedimentos");
     // The list they would narrow is never filled: both wait for it.
-    btnAdicionarAutorizacao = new QPushButton("Adicionar", painel);
-    btnAdicionarAutorizacao->setObjectName("btnAdicionarAutorizacao");
-    btnAdicionarAutorizacao->setAutoDefault(false);
+    btnAdicionarAutorizacao = NovoBotao(painel, "btnAdicionarAutorizacao", "Adicionar");
     topo->addWidget(new QLabel("Exames", painel));
     topo->addWidget(edtFiltrarProcedimentos, 1);
     topo->addWidget(btnAdicionarAutorizacao);
     layout->addLayout(topo);
 
     auto* grades = new QHBoxLayout;
-    gridProcedimentos = grade("gridProcedimentos", painel);
-    auto* procedimentos = new TMemoryTableModel(
-        dm::DM->mProcedimentos,
-        {TGridColumn::data("descricao", "Descrição").setWidth(260),
-         TGridColumn::action("adicionar", "", [this] { gridProcedimentosCellClick(); })
-             .setWidth(40)},
-        this);
-    procedimentos->attach(gridProcedimentos);
+    gridProcedimentos = NovaGrade(painel, "gridProcedimentos", dm::DM->mProcedimentos,
+                                  {TGridColumn::data("descricao", "Descrição").setWidth(260),
+                                   TGridColumn::action("adicionar", "", [this] {
+                                       gridProcedimentosCellClick();
+                                   }).setWidth(40)});
 
     mProcedimentosAutorizados = new TMemoryTable({{"id", TFieldType::Integer},
                                                   {"plano_de_saude_tabela_id", TFieldType::Integer},
@@ -177,10 +147,9 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
                                                   {"apagar", TFieldType::Text}},
                                                  this);
     mProcedimentosAutorizados->setObjectName("mProcedimentosAutorizados");
-    gridAutorizacoes = grade("gridAutorizacoes", painel);
     // "Receber"/"Guia SADT" and "Salvar" belong to billing: no action here.
-    auto* autorizados = new TMemoryTableModel(
-        mProcedimentosAutorizados,
+    gridAutorizacoes = NovaGrade(
+        painel, "gridAutorizacoes", mProcedimentosAutorizados,
         {TGridColumn::data("codigo_tuss", "Código TUSS").setWidth(100),
          TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
          TGridColumn::data("descricao", "Procedimento").setWidth(240),
@@ -189,14 +158,9 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
          TGridColumn::data("valor", "Valor unitário").setWidth(100),
          TGridColumn::action("receber", "", {}).setWidth(90).setRoleData(celulaVerde),
          TGridColumn::action("salvar", "", {}).setWidth(60),
-         TGridColumn::action("apagar", "",
-                             [this] {
-                                 Apagar_ProcedimentosAutorizados(
-                                     mProcedimentosAutorizados->field("id").asInteger());
-                             })
-             .setWidth(60)},
-        this);
-    autorizados->attach(gridAutorizacoes);
+         TGridColumn::action("apagar", "", [this] {
+             Apagar_ProcedimentosAutorizados(mProcedimentosAutorizados->field("id").asInteger());
+         }).setWidth(60)});
     grades->addWidget(gridProcedimentos, 1);
     grades->addWidget(gridAutorizacoes, 3);
     layout->addLayout(grades, 1);

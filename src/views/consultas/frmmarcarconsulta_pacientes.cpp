@@ -1,4 +1,6 @@
 // The patient pages of the booking dialog: the search and the register.
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include "core/procurarcep.h"
@@ -22,13 +24,6 @@
 namespace {
 
 const QColor Verde(0x2e, 0x7d, 0x32);
-
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // "Selecionar" in bold white on green.
 QVariant celulaVerde(const TRecordView&, int role) {
@@ -54,17 +49,15 @@ QVariant centrada(const TRecordView&, int role) {
 } // namespace
 
 QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
-    tabPesquisarPaciente = new QWidget(this);
-    tabPesquisarPaciente->setObjectName("tabPesquisarPaciente");
+    tabPesquisarPaciente = NovoPainel(this, "tabPesquisarPaciente");
     auto* layout = new QVBoxLayout(tabPesquisarPaciente);
 
     auto* procura = new QHBoxLayout;
-    edtProcurarPaciente = new QLineEdit(tabPesquisarPaciente);
-    edtProcurarPaciente->setObjectName("edtProcurarPaciente");
-    BitBtn6 = botao("Procurar", "BitBtn6", tabPesquisarPaciente);
+    edtProcurarPaciente = NovaCaixa(tabPesquisarPaciente, "edtProcurarPaciente");
+    BitBtn6 = NovoBotao(tabPesquisarPaciente, "BitBtn6", "Procurar");
     btnMarcarSemCadastrar =
-        botao("Marcar sem cadastrar", "btnMarcarSemCadastrar", tabPesquisarPaciente);
-    btnNovoPaciente = botao("Novo paciente", "btnNovoPaciente", tabPesquisarPaciente);
+        NovoBotao(tabPesquisarPaciente, "btnMarcarSemCadastrar", "Marcar sem cadastrar");
+    btnNovoPaciente = NovoBotao(tabPesquisarPaciente, "btnNovoPaciente", "Novo paciente");
     procura->addWidget(new QLabel("Procurar", tabPesquisarPaciente));
     procura->addWidget(edtProcurarPaciente, 1);
     procura->addWidget(BitBtn6);
@@ -81,13 +74,8 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
                                         {"editar", TFieldType::Text}},
                                        this);
     mListaPacientes->setObjectName("mListaPacientes");
-    gridListaPacientes = new QTableView(tabPesquisarPaciente);
-    gridListaPacientes->setObjectName("gridListaPacientes");
-    gridListaPacientes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridListaPacientes->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridListaPacientes->verticalHeader()->hide();
-    auto* modelo = new TMemoryTableModel(
-        mListaPacientes,
+    gridListaPacientes = NovaGrade(
+        tabPesquisarPaciente, "gridListaPacientes", mListaPacientes,
         {TGridColumn::data("id_paciente", "Prontuário").setWidth(100),
          TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(520),
          TGridColumn::data("telefone_celular", "Telefone").setWidth(160),
@@ -97,9 +85,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
          TGridColumn::action("editar", "",
                              [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); })
              .setWidth(90)
-             .setRoleData(centrada)},
-        this);
-    modelo->attach(gridListaPacientes);
+             .setRoleData(centrada)});
     layout->addWidget(gridListaPacientes, 1);
 
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);
@@ -110,8 +96,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
 }
 
 QWidget* TfrmMarcarConsulta::CriarPaginaDoCadastro() {
-    tabCadastroPaciente = new QWidget(this);
-    tabCadastroPaciente->setObjectName("tabCadastroPaciente");
+    tabCadastroPaciente = NovoPainel(this, "tabCadastroPaciente");
     Cadastro = new TCadastroPaciente([this](const QString& cep, QLineEdit*) { ProcurarCEP(cep); },
                                      tabCadastroPaciente);
     (new QVBoxLayout(tabCadastroPaciente))->addWidget(Cadastro);

@@ -1,6 +1,6 @@
 #include "views/exames/paineisdeexames.h"
 
-#include "componentes/rodapedagrade.h"
+#include "componentes/novagrade.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/rest.h"
@@ -85,29 +85,16 @@ TPaineisDeExames::TPaineisDeExames(TExamesController& controller, QObject* paren
 }
 
 QWidget* TPaineisDeExames::CriarGrid(const char* nome, QWidget* parent) {
-    auto* caixa = new QWidget(parent);
-    auto* grade = new QTableView(caixa);
-    grade->setObjectName(nome);
-    grade->verticalHeader()->hide();
-    grade->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                           QAbstractItemView::EditKeyPressed);
-    auto* modelo = new TMemoryTableModel(
-        mExames,
+    auto* grade = NovaGrade(
+        parent, nome, mExames,
         {TGridColumn::data("data", "Data").setEditable().setWidth(100).setFooter(TFooter::Count),
          TGridColumn::data("descricao", "Tipo de exame").setEditable().setWidth(180),
          TGridColumn::data("filename", "Nome do arquivo").setWidth(220),
          TGridColumn::action("abrir", {}, [this] { Abrir(); }).setWidth(66),
          TGridColumn::action("salvar", {}, [this] { Salvar(); }).setWidth(66),
-         TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(66)},
-        grade);
-    modelo->attach(grade);
+         TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(66)});
     grade->setItemDelegate(new TEditorDeExames(m_controller, grade));
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(grade, 1);
-    layout->addWidget(RodapeDaGrade("lblRodapeExames", grade, modelo, ColData));
-    return caixa;
+    return ComRodape(grade, "lblRodapeExames", ColData);
 }
 
 void TPaineisDeExames::Get_Exames(qint64 pacienteId) {

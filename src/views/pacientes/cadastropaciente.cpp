@@ -1,5 +1,6 @@
 #include "views/pacientes/cadastropaciente.h"
 
+#include "componentes/kit.h"
 #include "core/clearedits.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
@@ -20,21 +21,10 @@
 
 namespace {
 
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    // Enter in a box must not press a button the user did not choose.
-    b->setAutoDefault(false);
-    return b;
-}
-
 QComboBox* lista(const char* nome, const QStringList& itens, bool livre, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(nome);
+    auto* c = NovaLista(parent, nome, itens);
     c->setEditable(livre);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(itens);
-    c->setCurrentIndex(-1);
     return c;
 }
 
@@ -135,7 +125,7 @@ void TCadastroPaciente::CriarCampos() {
 
     edtCadastroCEP = caixa("edtCadastroCEP", &TPaciente::CEP);
     edtCadastroCEP->setPlaceholderText("00000-000");
-    btnProcurarCEP = botao("Procurar CEP", "btnProcurarCEP", this);
+    btnProcurarCEP = NovoBotao(this, "btnProcurarCEP", "Procurar CEP");
     auto* cep = new QWidget(this);
     auto* cepLayout = new QHBoxLayout(cep);
     cepLayout->setContentsMargins(0, 0, 0, 0);
@@ -165,8 +155,7 @@ void TCadastroPaciente::CriarCampos() {
              {"endereço", edtCadastroRedeSocialEndereco2, 5}});
 
     layout->addWidget(new QLabel("Mais Informações", this));
-    mmCadastroMaisInformacoes = new QPlainTextEdit(this);
-    mmCadastroMaisInformacoes->setObjectName("mmCadastroMaisInformacoes");
+    mmCadastroMaisInformacoes = Novo<QPlainTextEdit>(this, "mmCadastroMaisInformacoes");
     connect(mmCadastroMaisInformacoes, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_exibindo)
             paciente.MaisInformacoes = mmCadastroMaisInformacoes->toPlainText();

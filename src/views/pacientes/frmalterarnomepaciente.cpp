@@ -1,5 +1,6 @@
 #include "views/pacientes/frmalterarnomepaciente.h"
 
+#include "componentes/kit.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -13,19 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* caixa(const char* nome, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(nome);
-    return edit;
-}
-
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A one-member body, written as the back end's other hand-built bodies are.
 QByteArray corpoDeUmTexto(const char* membro, const QString& valor) {
@@ -45,11 +33,11 @@ TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, 
     auto* layout = new QVBoxLayout(this);
 
     auto* campos = new QFormLayout;
-    edtProntuario = caixa("edtProntuario", this);
+    edtProntuario = NovaCaixa(this, "edtProntuario");
     edtProntuario->setReadOnly(true);
-    edtNome = caixa("edtNome", this);
+    edtNome = NovaCaixa(this, "edtNome");
     edtNome->setReadOnly(true);
-    edtNovoNome = caixa("edtNovoNome", this);
+    edtNovoNome = NovaCaixa(this, "edtNovoNome");
     campos->addRow("Prontuário", edtProntuario);
     campos->addRow("Nome atual", edtNome);
     campos->addRow(new QLabel("Alterar o nome do paciente para", this));
@@ -57,8 +45,8 @@ TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, 
     layout->addLayout(campos);
 
     auto* rodape = new QHBoxLayout;
-    Button1 = botao("Alterar nome", "Button1", this);
-    btnFechar = botao("Fechar", "btnFechar", this);
+    Button1 = NovoBotao(this, "Button1", "Alterar nome");
+    btnFechar = NovoBotao(this, "btnFechar", "Fechar");
     rodape->addStretch();
     rodape->addWidget(Button1);
     rodape->addWidget(btnFechar);

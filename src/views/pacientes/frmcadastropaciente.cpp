@@ -1,5 +1,6 @@
 #include "views/pacientes/frmcadastropaciente.h"
 
+#include "componentes/kit.h"
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
 #include "views/pacientes/cadastropaciente.h"
@@ -9,25 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    // Enter in a box must not press a button the user did not choose.
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmCadastroPaciente::TfrmCadastroPaciente(qint64 pacienteID, QWidget* parent) : QDialog(parent) {
     setObjectName("frmCadastroPaciente");
     setWindowTitle("Marcar consulta");
     resize(1200, 720);
     auto* layout = new QVBoxLayout(this);
-    lblCabecalho = new QLabel("  Cadastro", this);
-    lblCabecalho->setObjectName("lblCabecalho");
+    lblCabecalho = NovoRotulo(this, "lblCabecalho", "  Cadastro");
     QFont grande = lblCabecalho->font();
     grande.setPointSize(grande.pointSize() + 6);
     grande.setBold(true);
@@ -38,9 +26,9 @@ TfrmCadastroPaciente::TfrmCadastroPaciente(qint64 pacienteID, QWidget* parent) :
     layout->addWidget(Cadastro, 1);
 
     auto* rodape = new QHBoxLayout;
-    btnSalvarEAgendar = botao("Salvar", "btnSalvarEAgendar", this);
-    btnApagar = botao("Apagar", "btnApagar", this);
-    btnFechar = botao("Fechar", "btnFechar", this);
+    btnSalvarEAgendar = NovoBotao(this, "btnSalvarEAgendar", "Salvar");
+    btnApagar = NovoBotao(this, "btnApagar", "Apagar");
+    btnFechar = NovoBotao(this, "btnFechar", "Fechar");
     rodape->addStretch();
     rodape->addWidget(btnSalvarEAgendar);
     rodape->addWidget(btnApagar);

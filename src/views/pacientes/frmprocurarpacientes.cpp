@@ -1,5 +1,7 @@
 #include "views/pacientes/frmprocurarpacientes.h"
 
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
@@ -21,13 +23,6 @@
 namespace {
 
 constexpr qsizetype BytesMinimos = 3;
-
-QPushButton* botao(const QString& texto, const char* nome, QWidget* parent) {
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // "Selecionar" centred in bold white on green.
 QVariant celulaVerde(const TRecordView&, int role) {
@@ -68,12 +63,10 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     layout->addWidget(titulo);
 
     auto* procura = new QHBoxLayout;
-    edtProcurarPaciente = new QLineEdit(this);
-    edtProcurarPaciente->setObjectName("edtProcurarPaciente");
-    Button3 = botao("Button3", "Button3", this);
-    Button1 = botao("Button1", "Button1", this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
+    edtProcurarPaciente = NovaCaixa(this, "edtProcurarPaciente");
+    Button3 = NovoBotao(this, "Button3", "Button3");
+    Button1 = NovoBotao(this, "Button1", "Button1");
+    Label1 = NovoRotulo(this, "Label1");
     Label1->setMinimumWidth(60);
     procura->addWidget(new QLabel("Procurar paciente", this));
     procura->addWidget(edtProcurarPaciente, 1);
@@ -89,24 +82,17 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
                                         {"editar", TFieldType::Text}},
                                        this);
     mListaPacientes->setObjectName("mListaPacientes");
-    dbgListaPacientes = new QTableView(this);
-    dbgListaPacientes->setObjectName("dbgListaPacientes");
-    dbgListaPacientes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgListaPacientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgListaPacientes->verticalHeader()->hide();
-    auto* modelo = new TMemoryTableModel(
-        mListaPacientes,
-        {TGridColumn::data("id", "Número do prontuário").setWidth(170),
-         TGridColumn::data("nome", "Nome do paciente").setWidth(480),
-         TGridColumn::data("telefone_celular", "Telefone celular").setWidth(170),
-         TGridColumn::data("selecionar", "").setWidth(110).setRoleData(celulaVerde),
-         TGridColumn::data("editar", "").setWidth(90).setRoleData(centrada)},
-        this);
-    modelo->attach(dbgListaPacientes);
+    dbgListaPacientes =
+        NovaGrade(this, "dbgListaPacientes", mListaPacientes,
+                  {TGridColumn::data("id", "Número do prontuário").setWidth(170),
+                   TGridColumn::data("nome", "Nome do paciente").setWidth(480),
+                   TGridColumn::data("telefone_celular", "Telefone celular").setWidth(170),
+                   TGridColumn::data("selecionar", "").setWidth(110).setRoleData(celulaVerde),
+                   TGridColumn::data("editar", "").setWidth(90).setRoleData(centrada)});
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;
-    btnFechar = botao("Fechar", "btnFechar", this);
+    btnFechar = NovoBotao(this, "btnFechar", "Fechar");
     rodape->addStretch();
     rodape->addWidget(btnFechar);
     layout->addLayout(rodape);

@@ -1,5 +1,7 @@
 #include "views/pacientes/paginapacientes.h"
 
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
@@ -26,21 +28,6 @@ namespace {
 // Appointments older than this no longer offer the rename.
 constexpr int DiasParaRenomear = 90;
 
-QTableView* grade(const char* nome, QWidget* parent) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(nome);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    return view;
-}
-
-QWidget* pagina(const char* nome, QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(nome);
-    return widget;
-}
-
 QVariant centrada(const TRecordView&, int role) {
     return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
 }
@@ -66,28 +53,25 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     auto* layout = new QVBoxLayout(this);
 
     auto* cabecalho = new QHBoxLayout;
-    edtPacientesProcurar = new QLineEdit(this);
-    edtPacientesProcurar->setObjectName("edtPacientesProcurar");
+    edtPacientesProcurar = NovaCaixa(this, "edtPacientesProcurar");
     btnProcurarPaciente = new QPushButton(QIcon::fromTheme("edit-find"), {}, this);
     btnProcurarPaciente->setObjectName("btnProcurarPaciente");
     btnProcurarPaciente->setToolTip("Procurar");
     // Without an icon theme (Windows has none) the picture would be blank: the word stands in.
     if (btnProcurarPaciente->icon().isNull())
         btnProcurarPaciente->setText("Procurar");
-    btnNovoPAciente = new QPushButton("Novo paciente", this);
-    btnNovoPAciente->setObjectName("btnNovoPAciente");
+    btnNovoPAciente = NovoBotao(this, "btnNovoPAciente", "Novo paciente");
     cabecalho->addWidget(new QLabel("Procurar", this));
     cabecalho->addWidget(edtPacientesProcurar, 1);
     cabecalho->addWidget(btnProcurarPaciente);
     cabecalho->addWidget(btnNovoPAciente);
     layout->addLayout(cabecalho);
 
-    pageControlPacientes = new QTabWidget(this);
-    pageControlPacientes->setObjectName("pageControlPacientes");
-    tabListaPacientes = pagina("tabListaPacientes", pageControlPacientes);
-    tabListaAgendamentos = pagina("tabListaAgendamentos", pageControlPacientes);
-    tabJuntarProntuario = pagina("tabJuntarProntuario", pageControlPacientes);
-    tabVerExames = pagina("tabVerExames", pageControlPacientes);
+    pageControlPacientes = Novo<QTabWidget>(this, "pageControlPacientes");
+    tabListaPacientes = NovoPainel(pageControlPacientes, "tabListaPacientes");
+    tabListaAgendamentos = NovoPainel(pageControlPacientes, "tabListaAgendamentos");
+    tabJuntarProntuario = NovoPainel(pageControlPacientes, "tabJuntarProntuario");
+    tabVerExames = NovoPainel(pageControlPacientes, "tabVerExames");
     pageControlPacientes->addTab(tabListaPacientes, "Lista de pacientes");
     pageControlPacientes->addTab(tabListaAgendamentos, "Agendamentos");
     pageControlPacientes->addTab(tabJuntarProntuario, "Juntar prontuário");
@@ -104,9 +88,8 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
                                         {"ver_exames", TFieldType::Text}},
                                        this);
     mListaPacientes->setObjectName("mListaPacientes");
-    gridListaPacientes = grade("gridListaPacientes", tabListaPacientes);
-    auto* modeloLista = new TMemoryTableModel(
-        mListaPacientes,
+    gridListaPacientes = NovaGrade(
+        tabListaPacientes, "gridListaPacientes", mListaPacientes,
         {TGridColumn::data("id", "Prontuário").setWidth(110).setFooter(TFooter::Count),
          TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(300),
          TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
@@ -114,16 +97,13 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
          acao("ver_cadastro", "Ver cadastro", [this] { VerCadastro(); }),
          acao("juntar_prontuario", "Juntar prontuário",
               [this] { pageControlPacientes->setCurrentWidget(tabJuntarProntuario); }),
-         acao("ver_exames", "Ver exames", [this] { Abrir_Tab_VerExames(); })},
-        this);
-    modeloLista->attach(gridListaPacientes);
+         acao("ver_exames", "Ver exames", [this] { Abrir_Tab_VerExames(); })});
     (new QVBoxLayout(tabListaPacientes))->addWidget(gridListaPacientes);
 
     mPacientesListaAgendamentos = NovaTabelaAgendamentos(this);
-    gridPacientesListaAgendamentos = grade("gridPacientesListaAgendamentos", tabListaAgendamentos);
     // "Ver prontuário" and "Óculos" carry no action on this page.
-    auto* modeloAgendamentos = new TMemoryTableModel(
-        mPacientesListaAgendamentos,
+    gridPacientesListaAgendamentos = NovaGrade(
+        tabListaAgendamentos, "gridPacientesListaAgendamentos", mPacientesListaAgendamentos,
         {TGridColumn::data("data", "Data").setWidth(130).setFooter(TFooter::Count),
          TGridColumn::data("paciente_nome", "Paciente").setWidth(300),
          TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
@@ -138,9 +118,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
               [this] { AbrirPrescricao(&TfrmPrescricao::AbrirAtestadosPorPaciente); }),
          acao("laudos", "Laudos",
               [this] { AbrirPrescricao(&TfrmPrescricao::AbrirLaudosPorPaciente); }),
-         acao("alterar_nome_paciente", {}, [this] { AlterarNome(); })},
-        this);
-    modeloAgendamentos->attach(gridPacientesListaAgendamentos);
+         acao("alterar_nome_paciente", {}, [this] { AlterarNome(); })});
     (new QVBoxLayout(tabListaAgendamentos))->addWidget(gridPacientesListaAgendamentos);
 
     CriarPaginaExames();
@@ -274,14 +252,10 @@ void TPaginaPacientes::AlterarNome() {
 }
 
 void TPaginaPacientes::CriarPaginaExames() {
-    Button9 = new QPushButton("Inserir arquivos", tabVerExames);
-    Button9->setObjectName("Button9");
-    Button10 = new QPushButton("Abrir todos os exames", tabVerExames);
-    Button10->setObjectName("Button10");
-    lblPacienteId = new QLabel(tabVerExames);
-    lblPacienteId->setObjectName("lblPacienteId");
-    lblPacienteNome = new QLabel(tabVerExames);
-    lblPacienteNome->setObjectName("lblPacienteNome");
+    Button9 = NovoBotao(tabVerExames, "Button9", "Inserir arquivos");
+    Button10 = NovoBotao(tabVerExames, "Button10", "Abrir todos os exames");
+    lblPacienteId = NovoRotulo(tabVerExames, "lblPacienteId");
+    lblPacienteNome = NovoRotulo(tabVerExames, "lblPacienteNome");
     QFont negrito = lblPacienteNome->font();
     negrito.setBold(true);
     lblPacienteNome->setFont(negrito);

@@ -2,6 +2,7 @@
 
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
+#include "componentes/novagrade.h"
 #include "core/calcularidade.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
@@ -114,16 +115,10 @@ QWidget* TTabPreExame::CriarDetalhes() {
     lblPreExameDataNascimento = new QLabel(pnlPreExameDetalhes);
     lblPreExameDataNascimento->setObjectName("lblPreExameDataNascimento");
 
-    gridExamesAutorizados = new QTableView(pnlPreExameDetalhes);
-    gridExamesAutorizados->setObjectName("gridExamesAutorizados");
-    auto* modelo = new TMemoryTableModel(
-        mPreExameAgendamentosAutorizacoes,
-        {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(220),
-         TGridColumn::data("descricao", "Exames").setWidth(260)},
-        gridExamesAutorizados);
-    modelo->attach(gridExamesAutorizados);
-    gridExamesAutorizados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridExamesAutorizados->verticalHeader()->hide();
+    gridExamesAutorizados =
+        NovaGrade(pnlPreExameDetalhes, "gridExamesAutorizados", mPreExameAgendamentosAutorizacoes,
+                  {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(220),
+                   TGridColumn::data("descricao", "Exames").setWidth(260)});
     gridExamesAutorizados->horizontalHeader()->setStretchLastSection(true);
     gridExamesAutorizados->setMaximumHeight(120);
 

@@ -1,5 +1,6 @@
 // The record window's lists of data kept elsewhere: the patient's exam files, which the doctor
 // opens one by one or all at once, and the procedures authorised for the consultation.
+#include "componentes/novagrade.h"
 #include "views/prontuario/frmprontuario.h"
 
 #include "componentes/rodapedagrade.h"
@@ -25,18 +26,12 @@ QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
     btnAbrirUltimosExames = new QPushButton("Abrir exames", area);
     btnAbrirUltimosExames->setObjectName("btnAbrirUltimosExames");
     btnAbrirUltimosExames->setAutoDefault(false);
-    gridExames = new QTableView(area);
-    gridExames->setObjectName("gridExames");
-    gridExames->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridExames->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridExames->verticalHeader()->hide();
-    auto* modelo = new TMemoryTableModel(
-        mExames,
-        {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("descricao", "Tipo de exame").setWidth(180),
-         TGridColumn::action("abrir", {}, [this] { AbrirExame(); }).setWidth(70)},
-        gridExames);
-    modelo->attach(gridExames);
+    gridExames =
+        NovaGrade(area, "gridExames", mExames,
+                  {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
+                   TGridColumn::data("descricao", "Tipo de exame").setWidth(180),
+                   TGridColumn::action("abrir", {}, [this] { AbrirExame(); }).setWidth(70)});
+    auto* modelo = ModeloDaGrade(gridExames);
     gridExames->horizontalHeader()->setStretchLastSection(true);
     // Over the window, not a page of it: the window shows it while a file comes down.
     pnlExamesAbrindo = new TPainelAviso("pnlExamesAbrindo", "Abrindo", this);
