@@ -1,11 +1,14 @@
-// Booking a surgery from the surgeries page as the surgical centre does it, against the
-// stand-in: a patient found by sound, a type whose fee appears, a payout; the surgery opened
-// again by a double click with its plan, type and a paid fee locked; a room already taken; a
-// patient registered on the spot with the address from the postal code.
+// Booking a surgery from the surgeries page as the surgical centre does it,
+// against the stand-in: a patient found by sound, a type whose fee appears, a
+// payout; the surgery opened again by a double click with its plan, type and a
+// paid fee locked; a room already taken; a patient registered on the spot with
+// the address from the postal code.
 #include "core/dm.h"
 #include "core/resourcelessloginform.h"
 #include "core/runstate.h"
+#include "core/signin.h"
 #include "platform/dialogs.h"
+#include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/onnextmodal.h"
@@ -77,6 +80,7 @@ private:
 };
 
 void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
+    ResetRunState();
     const TestBackend& backend = TestBackend::get();
     QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
     const StandinHttp http;
@@ -89,6 +93,8 @@ void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
     StandinHttp::createUser(email, "senha-forte-1", "Centro " + tag, {"Recepção"});
     medico = "Dra. Cirurgiã " + tag;
     db.createUser(medico, {"Médico"});
+    const QString plano = Rows::PlanoDeSaude(db).nome("Plano " + tag).insert();
+    Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
     Rows::TipoCirurgiaTaxa(db).descricao("Tipo " + tag).valor("1234.50").ativo(true).insert();
     Rows::Paciente(db).nome("Irene Quaresma").telefoneCelular("(11) 95555-0000").obs(tag).insert();
     cep = QString::number(10000000 + qHash(tag) % 89999999);
@@ -103,6 +109,8 @@ void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
     OnNextLoginDialog(
         [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
     QVERIFY(LoginIsCorrectDlg());
+    // What the main window does with the sign-in at its start.
+    CarregarRespostaDoLoginNasVariaveis();
 }
 
 void TestFrmMarcarCirurgiaCompletoGui::init() {
@@ -128,6 +136,10 @@ void TestFrmMarcarCirurgiaCompletoGui::Marcar(
     OnNextModal<TfrmMarcarCirurgiaCompleto>([&](TfrmMarcarCirurgiaCompleto* frm) {
         aberto = true;
         passos(frm);
+        // A step that failed leaves it open: closed without the question about
+        // typed data.
+        if (frm->isVisible())
+            frm->done(QDialog::Rejected);
     });
     Controle<QPushButton>(pagina.get(), "btnMarcarCirurgia")->click();
     QVERIFY(aberto);
@@ -149,8 +161,7 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
         ProcurarESelecionar(frm, "Irene Quaresma");
         Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(9, 0));
         Escolher(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
-        Escolher(Controle<QComboBox>(frm, "cbPlanosDeSaude"),
-                 Controle<QComboBox>(frm, "cbPlanosDeSaude")->itemText(1));
+        Escolher(Controle<QComboBox>(frm, "cbPlanosDeSaude"), "Plano " + tag + "-Tabela 2026");
         // The type stores the surgery and adds its fee.
         Escolher(Controle<QComboBox>(frm, "cbCirurgia"), "Tipo " + tag);
         QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 0),
@@ -168,8 +179,8 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
     QCOMPARE(grade->rowCount(), 1);
     QCOMPARE(grade->item(0, 2)->text(), "Irene Quaresma");
     const QString id = grade->item(0, 9)->text();
-    const QString plano = db.scalar("select plano_de_saude from cirurgias where id = " + id);
-    QVERIFY(!plano.isEmpty());
+    QCOMPARE(db.scalar("select plano_de_saude from cirurgias where id = " + id),
+             "Plano " + tag + "-Tabela 2026");
 
     // Paid since: a double click shows it locked, with the stored plan and type.
     db.scalar("update cirurgia_taxas set taxa_paga = true where cirurgia_id = " + id +
@@ -178,12 +189,14 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
     OnNextModal<TfrmMarcarCirurgiaCompleto>([&](TfrmMarcarCirurgiaCompleto* frm) {
         aberto = true;
         QCOMPARE(Controle<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Quaresma");
-        QCOMPARE(Controle<QComboBox>(frm, "cbPlanosDeSaude")->currentText(), plano);
+        QCOMPARE(Controle<QComboBox>(frm, "cbPlanosDeSaude")->currentText(),
+                 "Plano " + tag + "-Tabela 2026");
         QCOMPARE(Controle<QComboBox>(frm, "cbCirurgia")->currentText(), "Tipo " + tag);
         QCOMPARE(Controle<QDateTimeEdit>(frm, "dtHorario")->time(), QTime(9, 0));
         const QAbstractItemModel* taxas = Controle<QTableView>(frm, "gridTaxaSala")->model();
         QCOMPARE(taxas->index(0, 3).data().toString(), QString());
         QVERIFY(!(taxas->flags(taxas->index(0, 1)) & Qt::ItemIsEditable));
+        frm->done(QDialog::Rejected);
     });
     Q_EMIT grade->cellDoubleClicked(0, 2);
     QVERIFY(aberto);

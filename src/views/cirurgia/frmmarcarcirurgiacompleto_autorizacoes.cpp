@@ -1,6 +1,7 @@
 // The procedures the health plan authorised for the surgery, listed under the surgery's fields.
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -10,9 +11,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
 
-#include <QBrush>
 #include <QComboBox>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
@@ -21,28 +20,6 @@
 #include <QVBoxLayout>
 
 using namespace frmmarcarcirurgiacompleto;
-
-namespace {
-
-QVariant CelulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(QColor(0x00, 0x96, 0x00));
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 QWidget* TfrmMarcarCirurgiaCompleto::CriarProcedimentos() {
     auto* painel = NovoPainel(this, "pnlProcedimentos");
@@ -77,7 +54,9 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarProcedimentos() {
                    TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(70),
                    TGridColumn::data("fator", "Fator").setWidth(70),
                    TGridColumn::data("valor", "Valor unitário").setWidth(110),
-                   TGridColumn::action("receber", "", {}).setWidth(90).setRoleData(CelulaVerde)});
+                   TGridColumn::action("receber", "", {})
+                       .setWidth(90)
+                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)))});
     dbgCirurgiaAutorizacoes->setFixedHeight(200);
 
     auto* linha = new QHBoxLayout;

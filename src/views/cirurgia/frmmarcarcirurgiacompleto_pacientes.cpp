@@ -1,6 +1,7 @@
 // The patient of the surgery: found by the sound of the name, edited, or registered on the spot.
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -16,10 +17,8 @@
 #include "views/consultas/frmmarcarconsulta.h"
 #include "views/pacientes/pacientecontroller.h"
 
-#include <QBrush>
 #include <QComboBox>
 #include <QEvent>
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -34,30 +33,6 @@
 using namespace frmmarcarcirurgiacompleto;
 
 namespace {
-
-const QColor Verde(0x00, 0x96, 0x00);
-
-QVariant CelulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(Verde);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant Centrada(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-}
 
 const QStringList RedesSociais = {"Facebook", "Instagram", "TikTok", "X"};
 
@@ -89,10 +64,10 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDePesquisa() {
                    TGridColumn::data("telefone_celular", "Telefone celular").setWidth(160),
                    TGridColumn::action("selecionar", "", [this] { SelecionarPaciente(); })
                        .setWidth(110)
-                       .setRoleData(CelulaVerde),
+                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00))),
                    TGridColumn::action("editar", "", [this] { EditarPaciente(); })
                        .setWidth(90)
-                       .setRoleData(Centrada)});
+                       .setRoleData(CelulaCentrada)});
     auto* lista = new QVBoxLayout(pnlListaPacientes);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->addWidget(dbgListaPacientes);

@@ -1,6 +1,7 @@
 // Room fees and payouts of the surgery: the two lists side by side under the procedures.
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"
@@ -13,10 +14,8 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
 
-#include <QBrush>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFont>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -26,35 +25,6 @@
 using namespace frmmarcarcirurgiacompleto;
 
 namespace {
-
-const QColor Azul(0x00, 0x64, 0xC8);
-
-QVariant CelulaAzul(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(Azul);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant Centrada(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-}
-
-QVariant ADireita(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                         : QVariant();
-}
 
 // A paid fee or payout is locked: no value typed, no action cells.
 std::function<bool(const TRecordView&)> NaoPago(const QString& campo) {
@@ -84,11 +54,11 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
              .setWidth(110)
              .setEditable()
              .setActiveWhen(pagoRepasse)
-             .setRoleData(ADireita),
+             .setRoleData(CelulaADireita),
          TGridColumn::action("salvar", "", [this] { mRepasses->post(); })
              .setWidth(70)
              .setActiveWhen(pagoRepasse)
-             .setRoleData(CelulaAzul),
+             .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
          TGridColumn::action("apagar", "",
                              [this] {
                                  if (Dialogs::Question("Deseja apagar o repasse selecionado?"))
@@ -96,7 +66,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
                              })
              .setWidth(70)
              .setActiveWhen(pagoRepasse)
-             .setRoleData(Centrada)});
+             .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridRepassePara)->setPosting(TPosting::Pending);
     mRepasses->setSaveHook(
         [this] { return SalvarCirurgiaRepasse(mRepasses->field("id").asInteger()); });
@@ -116,15 +86,15 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
                                   .setWidth(110)
                                   .setEditable()
                                   .setActiveWhen(pagaTaxa)
-                                  .setRoleData(ADireita),
+                                  .setRoleData(CelulaADireita),
                               TGridColumn::action("salvar", "", [this] { mTaxas->post(); })
                                   .setWidth(70)
                                   .setActiveWhen(pagaTaxa)
-                                  .setRoleData(CelulaAzul),
+                                  .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
                               TGridColumn::action("apagar", "", [this] { ApagarTaxa(); })
                                   .setWidth(70)
                                   .setActiveWhen(pagaTaxa)
-                                  .setRoleData(Centrada)});
+                                  .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridTaxaSala)->setPosting(TPosting::Pending);
     mTaxas->setSaveHook(
         [this] { return SalvarAlteracoesCirurgiaTaxas(mTaxas->field("id").asInteger()); });
