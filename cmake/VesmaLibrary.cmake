@@ -1,17 +1,54 @@
 # Every library takes the sources found below its folder, so that adding a window or a routine
 # needs no edit of a shared list. An area with no sources yet is an interface library.
+#
+# Each library compiles against an include root of its own: a folder of links to the folders of
+# src/ that cmake/layers.txt lets it include, and to its own. An include that runs against the
+# layers ("shell/..." in a core file) then names no file and fails to compile. The roots are
+# made always (tests/layers checks them); building against them changes every compile command,
+# so turning it on costs one build without the compiler cache.
+option(VESMA_INCLUDE_ROOTS "Compile each library against its own include root" OFF)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt vesma_layer_rows REGEX "^[a-z]")
+
+# Makes the include root of the library of src/<name> and sets `out` to the folder the library
+# compiles against: that root, or src/ when the roots are off.
+function(vesma_include_root name out)
+    foreach(row ${vesma_layer_rows})
+        string(REGEX REPLACE "[ \t]+" ";" folders "${row}")
+        list(GET folders 0 library)
+        if(library STREQUAL name)
+            set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+            file(GLOB old_links LIST_DIRECTORIES true ${root}/*)
+            if(old_links)
+                file(REMOVE ${old_links})
+            endif()
+            file(MAKE_DIRECTORY ${root})
+            foreach(folder ${folders})
+                file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+            endforeach()
+            if(NOT VESMA_INCLUDE_ROOTS)
+                set(root ${CMAKE_CURRENT_SOURCE_DIR}/..)
+            endif()
+            set(${out} ${root} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "cmake/layers.txt has no row for src/${name}")
+endfunction()
+
 function(vesma_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX ".*/\\.#.*")
+    vesma_include_root(${name} root)
     if(sources)
         add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+        target_include_directories(${name} PUBLIC ${root})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/..)
+        target_include_directories(${name} INTERFACE ${root})
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
     endif()
 endfunction()

@@ -18,12 +18,18 @@ create table if not exists storage.objects (
     unique (bucket_id, name)
 );
 
+-- What the storage tells about an object: size, type, tag and caching, kept at each upload.
+alter table storage.objects add column if not exists updated_at timestamptz not null default now();
+alter table storage.objects add column if not exists last_accessed_at timestamptz not null default now();
+alter table storage.objects add column if not exists metadata jsonb;
+
 -- Row-level security is on as on a hosted project (the schema adds the policies for
 -- "authenticated"); the stand-in's own role manages the rows directly.
 alter table storage.objects enable row level security;
 drop policy if exists standin_manages_objects on storage.objects;
 create policy standin_manages_objects on storage.objects to standin using (true) with check (true);
 
-grant usage on schema storage to authenticated, standin;
-grant select on storage.buckets to authenticated, standin;
-grant select, insert, delete on storage.objects to authenticated, standin;
+-- As on a hosted project, both request roles hold the rights and the policies decide.
+grant usage on schema storage to anon, authenticated, standin;
+grant select on storage.buckets to anon, authenticated, standin;
+grant select, insert, update, delete on storage.objects to anon, authenticated, standin;

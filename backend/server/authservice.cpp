@@ -1,13 +1,14 @@
 #include "authservice.h"
 
 #include "callertransaction.h"
+#include "digest.h"
 #include "jwt.h"
+#include "passwordhash.h"
 #include "postgrest/jsonbody.h"
 #include "postgrest/querystring.h"
 #include "randomhex.h"
 
 #include <array>
-#include <chrono>
 
 namespace {
 
@@ -45,14 +46,16 @@ std::string text(const ordered& object, const char* key) {
     return value.find('\0') == std::string::npos ? value : std::string();
 }
 
-// The query string asks for a password grant ("grant_type=password", the first one counting).
-bool passwordGrant(const std::string& rawQuery) {
+// The grant the query string asks for ("grant_type=password", the first one counting).
+std::string grantType(const std::string& rawQuery) {
     for (const auto& param : postgrest::decodeQuery(rawQuery)) {
         if (param.key == "grant_type")
-            return param.value == "password";
+            return param.value;
     }
-    return false;
+    return {};
 }
+
+constexpr const char* kUserColumns = "u.id::text, u.email, u.raw_user_meta_data::text, ";
 
 ordered userObject(const std::string& id, const std::string& email, const std::string& metadata,
                    const std::string& createdAt) {
@@ -69,7 +72,11 @@ ordered userObject(const std::string& id, const std::string& email, const std::s
 } // namespace
 
 Reply AuthService::serve(const std::string& method, const std::string& endpoint,
-                         const std::string& rawQuery, const std::string& body) {
+                         const std::string& rawQuery, const std::string& body,
+                         const std::string& authorization) {
+    if (endpoint == "user")
+        return method == "GET" ? user(authorization)
+                               : authError(405, "method_not_allowed", "Method not allowed");
     if (method != "POST")
         return authError(405, "method_not_allowed", "Method not allowed");
     if (endpoint == "token")
@@ -82,8 +89,15 @@ Reply AuthService::serve(const std::string& method, const std::string& endpoint,
 }
 
 Reply AuthService::token(const std::string& rawQuery, const std::string& body) {
-    if (!passwordGrant(rawQuery))
-        return authError(400, "validation_failed", "unsupported_grant_type");
+    const std::string grant = grantType(rawQuery);
+    if (grant == "password")
+        return passwordGrant(body);
+    if (grant == "refresh_token")
+        return refreshGrant(body);
+    return authError(400, "validation_failed", "unsupported_grant_type");
+}
+
+Reply AuthService::passwordGrant(const std::string& body) {
     ordered request;
     if (!parseObject(body, request))
         return authError(400, "bad_json", "Could not parse request body as JSON");
@@ -91,31 +105,113 @@ Reply AuthService::token(const std::string& rawQuery, const std::string& body) {
     const std::string password = text(request, "password");
     if (email.empty() || password.empty())
         return authError(400, "validation_failed", "Could not read password grant params");
-    // Unknown e-mail and wrong password answer alike.
-    const auto result =
-        executeAsServer(pool_,
-                        "WITH c AS (SELECT auth.check_password($1, $2) AS id) "
-                        "UPDATE auth.users u SET last_sign_in_at = now() FROM c WHERE u.id = c.id "
-                        "RETURNING u.id::text, u.email, u.raw_user_meta_data::text, " +
-                            std::string(kCreatedAt),
-                        {email, password});
-    if (PQntuples(result.get()) != 1)
+    // The password is compared here, never sent to the database. Unknown e-mail and wrong
+    // password answer alike, after the same work.
+    const auto account = executeAsServer(
+        pool_,
+        "SELECT id::text, encrypted_password FROM auth.users WHERE lower(email) = lower(btrim($1))",
+        {email});
+    const bool found = PQntuples(account.get()) == 1;
+    if (!passwordhash::matches(password, found ? value(account, 0, 1).value_or("") : "") || !found)
         return authError(400, "invalid_credentials", "Invalid login credentials");
-    const std::string id = *value(result, 0, 0);
+    const std::string refreshToken = randomHex(16);
+    const auto started = executeAsServer(
+        pool_,
+        "WITH signed AS (UPDATE auth.users SET last_sign_in_at = now() WHERE id = $1::uuid "
+        "RETURNING id) "
+        "INSERT INTO auth.refresh_tokens (token_hash, user_id, session_id) "
+        "SELECT $2, id, gen_random_uuid() FROM signed RETURNING session_id::text",
+        {value(account, 0, 0), sha256Hex(refreshToken)});
+    if (PQntuples(started.get()) != 1)
+        return authError(400, "invalid_credentials", "Invalid login credentials");
+    return session(*value(account, 0, 0), *value(started, 0, 0), refreshToken);
+}
+
+Reply AuthService::refreshGrant(const std::string& body) {
+    ordered request;
+    if (!parseObject(body, request))
+        return authError(400, "bad_json", "Could not parse request body as JSON");
+    const std::string presented = text(request, "refresh_token");
+    if (presented.empty())
+        return authError(400, "validation_failed", "refresh_token required");
+    // The token is spent and its successor issued in one statement: two renewals with the same
+    // token cannot both succeed.
+    const std::string next = randomHex(16);
+    const auto rotated = executeAsServer(
+        pool_,
+        "WITH spent AS (UPDATE auth.refresh_tokens SET revoked = true, updated_at = now() "
+        "WHERE token_hash = $1 AND NOT revoked RETURNING user_id, session_id) "
+        "INSERT INTO auth.refresh_tokens (token_hash, user_id, session_id) "
+        "SELECT $2, user_id, session_id FROM spent RETURNING user_id::text, session_id::text",
+        {sha256Hex(presented), sha256Hex(next)});
+    if (PQntuples(rotated.get()) == 1)
+        return session(*value(rotated, 0, 0), *value(rotated, 0, 1), next);
+    // A spent token presented again may have been stolen: the whole session ends.
+    const auto reused = executeAsServer(
+        pool_,
+        "UPDATE auth.refresh_tokens SET revoked = true, updated_at = now() WHERE session_id = "
+        "(SELECT session_id FROM auth.refresh_tokens WHERE token_hash = $1) RETURNING 1",
+        {sha256Hex(presented)});
+    if (PQntuples(reused.get()) > 0)
+        return authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
+    return authError(400, "refresh_token_not_found",
+                     "Invalid Refresh Token: Refresh Token Not Found");
+}
+
+Reply AuthService::session(const std::string& userId, const std::string& sessionId,
+                           const std::string& refreshToken) {
+    const auto result = executeAsServer(pool_,
+                                        std::string("SELECT ") + kUserColumns + kCreatedAt +
+                                            " FROM auth.users u WHERE u.id = $1::uuid",
+                                        {userId});
+    if (PQntuples(result.get()) != 1)
+        return authError(400, "refresh_token_not_found",
+                         "Invalid Refresh Token: Refresh Token Not Found");
     const std::string storedEmail = *value(result, 0, 1);
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now = jwt::secondsNow();
     const nlohmann::json claims{
-        {"aud", "authenticated"}, {"exp", now + kTokenLifetime}, {"iat", now}, {"sub", id},
-        {"email", storedEmail},   {"role", "authenticated"}};
-    return orderedReply(
-        ordered{{"access_token", jwt::sign(claims, jwtSecret_)},
-                {"token_type", "bearer"},
-                {"expires_in", kTokenLifetime},
-                {"expires_at", now + kTokenLifetime},
-                {"refresh_token", randomHex(16)},
-                {"user", userObject(id, storedEmail, *value(result, 0, 2), *value(result, 0, 3))}});
+        {"aud", "authenticated"}, {"exp", now + kTokenLifetime}, {"iat", now},
+        {"sub", userId},          {"email", storedEmail},        {"role", "authenticated"},
+        {"session_id", sessionId}};
+    return orderedReply(ordered{
+        {"access_token", jwt::sign(claims, jwtSecret_)},
+        {"token_type", "bearer"},
+        {"expires_in", kTokenLifetime},
+        {"expires_at", now + kTokenLifetime},
+        {"refresh_token", refreshToken},
+        {"user", userObject(userId, storedEmail, *value(result, 0, 2), *value(result, 0, 3))}});
+}
+
+Reply AuthService::user(const std::string& authorization) {
+    const std::string scheme = "Bearer ";
+    if (authorization.size() <= scheme.size() ||
+        authorization.compare(0, scheme.size(), scheme) != 0)
+        return authError(401, "no_authorization", "This endpoint requires a Bearer token");
+    const auto verified =
+        jwt::verify(authorization.substr(scheme.size()), jwtSecret_, jwt::secondsNow());
+    switch (verified.fault) {
+    case jwt::Fault::Expired:
+        return authError(403, "bad_jwt",
+                         "invalid JWT: unable to parse or verify signature, token "
+                         "has invalid claims: token is expired");
+    case jwt::Fault::Malformed:
+    case jwt::Fault::BadSignature:
+        return authError(403, "bad_jwt",
+                         "invalid JWT: unable to parse or verify signature, signature is invalid");
+    case jwt::Fault::None:
+        break;
+    }
+    const auto sub = verified.claims.find("sub");
+    if (sub == verified.claims.end() || !sub->is_string())
+        return authError(403, "bad_jwt", "invalid claim: missing sub claim");
+    const auto result = executeAsServer(pool_,
+                                        std::string("SELECT ") + kUserColumns + kCreatedAt +
+                                            " FROM auth.users u WHERE u.id::text = $1",
+                                        {sub->get<std::string>()});
+    if (PQntuples(result.get()) != 1)
+        return authError(403, "user_not_found", "User from sub claim in JWT does not exist");
+    return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1), *value(result, 0, 2),
+                                   *value(result, 0, 3)));
 }
 
 Reply AuthService::signup(const std::string& body) {
@@ -134,14 +230,14 @@ Reply AuthService::signup(const std::string& body) {
     const auto data = request.find("data");
     const ordered metadata = data != request.end() && data->is_object() ? *data : ordered::object();
     try {
+        // Hashed here: the database never sees the password.
         const auto created =
-            executeAsServer(pool_, "SELECT auth.create_user($1, $2, $3::jsonb)::text",
-                            {email, password, metadata.dump()});
-        const auto result = executeAsServer(
-            pool_,
-            "SELECT u.id::text, u.email, u.raw_user_meta_data::text, " + std::string(kCreatedAt) +
-                " FROM auth.users u WHERE u.id = $1::uuid",
-            {value(created, 0, 0)});
+            executeAsServer(pool_, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb)::text",
+                            {email, passwordhash::make(password), metadata.dump()});
+        const auto result = executeAsServer(pool_,
+                                            std::string("SELECT ") + kUserColumns + kCreatedAt +
+                                                " FROM auth.users u WHERE u.id = $1::uuid",
+                                            {value(created, 0, 0)});
         if (PQntuples(result.get()) != 1)
             return authError(500, "unexpected_failure", "Database error saving new user");
         return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1),

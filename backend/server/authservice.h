@@ -5,19 +5,25 @@
 
 #include <string>
 
-// Password sign-in, sign-up and password recovery, answered as the hosted auth service does for
-// the requests the program makes.
+// Password sign-in and its renewal by refresh token, the signed-in user, sign-up and password
+// recovery, answered as the hosted auth service does.
 class AuthService {
 public:
     AuthService(ConnectionPool& pool, std::string jwtSecret)
         : pool_(pool), jwtSecret_(std::move(jwtSecret)) {}
 
-    // endpoint: the path after /auth/v1/ ("token", "signup", "recover").
+    // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover"); authorization:
+    // the request's Authorization header.
     Reply serve(const std::string& method, const std::string& endpoint, const std::string& rawQuery,
-                const std::string& body);
+                const std::string& body, const std::string& authorization);
 
 private:
     Reply token(const std::string& rawQuery, const std::string& body);
+    Reply passwordGrant(const std::string& body);
+    Reply refreshGrant(const std::string& body);
+    Reply session(const std::string& userId, const std::string& sessionId,
+                  const std::string& refreshToken);
+    Reply user(const std::string& authorization);
     Reply signup(const std::string& body);
     Reply recover(const std::string& body);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <openssl/crypto.h>
 
 namespace gateway {
@@ -18,17 +17,16 @@ bool hasApiKey(const httplib::Request& request, const std::string& anonKey) {
 std::variant<Caller, Refusal> bearer(const httplib::Request& request, const std::string& secret) {
     const std::string header = request.get_header_value("Authorization");
     const std::string scheme = "Bearer ";
+    // A request without a token runs as the anonymous role, whose grants decide what it may do
+    // (none on clinic data).
     if (header.empty())
-        return Refusal{"PGRST302", "Anonymous access is disabled"};
+        return Caller{"anon", {}, R"({"role":"anon"})"};
     if (header.size() <= scheme.size() || !std::equal(scheme.begin(), scheme.end(), header.begin(),
                                                       [](unsigned char a, unsigned char b) {
                                                           return std::tolower(a) == std::tolower(b);
                                                       }))
         return Refusal{"PGRST301", "Invalid Authorization header"};
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    auto verified = jwt::verify(header.substr(scheme.size()), secret, now);
+    auto verified = jwt::verify(header.substr(scheme.size()), secret, jwt::secondsNow());
     switch (verified.fault) {
     case jwt::Fault::Malformed:
         return Refusal{"PGRST301", "JWSError (CompactDecodeError Invalid number of parts)"};

@@ -1,6 +1,7 @@
 #include "jwt.h"
 
 #include <array>
+#include <chrono>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -70,6 +71,12 @@ bool base64UrlDecode(const std::string& text, std::string& bytes) {
         }
     }
     return true;
+}
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string sign(const nlohmann::json& claims, const std::string& secret) {

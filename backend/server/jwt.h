@@ -17,6 +17,9 @@ struct Verified {
     std::string claimsText; // the payload exactly as signed
 };
 
+// The time tokens are made and checked against: seconds since the epoch.
+std::int64_t secondsNow();
+
 // Checks form, algorithm, signature and "exp" against now (seconds since the epoch).
 Verified verify(const std::string& token, const std::string& secret, std::int64_t now);
 

@@ -1,5 +1,8 @@
 // vesmarundalo-standin --config FILE
 // Serves the local stand-in for the hosted back end on 127.0.0.1 until SIGTERM or SIGINT.
+// vesmarundalo-standin --anon-key SECRET_FILE KEY_FILE
+// Writes the public key signed with the secret into KEY_FILE, unless it already holds one.
+#include "anonkey.h"
 #include "config.h"
 #include "connectionpool.h"
 #include "database.h"
@@ -38,8 +41,11 @@ std::optional<postgrest::Catalogue> loadCatalogue(ConnectionPool& pool) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--anon-key") == 0)
+        return anonkey::ensure(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3 || std::strcmp(argv[1], "--config") != 0) {
-        std::cerr << "usage: " << argv[0] << " --config FILE" << std::endl;
+        std::cerr << "usage: " << argv[0] << " --config FILE | --anon-key SECRET_FILE KEY_FILE"
+                  << std::endl;
         return 2;
     }
     std::optional<Config> config;

@@ -20,11 +20,41 @@ Reply messageReply(int status, const std::string& message) {
     return jsonReply(status, nlohmann::json{{"message", message}});
 }
 
+StorageRequest storageRequest(const httplib::Request& request, std::string rawPath,
+                              std::string rawQuery) {
+    StorageRequest s;
+    s.method = request.method;
+    s.rawPath = std::move(rawPath);
+    s.rawQuery = std::move(rawQuery);
+    s.body = request.body;
+    s.contentType = request.get_header_value("Content-Type");
+    s.cacheControl = request.get_header_value("Cache-Control");
+    s.upsert = request.get_header_value("x-upsert") == "true";
+    if (request.is_multipart_form_data()) {
+        // The file is the form's part with a file name (a Blob is sent as "blob"), else its
+        // unnamed part; "cacheControl" is a field beside it.
+        const httplib::MultipartFormData* file = nullptr;
+        for (const auto& [name, part] : request.files) {
+            if (!part.filename.empty()) {
+                file = &part;
+                break;
+            }
+        }
+        if (!file && request.files.count(""))
+            file = &request.files.find("")->second;
+        s.formFile = file ? file->content : std::string();
+        s.formFileType = file ? file->content_type : std::string();
+        if (const auto field = request.files.find("cacheControl"); field != request.files.end())
+            s.formCacheControl = field->second.content;
+    }
+    return s;
+}
+
 } // namespace
 
 StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner)
     : config_(config), pool_(pool), planner_(std::move(planner)), auth_(pool, config.jwtSecret),
-      storage_(pool, config.storage), cep_(pool) {
+      storage_(pool, config.storage, config.jwtSecret), cep_(pool) {
     http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     http_.set_payload_max_length(kMaxUpload);
     http_.set_keep_alive_max_count(kKeepAliveRequests);
@@ -55,6 +85,7 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
         if (response.status == 413 && afterPrefix(request.path, kStoragePrefix)) {
             const Reply reply = storageError(413, "Payload too large",
                                              "The object exceeded the maximum allowed size");
+            response.status = reply.status;
             response.set_content(reply.body, reply.contentType);
             return;
         }
@@ -106,6 +137,12 @@ Reply StandinServer::route(const httplib::Request& request) {
     const auto storagePath = afterPrefix(rawPath, kStoragePrefix);
     if (!restPath && !authPath && !storagePath)
         return messageReply(404, "no Route matched with those values");
+    // A signed link is the whole permission: it is fetched without key or token, as a browser
+    // fetches a link.
+    if (storagePath && request.method == "GET") {
+        if (const auto signedPath = afterPrefix(*storagePath, "sign/"))
+            return storage_.signedDownload(std::string(*signedPath), rawQuery);
+    }
     if (!request.has_header("apikey"))
         return messageReply(401, "No API key found in request");
     if (!gateway::hasApiKey(request, config_.anonKey))
@@ -114,16 +151,17 @@ Reply StandinServer::route(const httplib::Request& request) {
     if (authPath) {
         if (request.body.size() > kMaxRestBody)
             return messageReply(413, "Request size limit exceeded");
-        return auth_.serve(request.method, std::string(*authPath), rawQuery, request.body);
+        return auth_.serve(request.method, std::string(*authPath), rawQuery, request.body,
+                           request.get_header_value("Authorization"));
     }
     if (restPath)
         return rest(request, *restPath, rawQuery);
 
     const auto caller = gateway::bearer(request, config_.jwtSecret);
     if (const auto* refusal = std::get_if<gateway::Refusal>(&caller))
-        return storageError(401, "Unauthorized", refusal->message);
-    return storage_.serve(request.method, std::string(*storagePath),
-                          std::get<gateway::Caller>(caller), request.body);
+        return storageError(403, "Unauthorized", refusal->message);
+    return storage_.serve(storageRequest(request, std::string(*storagePath), rawQuery),
+                          std::get<gateway::Caller>(caller));
 }
 
 Reply StandinServer::rest(const httplib::Request& request, std::string_view rawPath,
@@ -145,6 +183,7 @@ Reply StandinServer::rest(const httplib::Request& request, std::string_view rawP
     rest.rawQuery = rawQuery;
     rest.body = request.body;
     rest.prefer = request.get_header_value("Prefer");
+    rest.accept = request.get_header_value("Accept");
     rest.range = request.get_header_value(HttpServer::kRowRangeHeader);
     rest.rangeUnit = request.get_header_value("Range-Unit");
     return serveRest(rest, std::get<gateway::Caller>(caller), pool_, planner_);

@@ -2,9 +2,14 @@
 
 #include "afterprefix.h"
 #include "callertransaction.h"
+#include "digest.h"
+#include "jwt.h"
+#include "postgrest/jsonbody.h"
+#include "postgrest/querystring.h"
 #include "randomhex.h"
 #include "urlcoding.h"
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -12,6 +17,10 @@
 namespace {
 
 using ordered = nlohmann::ordered_json;
+
+// What one object's row says about it, as the storage lists it.
+constexpr const char* kObjectColumns =
+    "name, bucket_id, owner, id, updated_at, created_at, last_accessed_at, metadata";
 
 bool safeSegment(const std::string& segment) {
     if (segment.empty() || segment == "." || segment == "..")
@@ -37,13 +46,42 @@ std::string temporaryName() {
     return ".upload-" + randomHex(8);
 }
 
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &parts);
+    return text;
+}
+
+std::string firstQueryValue(const std::string& rawQuery, const std::string& key) {
+    for (const auto& param : postgrest::decodeQuery(rawQuery)) {
+        if (param.key == key)
+            return param.value;
+    }
+    return {};
+}
+
+// A route's JSON body; nothing when it is not an object.
+std::optional<ordered> jsonObject(const std::string& body) {
+    ordered object = postgrest::parseJsonText(body);
+    if (!object.is_object())
+        return std::nullopt;
+    return object;
+}
+
+Reply validationError(const std::string& message) {
+    return storageError(400, "Error", message);
+}
+
 } // namespace
 
-Reply storageError(int status, const std::string& error, const std::string& message) {
+Reply storageError(int code, const std::string& error, const std::string& message) {
     Reply reply;
-    reply.status = status;
+    reply.status = code == 500 ? 500 : 400;
     reply.body =
-        ordered{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}}
+        ordered{{"statusCode", std::to_string(code)}, {"error", error}, {"message", message}}
             .dump();
     return reply;
 }
@@ -69,20 +107,44 @@ std::optional<ObjectPath> parseObjectPath(std::string_view rawPath) {
     return path;
 }
 
-Reply StorageService::serve(const std::string& method, const std::string& rawPath,
-                            const gateway::Caller& caller, const std::string& body) {
-    // Downloads name the object under "authenticated/"; uploads and deletes name it directly.
-    const auto authenticatedPath = afterPrefix(rawPath, "authenticated/");
-    const bool viaAuthenticated = authenticatedPath.has_value();
-    const auto path = parseObjectPath(authenticatedPath.value_or(rawPath));
-    if (!path)
-        return storageError(400, "InvalidKey", "Invalid key: " + rawPath);
+Reply StorageService::serve(const StorageRequest& request, const gateway::Caller& caller) {
+    const std::string& method = request.method;
+    const std::string& raw = request.rawPath;
+    const auto invalidKey = [&] { return storageError(400, "InvalidKey", "Invalid key: " + raw); };
     try {
-        if (method == "GET" && viaAuthenticated)
+        // Routes named by their first word come before the bucket/path reading.
+        if (const auto bucket = afterPrefix(raw, "list/"); bucket && method == "POST") {
+            const auto name = urlcoding::decodePath(*bucket);
+            if (!name || !safeSegment(*name))
+                return invalidKey();
+            return list(*name, caller, request.body);
+        }
+        if (const auto signPath = afterPrefix(raw, "sign/"); signPath && method == "POST") {
+            const auto path = parseObjectPath(*signPath);
+            return path ? sign(*path, caller, request.body) : invalidKey();
+        }
+        if (const auto downloadPath = afterPrefix(raw, "authenticated/")) {
+            const auto path = parseObjectPath(*downloadPath);
+            if (!path)
+                return invalidKey();
+            if (method == "GET")
+                return download(*path, caller);
+            return storageError(404, "not_found", "Route not found");
+        }
+        if (raw.find('/') == std::string::npos && method == "DELETE") {
+            const auto bucket = urlcoding::decodePath(raw);
+            if (!bucket || !safeSegment(*bucket))
+                return invalidKey();
+            return removeMany(*bucket, caller, request.body);
+        }
+        const auto path = parseObjectPath(raw);
+        if (!path)
+            return invalidKey();
+        if (method == "POST")
+            return upload(*path, caller, request);
+        if (method == "GET")
             return download(*path, caller);
-        if (method == "POST" && !viaAuthenticated)
-            return upload(*path, caller, body);
-        if (method == "DELETE" && !viaAuthenticated)
+        if (method == "DELETE")
             return remove(*path, caller);
     } catch (const DbError& error) {
         return fromDbError(error);
@@ -95,14 +157,34 @@ std::filesystem::path StorageService::fileOf(const ObjectPath& path) const {
 }
 
 Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& caller,
-                             const std::string& body) {
+                             const StorageRequest& request) {
+    // A form (a browser's Blob) carries the file as one of its parts; any other body is the file.
+    const bool form = request.formFile.has_value();
+    const std::string& bytes = form ? *request.formFile : request.body;
+    const std::string mimetype = form ? request.formFileType : request.contentType;
+    std::string cacheControl = form ? request.formCacheControl : request.cacheControl;
+    if (form && !cacheControl.empty() && cacheControl.find('=') == std::string::npos)
+        cacheControl = "max-age=" + cacheControl;
+    const ordered metadata{{"eTag", "\"" + md5Hex(bytes) + "\""},
+                           {"size", bytes.size()},
+                           {"mimetype", mimetype.empty() ? "text/plain;charset=UTF-8" : mimetype},
+                           {"cacheControl", cacheControl.empty() ? "no-cache" : cacheControl},
+                           {"lastModified", utcNow()},
+                           {"contentLength", bytes.size()},
+                           {"httpStatusCode", 200}};
     CallerTransaction transaction(pool_, caller, false);
-    // The row first: its unique key refuses a second object at the same path, and holds a
-    // concurrent upload of the same path until this one has ended. No row: no such bucket.
+    // The row first: its unique key refuses a second object at the same path (unless the upload
+    // replaces it), and holds a concurrent upload of the same path until this one has ended. No
+    // row: no such bucket.
     const auto row = transaction.execute(
-        "INSERT INTO storage.objects (bucket_id, name, owner) "
-        "SELECT id, $2, auth.uid() FROM storage.buckets WHERE id = $1 RETURNING id::text",
-        {path.bucket, path.name});
+        std::string("INSERT INTO storage.objects (bucket_id, name, owner, metadata) "
+                    "SELECT id, $2, auth.uid(), $3::jsonb FROM storage.buckets WHERE id = $1") +
+            (request.upsert ? " ON CONFLICT (bucket_id, name) DO UPDATE SET owner = "
+                              "EXCLUDED.owner, metadata = EXCLUDED.metadata, updated_at = now(), "
+                              "last_accessed_at = now()"
+                            : "") +
+            " RETURNING id::text",
+        {path.bucket, path.name, metadata.dump()});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "Bucket not found", "Bucket not found");
     const auto file = fileOf(path);
@@ -111,42 +193,60 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
     const auto temporary = file.parent_path() / temporaryName();
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(body.data(), std::streamsize(body.size()));
+        out.write(bytes.data(), std::streamsize(bytes.size()));
         if (!out.flush()) {
             std::filesystem::remove(temporary, error);
             return storageError(500, "internal", "The file could not be stored");
         }
     }
+    // Kept aside until the row is committed, so that a replaced file comes back if it is not.
+    const auto previous = file.parent_path() / temporaryName();
+    const bool replacing = std::filesystem::exists(file, error);
+    if (replacing)
+        std::filesystem::rename(file, previous, error);
     std::filesystem::rename(temporary, file, error);
     if (error) {
         std::filesystem::remove(temporary, error);
+        if (replacing)
+            std::filesystem::rename(previous, file, error);
         return storageError(500, "internal", "The file could not be stored");
     }
     try {
         transaction.commit();
     } catch (...) {
         std::filesystem::remove(file, error);
+        if (replacing)
+            std::filesystem::rename(previous, file, error);
         throw;
     }
+    if (replacing)
+        std::filesystem::remove(previous, error);
     Reply reply;
     reply.body = ordered{{"Key", path.key()}, {"Id", *value(row, 0, 0)}}.dump();
     return reply;
 }
 
-Reply StorageService::download(const ObjectPath& path, const gateway::Caller& caller) {
-    const auto row =
-        runAsCaller(pool_, caller, true,
-                    {{"SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
-                      {path.bucket, path.name}}});
+Reply StorageService::fileReply(const ObjectPath& path,
+                                const std::optional<std::string>& mimetype) const {
     std::ifstream in(fileOf(path), std::ios::binary);
-    if (PQntuples(row.get()) == 0 || !in)
+    if (!in)
         return storageError(404, "not_found", "Object not found");
     std::stringstream bytes;
     bytes << in.rdbuf();
     Reply reply;
     reply.body = bytes.str();
-    reply.contentType = "application/octet-stream";
+    reply.contentType = mimetype.value_or("application/octet-stream");
     return reply;
+}
+
+Reply StorageService::download(const ObjectPath& path, const gateway::Caller& caller) {
+    const auto row = runAsCaller(
+        pool_, caller, true,
+        {{"SELECT metadata->>'mimetype' FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+          {path.bucket, path.name}}});
+    if (PQntuples(row.get()) == 0)
+        return storageError(404, "not_found", "Object not found");
+    return fileReply(path, value(row, 0, 0));
 }
 
 Reply StorageService::remove(const ObjectPath& path, const gateway::Caller& caller) {
@@ -159,4 +259,139 @@ Reply StorageService::remove(const ObjectPath& path, const gateway::Caller& call
     std::error_code error;
     std::filesystem::remove(fileOf(path), error);
     return jsonReply(200, nlohmann::json{{"message", "Successfully deleted"}});
+}
+
+Reply StorageService::removeMany(const std::string& bucket, const gateway::Caller& caller,
+                                 const std::string& body) {
+    const auto request = jsonObject(body);
+    const auto prefixes = request ? request->find("prefixes") : ordered::const_iterator();
+    if (!request || prefixes == request->end() || !prefixes->is_array() || prefixes->empty())
+        return validationError("body/prefixes must NOT have fewer than 1 items");
+    for (const auto& name : *prefixes) {
+        if (!name.is_string())
+            return validationError("body/prefixes must be array of strings");
+    }
+    // The names are whole object names; the policies decide which of them the caller removes.
+    const auto rows = runAsCaller(
+        pool_, caller, false,
+        {{std::string("WITH gone AS (DELETE FROM storage.objects WHERE bucket_id = $1 AND name IN "
+                      "(SELECT json_array_elements_text($2::json)) RETURNING ") +
+              kObjectColumns + ") SELECT coalesce(json_agg(gone), '[]')::text FROM gone",
+          {bucket, prefixes->dump()}}});
+    const std::string deleted = value(rows, 0, 0).value_or("[]");
+    for (const auto& object : nlohmann::json::parse(deleted)) {
+        std::error_code error;
+        std::filesystem::remove(fileOf({bucket, object.at("name").get<std::string>()}), error);
+    }
+    Reply reply;
+    reply.body = deleted;
+    return reply;
+}
+
+Reply StorageService::list(const std::string& bucket, const gateway::Caller& caller,
+                           const std::string& body) {
+    const auto request = jsonObject(body);
+    if (!request || !request->contains("prefix") || !(*request)["prefix"].is_string())
+        return validationError("body must have required property 'prefix'");
+    std::string prefix = (*request)["prefix"].get<std::string>();
+    // The prefix names a folder.
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    const auto number = [&](const char* key, long long fallback) {
+        const auto it = request->find(key);
+        return it != request->end() && it->is_number_integer() ? it->get<long long>() : fallback;
+    };
+    const long long limit = number("limit", 100);
+    const long long offset = number("offset", 0);
+    if (limit < 1 || offset < 0)
+        return validationError("body/limit must be >= 1 and body/offset >= 0");
+    std::string column = "name";
+    std::string order = "ASC";
+    if (const auto sortBy = request->find("sortBy");
+        sortBy != request->end() && sortBy->is_object()) {
+        static const char* const columns[] = {"name", "updated_at", "created_at",
+                                              "last_accessed_at"};
+        const std::string wanted = sortBy->value("column", std::string("name"));
+        bool known = false;
+        for (const char* c : columns)
+            known = known || wanted == c;
+        if (!known)
+            return validationError("body/sortBy/column must be equal to one of the allowed values");
+        column = wanted;
+        const std::string direction = sortBy->value("order", std::string("asc"));
+        if (direction != "asc" && direction != "desc")
+            return validationError("body/sortBy/order must be equal to one of the allowed values");
+        order = direction == "desc" ? "DESC" : "ASC";
+    }
+    const auto search = request->find("search");
+    const std::string term =
+        search != request->end() && search->is_string() ? search->get<std::string>() : "";
+    // Objects right under the prefix are listed with their details; deeper ones give their
+    // folder's name once, with nothing else.
+    const auto rows = runAsCaller(
+        pool_, caller, true,
+        {{"WITH o AS (SELECT substr(name, char_length($2) + 1) AS rest, id, updated_at, "
+          "created_at, last_accessed_at, metadata FROM storage.objects "
+          "WHERE bucket_id = $1 AND left(name, char_length($2)) = $2), "
+          "entries AS (SELECT rest AS name, id, updated_at, created_at, last_accessed_at, "
+          "metadata FROM o WHERE strpos(rest, '/') = 0 "
+          "UNION ALL SELECT DISTINCT split_part(rest, '/', 1), NULL::uuid, NULL::timestamptz, "
+          "NULL::timestamptz, NULL::timestamptz, NULL::jsonb FROM o WHERE strpos(rest, '/') > 0) "
+          "SELECT coalesce(json_agg(e), '[]')::text FROM (SELECT * FROM entries "
+          "WHERE starts_with(lower(name), lower($3)) ORDER BY " +
+              column + " " + order + " NULLS LAST, name LIMIT $4::bigint OFFSET $5::bigint) e",
+          {bucket, prefix, term, std::to_string(limit), std::to_string(offset)}}});
+    Reply reply;
+    reply.body = value(rows, 0, 0).value_or("[]");
+    return reply;
+}
+
+Reply StorageService::sign(const ObjectPath& path, const gateway::Caller& caller,
+                           const std::string& body) {
+    const auto request = jsonObject(body);
+    const auto expiresIn = request ? request->find("expiresIn") : ordered::const_iterator();
+    if (!request || expiresIn == request->end() || !expiresIn->is_number_integer() ||
+        expiresIn->get<long long>() < 1)
+        return validationError("body must have required property 'expiresIn'");
+    // Only an object the caller may read gets a link.
+    const auto row =
+        runAsCaller(pool_, caller, true,
+                    {{"SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+                      {path.bucket, path.name}}});
+    if (PQntuples(row.get()) == 0)
+        return storageError(404, "not_found", "Object not found");
+    const long long now = jwt::secondsNow();
+    const std::string token =
+        jwt::sign({{"url", path.key()}, {"iat", now}, {"exp", now + expiresIn->get<long long>()}},
+                  jwtSecret_);
+    return jsonReply(
+        200, nlohmann::json{{"signedURL", "/object/sign/" + path.key() + "?token=" + token}});
+}
+
+Reply StorageService::signedDownload(const std::string& rawPath, const std::string& rawQuery) {
+    const auto path = parseObjectPath(rawPath);
+    if (!path)
+        return storageError(400, "InvalidKey", "Invalid key: " + rawPath);
+    const std::string token = firstQueryValue(rawQuery, "token");
+    if (token.empty())
+        return validationError("querystring must have required property 'token'");
+    const auto verified = jwt::verify(token, jwtSecret_, jwt::secondsNow());
+    if (verified.fault == jwt::Fault::Expired)
+        return storageError(400, "InvalidJWT", "jwt expired");
+    if (verified.fault != jwt::Fault::None)
+        return storageError(400, "InvalidJWT", "invalid signature");
+    if (verified.claims.value("url", std::string()) != path->key())
+        return storageError(400, "InvalidSignature", "The url do not match the signature");
+    try {
+        // The link is the permission: the object is read as the server.
+        const auto row = executeAsServer(
+            pool_,
+            "SELECT metadata->>'mimetype' FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+            {path->bucket, path->name});
+        if (PQntuples(row.get()) == 0)
+            return storageError(404, "not_found", "Object not found");
+        return fileReply(*path, value(row, 0, 0));
+    } catch (const DbError& error) {
+        return fromDbError(error);
+    }
 }

@@ -1,5 +1,8 @@
 #include "platform/jsonreader.h"
 
+#include "platform/datadotexto.h"
+#include "platform/memtable/fieldtype.h"
+
 #include <QJsonDocument>
 #include <cmath>
 #include <type_traits>
@@ -93,4 +96,63 @@ bool JsonBool(const QJsonValue& value, const QString& path, bool fallback) {
     if (v.isDouble())
         return v.toDouble() != 0;
     return fallback;
+}
+
+bool JsonRowReader::operator()(const QString& path, QString& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    field = JsonText(row_, path);
+    return true;
+}
+
+bool JsonRowReader::operator()(const QString& path, qint64& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    field = JsonInt(row_, path);
+    return true;
+}
+
+bool JsonRowReader::operator()(const QString& path, qint32& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    field = qint32(JsonInt(row_, path));
+    return true;
+}
+
+bool JsonRowReader::operator()(const QString& path, double& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    field = JsonDouble(row_, path);
+    return true;
+}
+
+bool JsonRowReader::operator()(const QString& path, bool& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    field = JsonBool(row_, path);
+    return true;
+}
+
+bool JsonRowReader::operator()(const QString& path, QDate& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    field = DataDoTexto(JsonText(row_, path));
+    return true;
+}
+
+bool JsonRowReader::operator()(const QString& path, QTime& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    field = QTime::fromString(JsonText(row_, path), "HH:mm:ss");
+    return true;
+}
+
+bool JsonRowReader::cents(const QString& path, qint64& field) const {
+    if (!JsonHas(row_, path))
+        return false;
+    const QVariant lido = memtable::fromJson(JsonPath(row_, path), TFieldType::Money);
+    if (!lido.isValid())
+        return false;
+    field = lido.toLongLong();
+    return true;
 }

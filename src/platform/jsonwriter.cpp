@@ -38,6 +38,16 @@ QByteArray JsonString(const QString& value) {
     return out + '"';
 }
 
+QString TrimmedText(const QString& value) {
+    qsizetype inicio = 0;
+    qsizetype fim = value.size();
+    while (inicio < fim && value.at(inicio).unicode() <= u' ')
+        ++inicio;
+    while (fim > inicio && value.at(fim - 1).unicode() <= u' ')
+        --fim;
+    return value.mid(inicio, fim - inicio);
+}
+
 QByteArray FormatAmountCents(qint64 cents) {
     const qint64 whole = std::llabs(cents) / 100;
     const qint64 fraction = std::llabs(cents) % 100;
@@ -78,6 +88,10 @@ JsonObjectWriter& JsonObjectWriter::member(const QString& name, const QByteArray
 
 JsonObjectWriter& JsonObjectWriter::text(const QString& name, const QString& value) {
     return member(name, JsonString(value));
+}
+
+JsonObjectWriter& JsonObjectWriter::trimmedText(const QString& name, const QString& value) {
+    return member(name, JsonString(TrimmedText(value)));
 }
 
 JsonObjectWriter& JsonObjectWriter::integer(const QString& name, qint64 value) {

@@ -17,6 +17,9 @@ public:
     static JsonObjectWriter Spaced();
 
     JsonObjectWriter& text(const QString& name, const QString& value);
+    // Free text typed by a person: blanks and control characters at both ends trimmed, then
+    // escaped as any text (nothing inside is deleted).
+    JsonObjectWriter& trimmedText(const QString& name, const QString& value);
     JsonObjectWriter& integer(const QString& name, qint64 value);
     // An id the row may not have yet: null when absent.
     JsonObjectWriter& id(const QString& name, std::optional<qint64> value);
@@ -57,6 +60,8 @@ private:
 
 // The value forms, for callers that put them into query strings or texts of their own.
 QByteArray JsonString(const QString& value);
+// The text without the blanks and control characters at its ends.
+QString TrimmedText(const QString& value);
 QByteArray FormatAmount(double value);
 QByteArray FormatAmountCents(qint64 cents);
 QString FormatUtcOffsetHours(const QDateTime& value);

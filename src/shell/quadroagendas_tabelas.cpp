@@ -6,6 +6,8 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
+#include <utility>
+
 namespace {
 
 QString Fechados(const QString& prefixo) {
@@ -101,6 +103,12 @@ void TQuadroAgendas::CriarTabelas() {
     mHorarios = NovaTabelaHorarios(this);
     mHorariosExtras = NovaTabelaHorariosExtras(this);
     mAgendamentos = NovaTabelaAgendamentos(this);
+    const std::pair<TMemoryTable*, const char*> nomes[] = {{mAgendas, "mAgendas"},
+                                                           {mHorarios, "mHorarios"},
+                                                           {mHorariosExtras, "mHorariosExtras"},
+                                                           {mAgendamentos, "mAgendamentos"}};
+    for (const auto& [tabela, nome] : nomes)
+        tabela->setObjectName(nome);
 }
 
 void TQuadroAgendas::Carregar_Agendamentos_NoDataSet(const QByteArray& lista) {

@@ -16,15 +16,12 @@
 #include <algorithm>
 
 TMain_DM* maindm::Main_DM = nullptr;
-QList<QPointer<QTextEdit>> maindm::RichMemoProntuarios;
 
 namespace {
 
-// The data module belongs to the application object and the boxes to the main window; a reset
-// only forgets them.
+// The data module belongs to the application object; a reset only forgets it.
 void clear() {
     maindm::Main_DM = nullptr;
-    maindm::RichMemoProntuarios.clear();
 }
 
 const bool registered = runstate::Register(&clear);
@@ -34,9 +31,8 @@ const bool registered = runstate::Register(&clear);
 // follows the scroll box.
 class TColunaDeCaixas : public QWidget {
 public:
-    void Acrescentar(QWidget* caixa, int i) {
-        const QList<QPointer<QTextEdit>>& caixas = maindm::RichMemoProntuarios;
-        const QWidget* anterior = i > 0 ? caixas.value(i - 1).data() : nullptr;
+    // `anterior`: the box above; null for the first.
+    void Acrescentar(QWidget* caixa, const QWidget* anterior) {
         const int topo = anterior ? anterior->y() + anterior->height() + 1 : 0;
         caixa->setGeometry(0, topo, width(), caixa->height());
         caixa->show();
@@ -91,12 +87,12 @@ void TMain_DM::AbrirProntuarios(qint32 pacienteId, QScrollArea* ScrollBoxAtendim
 }
 
 void TMain_DM::LimparRichMemoProntuarios() {
-    for (QTextEdit* caixa : std::as_const(maindm::RichMemoProntuarios)) {
+    for (QTextEdit* caixa : std::as_const(RichMemoProntuarios)) {
         if (caixa)
             caixa->parentWidget()->setMinimumHeight(0);
         delete caixa;
     }
-    maindm::RichMemoProntuarios.clear();
+    RichMemoProntuarios.clear();
 }
 
 void TMain_DM::Carregar_Prontuarios_NoDataSet(const QByteArray& lista,
@@ -140,10 +136,10 @@ void TMain_DM::CriarRichMemoProntuarios(int i, const TResumoConsulta& visita,
     fonte.setPointSize(9);
     caixa->setFont(fonte);
     MostrarResumo(caixa, LinhasDoHistorico(visita));
-    coluna->Acrescentar(caixa, i);
-    if (maindm::RichMemoProntuarios.size() <= i)
-        maindm::RichMemoProntuarios.resize(i + 1);
-    maindm::RichMemoProntuarios[i] = caixa;
+    coluna->Acrescentar(caixa, i > 0 ? RichMemoProntuarios.value(i - 1).data() : nullptr);
+    if (RichMemoProntuarios.size() <= i)
+        RichMemoProntuarios.resize(i + 1);
+    RichMemoProntuarios[i] = caixa;
 }
 
 QString TMain_DM::MontarLinhaRefracao(const QString& esf, const QString& cil, const QString& eixo) {

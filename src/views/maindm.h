@@ -34,10 +34,12 @@ public:
     static QString MontarTonometria(const QString& od, const QString& oe, const QString& horario);
     // The height in pixels of a box of that many lines.
     static int AjustarAlturaRichMemo(int linhas);
+
+    // The history boxes in display order. The main window owns them; a box it has freed reads
+    // null.
+    QList<QPointer<QTextEdit>> RichMemoProntuarios;
 };
 
 namespace maindm {
 extern TMain_DM* Main_DM;
-// The history boxes in display order. The main window owns them; a box it has freed reads null.
-extern QList<QPointer<QTextEdit>> RichMemoProntuarios;
 } // namespace maindm

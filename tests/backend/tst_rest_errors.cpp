@@ -126,6 +126,22 @@ void TestRestErrors::refusals_data() {
         << get << QByteArray("agendas?and=(id,ativo.is.true)") << "" << 400 << "PGRST100";
     QTest::newRow("unclosed ilike array")
         << get << QByteArray("pacientes?nome=ilike(any).%7B*a*") << "" << 400 << "PGRST100";
+    // The range operators reach the database, which has none of them for a date; a quantifier
+    // only where the operator takes one, and then over an array.
+    for (const char* op : {"sl", "sr", "nxl", "nxr", "adj"}) {
+        QTest::addRow("%s on a date column", op)
+            << get << "extrato?data=" + QByteArray(op) + ".%5B2024-01-01,2024-02-01%29"
+            << "" << 404 << "42883";
+    }
+    QTest::newRow("neq with a quantifier")
+        << get << QByteArray("extrato?valor=neq(any).%7B0%7D") << "" << 400 << "PGRST100";
+    QTest::newRow("unknown quantifier")
+        << get << QByteArray("extrato?valor=eq(some).%7B0%7D") << "" << 400 << "PGRST100";
+    QTest::newRow("quantified value not an array")
+        << get << QByteArray("extrato?fitid=eq(any).a") << "" << 400 << "PGRST100";
+    QTest::newRow("columns= naming an unknown column")
+        << post << QByteArray("extrato?columns=banco,senha") << R"([{"banco":"x"}])" << 400
+        << "PGRST204";
     QTest::newRow("bad order direction")
         << get << QByteArray("agendas?order=ordem.sideways") << "" << 400 << "PGRST100";
     QTest::newRow("limit not a number")
@@ -275,7 +291,8 @@ void TestRestErrors::credentials_data() {
 
     QTest::newRow("no apikey") << "no apikey" << 401 << "No API key found in request";
     QTest::newRow("wrong apikey") << "wrong apikey" << 401 << "Invalid API key";
-    QTest::newRow("no bearer") << "no bearer" << 401 << "PGRST302";
+    // Without a token the request runs as the anonymous role and meets its refusal.
+    QTest::newRow("no bearer") << "no bearer" << 401 << "42501";
     QTest::newRow("not a token") << "garbage" << 401 << "PGRST301";
     QTest::newRow("forged signature") << "forged" << 401 << "PGRST301";
     QTest::newRow("expired") << "expired" << 401 << "PGRST303";
@@ -316,7 +333,7 @@ void TestRestErrors::credentials() {
         "GET", fillIn("/rest/v1/pacientes?select=nome&obs=eq.{tag}", ids).toUtf8(), headers);
     QVERIFY2(reply.status == status, qPrintable(describe(reply)));
     QVERIFY2(!reply.body.contains("Canário"), qPrintable(describe(reply)));
-    if (!code.startsWith("PGRST")) {
+    if (who.endsWith("apikey")) {
         QCOMPARE(jsonOf(reply.body).toObject().value("message").toString(), code);
     } else {
         const QString problem = errorBodyProblem(reply.body, code);

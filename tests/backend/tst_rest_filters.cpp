@@ -8,8 +8,9 @@
 #include <QTime>
 #include <QUuid>
 
-// Reads through /rest/v1 over HTTP: filter operators, logic trees, how the query string is
-// decoded, ordering, limit and Range paging. Every query is scoped to this run's rows.
+// Reads through /rest/v1 over HTTP: filter operators with their (any)/(all) forms, logic trees,
+// how the query string is decoded, ordering, limit and Range paging. Every query is scoped to
+// this run's rows.
 class TestRestFilters : public QObject {
     Q_OBJECT
 
@@ -66,6 +67,15 @@ void TestRestFilters::initTestCase() {
         db.scalar("select nome_parte2 from pacientes where obs = $1 and nome like 'Bruno%'", {tag});
     // Agendas with and without an order position, and thirty extra slots of the first.
     values["agenda"] = Rows::Agenda(db).nome(tag).ordem(2).insert();
+    // Two schedules whose closed Monday hours the array operators read.
+    Rows::AgendaHorario(db, values["agenda"])
+        .inicio("2024-01-01")
+        .semana("08:00", "12:00", 30, {"09:00", "10:00"})
+        .insert();
+    Rows::AgendaHorario(db, values["agenda"])
+        .inicio("2024-02-01")
+        .semana("08:00", "12:00", 30, {"11:00"})
+        .insert();
     Rows::Agenda(db).nome(tag).ordem(1).insert();
     Rows::Agenda(db).nome(tag).insert();
     for (int n = 0; n < 30; ++n) {
@@ -122,6 +132,38 @@ void TestRestFilters::reads_data() {
     addRead("ilike(any), encoded quoted array",
             x + "descricao=ilike(any).%7B%22*luz*%22%2C%22*pix*%22%7D", fitids("ab"));
     addRead("ilike(any), bare array", x + "descricao=ilike(any).{*TARIFA*,*sala*}", fitids("cd"));
+    addRead("neq", x + "valor=neq.0", fitids("abd"));
+    addRead("not.eq", x + "fitid=not.eq.a", fitids("bcd"));
+    addRead("like is case-sensitive", x + "descricao=like.*luz*", "[]");
+    addRead("like with wildcards", x + "descricao=like.*Luz", fitids("a"));
+    addRead("like(any)", x + "descricao=like(any).{PIX*,Sala*}", fitids("bc"));
+    addRead("like(all)", x + "descricao=like(all).{Conta*,*Luz}", fitids("a"));
+    addRead("ilike(all)", x + "descricao=ilike(all).{*TA*,*ju*}", fitids("d"));
+    addRead("match", x + "descricao=match.^P.X", fitids("b"));
+    addRead("imatch", x + "descricao=imatch.^pix", fitids("b"));
+    addRead("imatch(any)", x + "descricao=imatch(any).{^pix,^tarifa}", fitids("bd"));
+    addRead("eq(any)", x + "fitid=eq(any).{a,c}", fitids("ac"));
+    addRead("eq(any), quoted elements", x + R"(fitid=eq(any).{"a","d"})", fitids("ad"));
+    addRead("gt(all)", x + "valor=gt(all).{-10,-6}", fitids("bcd"));
+    addRead("lte(any)", x + "valor=lte(any).{-50,-40}", fitids("a"));
+    addRead("isdistinct counts null as a value", x + "local_da_despesa=isdistinct.Luz",
+            fitids("bcd"));
+    addRead("not.isdistinct", x + "local_da_despesa=not.isdistinct.Luz", fitids("a"));
+    addRead("quantifier in a logic tree", x + "or=(fitid.eq(any).{a,b},descricao.like.Tarifa*)",
+            fitids("abd"));
+    addRead("imatch in a logic tree", x + "and=(descricao.imatch.a,valor.lt.0)", fitids("ad"));
+    const QString h = "agendas_horarios?select=inicio&agendas=eq.{agenda}&order=inicio&";
+    addRead("cs on an array", h + "segunda_horarios_fechados=cs.{09:00}",
+            R"([{"inicio":"2024-01-01"}])");
+    addRead("cd on an array", h + "segunda_horarios_fechados=cd.{09:00,10:00,11:00}",
+            R"([{"inicio":"2024-01-01"},{"inicio":"2024-02-01"}])");
+    addRead("ov on an array", h + "segunda_horarios_fechados=ov.{10:00,11:00}",
+            R"([{"inicio":"2024-01-01"},{"inicio":"2024-02-01"}])");
+    addRead("not.ov", h + "segunda_horarios_fechados=not.ov.{11:00}",
+            R"([{"inicio":"2024-01-01"}])");
+    addRead("cs in a logic tree",
+            h + "or=(segunda_horarios_fechados.cs.{11:00},inicio.eq.1999-01-01)",
+            R"([{"inicio":"2024-02-01"}])");
     addRead("fts with language",
             "pacientes?select=nome&obs=eq.{tag}&search_data=fts(english).tavares",
             R"([{"nome":"Ana Tavares Quintino"}])");
@@ -142,6 +184,13 @@ void TestRestFilters::reads_data() {
     addRead("plfts in a logic tree",
             "pacientes?select=nome&obs=eq.{tag}&or=(search_data.plfts(english).carla,nome.eq.x)",
             R"([{"nome":"Carla O'Neil"}])");
+    const QString p = "pacientes?select=nome&obs=eq.{tag}&order=nome&";
+    addRead("phfts keeps the words' order", p + "search_data=phfts(english).tavares+quintino",
+            R"([{"nome":"Ana Tavares Quintino"}])");
+    addRead("phfts, the other order", p + "search_data=phfts(english).quintino+tavares", "[]");
+    addRead("wfts reads or and quotes", p + "search_data=wfts(english).bruno+or+%22ana+tavares%22",
+            R"([{"nome":"Ana Tavares Quintino"},{"nome":"Bruno Costa"}])");
+    addRead("wfts without a language", p + "search_data=wfts.costa", R"([{"nome":"Bruno Costa"}])");
     // Query-string shapes
     addRead("empty parameters are ignored", "extrato?&select=fitid&&banco=eq.{tag}&&fitid=eq.a&",
             fitids("a"));

@@ -224,8 +224,9 @@ void TestStandinFaults::bodyOverTheLimit() {
     if (!contentType.isEmpty())
         headers.append({"Content-Type", contentType});
     const auto reply = http.withToken("POST", path, token, body, headers);
-    QCOMPARE(reply.status, 413);
-    // An object too large gets the storage's own error object, as the hosted storage answers.
+    // An object too large gets the storage's own error object, with HTTP 400 as the hosted
+    // storage answers.
+    QCOMPARE(reply.status, path.startsWith("/storage/") ? 400 : 413);
     if (path.startsWith("/storage/")) {
         const QJsonObject erro = reply.json().object();
         QCOMPARE(erro.value("statusCode").toString(), "413");

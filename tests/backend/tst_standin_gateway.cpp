@@ -90,6 +90,7 @@ void TestStandinGateway::apiKey() {
 void TestStandinGateway::bearer_data() {
     QTest::addColumn<QByteArray>("authorization");
     QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("refusal"); // the REST code, or its start
 
     const QByteArray secret = StandinHttp::jwtSecret();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -103,31 +104,34 @@ void TestStandinGateway::bearer_data() {
     const QByteArray good = signedWith(now + 600, "authenticated", secret);
     const QList<QByteArray> parts = good.mid(7).split('.');
 
-    QTest::newRow("signed in") << "Bearer " + token.toUtf8() << true;
-    QTest::newRow("made with the secret") << good << true;
-    QTest::newRow("scheme in lower case") << "bearer " + good.mid(7) << true;
-    QTest::newRow("no header") << QByteArray() << false;
-    QTest::newRow("other scheme") << "Basic " + good.mid(7) << false;
-    QTest::newRow("scheme only") << QByteArray("Bearer ") << false;
-    QTest::newRow("not a token") << QByteArray("Bearer abc") << false;
-    QTest::newRow("other secret") << signedWith(now + 600, "authenticated", secret + "x") << false;
-    QTest::newRow("signature cut short") << good.chopped(2) << false;
+    QTest::newRow("signed in") << "Bearer " + token.toUtf8() << true << "";
+    QTest::newRow("made with the secret") << good << true << "";
+    QTest::newRow("scheme in lower case") << "bearer " + good.mid(7) << true << "";
+    // Without a token the request runs as the anonymous role, which reads no clinic data.
+    QTest::newRow("no header") << QByteArray() << false << "42501";
+    QTest::newRow("other scheme") << "Basic " + good.mid(7) << false << "PGRST";
+    QTest::newRow("scheme only") << QByteArray("Bearer ") << false << "PGRST";
+    QTest::newRow("not a token") << QByteArray("Bearer abc") << false << "PGRST";
+    QTest::newRow("other secret") << signedWith(now + 600, "authenticated", secret + "x") << false
+                                  << "PGRST";
+    QTest::newRow("signature cut short") << good.chopped(2) << false << "PGRST";
     QTest::newRow("claims swapped under the signature")
         << "Bearer " + parts[0] + '.' +
                signedWith(now + 86400, "authenticated", "x").mid(7).split('.')[1] + '.' + parts[2]
-        << false;
-    QTest::newRow("expired") << signedWith(now - 5, "authenticated", secret) << false;
+        << false << "PGRST";
+    QTest::newRow("expired") << signedWith(now - 5, "authenticated", secret) << false << "PGRST";
     // A role the auth service never hands out would pick a database role of its own.
-    QTest::newRow("foreign role") << signedWith(now + 600, "postgres", secret) << false;
+    QTest::newRow("foreign role") << signedWith(now + 600, "postgres", secret) << false << "PGRST";
     const QByteArray none =
         QByteArray(R"({"alg":"none","typ":"JWT"})")
             .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    QTest::newRow("unsigned") << "Bearer " + none + '.' + parts[1] + '.' << false;
+    QTest::newRow("unsigned") << "Bearer " + none + '.' + parts[1] + '.' << false << "PGRST";
 }
 
 void TestStandinGateway::bearer() {
     QFETCH(QByteArray, authorization);
     QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
 
     StandinHttp::Headers headers;
     if (!authorization.isEmpty())
@@ -136,13 +140,17 @@ void TestStandinGateway::bearer() {
     QCOMPARE(rest.status, accepted ? 200 : 401);
     if (!accepted) {
         const QJsonObject error = rest.json().object();
-        QVERIFY(error.value("code").toString().startsWith("PGRST"));
+        QVERIFY(error.value("code").toString().startsWith(refusal));
         QVERIFY(error.contains("message") && error.contains("details") && error.contains("hint"));
     }
     headers.append({QByteArray("Content-Type"), QByteArray("application/octet-stream")});
     const auto storage =
         http.send("GET", "/storage/v1/object/authenticated/exames/0/nenhum.pdf", headers);
-    QCOMPARE(storage.status, accepted ? 404 : 401);
+    // The storage answers 400 with its own code: the object is not there for a valid caller (or
+    // the anonymous role), a bad token is refused.
+    QCOMPARE(storage.status, 400);
+    QCOMPARE(storage.json().object().value("statusCode").toString(),
+             accepted || refusal == "42501" ? "404" : "403");
 }
 
 QTEST_GUILESS_MAIN(TestStandinGateway)

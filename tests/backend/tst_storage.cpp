@@ -38,6 +38,11 @@ private:
                             QByteArray::number(body.size()) + "\r\n\r\n" + body);
     }
     static QString dataFolder() { return TestBackend::get().dataFolder; }
+    // The storage's code for a reply: refusals come as HTTP 400 with the code in "statusCode".
+    static int code(const StandinHttp::Reply& reply) {
+        return reply.status == 400 ? reply.json().object().value("statusCode").toString().toInt()
+                                   : reply.status;
+    }
     static QByteArray readFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -89,15 +94,16 @@ void TestStorage::uploadDownloadDelete() {
     QCOMPARE(deleted.status, 200);
     QCOMPARE(deleted.json().object().value("message").toString(), "Successfully deleted");
     QVERIFY(!QFile::exists(dataFolder() + "/storage/" + key));
-    QCOMPARE(request("GET", "authenticated/" + path).status, 404);
-    QCOMPARE(request("DELETE", path).status, 404);
+    QCOMPARE(code(request("GET", "authenticated/" + path)), 404);
+    QCOMPARE(code(request("DELETE", path)), 404);
 }
 
 void TestStorage::secondUploadToAPathIsRefused() {
     const QByteArray path = "exames/" + folder + "/duplicado.pdf";
     QCOMPARE(request("POST", path, "primeiro").status, 200);
     const auto second = request("POST", path, "segundo");
-    QCOMPARE(second.status, 409);
+    QCOMPARE(second.status, 400);
+    QCOMPARE(code(second), 409);
     QCOMPARE(second.json().object().value("error").toString(), "Duplicate");
     QCOMPARE(request("GET", "authenticated/" + path).body, "primeiro");
     // Once deleted, the path takes a new file.
@@ -146,7 +152,8 @@ void TestStorage::pathsOutsideTheBucket() {
 
     const QByteArray secret = StandinHttp::jwtSecret();
     const auto reply = raw(method, path);
-    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(code(reply), status);
     QVERIFY(reply.json().object().contains("error"));
     QVERIFY(reply.body.indexOf(secret) < 0);
     QCOMPARE(StandinHttp::jwtSecret(), secret);
@@ -158,11 +165,11 @@ void TestStorage::pathsOutsideTheBucket() {
 void TestStorage::onlyUsersWithARole() {
     const QString noRole = http.newSignedInAccount("Sem Perfil", {}).token;
     const QByteArray path = "exames/" + folder + "/restrito.pdf";
-    QCOMPARE(request("POST", path, "x", noRole).status, 403);
+    QCOMPARE(code(request("POST", path, "x", noRole)), 403);
     QVERIFY(!QFile::exists(dataFolder() + "/storage/exames/" + folder + "/restrito.pdf"));
     QCOMPARE(request("POST", path, "x").status, 200);
-    QCOMPARE(request("GET", "authenticated/" + path, {}, noRole).status, 404);
-    QCOMPARE(request("DELETE", path, {}, noRole).status, 404);
+    QCOMPARE(code(request("GET", "authenticated/" + path, {}, noRole)), 404);
+    QCOMPARE(code(request("DELETE", path, {}, noRole)), 404);
     QCOMPARE(request("GET", "authenticated/" + path).body, "x");
 }
 

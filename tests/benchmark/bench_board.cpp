@@ -5,27 +5,22 @@
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
 #include "core/filtros.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
-#include "platform/dialogs.h"
 #include "shell/consulta.h"
 #include "shell/frmmain.h"
 #include "shell/quadroagendas.h"
+#include "support/controle.h"
 #include "support/gridsdoquadro.h"
-#include "support/logindriver.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 
 #include <QCalendarWidget>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextStream>
 #include <QTime>
-#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,19 +70,13 @@ QStringList Semear(PgSession& db, const QString& tag, const QDate& dia) {
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    const StandInFixture fixture("bench", "Bench", {"Recepção"});
 
     PgSession db;
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString tag = fixture.tag;
     const QDate dia = QDate::currentDate();
     Semear(db, tag, dia);
-    const QString email = "bench." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Recepção"});
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    if (!LoginIsCorrectDlg()) {
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
@@ -98,7 +87,7 @@ int main(int argc, char* argv[]) {
     window.resize(1920, 1080);
     window.show();
     for (int k = 4; k < Agendas; ++k)
-        window.ckFiltroListaAgendas->item(k)->setCheckState(Qt::Checked);
+        Controle<QListWidget>(window, "ckFiltroListaAgendas")->item(k)->setCheckState(Qt::Checked);
     TQuadroAgendas* pagina = window.findChild<TQuadroAgendas*>("tabConsultas");
     const QVector<TMCStringGrid*> grids = GridsDoQuadro(&window);
     if (grids.size() != Agendas) {
@@ -115,16 +104,18 @@ int main(int argc, char* argv[]) {
     int maisConstrucoes = 0;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         // Always a real change: the other of the two seeded days.
-        const QDate alvo = window.calendario->selectedDate() == dia ? dia.addDays(1) : dia;
+        const QDate alvo = Controle<QCalendarWidget>(window, "calendario")->selectedDate() == dia
+                               ? dia.addDays(1)
+                               : dia;
         QElapsedTimer relogio;
 
         // The whole path as the user meets it: the calendar's change, then the paint.
         std::fill(construcoes.begin(), construcoes.end(), 0);
         relogio.start();
-        window.calendario->setSelectedDate(alvo);
+        Controle<QCalendarWidget>(window, "calendario")->setSelectedDate(alvo);
         window.repaint();
         total << Ms(relogio);
-        if (window.calendario->selectedDate() != alvo) {
+        if (Controle<QCalendarWidget>(window, "calendario")->selectedDate() != alvo) {
             out << "the calendar did not move\n";
             return 1;
         }
@@ -133,9 +124,9 @@ int main(int argc, char* argv[]) {
 
         // The same reload step by step, to split requests from the client's work.
         const QDate outro = alvo.addDays(alvo == dia ? 1 : -1);
-        window.calendario->blockSignals(true);
-        window.calendario->setSelectedDate(outro);
-        window.calendario->blockSignals(false);
+        Controle<QCalendarWidget>(window, "calendario")->blockSignals(true);
+        Controle<QCalendarWidget>(window, "calendario")->setSelectedDate(outro);
+        Controle<QCalendarWidget>(window, "calendario")->blockSignals(false);
         relogio.restart();
         const RestResponse agendamentos =
             RestGet(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, outro));

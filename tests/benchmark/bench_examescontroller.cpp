@@ -5,13 +5,10 @@
 #include "core/rest.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "support/logindriver.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 
 #include <QElapsedTimer>
@@ -23,7 +20,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QUuid>
 
 namespace {
 
@@ -54,16 +50,12 @@ int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTextStream out(stdout);
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    const StandInFixture fixture("bench.exames", "Recepção Bench", {"Recepção"});
 
     PgSession db;
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "bench.exames." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Recepção Bench " + tag, {"Recepção"});
+    const QString tag = fixture.tag;
     const QString paciente = Rows::Paciente(db).nome("Paciente Exames " + tag).insert();
-    if (!EntrarComo(email, "senha-forte-1")) {
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }

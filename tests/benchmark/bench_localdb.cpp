@@ -12,16 +12,12 @@
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
-#include "support/logindriver.h"
 #include "support/mediana.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -66,13 +62,8 @@ int main(int argc, char* argv[]) {
     if (const qsizetype i = args.indexOf("--runs"); i > 0 && i + 1 < args.size())
         rodadas = std::max(1, args[i + 1].toInt());
 
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "bench." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Bench " + tag, {"Financeiro"});
-    if (!EntrarComo(email, "senha-forte-1")) {
+    const StandInFixture fixture("bench", "Bench", {"Financeiro"});
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
@@ -96,7 +87,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    const QString arquivo = QDir(folder.path()).filePath("localDB.db3");
+    const QString arquivo = QDir(fixture.pasta()).filePath("localDB.db3");
     const QString procedimentos =
         LinhasDoArquivo(arquivo, "select count(*) from plano_de_saude_procedimentos").value(0);
 

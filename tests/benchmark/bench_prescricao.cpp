@@ -5,19 +5,14 @@
 #include "core/application.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
-#include "platform/dialogs.h"
-#include "support/logindriver.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/prontuario/frmprescricao.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
-#include <QUuid>
 
 namespace {
 
@@ -31,15 +26,11 @@ constexpr int Rodadas = 21;
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    const StandInFixture fixture("bench", "Dra Bench", {"Médico"});
 
     PgSession db;
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "bench." + tag + "@clinica.test";
-    const QString medico =
-        StandinHttp::createUser(email, "senha-forte-1", "Dra Bench " + tag, {"Médico"});
+    const QString tag = fixture.tag;
+    const QString medico = fixture.userId;
     const QString agenda = Rows::Agenda(db).nome("Bench " + tag).userId(medico).insert();
     const QString paciente = Rows::Paciente(db).nome("Paciente Bench " + tag).insert();
     const QString agendamento = Rows::Agendamento(db, agenda)
@@ -62,12 +53,13 @@ int main(int argc, char* argv[]) {
             {paciente, consulta, QString::number(NumeroDePaginas), QString::number(LinhasPorPagina),
              QString::number(LinhasDoPaciente)});
 
-    if (!EntrarComo(email, "senha-forte-1")) {
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
-    prescricao::Paciente = {paciente.toLongLong(), "Paciente Bench"};
-    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
+    const TPrescricaoPaciente doPaciente{paciente.toLongLong(), "Paciente Bench"};
+    const TPrescricaoProntuario daConsulta{consulta.toInt(),
+                                           QDateTime(QDate::currentDate(), QTime(0, 0))};
 
     QList<double> total, pedidos, cliente;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
@@ -75,11 +67,11 @@ int main(int argc, char* argv[]) {
         relogio.start();
         qsizetype construidas = 0;
         {
-            TfrmPrescricao janela;
+            TfrmPrescricao janela(doPaciente, daConsulta);
             janela.AbrirReceitasPorPaciente();
             janela.show();
             janela.repaint();
-            construidas = prescricao::PaginasMedicamentos.size();
+            construidas = janela.PaginasMedicamentos.size();
             total << Ms(relogio);
         }
         // The same two reads alone, as the opening sends them.

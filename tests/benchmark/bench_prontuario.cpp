@@ -6,15 +6,12 @@
 #include "core/application.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
-#include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "support/logindriver.h"
+#include "support/controle.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/atendimentos/atendimentos.h"
 #include "views/atendimentos/tabatendimentos.h"
 #include "views/exames/examescontroller.h"
@@ -25,7 +22,6 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTextStream>
-#include <QUuid>
 
 namespace {
 
@@ -77,9 +73,9 @@ QList<double> MedirHistorico(const QString& paciente) {
         QElapsedTimer relogio;
         relogio.start();
         pagina.KGridAtendimentosMouseClickCell(colBtn2, 1);
-        if (maindm::RichMemoProntuarios.size() != Visitas)
+        if (maindm::Main_DM->RichMemoProntuarios.size() != Visitas)
             return {};
-        QTextEdit* ultima = maindm::RichMemoProntuarios.last();
+        QTextEdit* ultima = maindm::Main_DM->RichMemoProntuarios.last();
         Pintura pintura;
         ultima->viewport()->installEventFilter(&pintura);
         // The column grows as its layout catches up; scroll until the last box shows.
@@ -97,15 +93,11 @@ QList<double> MedirHistorico(const QString& paciente) {
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const TestBackend& backend = TestBackend::get();
-    SettingsFolder folder(SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    const StandInFixture fixture("bench", "Dra Bench", {"Médico"});
 
     PgSession db;
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "bench." + tag + "@clinica.test";
-    const QString medico =
-        StandinHttp::createUser(email, "senha-forte-1", "Dra Bench " + tag, {"Médico"});
+    const QString tag = fixture.tag;
+    const QString medico = fixture.userId;
     const QString agenda = Rows::Agenda(db).nome("Bench " + tag).userId(medico).insert();
     const QString paciente =
         Rows::Paciente(db).nome("Paciente Bench " + tag).dataNascimento("1950-06-01").insert();
@@ -129,7 +121,7 @@ int main(int argc, char* argv[]) {
         "select id from agendamentos where paciente_id = $1::bigint and date = current_date",
         {paciente});
 
-    if (!EntrarComo(email, "senha-forte-1")) {
+    if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
@@ -157,9 +149,9 @@ int main(int argc, char* argv[]) {
         janela.show();
         janela.repaint();
         cliente << Ms(relogio);
-        if (janela.mAgendamentos->recordCount() != Visitas) {
-            out << "expected " << Visitas << " visits, got " << janela.mAgendamentos->recordCount()
-                << "\n";
+        if (Controle<TMemoryTable>(janela, "mAgendamentos")->recordCount() != Visitas) {
+            out << "expected " << Visitas << " visits, got "
+                << Controle<TMemoryTable>(janela, "mAgendamentos")->recordCount() << "\n";
             return 1;
         }
     }

@@ -2,16 +2,14 @@
 // from a template carries the patient's name, is stored and listed; a document of yesterday is
 // locked.
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
+#include "support/tabelasdaaba.h"
 #include "views/prontuario/abadocumentos.h"
 
 #include <QDialog>
@@ -21,7 +19,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QUuid>
 #include <QVBoxLayout>
 
 class TestAbaDocumentosGui : public QObject {
@@ -41,22 +38,23 @@ private:
     int LinhaDoTitulo(const QString& titulo) const;
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
+    // What the prescription window gives its tabs.
+    TPrescricaoPaciente doPaciente;
+    TPrescricaoProntuario daConsulta;
+    TAtestado atestado;
+    TLaudo laudo;
     std::unique_ptr<QDialog> dialogo;
     TAbaDocumentos* aba = nullptr;
     QString tag, medico, paciente, prontuario;
 };
 
 void TestAbaDocumentosGui::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "documentos." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Beatriz Lima " + tag, {"Médico"});
+    fixture =
+        std::make_unique<StandInFixture>("documentos", "Dra Beatriz Lima", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    tag = fixture->tag;
+    medico = fixture->userId;
     const QString agenda = Rows::Agenda(db).nome("Documentos " + tag).userId(medico).insert();
     paciente = Rows::Paciente(db).nome("Rita Documentos " + tag).insert();
     const QString agendamento = Rows::Agendamento(db, agenda)
@@ -84,14 +82,15 @@ void TestAbaDocumentosGui::initTestCase() {
         .titulo("Laudo de hoje")
         .texto("Acuidade visual 20/25.")
         .insert();
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    QVERIFY(fixture->entrar());
     QCOMPARE(signinstate::USER_ID, medico);
 }
 
 void TestAbaDocumentosGui::init() {
-    prescricao::Paciente.Id = paciente.toLongLong();
-    prescricao::Paciente.Nome = "Rita Documentos " + tag;
-    prescricao::Prontuario.Id = prontuario.toInt();
+    doPaciente = {paciente.toLongLong(), "Rita Documentos " + tag};
+    daConsulta = {prontuario.toInt(), {}};
+    atestado = {};
+    laudo = {};
     relogio::Fixar(QDateTime(QDate::currentDate(), QTime(10, 0)));
 }
 
@@ -101,12 +100,14 @@ void TestAbaDocumentosGui::cleanup() {
 }
 
 void TestAbaDocumentosGui::cleanupTestCase() {
-    Dialogs::setTestMode(false);
+    fixture.reset();
 }
 
 TAbaDocumentos* TestAbaDocumentosGui::Abrir(TTipoDocumento tipo) {
     dialogo = std::make_unique<QDialog>();
-    aba = new TAbaDocumentos(tipo, dialogo.get());
+    aba = tipo == TTipoDocumento::Atestado
+              ? new TAbaDocumentos(atestado, doPaciente, daConsulta, dialogo.get())
+              : new TAbaDocumentos(laudo, doPaciente, daConsulta, dialogo.get());
     (new QVBoxLayout(dialogo.get()))->addWidget(aba);
     dialogo->resize(1200, 760);
     dialogo->show();
@@ -123,16 +124,16 @@ void TestAbaDocumentosGui::Clicar(const char* grade, int linha) {
 }
 
 int TestAbaDocumentosGui::LinhaDoTitulo(const QString& titulo) const {
-    for (int i = 0; i < aba->mDocumentos->recordCount(); ++i)
-        if (aba->mDocumentos->record(i).asString("titulo") == titulo)
+    for (int i = 0; i < EmitidosDaAba(aba)->recordCount(); ++i)
+        if (EmitidosDaAba(aba)->record(i).asString("titulo") == titulo)
             return i;
     return -1;
 }
 
 void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
     QVERIFY(Abrir(TTipoDocumento::Atestado));
-    QCOMPARE(aba->mTemplates->recordCount(), 1);
-    QCOMPARE(aba->mDocumentos->recordCount(), 0);
+    QCOMPARE(ModelosDaAba(aba)->recordCount(), 1);
+    QCOMPARE(EmitidosDaAba(aba)->recordCount(), 0);
     auto* painel = Controle<QWidget>(aba, "pnlAtestado");
     QVERIFY(!painel->isVisible());
 
@@ -163,7 +164,7 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
     // The issued list was read again and holds it, with its issuer's initials.
     const int linha = LinhaDoTitulo("Comparecimento d'olhos");
     QVERIFY(linha >= 0);
-    QCOMPARE(aba->mDocumentos->record(linha).asString("abreviatura"), "BL");
+    QCOMPARE(EmitidosDaAba(aba)->record(linha).asString("abreviatura"), "BL");
     QVERIFY(painel->isVisible());
 }
 

@@ -2,19 +2,15 @@
 // hours opened and a morning time closed show on the board once it closes, and each opening
 // starts from the board's times alone.
 #include "componentes/mcstringgrid.h"
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/frmmain.h"
+#include "support/controle.h"
 #include "support/grade.h"
-#include "support/logindriver.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -67,18 +63,14 @@ private Q_SLOTS:
 
 private:
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString agenda;
     QString nome;
 };
 
 void TestAlterarHorarios::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    fixture = std::make_unique<StandInFixture>("horas", "Recepção", QStringList{"Recepção"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     // Last in the list, so that the boards of the tests beside keep their own agendas.
     nome = "Horas " + tag;
@@ -88,11 +80,7 @@ void TestAlterarHorarios::initTestCase() {
         .semana("08:00", "12:00", 30, {"10:30"})
         .insert();
 
-    const QString email = "horas." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção"});
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
 }
 
 void TestAlterarHorarios::opensEveningHoursAndClosesAMorningTime() {
@@ -101,7 +89,7 @@ void TestAlterarHorarios::opensEveningHoursAndClosesAMorningTime() {
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     // The board shows this test's agenda alone.
-    QListWidget* filtro = janela.ckFiltroListaAgendas;
+    QListWidget* filtro = Controle<QListWidget>(janela, "ckFiltroListaAgendas");
     const QList<QListWidgetItem*> minha = filtro->findItems(nome, Qt::MatchExactly);
     QCOMPARE(minha.size(), 1);
     minha[0]->setCheckState(Qt::Checked);

@@ -6,27 +6,25 @@
 #include "core/filtros.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
 #include "shell/quadroagendas.h"
-#include "support/logindriver.h"
+#include "support/controle.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
-#include "views/preexames/preexameprontuario.h"
 #include "views/preexames/tabpreexame.h"
 #include "views/prontuario/frmprontuario.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QUuid>
 
 class TestAtendimentoFlow : public QObject {
     Q_OBJECT
@@ -45,7 +43,7 @@ private:
     QString Valor(const QString& coluna);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TQuadroAgendas> quadro;
     TExamesController controller;
     TPaineisDeExames exames{controller};
@@ -54,15 +52,10 @@ private:
 };
 
 void TestAtendimentoFlow::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "medica." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Fluxo " + tag, {"Médico"});
+    fixture = std::make_unique<StandInFixture>("medica", "Dra Fluxo", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    tag = fixture->tag;
+    medico = fixture->userId;
     agenda = Rows::Agenda(db).nome("Fluxo " + tag).userId(medico).insert();
     paciente =
         Rows::Paciente(db).nome("Rita \"Fluxo\" " + tag).dataNascimento("1980-03-06").insert();
@@ -74,7 +67,7 @@ void TestAtendimentoFlow::initTestCase() {
                       .horario("09:00")
                       .situacaoAtendimento("Recepção")
                       .insert();
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    QVERIFY(fixture->entrar());
     QCOMPARE(signinstate::USER_ID, medico);
     relogio::Fixar(QDateTime(QDate::currentDate(), QTime(9, 7)));
 }
@@ -83,7 +76,7 @@ void TestAtendimentoFlow::cleanupTestCase() {
     pagina.reset();
     quadro.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);
-    Dialogs::setTestMode(false);
+    fixture.reset();
 }
 
 QString TestAtendimentoFlow::Valor(const QString& coluna) {
@@ -97,7 +90,7 @@ void TestAtendimentoFlow::AbrirPreExame() {
     quadro = std::make_unique<TQuadroAgendas>();
     QVERIFY(quadro->GetAgendamentos(QDate::currentDate()));
     pagina = std::make_unique<TTabPreExame>(
-        quadro->mAgendamentos, [] {}, QPixmap(), exames);
+        Controle<TMemoryTable>(quadro, "mAgendamentos"), [] {}, QPixmap(), exames);
     pagina->resize(1200, 700);
     pagina->show();
     QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));
@@ -180,9 +173,13 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     TfrmProntuario janela;
     janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
     janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Escrito na consulta.");
-    // The pre-exam stores new pressures meanwhile.
-    preexameprontuario::PreExameProntuario.TonometriaOd = "21";
-    QVERIFY(PreExames_Salvar());
+    // The pre-exam, still open on the patient, stores new pressures meanwhile.
+    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
+    od->setText("21");
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(od, &saida);
+    pagina->findChild<QPushButton*>("btnPreExameSalvar")->click();
+    QCOMPARE(Dialogs::takeShown().size(), 0);
     janela.findChild<QPushButton*>("btnConcluir")->click();
     const auto mostradas = Dialogs::takeShown();
     QCOMPARE(mostradas.size(), 1);

@@ -3,8 +3,6 @@
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
 #include "core/dm.h"
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
@@ -12,12 +10,10 @@
 #include "support/bookingdriver.h"
 #include "support/controle.h"
 #include "support/gridsdoquadro.h"
-#include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
+#include "support/standinfixture.h"
 #include "support/standinhttp.h"
-#include "support/testbackend.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QApplication>
@@ -29,7 +25,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -98,7 +93,7 @@ private:
                             const QString& paciente, const QString& situacao);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TfrmMain> window;
     QString tag;
     QString tipo;
@@ -130,17 +125,12 @@ QString TestBoard::NovoAgendamento(const QString& agenda, const QDate& dia, cons
 }
 
 void TestBoard::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    fixture =
+        std::make_unique<StandInFixture>("quadro", "Recepção", QStringList{"Recepção", "Admin"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     hoje = QDate::currentDate();
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    tag = fixture->tag;
 
-    const QString email = "quadro." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção", "Admin"});
     profissionalId = StandinHttp::createUser("medica." + tag + "@clinica.test", "senha-forte-1",
                                              "Dra. Quinta " + tag, {"Médico"});
     tipo = Rows::AgendamentoTipo(db).descricao("Consulta " + tag).cor(TipoCor).insert();
@@ -165,9 +155,7 @@ void TestBoard::initTestCase() {
     db.scalar("update agendamentos set deleted_at = now() where id = $1 returning id",
               {NovoAgendamento(agendas[1], hoje, "08:00", "Apagado " + tag, "Marcado")});
 
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
 }
 
 void TestBoard::init() {

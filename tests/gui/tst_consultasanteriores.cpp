@@ -4,13 +4,13 @@
 #include "core/dm.h"
 #include "core/filtros.h"
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
 #include "shell/quadroagendas.h"
+#include "support/controle.h"
 #include "support/demobackend.h"
-#include "support/logindriver.h"
-#include "support/settingsfolder.h"
+#include "support/standinfixture.h"
 #include "views/atendimentos/atendimentos.h"
 #include "views/atendimentos/tabatendimentos.h"
 #include "views/exames/examescontroller.h"
@@ -48,7 +48,7 @@ private:
     QString banco(const QString& sql) const { return demo->scalar(sql); }
 
     std::unique_ptr<DemoBackend> demo;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString jose;
     QString consultaDeHoje;
 };
@@ -56,10 +56,8 @@ private:
 void TestConsultasAnteriores::initTestCase() {
     demo = std::make_unique<DemoBackend>();
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
-    ResetRunState();
-    folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
-    Dialogs::setTestMode(true);
-    QVERIFY(EntrarComo("medico@clinica.local", DemoBackend::senha()));
+    fixture = std::make_unique<StandInFixture>(*demo, "medico");
+    QVERIFY(fixture->entrar());
     dm::DM = new TDM(qApp);
     maindm::Main_DM = new TMain_DM(qApp);
     jose = banco("select id from pacientes where nome = 'José Carlos Souza'");
@@ -72,9 +70,7 @@ void TestConsultasAnteriores::initTestCase() {
 void TestConsultasAnteriores::cleanupTestCase() {
     delete maindm::Main_DM;
     delete dm::DM;
-    ResetRunState();
-    Dialogs::setTestMode(false);
-    folder.reset();
+    fixture.reset();
     demo.reset();
 }
 
@@ -84,7 +80,7 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     QVERIFY(quadro.GetAgendamentos(QDate::currentDate()));
     const TExamesController exames;
     TTabAtendimentos pagina(
-        quadro.mAgendamentos, [] {}, QPixmap(), exames);
+        Controle<TMemoryTable>(quadro, "mAgendamentos"), [] {}, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));
@@ -98,7 +94,7 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     pagina.KGridAtendimentosMouseClickCell(colBtn2, linha);
     QCOMPARE(pagina.findChild<QLabel*>("lblAtendimentoNome")->text(), "José Carlos Souza");
     QVERIFY(pagina.findChild<QWidget*>("pnlAtendimentoProntuarios")->isVisible());
-    const auto caixas = maindm::RichMemoProntuarios;
+    const auto caixas = maindm::Main_DM->RichMemoProntuarios;
     QStringList titulos;
     for (const QTextEdit* caixa : caixas)
         titulos << caixa->document()->firstBlock().text();
@@ -125,7 +121,7 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     signinstate::TOKEN = token;
     SetReloginHandler({});
     QCOMPARE(relogins, 1);
-    QVERIFY(maindm::RichMemoProntuarios.isEmpty());
+    QVERIFY(maindm::Main_DM->RichMemoProntuarios.isEmpty());
     QVERIFY(caixaDeRolagem->widget()->findChildren<QTextEdit*>().isEmpty());
     QVERIFY(Dialogs::takeShown().isEmpty());
 }

@@ -2,15 +2,13 @@
 // with the bytes that were uploaded, and on the pre-exam page files are uploaded, classified
 // and deleted, storage and rows agreeing at every step.
 #include "componentes/gradedodia.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
-#include "support/logindriver.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
+#include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/preexames/tabpreexame.h"
@@ -67,7 +65,7 @@ private:
     QString banco(const QString& sql) const { return demo->scalar(sql); }
 
     std::unique_ptr<DemoBackend> demo;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString jose;
     TExamesController controller;
 };
@@ -76,18 +74,14 @@ void TestExamesFlow::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     demo = std::make_unique<DemoBackend>();
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
-    ResetRunState();
-    folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
-    Dialogs::setTestMode(true);
-    QVERIFY(EntrarComo("medico@clinica.local", DemoBackend::senha()));
+    fixture = std::make_unique<StandInFixture>(*demo, "medico");
+    QVERIFY(fixture->entrar());
     jose = banco("select id from pacientes where nome = 'José Carlos Souza'");
     QVERIFY(!jose.isEmpty());
 }
 
 void TestExamesFlow::cleanupTestCase() {
-    ResetRunState();
-    Dialogs::setTestMode(false);
-    folder.reset();
+    fixture.reset();
     demo.reset();
 }
 

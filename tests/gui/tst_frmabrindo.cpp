@@ -3,14 +3,12 @@
 // and the main window's first activation.
 #include "core/dm.h"
 #include "core/frmabrindo.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bancolocal.h"
 #include "support/demobackend.h"
 
-#include "support/logindriver.h"
-#include "support/settingsfolder.h"
+#include "support/standinfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,24 +69,20 @@ private:
     QStringList todasAsLinhas() const;
 
     std::unique_ptr<DemoBackend> demo;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
 };
 
 void TestFrmAbrindo::initTestCase() {
     demo = std::make_unique<DemoBackend>();
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
-    ResetRunState();
-    folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
-    Dialogs::setTestMode(true);
-    QVERIFY(EntrarComo("admin@clinica.local", DemoBackend::senha()));
+    fixture = std::make_unique<StandInFixture>(*demo, "admin");
+    QVERIFY(fixture->entrar());
     dm::DM = new TDM(qApp);
 }
 
 void TestFrmAbrindo::cleanupTestCase() {
     delete dm::DM;
-    ResetRunState();
-    Dialogs::setTestMode(false);
-    folder.reset();
+    fixture.reset();
     demo.reset();
 }
 
@@ -100,7 +94,7 @@ QStringList TestFrmAbrindo::abrir() {
 }
 
 QStringList TestFrmAbrindo::linhas(const QString& sql) const {
-    return LinhasDoArquivo(QDir(folder->path()).filePath("localDB.db3"), sql);
+    return LinhasDoArquivo(QDir(fixture->pasta()).filePath("localDB.db3"), sql);
 }
 
 QStringList TestFrmAbrindo::todasAsLinhas() const {
@@ -123,7 +117,7 @@ void TestFrmAbrindo::windowAsCreated() {
 }
 
 void TestFrmAbrindo::firstStartCopiesEverything() {
-    QVERIFY(!QFile::exists(QDir(folder->path()).filePath("localDB.db3")));
+    QVERIFY(!QFile::exists(QDir(fixture->pasta()).filePath("localDB.db3")));
     const QStringList passos = abrir();
     QCOMPARE(
         passos.mid(passos.indexOf("Verificando banco de dados")),

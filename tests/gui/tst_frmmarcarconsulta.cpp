@@ -5,18 +5,13 @@
 #include "componentes/mcstringgrid.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bookingdriver.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QComboBox>
@@ -27,7 +22,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <memory>
 
@@ -67,7 +61,7 @@ private:
     TMCStringGrid* grade() const { return Controle<TMCStringGrid>(window.get(), "gridAgenda0"); }
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TfrmMain> window;
     QString tag;
     QString agenda;
@@ -76,13 +70,9 @@ private:
 };
 
 void TestFrmMarcarConsultaGui::initTestCase() {
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "reserva." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção"});
+    fixture = std::make_unique<StandInFixture>("reserva", "Recepção", QStringList{"Recepção"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    tag = fixture->tag;
 
     // Last of the filter, so the boards of other tests keep their own agendas; ticked below.
     nomeDaAgenda = "Agenda Reserva " + tag;
@@ -102,10 +92,7 @@ void TestFrmMarcarConsultaGui::initTestCase() {
     for (const char* nome : {"Thaís Vieira", "Taís Rocha"})
         Rows::Paciente(db).nome(nome).telefoneCelular("(11) 97777-0000").obs(tag).insert();
 
-    Dialogs::setTestMode(true);
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
 }
 
 void TestFrmMarcarConsultaGui::init() {

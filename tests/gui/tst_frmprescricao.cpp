@@ -1,18 +1,15 @@
 // The prescription window against the stand-in: a consultation's stored pages rebuilt, lines
 // stored as they are put on a page and as their fields are left, exams put on pages by group,
 // and the patients page's opening without a consultation.
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/pacientes/pacientecontroller.h"
@@ -28,7 +25,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <memory>
 
@@ -87,20 +83,15 @@ private:
     QString Linhas(const QString& condicao);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString tag, medico, agenda, paciente, consulta, agendamento;
 };
 
 void TestFrmPrescricaoGui::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "receitas." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Receita " + tag, {"Médico"});
+    fixture = std::make_unique<StandInFixture>("receitas", "Dra Receita", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    tag = fixture->tag;
+    medico = fixture->userId;
     agenda = Rows::Agenda(db).nome("Receitas " + tag).userId(medico).insert();
     paciente = Rows::Paciente(db).nome("Rita Receita " + tag).insert();
     const auto consultaDe = [this](int dias) {
@@ -153,7 +144,7 @@ void TestFrmPrescricaoGui::initTestCase() {
     Rows::ProntuarioExame(db, paciente).exame("Campimetria").data(Dia(-30)).insert();
     Rows::ProntuarioExame(db, paciente).exame("Retinografia").data(Dia(-10)).insert();
 
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    QVERIFY(fixture->entrar());
     QCOMPARE(signinstate::USER_ID, medico);
 }
 
@@ -163,9 +154,9 @@ void TestFrmPrescricaoGui::cleanup() {
 
 std::unique_ptr<TfrmPrescricao> TestFrmPrescricaoGui::Abrir(TfrmPrescricao::Abertura abertura,
                                                             const QString& pacienteId) {
-    prescricao::Paciente = {pacienteId.toLongLong(), "Rita Receita " + tag};
-    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
-    auto janela = std::make_unique<TfrmPrescricao>();
+    auto janela = std::make_unique<TfrmPrescricao>(
+        TPrescricaoPaciente{pacienteId.toLongLong(), "Rita Receita " + tag},
+        TPrescricaoProntuario{consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))});
     ((*janela).*abertura)();
     janela->show();
     if (!QTest::qWaitForWindowExposed(janela.get()))
@@ -247,8 +238,8 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
     QCOMPARE(Textos<QPlainTextEdit>(paginas[0], "edtPosologia").at(1), "2 gotas\nà noite");
     // Page 2 has no line left: its number keeps its place without a sheet, and page 3 stays 3.
     QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), (QStringList{"Timolol", "Timolol"}));
-    QCOMPARE(prescricao::PaginasMedicamentos.size(), 3);
-    QVERIFY(!prescricao::PaginasMedicamentos[1].pnlPagina);
+    QCOMPARE(janela->PaginasMedicamentos.size(), 3);
+    QVERIFY(!janela->PaginasMedicamentos[1].pnlPagina);
 }
 
 void TestFrmPrescricaoGui::pacienteDesconhecido() {
@@ -261,7 +252,7 @@ void TestFrmPrescricaoGui::pacienteDesconhecido() {
     QVERIFY2(mostradas[0].text.contains("medicamentos"), qPrintable(mostradas[0].text));
     QCOMPARE(mostradas[1].text, "Erro ao inserir medicamento. Tente novamente.");
     QVERIFY(Paginas(janela.get()).isEmpty());
-    QVERIFY(janela->mRxMedicamentos->isEmpty());
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->isEmpty());
 }
 
 void TestFrmPrescricaoGui::examesPorGrupo() {
@@ -289,7 +280,7 @@ void TestFrmPrescricaoGui::examesPorGrupo() {
     paginas = Paginas(janela.get(), "ScrollBoxExames");
     QCOMPARE(paginas.size(), 2);
     QCOMPARE(Textos<QLineEdit>(paginas[1], "edtExame"), QStringList{"G1"});
-    QCOMPARE(janela->mRxExames->recordCount(), 4);
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 4);
     QCOMPARE(Textos<QToolButton>(janela.get(), "btnSelecionar"),
              (QStringList{"Selecionar", "Selecionar"}));
 }
@@ -299,12 +290,14 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
     TfrmProntuario prontuario;
     prontuario.AbrirProntuario(paciente.toInt(), agendamento.toInt());
     int paginasDoProntuario = -1;
-    OnNextModal<TfrmPrescricao>([&paginasDoProntuario](TfrmPrescricao* janela) {
+    qint32 consultaDaJanela = -1;
+    OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
         paginasDoProntuario = int(Paginas(janela).size());
+        consultaDaJanela = janela->Prontuario.Id;
     });
     QTest::mouseClick(Controle<QPushButton>(&prontuario, "Panel1"), Qt::LeftButton);
     QCOMPARE(paginasDoProntuario, 2);
-    QCOMPARE(prescricao::Prontuario.Id, consulta.toInt());
+    QCOMPARE(consultaDaJanela, consulta.toInt());
 
     const QString outro = Rows::Paciente(db).nome("Outra Paciente " + tag).insert();
     TPacienteController controller;
@@ -312,7 +305,7 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
     TPaineisDeExames exames{examesController};
     TPaginaPacientes pagina(controller, exames);
     TPaginaPacientes::Carregar_PacienteListaAgendamentos(
-        *pagina.mPacientesListaAgendamentos,
+        *Controle<TMemoryTable>(pagina, "mPacientesListaAgendamentos"),
         QStringLiteral(R"([{"id":1,"paciente_id":%1,"paciente_nome":"Outra Paciente","date":"%2",)"
                        R"("horario":"10:00:00"}])")
             .arg(outro, Dia(0))
@@ -320,18 +313,21 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
         QDate::currentDate());
     QString data;
     int paginas = -1;
+    consultaDaJanela = -1;
     OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
         paginas = int(Paginas(janela).size());
+        consultaDaJanela = janela->Prontuario.Id;
         Controle<QToolButton>(janela, "btnMedicamentosNovaPagina")->click();
         data = Paginas(janela).value(0)->findChild<QLineEdit*>("edtData")->text();
         // Page 1 is the new one; the line goes there, stored without a consultation.
         Clicar(Controle<QTableView>(janela, "gridTemplatesMedicamentos"), 0);
     });
-    auto* modelo = qobject_cast<TMemoryTableModel*>(pagina.gridPacientesListaAgendamentos->model());
+    auto* modelo = qobject_cast<TMemoryTableModel*>(
+        Controle<QTableView>(pagina, "gridPacientesListaAgendamentos")->model());
     QVERIFY(modelo->triggerAction(modelo->index(0, modelo->columnOf("medicamentos"))));
     QCOMPARE(paginas, 0);
     QCOMPARE(data, QDate::currentDate().toString("dd/MM/yyyy"));
-    QCOMPARE(prescricao::Prontuario.Id, 0);
+    QCOMPARE(consultaDaJanela, 0);
     QCOMPARE(db.scalar("select string_agg(medicamento || '@' || pagina || '@' || "
                        "coalesce(prontuario_id::text, 'null'), ', ') from prontuario_medicamentos "
                        "where paciente_id = $1",

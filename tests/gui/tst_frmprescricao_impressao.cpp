@@ -2,22 +2,19 @@
 // templates: a certificate is stored before it prints, over all its pages; a locked one prints
 // without a request; the menus preview A5 and A4; a page prints its own lines only; a missing
 // template is reported and the lists are read again.
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/reportfolder.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
+#include "support/tabelasdaaba.h"
 #include "views/prontuario/abadocumentos.h"
 #include "views/prontuario/frmprescricao.h"
 
@@ -31,7 +28,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <memory>
 
@@ -98,22 +94,17 @@ private:
     QString Atestados(const QString& coluna);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> settings;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<ReportFolder> modelos;
     QString tag, medico, paciente, consulta, nome;
 };
 
 void TestFrmPrescricaoImpressaoGui::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    settings = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    fixture = std::make_unique<StandInFixture>("impressao", "Dra Impressa", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     TReport::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "impressao." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Impressa " + tag, {"Médico"});
+    tag = fixture->tag;
+    medico = fixture->userId;
     const QString agenda = Rows::Agenda(db).nome("Impressao " + tag).userId(medico).insert();
     nome = "Rita Impressa " + tag;
     paciente = Rows::Paciente(db).nome(nome).insert();
@@ -180,9 +171,7 @@ void TestFrmPrescricaoImpressaoGui::initTestCase() {
         .posologia("1 gota de 12/12 h")
         .insert();
 
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
     CarregarRespostaDoLoginNasVariaveis();
     QCOMPARE(signinstate::USER_ID, medico);
 
@@ -209,14 +198,14 @@ void TestFrmPrescricaoImpressaoGui::cleanup() {
 void TestFrmPrescricaoImpressaoGui::cleanupTestCase() {
     modelos.reset();
     TReport::setTestMode(false);
-    Dialogs::setTestMode(false);
+    fixture.reset();
 }
 
 std::unique_ptr<TfrmPrescricao>
 TestFrmPrescricaoImpressaoGui::Abrir(TfrmPrescricao::Abertura abertura) {
-    prescricao::Paciente = {paciente.toLongLong(), nome};
-    prescricao::Prontuario = {consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))};
-    auto janela = std::make_unique<TfrmPrescricao>();
+    auto janela = std::make_unique<TfrmPrescricao>(
+        TPrescricaoPaciente{paciente.toLongLong(), nome},
+        TPrescricaoProntuario{consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))});
     ((*janela).*abertura)();
     janela->show();
     if (!QTest::qWaitForWindowExposed(janela.get()))
@@ -231,7 +220,7 @@ TAbaDocumentos* TestFrmPrescricaoImpressaoGui::DocumentoDoTemplate(TfrmPrescrica
     const bool atestado = documentos->Tipo() == TTipoDocumento::Atestado;
     Clicar(
         Controle<QTableView>(documentos, atestado ? "gridTemplateAtestados" : "gridTemplateLaudos"),
-        LinhaDe(documentos->mTemplates, "titulo", titulo));
+        LinhaDe(ModelosDaAba(documentos), "titulo", titulo));
     return documentos;
 }
 
@@ -263,7 +252,7 @@ void TestFrmPrescricaoImpressaoGui::atestadoDeTemplateGuardadoAntesDeImprimir() 
                          .toString(QDate::currentDate(), "dd 'de' MMMM 'de' yyyy")})
         QVERIFY2(texto.contains(parte), qPrintable(parte + " not in\n" + texto));
     // The issued list was read again and holds it.
-    QVERIFY(LinhaDe(aba->mDocumentos, "titulo", "Comparecimento") >= 0);
+    QVERIFY(LinhaDe(EmitidosDaAba(aba), "titulo", "Comparecimento") >= 0);
 
     // Printed again: the same row is changed.
     auto* memo = Controle<QPlainTextEdit>(aba, "mmAtestadoTexto");
@@ -295,7 +284,7 @@ void TestFrmPrescricaoImpressaoGui::documentoBloqueadoImprimeSemEnviar() {
     auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
     auto* aba = Controle<TAbaDocumentos>(janela.get(), "abaAtestados");
     Clicar(Controle<QTableView>(aba, "gridAtestados"),
-           LinhaDe(aba->mDocumentos, "titulo", "Atestado de ontem"));
+           LinhaDe(EmitidosDaAba(aba), "titulo", "Atestado de ontem"));
     QVERIFY(aba->Bloqueado());
     // Changed elsewhere meanwhile: a request would overwrite it.
     QVERIFY(db.exec("update prontuario_atestados set texto = 'Mudado por fora' where titulo = "
@@ -307,7 +296,8 @@ void TestFrmPrescricaoImpressaoGui::documentoBloqueadoImprimeSemEnviar() {
     QCOMPARE(Atestados("id || titulo || texto || cid || data"), antes);
     QVERIFY(PdfText(UmaSaida().pdfPath).contains("Repouso de um dia."));
     // The lists were read again.
-    QCOMPARE(aba->mDocumentos->record(LinhaDe(aba->mDocumentos, "titulo", "Atestado de ontem"))
+    QCOMPARE(EmitidosDaAba(aba)
+                 ->record(LinhaDe(EmitidosDaAba(aba), "titulo", "Atestado de ontem"))
                  .asString("texto"),
              "Mudado por fora");
     db.exec("update prontuario_atestados set texto = 'Repouso de um dia.' where titulo = "
@@ -349,7 +339,7 @@ void TestFrmPrescricaoImpressaoGui::menusAbaixoDaSetaMostramA5EA4() {
         QVERIFY(PdfText(saida.pdfPath).contains(caso.template_));
         // Stored before the preview, and listed after it.
         QVERIFY(aba->Documento().Id > 0);
-        QVERIFY(LinhaDe(aba->mDocumentos, "id", QString::number(aba->Documento().Id)) >= 0);
+        QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(aba->Documento().Id)) >= 0);
     }
     db.exec("delete from prontuario_atestados where paciente_id = $1 and titulo = "
             "'Comparecimento'",
@@ -366,7 +356,7 @@ void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
     QTest::mouseClick(paginas[1]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
     QCOMPARE(janela->MedicamentosPaginaSelecionada, 2);
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
-    QCOMPARE(janela->mRxMedicamentos->recordCount(), 5);
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->recordCount(), 5);
 
     // A posology being typed is printed as typed.
     janela->activateWindow();
@@ -387,8 +377,8 @@ void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
     QCOMPARE(texto.count("Uso tópico"), 1);
     QVERIFY(!texto.contains("Colírio A"));
     QVERIFY(!texto.contains("Lubrificante"));
-    QVERIFY(!janela->mRxMedicamentos->isFiltered());
-    QCOMPARE(janela->mRxMedicamentos->recordCount(), 5);
+    QVERIFY(!Controle<TMemoryTable>(janela, "mRxMedicamentos")->isFiltered());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->recordCount(), 5);
     QCOMPARE(db.scalar("select posologia from prontuario_medicamentos where paciente_id = $1 and "
                        "medicamento = 'Timolol'",
                        {paciente}),
@@ -428,8 +418,8 @@ void TestFrmPrescricaoImpressaoGui::paginaDeExamesComSeuTituloESuaData() {
                              "Ambos os olhos", "02 de março de 2026"}),
              qPrintable(texto));
     QVERIFY(!texto.contains("Retinografia"));
-    QVERIFY(!janela->mRxExames->isFiltered());
-    QCOMPARE(janela->mRxExames->recordCount(), 2);
+    QVERIFY(!Controle<TMemoryTable>(janela, "mRxExames")->isFiltered());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 2);
 }
 
 void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
@@ -443,7 +433,7 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
     Dialogs::takeShown();
     // Stored before the print failed, and listed.
     QVERIFY(aba->Documento().Id > 0);
-    QVERIFY(LinhaDe(aba->mDocumentos, "id", QString::number(aba->Documento().Id)) >= 0);
+    QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(aba->Documento().Id)) >= 0);
 
     // A page's print leaves its table as it was.
     janela->ExamesPaginaSelecionada = -1;
@@ -455,8 +445,8 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
         ShownTexts(Dialogs::Kind::Error),
         QStringList{"Modelo de relatório não encontrado: relatorios/solicitacao_exames_A5.lrf"});
     Dialogs::takeShown();
-    QVERIFY(!janela->mRxExames->isFiltered());
-    QCOMPARE(janela->mRxExames->recordCount(), 1);
+    QVERIFY(!Controle<TMemoryTable>(janela, "mRxExames")->isFiltered());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 1);
     QDir::setCurrent(modelos->path());
     db.exec("delete from prontuario_atestados where id = $1",
             {QString::number(aba->Documento().Id)});

@@ -1,15 +1,11 @@
 // "Procurar paciente" of the main window against the stand-in: the phonetic search finds both
 // spellings of a name, the search by words finds the patient whose name holds them all.
-#include "core/resourcelessloginform.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/pacientes/frmprocurarpacientes.h"
 
 #include <QApplication>
@@ -58,25 +54,20 @@ private Q_SLOTS:
 
 private:
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString tag;
 };
 
 void TestFrmProcurarPacientesGui::initTestCase() {
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    fixture = std::make_unique<StandInFixture>(
+        "procura", "Recepção", QStringList{"Recepção"},
+        "Zq" + QUuid::createUuid().toString(QUuid::Id128).left(6).toLower());
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     // A surname of this run only, so that other tests' patients stay out of the lists.
-    tag = "Zq" + QUuid::createUuid().toString(QUuid::Id128).left(6).toLower();
+    tag = fixture->tag;
     for (const QString& nome : QStringList{"Thaís " + tag, "Taís " + tag, "Taís Outra"})
         Rows::Paciente(db).nome(nome).insert();
-    const QString email = "procura." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção"});
-    Dialogs::setTestMode(true);
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
 }
 
 void TestFrmProcurarPacientesGui::searchesBySoundAndByWords() {

@@ -2,17 +2,14 @@
 // the record and print its refraction; the right eye's addition goes to the left eye on screen,
 // and into the record only while the record is being changed.
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/prontuario/frmprontuario.h"
 
 #include <QComboBox>
@@ -22,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QUuid>
 
 class TestFrmProntuarioOculos : public QObject {
     Q_OBJECT
@@ -43,31 +39,26 @@ private:
     void Sair(QWidget* campo);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TfrmProntuario> janela;
     QString tag, medico, agenda, paciente, agendamento;
     int minutos = 0;
 };
 
 void TestFrmProntuarioOculos::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    fixture = std::make_unique<StandInFixture>("oculos", "Dra Óculos", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     TReport::setTestMode(true);
     // The program's own templates, where the program looks for them.
-    QVERIFY(QDir(folder->path()).mkpath("relatorios"));
+    QVERIFY(QDir(fixture->pasta()).mkpath("relatorios"));
     for (const char* arquivo : {"oculos_cartao.lrf", "oculos_a5.lrf"})
         QVERIFY(QFile::copy(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/") + arquivo,
-                            folder->path() + "/relatorios/" + arquivo));
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "oculos." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Óculos " + tag, {"Médico"});
+                            fixture->pasta() + "/relatorios/" + arquivo));
+    tag = fixture->tag;
+    medico = fixture->userId;
     agenda = Rows::Agenda(db).nome("Óculos " + tag).userId(medico).insert();
     paciente = Rows::Paciente(db).nome("Rita Óculos " + tag).insert();
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    QVERIFY(fixture->entrar());
     relogio::Fixar(QDateTime(QDate::currentDate(), QTime(9, 30)));
 }
 
@@ -79,7 +70,7 @@ void TestFrmProntuarioOculos::cleanup() {
 
 void TestFrmProntuarioOculos::cleanupTestCase() {
     TReport::setTestMode(false);
-    Dialogs::setTestMode(false);
+    fixture.reset();
 }
 
 void TestFrmProntuarioOculos::Abrir(const QList<std::pair<const char*, QString>>& membros) {

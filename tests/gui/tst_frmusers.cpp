@@ -1,12 +1,11 @@
 // User administration against the demo clinic, as its Admin and as its receptionist.
 #include "core/frmusers.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/demobackend.h"
 #include "support/logindriver.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
+#include "support/standinfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +59,7 @@ private:
     QString banco(const QString& sql) const { return demo->scalar(sql); }
 
     std::unique_ptr<DemoBackend> demo;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     // A control or table of the window, by its name.
     template <class T> T* w(const char* nome) const {
         T* found = window->findChild<T*>(nome);
@@ -75,9 +74,7 @@ private:
 void TestFrmUsers::initTestCase() {
     demo = std::make_unique<DemoBackend>();
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
-    ResetRunState();
-    folder = std::make_unique<SettingsFolder>(SettingsFolder::geral(demo->url(), demo->anonKey()));
-    Dialogs::setTestMode(true);
+    fixture = std::make_unique<StandInFixture>(*demo, "admin");
 }
 
 void TestFrmUsers::init() {
@@ -90,9 +87,7 @@ void TestFrmUsers::cleanup() {
 }
 
 void TestFrmUsers::cleanupTestCase() {
-    ResetRunState();
-    Dialogs::setTestMode(false);
-    folder.reset();
+    fixture.reset();
     demo.reset();
 }
 

@@ -1,13 +1,9 @@
 // The main window as the receptionist meets it after signing in against the stand-in.
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
-#include "support/logindriver.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/controle.h"
+#include "support/standinfixture.h"
 #include "views/cirurgia/paginacirurgias.h"
 
 #include <QAction>
@@ -25,7 +21,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
@@ -81,30 +76,21 @@ private Q_SLOTS:
     void agendaAndAttendanceTabsStayReachable();
 
 private:
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TfrmMain> window;
     QString username;
 };
 
 void TestMainWindow::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-
-    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "recepcao." + tag + "@clinica.test";
-    username = "Recepção " + tag;
-    StandinHttp::createUser(email, "senha-forte-1", username, {"Recepção", "Admin"});
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    fixture =
+        std::make_unique<StandInFixture>("recepcao", "Recepção", QStringList{"Recepção", "Admin"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    username = fixture->username;
+    QVERIFY(fixture->entrar());
 }
 
 void TestMainWindow::cleanupTestCase() {
-    folder.reset();
+    fixture.reset();
 }
 
 void TestMainWindow::init() {
@@ -177,7 +163,8 @@ void TestMainWindow::pagesInOrder() {
         QCOMPARE(named<QTabWidget>(*window, "pgControl")->widget(i)->objectName(),
                  expected[i].second);
     }
-    QVERIFY(window->tabCirurgias->isAncestorOf(window->findChild<QLabel*>("pnlCirurgiasTop")));
+    QVERIFY(Controle<TPaginaCirurgias>(window, "tabCirurgias")
+                ->isAncestorOf(window->findChild<QLabel*>("pnlCirurgiasTop")));
     auto* payments = window->findChild<QPushButton*>("Button3");
     QVERIFY(payments && named(*window, "tabFaturamento")->isAncestorOf(payments));
     QCOMPARE(payments->text(), "Lista de pagamentos");

@@ -1,19 +1,15 @@
 // The surgeries and surgical-centre pages against the stand-in: the day's surgeries of every
 // room by start time in both grids, one room after its filter, the other page's box following,
 // and the surgical map of the room chosen.
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "shell/frmmain.h"
+#include "support/controle.h"
 #include "support/grade.h"
-#include "support/logindriver.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +20,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
@@ -47,7 +42,7 @@ private:
     QStringList LinhasDoCentro() const;
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TfrmMain> window;
     QString tag;
 };
@@ -65,18 +60,14 @@ QString TestPaginaCirurgias::Surgery(const QDate& dia, const QString& hora, cons
 }
 
 void TestPaginaCirurgias::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    fixture = std::make_unique<StandInFixture>("cirurgias", "Centro", QStringList{"Recepção"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     TReport::setTestMode(true);
     // The program's own template, where the program looks for it.
-    QVERIFY(QDir(folder->path()).mkpath("relatorios"));
+    QVERIFY(QDir(fixture->pasta()).mkpath("relatorios"));
     QVERIFY(QFile::copy(VESMA_SOURCE_DIR "/relatorios/mapa_cirurgico.lrf",
-                        folder->path() + "/relatorios/mapa_cirurgico.lrf"));
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+                        fixture->pasta() + "/relatorios/mapa_cirurgico.lrf"));
+    tag = fixture->tag;
     const QDate hoje = QDate::currentDate();
     // Booked out of order, every room, into the evening; one at each midnight.
     Surgery(hoje, "21:30", "Sala 2", "Márcia");
@@ -87,11 +78,7 @@ void TestPaginaCirurgias::initTestCase() {
     Surgery(hoje, "00:00", "Sala 1", "Madrugada");
     Surgery(hoje.addDays(1), "00:00", "Sala 1", "Amanhã");
 
-    const QString email = "cirurgias." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Centro " + tag, {"Recepção"});
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
 }
 
 void TestPaginaCirurgias::init() {
@@ -108,11 +95,12 @@ void TestPaginaCirurgias::cleanup() {
 }
 
 void TestPaginaCirurgias::Pagina(const QString& titulo) {
-    QTabBar* bar = window->pgControl->tabBar();
+    auto* paginas = Controle<QTabWidget>(window, "pgControl");
+    QTabBar* bar = paginas->tabBar();
     for (int i = 0; i < bar->count(); ++i)
         if (bar->tabText(i) == titulo)
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    QCOMPARE(window->pgControl->tabText(window->pgControl->currentIndex()), titulo);
+    QCOMPARE(paginas->tabText(paginas->currentIndex()), titulo);
 }
 
 QStringList TestPaginaCirurgias::Linhas() const {

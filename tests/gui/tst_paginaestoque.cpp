@@ -1,18 +1,14 @@
 // The expiring stock page against the stand-in: the batches in their warning period or expired,
 // by alert date, with their status, the expired ones alone under "Vencidos", and the list
 // printed as shown.
-#include "core/resourcelessloginform.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "shell/frmmain.h"
-#include "support/logindriver.h"
+#include "support/controle.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,7 +18,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QUuid>
 
 class TestPaginaEstoque : public QObject {
     Q_OBJECT
@@ -35,7 +30,7 @@ private:
     QStringList Linhas(const QTableView* grid) const;
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString tag;
 };
 
@@ -53,17 +48,13 @@ QStringList TestPaginaEstoque::Linhas(const QTableView* grid) const {
 }
 
 void TestPaginaEstoque::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
+    fixture = std::make_unique<StandInFixture>("estoque", "Estoque", QStringList{"Recepção"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     TReport::setTestMode(true);
-    QVERIFY(QDir(folder->path()).mkpath("relatorios"));
+    QVERIFY(QDir(fixture->pasta()).mkpath("relatorios"));
     QVERIFY(QFile::copy(VESMA_SOURCE_DIR "/relatorios/produtos_vencidos.lrf",
-                        folder->path() + "/relatorios/produtos_vencidos.lrf"));
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+                        fixture->pasta() + "/relatorios/produtos_vencidos.lrf"));
+    tag = fixture->tag;
     const QString produto =
         Rows::Produto(db).descricao("Colírio " + tag).avisoVencimento(30).insert();
     const QDate hoje = QDate::currentDate();
@@ -79,11 +70,7 @@ void TestPaginaEstoque::initTestCase() {
     lote("LONGE", 200); // outside its warning period
     lote("HOJE", 0);
 
-    const QString email = "estoque." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Estoque " + tag, {"Recepção"});
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    QVERIFY(fixture->entrar());
 }
 
 void TestPaginaEstoque::listsTheExpiringBatches() {
@@ -91,9 +78,10 @@ void TestPaginaEstoque::listsTheExpiringBatches() {
     frmmain::frmMain = &janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QTabBar* bar = janela.pgControl->tabBar();
+    auto* paginas = Controle<QTabWidget>(janela, "pgControl");
+    QTabBar* bar = paginas->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
-    QCOMPARE(janela.pgControl->tabText(janela.pgControl->currentIndex()), "Estoque");
+    QCOMPARE(paginas->tabText(paginas->currentIndex()), "Estoque");
 
     const QDate hoje = QDate::currentDate();
     const auto linha = [&](const QString& lote, int dias, const QString& status) {

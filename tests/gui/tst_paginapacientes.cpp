@@ -1,17 +1,13 @@
 // The "Pacientes" page against the stand-in: both spellings found by sound, a deleted booking
 // in the patient's list, and a rename that the search then finds.
-#include "core/resourcelessloginform.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "shell/frmmain.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
 #include "views/pacientes/paginapacientes.h"
 
@@ -49,23 +45,18 @@ private:
     void procurar(TPaginaPacientes& pagina, const QString& texto);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     QString tag;
 };
 
 void TestPaginaPacientesGui::initTestCase() {
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
+    fixture = std::make_unique<StandInFixture>(
+        "pacientes", "Recepção", QStringList{"Recepção"},
+        "Zq" + QUuid::createUuid().toString(QUuid::Id128).left(6).toLower());
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     // A name of this run only, so that other tests' patients stay out of the checks.
-    tag = "Zq" + QUuid::createUuid().toString(QUuid::Id128).left(6).toLower();
-    const QString email = "pacientes." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Recepção " + tag, {"Recepção"});
-    Dialogs::setTestMode(true);
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
+    tag = fixture->tag;
+    QVERIFY(fixture->entrar());
 }
 
 void TestPaginaPacientesGui::procurar(TPaginaPacientes& pagina, const QString& texto) {

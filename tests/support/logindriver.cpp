@@ -2,6 +2,7 @@
 
 #include "core/resourcelessloginform.h"
 #include "core/signin.h"
+#include "support/controle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,9 +25,9 @@ void OnNextLoginDialog(std::function<void(TResourcelessLoginForm*)> action) {
 }
 
 void PressLogin(TResourcelessLoginForm* dialog, const QString& email, const QString& password) {
-    dialog->EmailEdit->setText(email);
-    dialog->PasswordEdit->setText(password);
-    QTest::mouseClick(dialog->LoginButton, Qt::LeftButton);
+    Controle<QLineEdit>(dialog, "EmailEdit")->setText(email);
+    Controle<QLineEdit>(dialog, "PasswordEdit")->setText(password);
+    QTest::mouseClick(Controle<QPushButton>(dialog, "LoginButton"), Qt::LeftButton);
 }
 
 bool EntrarComo(const QString& email, const QString& password) {

@@ -2,6 +2,7 @@
 // the active tab's own set gets no value.
 #include "core/runstate.h"
 #include "support/controle.h"
+#include "views/prontuario/abadocumentos.h"
 #include "views/prontuario/frmprescricao.h"
 
 #include <QSignalBlocker>
@@ -18,16 +19,6 @@ private Q_SLOTS:
 
 void TestFrmPrescricaoImpressao::init() {
     ResetRunState();
-    prescricao::Paciente = {42, "Ana Lú"};
-    prescricao::Atestado.Id = 7;
-    prescricao::Atestado.Titulo = "Atestado de comparecimento";
-    prescricao::Atestado.Texto = "Esteve em consulta.";
-    prescricao::Atestado.Data = QDateTime(QDate(2025, 3, 5), QTime(10, 30));
-    prescricao::Atestado.CID = "H52.4";
-    prescricao::Laudo.Id = 8;
-    prescricao::Laudo.Titulo = "Laudo de campimetria";
-    prescricao::Laudo.Texto = "Sem alterações.";
-    prescricao::Laudo.Data = QDateTime(QDate(2025, 2, 1), QTime(0, 0));
 }
 
 void TestFrmPrescricaoImpressao::variaveis_data() {
@@ -72,7 +63,13 @@ void TestFrmPrescricaoImpressao::variaveis() {
     QFETCH(QString, aba);
     QFETCH(QString, variavel);
     QFETCH(QVariant, valor);
-    TfrmPrescricao janela;
+    TfrmPrescricao janela(TPrescricaoPaciente{42, "Ana Lú"}, TPrescricaoProntuario{});
+    Controle<TAbaDocumentos>(&janela, "abaAtestados")
+        ->Carregar_Documento_NoRecord(7, "Atestado de comparecimento", "Esteve em consulta.",
+                                      QDateTime(QDate(2025, 3, 5), QTime(10, 30)), "H52.4");
+    Controle<TAbaDocumentos>(&janela, "abaLaudos")
+        ->Carregar_Documento_NoRecord(8, "Laudo de campimetria", "Sem alterações.",
+                                      QDateTime(QDate(2025, 2, 1), QTime(0, 0)), {});
     auto* abas = Controle<QTabWidget>(&janela, "PageControl");
     {
         // A tab chosen without the user: its lists are not read.

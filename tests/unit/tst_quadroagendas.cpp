@@ -1,6 +1,7 @@
 // The board's tables filled from the replies, and the build's slots in them, without a back end.
 #include "platform/memtable/memorytable.h"
 #include "shell/quadroagendas.h"
+#include "support/controle.h"
 
 #include <QTest>
 
@@ -34,7 +35,7 @@ void TestQuadroAgendas::horariosDaAgenda() {
          "agendas_horarios_extras": [
             {"id": 2, "agenda_id": 5, "data": "2024-05-13", "horario": "09:05:00"}]}])");
 
-    const TRecordView linha = quadro.mHorarios->record(0);
+    const TRecordView linha = Controle<TMemoryTable>(quadro, "mHorarios")->record(0);
     QCOMPARE(linha.asInteger("agendas_id"), 4);
     // Monday's closed times are kept the same way as any other day's.
     QCOMPARE(linha.asString("segunda_horarios_fechados"), "12:00:00,12:30:00");
@@ -43,11 +44,13 @@ void TestQuadroAgendas::horariosDaAgenda() {
     QVERIFY(linha.isNull("quinta_horarios_fechados"));
     QVERIFY(linha.isNull("sexta_horarios_fechados"));
     QVERIFY(linha.asBoolean("visualizar"));
-    QCOMPARE(quadro.mHorarios->record(1).asInteger("agendas_id"), 5);
-    QCOMPARE(quadro.mHorariosExtras->record(0).asString("data"), "13/05/2024");
-    QCOMPARE(quadro.mHorariosExtras->record(0).asString("horario"), "14:30:00");
+    QCOMPARE(Controle<TMemoryTable>(quadro, "mHorarios")->record(1).asInteger("agendas_id"), 5);
+    QCOMPARE(Controle<TMemoryTable>(quadro, "mHorariosExtras")->record(0).asString("data"),
+             "13/05/2024");
+    QCOMPARE(Controle<TMemoryTable>(quadro, "mHorariosExtras")->record(0).asString("horario"),
+             "14:30:00");
     // Names are kept whole.
-    QCOMPARE(quadro.mAgendas->record(0).asString("profissional_nome"),
+    QCOMPARE(Controle<TMemoryTable>(quadro, "mAgendas")->record(0).asString("profissional_nome"),
              "Dra. Maria Aparecida da Silva");
 
     // The build reads each agenda's own rows: Monday from 07:00 every 20 minutes to the
@@ -76,7 +79,7 @@ void TestQuadroAgendas::horariosDaAgenda() {
 
 void TestQuadroAgendas::agendamentosDoDia() {
     TQuadroAgendas quadro;
-    TMemoryTable* mAgendamentos = quadro.mAgendamentos;
+    TMemoryTable* mAgendamentos = Controle<TMemoryTable>(quadro, "mAgendamentos");
     quadro.Carregar_Agendamentos_NoDataSet(R"([
         {"id": 2, "agenda_id": 4, "horario": "10:00:00", "paciente_nome": "Bia",
          "situacao_atendimento": "Pré consulta",

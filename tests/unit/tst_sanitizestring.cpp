@@ -1,5 +1,7 @@
 #include "core/sanitizestring.h"
 
+#include "platform/jsonwriter.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -47,6 +49,9 @@ void TestSanitizeString::sanitizeString() {
     QFETCH(QString, input);
     QFETCH(QString, output);
     QCOMPARE(SanitizeString(input), output);
+    // The writer's member for typed text cleans it the same way.
+    QCOMPARE(JsonObjectWriter().trimmedText("t", input).toJson(),
+             "{\"t\":\"" + output.toUtf8() + "\"}");
 }
 
 // What the routine is for: the text inside quotes of a hand-built body reads back unchanged.

@@ -1,13 +1,14 @@
 // The certificate and report tabs against a recording back end: what their lists read, the
 // bodies of their saves, the second save of one document and its deletion.
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/tabelasdaaba.h"
+#include "support/wirefixture.h"
 #include "views/prontuario/abadocumentos.h"
 
 #include <QLineEdit>
@@ -64,14 +65,17 @@ private:
     void Clicar(const char* grade, int linha);
     void Clicar(const char* botao);
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
+    // What the prescription window gives its tabs.
+    TPrescricaoPaciente doPaciente;
+    TPrescricaoProntuario daConsulta;
+    TAtestado atestado;
+    TLaudo laudo;
     std::unique_ptr<TAbaDocumentos> aba;
 };
 
 void TestAbaDocumentos::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
     signinstate::USER_ID = Medica;
     relogio::Fixar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
 }
@@ -79,14 +83,17 @@ void TestAbaDocumentos::init() {
 void TestAbaDocumentos::cleanup() {
     aba.reset();
     server.reset();
-    EndRecordingSignIn();
 }
 
 void TestAbaDocumentos::Abrir(TTipoDocumento tipo, qint32 prontuario, const QByteArray& emitidos) {
-    prescricao::Paciente.Id = 12;
-    prescricao::Paciente.Nome = "Rita Souza";
-    prescricao::Prontuario.Id = prontuario;
-    aba = std::make_unique<TAbaDocumentos>(tipo);
+    aba.reset();
+    doPaciente = {12, "Rita Souza"};
+    daConsulta = {prontuario, {}};
+    atestado = {};
+    laudo = {};
+    aba = tipo == TTipoDocumento::Atestado
+              ? std::make_unique<TAbaDocumentos>(atestado, doPaciente, daConsulta)
+              : std::make_unique<TAbaDocumentos>(laudo, doPaciente, daConsulta);
     aba->resize(1100, 700);
     aba->show();
     QVERIFY(QTest::qWaitForWindowExposed(aba.get()));
@@ -138,8 +145,8 @@ void TestAbaDocumentos::leituras() {
 
     // Newest first, each with its issuer's initials.
     QStringList linhas;
-    for (int i = 0; i < aba->mDocumentos->recordCount(); ++i) {
-        const TRecordView r = aba->mDocumentos->record(i);
+    for (int i = 0; i < EmitidosDaAba(aba.get())->recordCount(); ++i) {
+        const TRecordView r = EmitidosDaAba(aba.get())->record(i);
         linhas << r.asString("titulo") + '|' + r.asString("abreviatura");
     }
     QCOMPARE(linhas, (QStringList{"De hoje|CL", "Do meio|", "Antigo|AS"}));

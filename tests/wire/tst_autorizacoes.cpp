@@ -2,15 +2,14 @@
 // chosen price table, and the authorised procedures added to and deleted from a booking.
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/tablecolumn.h"
+#include "support/wirefixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QCheckBox>
@@ -95,13 +94,11 @@ private:
     std::unique_ptr<TfrmMarcarConsulta> abrirReserva();
     qsizetype contar(const QByteArray& parte) const;
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestAutorizacoes::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
     server->answer(200, "[]");
     dm::DM = new TDM;
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
@@ -113,7 +110,6 @@ void TestAutorizacoes::cleanup() {
     delete dm::DM;
     dm::DM = nullptr;
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestAutorizacoes::abrirLivre() {
@@ -281,7 +277,7 @@ void TestAutorizacoes::deletingAnAuthorisedProcedure() {
     QCOMPARE(server->requests.size(), 1);
     QCOMPARE(linha(server->request(0)), "DELETE /rest/v1/agendamentos_autorizacoes?id=eq.900");
     QCOMPARE(server->request(0).headers.value("prefer"), "return=representation");
-    QCOMPARE(Column(frm->mProcedimentosAutorizados, "id"), ficam);
+    QCOMPARE(Column(Controle<TMemoryTable>(frm, "mProcedimentosAutorizados"), "id"), ficam);
     QCOMPARE(Dialogs::takeShown().size(), status == 200 ? 0 : 1);
     // "Receber" and "Salvar" send nothing.
     server->requests.clear();

@@ -2,13 +2,12 @@
 // the save that sends only the patient, the delete, and the postal-code lookup.
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/settingsfolder.h"
+#include "support/wirefixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QLineEdit>
@@ -54,15 +53,13 @@ private:
         return Controle<QTabWidget>(frm, "pgControl")->currentWidget();
     }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<SettingsFolder> folder;
 };
 
 void TestCadastroNoAgendamento::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
+    server = std::make_unique<WireFixture>();
     folder = std::make_unique<SettingsFolder>(("[Geral]\ncepUrl=" + server->url()).toUtf8());
-    RecordingSignIn(*server);
     server->answer(200, "[]");
     dm::DM = new TDM;
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet("[]");
@@ -74,7 +71,6 @@ void TestCadastroNoAgendamento::cleanup() {
     dm::DM = nullptr;
     folder.reset();
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::abrir(int id) {
@@ -136,6 +132,8 @@ void TestCadastroNoAgendamento::newPatientFromTheTypedNameSavesOnlyThePatient() 
     QCOMPARE(linha(server->request(2)), "PATCH /rest/v1/pacientes?id=eq.88");
     QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabCadastroPaciente"));
     QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.\r\n "
+                                               "Código do erro: 500\r\n Descrição do erro: {}");
 }
 
 void TestCadastroNoAgendamento::newPatientOnARegisteredBookingStartsEmpty() {
@@ -183,14 +181,16 @@ void TestCadastroNoAgendamento::postalCodeLookup_data() {
     QTest::addColumn<QByteArray>("resposta");
     QTest::addColumn<QString>("endereco");
     QTest::addColumn<int>("caret");
+    QTest::addColumn<QStringList>("avisos");
     QTest::newRow("found, accented street")
         << 200
         << QByteArray(R"({"logradouro":"Praça São João","bairro":"Sé","localidade":)"
                       R"("São Paulo","uf":"SP"})")
-        << "Praça São João, n. ,Sé, São Paulo - SP" << 18;
-    QTest::newRow("unknown code") << 200 << QByteArray(R"({"erro":true})") << "" << 0;
+        << "Praça São João, n. ,Sé, São Paulo - SP" << 18 << QStringList();
+    QTest::newRow("unknown code") << 200 << QByteArray(R"({"erro":true})") << "" << 0
+                                  << QStringList{"CEP não encontrado."};
     // What was typed in the address stays when the service fails.
-    QTest::newRow("service down") << 503 << QByteArray("{}") << "Rua A, 10" << -1;
+    QTest::newRow("service down") << 503 << QByteArray("{}") << "Rua A, 10" << -1 << QStringList();
 }
 
 void TestCadastroNoAgendamento::postalCodeLookup() {
@@ -198,6 +198,7 @@ void TestCadastroNoAgendamento::postalCodeLookup() {
     QFETCH(QByteArray, resposta);
     QFETCH(QString, endereco);
     QFETCH(int, caret);
+    QFETCH(QStringList, avisos);
     auto frm = editarRita();
     Controle<QLineEdit>(frm.get(), "edtCadastroCEP")->setText("01001-000");
     server->answer(status, resposta);
@@ -208,6 +209,10 @@ void TestCadastroNoAgendamento::postalCodeLookup() {
     QCOMPARE(edit->text(), endereco);
     if (caret >= 0)
         QCOMPARE(edit->cursorPosition(), caret);
+    QStringList mostrados;
+    for (const Dialogs::Shown& s : Dialogs::takeShown())
+        mostrados << s.text;
+    QCOMPARE(mostrados, avisos);
 }
 
 QTEST_MAIN(TestCadastroNoAgendamento)

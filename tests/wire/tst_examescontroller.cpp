@@ -2,13 +2,13 @@
 // record, and what a refusal leaves behind (no row for a refused upload, the earlier copy of a
 // file that failed to come down, the row of a file storage would not delete).
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 
@@ -68,7 +68,7 @@ private:
 
     QTemporaryDir pasta;
     QString arquivo;
-    RecordingServer* server = nullptr;
+    WireFixture* server = nullptr;
     TExamesController controller;
     std::unique_ptr<TPaineisDeExames> paineis;
     std::unique_ptr<QWidget> grade;
@@ -83,9 +83,7 @@ void TestExamesControllerWire::initTestCase() {
 }
 
 void TestExamesControllerWire::init() {
-    ResetRunState();
-    server = new RecordingServer;
-    RecordingSignIn(*server);
+    server = new WireFixture;
     relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
     paineis = std::make_unique<TPaineisDeExames>(controller);
     grade.reset(paineis->CriarGrid("gridPreExamesExames", nullptr));
@@ -95,7 +93,6 @@ void TestExamesControllerWire::init() {
 void TestExamesControllerWire::cleanup() {
     grade.reset();
     paineis.reset();
-    EndRecordingSignIn();
     delete server;
 }
 
@@ -172,6 +169,12 @@ void TestExamesControllerWire::downloadEApagar() {
     const auto apaga = server->request(1);
     QCOMPARE(Linha(apaga), "DELETE /storage/v1/object/" + Caminho);
     QCOMPARE(apaga.chosenHeaders(), TresCabecalhos);
+
+    // A file already gone: the hosted storage answers 400 with the real code in the body.
+    server->answer(400, R"({"statusCode":"404","error":"not_found","message":"Object not found"})");
+    QCOMPARE(controller.ApagarArquivo(Chave, nullptr), 404);
+    server->answer(404, R"({"statusCode":"404","error":"not_found"})");
+    QCOMPARE(controller.ApagarArquivo(Chave, nullptr), 404);
 }
 
 void TestExamesControllerWire::downloadQueFalhaGuardaACopia() {
@@ -244,8 +247,8 @@ void TestExamesControllerWire::salvarRecusadoMostraOGuardado() {
     QCOMPARE(avisos.size(), 1);
     QVERIFY2(avisos.first().startsWith(aviso), qPrintable(avisos.first()));
     QCOMPARE(modelo->index(0, 1).data().toString(), "UBM");
-    QCOMPARE(paineis->mExames->state(), TMemoryTable::State::Browse);
-    QCOMPARE(paineis->mExames->field("descricao").asString(), "UBM");
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->state(), TMemoryTable::State::Browse);
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("descricao").asString(), "UBM");
     // Nothing is pending: "Salvar" sends nothing more.
     QVERIFY(modelo->triggerAction(modelo->index(0, 4)));
     QCOMPARE(server->requests.size(), 1);
@@ -294,7 +297,7 @@ void TestExamesControllerWire::apagar() {
                                             : "Deseja apagar o exame b.pdf?"});
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
-    QCOMPARE(paineis->mExames->recordCount(),
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->recordCount(),
              pedidos.contains("DELETE /rest/v1/exames?id=eq.31") ? 1 : 2);
 }
 

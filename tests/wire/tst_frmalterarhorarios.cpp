@@ -1,15 +1,13 @@
 // What the agenda-hours editor sends when the user confirms: the rows of the times opened or
 // closed, byte for byte, to the agenda the user chose.
 #include "core/application.h"
-#include "core/runstate.h"
-#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/criaragendas.h"
 #include "shell/frmalterarhorarios.h"
 #include "support/grade.h"
 #include "support/onnextmodal.h"
-#include "support/recordingserver.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -85,21 +83,15 @@ private Q_SLOTS:
     void closingNeedsAnAgenda();
 
 private:
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestFrmAlterarHorarios::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    Dialogs::setTestMode(true);
+    server = std::make_unique<WireFixture>();
 }
 
 void TestFrmAlterarHorarios::cleanup() {
     server.reset();
-    Dialogs::setTestMode(false);
 }
 
 void TestFrmAlterarHorarios::opensTheTimesLeftInTheColumn() {

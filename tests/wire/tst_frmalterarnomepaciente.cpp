@@ -1,12 +1,11 @@
 // What the rename sends: both rows always written, the outcome shown, the name escaped, and an
 // empty name kept from going out.
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
+#include "support/wirefixture.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
 
 #include <QLineEdit>
@@ -30,18 +29,15 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TfrmAlterarNomePaciente> abrir();
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestFrmAlterarNomePaciente::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
 }
 
 void TestFrmAlterarNomePaciente::cleanup() {
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmAlterarNomePaciente> TestFrmAlterarNomePaciente::abrir() {
@@ -109,6 +105,7 @@ void TestFrmAlterarNomePaciente::quotesAndBackslashesAreEscaped() {
     Controle<QPushButton>(frm.get(), "Button1")->click();
     QCOMPARE(server->request(0).body, R"({"nome" : "Bia \"B\" \\ Sousa"})");
     QCOMPARE(server->request(1).body, R"({"paciente_nome" : "Bia \"B\" \\ Sousa"})");
+    QCOMPARE(Dialogs::takeShown().last().text, "Nome alterado com sucesso.");
 }
 
 void TestFrmAlterarNomePaciente::blankNameSendsNothing_data() {

@@ -1,13 +1,12 @@
 // What the patient register sends: the hand-built body, the PATCH after a first POST, the
 // checks that keep a save from going out, and the delete of a patient with appointments.
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/pacientes/cadastropaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
 
@@ -44,18 +43,15 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TfrmCadastroPaciente> editar();
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestFrmCadastroPaciente::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
 }
 
 void TestFrmCadastroPaciente::cleanup() {
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmCadastroPaciente> TestFrmCadastroPaciente::editar() {
@@ -93,8 +89,8 @@ void TestFrmCadastroPaciente::newPatientBodyThenPatchToTheNewId() {
              R"("nome_mae" : "","cep" : "","endereco" : "","email" : "",)"
              R"("rede_social_1" : "Instagram","rede_social_1_tipo" : "@ana",)"
              R"("rede_social_2" : "","rede_social_2_tipo" : "","obs" : "linha 1\nlinha 2"})");
-    QCOMPARE(frm.Cadastro->paciente.Id, 77);
-    QCOMPARE(frm.Cadastro->paciente.NumeroDoProntuario, "1234");
+    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.Id, 77);
+    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.NumeroDoProntuario, "1234");
     // Still the new-patient layout, but the next save changes the stored row.
     QVERIFY(Controle<QPushButton>(&frm, "btnApagar")->isHidden());
     QVERIFY(frm.result() != QDialog::Accepted);
@@ -145,7 +141,8 @@ void TestFrmCadastroPaciente::checksBeforeSaving() {
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(server->requests.size(), 1); // the read
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{message});
-    QCOMPARE(frm->Cadastro->paciente.DataDeNascimento, QDate(1990, 3, 5));
+    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.DataDeNascimento,
+             QDate(1990, 3, 5));
 }
 
 void TestFrmCadastroPaciente::storedPatientFillsTheRegister() {
@@ -181,14 +178,14 @@ void TestFrmCadastroPaciente::renameAsksFirst() {
              QList<QString>{"Este cadastro pertence a ANA \"BIA\" SOUZA. Deseja mudar o nome "
                             "para Ana Lima?"});
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Ana \"Bia\" Souza");
-    QCOMPARE(frm->Cadastro->paciente.Nome, "Ana \"Bia\" Souza");
+    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.Nome, "Ana \"Bia\" Souza");
     Dialogs::takeShown();
     // Yes keeps the new one.
     Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
     Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("Ana Lima");
     Dialogs::setNextAnswer(true);
     Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
-    QCOMPARE(frm->Cadastro->paciente.Nome, "Ana Lima");
+    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.Nome, "Ana Lima");
 }
 
 void TestFrmCadastroPaciente::deletingAPatientWithAppointments() {

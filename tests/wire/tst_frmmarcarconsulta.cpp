@@ -2,15 +2,14 @@
 // from going out, the delete mark and the replies that keep the dialog open.
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QApplication>
@@ -110,14 +109,12 @@ private:
     RecordingServer::Request pedido(qsizetype k) const { return proprios().value(k); }
     qsizetype pedidos() const { return proprios().size(); }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     qsizetype base = 0;
 };
 
 void TestFrmMarcarConsulta::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
     server->answer(200, Tipos);
     dm::DM = new TDM;
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
@@ -128,7 +125,6 @@ void TestFrmMarcarConsulta::cleanup() {
     delete dm::DM;
     dm::DM = nullptr;
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestFrmMarcarConsulta::abrir(int id, const QByteArray& reply) {
@@ -471,6 +467,8 @@ void TestFrmMarcarConsulta::deletingMarksTheBooking() {
     Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(pedidos(), 4);
     QCOMPARE(frm->result(), int(QDialog::Rejected));
+    QVERIFY(Dialogs::takeShown().last().text.startsWith(
+        "Desculpe, você não possui as credenciais de acesso necessárias"));
 }
 
 void TestFrmMarcarConsulta::closingWritesNothing() {

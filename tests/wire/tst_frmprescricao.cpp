@@ -1,12 +1,11 @@
 // What the prescription window sends: the exact text of each request of its lines, templates
 // and exam requests, and what the page fields send when left, with and without a consultation.
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
+#include "support/wirefixture.h"
 #include "views/prontuario/frmprescricao.h"
 #include "views/prontuario/prescricaoexames.h"
 #include "views/prontuario/prescricaomedicamentos.h"
@@ -67,19 +66,16 @@ private:
     std::unique_ptr<TfrmPrescricao> Abrir(qint32 consulta, const QByteArray& modelos,
                                           const QByteArray& linhas);
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestFrmPrescricaoWire::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
     signinstate::USER_ID = Medica;
 }
 
 void TestFrmPrescricaoWire::cleanup() {
     server.reset();
-    EndRecordingSignIn();
 }
 
 void TestFrmPrescricaoWire::Esperar(qsizetype indice, const QByteArray& linha,
@@ -93,11 +89,11 @@ void TestFrmPrescricaoWire::Esperar(qsizetype indice, const QByteArray& linha,
 
 std::unique_ptr<TfrmPrescricao>
 TestFrmPrescricaoWire::Abrir(qint32 consulta, const QByteArray& modelos, const QByteArray& linhas) {
-    prescricao::Paciente = {5, "Rita Souza"};
-    prescricao::Prontuario = {consulta, QDateTime(QDate(2025, 3, 5), QTime(0, 0))};
     server->answer(200, modelos);
     server->answer(200, linhas);
-    auto janela = std::make_unique<TfrmPrescricao>();
+    auto janela = std::make_unique<TfrmPrescricao>(
+        TPrescricaoPaciente{5, "Rita Souza"},
+        TPrescricaoProntuario{consulta, QDateTime(QDate(2025, 3, 5), QTime(0, 0))});
     janela->AbrirReceitasPorPaciente();
     return janela;
 }
@@ -219,10 +215,12 @@ void TestFrmPrescricaoWire::tituloDaPagina2() {
             "&pagina=eq.2",
             Cabecalhos(true), R"({"titulo" : "Controle especial"})");
     // Only page 2's line takes the title.
-    QVERIFY(janela->mRxMedicamentos->locate("id", 32));
-    QCOMPARE(janela->mRxMedicamentos->field("titulo").asString(), "Controle especial");
-    QVERIFY(janela->mRxMedicamentos->locate("id", 31));
-    QCOMPARE(janela->mRxMedicamentos->field("titulo").asString(), "Receita");
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->locate("id", 32));
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->field("titulo").asString(),
+             "Controle especial");
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->locate("id", 31));
+    QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->field("titulo").asString(),
+             "Receita");
 }
 
 void TestFrmPrescricaoWire::semConsultaPelosIds() {
@@ -299,7 +297,7 @@ void TestFrmPrescricaoWire::linhaEmBrancoSoAoSerPreenchida() {
     Controle<QPushButton>(outra->findChild<QWidget*>("pnlMedicamento"), "btnApagar")->click();
     QCOMPARE(server->requests.size(), 6);
     QVERIFY(outra->findChild<QWidget*>("pnlMedicamento")->isHidden());
-    QVERIFY(janela->mRxMedicamentos->isEmpty());
+    QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->isEmpty());
     QVERIFY(Dialogs::takeShown().isEmpty());
 }
 

@@ -1,12 +1,11 @@
 // The search window of the main window: the phonetic search from three bytes on, and the
 // search by the words of the name.
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
+#include "support/wirefixture.h"
 #include "views/pacientes/frmprocurarpacientes.h"
 
 #include <QLabel>
@@ -34,21 +33,18 @@ private Q_SLOTS:
     void failedSearchKeepsTheList();
 
 private:
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<TfrmProcurarPacientes> frm;
 };
 
 void TestFrmProcurarPacientes::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
     frm = std::make_unique<TfrmProcurarPacientes>();
 }
 
 void TestFrmProcurarPacientes::cleanup() {
     frm.reset();
     server.reset();
-    EndRecordingSignIn();
 }
 
 void TestFrmProcurarPacientes::phoneticSearchFromThreeBytes() {

@@ -1,10 +1,9 @@
 // The record window's exam files and authorised procedures against a recording back end.
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/prontuario/frmprontuario.h"
 
@@ -34,7 +33,7 @@ private Q_SLOTS:
     void totalDasAutorizacoes();
 
 private:
-    RecordingServer* server = nullptr;
+    WireFixture* server = nullptr;
     TExamesController controller;
     std::unique_ptr<TfrmProntuario> janela;
 };
@@ -44,15 +43,12 @@ void TestFrmProntuarioExames::initTestCase() {
 }
 
 void TestFrmProntuarioExames::init() {
-    ResetRunState();
-    server = new RecordingServer;
-    RecordingSignIn(*server);
+    server = new WireFixture;
     janela = std::make_unique<TfrmProntuario>();
 }
 
 void TestFrmProntuarioExames::cleanup() {
     janela.reset();
-    EndRecordingSignIn();
     delete server;
 }
 

@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
+#include "support/wirefixture.h"
 #include "views/maindm.h"
 
 #include <QScrollArea>
@@ -33,7 +33,7 @@ const QByteArray Consulta = "GET /rest/v1/prontuario?select=*,agendamentos(date,
 
 QStringList Linhas(int linha) {
     QStringList linhas;
-    for (const QTextEdit* caixa : std::as_const(maindm::RichMemoProntuarios))
+    for (const QTextEdit* caixa : std::as_const(maindm::Main_DM->RichMemoProntuarios))
         linhas << (caixa ? caixa->document()->findBlockByNumber(linha).text() : "(freed)");
     return linhas;
 }
@@ -50,15 +50,13 @@ private Q_SLOTS:
     void pedidoQueFalhaNaoDeixaCaixas();
 
 private:
-    RecordingServer* server = nullptr;
+    WireFixture* server = nullptr;
     QScrollArea* caixa = nullptr;
     int relogins = 0;
 };
 
 void TestMainDmWire::init() {
-    ResetRunState();
-    server = new RecordingServer;
-    RecordingSignIn(*server);
+    server = new WireFixture;
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
     server->answer(200, "[]");
@@ -73,7 +71,6 @@ void TestMainDmWire::cleanup() {
     delete maindm::Main_DM;
     delete dm::DM;
     delete server;
-    EndRecordingSignIn();
     ResetRunState();
 }
 
@@ -91,7 +88,7 @@ void TestMainDmWire::caixasDoMaisNovoAoMaisAntigo() {
                           "01/06/2023          Dra Ana"}));
     QCOMPARE(Linhas(1), (QStringList{"", "Dor.", ""}));
     // Stacked in that order down the scroll box, 1 pixel apart, each as high as its lines ask.
-    const auto caixas = maindm::RichMemoProntuarios;
+    const auto caixas = maindm::Main_DM->RichMemoProntuarios;
     QCOMPARE(caixas[0]->y(), 0);
     for (int i = 0; i < 3; ++i) {
         QVERIFY(caixa->widget()->isAncestorOf(caixas[i]));
@@ -109,7 +106,7 @@ void TestMainDmWire::caixasDoMaisNovoAoMaisAntigo() {
 
     server->answer(200, "[]");
     maindm::Main_DM->AbrirProntuarios(7, caixa);
-    QVERIFY(maindm::RichMemoProntuarios.isEmpty());
+    QVERIFY(maindm::Main_DM->RichMemoProntuarios.isEmpty());
     QVERIFY(caixa->widget()->findChildren<QTextEdit*>().isEmpty());
     QVERIFY(Dialogs::takeShown().isEmpty());
 }
@@ -131,7 +128,7 @@ void TestMainDmWire::pedidoQueFalhaNaoDeixaCaixas() {
     server->answer(200, Visitas);
     server->answer(200, Planos);
     maindm::Main_DM->AbrirProntuarios(5, caixa);
-    QCOMPARE(maindm::RichMemoProntuarios.size(), 3);
+    QCOMPARE(maindm::Main_DM->RichMemoProntuarios.size(), 3);
 
     if (status == 0) {
         // The transport tries a dropped request once more before it gives up.
@@ -142,7 +139,7 @@ void TestMainDmWire::pedidoQueFalhaNaoDeixaCaixas() {
         server->answer(status, R"({"code":"X","message":"falhou"})");
         maindm::Main_DM->AbrirProntuarios(6, caixa);
     }
-    QVERIFY(maindm::RichMemoProntuarios.isEmpty());
+    QVERIFY(maindm::Main_DM->RichMemoProntuarios.isEmpty());
     QVERIFY(caixa->widget()->findChildren<QTextEdit*>().isEmpty());
     QCOMPARE(Dialogs::takeShown().size(), avisos);
     QCOMPARE(relogins, logins);

@@ -1,10 +1,9 @@
 // The phonetic patient search as it goes on the wire.
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
+#include "support/wirefixture.h"
 #include "views/pacientes/pacientecontroller.h"
 
 #include <QTest>
@@ -31,18 +30,15 @@ private Q_SLOTS:
     void failureGivesNothing();
 
 private:
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestPacienteController::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
 }
 
 void TestPacienteController::cleanup() {
     server.reset();
-    EndRecordingSignIn();
 }
 
 void TestPacienteController::query_data() {

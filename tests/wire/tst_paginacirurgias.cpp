@@ -1,13 +1,12 @@
 // What the two surgery pages ask the back end for, and what they show when it answers or
 // refuses: the day's surgeries by room, in both grids, by start time.
 #include "core/application.h"
-#include "core/runstate.h"
-#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "support/controle.h"
 #include "support/grade.h"
-#include "support/recordingserver.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/paginacentrocirurgico.h"
 #include "views/cirurgia/paginacirurgias.h"
@@ -52,19 +51,14 @@ private Q_SLOTS:
 private:
     QByteArray ultimoAlvo() const { return server->request(server->requests.size() - 1).target; }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<QWidget> janela;
     TPaginaCirurgias* cirurgias = nullptr;
     TPaginaCentroCirurgico* centro = nullptr;
 };
 
 void TestPaginaCirurgias::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    Dialogs::setTestMode(true);
+    server = std::make_unique<WireFixture>();
     janela = std::make_unique<QWidget>();
     auto* dados = new TCirurgiasDoDia(janela.get());
     cirurgias = new TPaginaCirurgias(dados, janela.get());
@@ -74,8 +68,6 @@ void TestPaginaCirurgias::init() {
 void TestPaginaCirurgias::cleanup() {
     janela.reset();
     server.reset();
-    QVERIFY(Dialogs::takeShown().isEmpty());
-    Dialogs::setTestMode(false);
 }
 
 void TestPaginaCirurgias::queryPerRoomItem_data() {
@@ -107,23 +99,23 @@ void TestPaginaCirurgias::queryPerRoomItem() {
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(ultimoAlvo(), alvo);
     // Both boxes show the room the list is filtered by.
-    QCOMPARE(cirurgias->cbFiltroCirurgiaSala->currentIndex(), item);
-    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), item);
+    QCOMPARE(Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->currentIndex(), item);
+    QCOMPARE(Controle<QComboBox>(centro, "cbFiltroCirurgiaSala1")->currentIndex(), item);
 
     // The filter holds for every later load, from either page, until the empty item.
     server->answer(200, "[]");
-    QTest::mouseClick(centro->btnAtualizarCirurgias1, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(centro, "btnAtualizarCirurgias1"), Qt::LeftButton);
     QCOMPARE(ultimoAlvo(), alvo);
     server->answer(200, "[]");
-    cirurgias->cbFiltroCirurgiaSala->setCurrentIndex(0);
-    QCOMPARE(centro->cbFiltroCirurgiaSala1->currentIndex(), 0);
+    Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->setCurrentIndex(0);
+    QCOMPARE(Controle<QComboBox>(centro, "cbFiltroCirurgiaSala1")->currentIndex(), 0);
     QVERIFY(!ultimoAlvo().contains("sala="));
 }
 
 void TestPaginaCirurgias::bothGridsByStartTime() {
     server->answer(200, Cirurgias);
     centro->GetCirurgias(Dia);
-    QTableWidget* grid = cirurgias->sgCirurgias;
+    QTableWidget* grid = Controle<QTableWidget>(cirurgias, "sgCirurgias");
     QCOMPARE(grid->columnCount(), 10);
     QCOMPARE(GradeColuna(grid, 0), QStringList({"00:00", "07:00", "09:00"}));
     QCOMPARE(GradeColuna(grid, 2), QStringList({"Raimundo", "Irene", "Bia"}));
@@ -136,7 +128,7 @@ void TestPaginaCirurgias::bothGridsByStartTime() {
     QCOMPARE(linha, QStringList({"07:00", "Sala 1", "Irene", "Facoemulsificação", "Vida", "OE",
                                  "LIO +21,0 D", "Dr Caio", ""}));
 
-    const QAbstractItemModel* centroModelo = centro->RxDBGrid1->model();
+    const QAbstractItemModel* centroModelo = Controle<QTableView>(centro, "RxDBGrid1")->model();
     QCOMPARE(centroModelo->rowCount(), 3);
     QStringList centroLinha;
     for (int col = 0; col < centroModelo->columnCount(); ++col)
@@ -147,7 +139,7 @@ void TestPaginaCirurgias::bothGridsByStartTime() {
 
     // Selecting a row of the surgeries grid makes its surgery the table's current one.
     GradeClicar(grid, 3, GradeLinha(grid, 2, "Bia"));
-    QCOMPARE(centro->RxDBGrid1->currentIndex().row(), 2);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->currentIndex().row(), 2);
 }
 
 void TestPaginaCirurgias::aDayWithoutSurgeries() {
@@ -155,8 +147,8 @@ void TestPaginaCirurgias::aDayWithoutSurgeries() {
     cirurgias->GetCirurgias(Dia);
     server->answer(200, "[]");
     cirurgias->GetCirurgias(Dia.addDays(1));
-    QCOMPARE(cirurgias->sgCirurgias->rowCount(), 0);
-    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), 0);
+    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), 0);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), 0);
 }
 
 void TestPaginaCirurgias::aRefusedLoad_data() {
@@ -174,8 +166,8 @@ void TestPaginaCirurgias::aRefusedLoad() {
     server->answer(503, R"({"message":"indisponível"})");
     cirurgias->GetCirurgias(Dia.addDays(dias));
     QCOMPARE(Dialogs::takeShown().size(), 1);
-    QCOMPARE(cirurgias->sgCirurgias->rowCount(), linhas);
-    QCOMPARE(centro->RxDBGrid1->model()->rowCount(), linhas);
+    QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), linhas);
+    QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), linhas);
 }
 
 int main(int argc, char* argv[]) {

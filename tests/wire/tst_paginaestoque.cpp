@@ -1,11 +1,9 @@
 // What the expiring stock page asks the back end for with each filter, and that only a 200
 // reply changes the list.
 #include "core/application.h"
-#include "core/runstate.h"
-#include "core/signinstate.h"
-#include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "support/recordingserver.h"
+#include "support/controle.h"
+#include "support/wirefixture.h"
 #include "views/estoque/paginaestoque.h"
 
 #include <QComboBox>
@@ -34,28 +32,24 @@ private Q_SLOTS:
 
 private:
     QString titulo() const {
-        return pagina->gridProdutosVencidos->model()->headerData(0, Qt::Horizontal).toString();
+        return Controle<QTableView>(pagina, "gridProdutosVencidos")
+            ->model()
+            ->headerData(0, Qt::Horizontal)
+            .toString();
     }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     std::unique_ptr<TPaginaEstoque> pagina;
 };
 
 void TestPaginaEstoque::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon";
-    signinstate::TOKEN = "jwt";
-    Dialogs::setTestMode(true);
+    server = std::make_unique<WireFixture>();
     pagina = std::make_unique<TPaginaEstoque>();
 }
 
 void TestPaginaEstoque::cleanup() {
     pagina.reset();
     server.reset();
-    QVERIFY(Dialogs::takeShown().isEmpty());
-    Dialogs::setTestMode(false);
 }
 
 void TestPaginaEstoque::optionPerItem_data() {
@@ -74,30 +68,31 @@ void TestPaginaEstoque::optionPerItem() {
     QFETCH(int, item);
     QFETCH(QByteArray, alvo);
     QFETCH(QString, titulo);
-    QCOMPARE(pagina->cbProdutosVencidosFiltro->currentText(), "A Vencer");
+    QCOMPARE(Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->currentText(), "A Vencer");
     QCOMPARE(this->titulo(), "Descrição");
     // A choice is a change of item: "A Vencer" is chosen when the page opens.
     if (item == 0) {
         server->answer(200, "[]");
-        pagina->cbProdutosVencidosFiltro->setCurrentIndex(1);
+        Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->setCurrentIndex(1);
     }
     server->answer(200, Lotes);
-    pagina->cbProdutosVencidosFiltro->setCurrentIndex(item);
+    Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->setCurrentIndex(item);
     const qsizetype ultimo = server->requests.size() - 1;
     QCOMPARE(server->request(ultimo).method + ' ' + server->request(ultimo).target, "GET " + alvo);
     QCOMPARE(this->titulo(), titulo);
-    QCOMPARE(pagina->mProdutosVencidos->recordCount(), 2);
+    QCOMPARE(Controle<TMemoryTable>(pagina, "mProdutosVencidos")->recordCount(), 2);
 
     // "Atualizar" asks again with the option chosen.
     server->answer(200, Lotes);
-    QTest::mouseClick(pagina->btnAtualizarCirurgias2, Qt::LeftButton);
+    QTest::mouseClick(Controle<QPushButton>(pagina, "btnAtualizarCirurgias2"), Qt::LeftButton);
     QCOMPARE(server->request(ultimo + 1).target, alvo);
 }
 
 void TestPaginaEstoque::onlyA200ChangesTheList() {
     server->answer(200, Lotes);
     pagina->cbProdutosVencidosFiltroChange();
-    const QAbstractItemModel* modelo = pagina->gridProdutosVencidos->model();
+    const QAbstractItemModel* modelo =
+        Controle<QTableView>(pagina, "gridProdutosVencidos")->model();
     QCOMPARE(modelo->rowCount(), 2);
     QStringList linha;
     for (int col = 0; col < modelo->columnCount(); ++col)

@@ -1,7 +1,6 @@
 // What the patients page sends: the search, a patient's appointments, and the search again
 // after the register closes.
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -9,8 +8,8 @@
 #include "support/controle.h"
 #include "support/onnextmodal.h"
 #include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/tablecolumn.h"
+#include "support/wirefixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/pacientes/frmcadastropaciente.h"
@@ -65,21 +64,18 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TPaginaPacientes> procurar(const QByteArray& resposta);
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     TPacienteController controller;
     TExamesController examesController;
     TPaineisDeExames exames{examesController};
 };
 
 void TestPaginaPacientes::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
+    server = std::make_unique<WireFixture>();
 }
 
 void TestPaginaPacientes::cleanup() {
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TPaginaPacientes> TestPaginaPacientes::procurar(const QByteArray& resposta) {
@@ -121,6 +117,8 @@ void TestPaginaPacientes::emptyOrFailedSearchEmptiesTheList() {
     server->answer(503, "{}");
     Controle<QPushButton>(pagina.get(), "btnProcurarPaciente")->click();
     QCOMPARE(modelo(pagina.get(), "gridListaPacientes")->rowCount(), 0);
+    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.\r\n "
+                                               "Código do erro: 503\r\n Descrição do erro: {}");
 }
 
 void TestPaginaPacientes::appointmentsOfThePatient() {

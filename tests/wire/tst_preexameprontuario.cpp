@@ -8,9 +8,6 @@
 
 #include <QTest>
 
-using preexameprontuario::PreExamePaciente;
-using preexameprontuario::PreExameProntuario;
-
 namespace {
 
 const QByteArray Membros =
@@ -29,8 +26,13 @@ QByteArray Linha1(const RecordingServer::Request& r) {
     return r.method + ' ' + r.target;
 }
 
+// The records the pre-exam page holds.
+TPreExamePaciente PreExamePaciente;
+TPreExameProntuario PreExameProntuario;
+
 bool Abrir(const QString& userId = {}) {
-    return AbrirOuCriarProntuario(5, 3, 40, userId, "Joana D\"Arc", "Dra Ana");
+    return AbrirOuCriarProntuario(5, 3, 40, userId, "Joana D\"Arc", "Dra Ana", PreExamePaciente,
+                                  PreExameProntuario);
 }
 
 } // namespace
@@ -55,6 +57,8 @@ private:
 
 void TestPreExameProntuario::init() {
     ResetRunState();
+    PreExamePaciente = {};
+    PreExameProntuario = {};
     server = new RecordingServer;
     Dialogs::setTestMode(true);
     signinstate::CONFIG_URL = server->url();
@@ -140,7 +144,7 @@ void TestPreExameProntuario::salvarSemHorario() {
     PreExameProntuario.TonometriaTipo = "Aplanação";
     PreExameProntuario.AR_Esf_OD = "-1,25";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar());
+    QVERIFY(PreExames_Salvar(PreExameProntuario));
     const auto patch = server->request(0);
     QCOMPARE(Linha1(patch), "PATCH /rest/v1/prontuario?id=eq.77");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
@@ -152,7 +156,7 @@ void TestPreExameProntuario::salvarSemHorario() {
 
     PreExameProntuario.TonometriaHorario = "09:10";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar());
+    QVERIFY(PreExames_Salvar(PreExameProntuario));
     QVERIFY(server->request(1).body.startsWith(
         R"({"tonometria_od":"15,5","tonometria_oe":"1\"4","tonometria_horario":"09:10",)"));
 }
@@ -160,7 +164,7 @@ void TestPreExameProntuario::salvarSemHorario() {
 void TestPreExameProntuario::salvarSemLinhaAvisa() {
     PreExameProntuario.Id = 77;
     server->answer(200, "[]");
-    QVERIFY(!PreExames_Salvar());
+    QVERIFY(!PreExames_Salvar(PreExameProntuario));
     const auto shown = Dialogs::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, "As medidas não foram gravadas: o prontuário desta consulta não foi "

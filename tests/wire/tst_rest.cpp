@@ -4,6 +4,7 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -56,9 +57,9 @@ void TestRest::signIn() {
     const QByteArray reply = R"({"access_token":"jwt","user":{"id":"u-1"}})";
     server->answer(200, reply);
     TResourcelessLoginForm dialog;
-    dialog.EmailEdit->setText(" ana\"@x.com ");
-    dialog.PasswordEdit->setText("p\\a\"ss");
-    dialog.LoginButton->click();
+    Controle<QLineEdit>(dialog, "EmailEdit")->setText(" ana\"@x.com ");
+    Controle<QLineEdit>(dialog, "PasswordEdit")->setText("p\\a\"ss");
+    Controle<QPushButton>(dialog, "LoginButton")->click();
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), reply);

@@ -5,6 +5,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
+#include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
@@ -72,29 +73,34 @@ void TestSignInState::dialogLayout() {
     QCOMPARE(dialog.windowTitle(), " Vesmarundalo - Login ");
     QCOMPARE(dialog.size(), QSize(474, 550));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(dialog.LoginLabel->text(), "Login");
-    QVERIFY(dialog.LoginLabel->font().bold());
-    QCOMPARE(dialog.LoginLabel->font().pointSize(), 22);
-    QCOMPARE(dialog.LoginLabel->pos(), QPoint(28, 65));
-    QCOMPARE(dialog.EmailLabel->pos(), QPoint(32, 220));
-    QCOMPARE(dialog.PasswordLabel->text(), "Senha");
-    QCOMPARE(dialog.PasswordLabel->pos(), QPoint(32, 278));
+    QCOMPARE(Controle<QLabel>(dialog, "LoginLabel")->text(), "Login");
+    QVERIFY(Controle<QLabel>(dialog, "LoginLabel")->font().bold());
+    QCOMPARE(Controle<QLabel>(dialog, "LoginLabel")->font().pointSize(), 22);
+    QCOMPARE(Controle<QLabel>(dialog, "LoginLabel")->pos(), QPoint(28, 65));
+    QCOMPARE(Controle<QLabel>(dialog, "EmailLabel")->pos(), QPoint(32, 220));
+    QCOMPARE(Controle<QLabel>(dialog, "PasswordLabel")->text(), "Senha");
+    QCOMPARE(Controle<QLabel>(dialog, "PasswordLabel")->pos(), QPoint(32, 278));
     // Both boxes start after the wider label, so neither label is covered.
-    const int editLeft = dialog.EmailEdit->x();
-    QVERIFY(editLeft > dialog.EmailLabel->geometry().right());
-    QVERIFY(editLeft > dialog.PasswordLabel->geometry().right());
-    QCOMPARE(dialog.EmailEdit->geometry().topLeft(), QPoint(editLeft, 216));
-    QCOMPARE(dialog.EmailEdit->width(), 330);
-    QCOMPARE(dialog.PasswordEdit->geometry().topLeft(), QPoint(editLeft, 274));
-    QCOMPARE(dialog.PasswordEdit->width(), 330);
-    QCOMPARE(dialog.PasswordEdit->echoMode(), QLineEdit::Password);
-    QCOMPARE(dialog.PasswordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter),
+    const int editLeft = Controle<QLineEdit>(dialog, "EmailEdit")->x();
+    QVERIFY(editLeft > Controle<QLabel>(dialog, "EmailLabel")->geometry().right());
+    QVERIFY(editLeft > Controle<QLabel>(dialog, "PasswordLabel")->geometry().right());
+    QCOMPARE(Controle<QLineEdit>(dialog, "EmailEdit")->geometry().topLeft(), QPoint(editLeft, 216));
+    QCOMPARE(Controle<QLineEdit>(dialog, "EmailEdit")->width(), 330);
+    QCOMPARE(Controle<QLineEdit>(dialog, "PasswordEdit")->geometry().topLeft(),
+             QPoint(editLeft, 274));
+    QCOMPARE(Controle<QLineEdit>(dialog, "PasswordEdit")->width(), 330);
+    QCOMPARE(Controle<QLineEdit>(dialog, "PasswordEdit")->echoMode(), QLineEdit::Password);
+    QCOMPARE(Controle<QLineEdit>(dialog, "PasswordEdit")
+                 ->style()
+                 ->styleHint(QStyle::SH_LineEdit_PasswordCharacter),
              int('*'));
-    QCOMPARE(dialog.LoginButton->geometry(), QRect(35, 392, editLeft - 35 + 330, 45));
-    QCOMPARE(dialog.LoginButton->font().pointSize(), 13);
-    QVERIFY(!dialog.LoginButton->isDefault());
-    QCOMPARE(dialog.findChild<QLineEdit*>("EmailEdit"), dialog.EmailEdit);
-    QCOMPARE(dialog.findChild<QPushButton*>("LoginButton"), dialog.LoginButton);
+    QCOMPARE(Controle<QPushButton>(dialog, "LoginButton")->geometry(),
+             QRect(35, 392, editLeft - 35 + 330, 45));
+    QCOMPARE(Controle<QPushButton>(dialog, "LoginButton")->font().pointSize(), 13);
+    QVERIFY(!Controle<QPushButton>(dialog, "LoginButton")->isDefault());
+    QCOMPARE(dialog.findChild<QLineEdit*>("EmailEdit"), Controle<QLineEdit>(dialog, "EmailEdit"));
+    QCOMPARE(dialog.findChild<QPushButton*>("LoginButton"),
+             Controle<QPushButton>(dialog, "LoginButton"));
     // Creating the dialog reads the settings into the sign-in state, their one copy.
     QCOMPARE(signinstate::CONFIG_URL, server->url());
     QCOMPARE(signinstate::API_KEY, "anon");

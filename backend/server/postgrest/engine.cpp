@@ -2,6 +2,7 @@
 #include "afterprefix.h"
 #include "planerror.h"
 #include "plans.h"
+#include "preferences.h"
 
 namespace postgrest {
 
@@ -15,7 +16,7 @@ QueryNode requestTree(const Catalogue& catalogue, const Relation& relation,
     }
     QueryNode root = buildQueryTree(catalogue, relation, parseSelect(select ? select->value : ""));
     for (const auto& p : params) {
-        if (p.key != "select" && p.key != "on_conflict") {
+        if (p.key != "select" && p.key != "on_conflict" && p.key != "columns") {
             applyParameter(root, p.key, p.value);
         }
     }
@@ -25,8 +26,14 @@ QueryNode requestTree(const Catalogue& catalogue, const Relation& relation,
 std::variant<Plan, Error> plan(const Catalogue& catalogue, const Request& request) {
     try {
         const auto params = decodeQuery(request.rawQuery);
+        if (!readAccept(request.accept)) {
+            throw PlanError({406, "PGRST107",
+                             "None of these media types are available: " + request.accept, "", ""});
+        }
+        // HEAD is answered as GET without the body.
+        const bool read = request.method == "GET" || request.method == "HEAD";
         if (const auto function = afterPrefix(request.path, "rpc/")) {
-            if (request.method != "GET" && request.method != "POST") {
+            if (!read && request.method != "POST") {
                 throw PlanError({405, "PGRST101",
                                  "Cannot use the " + request.method + " method on RPC", "", ""});
             }
@@ -39,7 +46,7 @@ std::variant<Plan, Error> plan(const Catalogue& catalogue, const Request& reques
                  "Could not find the table 'public." + request.path + "' in the schema cache", "",
                  ""});
         }
-        if (request.method == "GET") {
+        if (read) {
             return readPlan(catalogue, *relation, request, params);
         }
         if (request.method == "POST") {

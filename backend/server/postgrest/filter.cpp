@@ -1,20 +1,38 @@
 #include "filter.h"
 #include "planerror.h"
 #include "selectlist.h"
-#include <map>
 
 namespace postgrest {
 
 namespace {
 
-const std::map<std::string, Operator>& operators() {
-    static const std::map<std::string, Operator> table{
-        {"eq", Operator::Eq},      {"gt", Operator::Gt},       {"gte", Operator::Gte},
-        {"lt", Operator::Lt},      {"lte", Operator::Lte},     {"is", Operator::Is},
-        {"in", Operator::In},      {"ilike", Operator::Ilike}, {"fts", Operator::Fts},
-        {"plfts", Operator::Plfts}};
-    return table;
-}
+const FilterOperator kOperators[] = {
+    {"eq", OperatorKind::Quantifiable, "="},
+    {"gt", OperatorKind::Quantifiable, ">"},
+    {"gte", OperatorKind::Quantifiable, ">="},
+    {"lt", OperatorKind::Quantifiable, "<"},
+    {"lte", OperatorKind::Quantifiable, "<="},
+    {"neq", OperatorKind::Simple, "<>"},
+    {"like", OperatorKind::Pattern, "LIKE"},
+    {"ilike", OperatorKind::Pattern, "ILIKE"},
+    {"match", OperatorKind::Quantifiable, "~"},
+    {"imatch", OperatorKind::Quantifiable, "~*"},
+    {"cs", OperatorKind::Simple, "@>"},
+    {"cd", OperatorKind::Simple, "<@"},
+    {"ov", OperatorKind::Simple, "&&"},
+    {"sl", OperatorKind::Simple, "<<"},
+    {"sr", OperatorKind::Simple, ">>"},
+    {"nxr", OperatorKind::Simple, "&<"},
+    {"nxl", OperatorKind::Simple, "&>"},
+    {"adj", OperatorKind::Simple, "-|-"},
+    {"in", OperatorKind::In, "IN"},
+    {"is", OperatorKind::Is, "IS"},
+    {"isdistinct", OperatorKind::IsDistinct, "IS DISTINCT FROM"},
+    {"fts", OperatorKind::TextSearch, "to_tsquery"},
+    {"plfts", OperatorKind::TextSearch, "plainto_tsquery"},
+    {"phfts", OperatorKind::TextSearch, "phraseto_tsquery"},
+    {"wfts", OperatorKind::TextSearch, "websearch_to_tsquery"},
+};
 
 std::string lowered(std::string text) {
     for (auto& c : text) {
@@ -40,36 +58,37 @@ public:
             c.negated = true;
             name = word();
         }
-        auto op = operators().find(name);
-        if (op == operators().end()) {
+        c.op = findOperator(name);
+        if (!c.op) {
             fail("unknown operator");
         }
-        c.op = op->second;
+        const OperatorKind kind = c.op->kind;
         if (peek('(')) {
             ++pos_;
             const std::string modifier = word();
             expect(')');
-            if (c.op == Operator::Fts || c.op == Operator::Plfts) {
+            if (kind == OperatorKind::TextSearch) {
                 c.language = modifier;
-            } else if (c.op == Operator::Ilike && modifier == "any") {
-                c.anyOf = true;
+            } else if ((kind == OperatorKind::Quantifiable || kind == OperatorKind::Pattern) &&
+                       (modifier == "any" || modifier == "all")) {
+                c.quantifier = modifier == "any" ? Quantifier::Any : Quantifier::All;
             } else {
                 fail("unexpected modifier");
             }
         }
         expect('.');
-        if (c.op == Operator::In) {
+        if (kind == OperatorKind::In) {
             c.values = list('(', ')');
-        } else if (c.anyOf) {
-            c.values = list('{', '}');
-        } else if (c.op == Operator::Is) {
+        } else if (c.quantifier != Quantifier::None) {
+            c.value = braced();
+        } else if (kind == OperatorKind::Is) {
             c.value = lowered(word());
             if (c.value != "null" && c.value != "true" && c.value != "false" &&
                 c.value != "unknown") {
                 fail("expecting null, true, false or unknown");
             }
         } else if (inTree) {
-            c.value = peek('"') ? quoted() : until(",)");
+            c.value = peek('"') ? quoted() : peek('{') ? braced() : until(",)");
         } else {
             c.value = text_.substr(pos_);
             pos_ = text_.size();
@@ -133,6 +152,31 @@ private:
         return values;
     }
 
+    // An array literal "{...}" kept whole for the database to read; commas and braces inside
+    // double quotes do not end it.
+    std::string braced() {
+        const std::size_t start = pos_;
+        expect('{');
+        int depth = 1;
+        while (pos_ < text_.size() && depth > 0) {
+            const char c = text_[pos_++];
+            if (c == '"') {
+                while (pos_ < text_.size() && text_[pos_] != '"') {
+                    pos_ += text_[pos_] == '\\' ? 2 : 1;
+                }
+                expect('"');
+            } else if (c == '{') {
+                ++depth;
+            } else if (c == '}') {
+                --depth;
+            }
+        }
+        if (depth > 0) {
+            fail("expecting \"}\"");
+        }
+        return text_.substr(start, pos_ - start);
+    }
+
     std::string quoted() {
         expect('"');
         std::string value;
@@ -191,6 +235,15 @@ private:
 };
 
 } // namespace
+
+const FilterOperator* findOperator(const std::string& name) {
+    for (const auto& op : kOperators) {
+        if (name == op.name) {
+            return &op;
+        }
+    }
+    return nullptr;
+}
 
 Condition parseFilter(const std::string& field, const std::string& expression) {
     FilterParser parser("filter", expression);

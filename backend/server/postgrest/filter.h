@@ -4,17 +4,37 @@
 
 namespace postgrest {
 
-enum class Operator { Eq, Gt, Gte, Lt, Lte, Is, In, Ilike, Fts, Plfts };
+// How an operator's value is read and turned into SQL.
+enum class OperatorKind {
+    Simple,       // col <op> value
+    Quantifiable, // col <op> value, or col <op> ANY/ALL ({...}) with (any)/(all)
+    Pattern,      // like/ilike: quantifiable, '*' in the value stands for '%'
+    In,           // col IN (list)
+    Is,           // col IS null/true/false/unknown
+    IsDistinct,   // col IS DISTINCT FROM value
+    TextSearch,   // col @@ <function>([language,] value)
+};
+
+// One row of the query string's operator table: "eq", "cs", "wfts", ...
+struct FilterOperator {
+    const char* name;
+    OperatorKind kind;
+    const char* sql; // the SQL operator, or the text-search function
+};
+
+const FilterOperator* findOperator(const std::string& name);
+
+enum class Quantifier { None, Any, All };
 
 // field [not.]operator[(modifier)].value
 struct Condition {
     std::string field;
     bool negated = false;
-    Operator op = Operator::Eq;
-    std::string value;               // single value; for Is: null, true, false or unknown
-    std::vector<std::string> values; // the list of in.(...) or the patterns of ilike(any).{...}
-    bool anyOf = false;              // ilike(any)
-    std::string language;            // fts(language), plfts(language)
+    const FilterOperator* op = nullptr;
+    Quantifier quantifier = Quantifier::None; // (any)/(all): value is an array literal {...}
+    std::string value;                        // for Is: null, true, false or unknown
+    std::vector<std::string> values;          // the list of in.(...)
+    std::string language;                     // fts(language) and its kin
 };
 
 // A filter, or an and/or of sub-predicates, possibly negated.

@@ -1,4 +1,5 @@
 #include "plans.h"
+#include "preferences.h"
 #include "readsql.h"
 #include <algorithm>
 
@@ -32,8 +33,12 @@ Plan readPlan(const Catalogue& catalogue, const Relation& relation, const Reques
         applyRange(root, *range);
     }
     plan.firstRow = root.offset.value_or(0);
+    plan.rowCount = true;
+    plan.count = readPreferences(request.prefer).count;
+    plan.singleObject = readAccept(request.accept) == MediaType::SingleObject;
     SqlWriter w;
-    plan.statements.push_back(w.statement(jsonArraySql(root, tableName(relation), true, w, true)));
+    plan.statements.push_back(
+        w.statement(jsonArraySql(root, tableName(relation), true, w, true, plan.count)));
     return plan;
 }
 

@@ -1,6 +1,7 @@
 #include "jsonbody.h"
 #include "planerror.h"
 #include "plans.h"
+#include "preferences.h"
 #include "sqlwriter.h"
 #include <map>
 #include <nlohmann/json.hpp>
@@ -47,7 +48,7 @@ bool accepts(const Function& function, const Arguments& arguments) {
 Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request& request,
              const std::vector<QueryParam>& params) {
     Arguments arguments;
-    if (request.method == "GET") {
+    if (request.method != "POST") {
         for (const auto& p : params) {
             arguments.emplace(p.key, p.value);
         }
@@ -88,10 +89,13 @@ Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request&
     }
     call += ")";
     Plan plan;
+    plan.singleObject = readAccept(request.accept) == MediaType::SingleObject;
     if (function->returnsSet) {
         const std::string row = w.alias();
+        plan.rowCount = true;
         plan.statements.push_back(w.statement("SELECT coalesce(json_agg(" + row +
-                                              "), '[]'::json)::text FROM " + call + " " + row));
+                                              "), '[]'::json)::text, count(*) FROM " + call + " " +
+                                              row));
     } else {
         plan.statements.push_back(w.statement("SELECT to_json(" + call + ")::text"));
     }

@@ -1,6 +1,7 @@
 #include "jsonbody.h"
 #include "planerror.h"
 #include "plans.h"
+#include "preferences.h"
 #include "readsql.h"
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -15,15 +16,11 @@ using Json = nlohmann::ordered_json;
     throw PlanError({400, "PGRST102", message, "", ""});
 }
 
-bool prefers(const std::string& prefer, const std::string& wanted) {
-    for (std::string token : split(prefer, ',')) {
-        token.erase(0, token.find_first_not_of(' '));
-        token.erase(token.find_last_not_of(' ') + 1);
-        if (token == wanted) {
-            return true;
-        }
-    }
-    return false;
+[[noreturn]] void throwUnknownBodyColumn(const Relation& relation, const std::string& column) {
+    throw PlanError({400, "PGRST204",
+                     "Could not find the '" + column + "' column of '" + relation.name +
+                         "' in the schema cache",
+                     "", ""});
 }
 
 // The members of a body object, each checked against the table's columns.
@@ -31,10 +28,7 @@ std::vector<std::string> bodyColumns(const Relation& relation, const Json& objec
     std::vector<std::string> columns;
     for (const auto& [key, value] : object.items()) {
         if (!relation.hasColumn(key)) {
-            throw PlanError({400, "PGRST204",
-                             "Could not find the '" + key + "' column of '" + relation.name +
-                                 "' in the schema cache",
-                             "", ""});
+            throwUnknownBodyColumn(relation, key);
         }
         columns.push_back(key);
     }
@@ -72,19 +66,58 @@ void refusePaging(const QueryNode& root) {
     }
 }
 
-// The statement that answers a write: its rows as JSON (shaped by select=) or nothing.
+// The statement that answers a write: its rows as JSON (shaped by select=) or nothing, and how
+// many rows it changed.
 Statement finish(const std::string& mutation, const std::string& target, const QueryNode& root,
                  bool representation, SqlWriter& w) {
-    if (!representation) {
-        return w.statement(mutation);
-    }
     const std::string changed = w.alias();
+    if (!representation) {
+        return w.statement("WITH " + changed + " AS (" + mutation +
+                           " RETURNING 1) SELECT NULL::text, count(*) FROM " + changed);
+    }
     return w.statement("WITH " + changed + " AS (" + mutation + " RETURNING " + target + ".*) " +
-                       jsonArraySql(root, changed, false, w));
+                       jsonArraySql(root, changed, false, w, true));
 }
 
 Statement emptyReply(bool representation) {
-    return {representation ? "SELECT '[]'::text" : "SELECT NULL::text", {}};
+    return {representation ? "SELECT '[]'::text, 0" : "SELECT NULL::text, 0", {}};
+}
+
+// The plan's reply settings that every write shares.
+Plan writePlan(const Request& request, const Preferences& preferences, int status) {
+    Plan plan;
+    plan.successStatus = status;
+    plan.rowCount = true;
+    plan.count = preferences.count;
+    plan.singleObject = readAccept(request.accept) == MediaType::SingleObject;
+    return plan;
+}
+
+// columns=a,b or columns="a","b": the members of the body that are written, all others ignored.
+std::optional<std::vector<std::string>> requestedColumns(const Relation& relation,
+                                                         const std::vector<QueryParam>& params) {
+    for (const auto& p : params) {
+        if (p.key != "columns") {
+            continue;
+        }
+        std::vector<std::string> columns;
+        std::size_t position = 0;
+        for (std::string name : split(p.value, ',')) {
+            if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+                name = name.substr(1, name.size() - 2);
+            }
+            if (name.empty()) {
+                throwParseError("columns", p.value, position, "expecting a column name");
+            }
+            if (!relation.hasColumn(name)) {
+                throwUnknownBodyColumn(relation, name);
+            }
+            position += name.size() + 1;
+            columns.push_back(name);
+        }
+        return columns;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -97,10 +130,15 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
     }
     // The body goes to PostgreSQL as sent, so numbers keep every digit.
     const Json rows = body.is_object() ? Json::array({body}) : body;
-    std::vector<std::string> columns;
+    const auto requested = requestedColumns(relation, params);
+    std::vector<std::string> columns = requested.value_or(std::vector<std::string>());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i].is_object()) {
             throwInvalidBody("Empty or invalid json");
+        }
+        if (requested) {
+            // The named columns are written from every object, null where one lacks them.
+            continue;
         }
         auto keys = bodyColumns(relation, rows[i]);
         std::sort(keys.begin(), keys.end());
@@ -113,9 +151,9 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
     QueryNode root = requestTree(catalogue, relation, params);
     refusePaging(root);
     root.filters.clear();
-    const bool representation = prefers(request.prefer, "return=representation");
-    Plan plan;
-    plan.successStatus = 201;
+    const Preferences preferences = readPreferences(request.prefer);
+    const bool representation = preferences.representation;
+    Plan plan = writePlan(request, preferences, 201);
     if (rows.empty()) {
         plan.statements.push_back(emptyReply(representation));
         return plan;
@@ -133,10 +171,14 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
         sql +=
             " (" + columnList(columns, "") + ") SELECT " + columnList(columns, source + ".") + from;
     }
-    if (prefers(request.prefer, "resolution=merge-duplicates") && !columns.empty()) {
+    if (preferences.resolution != Preferences::Resolution::None) {
         const auto conflict = conflictColumns(relation, params);
-        if (!conflict.empty()) {
-            sql += " ON CONFLICT (" + columnList(conflict, "") + ") DO UPDATE SET ";
+        const std::string on =
+            " ON CONFLICT" + (conflict.empty() ? "" : " (" + columnList(conflict, "") + ")");
+        if (preferences.resolution == Preferences::Resolution::IgnoreDuplicates) {
+            sql += on + " DO NOTHING";
+        } else if (!conflict.empty() && !columns.empty()) {
+            sql += on + " DO UPDATE SET ";
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 sql += (i ? ", " : "") + quoteIdent(columns[i]) + " = EXCLUDED." +
                        quoteIdent(columns[i]);
@@ -153,12 +195,12 @@ Plan updatePlan(const Catalogue& catalogue, const Relation& relation, const Requ
     if (!body.is_object()) {
         throwInvalidBody("Empty or invalid json");
     }
-    const auto columns = bodyColumns(relation, body);
+    const auto columns = requestedColumns(relation, params).value_or(bodyColumns(relation, body));
     QueryNode root = requestTree(catalogue, relation, params);
     refusePaging(root);
-    const bool representation = prefers(request.prefer, "return=representation");
-    Plan plan;
-    plan.successStatus = representation ? 200 : 204;
+    const Preferences preferences = readPreferences(request.prefer);
+    const bool representation = preferences.representation;
+    Plan plan = writePlan(request, preferences, representation ? 200 : 204);
     if (columns.empty()) {
         plan.statements.push_back(emptyReply(representation));
         return plan;
@@ -185,9 +227,9 @@ Plan deletePlan(const Catalogue& catalogue, const Relation& relation, const Requ
                 const std::vector<QueryParam>& params) {
     QueryNode root = requestTree(catalogue, relation, params);
     refusePaging(root);
-    const bool representation = prefers(request.prefer, "return=representation");
-    Plan plan;
-    plan.successStatus = representation ? 200 : 204;
+    const Preferences preferences = readPreferences(request.prefer);
+    const bool representation = preferences.representation;
+    Plan plan = writePlan(request, preferences, representation ? 200 : 204);
     SqlWriter w;
     const std::string target = w.alias();
     std::string sql = "DELETE FROM " + tableName(relation) + " AS " + target;

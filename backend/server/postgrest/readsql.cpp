@@ -31,52 +31,45 @@ std::string likePattern(std::string pattern) {
     return pattern;
 }
 
-std::string valueList(const std::vector<std::string>& values, const std::string& cast,
-                      SqlWriter& w) {
+std::string valueList(const std::vector<std::string>& values, SqlWriter& w) {
     std::string sql;
     for (const auto& v : values) {
-        sql += (sql.empty() ? "" : ", ") + w.bind(v) + cast;
+        sql += (sql.empty() ? "" : ", ") + w.bind(v);
     }
     return sql;
 }
 
 std::string comparison(const Condition& c, const std::string& col, SqlWriter& w) {
-    switch (c.op) {
-    case Operator::Eq:
-        return col + " = " + w.bind(c.value);
-    case Operator::Gt:
-        return col + " > " + w.bind(c.value);
-    case Operator::Gte:
-        return col + " >= " + w.bind(c.value);
-    case Operator::Lt:
-        return col + " < " + w.bind(c.value);
-    case Operator::Lte:
-        return col + " <= " + w.bind(c.value);
-    case Operator::Is:
+    const FilterOperator& op = *c.op;
+    const std::string sqlOp = op.sql;
+    switch (op.kind) {
+    case OperatorKind::Simple:
+    case OperatorKind::IsDistinct:
+        return col + " " + sqlOp + " " + w.bind(c.value);
+    case OperatorKind::Quantifiable:
+    case OperatorKind::Pattern: {
+        const bool pattern = op.kind == OperatorKind::Pattern;
+        const std::string value = pattern ? likePattern(c.value) : c.value;
+        if (c.quantifier == Quantifier::None) {
+            return col + " " + sqlOp + " " + w.bind(value);
+        }
+        // The array literal goes to the database whole; it reads its quotes and escapes.
+        // Patterns and regular expressions are text whatever the column holds.
+        const bool textual = pattern || sqlOp == "~" || sqlOp == "~*";
+        return col + " " + sqlOp + (c.quantifier == Quantifier::Any ? " ANY (" : " ALL (") +
+               w.bind(value) + (textual ? "::text[])" : ")");
+    }
+    case OperatorKind::Is:
         return col + (c.value == "null"    ? " IS NULL"
                       : c.value == "true"  ? " IS TRUE"
                       : c.value == "false" ? " IS FALSE"
                                            : " IS UNKNOWN");
-    case Operator::In:
-        return c.values.empty() ? "false" : col + " IN (" + valueList(c.values, "", w) + ")";
-    case Operator::Ilike:
-        if (!c.anyOf) {
-            return col + " ILIKE " + w.bind(likePattern(c.value));
-        }
-        {
-            std::vector<std::string> patterns;
-            for (const auto& v : c.values) {
-                patterns.push_back(likePattern(v));
-            }
-            return patterns.empty()
-                       ? "false"
-                       : col + " ILIKE ANY (ARRAY[" + valueList(patterns, "::text", w) + "])";
-        }
-    case Operator::Fts:
-    case Operator::Plfts:
-        // plfts takes plain words: the database makes the query of them, so no text is
-        // malformed.
-        return col + (c.op == Operator::Fts ? " @@ to_tsquery(" : " @@ plainto_tsquery(") +
+    case OperatorKind::In:
+        return c.values.empty() ? "false" : col + " IN (" + valueList(c.values, w) + ")";
+    case OperatorKind::TextSearch:
+        // Only to_tsquery reads operators in the text; the others take words as typed, so no
+        // text is malformed for them.
+        return col + " @@ " + sqlOp + "(" +
                (c.language.empty() ? "" : w.bind(c.language) + "::regconfig, ") + w.bind(c.value) +
                "::text)";
     }
@@ -93,7 +86,7 @@ std::string existsSql(const QueryNode& child, const std::string& parentAlias, Sq
 std::string conditionSql(const Condition& c, const QueryNode& node, const std::string& alias,
                          SqlWriter& w) {
     // "rel=is.null" tests whether the embedded resource, after its own filters, has no row.
-    if (c.op == Operator::Is && c.value == "null") {
+    if (c.op->kind == OperatorKind::Is && c.value == "null") {
         if (const QueryNode* child = node.embed(c.field)) {
             return (c.negated ? "" : "NOT ") + existsSql(*child, alias, w);
         }
@@ -193,16 +186,23 @@ std::string whereSql(const QueryNode& node, const std::string& alias, SqlWriter&
 }
 
 std::string jsonArraySql(const QueryNode& node, const std::string& source, bool withClauses,
-                         SqlWriter& w, bool withCount) {
+                         SqlWriter& w, bool withCount, bool withTotal) {
     const std::string a = w.alias();
     std::string rows = "SELECT " + projectionSql(node, a, w) + " FROM " + source + " " + a;
     if (withClauses) {
         const std::string where = whereSql(node, a, w);
         rows += (where.empty() ? "" : " WHERE " + where) + orderSql(node, a) + pagingSql(node, w);
     }
+    std::string total;
+    if (withTotal) {
+        const std::string t = w.alias();
+        const std::string where = withClauses ? whereSql(node, t, w) : "";
+        total = ", (SELECT count(*) FROM " + source + " " + t +
+                (where.empty() ? "" : " WHERE " + where) + ")";
+    }
     const std::string row = w.alias();
     return "SELECT coalesce(json_agg(" + row + "), '[]'::json)::text" +
-           (withCount ? ", count(*)" : "") + " FROM (" + rows + ") " + row;
+           (withCount ? ", count(*)" : "") + total + " FROM (" + rows + ") " + row;
 }
 
 } // namespace postgrest

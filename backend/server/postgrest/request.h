@@ -13,6 +13,7 @@ struct Request {
     std::string rawQuery;  // the undecoded query string after '?', exactly as received
     std::string body;      // request body (JSON text) or empty
     std::string prefer;    // "Prefer" header or empty
+    std::string accept;    // "Accept" header or empty
     std::string range;     // "Range" header or empty
     std::string rangeUnit; // "Range-Unit" header or empty
 };
@@ -25,9 +26,16 @@ struct Plan {
     // column holding the reply body (no row or NULL for an empty body).
     std::vector<Statement> statements;
     int successStatus = 200; // 200, 201 or 204
-    // Reads: the offset of the first row answered; the last statement then also returns the
-    // number of rows as a second column, and the reply names the range it holds.
+    // The last statement also returns the number of rows read or written as a second column.
+    bool rowCount = false;
+    // Reads: the offset of the first row answered; the reply names the range it holds.
     std::optional<long long> firstRow;
+    // Prefer count: a read's last statement returns the total number of rows matching as a
+    // third column; a write names the rows it changed.
+    bool count = false;
+    // The reply is the one row as an object; any other number of rows is refused (and a write
+    // undone).
+    bool singleObject = false;
 };
 
 // A request refused before any SQL runs.

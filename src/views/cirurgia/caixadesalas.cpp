@@ -1,5 +1,6 @@
 #include "views/cirurgia/caixadesalas.h"
 
+#include "views/cirurgia/cirurgia.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 
 #include <QComboBox>

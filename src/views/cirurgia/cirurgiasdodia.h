@@ -1,14 +1,13 @@
 #pragma once
 
+#include "views/cirurgia/cirurgia.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
 #include <QString>
 
 class TMemoryTable;
-
-// The surgical rooms, in the order of the room boxes (after their empty item, all rooms).
-inline constexpr const char* SalasCirurgicas[] = {"Sala 1", "Sala 2", "ARCO"};
 
 // The room filter of the surgeries' query: empty for all rooms, else "&sala=eq." and the room
 // with its blanks as "%20" ("&sala=eq.Sala%201").

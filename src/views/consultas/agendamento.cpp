@@ -1,6 +1,5 @@
 #include "views/consultas/agendamento.h"
 
-#include "core/datadotexto.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
@@ -36,46 +35,33 @@ std::optional<qint64> idOuNulo(qint64 id) {
 } // namespace
 
 void CarregarAgendamento(TAgendamento& a, const QJsonObject& row) {
-    const auto texto = [&row](const char* membro, QString& campo) {
-        if (JsonHas(row, membro))
-            campo = JsonText(row, membro);
-    };
-    const auto inteiro = [&row](const char* membro, qint64& campo) {
-        if (JsonHas(row, membro))
-            campo = JsonInt(row, membro);
-    };
-    const auto data = [&row](const char* membro, QDate& campo) {
-        if (JsonHas(row, membro))
-            campo = DataDoTexto(JsonText(row, membro));
-    };
-    inteiro("id", a.id);
-    inteiro("paciente_id", a.paciente_id);
-    texto("paciente_nome", a.paciente_nome);
-    texto("telefone", a.telefone);
-    data("date", a.date);
-    if (JsonHas(row, "horario"))
-        a.horario = QTime::fromString(JsonText(row, "horario"), "HH:mm:ss");
-    inteiro("agenda_id", a.agenda_id);
-    texto("agendas.profissional_nome", a.agenda_profissional_nome);
-    texto("user_id", a.user_id);
-    inteiro("agendamento_tipo", a.agendamento_tipo);
-    texto("situacao_atendimento", a.situacao_atendimento);
-    inteiro("plano_saude_tabela_id", a.plano_saude_tabela_id);
-    texto("hpp", a.hpp);
-    texto("profissao", a.profissao);
-    if (JsonHas(row, "mais_informacoes"))
-        a.mais_informacoes = nomearControles(JsonText(row, "mais_informacoes"));
-    texto("tiss_senha", a.tiss_senha);
-    data("tiss_validade_da_senha", a.tiss_validade_da_senha);
-    texto("tiss_numero_da_carteira", a.tiss_numero_da_carteira);
-    data("tiss_validade_da_carteira", a.tiss_validade_da_carteira);
-    if (JsonHas(row, "tiss_atendimento_rn"))
-        a.tiss_atendimento_rn = JsonBool(row, "tiss_atendimento_rn");
-    texto("tiss_indicacao_de_acidente", a.tiss_indicacao_de_acidente);
-    texto("tiss_numero_da_guia_principal", a.tiss_numero_da_guia_principal);
-    texto("tiss_tipo_de_atendimento", a.tiss_tipo_de_atendimento);
-    texto("tiss_tipo_de_consulta", a.tiss_tipo_de_consulta);
-    texto("tiss_motivo_de_encerramento", a.tiss_motivo_de_encerramento);
+    const JsonRowReader ler(row);
+    ler("id", a.id);
+    ler("paciente_id", a.paciente_id);
+    ler("paciente_nome", a.paciente_nome);
+    ler("telefone", a.telefone);
+    ler("date", a.date);
+    ler("horario", a.horario);
+    ler("agenda_id", a.agenda_id);
+    ler("agendas.profissional_nome", a.agenda_profissional_nome);
+    ler("user_id", a.user_id);
+    ler("agendamento_tipo", a.agendamento_tipo);
+    ler("situacao_atendimento", a.situacao_atendimento);
+    ler("plano_saude_tabela_id", a.plano_saude_tabela_id);
+    ler("hpp", a.hpp);
+    ler("profissao", a.profissao);
+    if (ler("mais_informacoes", a.mais_informacoes))
+        a.mais_informacoes = nomearControles(a.mais_informacoes);
+    ler("tiss_senha", a.tiss_senha);
+    ler("tiss_validade_da_senha", a.tiss_validade_da_senha);
+    ler("tiss_numero_da_carteira", a.tiss_numero_da_carteira);
+    ler("tiss_validade_da_carteira", a.tiss_validade_da_carteira);
+    ler("tiss_atendimento_rn", a.tiss_atendimento_rn);
+    ler("tiss_indicacao_de_acidente", a.tiss_indicacao_de_acidente);
+    ler("tiss_numero_da_guia_principal", a.tiss_numero_da_guia_principal);
+    ler("tiss_tipo_de_atendimento", a.tiss_tipo_de_atendimento);
+    ler("tiss_tipo_de_consulta", a.tiss_tipo_de_consulta);
+    ler("tiss_motivo_de_encerramento", a.tiss_motivo_de_encerramento);
 }
 
 QByteArray CorpoDoAgendamento(const TAgendamento& a) {

@@ -8,10 +8,9 @@
 #include "core/mascara.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/autorizacoes/autorizacoes.h"
 
-#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -23,25 +22,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-// "Receber" and "Guia SADT" in bold white on green.
-QVariant celulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(QColor(0x2e, 0x7d, 0x32));
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
 
 // Entering or leaving a box by the user's move inside the window; a message box taking the
 // focus for a while is neither.
@@ -127,40 +111,15 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
                                        gridProcedimentosCellClick();
                                    }).setWidth(40)});
 
-    mProcedimentosAutorizados = new TMemoryTable({{"id", TFieldType::Integer},
-                                                  {"plano_de_saude_tabela_id", TFieldType::Integer},
-                                                  {"plano_de_saude_nome", TFieldType::Text},
-                                                  {"codigo_tuss", TFieldType::Text},
-                                                  {"descricao", TFieldType::Text},
-                                                  {"fator", TFieldType::Float},
-                                                  {"quantidade", TFieldType::Integer},
-                                                  {"quantidade_autorizada", TFieldType::Integer},
-                                                  {"valor", TFieldType::Float},
-                                                  {"tipo_procedimento", TFieldType::Text},
-                                                  {"faturar_guia", TFieldType::Boolean},
-                                                  {"guia_numero", TFieldType::Text},
-                                                  {"financeiro_situacao", TFieldType::Text},
-                                                  {"conferido", TFieldType::Text},
-                                                  {"faturado", TFieldType::Text},
-                                                  {"receber", TFieldType::Text},
-                                                  {"salvar", TFieldType::Text},
-                                                  {"apagar", TFieldType::Text}},
-                                                 this);
+    mProcedimentosAutorizados = NovaTabelaDeAutorizacoes(this);
     mProcedimentosAutorizados->setObjectName("mProcedimentosAutorizados");
     // "Receber"/"Guia SADT" and "Salvar" belong to billing: no action here.
-    gridAutorizacoes = NovaGrade(
-        painel, "gridAutorizacoes", mProcedimentosAutorizados,
-        {TGridColumn::data("codigo_tuss", "Código TUSS").setWidth(100),
-         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
-         TGridColumn::data("descricao", "Procedimento").setWidth(240),
-         TGridColumn::data("quantidade", "Q Solic").setWidth(60),
-         TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(60),
-         TGridColumn::data("valor", "Valor unitário").setWidth(100),
-         TGridColumn::action("receber", "", {}).setWidth(90).setRoleData(celulaVerde),
-         TGridColumn::action("salvar", "", {}).setWidth(60),
-         TGridColumn::action("apagar", "", [this] {
-             Apagar_ProcedimentosAutorizados(mProcedimentosAutorizados->field("id").asInteger());
-         }).setWidth(60)});
+    TAcoesDasAutorizacoes acoes;
+    acoes.apagar = [this] {
+        Apagar_ProcedimentosAutorizados(mProcedimentosAutorizados->field("id").asInteger());
+    };
+    gridAutorizacoes = NovaGrade(painel, "gridAutorizacoes", mProcedimentosAutorizados,
+                                 ColunasDasAutorizacoes(acoes));
     grades->addWidget(gridProcedimentos, 1);
     grades->addWidget(gridAutorizacoes, 3);
     layout->addLayout(grades, 1);
@@ -250,53 +209,27 @@ void TfrmMarcarConsulta::gridProcedimentosCellClick() {
 }
 
 void TfrmMarcarConsulta::Inserir_ProcedimentoAutorizado() {
-    const TMemoryTable& p = *dm::DM->mProcedimentos;
-    const qint64 quantidade = p.field("quantidade").asInteger();
-    // Numbers with a point whatever the computer's language: the writer never reads the locale.
-    const QByteArray corpo =
-        JsonObjectWriter()
-            .integer("agendamento_id", agendamento.id)
-            .text("plano_de_saude_nome", dm::DM->mPlanosDeSaude->field("PlanoETabela").asString())
-            .integer("plano_de_saude_tabela_id", p.field("plano_de_saude_tabela_id").asInteger())
-            .text("descricao", p.field("descricao").asString())
-            .amount("fator", p.field("fator").asFloat())
-            .integer("quantidade", quantidade)
-            .integer("quantidade_autorizada", quantidade)
-            .amountCents("valor", p.field("valor").asCents())
-            .text("tipo_procedimento", p.field("tipo_procedimento").asString())
-            .text("codigo_tuss", p.field("codigo_tuss").asString())
-            .text("faturar_guia", p.field("faturar_guia").asBoolean() ? "true" : "false")
-            .toJson();
-    const RestResponse r = RestPost("agendamentos_autorizacoes", corpo, true);
+    TNovaAutorizacao nova =
+        AutorizacaoDoProcedimento(*dm::DM->mPlanosDeSaude, *dm::DM->mProcedimentos);
+    nova.donoId = agendamento.id;
+    nova.quantidadeAutorizada = nova.quantidade;
+    const RestResponse r = InserirAutorizacao(AutorizacoesDoAgendamento, nova);
     GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
 }
 
 void TfrmMarcarConsulta::Get_AgendamentosAutorizacoes() {
-    const RestResponse r = RestGet("agendamentos_autorizacoes?agendamento_id=eq." +
-                                   QString::number(agendamento.id) + "&select=*");
+    const RestResponse r = GetAutorizacoes(AutorizacoesDoAgendamento, agendamento.id);
     if (r.status == 200)
         Carregar_AgendamentosAutorizacoes_Record(r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body));
 }
 
 void TfrmMarcarConsulta::Carregar_AgendamentosAutorizacoes_Record(const QByteArray& body) {
-    {
-        // The grid is reset once, by the load.
-        const QSignalBlocker semTela(mProcedimentosAutorizados);
-        mProcedimentosAutorizados->emptyTable();
-    }
-    mProcedimentosAutorizados->appendJson(body, [this](const QJsonObject&) {
-        TMemoryTable& t = *mProcedimentosAutorizados;
-        t.field("receber").setValue(t.field("faturar_guia").asBoolean() ? "Guia SADT" : "Receber");
-        t.field("salvar").setValue("Salvar");
-        t.field("apagar").setValue("Apagar");
-    });
-    mProcedimentosAutorizados->first();
+    CarregarAutorizacoes(*mProcedimentosAutorizados, body, AutorizacoesDoAgendamento);
 }
 
 void TfrmMarcarConsulta::Apagar_ProcedimentosAutorizados(qint64 id) {
-    const RestResponse r =
-        RestDelete("agendamentos_autorizacoes?id=eq." + QString::number(id), true);
+    const RestResponse r = ApagarAutorizacao(AutorizacoesDoAgendamento, id);
     if (r.status == 200 && mProcedimentosAutorizados->locate("id", id))
         mProcedimentosAutorizados->deleteRow();
     GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Agendamento - Autorização");

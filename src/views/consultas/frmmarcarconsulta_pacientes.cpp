@@ -5,48 +5,18 @@
 
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
-#include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/memorytable.h"
 #include "views/pacientes/cadastropaciente.h"
+#include "views/pacientes/listadepacientes.h"
 #include "views/pacientes/pacientecontroller.h"
 
-#include <QBrush>
-#include <QFont>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-const QColor Verde(0x2e, 0x7d, 0x32);
-
-// "Selecionar" in bold white on green.
-QVariant celulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(Verde);
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    default:
-        return {};
-    }
-}
-
-QVariant centrada(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-}
-
-} // namespace
 
 QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
     tabPesquisarPaciente = NovoPainel(this, "tabPesquisarPaciente");
@@ -66,26 +36,19 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
     procura->addWidget(btnNovoPaciente);
     layout->addLayout(procura);
 
-    mListaPacientes = new TMemoryTable({{"id", TFieldType::Integer},
-                                        {"id_paciente", TFieldType::Integer},
-                                        {"paciente_nome", TFieldType::Text, "nome"},
-                                        {"telefone_celular", TFieldType::Text},
-                                        {"selecionar", TFieldType::Text},
-                                        {"editar", TFieldType::Text}},
-                                       this);
+    mListaPacientes = NovaTabelaDePacientes(this);
     mListaPacientes->setObjectName("mListaPacientes");
-    gridListaPacientes = NovaGrade(
-        tabPesquisarPaciente, "gridListaPacientes", mListaPacientes,
-        {TGridColumn::data("id_paciente", "Prontuário").setWidth(100),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(520),
-         TGridColumn::data("telefone_celular", "Telefone").setWidth(160),
-         TGridColumn::action("selecionar", "", [this] { SelecionarPaciente(); })
-             .setWidth(110)
-             .setRoleData(celulaVerde),
-         TGridColumn::action("editar", "",
-                             [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); })
-             .setWidth(90)
-             .setRoleData(centrada)});
+    TColunasDePacientes colunas;
+    colunas.campoDoNumero = "id_paciente";
+    colunas.tituloDoNumero = "Prontuário";
+    colunas.larguraDoNumero = 100;
+    colunas.larguraDoNome = 520;
+    colunas.tituloDoTelefone = "Telefone";
+    colunas.larguraDoTelefone = 160;
+    colunas.selecionar = [this] { SelecionarPaciente(); };
+    colunas.editar = [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); };
+    gridListaPacientes = NovaGrade(tabPesquisarPaciente, "gridListaPacientes", mListaPacientes,
+                                   ColunasDePacientes(colunas));
     layout->addWidget(gridListaPacientes, 1);
 
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);
@@ -127,21 +90,12 @@ void TfrmMarcarConsulta::Get_ListaPacientes(const QString& lNome) {
 }
 
 void TfrmMarcarConsulta::Carregar_Pacientes_DataSet(const QByteArray& body) {
-    {
-        // The grid is reset once, by the load.
-        const QSignalBlocker semTela(mListaPacientes);
-        mListaPacientes->emptyTable();
-    }
-    mListaPacientes->appendJson(body, [this](const QJsonObject&) {
-        mListaPacientes->field("selecionar").setValue("Selecionar");
-        mListaPacientes->field("editar").setValue("Editar");
-    });
-    mListaPacientes->first();
+    CarregarPacientes(*mListaPacientes, body);
 }
 
 void TfrmMarcarConsulta::SelecionarPaciente() {
     agendamento.paciente_id = mListaPacientes->field("id").asInteger();
-    agendamento.paciente_nome = mListaPacientes->field("paciente_nome").asString();
+    agendamento.paciente_nome = mListaPacientes->field("nome").asString();
     agendamento.telefone = mListaPacientes->field("telefone_celular").asString();
     agendamento.situacao_atendimento = "Marcado";
     Exibir_Agendamento();

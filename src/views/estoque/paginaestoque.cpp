@@ -25,6 +25,7 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
     Button5->setObjectName("Button5");
 
     mProdutosVencidos = NovaTabelaProdutosVencidos(this);
+    mProdutosVencidos->setObjectName("mProdutosVencidos");
     gridProdutosVencidos = new QTableView(this);
     gridProdutosVencidos->setObjectName("gridProdutosVencidos");
     gridProdutosVencidos->setSelectionBehavior(QAbstractItemView::SelectRows);

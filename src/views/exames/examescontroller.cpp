@@ -184,7 +184,7 @@ std::optional<int> TExamesController::ApagarArquivo(const QString& storage_key,
         return std::nullopt;
     const TTransferencia transferencia(panel, "Apagando o arquivo...");
     try {
-        return StorageDelete(storage_key).status;
+        return StatusDoArmazenamento(StorageDelete(storage_key));
     } catch (const TransportError& erro) {
         throw TransportError("Erro ao tentar apagar o arquivo: " + QString::fromUtf8(erro.what()),
                              erro.detail());

@@ -15,11 +15,6 @@
 
 namespace {
 
-// A one-member body, written as the back end's other hand-built bodies are.
-QByteArray corpoDeUmTexto(const char* membro, const QString& valor) {
-    return "{\"" + QByteArray(membro) + "\" : " + JsonString(valor) + '}';
-}
-
 bool gravou(const RestResponse& r) {
     return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
 }
@@ -73,10 +68,10 @@ void TfrmAlterarNomePaciente::Button1Click() {
     }
     const bool paciente =
         gravou(RestPatch("pacientes?id=eq." + QString::number(m_renomeacao.pacienteId),
-                         corpoDeUmTexto("nome", nome)));
+                         JsonObjectWriter::Spaced().text("nome", nome).toJson()));
     const bool agendamento =
         gravou(RestPatch("agendamentos?id=eq." + QString::number(m_renomeacao.agendamentoId),
-                         corpoDeUmTexto("paciente_nome", nome)));
+                         JsonObjectWriter::Spaced().text("paciente_nome", nome).toJson()));
     if (paciente && agendamento) {
         Dialogs::Message("Nome alterado com sucesso.");
         accept();

@@ -5,47 +5,22 @@
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
-#include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/memorytable.h"
 #include "views/pacientes/codigofonetico.h"
+#include "views/pacientes/listadepacientes.h"
 #include "views/pacientes/pacientecontroller.h"
 
-#include <QBrush>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr qsizetype BytesMinimos = 3;
-
-// "Selecionar" centred in bold white on green.
-QVariant celulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(QColor(0x2e, 0x7d, 0x32));
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant centrada(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-}
 
 } // namespace
 
@@ -75,20 +50,17 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     procura->addWidget(Label1);
     layout->addLayout(procura);
 
-    mListaPacientes = new TMemoryTable({{"id", TFieldType::Integer},
-                                        {"nome", TFieldType::Text},
-                                        {"telefone_celular", TFieldType::Text},
-                                        {"selecionar", TFieldType::Text},
-                                        {"editar", TFieldType::Text}},
-                                       this);
+    mListaPacientes = NovaTabelaDePacientes(this);
     mListaPacientes->setObjectName("mListaPacientes");
+    TColunasDePacientes colunas;
+    colunas.campoDoNumero = "id";
+    colunas.tituloDoNumero = "Número do prontuário";
+    colunas.larguraDoNumero = 170;
+    colunas.larguraDoNome = 480;
+    colunas.tituloDoTelefone = "Telefone celular";
+    colunas.larguraDoTelefone = 170;
     dbgListaPacientes =
-        NovaGrade(this, "dbgListaPacientes", mListaPacientes,
-                  {TGridColumn::data("id", "Número do prontuário").setWidth(170),
-                   TGridColumn::data("nome", "Nome do paciente").setWidth(480),
-                   TGridColumn::data("telefone_celular", "Telefone celular").setWidth(170),
-                   TGridColumn::data("selecionar", "").setWidth(110).setRoleData(celulaVerde),
-                   TGridColumn::data("editar", "").setWidth(90).setRoleData(centrada)});
+        NovaGrade(this, "dbgListaPacientes", mListaPacientes, ColunasDePacientes(colunas));
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;
@@ -132,14 +104,5 @@ void TfrmProcurarPacientes::GetPacientes(const QString& nome) {
 }
 
 void TfrmProcurarPacientes::Carregar_Pacientes_DataSet(const QByteArray& json) {
-    {
-        // The grid is reset once, by the load.
-        const QSignalBlocker semTela(mListaPacientes);
-        mListaPacientes->emptyTable();
-    }
-    mListaPacientes->appendJson(json, [this](const QJsonObject&) {
-        mListaPacientes->field("selecionar").setValue("Selecionar");
-        mListaPacientes->field("editar").setValue("Editar");
-    });
-    mListaPacientes->first();
+    CarregarPacientes(*mListaPacientes, json);
 }

@@ -38,8 +38,8 @@ struct TPaciente {
 // field as it was.
 void CarregarPaciente(TPaciente& paciente, const QJsonObject& row);
 
-// The body of a save, written member by member as `"name" : "value"` joined by ",": the texts
-// cleaned by SanitizeString (the CPF and the civil status only escaped), `obs` from `obs`,
+// The body of a save, in the spaced form (`"name" : "value"` joined by ","): the texts trimmed
+// and escaped (the CPF and the civil status only escaped), `obs` from `obs`,
 // `data_nascimento` from `dataDeNascimento` or null when it is invalid.
 QByteArray CorpoDoPaciente(const TPaciente& paciente, const QDate& dataDeNascimento,
                            const QString& obs);

@@ -2,10 +2,10 @@
 
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
+#include "platform/datadotexto.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/exames/painelaviso.h"

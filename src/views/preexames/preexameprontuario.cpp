@@ -1,24 +1,12 @@
 #include "views/preexames/preexameprontuario.h"
 
-#include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
-TPreExamePaciente preexameprontuario::PreExamePaciente;
-TPreExameProntuario preexameprontuario::PreExameProntuario;
-
 namespace {
-
-void clear() {
-    preexameprontuario::PreExamePaciente = {};
-    preexameprontuario::PreExameProntuario = {};
-}
-
-const bool registered = runstate::Register(&clear);
 
 const QString Membros = QStringLiteral(
     "select=id,agendamento_id,paciente_id,user_id,paciente_nome,tonometria_od,tonometria_oe,"
@@ -26,12 +14,12 @@ const QString Membros = QStringLiteral(
     "ar_eixo_oe,pacientes(data_nascimento)");
 
 // Reads the row again after another station created it first; false when that read fails.
-bool LerDeNovo(qint32 agendamentoId) {
+bool LerDeNovo(qint32 agendamentoId, TPreExamePaciente& paciente, TPreExameProntuario& prontuario) {
     const RestResponse leitura = RestGet(ConsultaProntuarioDoAgendamento(agendamentoId));
     if (GetRestError("get", leitura.status, QString::fromUtf8(leitura.body)))
         return false;
-    Carregar_Prontuario(leitura.body);
-    return preexameprontuario::PreExameProntuario.Id > 0;
+    Carregar_Prontuario(leitura.body, paciente, prontuario);
+    return prontuario.Id > 0;
 }
 
 } // namespace
@@ -78,8 +66,8 @@ QByteArray CorpoPreExame(const TPreExameProntuario& p) {
 
 bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 AgendamentoId,
                             const QString& userID, const QString& PacienteNome,
-                            const QString& Profissional) {
-    using namespace preexameprontuario;
+                            const QString& Profissional, TPreExamePaciente& PreExamePaciente,
+                            TPreExameProntuario& PreExameProntuario) {
     PreExamePaciente = {};
     PreExameProntuario = {};
     PreExamePaciente.Id = PacienteId;
@@ -94,7 +82,7 @@ bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 Agendamen
         return false;
     const QJsonArray linhas = JsonParseArray(leitura.body);
     if (!linhas.isEmpty()) {
-        Carregar_Prontuario(leitura.body);
+        Carregar_Prontuario(leitura.body, PreExamePaciente, PreExameProntuario);
         return PreExameProntuario.Id > 0;
     }
     // Only a reply that is a real empty list means "no row yet".
@@ -106,45 +94,35 @@ bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 Agendamen
                  CorpoCriarProntuario(PreExamePaciente, PreExameProntuario), true);
     // Another station created the row between our read and our write: it is the same row.
     if (criacao.status == 409)
-        return LerDeNovo(AgendamentoId);
+        return LerDeNovo(AgendamentoId, PreExamePaciente, PreExameProntuario);
     if (GetRestError("post", criacao.status, QString::fromUtf8(criacao.body)))
         return false;
-    Carregar_Prontuario(criacao.body);
+    Carregar_Prontuario(criacao.body, PreExamePaciente, PreExameProntuario);
     return PreExameProntuario.Id > 0;
 }
 
-void Carregar_Prontuario(const QByteArray& resposta) {
-    using namespace preexameprontuario;
+void Carregar_Prontuario(const QByteArray& resposta, TPreExamePaciente& PreExamePaciente,
+                         TPreExameProntuario& PreExameProntuario) {
     for (const QJsonValue linha : JsonParseArray(resposta)) {
-        auto texto = [&linha](const char* membro, QString& campo) {
-            if (JsonHas(linha, membro))
-                campo = JsonText(linha, membro);
-        };
-        if (JsonHas(linha, "id"))
-            PreExameProntuario.Id = qint32(JsonInt(linha, "id"));
-        if (JsonHas(linha, "agendamento_id"))
-            PreExameProntuario.AgendamentoId = qint32(JsonInt(linha, "agendamento_id"));
-        if (JsonHas(linha, "paciente_id"))
-            PreExameProntuario.PacienteId = qint32(JsonInt(linha, "paciente_id"));
-        texto("tonometria_od", PreExameProntuario.TonometriaOd);
-        texto("tonometria_oe", PreExameProntuario.TonometriaOe);
-        texto("tonometria_horario", PreExameProntuario.TonometriaHorario);
-        texto("tonometria_tipo", PreExameProntuario.TonometriaTipo);
-        texto("ar_esf_od", PreExameProntuario.AR_Esf_OD);
-        texto("ar_esf_oe", PreExameProntuario.AR_Esf_OE);
-        texto("ar_cil_od", PreExameProntuario.AR_Cil_OD);
-        texto("ar_cil_oe", PreExameProntuario.AR_Cil_OE);
-        texto("ar_eixo_od", PreExameProntuario.AR_Eixo_OD);
-        texto("ar_eixo_oe", PreExameProntuario.AR_Eixo_OE);
-        if (JsonHas(linha, "pacientes.data_nascimento")) {
-            PreExamePaciente.DataNascimento =
-                DataDoTexto(JsonText(linha, "pacientes.data_nascimento"));
-        }
+        const JsonRowReader ler(linha);
+        ler("id", PreExameProntuario.Id);
+        ler("agendamento_id", PreExameProntuario.AgendamentoId);
+        ler("paciente_id", PreExameProntuario.PacienteId);
+        ler("tonometria_od", PreExameProntuario.TonometriaOd);
+        ler("tonometria_oe", PreExameProntuario.TonometriaOe);
+        ler("tonometria_horario", PreExameProntuario.TonometriaHorario);
+        ler("tonometria_tipo", PreExameProntuario.TonometriaTipo);
+        ler("ar_esf_od", PreExameProntuario.AR_Esf_OD);
+        ler("ar_esf_oe", PreExameProntuario.AR_Esf_OE);
+        ler("ar_cil_od", PreExameProntuario.AR_Cil_OD);
+        ler("ar_cil_oe", PreExameProntuario.AR_Cil_OE);
+        ler("ar_eixo_od", PreExameProntuario.AR_Eixo_OD);
+        ler("ar_eixo_oe", PreExameProntuario.AR_Eixo_OE);
+        ler("pacientes.data_nascimento", PreExamePaciente.DataNascimento);
     }
 }
 
-bool PreExames_Salvar() {
-    const TPreExameProntuario& p = preexameprontuario::PreExameProntuario;
+bool PreExames_Salvar(const TPreExameProntuario& p) {
     const RestResponse resposta = RestPatch(
         QStringLiteral("prontuario?id=eq.") + QString::number(p.Id), CorpoPreExame(p), true);
     if (GetRestError("patch", resposta.status, QString::fromUtf8(resposta.body)))

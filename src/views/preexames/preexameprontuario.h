@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // The pre-exam of the chosen appointment: its patient, and the values of its record row that the
-// pre-exam staff measure. There is one of each for the whole run, refilled at each choice.
+// pre-exam staff measure. The pre-exam page holds one of each, refilled at each choice.
 struct TPreExamePaciente {
     qint32 Id = 0;
     QString Nome;
@@ -32,23 +32,20 @@ struct TPreExameProntuario {
     QString AR_Eixo_OE;
 };
 
-namespace preexameprontuario {
-extern TPreExamePaciente PreExamePaciente;
-extern TPreExameProntuario PreExameProntuario;
-} // namespace preexameprontuario
-
 // The tonometry methods, as stored in tonometria_tipo.
 inline const QStringList TTipoTonometria{"Sopro", "Aplanação", "Pascal", "Tono-Pen"};
 
-// Reads the appointment's record row into both records, creating the row when the back end
-// answered that there is none. True when a row was loaded.
+// Reads the appointment's record row into both records (emptied first), creating the row when
+// the back end answered that there is none. True when a row was loaded.
 bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 AgendamentoId,
                             const QString& userID, const QString& PacienteNome,
-                            const QString& Profissional);
+                            const QString& Profissional, TPreExamePaciente& PreExamePaciente,
+                            TPreExameProntuario& PreExameProntuario);
 // Copies a reply's row (an array of one) into both records.
-void Carregar_Prontuario(const QByteArray& resposta);
+void Carregar_Prontuario(const QByteArray& resposta, TPreExamePaciente& PreExamePaciente,
+                         TPreExameProntuario& PreExameProntuario);
 // Sends the measurements to the loaded row. True when the back end stored them.
-bool PreExames_Salvar();
+bool PreExames_Salvar(const TPreExameProntuario& PreExameProntuario);
 
 // The request pieces, as sent.
 QString ConsultaProntuarioDoAgendamento(qint32 agendamentoId);

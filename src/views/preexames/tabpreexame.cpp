@@ -29,9 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using preexameprontuario::PreExamePaciente;
-using preexameprontuario::PreExameProntuario;
-
 namespace {
 
 QLineEdit* campo(const char* nome, QWidget* parent, int largura = 70) {
@@ -313,7 +310,8 @@ void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
     }
     AbrirOuCriarProntuario(qint32(a.asInteger("paciente_id")), qint32(a.asInteger("agenda_id")), id,
                            a.asString("user_id"), a.asString("paciente_nome"),
-                           a.asString("agendas_profissional"));
+                           a.asString("agendas_profissional"), PreExamePaciente,
+                           PreExameProntuario);
     PreExame_ExibirPacienteDetalhes();
     // Without a loaded row there is nothing "Salvar" could store the values into.
     btnPreExameSalvar->setEnabled(PreExameProntuario.Id > 0);
@@ -417,5 +415,5 @@ void TTabPreExame::btnPreExameSalvarClick() {
     // The field still being typed in is stored too, as if it had been left.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
         SairDoCampo(edit);
-    PreExames_Salvar();
+    PreExames_Salvar(PreExameProntuario);
 }

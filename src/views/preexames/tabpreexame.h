@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/preexames/preexameprontuario.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -84,6 +86,10 @@ private:
     void SairDoCampo(QLineEdit* campo);
     void PreExames_SelecionarTonometriaTipo(QToolButton* botao, const QString& tipo);
     void ckPreExamesSituacaoAtendimentoItemChange();
+
+    // The chosen appointment's patient and record row.
+    TPreExamePaciente PreExamePaciente;
+    TPreExameProntuario PreExameProntuario;
 
     const TMemoryTable* m_agendamentos;
     std::function<void()> m_recarregarDia;

@@ -141,8 +141,20 @@ QVariant Destacada(const TRecordView&, int role) {
 
 } // namespace
 
-TAbaDocumentos::TAbaDocumentos(TTipoDocumento tipo, QWidget* parent)
-    : QWidget(parent), m_tipo(tipo) {
+TAbaDocumentos::TAbaDocumentos(TAtestado& atestado, const TPrescricaoPaciente& paciente,
+                               const TPrescricaoProntuario& prontuario, QWidget* parent)
+    : TAbaDocumentos(TTipoDocumento::Atestado, atestado, &atestado.CID, paciente, prontuario,
+                     parent) {}
+
+TAbaDocumentos::TAbaDocumentos(TLaudo& laudo, const TPrescricaoPaciente& paciente,
+                               const TPrescricaoProntuario& prontuario, QWidget* parent)
+    : TAbaDocumentos(TTipoDocumento::Laudo, laudo, nullptr, paciente, prontuario, parent) {}
+
+TAbaDocumentos::TAbaDocumentos(TTipoDocumento tipo, TDocumento& documento, QString* cid,
+                               const TPrescricaoPaciente& paciente,
+                               const TPrescricaoProntuario& prontuario, QWidget* parent)
+    : QWidget(parent), m_tipo(tipo), m_documento(documento), m_cid(cid), m_paciente(paciente),
+      m_prontuario(prontuario) {
     const TNomes& nomes = Nomes(tipo);
     mTemplates = NovaTabelaTemplates(this);
     mTemplates->setObjectName(nomes.mTemplates);
@@ -293,27 +305,20 @@ QWidget* TAbaDocumentos::CriarEditor() {
     return m_pnlDocumento;
 }
 
-TDocumento& TAbaDocumentos::Documento() const {
-    if (m_tipo == TTipoDocumento::Atestado)
-        return prescricao::Atestado;
-    return prescricao::Laudo;
-}
-
 void TAbaDocumentos::Carregar() {
     // A list that has never held a row is read again at each visit.
     if (!m_templatesAbertos)
         m_templatesAbertos = AbrirTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates) ==
                              TLeitura::ComLinhas;
     if (!m_documentosAbertos)
-        m_documentosAbertos = AbrirDocumentosPorPaciente(m_tipo, prescricao::Paciente.Id,
-                                                         mDocumentos) == TLeitura::ComLinhas;
+        m_documentosAbertos =
+            AbrirDocumentosPorPaciente(m_tipo, m_paciente.Id, mDocumentos) == TLeitura::ComLinhas;
 }
 
 void TAbaDocumentos::AbrirPorPaciente() {
     if (AbrirTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates) == TLeitura::ComLinhas)
         m_templatesAbertos = true;
-    if (AbrirDocumentosPorPaciente(m_tipo, prescricao::Paciente.Id, mDocumentos) ==
-        TLeitura::ComLinhas)
+    if (AbrirDocumentosPorPaciente(m_tipo, m_paciente.Id, mDocumentos) == TLeitura::ComLinhas)
         m_documentosAbertos = true;
 }
 
@@ -336,7 +341,7 @@ void TAbaDocumentos::gridTemplateCellClick() {
         return;
     Carregar_Documento_NoRecord(
         0, mTemplates->field("titulo").asString(),
-        PreencherNomeDoPaciente(mTemplates->field("texto").asString(), prescricao::Paciente.Nome),
+        PreencherNomeDoPaciente(mTemplates->field("texto").asString(), m_paciente.Nome),
         relogio::Agora(), {});
 }
 
@@ -360,15 +365,15 @@ void TAbaDocumentos::Carregar_Documento_NoRecord(qint32 id, const QString& titul
     documento.Titulo = titulo;
     documento.Texto = texto;
     documento.Data = data;
-    if (m_tipo == TTipoDocumento::Atestado)
-        prescricao::Atestado.CID = cid;
+    if (m_cid)
+        *m_cid = cid;
     Carregar_Documento_Edit();
 }
 
 void TAbaDocumentos::Carregar_Documento_Edit() {
     const TDocumento documento = Documento();
-    m_lblNomeDoPaciente->setText(prescricao::Paciente.Nome);
-    m_lblId->setText(QString::number(prescricao::Paciente.Id));
+    m_lblNomeDoPaciente->setText(m_paciente.Nome);
+    m_lblId->setText(QString::number(m_paciente.Id));
     m_edtTitulo->setText(documento.Titulo);
     m_mmTexto->setPlainText(documento.Texto);
     m_edtData->setText(documento.Data.toString("dd/MM/yyyy"));
@@ -414,9 +419,8 @@ bool TAbaDocumentos::Salvar() {
     // A locked document stays as it was stored.
     if (m_bloqueado)
         return true;
-    const QString cid = m_tipo == TTipoDocumento::Atestado ? prescricao::Atestado.CID : QString();
-    return Salvar_Documento(m_tipo, prescricao::Paciente.Id, Documento(), cid,
-                            prescricao::Prontuario.Id);
+    const QString cid = m_cid ? *m_cid : QString();
+    return Salvar_Documento(m_tipo, m_paciente.Id, Documento(), cid, m_prontuario.Id);
 }
 
 void TAbaDocumentos::btnSalvarClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/prontuario/prescricao.h"
 #include "views/prontuario/prescricaodocumentos.h"
 
 #include <QWidget>
@@ -17,13 +18,18 @@ class TMemoryTable;
 // One documents tab of the prescription window, certificates or reports: the signed-in user's
 // templates above the patient's issued documents on the left, and the editor of one document on
 // the right. A document starts from a template (the patient's name put into its text) or from
-// the issued list, and is saved or deleted here; the editor works on prescricao::Atestado or
-// prescricao::Laudo for the patient and consultation of prescricao::Paciente and Prontuario.
+// the issued list, and is saved or deleted here; the editor works on the window's certificate or
+// report, for the window's patient and consultation.
 // Every control carries the name of its kind ("btnAtestadoSalvar", "btnLaudoSalvar"...).
 class TAbaDocumentos : public QWidget {
     Q_OBJECT
 public:
-    explicit TAbaDocumentos(TTipoDocumento tipo, QWidget* parent = nullptr);
+    // The tab of certificates, or of reports, for the patient and consultation given; the
+    // editor works on `atestado` (`laudo`), which outlives the tab.
+    TAbaDocumentos(TAtestado& atestado, const TPrescricaoPaciente& paciente,
+                   const TPrescricaoProntuario& prontuario, QWidget* parent = nullptr);
+    TAbaDocumentos(TLaudo& laudo, const TPrescricaoPaciente& paciente,
+                   const TPrescricaoProntuario& prontuario, QWidget* parent = nullptr);
 
     TTipoDocumento Tipo() const { return m_tipo; }
 
@@ -42,8 +48,8 @@ public:
     // A document loaded past its day can no longer be changed, deleted or stored.
     bool Bloqueado() const { return m_bloqueado; }
 
-    // The editor's record: prescricao::Atestado or prescricao::Laudo.
-    TDocumento& Documento() const;
+    // The editor's record: the certificate or the report.
+    TDocumento& Documento() const { return m_documento; }
 
     TMemoryTable* mTemplates = nullptr;  // mTemplatesAtestados / mTemplatesLaudos
     TMemoryTable* mDocumentos = nullptr; // mAtestados / mLaudos
@@ -60,6 +66,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // `cid`: the certificate's disease code; null for a report.
+    TAbaDocumentos(TTipoDocumento tipo, TDocumento& documento, QString* cid,
+                   const TPrescricaoPaciente& paciente, const TPrescricaoProntuario& prontuario,
+                   QWidget* parent);
     QWidget* CriarColunaEsquerda();
     QWidget* CriarEditor();
     void Carregar_Documento_Edit();
@@ -73,6 +83,10 @@ private:
     void EsconderTitulosDaLista();
 
     TTipoDocumento m_tipo;
+    TDocumento& m_documento;
+    QString* m_cid;
+    const TPrescricaoPaciente& m_paciente;
+    const TPrescricaoProntuario& m_prontuario;
     bool m_templatesAbertos = false;
     bool m_documentosAbertos = false;
     bool m_bloqueado = false;

@@ -88,14 +88,14 @@ QVariant exameOuGrupo(const TRecordView& linha, int role) {
 
 void TfrmPrescricao::Abrir(QWidget* owner, const TPrescricaoPaciente& paciente,
                            const TPrescricaoProntuario& prontuario, Abertura abertura) {
-    prescricao::Paciente = paciente;
-    prescricao::Prontuario = prontuario;
-    TfrmPrescricao janela(owner);
+    TfrmPrescricao janela(paciente, prontuario, owner);
     (janela.*abertura)();
     janela.exec();
 }
 
-TfrmPrescricao::TfrmPrescricao(QWidget* parent) : QDialog(parent) {
+TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
+                               const TPrescricaoProntuario& prontuario, QWidget* parent)
+    : QDialog(parent), Paciente(paciente), Prontuario(prontuario) {
     setObjectName("frmPrescricao");
     setWindowTitle("frmPrescricao");
     setFixedSize(1503, 900);
@@ -133,13 +133,14 @@ TfrmPrescricao::TfrmPrescricao(QWidget* parent) : QDialog(parent) {
     PageControl->addTab(CriarAba(tabMedicamentos, m_colunaMedicamentos, ScrollBoxMedicamentos),
                         "Medicamentos");
     PageControl->addTab(CriarAba(tabExames, m_colunaExames, ScrollBoxExames), "Exames");
-    for (auto [aba, documentos, tipo, nome] :
-         {std::tuple{tabAtestados, &abaAtestados, TTipoDocumento::Atestado, "abaAtestados"},
-          std::tuple{tabLaudos, &abaLaudos, TTipoDocumento::Laudo, "abaLaudos"}}) {
-        *documentos = nomeado(new TAbaDocumentos(tipo, aba), nome);
+    abaAtestados =
+        nomeado(new TAbaDocumentos(Atestado, Paciente, Prontuario, tabAtestados), "abaAtestados");
+    abaLaudos = nomeado(new TAbaDocumentos(Laudo, Paciente, Prontuario, tabLaudos), "abaLaudos");
+    for (auto [aba, documentos] :
+         {std::pair{tabAtestados, abaAtestados}, std::pair{tabLaudos, abaLaudos}}) {
         auto* conteudo = new QVBoxLayout(aba);
         conteudo->setContentsMargins(0, 0, 0, 0);
-        conteudo->addWidget(*documentos);
+        conteudo->addWidget(documentos);
     }
     PageControl->addTab(tabAtestados, "Atestados");
     PageControl->addTab(tabLaudos, "Laudos");
@@ -165,10 +166,7 @@ TfrmPrescricao::TfrmPrescricao(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmPrescricao::~TfrmPrescricao() {
-    // The pages' controls go with the window; the lists must not outlive them.
     m_fechando = true;
-    prescricao::PaginasMedicamentos.clear();
-    prescricao::PaginasExames.clear();
 }
 
 void TfrmPrescricao::CriarTabelas() {
@@ -278,11 +276,11 @@ void TfrmPrescricao::FormResize() {
 
 void TfrmPrescricao::AbrirReceitasPorPaciente() {
     ::AbrirTemplatesMedicamentos(signinstate::USER_ID, *mTemplatesMedicamentos);
-    ::AbrirReceitasPorPaciente(prescricao::Paciente.Id, *mMedicamentosPrescritos);
+    ::AbrirReceitasPorPaciente(Paciente.Id, *mMedicamentosPrescritos);
     if (!mMedicamentosPrescritos->isEmpty()) {
         // Only the consultation's own lines make pages; without a consultation none do (lines
         // stored without one come back with no consultation at all).
-        const qint64 consulta = prescricao::Prontuario.Id;
+        const qint64 consulta = Prontuario.Id;
         if (consulta > 0) {
             mMedicamentosPrescritos->setFilter([consulta](const TRecordView& linha) {
                 return !linha.isNull("prontuario_id") &&
@@ -290,11 +288,11 @@ void TfrmPrescricao::AbrirReceitasPorPaciente() {
             });
             mMedicamentosPrescritos->sortOnFields(QStringList{"pagina", "id"});
             ScrollBoxMedicamentos->setUpdatesEnabled(false);
-            const QString pacienteId = QString::number(prescricao::Paciente.Id);
+            const QString pacienteId = QString::number(Paciente.Id);
             for (int i = 0; i < mMedicamentosPrescritos->recordCount(); ++i) {
                 const TRecordView linha = mMedicamentosPrescritos->record(i);
                 MedicamentosInserirMedicamento(
-                    int(linha.asInteger("pagina")), prescricao::Paciente.Nome, pacienteId,
+                    int(linha.asInteger("pagina")), Paciente.Nome, pacienteId,
                     linha.asDate("data").toString("dd/MM/yyyy"), linha.asString("titulo"),
                     linha.asInteger("id"), linha.asString("via"), linha.asString("medicamento"),
                     linha.asString("posologia"));
@@ -311,7 +309,7 @@ void TfrmPrescricao::AbrirReceitasPorPaciente() {
 
 void TfrmPrescricao::AbrirExamesPorPaciente() {
     ::AbrirTemplatesExames(signinstate::USER_ID, *mTemplatesExames);
-    ::AbrirExamesPorPaciente(prescricao::Paciente.Id, *mExames);
+    ::AbrirExamesPorPaciente(Paciente.Id, *mExames);
     MostrarAba(tabExames);
 }
 
@@ -326,12 +324,12 @@ void TfrmPrescricao::PageControlChange(int index) {
     if (aba == tabMedicamentos) {
         if (mTemplatesMedicamentos->isEmpty())
             ::AbrirTemplatesMedicamentos(signinstate::USER_ID, *mTemplatesMedicamentos);
-        ::AbrirReceitasPorPaciente(prescricao::Paciente.Id, *mMedicamentosPrescritos);
+        ::AbrirReceitasPorPaciente(Paciente.Id, *mMedicamentosPrescritos);
     } else if (aba == tabExames) {
         if (mTemplatesExames->isEmpty())
             ::AbrirTemplatesExames(signinstate::USER_ID, *mTemplatesExames);
         if (mExames->isEmpty())
-            ::AbrirExamesPorPaciente(prescricao::Paciente.Id, *mExames);
+            ::AbrirExamesPorPaciente(Paciente.Id, *mExames);
     } else if (aba == tabAtestados) {
         abaAtestados->Carregar();
     } else if (aba == tabLaudos) {
@@ -365,14 +363,14 @@ void TfrmPrescricao::gridMedicamentosCellClick(const QModelIndex& index) {
 
 void TfrmPrescricao::InserirMedicamentoDaLista(const TMemoryTable& lista) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QList<TPaginaMedicamento>& paginas = prescricao::PaginasMedicamentos;
+    QList<TPaginaMedicamento>& paginas = PaginasMedicamentos;
     if (MedicamentosPaginaSelecionada == -1)
         MedicamentosPaginaSelecionada = int(paginas.size()) + 1;
     const int pagina = MedicamentosPaginaSelecionada;
     // A page on screen gives the line its own title and date, as the user may have changed
     // them; a page still to be built takes the consultation's.
     QString titulo = TituloDaReceita;
-    QDate data = prescricao::Prontuario.DataConsulta.date();
+    QDate data = Prontuario.DataConsulta.date();
     if (pagina <= paginas.size() && paginas.at(pagina - 1).NaTela()) {
         const TPaginaPrescricao& naTela = paginas.at(pagina - 1);
         titulo = naTela.edtTitulo->text();
@@ -386,30 +384,28 @@ void TfrmPrescricao::InserirMedicamentoDaLista(const TMemoryTable& lista) {
     const QString via = lista.field("via").asString();
     const QString medicamento = lista.field("medicamento").asString();
     const QString posologia = lista.field("posologia").asString();
-    const qint64 id =
-        SalvarPrescricaoDeMedicamento(pagina, prescricao::Paciente.Id, prescricao::Prontuario.Id,
-                                      data, titulo, via, medicamento, posologia);
+    const qint64 id = SalvarPrescricaoDeMedicamento(pagina, Paciente.Id, Prontuario.Id, data,
+                                                    titulo, via, medicamento, posologia);
     if (id < 0)
         Dialogs::Warning("Erro ao inserir medicamento. Tente novamente.");
     else
-        MedicamentosInserirMedicamento(
-            pagina, prescricao::Paciente.Nome, QString::number(prescricao::Paciente.Id),
-            data.toString("dd/MM/yyyy"), titulo, id, via, medicamento, posologia);
+        MedicamentosInserirMedicamento(pagina, Paciente.Nome, QString::number(Paciente.Id),
+                                       data.toString("dd/MM/yyyy"), titulo, id, via, medicamento,
+                                       posologia);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmPrescricao::btnMedicamentosNovaPaginaClick() {
-    MedicamentosPaginaSelecionada = int(prescricao::PaginasMedicamentos.size()) + 1;
-    MedicamentosInserirMedicamento(MedicamentosPaginaSelecionada, prescricao::Paciente.Nome,
-                                   QString::number(prescricao::Paciente.Id),
-                                   prescricao::Prontuario.DataConsulta.toString("dd/MM/yyyy"),
-                                   TituloDaReceita, -1, {}, {}, {});
+    MedicamentosPaginaSelecionada = int(PaginasMedicamentos.size()) + 1;
+    MedicamentosInserirMedicamento(
+        MedicamentosPaginaSelecionada, Paciente.Nome, QString::number(Paciente.Id),
+        Prontuario.DataConsulta.toString("dd/MM/yyyy"), TituloDaReceita, -1, {}, {}, {});
 }
 
 void TfrmPrescricao::btnExamesNovaPaginaClick() {
-    ExamesPaginaSelecionada = int(prescricao::PaginasExames.size()) + 1;
-    ExamesInserirExame(ExamesPaginaSelecionada, {}, prescricao::Paciente.Nome,
-                       QString::number(prescricao::Paciente.Id), {}, {});
+    ExamesPaginaSelecionada = int(PaginasExames.size()) + 1;
+    ExamesInserirExame(ExamesPaginaSelecionada, {}, Paciente.Nome, QString::number(Paciente.Id), {},
+                       {});
 }
 
 void TfrmPrescricao::gridTemplatesExamesCellClick(const QModelIndex& index) {
@@ -418,9 +414,9 @@ void TfrmPrescricao::gridTemplatesExamesCellClick(const QModelIndex& index) {
     mTemplatesExames->setRecNo(index.row());
     const TRecordView clicada = mTemplatesExames->record(index.row());
     // A selected page wins over the page of the exam's group.
-    int pagina = VerificarSeExistePaginaExamesComGrupo(clicada.asString("grupo"));
+    int pagina = VerificarSeExistePaginaExamesComGrupo(PaginasExames, clicada.asString("grupo"));
     if (pagina == -1)
-        pagina = int(prescricao::PaginasExames.size()) + 1;
+        pagina = int(PaginasExames.size()) + 1;
     if (ExamesPaginaSelecionada > 0)
         pagina = ExamesPaginaSelecionada;
     QList<TRecordView> exames{clicada};
@@ -432,9 +428,9 @@ void TfrmPrescricao::gridTemplatesExamesCellClick(const QModelIndex& index) {
             if (ExameDoGrupo(mTemplatesExames->record(i), grupo))
                 exames << mTemplatesExames->record(i);
     }
-    const QString pacienteId = QString::number(prescricao::Paciente.Id);
+    const QString pacienteId = QString::number(Paciente.Id);
     for (const TRecordView& exame : exames)
-        ExamesInserirExame(pagina, exame.asString("grupo"), prescricao::Paciente.Nome, pacienteId,
+        ExamesInserirExame(pagina, exame.asString("grupo"), Paciente.Nome, pacienteId,
                            exame.asString("exame"), exame.asString("obs"));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Progress->hide();

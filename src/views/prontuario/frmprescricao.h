@@ -34,7 +34,8 @@ public:
     static void Abrir(QWidget* owner, const TPrescricaoPaciente& paciente,
                       const TPrescricaoProntuario& prontuario, Abertura abertura);
 
-    explicit TfrmPrescricao(QWidget* parent = nullptr);
+    TfrmPrescricao(const TPrescricaoPaciente& paciente, const TPrescricaoProntuario& prontuario,
+                   QWidget* parent = nullptr);
     ~TfrmPrescricao() override;
 
     // The medicine templates and the patient's lines; the consultation's stored pages rebuilt.
@@ -60,6 +61,17 @@ public:
     // The value of a print template's variable on the active tab: the patient's name and id,
     // and on a documents tab its title, text and date; none for a name the tab does not give.
     QVariant frReport1GetValue(const QString& ParName) const;
+
+    // The patient and the consultation new lines, certificates and reports belong to.
+    const TPrescricaoPaciente Paciente;
+    const TPrescricaoProntuario Prontuario;
+    // The document in each documents tab's editor.
+    TAtestado Atestado;
+    TLaudo Laudo;
+    // The medicine and exam request pages on screen, by number; a page whose sheet was deleted
+    // keeps its place.
+    QList<TPaginaMedicamento> PaginasMedicamentos;
+    QList<TPaginaExame> PaginasExames;
 
     // The number of the page that receives the next medicine or exam; -1 for none (a new page).
     int MedicamentosPaginaSelecionada = 1;

@@ -29,7 +29,7 @@ QString ChaveDaLinha(QWidget* linha) {
 void TfrmPrescricao::ExamesInserirExame(int pagina, const QString& grupo, const QString& nome,
                                         const QString& pacienteId, const QString& exame,
                                         const QString& obs) {
-    QList<TPaginaExame>& paginas = prescricao::PaginasExames;
+    QList<TPaginaExame>& paginas = PaginasExames;
     while (paginas.size() < pagina)
         paginas.append(TPaginaExame());
     // On a page already built the exam's group is not looked at.
@@ -42,9 +42,9 @@ void TfrmPrescricao::ExamesInserirExame(int pagina, const QString& grupo, const 
 void TfrmPrescricao::ExamesCriarPagina(int pagina, const QString& grupo, const QString& nome,
                                        const QString& pacienteId, const QString& exame,
                                        const QString& obs) {
-    TPaginaExame& folha = prescricao::PaginasExames[pagina - 1];
+    TPaginaExame& folha = PaginasExames[pagina - 1];
     CriarPagina(TPaginas::Exames, folha, pagina, nome, pacienteId, TituloDoPedido,
-                prescricao::Prontuario.DataConsulta.toString("dd/MM/yyyy"));
+                Prontuario.DataConsulta.toString("dd/MM/yyyy"));
     folha.Grupo = grupo;
     ExamesInserirExameNaReceita(pagina, exame, obs);
 }
@@ -52,7 +52,7 @@ void TfrmPrescricao::ExamesCriarPagina(int pagina, const QString& grupo, const Q
 void TfrmPrescricao::ExamesInserirExameNaReceita(int pagina, const QString& exame,
                                                  const QString& obs) {
     const int p = pagina - 1;
-    TPaginaExame& folha = prescricao::PaginasExames[p];
+    TPaginaExame& folha = PaginasExames[p];
     QWidget* conteudo = folha.pnlConteudo->widget();
     TExame linha;
     linha.pnlExame = CriarLinha(TPaginas::Exames, conteudo, exame, obs, linha.btnApagar,
@@ -86,9 +86,8 @@ void TfrmPrescricao::OnExamesLinhaExit(QWidget* campo) {
 
 void TfrmPrescricao::OnExamesApagarClick(QWidget* linha) {
     const QString chave = ChaveDaLinha(linha);
-    TExame& exame =
-        prescricao::PaginasExames[Acima(linha, "pnlPagina")->property("posicao").toInt()]
-            .Exames[linha->property("posicao").toInt()];
+    TExame& exame = PaginasExames[Acima(linha, "pnlPagina")->property("posicao").toInt()]
+                        .Exames[linha->property("posicao").toInt()];
     linha->hide();
     linha->deleteLater();
     exame = {};

@@ -52,7 +52,7 @@ void TfrmPrescricao::LigarImpressao() {
 }
 
 QVariant TfrmPrescricao::frReport1GetValue(const QString& ParName) const {
-    const TPrescricaoPaciente& paciente = prescricao::Paciente;
+    const TPrescricaoPaciente& paciente = Paciente;
     const QWidget* aba = PageControl->currentWidget();
     if (aba == tabMedicamentos || aba == tabExames) {
         if (ParName == "nome_do_paciente")
@@ -61,9 +61,8 @@ QVariant TfrmPrescricao::frReport1GetValue(const QString& ParName) const {
             return QString::number(paciente.Id);
         return {};
     }
-    const TDocumento& documento = aba == tabAtestados
-                                      ? static_cast<const TDocumento&>(prescricao::Atestado)
-                                      : static_cast<const TDocumento&>(prescricao::Laudo);
+    const TDocumento& documento = aba == tabAtestados ? static_cast<const TDocumento&>(Atestado)
+                                                      : static_cast<const TDocumento&>(Laudo);
     if (ParName == "nome_do_paciente")
         return paciente.Nome;
     // The patient's id, not the document's.

@@ -33,7 +33,7 @@ void TfrmPrescricao::MedicamentosInserirMedicamento(int pagina, const QString& n
                                                     const QString& Titulo, qint64 MedicamentoId,
                                                     const QString& via, const QString& medicamento,
                                                     const QString& posologia) {
-    QList<TPaginaMedicamento>& paginas = prescricao::PaginasMedicamentos;
+    QList<TPaginaMedicamento>& paginas = PaginasMedicamentos;
     // Stored page numbers may leave a gap (a page whose lines were all deleted): the numbers in
     // between keep their places without a sheet, so page n stays at position n - 1.
     while (paginas.size() < pagina)
@@ -50,15 +50,15 @@ void TfrmPrescricao::MedicamentosCriarPagina(int pagina, const QString& nome,
                                              const QString& Titulo, qint64 MedicamentoId,
                                              const QString& via, const QString& medicamento,
                                              const QString& posologia) {
-    CriarPagina(TPaginas::Medicamentos, prescricao::PaginasMedicamentos[pagina - 1], pagina, nome,
-                pacienteId, Titulo, Data);
+    CriarPagina(TPaginas::Medicamentos, PaginasMedicamentos[pagina - 1], pagina, nome, pacienteId,
+                Titulo, Data);
     MedicamentosVerificarVia(pagina, MedicamentoId, via, medicamento, posologia);
 }
 
 void TfrmPrescricao::MedicamentosVerificarVia(int pagina, qint64 MedicamentoId, const QString& via,
                                               const QString& medicamento,
                                               const QString& posologia) {
-    const int grupo = VerificarSeExisteMedicamentosVia(pagina - 1, via);
+    const int grupo = VerificarSeExisteMedicamentosVia(PaginasMedicamentos, pagina - 1, via);
     if (grupo >= 0)
         MedicamentosInserirMedicamentoNaReceita(pagina, grupo, MedicamentoId, medicamento,
                                                 posologia);
@@ -68,7 +68,7 @@ void TfrmPrescricao::MedicamentosVerificarVia(int pagina, qint64 MedicamentoId, 
 
 void TfrmPrescricao::MedicamentosCriarVia(int pagina, qint64 MedicamentoId, const QString& via,
                                           const QString& medicamento, const QString& posologia) {
-    TPaginaMedicamento& folha = prescricao::PaginasMedicamentos[pagina - 1];
+    TPaginaMedicamento& folha = PaginasMedicamentos[pagina - 1];
     TVia grupo;
     grupo.Via = via;
     grupo.pnlVia = new QWidget(folha.pnlConteudo->widget());
@@ -94,7 +94,7 @@ void TfrmPrescricao::MedicamentosInserirMedicamentoNaReceita(int pagina, int Via
                                                              const QString& medicamento,
                                                              const QString& posologia) {
     const int p = pagina - 1;
-    TPaginaMedicamento& folha = prescricao::PaginasMedicamentos[p];
+    TPaginaMedicamento& folha = PaginasMedicamentos[p];
     TVia& grupo = folha.Via[ViaIndex];
     TMedicamento linha;
     linha.pnlMedicamento = CriarLinha(TPaginas::Medicamentos, grupo.pnlVia, medicamento, posologia,
@@ -109,8 +109,8 @@ void TfrmPrescricao::MedicamentosInserirMedicamentoNaReceita(int pagina, int Via
         .setValue(Chave(p, ViaIndex, int(grupo.Medicamentos.size()) - 1));
     mRxMedicamentos->field("pagina").setValue(p);
     mRxMedicamentos->field("id").setValue(MedicamentoId);
-    mRxMedicamentos->field("paciente_id").setValue(prescricao::Paciente.Id);
-    mRxMedicamentos->field("prontuario_id").setValue(prescricao::Prontuario.Id);
+    mRxMedicamentos->field("paciente_id").setValue(Paciente.Id);
+    mRxMedicamentos->field("prontuario_id").setValue(Prontuario.Id);
     mRxMedicamentos->field("via").setValue(grupo.Via);
     mRxMedicamentos->field("medicamento").setValue(medicamento);
     mRxMedicamentos->field("posologia").setValue(posologia);
@@ -121,8 +121,8 @@ void TfrmPrescricao::MedicamentosInserirMedicamentoNaReceita(int pagina, int Via
 }
 
 void TfrmPrescricao::MedicamentosAjustarHeightPanelMedicamentos(int PagIndex, int ViaIndex) {
-    const TVia& grupo = prescricao::PaginasMedicamentos.at(PagIndex).Via.at(ViaIndex);
-    if (VerificarSeMedicamentosViaEstaVazia(PagIndex, ViaIndex) == 0)
+    const TVia& grupo = PaginasMedicamentos.at(PagIndex).Via.at(ViaIndex);
+    if (VerificarSeMedicamentosViaEstaVazia(PaginasMedicamentos, PagIndex, ViaIndex) == 0)
         return;
     int altura = AlturaDoTituloDaVia;
     for (const TMedicamento& linha : grupo.Medicamentos)
@@ -157,7 +157,7 @@ void TfrmPrescricao::OnMedicamentosLinhaExit(QWidget* campo) {
 }
 
 void TfrmPrescricao::SalvarLinhaEmBranco(int PagIndex, int ViaIndex, int MedIndex) {
-    const TPaginaMedicamento& folha = prescricao::PaginasMedicamentos.at(PagIndex);
+    const TPaginaMedicamento& folha = PaginasMedicamentos.at(PagIndex);
     const TVia& grupo = folha.Via.at(ViaIndex);
     const TMedicamento& linha = grupo.Medicamentos.at(MedIndex);
     QDate data;
@@ -170,9 +170,8 @@ void TfrmPrescricao::SalvarLinhaEmBranco(int PagIndex, int ViaIndex, int MedInde
     const QString titulo = folha.edtTitulo->text();
     const QString medicamento = linha.edtMedicamento->text();
     const QString posologia = linha.edtPosologia->toPlainText();
-    const qint64 id = SalvarPrescricaoDeMedicamento(PagIndex + 1, prescricao::Paciente.Id,
-                                                    prescricao::Prontuario.Id, data, titulo,
-                                                    grupo.Via, medicamento, posologia);
+    const qint64 id = SalvarPrescricaoDeMedicamento(PagIndex + 1, Paciente.Id, Prontuario.Id, data,
+                                                    titulo, grupo.Via, medicamento, posologia);
     if (id < 0 || !mRxMedicamentos->locate("PagViaMedIndex", Chave(PagIndex, ViaIndex, MedIndex)))
         return;
     mRxMedicamentos->field("id").setValue(id);
@@ -194,13 +193,13 @@ void TfrmPrescricao::OnMedicamentosApagarClick(QWidget* linha) {
                           : -1;
     if (id >= 0 && !Apagar_ProntuarioMedicamento(id))
         return;
-    TVia& grupo = prescricao::PaginasMedicamentos[p].Via[g];
+    TVia& grupo = PaginasMedicamentos[p].Via[g];
     TMedicamento& medicamento = grupo.Medicamentos[m];
     medicamento.pnlMedicamento->hide();
     medicamento.pnlMedicamento->deleteLater();
     medicamento = {};
     medicamento.apagado = true;
-    if (VerificarSeMedicamentosViaEstaVazia(p, g) == 0) {
+    if (VerificarSeMedicamentosViaEstaVazia(PaginasMedicamentos, p, g) == 0) {
         grupo.pnlVia->hide();
         grupo.pnlVia->deleteLater();
         grupo.pnlVia = nullptr;

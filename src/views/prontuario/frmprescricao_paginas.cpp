@@ -129,8 +129,7 @@ QScrollArea* TfrmPrescricao::Area(TPaginas tipo) const {
 }
 
 QList<const TPaginaPrescricao*> TfrmPrescricao::PaginasDoTipo(TPaginas tipo) const {
-    return tipo == TPaginas::Medicamentos ? Paginas(prescricao::PaginasMedicamentos)
-                                          : Paginas(prescricao::PaginasExames);
+    return tipo == TPaginas::Medicamentos ? Paginas(PaginasMedicamentos) : Paginas(PaginasExames);
 }
 
 int& TfrmPrescricao::Selecionada(TPaginas tipo) {
@@ -180,8 +179,8 @@ void TfrmPrescricao::OnApagarPaginaClick(TPaginas tipo, int posicao) {
 
 void TfrmPrescricao::OnTituloExit(TPaginas tipo, int posicao) {
     const QString titulo = PaginasDoTipo(tipo).at(posicao)->edtTitulo->text();
-    const qint64 paciente = prescricao::Paciente.Id;
-    const qint64 consulta = prescricao::Prontuario.Id;
+    const qint64 paciente = Paciente.Id;
+    const qint64 consulta = Prontuario.Id;
     const bool salvo = tipo == TPaginas::Medicamentos
                            ? SalvarAlteracoesTituloPrescricaoDeMedicamento(
                                  paciente, consulta, posicao + 1, IdsDaPagina(posicao), titulo)
@@ -203,8 +202,8 @@ void TfrmPrescricao::OnDataExit(TPaginas tipo, int posicao) {
         QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
         return;
     }
-    const qint64 paciente = prescricao::Paciente.Id;
-    const qint64 consulta = prescricao::Prontuario.Id;
+    const qint64 paciente = Paciente.Id;
+    const qint64 consulta = Prontuario.Id;
     const bool salvo = tipo == TPaginas::Medicamentos
                            ? SalvarAlteracoesDataPrescricaoDeMedicamento(
                                  paciente, consulta, posicao + 1, IdsDaPagina(posicao), data)

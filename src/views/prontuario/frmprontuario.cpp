@@ -115,6 +115,7 @@ void TfrmProntuario::CriarTabelas() {
                                       {"hpp", TFieldType::Text},
                                       {"profissao", TFieldType::Text}},
                                      this);
+    mAgendamentos->setObjectName("mAgendamentos");
     mProntuarios = new TMemoryTable(this);
     for (const char* campo : {"paciente_nome", "user_id", "profissional_nome"})
         mProntuarios->addField(campo, TFieldType::Text);

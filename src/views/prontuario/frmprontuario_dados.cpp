@@ -3,12 +3,12 @@
 #include "views/prontuario/frmprontuario.h"
 
 #include "core/calcularidade.h"
-#include "core/datadotexto.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
+#include "platform/datadotexto.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
-// What the prescription window works on. These outlive the window: the record window names the
-// consultation before it opens the window, the patients page names only the patient.
+// What the prescription window works on: the record window names the patient and the
+// consultation, the patients page only the patient.
 
 struct TPrescricaoPaciente {
     qint64 Id = 0;
@@ -35,13 +35,3 @@ struct TAtestado : TDocumento {
 
 // The report in the report editor; the certificate's twin without a disease code.
 struct TLaudo : TDocumento {};
-
-namespace prescricao {
-extern TPrescricaoPaciente Paciente;
-extern TPrescricaoProntuario Prontuario;
-extern TAtestado Atestado;
-extern TLaudo Laudo;
-// The medicine and exam request pages on screen; emptied when the window goes.
-extern QList<TPaginaMedicamento> PaginasMedicamentos;
-extern QList<TPaginaExame> PaginasExames;
-} // namespace prescricao

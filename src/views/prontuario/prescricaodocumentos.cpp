@@ -3,7 +3,6 @@
 #include "core/getresterror.h"
 #include "core/pegarprimeirasletras.h"
 #include "core/rest.h"
-#include "core/sanitizestring.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
@@ -22,10 +21,6 @@ QString TabelaTemplates(TTipoDocumento tipo) {
 
 TLeitura Lida(const TMemoryTable* DataSet) {
     return DataSet->isEmpty() ? TLeitura::SemLinhas : TLeitura::ComLinhas;
-}
-
-QByteArray Limpo(const QString& texto) {
-    return '"' + SanitizeString(texto).toUtf8() + '"';
 }
 
 } // namespace
@@ -100,10 +95,10 @@ QByteArray CorpoDoDocumento(TTipoDocumento tipo, qint64 pacienteId, const TDocum
     if (ProntuarioId >= 0)
         corpo.integer("prontuario_id", ProntuarioId);
     corpo.date("data", documento.Data.date())
-        .raw("titulo", Limpo(documento.Titulo))
-        .raw("texto", Limpo(documento.Texto));
+        .trimmedText("titulo", documento.Titulo)
+        .trimmedText("texto", documento.Texto);
     if (tipo == TTipoDocumento::Atestado)
-        corpo.raw("cid", Limpo(cid));
+        corpo.trimmedText("cid", cid);
     return corpo.toJson();
 }
 

@@ -4,7 +4,6 @@
 #include "core/rest.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
-#include "views/prontuario/prescricao.h"
 #include "views/prontuario/prescricaomedicamentos.h"
 
 const QString GrupoGeral = QStringLiteral("Geral");
@@ -13,14 +12,13 @@ namespace {
 
 // Every stored request of the patient's consultation. Without a consultation there is none
 // to reach (prontuario_id=eq.0 matches nothing): nothing is sent.
-bool Alterar(qint64 PacienteId, qint64 ProntuarioId, const QString& membro,
-             const QByteArray& valor) {
+bool Alterar(qint64 PacienteId, qint64 ProntuarioId, const JsonObjectWriter& corpo) {
     if (ProntuarioId <= 0)
         return true;
     const RestResponse r =
         RestPatch("prontuario_exames?paciente_id=eq." + QString::number(PacienteId) +
                       "&prontuario_id=eq." + QString::number(ProntuarioId),
-                  CorpoDaPrescricao({{membro, valor}}));
+                  corpo.toJson());
     return !GetRestError("post", r.status, QString::fromUtf8(r.body), "exames");
 }
 
@@ -109,15 +107,16 @@ bool ExameDoGrupo(const TRecordView& linha, const QString& grupo) {
 }
 
 bool SalvarAlteracoesDataExames(qint64 PacienteId, qint64 ProntuarioId, const QDate& data) {
-    return Alterar(PacienteId, ProntuarioId, "data", JsonString(data.toString("yyyy-MM-dd")));
+    return Alterar(PacienteId, ProntuarioId,
+                   JsonObjectWriter::Spaced().text("data", data.toString("yyyy-MM-dd")));
 }
 
 bool SalvarAlteracoesTituloExames(qint64 PacienteId, qint64 ProntuarioId, const QString& titulo) {
-    return Alterar(PacienteId, ProntuarioId, "titulo", JsonString(titulo));
+    return Alterar(PacienteId, ProntuarioId, JsonObjectWriter::Spaced().text("titulo", titulo));
 }
 
-int VerificarSeExistePaginaExamesComGrupo(const QString& grupo) {
-    const QList<TPaginaExame>& paginas = prescricao::PaginasExames;
+int VerificarSeExistePaginaExamesComGrupo(const QList<TPaginaExame>& paginas,
+                                          const QString& grupo) {
     for (qsizetype i = 0; i < paginas.size(); ++i)
         if (paginas.at(i).Grupo == grupo && paginas.at(i).NaTela())
             return int(i) + 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/prontuario/paginaprescricao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -38,6 +40,6 @@ bool ExameDoGrupo(const TRecordView& linha, const QString& grupo);
 bool SalvarAlteracoesDataExames(qint64 PacienteId, qint64 ProntuarioId, const QDate& data);
 bool SalvarAlteracoesTituloExames(qint64 PacienteId, qint64 ProntuarioId, const QString& titulo);
 
-// Checks on the exam pages on screen (prescricao::PaginasExames).
-// The number of the first visible page built for `grupo`, or -1.
-int VerificarSeExistePaginaExamesComGrupo(const QString& grupo);
+// The number of the first visible page of `paginas` (the exam pages on screen) built for
+// `grupo`, or -1.
+int VerificarSeExistePaginaExamesComGrupo(const QList<TPaginaExame>& paginas, const QString& grupo);

@@ -3,11 +3,9 @@
 #include "core/getresterror.h"
 #include "core/pegarprimeirasletras.h"
 #include "core/rest.h"
-#include "core/sanitizestring.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
-#include "views/prontuario/prescricao.h"
 
 #include <QStringList>
 
@@ -17,25 +15,22 @@ namespace {
 
 const QString Tabela = QStringLiteral("prontuario_medicamentos");
 
-QByteArray Limpo(const QString& texto) {
-    return '"' + SanitizeString(texto).toUtf8() + '"';
-}
-
-QByteArray Data(const QDate& data) {
-    return JsonString(data.toString("yyyy-MM-dd"));
+// A prescription's date as text; a line is always stored with one.
+QString Data(const QDate& data) {
+    return data.toString("yyyy-MM-dd");
 }
 
 // One member changed on the lines the filter names.
-bool Alterar(const QString& filtro, const QString& membro, const QByteArray& valor) {
-    const RestResponse r = RestPatch(Tabela + '?' + filtro, CorpoDaPrescricao({{membro, valor}}));
+bool Alterar(const QString& filtro, const JsonObjectWriter& corpo) {
+    const RestResponse r = RestPatch(Tabela + '?' + filtro, corpo.toJson());
     return !GetRestError("post", r.status, QString::fromUtf8(r.body), "medicamentos");
 }
 
 // A page's change: nothing to send when the page has no stored line yet.
 bool AlterarPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina, const QList<qint64>& linhas,
-                   const QString& membro, const QByteArray& valor) {
+                   const JsonObjectWriter& corpo) {
     const QString filtro = FiltroDaPagina(PacienteId, ProntuarioId, Pagina, linhas);
-    return filtro.isEmpty() || Alterar(filtro, membro, valor);
+    return filtro.isEmpty() || Alterar(filtro, corpo);
 }
 
 } // namespace
@@ -126,14 +121,16 @@ void Carregar_TemplatesMedicamentos_NoDataSet(const QByteArray& lista, TMemoryTa
 qint64 SalvarPrescricaoDeMedicamento(int pagina, qint64 PacienteId, qint64 ProntuarioId,
                                      const QDate& data, const QString& titulo, const QString& via,
                                      const QString& medicamento, const QString& posologia) {
-    const QByteArray corpo = CorpoDaPrescricao({{"data", Data(data)},
-                                                {"prontuario_id", QByteArray::number(ProntuarioId)},
-                                                {"pagina", QByteArray::number(pagina)},
-                                                {"titulo", Limpo(titulo)},
-                                                {"paciente_id", QByteArray::number(PacienteId)},
-                                                {"via", Limpo(via)},
-                                                {"medicamento", Limpo(medicamento)},
-                                                {"posologia", Limpo(posologia)}});
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .text("data", Data(data))
+                                 .integer("prontuario_id", ProntuarioId)
+                                 .integer("pagina", pagina)
+                                 .trimmedText("titulo", titulo)
+                                 .integer("paciente_id", PacienteId)
+                                 .trimmedText("via", via)
+                                 .trimmedText("medicamento", medicamento)
+                                 .trimmedText("posologia", posologia)
+                                 .toJson();
     const RestResponse r = RestPost(Tabela, corpo, true);
     if (GetRestError("post", r.status, QString::fromUtf8(r.body), "medicamentos"))
         return -1;
@@ -150,23 +147,27 @@ qint64 CapturarIdDaResposta(const QByteArray& lista) {
 
 bool SalvarAlteracoesDataPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
                                                  const QList<qint64>& linhas, const QDate& data) {
-    return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas, "data", Data(data));
+    return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas,
+                         JsonObjectWriter::Spaced().text("data", Data(data)));
 }
 
 bool SalvarAlteracoesTituloPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
                                                    int Pagina, const QList<qint64>& linhas,
                                                    const QString& titulo) {
-    return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas, "titulo", Limpo(titulo));
+    return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas,
+                         JsonObjectWriter::Spaced().trimmedText("titulo", titulo));
 }
 
 bool SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(qint64 MedicamentoId,
                                                             const QString& medicamento) {
-    return Alterar("id=eq." + QString::number(MedicamentoId), "medicamento", Limpo(medicamento));
+    return Alterar("id=eq." + QString::number(MedicamentoId),
+                   JsonObjectWriter::Spaced().trimmedText("medicamento", medicamento));
 }
 
 bool SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(qint64 MedicamentoId,
                                                           const QString& posologia) {
-    return Alterar("id=eq." + QString::number(MedicamentoId), "posologia", Limpo(posologia));
+    return Alterar("id=eq." + QString::number(MedicamentoId),
+                   JsonObjectWriter::Spaced().trimmedText("posologia", posologia));
 }
 
 bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId) {
@@ -188,26 +189,18 @@ QString FiltroDaPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
     return "id=in.(" + ids.join(',') + ')';
 }
 
-QByteArray CorpoDaPrescricao(const QList<std::pair<QString, QByteArray>>& membros) {
-    QByteArray corpo = "{";
-    for (const auto& [nome, valor] : membros) {
-        if (corpo.size() > 1)
-            corpo += ',';
-        corpo += JsonString(nome) + " : " + valor;
-    }
-    return corpo + '}';
-}
-
-int VerificarSeExisteMedicamentosVia(int pagIndex, const QString& ViaName) {
-    const QList<TVia>& vias = prescricao::PaginasMedicamentos.at(pagIndex).Via;
+int VerificarSeExisteMedicamentosVia(const QList<TPaginaMedicamento>& paginas, int pagIndex,
+                                     const QString& ViaName) {
+    const QList<TVia>& vias = paginas.at(pagIndex).Via;
     for (qsizetype g = 0; g < vias.size(); ++g)
         if (!vias.at(g).apagado && vias.at(g).Via == ViaName)
             return int(g);
     return -1;
 }
 
-int VerificarSeMedicamentosViaEstaVazia(int PagIndex, int ViaIndex) {
-    const TVia& via = prescricao::PaginasMedicamentos.at(PagIndex).Via.at(ViaIndex);
+int VerificarSeMedicamentosViaEstaVazia(const QList<TPaginaMedicamento>& paginas, int PagIndex,
+                                        int ViaIndex) {
+    const TVia& via = paginas.at(PagIndex).Via.at(ViaIndex);
     return int(std::count_if(via.Medicamentos.begin(), via.Medicamentos.end(),
                              [](const TMedicamento& m) { return !m.apagado; }));
 }

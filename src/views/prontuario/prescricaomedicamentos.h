@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/memtable/memorytable.h"
+#include "views/prontuario/paginaprescricao.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -56,11 +57,11 @@ bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId);
 // or, without a consultation, the page's stored lines by id; empty when nothing is stored.
 QString FiltroDaPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
                        const QList<qint64>& linhas);
-// A prescription body: each member `"name" : value`, separated by bare commas.
-QByteArray CorpoDaPrescricao(const QList<std::pair<QString, QByteArray>>& membros);
 
-// Checks on the medicine pages on screen (prescricao::PaginasMedicamentos).
+// Checks on the medicine pages on screen.
 // The first live route group of the page whose route is exactly `ViaName`, or -1.
-int VerificarSeExisteMedicamentosVia(int pagIndex, const QString& ViaName);
+int VerificarSeExisteMedicamentosVia(const QList<TPaginaMedicamento>& paginas, int pagIndex,
+                                     const QString& ViaName);
 // The live lines of a route group.
-int VerificarSeMedicamentosViaEstaVazia(int PagIndex, int ViaIndex);
+int VerificarSeMedicamentosViaEstaVazia(const QList<TPaginaMedicamento>& paginas, int PagIndex,
+                                        int ViaIndex);

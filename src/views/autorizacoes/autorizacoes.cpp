@@ -1,0 +1,132 @@
+#include "views/autorizacoes/autorizacoes.h"
+
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+
+#include <QBrush>
+#include <QJsonObject>
+#include <QSignalBlocker>
+
+namespace {
+
+// "Receber" and "Guia SADT" in bold white on green.
+QVariant celulaVerde(const TRecordView&, int role) {
+    switch (role) {
+    case Qt::BackgroundRole:
+        return QBrush(QColor(0x2e, 0x7d, 0x32));
+    case Qt::ForegroundRole:
+        return QBrush(Qt::white);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+TNovaAutorizacao AutorizacaoDoProcedimento(const TMemoryTable& planos,
+                                           const TMemoryTable& procedimentos) {
+    TNovaAutorizacao nova;
+    nova.planoDeSaudeNome = planos.field("PlanoETabela").asString();
+    nova.planoDeSaudeTabelaId = procedimentos.field("plano_de_saude_tabela_id").asInteger();
+    nova.descricao = procedimentos.field("descricao").asString();
+    nova.fator = procedimentos.field("fator").asFloat();
+    nova.quantidade = procedimentos.field("quantidade").asInteger();
+    nova.valorCents = procedimentos.field("valor").asCents();
+    nova.tipoProcedimento = procedimentos.field("tipo_procedimento").asString();
+    nova.codigoTuss = procedimentos.field("codigo_tuss").asString();
+    nova.faturarGuia = procedimentos.field("faturar_guia").asBoolean();
+    return nova;
+}
+
+TMemoryTable* NovaTabelaDeAutorizacoes(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"plano_de_saude_tabela_id", TFieldType::Integer},
+                             {"plano_de_saude_nome", TFieldType::Text},
+                             {"codigo_tuss", TFieldType::Text},
+                             {"descricao", TFieldType::Text},
+                             {"fator", TFieldType::Float},
+                             {"quantidade", TFieldType::Integer},
+                             {"quantidade_autorizada", TFieldType::Integer},
+                             {"valor", TFieldType::Float},
+                             {"tipo_procedimento", TFieldType::Text},
+                             {"faturar_guia", TFieldType::Boolean},
+                             {"guia_numero", TFieldType::Text},
+                             {"financeiro_situacao", TFieldType::Text},
+                             {"conferido", TFieldType::Text},
+                             {"faturado", TFieldType::Text},
+                             {"receber", TFieldType::Text},
+                             {"salvar", TFieldType::Text},
+                             {"apagar", TFieldType::Text}},
+                            parent);
+}
+
+void CarregarAutorizacoes(TMemoryTable& tabela, const QByteArray& resposta,
+                          const TDonoDasAutorizacoes& dono) {
+    {
+        // The grid is reset once, by the load.
+        const QSignalBlocker semTela(&tabela);
+        tabela.emptyTable();
+    }
+    tabela.appendJson(resposta, [&tabela, &dono](const QJsonObject&) {
+        const TField& guia = tabela.field("faturar_guia");
+        tabela.field("receber").setValue(guia.isNull()      ? dono.receberSemFaturarGuia
+                                         : guia.asBoolean() ? QStringLiteral("Guia SADT")
+                                                            : QStringLiteral("Receber"));
+        tabela.field("salvar").setValue(QStringLiteral("Salvar"));
+        tabela.field("apagar").setValue(QStringLiteral("Apagar"));
+    });
+    tabela.first();
+}
+
+QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes) {
+    QList<TGridColumn> colunas{
+        TGridColumn::data("codigo_tuss", "Código TUSS").setWidth(100),
+        TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
+        TGridColumn::data("descricao", "Procedimento").setWidth(240),
+        TGridColumn::data("quantidade", "Q Solic").setWidth(60).setEditable(acoes.editavel),
+        TGridColumn::data("quantidade_autorizada", "Q aut")
+            .setWidth(60)
+            .setEditable(acoes.editavel)};
+    if (acoes.editavel)
+        colunas << TGridColumn::data("fator", "Fator").setWidth(60).setEditable();
+    colunas
+        << TGridColumn::data("valor", "Valor unitário").setWidth(100).setEditable(acoes.editavel)
+        << TGridColumn::action("receber", "", acoes.receber).setWidth(90).setRoleData(celulaVerde)
+        << TGridColumn::action("salvar", "", acoes.salvar).setWidth(60)
+        << TGridColumn::action("apagar", "", acoes.apagar).setWidth(60);
+    return colunas;
+}
+
+QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova) {
+    // Numbers with a point whatever the computer's language: the writer never reads the locale.
+    JsonObjectWriter corpo;
+    corpo.integer(dono.coluna, nova.donoId);
+    if (nova.planoDeSaudeId)
+        corpo.integer("plano_de_saude_id", *nova.planoDeSaudeId);
+    return corpo.text("plano_de_saude_nome", nova.planoDeSaudeNome)
+        .integer("plano_de_saude_tabela_id", nova.planoDeSaudeTabelaId)
+        .text("descricao", nova.descricao)
+        .amount("fator", nova.fator)
+        .integer("quantidade", nova.quantidade)
+        .integer("quantidade_autorizada", nova.quantidadeAutorizada)
+        .amountCents("valor", nova.valorCents)
+        .text("tipo_procedimento", nova.tipoProcedimento)
+        .text("codigo_tuss", nova.codigoTuss)
+        .text("faturar_guia", nova.faturarGuia ? "true" : "false")
+        .toJson();
+}
+
+RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
+    return RestGet(dono.tabela + '?' + dono.coluna + "=eq." + QString::number(donoId) +
+                   "&select=*");
+}
+
+RestResponse InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova) {
+    return RestPost(dono.tabela, CorpoDaAutorizacao(dono, nova), true);
+}
+
+RestResponse ApagarAutorizacao(const TDonoDasAutorizacoes& dono, qint64 id) {
+    return RestDelete(dono.tabela + "?id=eq." + QString::number(id), true);
+}

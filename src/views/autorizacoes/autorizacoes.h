@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/rest.h"
+#include "platform/memtable/memorytablemodel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class TMemoryTable;
+
+// The authorised-procedure row: a procedure of a health plan's price table that the insurer
+// authorised for an appointment or for a surgery. Both tables carry the same members, each with
+// its owner's id column; the price values are copied from the price table when the row is
+// created, so that a later change of the table leaves booked work as it was.
+
+// Where an owner's rows live.
+struct TDonoDasAutorizacoes {
+    QString tabela;
+    QString coluna; // the owner's id
+    // The action cell of a row whose `faturar_guia` is missing or null.
+    QString receberSemFaturarGuia;
+};
+
+inline const TDonoDasAutorizacoes AutorizacoesDoAgendamento{"agendamentos_autorizacoes",
+                                                            "agendamento_id", "Receber"};
+inline const TDonoDasAutorizacoes AutorizacoesDaCirurgia{"cirurgia_autorizacoes", "cirurgia_id",
+                                                         ""};
+
+// A new row, as the price table's procedure gives it.
+struct TNovaAutorizacao {
+    qint64 donoId = 0;
+    // Written only when present: a surgery's rows name the plan, an appointment's do not.
+    std::optional<qint64> planoDeSaudeId;
+    QString planoDeSaudeNome; // the plan's name, "-" and the price table's description
+    qint64 planoDeSaudeTabelaId = 0;
+    QString descricao;
+    double fator = 0;
+    qint64 quantidade = 0;
+    qint64 quantidadeAutorizada = 0;
+    qint64 valorCents = 0;
+    QString tipoProcedimento;
+    QString codigoTuss;
+    bool faturarGuia = false;
+};
+
+// The current procedure of `procedimentos` (the price table's) under the current plan of
+// `planos` (the plans and tables list); owner, plan id and authorised quantity are the caller's.
+TNovaAutorizacao AutorizacaoDoProcedimento(const TMemoryTable& planos,
+                                           const TMemoryTable& procedimentos);
+
+// The rows of an owner as a list shows them: the members, and the action cells "receber"
+// ("Guia SADT" or "Receber"), "salvar" and "apagar".
+TMemoryTable* NovaTabelaDeAutorizacoes(QObject* parent);
+// Replaces the list's rows with a reply's, each member copied when present and not null, and
+// goes to the first.
+void CarregarAutorizacoes(TMemoryTable& tabela, const QByteArray& resposta,
+                          const TDonoDasAutorizacoes& dono);
+
+// What the list's action cells do; an empty one does nothing.
+struct TAcoesDasAutorizacoes {
+    std::function<void()> receber;
+    std::function<void()> salvar;
+    std::function<void()> apagar;
+    // The surgery's list shows the factor, and the quantities, factor and unit value are typed
+    // into it.
+    bool editavel = false;
+};
+QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes);
+
+// The body of a new row, members in the order the back end's table has always received them;
+// the guide flag as the quoted text "true" or "false".
+QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova);
+
+// The requests; each caller reports the reply with its own texts.
+RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId);
+RestResponse InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova);
+RestResponse ApagarAutorizacao(const TDonoDasAutorizacoes& dono, qint64 id);

@@ -1,0 +1,72 @@
+#include "views/pacientes/listadepacientes.h"
+
+#include "platform/memtable/memorytable.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QJsonObject>
+#include <QSignalBlocker>
+
+namespace {
+
+// "Selecionar" centred in bold white on green.
+QVariant celulaVerde(const TRecordView&, int role) {
+    switch (role) {
+    case Qt::BackgroundRole:
+        return QBrush(QColor(0x2e, 0x7d, 0x32));
+    case Qt::ForegroundRole:
+        return QBrush(Qt::white);
+    case Qt::FontRole: {
+        QFont negrito;
+        negrito.setBold(true);
+        return negrito;
+    }
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant centrada(const TRecordView&, int role) {
+    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
+}
+
+TGridColumn celula(const QString& campo, const std::function<void()>& acao) {
+    return acao ? TGridColumn::action(campo, "", acao) : TGridColumn::data(campo, "");
+}
+
+} // namespace
+
+TMemoryTable* NovaTabelaDePacientes(QObject* parent) {
+    return new TMemoryTable({{"id", TFieldType::Integer},
+                             {"id_paciente", TFieldType::Integer},
+                             {"nome", TFieldType::Text},
+                             {"telefone_celular", TFieldType::Text},
+                             {"selecionar", TFieldType::Text},
+                             {"editar", TFieldType::Text}},
+                            parent);
+}
+
+void CarregarPacientes(TMemoryTable& tabela, const QByteArray& resposta) {
+    {
+        // The grid is reset once, by the load.
+        const QSignalBlocker semTela(&tabela);
+        tabela.emptyTable();
+    }
+    tabela.appendJson(resposta, [&tabela](const QJsonObject&) {
+        tabela.field("selecionar").setValue(QStringLiteral("Selecionar"));
+        tabela.field("editar").setValue(QStringLiteral("Editar"));
+    });
+    tabela.first();
+}
+
+QList<TGridColumn> ColunasDePacientes(const TColunasDePacientes& colunas) {
+    return {TGridColumn::data(colunas.campoDoNumero, colunas.tituloDoNumero)
+                .setWidth(colunas.larguraDoNumero),
+            TGridColumn::data("nome", "Nome do paciente").setWidth(colunas.larguraDoNome),
+            TGridColumn::data("telefone_celular", colunas.tituloDoTelefone)
+                .setWidth(colunas.larguraDoTelefone),
+            celula("selecionar", colunas.selecionar).setWidth(110).setRoleData(celulaVerde),
+            celula("editar", colunas.editar).setWidth(90).setRoleData(centrada)};
+}

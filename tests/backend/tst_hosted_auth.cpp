@@ -1,0 +1,246 @@
+#include "support/pgsession.h"
+#include "support/restcheck.h"
+#include "support/standinhttp.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QTest>
+#include <QUuid>
+
+// The auth calls of the hosted service's official client: the signed-in user, the renewal of a
+// session by its refresh token (used once, replaced, kept hashed), the public key as a token of
+// the anonymous role, and a sign-in whose password never reaches the database's log.
+class TestHostedAuth : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void signedInUser_data();
+    void signedInUser();
+    void refreshTokensAreUsedOnceAndKeptHashed();
+    void publicKeyRunsAsTheAnonymousRole_data();
+    void publicKeyRunsAsTheAnonymousRole();
+    void passwordsNeverReachTheDatabaseLog();
+
+private:
+    static QString uniqueEmail() {
+        return QUuid::createUuid().toString(QUuid::WithoutBraces) + "@hosted-auth.test";
+    }
+    StandinHttp::Reply post(const QByteArray& path, const QJsonObject& body) const {
+        return http.send("POST", path, {}, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    }
+    QJsonObject signInSession() const {
+        return post("/auth/v1/token?grant_type=password",
+                    {{"email", email}, {"password", password}})
+            .json()
+            .object();
+    }
+    StandinHttp::Reply refresh(const QString& token) const {
+        return post("/auth/v1/token?grant_type=refresh_token", {{"refresh_token", token}});
+    }
+
+    StandinHttp http;
+    PgSession db;
+    const QString password = "senha do cliente oficial";
+    QString email;
+    QString userId;
+};
+
+void TestHostedAuth::initTestCase() {
+    QVERIFY(http.available());
+    email = uniqueEmail();
+    userId = StandinHttp::createUser(email, password, "Sessão", {"Recepção"});
+}
+
+void TestHostedAuth::signedInUser_data() {
+    QTest::addColumn<QString>("authorization");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorCode");
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto token = [&](const QJsonObject& claims, const QByteArray& secret) {
+        return "Bearer " + StandinHttp::makeToken(QJsonDocument(claims), secret);
+    };
+    const QByteArray secret = StandinHttp::jwtSecret();
+    QTest::newRow("signed in") << "session" << 200 << "";
+    QTest::newRow("no token") << "" << 401 << "no_authorization";
+    QTest::newRow("not a token") << "Bearer abc.def" << 403 << "bad_jwt";
+    QTest::newRow("forged") << token({{"sub", "x"}, {"exp", now + 600}}, "outro segredo") << 403
+                            << "bad_jwt";
+    QTest::newRow("expired") << token({{"sub", "x"}, {"exp", now - 10}}, secret) << 403
+                             << "bad_jwt";
+    QTest::newRow("the public key")
+        << "Bearer " + QString::fromUtf8(http.anonKey()) << 403 << "bad_jwt";
+    QTest::newRow("no such user") << token({{"sub",
+                                             QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                            {"role", "authenticated"},
+                                            {"exp", now + 600}},
+                                           secret)
+                                  << 403 << "user_not_found";
+}
+
+// GET /auth/v1/user answers the token's user, as the client's getUser() reads it.
+void TestHostedAuth::signedInUser() {
+    QFETCH(QString, authorization);
+    QFETCH(int, status);
+    QFETCH(QString, errorCode);
+    if (authorization == "session")
+        authorization = "Bearer " + signInSession().value("access_token").toString();
+    StandinHttp::Headers headers;
+    if (!authorization.isEmpty())
+        headers = {{"Authorization", authorization.toUtf8()}};
+    const auto reply = http.send("GET", "/auth/v1/user", headers);
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    const QJsonObject object = reply.json().object();
+    if (status == 200) {
+        QCOMPARE(object.value("id").toString(), userId);
+        QCOMPARE(object.value("email").toString(), email);
+        QCOMPARE(object.value("role").toString(), "authenticated");
+    } else {
+        QCOMPARE(object.value("error_code").toString(), errorCode);
+        QCOMPARE(object.value("code").toInt(), status);
+    }
+}
+
+// grant_type=refresh_token gives a new session and spends the token; a spent token presented
+// again ends the whole session, as the hosted auth service detects a stolen token.
+void TestHostedAuth::refreshTokensAreUsedOnceAndKeptHashed() {
+    const QJsonObject first = signInSession();
+    const QString firstToken = first.value("refresh_token").toString();
+    QVERIFY(!firstToken.isEmpty());
+
+    const auto renewed = refresh(firstToken);
+    QVERIFY2(renewed.status == 200, qPrintable(describe(renewed)));
+    const QJsonObject second = renewed.json().object();
+    const QString secondToken = second.value("refresh_token").toString();
+    QVERIFY(!secondToken.isEmpty() && secondToken != firstToken);
+    QCOMPARE(second.value("user").toObject().value("id").toString(), userId);
+    QCOMPARE(second.value("token_type").toString(), "bearer");
+    const auto own = http.withToken("GET", "/rest/v1/users?select=id&id=eq." + userId.toUtf8(),
+                                    second.value("access_token").toString());
+    QVERIFY2(own.status == 200 && own.body.contains(userId.toUtf8()), qPrintable(describe(own)));
+
+    // Only hashes are stored.
+    QCOMPARE(db.scalar("select count(*) from auth.refresh_tokens where token_hash in ($1, $2) "
+                       "or token_hash like '%' || $1 || '%'",
+                       {firstToken, secondToken}),
+             QString("0"));
+    QCOMPARE(db.scalar("select count(*) from auth.refresh_tokens where token_hash in "
+                       "(encode(sha256(convert_to($1, 'UTF8')), 'hex'), "
+                       "encode(sha256(convert_to($2, 'UTF8')), 'hex'))",
+                       {firstToken, secondToken}),
+             QString("2"));
+
+    const auto reused = refresh(firstToken);
+    QCOMPARE(reused.status, 400);
+    QCOMPARE(reused.json().object().value("error_code").toString(), "refresh_token_already_used");
+    const auto afterReuse = refresh(secondToken);
+    QCOMPARE(afterReuse.status, 400);
+    QCOMPARE(afterReuse.json().object().value("error_code").toString(),
+             "refresh_token_already_used");
+    // Another session of the same user goes on.
+    const QString other = signInSession().value("refresh_token").toString();
+    QCOMPARE(refresh(other).status, 200);
+
+    const auto unknown = refresh("nunca-emitido");
+    QCOMPARE(unknown.status, 400);
+    QCOMPARE(unknown.json().object().value("error_code").toString(), "refresh_token_not_found");
+    const auto missing = post("/auth/v1/token?grant_type=refresh_token", {});
+    QCOMPARE(missing.status, 400);
+    QCOMPARE(missing.json().object().value("error_code").toString(), "validation_failed");
+}
+
+void TestHostedAuth::publicKeyRunsAsTheAnonymousRole_data() {
+    QTest::addColumn<QString>("authorization");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("key as the bearer too") << "key" << 401 << "42501";
+    QTest::newRow("key alone") << "" << 401 << "42501";
+    QTest::newRow("a token of the anonymous role that is not the key")
+        << "other anon" << 401 << "42501";
+}
+
+// The public key is a token of role anon signed with the secret: the client sends it as apikey
+// and as bearer before anyone signs in, and the request meets that role's own refusal.
+void TestHostedAuth::publicKeyRunsAsTheAnonymousRole() {
+    QFETCH(QString, authorization);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const QByteArray key = http.anonKey();
+    const QStringList parts = QString::fromUtf8(key).split('.');
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(QMessageAuthenticationCode::hash((parts[0] + '.' + parts[1]).toLatin1(),
+                                              StandinHttp::jwtSecret(), QCryptographicHash::Sha256),
+             QByteArray::fromBase64(parts[2].toLatin1(), QByteArray::Base64UrlEncoding |
+                                                             QByteArray::OmitTrailingEquals));
+    const QJsonObject claims =
+        QJsonDocument::fromJson(
+            QByteArray::fromBase64(parts[1].toLatin1(),
+                                   QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
+            .object();
+    QCOMPARE(claims.value("role").toString(), "anon");
+
+    StandinHttp::Headers headers;
+    if (authorization == "key")
+        headers = {{"Authorization", "Bearer " + key}};
+    else if (authorization == "other anon")
+        headers = {{"Authorization",
+                    "Bearer " + StandinHttp::makeToken(
+                                    QJsonDocument(QJsonObject{
+                                        {"role", "anon"},
+                                        {"exp", QDateTime::currentSecsSinceEpoch() + 600}}),
+                                    StandinHttp::jwtSecret())
+                                    .toUtf8()}};
+    const auto reply = http.send("GET", "/rest/v1/pacientes?select=nome&limit=1", headers);
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    const QString problem = errorBodyProblem(reply.body, code);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
+    // Storage refuses the role as well, in its own way.
+    const auto upload = http.send("POST", "/storage/v1/object/exames/0/anonimo.pdf", headers, "x");
+    QCOMPARE(upload.status, 400);
+    QCOMPARE(upload.json().object().value("statusCode").toString(), "403");
+}
+
+// With every statement logged, neither a sign-in's nor a sign-up's password shows in the log.
+void TestHostedAuth::passwordsNeverReachTheDatabaseLog() {
+    const QString marker = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString account = uniqueEmail();
+    StandinHttp::createUser(account, "entrada-" + marker, "Registro", {});
+    const QString newAccount = uniqueEmail();
+
+    const QString log = db.scalar("select current_setting('data_directory')") + "/server.log";
+    QFile file(log);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(log));
+    file.seek(file.size());
+    db.exec("alter system set log_statement = 'all'");
+    db.exec("select pg_reload_conf()");
+    const auto signedIn = post("/auth/v1/token?grant_type=password",
+                               {{"email", account}, {"password", "entrada-" + marker}});
+    const auto wrong = post("/auth/v1/token?grant_type=password",
+                            {{"email", account}, {"password", "errada-" + marker}});
+    const auto signedUp =
+        post("/auth/v1/signup", {{"email", newAccount}, {"password", "cadastro-" + marker}});
+    db.exec("select 'fim do registro'");
+    db.exec("alter system reset log_statement");
+    db.exec("select pg_reload_conf()");
+    QCOMPARE(signedIn.status, 200);
+    QCOMPARE(wrong.status, 400);
+    QCOMPARE(signedUp.status, 200);
+    // The new account signs in with the password the stand-in hashed.
+    QVERIFY(!http.signIn(newAccount, "cadastro-" + marker).isEmpty());
+
+    QByteArray written;
+    for (int attempt = 0; attempt < 100 && !written.contains("fim do registro"); ++attempt) {
+        written += file.readAll();
+        if (!written.contains("fim do registro"))
+            QTest::qWait(20);
+    }
+    QVERIFY2(written.contains("auth.users"), "the stand-in's statements were not logged");
+    QVERIFY2(!written.contains(marker.toUtf8()), written.constData());
+}
+
+QTEST_GUILESS_MAIN(TestHostedAuth)
+#include "tst_hosted_auth.moc"

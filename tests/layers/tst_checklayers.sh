@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Shows that each layer check refuses what it must, whatever the spelling: the cases write files
+# into a copy of the tree, the check runs on the copy, and each violation must be named in its
+# report while each form the guideline allows must not. Then the build's include roots: a
+# library's root holds exactly the folders of src/ that cmake/layers.txt gives it.
+# Usage: tst_checklayers.sh SOURCE_DIR INCLUDE_ROOTS_DIR CXX
+set -uo pipefail
+SOURCE="$1" ROOTS="$2" CXX="$3"
+COPY="$(mktemp -d)"
+trap 'rm -rf "$COPY"' EXIT
+cp -r "$SOURCE/src" "$SOURCE/tests" "$SOURCE/cmake" "$SOURCE/scripts" "$SOURCE/.clang-format" "$COPY"
+mkdir -p "$COPY/backend" && cp -r "$SOURCE/backend/server" "$COPY/backend"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The cases of one check, "fail|pass FILE CONTENT" with FILE new in the copy: all are written, the
+# check runs once, and each failing case must be named in the report, each passing one not.
+cases=()
+expect() { cases+=("$1" "$2" "$3"); }
+run() {
+    local check="$1" i output status
+    for ((i = 0; i < ${#cases[@]}; i += 3)); do
+        mkdir -p "$COPY/$(dirname "${cases[i + 1]}")"
+        printf '%b\n' "${cases[i + 2]}" >"$COPY/${cases[i + 1]}"
+    done
+    output="$("$COPY/scripts/check-layers" "$check" 2>&1)"
+    status=$?
+    for ((i = 0; i < ${#cases[@]}; i += 3)); do
+        local outcome="${cases[i]}" file="${cases[i + 1]}" content="${cases[i + 2]}"
+        rm -f "$COPY/$file"
+        if [ "$outcome" = fail ] && { [ $status -eq 0 ] || ! grep -q "$file" <<<"$output"; }; then
+            fail "$check let through $file: $content"
+        elif [ "$outcome" = pass ] && grep -q "$file" <<<"$output"; then
+            fail "$check refused $file: $content: $(grep "$file" <<<"$output")"
+        fi
+    done
+    cases=()
+}
+
+# Includes against the layers, in the spellings a hand or a tool may produce.
+expect fail src/core/caso1.cpp '#include "shell/frmmain.h"'
+expect fail src/core/caso2.cpp '#  include "shell/frmmain.h"'
+expect fail src/core/caso3.cpp '  #\tinclude<shell/frmmain.h>'
+expect fail src/core/caso4.cpp '# include "../shell/frmmain.h"'
+expect fail src/core/caso5.cpp '#include "core/../shell/frmmain.h"'
+expect fail src/core/caso6.h '#include "views/maindm.h"'
+expect fail src/views/consultas/caso8.cpp '#include "../../shell/frmmain.h"'
+expect fail src/views/consultas/caso9.h '#include "shell/quadroagendas.h"'
+expect fail src/views/cirurgia/caso10.cpp '#include "app/startup.h"'
+expect fail src/platform/caso11.cpp '#include "core/signinstate.h"'
+expect fail src/platform/memtable/caso12.cpp '#include "../../views/maindm.h"'
+expect fail src/componentes/caso13.cpp '#include "core/signinstate.h"'
+expect fail src/componentes/caso14.cpp '#include "views/maindm.h"'
+expect fail src/shell/caso15.cpp '#include "app/startup.h"'
+expect fail backend/server/caso16.cpp '#include "core/signinstate.h"'
+expect fail backend/server/caso17.cpp '#include <platform/dialogs.h>'
+expect fail backend/server/caso18.cpp '#include "../../src/core/rest.h"'
+# What the table allows.
+expect pass src/core/caso7.h '#include "componentes/mcstringgrid.h"'
+expect pass src/platform/caso19.cpp '#include "platform/dialogs.h"\n#include <QString>'
+expect pass src/componentes/caso20.cpp '#include "platform/dialogs.h"'
+expect pass src/views/estoque/caso21.cpp '#include "views/maindm.h"\n#include "componentes/mcstringgrid.h"\n#include "../autorizacoes/caso21.h"'
+expect pass src/shell/caso22.cpp '#include "views/maindm.h"\n#include "shell/frmmain.h"'
+expect pass src/app/caso23.cpp '#include "shell/frmmain.h"'
+expect pass backend/server/caso24.cpp '#include "config.h"\n#include "postgrest/engine.h"'
+run includes
+
+# Widgets in the platform layer, in any case and through componentes.
+expect fail src/platform/caso1.cpp '#include <QWidget>'
+expect fail src/platform/caso2.cpp '#include <qwidget.h>'
+expect fail src/platform/caso3.cpp '#  include <QtWidgets/QPushButton>'
+expect fail src/platform/caso4.cpp '#include <QtWidgets/qlabel.h>'
+expect fail src/platform/caso5.cpp '#include <QtWidgets>'
+expect fail src/platform/report/caso6.h '#include "componentes/mcstringgrid.h"'
+expect pass src/platform/caso7.cpp '#include <QString>\n#include <QtGui/QPainter>'
+run widgets
+
+# Module variables outside their list.
+expect fail src/core/caso1.h 'namespace caso1 {\nextern QString Ultimo;\n} // namespace caso1'
+expect fail src/views/caso2.h 'namespace caso2 {\ninline int contador = 0;\n} // namespace caso2'
+expect fail src/core/caso3.h 'extern QStringList Abertas;'
+expect fail src/core/caso4.h 'namespace signin {\nextern QString TOKEN;\n} // namespace signin'
+expect pass src/core/caso5.h 'namespace caso5 {\nextern const QString Nome;\ninline constexpr int Linhas = 5;\ninline int Dobro(int x) { return 2 * x; }\n} // namespace caso5'
+run globals
+
+# Tests that read a window's field instead of finding the control by its name.
+expect fail tests/wire/tst_caso1.cpp 'void f(TfrmMarcarConsulta* frm) { frm->edtNome->setText("x"); }'
+expect fail tests/gui/tst_caso2.cpp 'void f(TResourcelessLoginForm& dialog) { dialog.LoginButton->click(); }'
+expect fail tests/support/caso3.cpp 'int f(TfrmMarcarConsulta* frm) { return frm -> mProcedimentosAutorizados->recordCount(); }'
+expect pass tests/wire/tst_caso4.cpp 'void f(QWidget* frm) { Controle<QLineEdit>(frm, "edtNome")->setText("frm->edtNome"); }'
+run fields
+
+# Formatting.
+expect fail src/core/caso1.cpp 'int  f( ) {return 1 ;}'
+run format
+
+# The build's include roots: a folder of src/ is reachable from a library exactly when its row
+# of cmake/layers.txt names it (its own folder included).
+while read -r library allowed; do
+    case "$library" in '' | '#'*) continue ;; esac
+    probe="$COPY/probe_$library.cpp"
+    : >"$probe"
+    for folder in $(ls "$SOURCE/src"); do
+        header="$(cd "$SOURCE/src/$folder" 2>/dev/null && find . -name '*.h' | sort | head -1)"
+        [ -n "$header" ] || continue
+        expected=0
+        for a in "$library" $allowed; do [ "$a" = "$folder" ] && expected=1; done
+        printf '#if __has_include("%s") != %s\n#error "%s -> %s"\n#endif\n' \
+            "$folder/${header#./}" $expected "$library" "$folder" >>"$probe"
+    done
+    if ! errors="$("$CXX" -E -I "$ROOTS/$library" "$probe" 2>&1 >/dev/null)"; then
+        fail "the include root of $library: $(grep -o '".* -> .*"' <<<"$errors" | paste -sd' ')"
+    fi
+done <"$SOURCE/cmake/layers.txt"
+
+[ $failures -eq 0 ] && echo "every violation refused, every allowed form accepted"
+exit $((failures > 0))

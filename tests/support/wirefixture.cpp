@@ -1,0 +1,20 @@
+#include "support/wirefixture.h"
+
+#include "core/runstate.h"
+#include "support/recordingsignin.h"
+#include "support/showntexts.h"
+
+#include <QTest>
+
+WireFixture::WireFixture() {
+    ResetRunState();
+    RecordingSignIn(*this);
+}
+
+WireFixture::~WireFixture() {
+    const QStringList unread = UnreadNotices();
+    EndRecordingSignIn();
+    if (!unread.isEmpty() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable("message boxes the test did not expect: " + unread.join(" | ")),
+                     __FILE__, __LINE__);
+}
