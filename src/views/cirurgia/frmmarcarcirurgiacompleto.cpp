@@ -6,13 +6,11 @@
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/rest.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/cirurgia/caixadesalas.h"
-#include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/cirurgia.h"
 #include "views/cirurgia/dadosdacirurgia.h"
 
 #include <QComboBox>
@@ -27,25 +25,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace frmmarcarcirurgiacompleto {
-qint64 cirurgiaId = 0;
-qint64 pacienteID = 0;
-QString nomePaciente;
-QString medicoResponsavel;
-} // namespace frmmarcarcirurgiacompleto
-
 namespace {
-
-using namespace frmmarcarcirurgiacompleto;
-
-void Limpar() {
-    cirurgiaId = 0;
-    pacienteID = 0;
-    nomePaciente.clear();
-    medicoResponsavel.clear();
-}
-
-const bool registrado = runstate::Register(&Limpar);
 
 const QString ConflitoDeHorario = "Por favor, altere o horário escolhido.";
 
@@ -66,7 +46,6 @@ TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent)
     : QDialog(parent), m_zona(QTimeZone::systemTimeZone()) {
     setObjectName("frmMarcarCirurgiaCompleto");
     setWindowTitle("Marcar cirurgia");
-    Limpar();
 
     mListaDeMedicos = new TMemoryTable({{"user_id", TFieldType::Text, "user_id.id"},
                                         {"username", TFieldType::Text, "user_id.username"}},
@@ -95,8 +74,8 @@ TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent)
 
 void TfrmMarcarCirurgiaCompleto::Abrir(QWidget* owner, const TAberturaCirurgia& abertura) {
     TfrmMarcarCirurgiaCompleto frm(owner);
-    cirurgiaId = abertura.cirurgiaId;
-    nomePaciente = abertura.nomePaciente;
+    frm.cirurgiaId = abertura.cirurgiaId;
+    frm.nomePaciente = abertura.nomePaciente;
     if (abertura.horario.isValid())
         frm.dtHorario->setDateTime(abertura.horario.toTimeZone(frm.m_zona));
     if (frm.Abrir_Cirurgia(abertura.cirurgiaId))

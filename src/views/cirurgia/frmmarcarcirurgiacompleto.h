@@ -20,15 +20,6 @@ class QWidget;
 class TMemoryTable;
 class TMemoryTableModel;
 
-// The surgery the dialog works on, shared by its sections while it is open. The dialog's
-// creation clears them.
-namespace frmmarcarcirurgiacompleto {
-extern qint64 cirurgiaId;         // 0 until the surgery is stored
-extern qint64 pacienteID;         // 0 while no patient is chosen
-extern QString nomePaciente;      // the chosen patient's name
-extern QString medicoResponsavel; // the responsible doctor's user id
-} // namespace frmmarcarcirurgiacompleto
-
 // What an opener hands the dialog: a booked surgery (its id and the patient's name as its list
 // shows it), or a new one (id 0) with a proposed day and time.
 struct TAberturaCirurgia {
@@ -131,6 +122,12 @@ private:
     bool SalvarOuAtualizarPaciente();
     void ProcurarCEP();
     void MostrarPaciente(const QString& nome, const QString& telefone);
+
+    // The surgery the dialog works on, shared by its sections.
+    qint64 cirurgiaId = 0;     // 0 until the surgery is stored
+    qint64 pacienteID = 0;     // 0 while no patient is chosen
+    QString nomePaciente;      // the chosen patient's name
+    QString medicoResponsavel; // the responsible doctor's user id
 
     QTimeZone m_zona;
     int m_versao = 0;            // the stored surgery's version, for the next PATCH

@@ -19,8 +19,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace frmmarcarcirurgiacompleto;
-
 QWidget* TfrmMarcarCirurgiaCompleto::CriarProcedimentos() {
     auto* painel = NovoPainel(this, "pnlProcedimentos");
     cbPlanosDeSaude = NovaLista(painel, "cbPlanosDeSaude");

@@ -30,8 +30,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using namespace frmmarcarcirurgiacompleto;
-
 namespace {
 
 const QStringList RedesSociais = {"Facebook", "Instagram", "TikTok", "X"};

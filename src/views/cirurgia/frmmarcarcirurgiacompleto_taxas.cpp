@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-using namespace frmmarcarcirurgiacompleto;
-
 namespace {
 
 // A paid fee or payout is locked: no value typed, no action cells.
