@@ -9,6 +9,7 @@
 #include "core/signin.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/logindriver.h"
 #include "support/onnextmodal.h"
@@ -34,16 +35,6 @@
 #include <memory>
 
 namespace {
-
-bool Clicar(QTableView* grade, int linha, int coluna) {
-    auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
-    return modelo->triggerAction(modelo->index(linha, coluna));
-}
-
-void Escolher(QComboBox* box, const QString& texto) {
-    box->setCurrentText(texto);
-    Q_EMIT box->textActivated(texto);
-}
 
 QStringList Coluna(const QAbstractItemModel* modelo, int coluna) {
     QStringList textos;
@@ -152,7 +143,7 @@ void TestFrmMarcarCirurgiaCompletoGui::ProcurarESelecionar(TfrmMarcarCirurgiaCom
     auto* lista = Controle<QTableView>(frm, "dbgListaPacientes");
     const int linha = int(Coluna(lista->model(), 1).indexOf(nome));
     QVERIFY(linha >= 0);
-    QVERIFY(Clicar(lista, linha, 3));
+    QVERIFY(ClicarNaCelula(lista, linha, 3));
 }
 
 void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
@@ -160,10 +151,11 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
         QCOMPARE(Controle<QDateTimeEdit>(frm, "dtHorario")->date(), dia);
         ProcurarESelecionar(frm, "Irene Quaresma");
         Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(9, 0));
-        Escolher(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
-        Escolher(Controle<QComboBox>(frm, "cbPlanosDeSaude"), "Plano " + tag + "-Tabela 2026");
+        EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
+        EscolherNaLista(Controle<QComboBox>(frm, "cbPlanosDeSaude"),
+                        "Plano " + tag + "-Tabela 2026");
         // The type stores the surgery and adds its fee.
-        Escolher(Controle<QComboBox>(frm, "cbCirurgia"), "Tipo " + tag);
+        EscolherNaLista(Controle<QComboBox>(frm, "cbCirurgia"), "Tipo " + tag);
         QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 0),
                  QStringList({"Tipo " + tag}));
         QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 1),
@@ -213,7 +205,7 @@ void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
     Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
         ProcurarESelecionar(frm, "Irene Quaresma");
         Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(7, 30));
-        Escolher(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
+        EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
         Controle<QPushButton>(frm, "btnSalvar")->click();
         QCOMPARE(Dialogs::takeShown().last().text,
                  "Não é possível inserir o dado porque ele já existe no sistema. \r\n"

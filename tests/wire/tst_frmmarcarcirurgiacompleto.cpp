@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
@@ -67,17 +68,6 @@ QByteArray linha(const RecordingServer::Request& r) {
 
 template <class T> T* Em(const std::unique_ptr<TfrmMarcarCirurgiaCompleto>& frm, const char* nome) {
     return Controle<T>(frm.get(), nome);
-}
-
-// A click on a grid cell as the user makes it.
-bool Clicar(QTableView* grade, int linha, int coluna) {
-    auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
-    return modelo->triggerAction(modelo->index(linha, coluna));
-}
-
-void Escolher(QComboBox* box, const QString& texto) {
-    box->setCurrentText(texto);
-    Q_EMIT box->textActivated(texto);
 }
 
 } // namespace
@@ -157,8 +147,8 @@ std::unique_ptr<TfrmMarcarCirurgiaCompleto> TestFrmMarcarCirurgiaCompleto::novaC
     Em<QLineEdit>(frm, "edtProcurar")->setText("Irene");
     server->answer(200, Pacientes);
     Em<QPushButton>(frm, "btnProcurar")->click();
-    Clicar(Em<QTableView>(frm, "dbgListaPacientes"), 0, 3);
-    Escolher(Em<QComboBox>(frm, "cbMedicoResponsavel"), "Dra. Ana");
+    ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 3);
+    EscolherNaLista(Em<QComboBox>(frm, "cbMedicoResponsavel"), "Dra. Ana");
     base = server->requests.size();
     return frm;
 }
@@ -222,7 +212,7 @@ void TestFrmMarcarCirurgiaCompleto::openingANewSurgery() {
              QStringList({"", "Facoemulsificação", "Pterígio"}));
     QCOMPARE(itens(Em<QComboBox>(frm, "cbTaxaSala")), itens(Em<QComboBox>(frm, "cbCirurgia")));
     // Every doctor may receive a payout, the responsible one too.
-    Escolher(Em<QComboBox>(frm, "cbMedicoResponsavel"), "Dra. Ana");
+    EscolherNaLista(Em<QComboBox>(frm, "cbMedicoResponsavel"), "Dra. Ana");
     QCOMPARE(itens(Em<QComboBox>(frm, "cbRepassePara")),
              QStringList({"", "Dr. Bruno", "Dra. Ana"}));
     QCOMPARE(itens(Em<QComboBox>(frm, "cbDuracao")),
@@ -288,7 +278,7 @@ void TestFrmMarcarCirurgiaCompleto::checksBeforeSaving() {
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     Em<QComboBox>(frm, "cbDuracao")->setCurrentText(duracao);
-    Escolher(Em<QComboBox>(frm, "cbMedicoResponsavel"), medico);
+    EscolherNaLista(Em<QComboBox>(frm, "cbMedicoResponsavel"), medico);
     base = server->requests.size();
     QVERIFY(!frm->SalvarOuAtualizarCirurgia(true));
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QStringList({mensagem}));
@@ -329,7 +319,7 @@ void TestFrmMarcarCirurgiaCompleto::typeOfANewSurgeryStoresItThenAddsItsFee() {
     server->answer(201, R"([{"id":503}])");
     server->answer(
         200, R"([{"id":503,"descricao":"Facoemulsificação","valor":1200.5,"taxa_paga":false}])");
-    Escolher(Em<QComboBox>(frm, "cbCirurgia"), "Facoemulsificação");
+    EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Facoemulsificação");
     QCOMPARE(pedidos(), 3);
     QCOMPARE(linha(pedido(0)), "POST /rest/v1/cirurgias");
     QVERIFY(pedido(0).body.startsWith(R"({"paciente_id" : 12,"paciente_nome" : "Irene Gomes",)"));
@@ -356,7 +346,7 @@ void TestFrmMarcarCirurgiaCompleto::typeOfANewSurgeryStoresItThenAddsItsFee() {
 void TestFrmMarcarCirurgiaCompleto::typeChoiceThatCannotSaveSendsNothing() {
     auto frm = novaComPaciente();
     Em<QComboBox>(frm, "cbDuracao")->setCurrentText("");
-    Escolher(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
+    EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
     QCOMPARE(pedidos(), 0);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QStringList({"Selecione a duração da cirurgia."}));
     QCOMPARE(Em<QComboBox>(frm, "cbCirurgia")->currentText(), QString());
@@ -365,7 +355,7 @@ void TestFrmMarcarCirurgiaCompleto::typeChoiceThatCannotSaveSendsNothing() {
     Dialogs::takeShown();
     Em<QComboBox>(frm, "cbDuracao")->setCurrentText("30");
     server->answer(409, R"({"code":"PT409"})");
-    Escolher(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
+    EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
     QCOMPARE(pedidos(), 1);
     QCOMPARE(Em<QComboBox>(frm, "cbCirurgia")->currentText(), QString());
 }
@@ -409,7 +399,7 @@ void TestFrmMarcarCirurgiaCompleto::paidRowsAreLocked() {
         QCOMPARE(modelo->index(livre, 3).data().toString(), "Apagar");
         QVERIFY(modelo->flags(modelo->index(livre, 1)) & Qt::ItemIsEditable);
         base = server->requests.size();
-        QVERIFY(!Clicar(Em<QTableView>(frm, nome), paga, 3));
+        QVERIFY(!ClicarNaCelula(Em<QTableView>(frm, nome), paga, 3));
         QCOMPARE(pedidos(), 0);
     }
     // A payout to someone no longer a doctor names the user.
@@ -437,7 +427,7 @@ void TestFrmMarcarCirurgiaCompleto::editedValuesPostOncePerRow() {
     auto* taxas = Em<QTableView>(frm, "gridTaxaSala");
     QVERIFY(taxas->model()->setData(taxas->model()->index(1, 1), "1.200,00"));
     server->answer(200, R"([{"id":502}])");
-    QVERIFY(Clicar(taxas, 1, 2));
+    QVERIFY(ClicarNaCelula(taxas, 1, 2));
     QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/cirurgia_taxas?id=eq.502");
     QCOMPARE(pedido(1).body, R"({"valor" : 1200.00})");
 
@@ -496,7 +486,7 @@ void TestFrmMarcarCirurgiaCompleto::feesAddedAndDeleted() {
     // "No" still reloads the list, and deletes nothing.
     Dialogs::setNextAnswer(false);
     server->answer(200, Taxas);
-    QVERIFY(Clicar(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
     QCOMPARE(ShownTexts(Dialogs::Kind::Question), QStringList({"Apagar a taxa de sala Pterígio"}));
     QCOMPARE(pedidos(), 3);
     QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
@@ -504,7 +494,7 @@ void TestFrmMarcarCirurgiaCompleto::feesAddedAndDeleted() {
     Dialogs::setNextAnswer(true);
     server->answer(200, R"([{"id":502}])");
     server->answer(200, Taxas);
-    QVERIFY(Clicar(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
     QCOMPARE(linha(pedido(3)), "DELETE /rest/v1/cirurgia_taxas?id=eq.502");
     QCOMPARE(linha(pedido(4)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
 }
@@ -577,7 +567,7 @@ void TestFrmMarcarCirurgiaCompleto::patientSearch() {
     QCOMPARE(linha(pedido(0)), consulta);
     QVERIFY(Em<QWidget>(frm, "pnlListaPacientes")->isVisibleTo(frm.get()));
     // "Selecionar" takes the second patient, whose phone is null, to the surgery page.
-    QVERIFY(Clicar(Em<QTableView>(frm, "dbgListaPacientes"), 1, 3));
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 1, 3));
     QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Souza");
     QCOMPARE(Em<QStackedWidget>(frm, "pgPaginas")->currentWidget(),
              Em<QWidget>(frm, "tabMarcarCirurgia"));
@@ -630,7 +620,7 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
     base = server->requests.size();
     server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321",)"
                         R"("data_nascimento":"1950-03-05","cpf":null}])");
-    QVERIFY(Clicar(Em<QTableView>(frm, "dbgListaPacientes"), 0, 4));
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 4));
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?id=eq.12");
     QCOMPARE(Em<QLineEdit>(frm, "edtDN")->text(), "05/03/1950");
     Em<QLineEdit>(frm, "edtDN")->clear();

@@ -1,9 +1,7 @@
 // The patient of the surgery: found by the sound of the name, edited, or registered on the spot.
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
-#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
-#include "componentes/novagrade.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/procurarcep.h"
@@ -12,9 +10,9 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "platform/memtable/recordview.h"
 #include "views/cirurgia/datadenascimento.h"
 #include "views/consultas/frmmarcarconsulta.h"
+#include "views/pacientes/listadepacientes.h"
 #include "views/pacientes/pacientecontroller.h"
 
 #include <QComboBox>
@@ -47,25 +45,20 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDePesquisa() {
     edtProcurar = NovaCaixa(pagina, "edtProcurar");
     btnProcurar = NovoBotao(pagina, "btnProcurar", "Procurar");
 
-    mListaPacientes = new TMemoryTable({{"id", TFieldType::Integer},
-                                        {"nome", TFieldType::Text},
-                                        {"telefone_celular", TFieldType::Text},
-                                        {"selecionar", TFieldType::Text},
-                                        {"editar", TFieldType::Text}},
-                                       this);
+    mListaPacientes = NovaTabelaDePacientes(this);
     mListaPacientes->setObjectName("mListaPacientes");
     pnlListaPacientes = NovoPainel(pagina, "pnlListaPacientes");
+    TColunasDePacientes colunas;
+    colunas.campoDoNumero = "id";
+    colunas.tituloDoNumero = "Número do prontuário";
+    colunas.larguraDoNumero = 160;
+    colunas.larguraDoNome = 420;
+    colunas.tituloDoTelefone = "Telefone celular";
+    colunas.larguraDoTelefone = 160;
+    colunas.selecionar = [this] { SelecionarPaciente(); };
+    colunas.editar = [this] { EditarPaciente(); };
     dbgListaPacientes =
-        NovaGrade(pnlListaPacientes, "dbgListaPacientes", mListaPacientes,
-                  {TGridColumn::data("id", "Número do prontuário").setWidth(160),
-                   TGridColumn::data("nome", "Nome do paciente").setWidth(420),
-                   TGridColumn::data("telefone_celular", "Telefone celular").setWidth(160),
-                   TGridColumn::action("selecionar", "", [this] { SelecionarPaciente(); })
-                       .setWidth(110)
-                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00))),
-                   TGridColumn::action("editar", "", [this] { EditarPaciente(); })
-                       .setWidth(90)
-                       .setRoleData(CelulaCentrada)});
+        NovaGradeDePacientes("dbgListaPacientes", mListaPacientes, colunas, pnlListaPacientes);
     auto* lista = new QVBoxLayout(pnlListaPacientes);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->addWidget(dbgListaPacientes);
@@ -225,15 +218,9 @@ void TfrmMarcarCirurgiaCompleto::ProcurarPaciente(const QString& nome) {
     const RestResponse r =
         RestGet("pacientes?" + TPacienteController::ConsultaFonetica(PalavrasProcuradas(nome)));
     if (r.status == 200) {
-        mListaPacientes->emptyTable();
-        mListaPacientes->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {
-            mListaPacientes->field("selecionar").setValue("Selecionar");
-            mListaPacientes->field("editar").setValue("Editar");
-        });
-        if (mListaPacientes->recordCount() > 0) {
-            mListaPacientes->first();
+        CarregarPacientes(*mListaPacientes, r.body);
+        if (mListaPacientes->recordCount() > 0)
             pnlListaPacientes->show();
-        }
     }
     GetRestError("get", r.status, QString::fromUtf8(r.body));
 }
