@@ -2,6 +2,7 @@
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
 #include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/procurarcep.h"
@@ -57,8 +58,8 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDePesquisa() {
     colunas.larguraDoTelefone = 160;
     colunas.selecionar = [this] { SelecionarPaciente(); };
     colunas.editar = [this] { EditarPaciente(); };
-    dbgListaPacientes =
-        NovaGradeDePacientes("dbgListaPacientes", mListaPacientes, colunas, pnlListaPacientes);
+    dbgListaPacientes = NovaGrade(pnlListaPacientes, "dbgListaPacientes", mListaPacientes,
+                                  ColunasDePacientes(colunas));
     auto* lista = new QVBoxLayout(pnlListaPacientes);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->addWidget(dbgListaPacientes);
