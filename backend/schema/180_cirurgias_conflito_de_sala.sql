@@ -3,11 +3,6 @@
 -- leaves the room free for it. A surgery without a room never clashes. The clash is a conflict
 -- the user can mend by choosing another time, so it answers 409 (an exclusion constraint
 -- would answer 400).
-create function public.cirurgias_minutos(duracao integer) returns integer
-language sql immutable
-set search_path = ''
-as $$ select greatest(coalesce(duracao, 1), 1) $$;
-
 -- Every surgery's room is looked at, not only those the caller may read: the room is busy
 -- whoever booked it.
 create function public.cirurgias_sem_conflito_de_sala() returns trigger
@@ -25,7 +20,7 @@ begin
     -- Two bookings of one room at once would each miss the other's uncommitted row: the second
     -- waits here until the first commits, and then sees it.
     perform pg_advisory_xact_lock(hashtext('public.cirurgias.sala'), hashtext(new.sala));
-    fim := new.horario + make_interval(mins => public.cirurgias_minutos(new.duracao));
+    fim := new.horario + make_interval(mins => greatest(coalesce(new.duracao, 1), 1));
     -- The longest surgery of the room bounds how early a clashing one can start, so both ends
     -- of the search use the (sala, horario) index.
     select max(c.duracao) into maior_duracao from public.cirurgias c where c.sala = new.sala;
@@ -36,8 +31,8 @@ begin
            and c.id <> new.id
            and c.horario < fim
            and c.horario > new.horario
-                           - make_interval(mins => public.cirurgias_minutos(maior_duracao))
-           and c.horario + make_interval(mins => public.cirurgias_minutos(c.duracao))
+                           - make_interval(mins => greatest(coalesce(maior_duracao, 1), 1))
+           and c.horario + make_interval(mins => greatest(coalesce(c.duracao, 1), 1))
                > new.horario) then
         raise exception 'A sala % já tem uma cirurgia nesse horário.', new.sala
             using errcode = 'PT409';
