@@ -3,13 +3,21 @@
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Screens show dates, numbers and amounts the Brazilian way (decimal comma, thousands
     // point). Request bodies never go through the locale, so they keep the point.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+    // The toolkit's own texts (the error box's "Mostrar detalhes...", the buttons of its
+    // standard dialogs) in Portuguese too; without the translation files they stay as they are.
+    auto* traducao = new QTranslator(this);
+    if (traducao->load(brasil, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(traducao);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -5,6 +5,13 @@
 
 namespace {
 
+RestResponse pedirPagina(const QString& pathAndQuery, int pagina) {
+    const qint64 inicio = qint64(pagina) * LinhasPorPagina;
+    const QByteArray range =
+        QByteArray::number(inicio) + '-' + QByteArray::number(inicio + LinhasPorPagina - 1);
+    return RestGet(pathAndQuery, {{"Range-unit", "id"}, {"Range", range}});
+}
+
 bool gravarSeAceita(const RestResponse& r, const QString& texto,
                     const std::function<void(const QByteArray&)>& gravar) {
     GetRestError("get", r.status, QString::fromUtf8(r.body), texto);
@@ -22,13 +29,21 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
     if (progresso)
         progresso(0, paginas);
     for (int i = 0; i < paginas; ++i) {
-        const QByteArray range = QByteArray::number(qint64(i) * LinhasPorPagina) + '-' +
-                                 QByteArray::number(qint64(i) * LinhasPorPagina + 499);
-        const RestResponse r = RestGet(pathAndQuery, {{"Range-unit", "id"}, {"Range", range}});
-        if (!gravarSeAceita(r, texto, gravar))
+        if (!gravarSeAceita(pedirPagina(pathAndQuery, i), texto, gravar))
             return false;
         if (progresso)
             progresso(i + 1, paginas);
+    }
+    return true;
+}
+
+bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
+                          const std::function<qsizetype(const QByteArray&)>& gravar) {
+    qsizetype linhas = LinhasPorPagina;
+    for (int i = 0; linhas >= LinhasPorPagina; ++i) {
+        if (!gravarSeAceita(pedirPagina(pathAndQuery, i), texto,
+                            [&](const QByteArray& resposta) { linhas = gravar(resposta); }))
+            return false;
     }
     return true;
 }

@@ -18,6 +18,11 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
                    const std::function<void(const QByteArray&)>& gravar,
                    const TProgressoDaCopia& progresso = {});
 
+// Pages as above until one comes back with fewer than LinhasPorPagina rows, for a list whose
+// length is not known beforehand; `gravar` gives the number of rows it wrote.
+bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
+                          const std::function<qsizetype(const QByteArray&)>& gravar);
+
 // One request without pages, judged the same way.
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
                     const std::function<void(const QByteArray&)>& gravar);

@@ -71,8 +71,8 @@ QVariant valor(const QJsonValue& v, Tipo tipo) {
 // placeholder's name from the member of the same name. By name, because the SQL module's
 // positional binding builds a name for every value it binds, which would outweigh the insert
 // itself in a copy of many thousand rows.
-void inserirLinhas(const QByteArray& resposta, const QString& insert,
-                   std::initializer_list<Coluna> colunas) {
+qsizetype inserirLinhas(const QByteArray& resposta, const QString& insert,
+                        std::initializer_list<Coluna> colunas) {
     const QJsonArray linhas = LinhasDaResposta(resposta);
     QSqlQuery statement = TTransacaoLocal::preparar(insert);
     QStringList placeholders;
@@ -85,6 +85,7 @@ void inserirLinhas(const QByteArray& resposta, const QString& insert,
             statement.bindValue(placeholders[i++], valor(objeto.value(coluna.membro), coluna.tipo));
         TTransacaoLocal::executar(statement);
     }
+    return linhas.size();
 }
 
 using T = Tipo;
@@ -92,40 +93,42 @@ using namespace Qt::StringLiterals;
 
 } // namespace
 
-void Copiar_PlanoDeSaude_ParaLocal(const QByteArray& resposta) {
+qsizetype Copiar_PlanoDeSaude_ParaLocal(const QByteArray& resposta) {
     // Each member as text but ativo, a boolean.
-    inserirLinhas(resposta,
-                  "insert into plano_de_saude (id, nome,ativo,registro_ans,cep,endereco, telefone, "
-                  "nome_contato,updated_at,created_at  ) values ( :id, :nome,:ativo,:registro_ans,"
-                  ":cep,:endereco, :telefone, :nome_contato, :updated_at, :created_at)",
-                  {{"id"_L1, T::Texto},
-                   {"nome"_L1, T::Texto},
-                   {"ativo"_L1, T::Booleano},
-                   {"registro_ans"_L1, T::Texto},
-                   {"cep"_L1, T::Texto},
-                   {"endereco"_L1, T::Texto},
-                   {"telefone"_L1, T::Texto},
-                   {"nome_contato"_L1, T::Texto},
-                   {"updated_at"_L1, T::Texto},
-                   {"created_at"_L1, T::Texto}});
+    return inserirLinhas(
+        resposta,
+        "insert into plano_de_saude (id, nome,ativo,registro_ans,cep,endereco, telefone, "
+        "nome_contato,updated_at,created_at  ) values ( :id, :nome,:ativo,:registro_ans,"
+        ":cep,:endereco, :telefone, :nome_contato, :updated_at, :created_at)",
+        {{"id"_L1, T::Texto},
+         {"nome"_L1, T::Texto},
+         {"ativo"_L1, T::Booleano},
+         {"registro_ans"_L1, T::Texto},
+         {"cep"_L1, T::Texto},
+         {"endereco"_L1, T::Texto},
+         {"telefone"_L1, T::Texto},
+         {"nome_contato"_L1, T::Texto},
+         {"updated_at"_L1, T::Texto},
+         {"created_at"_L1, T::Texto}});
 }
 
-void Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta) {
-    inserirLinhas(resposta,
-                  "insert into plano_de_saude_tabelas (id, plano_de_saude_id,descricao, "
-                  "created_at, updated_at, data_inicio, ativo ) values ( :id, :plano_de_saude_id, "
-                  ":descricao, :created_at, :updated_at, :data_inicio, :ativo)",
-                  {{"id"_L1, T::Inteiro},
-                   {"plano_de_saude_id"_L1, T::Inteiro},
-                   {"descricao"_L1, T::Texto},
-                   {"created_at"_L1, T::Texto},
-                   {"updated_at"_L1, T::Texto},
-                   {"data_inicio"_L1, T::Nulo},
-                   {"ativo"_L1, T::Booleano}});
+qsizetype Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta) {
+    return inserirLinhas(
+        resposta,
+        "insert into plano_de_saude_tabelas (id, plano_de_saude_id,descricao, "
+        "created_at, updated_at, data_inicio, ativo ) values ( :id, :plano_de_saude_id, "
+        ":descricao, :created_at, :updated_at, :data_inicio, :ativo)",
+        {{"id"_L1, T::Inteiro},
+         {"plano_de_saude_id"_L1, T::Inteiro},
+         {"descricao"_L1, T::Texto},
+         {"created_at"_L1, T::Texto},
+         {"updated_at"_L1, T::Texto},
+         {"data_inicio"_L1, T::Nulo},
+         {"ativo"_L1, T::Booleano}});
 }
 
-void Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta) {
-    inserirLinhas(
+qsizetype Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta) {
+    return inserirLinhas(
         resposta,
         "insert into plano_de_saude_procedimentos (id, plano_de_saude_tabela_id, "
         "numero_auxiliares,ordem, created_at, updated_at, descricao, codigo_tuss,porte_anestesico,"

@@ -70,6 +70,12 @@ const char* const CreateStatements[] = {
     "        foreign key (plano_de_saude_tabela_id) references plano_de_saude_tabelas (id)\n"
     "        on update cascade\n"
     ")",
+    // The start-up update reads the newest updated_at, and each price table's count and newest,
+    // from these instead of every row.
+    "create index IF NOT EXISTS plano_de_saude_procedimentos_updated_at\n"
+    "    on plano_de_saude_procedimentos (updated_at)",
+    "create index IF NOT EXISTS plano_de_saude_procedimentos_tabela_updated_at\n"
+    "    on plano_de_saude_procedimentos (plano_de_saude_tabela_id, updated_at)",
 };
 
 } // namespace

@@ -12,8 +12,8 @@ extern QString AppDir;
 inline constexpr char NomeDoBancoLocal[] = "localDB.db3";
 
 // Points DM's connection at AppDir + "localDB.db3" and runs the create statements of the plans,
-// their price tables and the procedures (each only if the table is missing), so every start
-// finds all three. True when the file did not exist before. A failed statement throws
+// their price tables and the procedures, and of the procedures' indexes (each only if missing),
+// so every start finds them all. True when the file did not exist before. A failed statement throws
 // std::runtime_error with the database library's message.
 bool CreateLocalDataBase();
 

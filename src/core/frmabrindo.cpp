@@ -4,7 +4,6 @@
 #include "core/dm.h"
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
-#include "core/transacaolocal.h"
 #include "platform/dialogs.h"
 
 #include <QLabel>
@@ -14,18 +13,17 @@
 #include <QVBoxLayout>
 #include <exception>
 
-namespace {
-
-bool semPlanosLocais() {
-    TTransacaoLocal leitura;
-    return TTransacaoLocal::valor("select count(*) from plano_de_saude").toLongLong() == 0;
-}
-
-} // namespace
-
 void TfrmAbrindo::Abrir(QWidget* owner) {
     TfrmAbrindo frmAbrindo(owner);
     frmAbrindo.exec();
+}
+
+void TfrmAbrindo::AbrirCopiaCompleta(QWidget* owner) {
+    TfrmAbrindo frmAbrindo(owner);
+    frmAbrindo.m_copiaDoMenu = true;
+    frmAbrindo.exec();
+    if (frmAbrindo.m_concluida)
+        Dialogs::Message("Banco de dados local atualizado.");
 }
 
 TfrmAbrindo::TfrmAbrindo(QWidget* owner) : QDialog(owner) {
@@ -71,11 +69,13 @@ void TfrmAbrindo::showEvent(QShowEvent* event) {
 
 void TfrmAbrindo::FormActivate() {
     try {
-        dm::DM->Get_PlanosDeSaude_DM();
-        if (CreateLocalDataBase())
-            CopiaCompleta();
-        else
-            Atualizacao();
+        if (m_copiaDoMenu) {
+            CreateLocalDataBase();
+            m_concluida = CopiaCompleta();
+        } else {
+            dm::DM->Get_PlanosDeSaude_DM();
+            m_concluida = CreateLocalDataBase() ? CopiaCompleta() : Atualizacao();
+        }
     } catch (const std::exception& erro) {
         // A statement the file refused or a back end out of reach: the step has left its table
         // as it was, and the window does not wait for the user.
@@ -96,29 +96,28 @@ void TfrmAbrindo::MostrarPaginas(int feitas, int total) {
     repaint();
 }
 
-void TfrmAbrindo::CopiaCompleta() {
+bool TfrmAbrindo::CopiaCompleta() {
     const auto paginas = [this](int feitas, int total) { MostrarPaginas(feitas, total); };
     Mostrar("Verificando banco de dados");
     Mostrar("Copiando banco de dados dos Planos de Saúde");
     if (!Get_Copiar_PlanosDeSaude_ParaLocal())
-        return;
+        return false;
     Mostrar("Copiando banco de dados dos Planos de Saúde e tabelas");
     if (!Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal())
-        return;
+        return false;
     Mostrar("Copiando banco de dados dos procedimentos");
     if (!Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(paginas))
-        return;
+        return false;
     Mostrar("Verificaçao concluída. ");
+    return true;
 }
 
-void TfrmAbrindo::Atualizacao() {
+bool TfrmAbrindo::Atualizacao() {
     const auto paginas = [this](int feitas, int total) { MostrarPaginas(feitas, total); };
     Mostrar("Copiando banco de dados dos planos de saúde.");
-    // A start that failed before its plans were in leaves the table empty: copy it again.
-    if (semPlanosLocais() && !Get_Copiar_PlanosDeSaude_ParaLocal())
-        return;
-    if (!Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal())
-        return;
+    // The plans and price tables whole every time: one small reply.
+    if (!Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal())
+        return false;
     Mostrar("Atualizando banco de dados dos procedimentos.");
-    Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(paginas);
+    return Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(paginas);
 }

@@ -91,6 +91,16 @@ private:
     QWidget* CriarListaUsuarios();
     QWidget* CriarNovoUsuario();
     QString IdSelecionado() const;
+    // The shown roles and boxes are the selected user's only when these name it: a failed or
+    // dropped read leaves them naming nobody, and the actions refuse rather than act on rows of
+    // the user selected before.
+    bool RolesDoSelecionado() const;
+    bool CamposDoSelecionado() const;
+    // Withdrawing one's own Admin role or one's own "Ativo" would leave the program without
+    // whoever is administering it right now.
+    void RecusarRetiradaDoProprioAcesso();
     // Loading the list moves its current row many times; the roles follow only the last move.
     bool m_carregando = false;
+    QString m_rolesDe;
+    QString m_camposDe;
 };

@@ -3,6 +3,7 @@
 
 #include "core/getresterror.h"
 #include "core/rest.h"
+#include "core/signinstate.h"
 #include "core/verificarsenha.h"
 #include "platform/dialogs.h"
 #include "platform/jsonwriter.h"
@@ -31,6 +32,18 @@ QString TfrmUsers::IdSelecionado() const {
     return jUsuarios->isEmpty() ? QString() : jUsuarios->field("id").asString();
 }
 
+bool TfrmUsers::RolesDoSelecionado() const {
+    return !m_rolesDe.isEmpty() && m_rolesDe == IdSelecionado();
+}
+
+bool TfrmUsers::CamposDoSelecionado() const {
+    return !m_camposDe.isEmpty() && m_camposDe == IdSelecionado();
+}
+
+void TfrmUsers::RecusarRetiradaDoProprioAcesso() {
+    Dialogs::Message("Você não pode retirar o seu próprio acesso de administrador.");
+}
+
 void TfrmUsers::GetUsuarios(const QString& idSelecionado) {
     const RestResponse r = RestGet("users?order=username.asc");
     if (r.status == 200)
@@ -51,22 +64,33 @@ void TfrmUsers::CarregarUsuariosNoDataSet(const QByteArray& resposta,
 }
 
 void TfrmUsers::jUsuariosAfterScroll() {
+    // Everything of the previous row goes first, so that a read that fails below (refused,
+    // dropped) leaves nothing of that user to be saved or deleted under this one's name.
+    m_camposDe.clear();
+    edtUsuarioSelecionado->clear();
+    cbAtivo->setChecked(false);
     if (jUsuarios->isEmpty()) {
+        m_rolesDe.clear();
         jRoles->emptyTable();
-        edtUsuarioSelecionado->clear();
-        cbAtivo->setChecked(false);
         ApagarRoleDoComboBoxPerfil();
         return;
     }
-    GetRoles(jUsuarios->field("id").asString());
+    const QString id = jUsuarios->field("id").asString();
     edtUsuarioSelecionado->setText(jUsuarios->field("username").asString());
     cbAtivo->setChecked(jUsuarios->field("ativo").asBoolean());
+    m_camposDe = id;
+    GetRoles(id);
 }
 
 void TfrmUsers::GetRoles(const QString& id) {
+    m_rolesDe.clear();
+    jRoles->emptyTable();
+    ApagarRoleDoComboBoxPerfil();
     const RestResponse r = RestGet("user_roles?select=*&user_id=eq." + id + "&order=role.asc");
-    if (r.status == 200)
+    if (r.status == 200) {
+        m_rolesDe = id;
         CarregarRolesNoDataSet(r.body);
+    }
     GetRestError("get", r.status, QString::fromUtf8(r.body), " Usuário - Perfil");
 }
 
@@ -80,7 +104,9 @@ void TfrmUsers::CarregarRolesNoDataSet(const QByteArray& resposta) {
 
 void TfrmUsers::ApagarRoleDoComboBoxPerfil() {
     cbPerfil->clear();
-    cbPerfil->addItems(perfilLista);
+    // Without the user's roles the missing ones are unknown: nothing is offered.
+    if (RolesDoSelecionado())
+        cbPerfil->addItems(perfilLista);
     for (int row = 0; row < jRoles->recordCount(); ++row) {
         const int index = cbPerfil->findText(jRoles->value(row, "role").toString());
         if (index >= 0)
@@ -118,7 +144,12 @@ void TfrmUsers::InserirRole() {
 }
 
 void TfrmUsers::dbgDetalheCellClick() {
+    if (jRoles->isEmpty() || !RolesDoSelecionado() ||
+        jRoles->field("user_id").asString() != IdSelecionado())
+        return;
     const QString role = jRoles->field("role").asString();
+    if (role == "Admin" && IdSelecionado() == signinstate::USER_ID)
+        return RecusarRetiradaDoProprioAcesso();
     if (Dialogs::Question("Você tem certeza que deseja apagar tipo de acesso " + role +
                           " do usuário " + jUsuarios->field("username").asString()))
         ApagarRole(jRoles->field("id").asInteger());
@@ -135,7 +166,7 @@ void TfrmUsers::ApagarRole(qint64 id) {
 
 void TfrmUsers::btnSalvarUsuarioClick() {
     const QString id = IdSelecionado();
-    if (id.isEmpty()) {
+    if (id.isEmpty() || !CamposDoSelecionado()) {
         Dialogs::Message("Favor selecionar um usuário na lista à esquerda.");
         return;
     }
@@ -143,6 +174,8 @@ void TfrmUsers::btnSalvarUsuarioClick() {
         Dialogs::Message("Favor informar o nome do usuário.");
         return;
     }
+    if (id == signinstate::USER_ID && !cbAtivo->isChecked())
+        return RecusarRetiradaDoProprioAcesso();
     const RestResponse r =
         RestPatch("users?id=eq." + id, JsonObjectWriter()
                                            .text("username", edtUsuarioSelecionado->text())

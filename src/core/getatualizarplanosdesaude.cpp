@@ -4,70 +4,163 @@
 #include "core/getcopiarplanosdesaude.h"
 #include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
-#include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QTime>
+#include <stdexcept>
 
 namespace {
 
-// The newest local updated_at to the second ("2024-05-10T17:30:00"), or empty when the table
-// has none that reads as such a time: an update from it would ask for nothing sensible.
-QString dataMax(const QString& tabela) {
-    QString data;
-    {
-        TTransacaoLocal leitura;
-        data = TTransacaoLocal::valor("select max(updated_at) as updated_at from " + tabela)
-                   .toString()
-                   .left(19);
+const QString Texto = "planos de saúde procedimentos";
+
+// The procedures of one price table as counted on either side: how many, and the newest
+// updated_at as the back end wrote it (the file keeps that text).
+struct Resumo {
+    qint64 quantidade = 0;
+    QString atualizado;
+    bool operator==(const Resumo&) const = default;
+};
+
+// By price table id; the empty key holds the procedures of no table.
+using Resumos = QMap<QString, Resumo>;
+
+Resumos resumoDaResposta(const QByteArray& body) {
+    const QJsonDocument resposta = QJsonDocument::fromJson(body);
+    if (!resposta.isArray())
+        throw std::runtime_error("A resposta do servidor não trouxe o resumo dos procedimentos. "
+                                 "O banco de dados local ficou como estava.");
+    Resumos resumos;
+    for (const QJsonValue linha : resposta.array()) {
+        const QJsonObject grupo = linha.toObject();
+        const QJsonValue tabela = grupo.value("plano_de_saude_tabela_id");
+        const QString chave = tabela.isDouble() ? QString::number(tabela.toInteger()) : QString();
+        resumos.insert(chave,
+                       {grupo.value("count").toInteger(), grupo.value("updated_at").toString()});
     }
+    return resumos;
+}
+
+QString chaveLocal(const QVariant& tabela) {
+    return tabela.isNull() ? QString() : QString::number(tabela.toLongLong());
+}
+
+Resumos resumoLocal() {
+    Resumos resumos;
+    QSqlQuery linhas = TTransacaoLocal::selecionar(
+        "select plano_de_saude_tabela_id, count(*), max(updated_at) "
+        "from plano_de_saude_procedimentos group by plano_de_saude_tabela_id");
+    while (linhas.next())
+        resumos.insert(chaveLocal(linhas.value(0)),
+                       {linhas.value(1).toLongLong(), linhas.value(2).toString()});
+    return resumos;
+}
+
+// The rows of one price table's procedures, in the file's SQL and in the back end's query.
+QString ondeLocal(const QString& chave) {
+    return chave.isEmpty() ? "plano_de_saude_tabela_id is null" : "plano_de_saude_tabela_id = :t";
+}
+
+QVariantMap valoresLocais(const QString& chave) {
+    return chave.isEmpty() ? QVariantMap() : QVariantMap{{"t", chave.toLongLong()}};
+}
+
+QString filtro(const QString& chave) {
+    return chave.isEmpty() ? "plano_de_saude_tabela_id=is.null"
+                           : "plano_de_saude_tabela_id=eq." + chave;
+}
+
+void apagarProcedimentos(const QString& chave) {
+    TTransacaoLocal::executar("delete from plano_de_saude_procedimentos where " + ondeLocal(chave),
+                              valoresLocais(chave));
+}
+
+// "2024-05-10T17:30:00" from the back end's text, or empty when it is no such time.
+QString ateOSegundo(const QString& atualizado) {
+    const QString data = atualizado.left(19);
     const bool valida = data.size() == 19 && data[10] == 'T' &&
                         QDate::fromString(data.left(10), "yyyy-MM-dd").isValid() &&
                         QTime::fromString(data.mid(11), "HH:mm:ss").isValid();
     return valida ? data : QString();
 }
 
-// Deletes the local rows of the reply's ids, then inserts the reply's rows.
-std::function<void(const QByteArray&)> substituir(const QString& tabela,
-                                                  void (*gravar)(const QByteArray&)) {
-    return [tabela, gravar](const QByteArray& resposta) {
-        TTransacaoLocal::apagarIds(tabela, LinhasDaResposta(resposta));
-        gravar(resposta);
-    };
+// A procedure may come back under another price table than the one the file has it in.
+qsizetype substituirProcedimentos(const QByteArray& resposta) {
+    TTransacaoLocal::apagarIds("plano_de_saude_procedimentos", LinhasDaResposta(resposta));
+    return Copiar_PlanoDeSaude_Procedimentos_ParaLocal(resposta);
+}
+
+int paginas(qint64 linhas) {
+    return int(linhas / LinhasPorPagina) + 1;
+}
+
+bool copiarTabelaInteira(const QString& chave) {
+    apagarProcedimentos(chave);
+    return CopiarPaginasAteOFim("plano_de_saude_procedimentos?" + filtro(chave) + "&order=id.asc",
+                                Texto, substituirProcedimentos);
+}
+
+// Empty when the file holds no procedure with a time.
+QString maisRecente() {
+    TTransacaoLocal leitura;
+    return TTransacaoLocal::valor("select max(updated_at) from plano_de_saude_procedimentos")
+        .toString();
 }
 
 } // namespace
 
 bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() {
-    const QString desde = dataMax("plano_de_saude_tabelas");
-    if (desde.isEmpty())
-        return Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal();
     TTransacaoLocal transacao;
-    if (!CopiarPaginas("plano_de_saude_tabelas?updated_at=gte." + desde, 1,
-                       "planos de saúde Tabelas",
-                       substituir("plano_de_saude_tabelas", Copiar_PlanoDeSaude_Tabelas_ParaLocal)))
+    TTransacaoLocal::executar("delete from plano_de_saude_tabelas");
+    if (!CopiarPaginasAteOFim("plano_de_saude_tabelas?order=id.asc", "planos de saúde Tabelas",
+                              Copiar_PlanoDeSaude_Tabelas_ParaLocal))
         return false;
     transacao.concluir();
     return true;
 }
 
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso) {
-    const QString desde = dataMax("plano_de_saude_procedimentos");
+    const QString desde = ateOSegundo(maisRecente());
     if (desde.isEmpty())
         return Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(progresso);
-    bool contou = false;
-    const int total = VerQuantidadePlanosDeSaude_Procedimentos_ParaLocal(&contou);
-    if (!contou)
-        return false;
+
     TTransacaoLocal transacao;
-    // "gte.": a procedure changed in the same second as the newest local one is fetched again
-    // and replaces it; a strict comparison would leave it stale for good.
-    if (!CopiarPaginas(
-            "plano_de_saude_procedimentos?updated_at=gte." + desde + "&order=id.asc",
-            total / LinhasPorPagina + 1, "planos de saúde procedimentos",
-            substituir("plano_de_saude_procedimentos", Copiar_PlanoDeSaude_Procedimentos_ParaLocal),
-            progresso))
+    // "gte.": a procedure changed in the same second as the newest local one, after the file
+    // took that second's rows, is fetched again; a strict comparison would leave it stale for
+    // good, and so would the figures below, which that change leaves as they were.
+    if (!CopiarPaginasAteOFim("plano_de_saude_procedimentos?updated_at=gte." + desde +
+                                  "&order=id.asc",
+                              Texto, substituirProcedimentos))
         return false;
+    Resumos remotos;
+    if (!CopiarResposta("plano_de_saude_procedimentos_resumo", Texto,
+                        [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); }))
+        return false;
+    const Resumos locais = resumoLocal();
+    for (auto local = locais.cbegin(); local != locais.cend(); ++local)
+        if (!remotos.contains(local.key()))
+            apagarProcedimentos(local.key());
+    // What still differs was deleted, moved to another table or written with an older time.
+    QStringList alteradas;
+    int total = 0;
+    for (auto remoto = remotos.cbegin(); remoto != remotos.cend(); ++remoto)
+        if (locais.value(remoto.key()) != remoto.value()) {
+            alteradas << remoto.key();
+            total += paginas(remoto->quantidade);
+        }
+    int feitas = 0;
+    if (progresso && !alteradas.isEmpty())
+        progresso(feitas, total);
+    for (const QString& chave : std::as_const(alteradas)) {
+        if (!copiarTabelaInteira(chave))
+            return false;
+        feitas += paginas(remotos.value(chave).quantidade);
+        if (progresso)
+            progresso(feitas, total);
+    }
     transacao.concluir();
     return true;
 }

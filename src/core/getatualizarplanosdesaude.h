@@ -2,13 +2,19 @@
 
 #include "core/copiarpaginas.h"
 
-// Bring the local price tables and procedures up to date with the rows changed on the back end
-// since the newest local updated_at (to the second, that second included): the changed rows
-// replace the local rows of the same id, the others stay. A table whose newest updated_at is
-// missing or not "yyyy-mm-ddThh:mm:ss" (an empty table, say) gets the full copy instead.
-// Results and failures as the full copies (getcopiarplanosdesaude.h).
+// Bring the local price tables and procedures up to date with the back end, rows it no longer
+// has removed, each table in one transaction. Results and failures as the full copies
+// (getcopiarplanosdesaude.h).
 
-// One page (the first 500 changed price tables): a clinic's tables fit in it.
+// The price tables whole, ordered by id, in pages until a short one: a clinic's fit in the
+// first, and a table created, renamed or deleted on the back end a moment before is as the back
+// end has it afterwards.
 bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal();
-// As many pages of 500, ordered by id, as the full copy would ask for.
+
+// The procedures: those changed since the newest local updated_at (that second included), then
+// one request for the back end's count and newest updated_at of each price table's procedures;
+// a price table whose figures still differ from the file's (rows deleted, moved to another
+// table or written with an older time) is asked for whole, and one the back end no longer
+// lists loses its local procedures. An empty table, or one whose newest updated_at is no time,
+// gets the full copy. With nothing changed, two small requests are all.
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {});

@@ -1,13 +1,19 @@
 #include "core/getcopiarplanosdesaude.h"
 
 #include "core/copiarplanodesaude.h"
+#include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
 // Replaces the rows of `tabela` with those of one reply, in one transaction.
-bool copiarTabela(const QString& tabela, const QString& texto, void (*gravar)(const QByteArray&)) {
+bool copiarTabela(const QString& tabela, const QString& texto,
+                  qsizetype (*gravar)(const QByteArray&)) {
     return CopiarResposta(tabela, texto, [&](const QByteArray& resposta) {
         TTransacaoLocal transacao;
         TTransacaoLocal::executar("delete from " + tabela);
@@ -25,6 +31,24 @@ bool Get_Copiar_PlanosDeSaude_ParaLocal() {
 bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal() {
     return copiarTabela("plano_de_saude_tabelas", "planos de saúde - Tabelas",
                         Copiar_PlanoDeSaude_Tabelas_ParaLocal);
+}
+
+bool Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal() {
+    return CopiarResposta("plano_de_saude?select=*,plano_de_saude_tabelas(*)", "planos de saúde",
+                          [](const QByteArray& resposta) {
+                              QJsonArray tabelas;
+                              for (const QJsonValue plano : LinhasDaResposta(resposta))
+                                  for (const QJsonValue tabela :
+                                       plano.toObject().value("plano_de_saude_tabelas").toArray())
+                                      tabelas.append(tabela);
+                              TTransacaoLocal transacao;
+                              TTransacaoLocal::executar("delete from plano_de_saude_tabelas");
+                              TTransacaoLocal::executar("delete from plano_de_saude");
+                              Copiar_PlanoDeSaude_ParaLocal(resposta);
+                              Copiar_PlanoDeSaude_Tabelas_ParaLocal(
+                                  QJsonDocument(tabelas).toJson(QJsonDocument::Compact));
+                              transacao.concluir();
+                          });
 }
 
 bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso) {

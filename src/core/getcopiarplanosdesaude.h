@@ -9,5 +9,9 @@
 // rows then too.
 bool Get_Copiar_PlanosDeSaude_ParaLocal();
 bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal();
+// The plans and their price tables in one request, each plan with its tables embedded, both
+// local tables replaced in one transaction: what a start asks of them, so that no price table
+// ever names a plan the file lacks.
+bool Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal();
 // The procedures in pages of 500 ordered by id, as many pages as the back end's count asks for.
 bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {});

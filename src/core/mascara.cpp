@@ -27,12 +27,55 @@ void acrescentar(QLineEdit* edit, const QString& separador) {
 
 using Mascara = void (*)(QLineEdit*, QChar&);
 
+// The text a user would have got by typing the letters and digits of `texto` one by one: the
+// separators of the form put back where they belong, and whatever does not fit a full box cut.
+QString refazer(Mascara mascara, const QString& texto) {
+    QLineEdit rascunho;
+    for (const QChar c : texto) {
+        if (!c.isLetterOrNumber())
+            continue;
+        QChar key = c;
+        mascara(&rascunho, key);
+        if (key.isNull())
+            break;
+        rascunho.insert(QString(key));
+    }
+    return rascunho.text();
+}
+
+// Text typed key by key is already in form, or is a form whose last separator awaits the next
+// key (after a backspace); anything else came in at once (pasted, dropped) and is rebuilt.
+bool emForma(const QString& texto, const QString& refeito) {
+    if (!texto.startsWith(refeito))
+        return false;
+    for (qsizetype k = refeito.size(); k < texto.size(); ++k) {
+        if (texto.at(k).isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
 // Hands each typed character of one box to its mask and drops the key press when the mask
 // swallowed it; Enter goes to `aoConfirmar`, when there is one, once the box is full.
 class FiltroDeMascara : public QObject {
 public:
     FiltroDeMascara(QLineEdit* edit, Mascara mascara, std::function<void()> aoConfirmar = {})
-        : QObject(edit), m_mascara(mascara), m_aoConfirmar(std::move(aoConfirmar)) {}
+        : QObject(edit), m_mascara(mascara), m_aoConfirmar(std::move(aoConfirmar)) {
+        // A paste goes past the key handler: text that grew out of form is put in form
+        // afterwards. Deleting inside the text is left as the user made it.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& texto) {
+            m_anterior = m_atual;
+            m_atual = texto;
+        });
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& texto) {
+            const QString antes = m_atual == texto ? m_anterior : m_atual;
+            if (texto.size() <= antes.size())
+                return;
+            const QString refeito = refazer(m_mascara, texto);
+            if (!emForma(texto, refeito))
+                trocarTexto(edit, refeito);
+        });
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
@@ -61,6 +104,8 @@ public:
 private:
     Mascara m_mascara;
     std::function<void()> m_aoConfirmar;
+    QString m_atual;    // the box's text after its last change
+    QString m_anterior; // and before it
 };
 
 bool em(qsizetype n, std::initializer_list<qsizetype> tamanhos) {

@@ -34,7 +34,9 @@ void MascaraCEP(QLineEdit* Edit, QChar& Key);
 
 // Runs the mask on every key press of the box that types a character, whatever the modifiers
 // held (AltGr arrives as Ctrl+Alt on Windows), and on backspace. Keys that type no character
-// (arrows, Delete, Enter, Ctrl+A) are left alone.
+// (arrows, Delete, Enter, Ctrl+A) are left alone. Text that arrives another way (pasted,
+// dropped) is rebuilt as if its letters and digits had been typed, so it takes the form and
+// is cut where the box is full.
 void UsarMascaraData(QLineEdit* edit);
 void UsarMascaraHorario(QLineEdit* edit);
 void UsarMascaraCPF(QLineEdit* edit);

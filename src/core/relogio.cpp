@@ -1,6 +1,7 @@
 #include "core/relogio.h"
 
 #include "core/runstate.h"
+#include "platform/fusohorario.h"
 
 namespace {
 
@@ -8,6 +9,7 @@ QDateTime fixo;
 
 void clear() {
     fixo = {};
+    fusohorario::Definir(fusohorario::Padrao);
 }
 
 const bool registered = runstate::Register(&clear);
@@ -15,7 +17,8 @@ const bool registered = runstate::Register(&clear);
 } // namespace
 
 QDateTime relogio::Agora() {
-    return fixo.isValid() ? fixo : QDateTime::currentDateTime();
+    // The clinic's wall clock, whatever zone the computer runs in.
+    return fixo.isValid() ? fixo : QDateTime::currentDateTime().toTimeZone(fusohorario::Zona());
 }
 
 void relogio::Fixar(const QDateTime& momento) {

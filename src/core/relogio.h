@@ -2,8 +2,9 @@
 
 #include <QDateTime>
 
-// The program's idea of "now": the wall clock, unless a test (or a benchmark) has set a moment.
-// Locks and time stamps read it, so that they can be tested at a chosen instant.
+// The program's idea of "now": the wall clock in the clinic's zone ("[Geral] fuso"), unless a
+// test (or a benchmark) has set a moment. Locks, time stamps and "today" read it, so that they
+// can be tested at a chosen instant. ResetRunState() also puts the zone back to its default.
 namespace relogio {
 
 QDateTime Agora();

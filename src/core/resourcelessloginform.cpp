@@ -6,6 +6,7 @@
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -71,6 +72,7 @@ void TResourcelessLoginForm::ReadSettings() {
     signinstate::CONFIG_URL = geral.value("url");
     signinstate::API_KEY = geral.value("apikey");
     signinstate::CONFIG_DOMAIN = geral.value("domain", DefaultBackendDomain);
+    fusohorario::Definir(geral.value("fuso", fusohorario::Padrao));
 }
 
 void TResourcelessLoginForm::SetupGUI() {
@@ -104,9 +106,18 @@ void TResourcelessLoginForm::SetupGUI() {
     LoginButton->setAutoDefault(false);
     LoginButton->setDefault(false);
     connect(LoginButton, &QPushButton::clicked, this, &TResourcelessLoginForm::LoginButtonClick);
+    // Enter in the password box signs in, as the button does.
+    connect(PasswordEdit, &QLineEdit::returnPressed, this,
+            &TResourcelessLoginForm::LoginButtonClick);
 }
 
 void TResourcelessLoginForm::LoginButtonClick() {
+    // Without the key the back end refuses every sign-in with 401, which says nothing to the
+    // user about the settings file.
+    if (signinstate::API_KEY.trimmed().isEmpty()) {
+        Dialogs::Warning(ApikeyInvalidaMessage);
+        return;
+    }
     ++i;
     const std::optional<RestResponse> reply = PostarLogin(EmailEdit->text(), PasswordEdit->text());
     if (!reply) {
@@ -115,6 +126,8 @@ void TResourcelessLoginForm::LoginButtonClick() {
     }
     if (reply->status == 200) {
         accept();
+    } else if (reply->status == 401) {
+        Dialogs::Warning(ApikeyInvalidaMessage);
     } else if (reply->status == 400) {
         Dialogs::Message("Usuário ou senha inválido!");
         if (i == 4)

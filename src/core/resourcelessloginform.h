@@ -33,5 +33,9 @@ public:
     QPushButton* LoginButton = nullptr;
 };
 
+// What the dialog says when the settings hold no key, or the back end refuses the one they hold.
+inline const QString ApikeyInvalidaMessage =
+    QStringLiteral("Chave de acesso (apikey) ausente ou inválida em settings.ini");
+
 // Shows a fresh login dialog modally; true exactly when it closed after a successful sign-in.
 bool LoginIsCorrectDlg();

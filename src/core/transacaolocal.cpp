@@ -44,11 +44,16 @@ void TTransacaoLocal::executar(QSqlQuery& statement) {
         falhou(dm::DM->sqlQ.lastError());
 }
 
-QVariant TTransacaoLocal::valor(const QString& sql) {
-    QSqlQuery rows = dm::DM->sqlQ.select(sql);
+QVariant TTransacaoLocal::valor(const QString& sql, const QVariantMap& values) {
+    QSqlQuery rows = selecionar(sql, values);
+    return rows.next() ? rows.value(0) : QVariant();
+}
+
+QSqlQuery TTransacaoLocal::selecionar(const QString& sql, const QVariantMap& values) {
+    QSqlQuery rows = dm::DM->sqlQ.select(sql, values);
     if (!dm::DM->sqlQ.lastError().isEmpty())
         falhou(dm::DM->sqlQ.lastError());
-    return rows.next() ? rows.value(0) : QVariant();
+    return rows;
 }
 
 void TTransacaoLocal::apagarIds(const QString& tabela, const QJsonArray& linhas) {

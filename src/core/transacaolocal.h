@@ -28,7 +28,9 @@ public:
     static QSqlQuery preparar(const QString& sql);
     static void executar(QSqlQuery& statement);
     // The first column of the first row of a query; null when it gave no row.
-    static QVariant valor(const QString& sql);
+    static QVariant valor(const QString& sql, const QVariantMap& values = {});
+    // The rows of a query, walked with next() and value().
+    static QSqlQuery selecionar(const QString& sql, const QVariantMap& values = {});
     // Deletes the rows of `tabela` whose ids the reply rows carry (already checked integers).
     static void apagarIds(const QString& tabela, const QJsonArray& linhas);
 

@@ -1,6 +1,7 @@
 #include "shell/frmmain.h"
 
 #include "core/frmabrindo.h"
+#include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
@@ -75,11 +76,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     QFont base = font();
     base.setPointSize(11);
     setFont(base);
-    calendario->setSelectedDate(QDate::currentDate());
+    // Today in the clinic's zone, whatever the computer's.
+    calendario->setSelectedDate(relogio::Agora().date());
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
     tabConsultas->AbrirConfiguracoes();
     tabConsultas->exibirPrimeiraAgenda = 0;
     CarregarRespostaDoLoginNasVariaveis();
+    m_usuarioExibido = signinstate::USER_ID;
+    AtualizarMenuDoUsuario();
     EscreverDataNosCabecalhos();
     GetListaAgendas();
     pgControl->setCurrentWidget(tabConsultas);
@@ -105,6 +109,16 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 void TfrmMain::MostrarUsuario() {
     pnlUsername->setText(signinstate::USER_NAME);
     pnlRole->setText(signinstate::USER_ROLE.join(','));
+    AtualizarMenuDoUsuario();
+    if (signinstate::USER_ID != m_usuarioExibido)
+        LimparDetalhesDasPaginas();
+    m_usuarioExibido = signinstate::USER_ID;
+}
+
+void TfrmMain::LimparDetalhesDasPaginas() {
+    tabAtendimentos->EsconderDetalhes();
+    tabPreExame->EsconderDetalhes();
+    tabPacientes->Limpar();
 }
 
 void TfrmMain::Button6Click() {
@@ -126,17 +140,18 @@ void TfrmMain::IncorporarFonte() {
 void TfrmMain::calendarioChange() {
     EscreverDataNosCabecalhos();
     QWidget* pagina = pgControl->currentWidget();
-    // The attendance and pre-exam lists are made from the board's appointments.
-    if (pagina == tabConsultas || pagina == tabAtendimentos || pagina == tabPreExame)
+    // The attendance and pre-exam lists read the board's tables for the calendar's day
+    // themselves.
+    if (pagina == tabConsultas)
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    else if (pagina == tabAtendimentos)
+        tabAtendimentos->AbrirAtendimentos();
+    else if (pagina == tabPreExame)
+        tabPreExame->AbrirPreExames();
     else if (pagina == tabCirurgias)
         tabCirurgias->GetCirurgias(calendario->selectedDate());
     else if (pagina == tabCentroCirurgico)
         tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
-    if (pagina == tabAtendimentos)
-        tabAtendimentos->AbrirAtendimentos();
-    else if (pagina == tabPreExame)
-        tabPreExame->AbrirPreExames();
 }
 
 void TfrmMain::pgControlChange() {

@@ -50,6 +50,9 @@ public:
     void calendarioChange();
     // The user picked another page: it reloads what it shows.
     void pgControlChange();
+    // "Agendamento de consultas" and "Agendamento de cirurgias": their pages.
+    void MenuItem9Click();
+    void MenuItem3Click();
     // "Agendas": the agenda-hours editor for the calendar's day, then the board's reload.
     void MenuItem22Click();
     // "Alterar fonte": switches the window to the bundled font.
@@ -128,6 +131,11 @@ private:
     QWidget* CriarColunaDoCalendario();
     QTabWidget* CriarPaginas();
     void CriarMenu();
+    // The menu entries the signed-in user's roles and the bundled font allow.
+    void AtualizarMenuDoUsuario();
+    // A user other than the one before signed in: no page keeps the patient it had open.
+    void LimparDetalhesDasPaginas();
+    QString m_usuarioExibido; // USER_ID of the user the pages were last shown for
     // Writes the calendar's date as the caption of the agenda and surgeries page headers.
     void EscreverDataNosCabecalhos();
 };

@@ -2,11 +2,13 @@
 // the menu keeps its final shape and nothing opens an empty window.
 #include "shell/frmmain.h"
 
+#include "core/frmabrindo.h"
 #include "core/frmusers.h"
-#include "core/getcopiarplanosdesaude.h"
+#include "core/signinstate.h"
 #include "shell/agendadoeditor.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
+#include "views/cirurgia/paginacirurgias.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -26,8 +28,9 @@ struct Entrada {
 };
 
 const Entrada entradas[] = {
-    {"Consultas", "Agendamento de consultas", "MenuItem9", false, true, nullptr},
-    {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true, nullptr},
+    {"Consultas", "Agendamento de consultas", "MenuItem9", false, true, &TfrmMain::MenuItem9Click},
+    {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true,
+     &TfrmMain::MenuItem3Click},
     {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, false, nullptr},
     {"Estoque", "Estoque", "MenuItem4", false, false, nullptr},
     {"Estoque", "Entrada de produtos", "MenuItem10", false, false, nullptr},
@@ -62,6 +65,10 @@ const Entrada entradas[] = {
 } // namespace
 
 void TfrmMain::MenuItem22Click() {
+    // The editor works on the board's times of the calendar's day: a board built for another
+    // day is built again first (or left empty when that fails).
+    if (tabConsultas->DiaDoQuadro() != calendario->selectedDate())
+        tabConsultas->RecarregarQuadro(calendario->selectedDate());
     TfrmAlterarHorarios::Abrir(this, calendario->selectedDate(),
                                AgendasDoEditor(*tabConsultas->mAgendas, tabConsultas->exibirAgendas,
                                                tabConsultas->exibirPrimeiraAgenda));
@@ -84,12 +91,31 @@ void TfrmMain::CriarMenu() {
     }
 }
 
+void TfrmMain::MenuItem9Click() {
+    pgControl->setCurrentWidget(tabConsultas);
+}
+
+void TfrmMain::MenuItem3Click() {
+    pgControl->setCurrentWidget(tabCirurgias);
+}
+
 void TfrmMain::MenuItem20Click() {
     TfrmUsers::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {
-    // Each copy stands alone; the first one refused ends the entry.
-    if (Get_Copiar_PlanosDeSaude_ParaLocal() && Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal())
-        Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal();
+    TfrmAbrindo::AbrirCopiaCompleta(this);
+}
+
+void TfrmMain::AtualizarMenuDoUsuario() {
+    // The windows only an Admin can use are greyed out for other roles; the back end refuses
+    // their writes all the same.
+    const bool admin = signinstate::USER_ROLE.contains("Admin");
+    for (const char* nome : {"MenuItem20", "MenuItem22"}) {
+        if (auto* action = findChild<QAction*>(nome))
+            action->setEnabled(admin);
+    }
+    // The font entry needs the bundled font file.
+    if (auto* action = findChild<QAction*>("MenuItem24"))
+        action->setEnabled(!m_familiasDaFonte.isEmpty());
 }

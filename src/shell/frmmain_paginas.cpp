@@ -122,12 +122,18 @@ QTabWidget* TfrmMain::CriarPaginas() {
     tabConsultas = new TQuadroAgendas(pgControl);
 
     FGridDetalhesButton = BotaoDetalhes();
-    const auto recarregarDia = [this] {
-        tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    // The day lists are made from the board's tables, which hold the calendar's day once this
+    // has run: the calendar may have moved while another page was current.
+    const auto carregarDia = [this](bool recarregar) {
+        const QDate dia = calendario->selectedDate();
+        if (recarregar || tabConsultas->DiaDasTabelas() != dia)
+            tabConsultas->RecarregarQuadro(dia);
+        return tabConsultas->DiaDasTabelas();
     };
-    tabAtendimentos = new TTabAtendimentos(tabConsultas->mAgendamentos, recarregarDia,
-                                           FGridDetalhesButton, *ExamesController, pgControl);
-    tabPreExame = new TTabPreExame(tabConsultas->mAgendamentos, recarregarDia, FGridDetalhesButton,
+    tabAtendimentos =
+        new TTabAtendimentos(tabConsultas->mAgendamentos, tabConsultas->mAgendas, carregarDia,
+                             FGridDetalhesButton, *ExamesController, pgControl);
+    tabPreExame = new TTabPreExame(tabConsultas->mAgendamentos, carregarDia, FGridDetalhesButton,
                                    *PaineisDeExames, pgControl);
     tabPacientes = new TPaginaPacientes(*PacienteController, *PaineisDeExames, pgControl);
 

@@ -49,9 +49,13 @@ void TQuadroAgendas::AbrirConfiguracoes() {
 
 void TQuadroAgendas::RecarregarQuadro(const QDate& dia) {
     m_dia = dia;
-    // Without an agenda list there is nothing to ask for: "in." with no list is refused.
-    if (filtros::Filtros.AgendasExibidas.isEmpty())
+    // Without an agenda list there is nothing to ask for: "in." with no list is refused. The
+    // day has no appointments to show, and the tables say so.
+    if (filtros::Filtros.AgendasExibidas.isEmpty()) {
+        LimparQuadro();
+        m_diaDasTabelas = dia;
         return;
+    }
     // A reload for another day that stops on the way, refused or thrown because the back end
     // cannot be reached, leaves the grids empty under their headers; the error box tells why.
     auto outroDia = qScopeGuard([this, dia] {
@@ -86,6 +90,7 @@ bool TQuadroAgendas::GetAgendamentos(const QDate& data) {
     if (GetRestError("get", reply.status, QString::fromUtf8(reply.body)))
         return false;
     Carregar_Agendamentos_NoDataSet(reply.body);
+    m_diaDasTabelas = data;
     return true;
 }
 

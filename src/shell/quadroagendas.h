@@ -39,6 +39,11 @@ public:
     // read again and the grids keep what they show; on any other day the whole board reloads.
     void PaginaExibida(const QDate& dia);
 
+    // The day the grids show (the last build), null when they show none.
+    QDate DiaDoQuadro() const { return m_diaDoQuadro; }
+    // The day the appointment table holds, null when a failed load emptied it.
+    QDate DiaDasTabelas() const { return m_diaDasTabelas; }
+
     // The steps of the reload. Each load answers whether its reply was loaded; a refused one
     // leaves the tables as they were.
     bool GetAgendamentos(const QDate& data);
@@ -84,11 +89,12 @@ private:
     void InserirHorariosLivres(const QVector<TAgendamentoDoQuadro>& livres);
     // Places the grids side by side over the container's width.
     void PosicionarGrids();
-    // Empties every grid's rows (headers stay) and the per-grid lists.
+    // Empties every grid's rows (headers stay), the per-grid lists and the tables.
     void LimparQuadro();
 
     QVector<TAgendaMontada> m_quadro; // the last build
     QDate m_dia;                      // the day the page was last asked to show
     QDate m_diaDaMontagem;            // day of the last build
     QDate m_diaDoQuadro;              // day the grids show; null when they show none
+    QDate m_diaDasTabelas;            // day mAgendamentos holds; null when emptied
 };

@@ -10,8 +10,10 @@
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QToolTip>
 
 namespace {
 
@@ -53,7 +55,7 @@ void MergeCellsHandler(TMCStringGrid*, int aCol, int aRow, int& aLeft, int&, int
 // which keeps the grid's own header look there.
 TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
     return [agendaIndex](TMCStringGrid* grid, int aCol, int aRow, const QRect& aRect,
-                         QPainter& canvas, QStyle::State, const QString&, bool&) {
+                         QPainter& canvas, QStyle::State, const QString& aTexto, bool& handled) {
         QString cor;
         if (aCol == 0) {
             if (aRow == 0 && agendaIndex == 0)
@@ -79,8 +81,43 @@ TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
         }
         canvas.fillRect(aRect, CorDoTexto(cor.isEmpty() ? QString(CorEmBranco) : cor));
         canvas.setPen(Qt::black);
+        if (aCol == 4 || aCol == 8) {
+            // A long name keeps its first and last names; the tooltip shows it whole.
+            const QRect area = aRect.adjusted(3, 0, -3, 0);
+            canvas.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                            canvas.fontMetrics().elidedText(aTexto, Qt::ElideMiddle, area.width()));
+            handled = true;
+        }
     };
 }
+
+// The whole name of a booking under the mouse, for names the grid had to shorten.
+class TDicaDoNome : public QObject {
+public:
+    explicit TDicaDoNome(TMCStringGrid* grid) : QObject(grid), m_grid(grid) {
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const auto* ajuda = static_cast<QHelpEvent*>(event);
+        const QModelIndex celula = m_grid->indexAt(ajuda->pos());
+        const QString nome =
+            celula.isValid() && celula.row() > 0 && (celula.column() == 4 || celula.column() == 8)
+                ? m_grid->OwnText(celula.column(), celula.row())
+                : QString();
+        if (nome.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(ajuda->globalPos(), nome, m_grid->viewport());
+        return true;
+    }
+
+private:
+    TMCStringGrid* m_grid;
+};
 
 QStringList Celulas(const TLinhaAgenda& linha) {
     return QStringList(linha.begin(), linha.end());
@@ -131,6 +168,7 @@ void TQuadroAgendas::CriarGrid(int agendaIndex, const QString& nome_profissional
         grid->SetRowCount(1);
         grid->SetOnMergeCells(MergeCellsHandler);
         grid->SetOnDrawCellText(DrawCellTextHandler(agendaIndex));
+        new TDicaDoNome(grid);
         // Every grid gets the handlers, whatever its position.
         connect(grid, &TMCStringGrid::selectCell, this, [this, agendaIndex](int aCol, int aRow) {
             gridAgendaSelection(agendaIndex, aCol, aRow);
@@ -152,9 +190,13 @@ void TQuadroAgendas::PosicionarGrids() {
     // The grids share the area they are shown in (the page less the scroll area's frame), so
     // that together they never need a horizontal scroll bar.
     const QWidget* area = scrollAgenda2->widget();
-    const TLarguraAgendas largura = CalcularLarguraAgendas(area->width(), int(gridAgenda.size()));
     for (int index = 0; index < gridAgenda.size(); ++index) {
         TMCStringGrid* grid = gridAgenda[index];
+        bool segundas = false;
+        for (int row = 1; row < grid->RowCount() && !segundas; ++row)
+            segundas = !grid->OwnText(8, row).isEmpty();
+        const TLarguraAgendas largura =
+            CalcularLarguraAgendas(area->width(), int(gridAgenda.size()), segundas);
         grid->setGeometry(largura.largura * index, 0, largura.largura, area->height());
         for (int col = 0; col < 9; ++col)
             grid->SetColWidth(col, largura.colunas[size_t(col)]);
@@ -171,6 +213,11 @@ void TQuadroAgendas::LimparQuadro() {
         exibir = vazio;
     }
     m_diaDoQuadro = {};
+    // The tables go too: the day lists and the hours editor read them, and must never take one
+    // day's appointments for another's.
+    for (TMemoryTable* tabela : {mAgendamentos, mAgendas, mHorarios, mHorariosExtras})
+        tabela->emptyTable();
+    m_diaDasTabelas = {};
 }
 
 void TQuadroAgendas::gridAgendaSelection(int agendaIndex, int aCol, int aRow) {
@@ -214,11 +261,14 @@ void TQuadroAgendas::gridAgendaDblClick() {
     TAberturaAgendamento abertura;
     abertura.horariosTodos = exibir.horariosTodos;
     abertura.horariosOcupados = exibir.horariosOcupados;
+    abertura.horariosFechados = exibir.horariosFechados;
     abertura.horario = QTime::fromString(gridAgenda[p]->OwnText(0, selecionada.row), "HH:mm");
     abertura.agendamentoId = selecionada.agendamentoId;
     abertura.agendaId = exibir.agendaId;
-    if (mAgendas->locate("id", exibir.agendaId))
+    if (mAgendas->locate("id", exibir.agendaId)) {
         abertura.userID = mAgendas->field("user_id").asString();
+        abertura.profissional = mAgendas->field("profissional_nome").asString();
+    }
     abertura.data = m_diaDoQuadro;
     if (TfrmMarcarConsulta::Abrir(window(), abertura))
         RecarregarQuadro(m_dia);

@@ -24,8 +24,8 @@ private:
 
 void TestSchemaNames::soundex_data() {
     CasosDeCodigoFonetico();
-    QTest::newRow("accented lower-case first letter raised") << "élcio"
-                                                             << "É420";
+    QTest::newRow("accented lower-case first letter raised and folded") << "élcio"
+                                                                        << "E420";
     QTest::newRow("a digit clears the remembered digit") << "AB1B"
                                                          << "A110";
 }
@@ -52,7 +52,9 @@ void TestSchemaNames::nameParts_data() {
         << "Maria Aparecida dos Santos Souza" << QStringList{"M600", "A162", "S200"};
     QTest::newRow("double and outer blanks")
         << "  Maria  Silva " << QStringList{"M600", "S410", none};
-    QTest::newRow("accented first word") << "Álvaro Pereira" << QStringList{"Á416", "P660", none};
+    QTest::newRow("accented first word") << "Álvaro Pereira" << QStringList{"A416", "P660", none};
+    QTest::newRow("non-breaking and other Unicode blanks")
+        << QString("Ângela\u00a0Maria\u2003Souza") << QStringList{"A524", "M600", "S200"};
 }
 
 void TestSchemaNames::nameParts() {

@@ -1,6 +1,8 @@
 // User administration over HTTP as the program does it: only an Admin changes users and roles,
 // every other caller is refused outright (never told "done" for a change that did not happen),
-// and a user an Admin deactivates reaches nothing until reactivated.
+// a user an Admin deactivates reaches nothing until reactivated, and the clinic never loses its
+// last active Admin.
+#include "support/demobackend.h"
 #include "support/pgsession.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void writes_data();
     void writes();
     void deactivatedUserReachesNothingUntilReactivated();
+    void lastActiveAdminIsKept();
 
 private:
     PgSession db;
@@ -108,6 +111,49 @@ void TestUserAdministration::deactivatedUserReachesNothingUntilReactivated() {
     ativar("true");
     QCOMPARE(jsonOf(medica.call("GET", leitura).body).toArray().size(), 1);
     QCOMPARE(medica.call("POST", "pacientes", novoPaciente).status, 201);
+}
+
+// In a clinic of its own (the demo one, whose only Admin is admin@): the shared database holds
+// the Admins of every other test.
+void TestUserAdministration::lastActiveAdminIsKept() {
+    const DemoBackend demo;
+    QVERIFY2(demo.ready(), qPrintable(demo.error()));
+    const StandinHttp http(demo.url().toUtf8(), demo.anonKey().toUtf8());
+    const QString token = http.signIn("admin@clinica.local", DemoBackend::senha());
+    QVERIFY(!token.isEmpty());
+    const QString admin = demo.scalar("select id from users where email = 'admin@clinica.local'");
+    const QString medica = demo.scalar("select id from users where email = 'medico@clinica.local'");
+    const QString papel = demo.scalar("select id from user_roles where role = 'Admin'");
+    const QString ativo = R"({"username":"Administrador","ativo":"%1"})";
+    const QString admins = "select string_agg(u.email, ',' order by u.email) from users u join "
+                           "user_roles r on r.user_id = u.id where r.role = 'Admin' and u.ativo";
+    const auto call = [&](const QByteArray& method, const QString& path, const QString& body = {}) {
+        return http.withToken(method, "/rest/v1/" + path.toUtf8(), token, body.toUtf8());
+    };
+    const auto refused = [&](const StandinHttp::Reply& reply) {
+        QVERIFY2(reply.status == 403, qPrintable(describe(reply)));
+        QVERIFY2(errorBodyProblem(reply.body, "42501").isEmpty(), qPrintable(describe(reply)));
+        QCOMPARE(jsonOf(reply.body)["message"].toString(),
+                 "the clinic must keep at least one active Admin");
+    };
+
+    refused(call("DELETE", "user_roles?id=eq." + papel));
+    refused(call("DELETE", "user_roles?role=eq.Admin"));
+    refused(call("PATCH", "users?id=eq." + admin, ativo.arg("false")));
+    refused(call("PATCH", "users?ativo=eq.true", R"({"ativo":"false"})"));
+    QCOMPARE(demo.scalar(admins), "admin@clinica.local");
+    // Saving itself active, or deactivating somebody else, is no withdrawal.
+    QCOMPARE(call("PATCH", "users?id=eq." + admin, ativo.arg("true")).status, 204);
+
+    // With a second active Admin, the first may step down; the second is then the last.
+    QCOMPARE(call("POST", "user_roles", QString(R"({"user_id":"%1","role":"Admin"})").arg(medica))
+                 .status,
+             201);
+    QCOMPARE(call("DELETE", "user_roles?id=eq." + papel).status, 204);
+    QCOMPARE(demo.scalar(admins), "medico@clinica.local");
+    QVERIFY(demo.exec("insert into user_roles (user_id, role) values ('" + admin + "', 'Admin')"));
+    QCOMPARE(call("PATCH", "users?id=eq." + medica, R"({"ativo":"false"})").status, 204);
+    refused(call("PATCH", "users?id=eq." + admin, ativo.arg("false")));
 }
 
 QTEST_GUILESS_MAIN(TestUserAdministration)

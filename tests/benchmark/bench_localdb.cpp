@@ -1,7 +1,8 @@
-// Times the local price-table copy on a large price list (20 plans x 3 tables x 2,000
+// Times the local price-table copy on a large price list (23 plans x 3 tables x 2,000
 // procedures, loaded by the script from large_price_list.sql): the full copy of the three tables
-// against merely fetching the same pages, and the start-up update when nothing changed. Run by
-// scripts/benchmark-localdb against a back end of its own; not a test.
+// against merely fetching the same pages, and the start-up update when nothing changed and when
+// one procedure changed, with the requests each sends. Run by scripts/benchmark-localdb against
+// a back end of its own; not a test.
 #include "core/application.h"
 #include "core/copiarpaginas.h"
 #include "core/createlocaldatabase.h"
@@ -9,22 +10,28 @@
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/rest.h"
+#include "core/signinstate.h"
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
 #include "support/mediana.h"
+#include "support/pgsession.h"
 #include "support/standinfixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextStream>
+#include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 // As large_price_list.sql loads them.
-constexpr int Planos = 20;
+constexpr int Planos = 23;
 constexpr int TabelasPorPlano = 3;
 constexpr int ProcedimentosPorTabela = 2000;
 
@@ -48,8 +55,51 @@ bool CopiaCompleta() {
 
 // What the opening window does on a later start.
 bool Atualizacao() {
-    return Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() &&
+    return Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal() &&
            Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal();
+}
+
+// Passes every connection on to the back end and counts the requests on their way (all GETs
+// here: a request is its head).
+class ContadorDePedidos : public QObject {
+public:
+    explicit ContadorDePedidos(const QUrl& destino) : m_destino(destino) {
+        m_servidor.listen(QHostAddress::LocalHost);
+        connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* cliente = m_servidor.nextPendingConnection())
+                ligar(cliente);
+        });
+    }
+    QString url() const { return "http://127.0.0.1:" + QString::number(m_servidor.serverPort()); }
+    int pedidos = 0;
+
+private:
+    void ligar(QTcpSocket* cliente) {
+        auto* backEnd = new QTcpSocket(cliente);
+        backEnd->connectToHost(m_destino.host(), quint16(m_destino.port()));
+        connect(cliente, &QTcpSocket::readyRead, backEnd, [this, cliente, backEnd] {
+            const QByteArray dados = cliente->readAll();
+            pedidos += int(dados.count(" HTTP/1.1\r\n"));
+            backEnd->write(dados);
+        });
+        connect(backEnd, &QTcpSocket::readyRead, cliente,
+                [cliente, backEnd] { cliente->write(backEnd->readAll()); });
+        connect(cliente, &QTcpSocket::disconnected, backEnd, &QTcpSocket::disconnectFromHost);
+        connect(backEnd, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
+        connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
+    }
+    QUrl m_destino;
+    QTcpServer m_servidor;
+};
+
+// The requests `passo` sends, counted on their way to the back end.
+int Pedidos(ContadorDePedidos& contador, const std::function<bool()>& passo) {
+    const QString backEnd = signinstate::CONFIG_URL;
+    signinstate::CONFIG_URL = contador.url();
+    contador.pedidos = 0;
+    const bool ok = passo();
+    signinstate::CONFIG_URL = backEnd;
+    return ok ? contador.pedidos : -1;
 }
 
 } // namespace
@@ -70,7 +120,10 @@ int main(int argc, char* argv[]) {
     dm::DM = new TDM(&app);
     CreateLocalDataBase();
 
-    QList<double> busca, copia, atualizacao;
+    PgSession banco;
+    const QString alterar = "update plano_de_saude_procedimentos set valor = valor + 1 "
+                            "where id = (select min(id) from plano_de_saude_procedimentos)";
+    QList<double> busca, copia, atualizacao, umaAlteracao;
     QElapsedTimer relogio;
     for (int rodada = 0; rodada < rodadas; ++rodada) {
         relogio.start();
@@ -82,11 +135,19 @@ int main(int argc, char* argv[]) {
         relogio.restart();
         const bool atualizou = Atualizacao();
         atualizacao << double(relogio.nsecsElapsed()) / 1e6;
-        if (!buscou || !copiou || !atualizou || !Dialogs::shown().isEmpty()) {
+        banco.scalar(alterar + " returning id");
+        relogio.restart();
+        const bool alterou = Atualizacao();
+        umaAlteracao << double(relogio.nsecsElapsed()) / 1e6;
+        if (!buscou || !copiou || !atualizou || !alterou || !Dialogs::shown().isEmpty()) {
             out << "a step failed\n";
             return 1;
         }
     }
+    ContadorDePedidos contador(QUrl(signinstate::CONFIG_URL));
+    const int pedidosSemAlteracao = Pedidos(contador, Atualizacao);
+    banco.scalar(alterar + " returning id");
+    const int pedidosComAlteracao = Pedidos(contador, Atualizacao);
     const QString arquivo = QDir(fixture.pasta()).filePath("localDB.db3");
     const QString procedimentos =
         LinhasDoArquivo(arquivo, "select count(*) from plano_de_saude_procedimentos").value(0);
@@ -103,7 +164,12 @@ int main(int argc, char* argv[]) {
     out << QString("  full copy of the three tables     %1 ms  (%2x the fetching; goal <= 1.2x)\n")
                .arg(Mediana(copia), 0, 'f', 0)
                .arg(razao, 0, 'f', 2);
-    out << QString("  start-up update, nothing changed  %1 ms\n")
-               .arg(Mediana(atualizacao), 0, 'f', 0);
+    out << QString(
+               "  start-up update, nothing changed  %1 ms  (%2 requests; goal <= 3, < 100 ms)\n")
+               .arg(Mediana(atualizacao), 0, 'f', 0)
+               .arg(pedidosSemAlteracao);
+    out << QString("  start-up update, one changed      %1 ms  (%2 requests)\n")
+               .arg(Mediana(umaAlteracao), 0, 'f', 0)
+               .arg(pedidosComAlteracao);
     return procedimentos.toInt() == Planos * TabelasPorPlano * ProcedimentosPorTabela ? 0 : 1;
 }

@@ -62,8 +62,15 @@ QList<double> MedirHistorico(const QString& paciente) {
     dia.post();
     maindm::Main_DM = new TMain_DM(qApp);
     const TExamesController exames;
+    // The list shows the first agenda for a user without one of its own.
+    TMemoryTable agendas({{"id", TFieldType::Integer},
+                          {"user_id", TFieldType::Text},
+                          {"profissional_nome", TFieldType::Text}});
+    agendas.append();
+    agendas.field("id").setValue(1);
+    agendas.post();
     TTabAtendimentos pagina(
-        &dia, [] {}, QPixmap(), exames);
+        &dia, &agendas, [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
     pagina.resize(1400, 900);
     pagina.show();
     pagina.AbrirAtendimentos();

@@ -1,13 +1,13 @@
--- A large price list for scripts/benchmark-localdb: 20 plans x 3 price tables x 2,000
--- procedures. Their times are spread over the past year as a clinic's would be, one procedure
--- per minute, so that the newest second holds one row; the replica role keeps the set_updated_at
--- triggers from stamping every row with the same second.
+-- A large price list for scripts/benchmark-localdb: 23 plans x 3 price tables x 2,000
+-- procedures (138,000). Their times are spread over the past year as a clinic's would be, one
+-- procedure per minute, so that the newest second holds one row; the replica role keeps the
+-- set_updated_at triggers from stamping every row with the same second.
 set session_replication_role = replica;
 begin;
 
 insert into public.plano_de_saude (nome, updated_at)
 select 'Plano ' || n, now() - interval '400 days'
-from generate_series(1, 20) n;
+from generate_series(1, 23) n;
 
 insert into public.plano_de_saude_tabelas (plano_de_saude_id, descricao, updated_at)
 select p.id, 'Tabela ' || t, now() - interval '300 days'

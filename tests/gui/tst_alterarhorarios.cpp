@@ -69,7 +69,9 @@ private:
 };
 
 void TestAlterarHorarios::initTestCase() {
-    fixture = std::make_unique<StandInFixture>("horas", "Recepção", QStringList{"Recepção"});
+    // "Agendas" is an Admin's entry.
+    fixture =
+        std::make_unique<StandInFixture>("horas", "Recepção", QStringList{"Recepção", "Admin"});
     QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     // Last in the list, so that the boards of the tests beside keep their own agendas.

@@ -90,7 +90,8 @@ void TestAtendimentoFlow::AbrirPreExame() {
     quadro = std::make_unique<TQuadroAgendas>();
     QVERIFY(quadro->GetAgendamentos(QDate::currentDate()));
     pagina = std::make_unique<TTabPreExame>(
-        Controle<TMemoryTable>(quadro, "mAgendamentos"), [] {}, QPixmap(), exames);
+        Controle<TMemoryTable>(quadro, "mAgendamentos"), [](bool) { return QDate::currentDate(); },
+        QPixmap(), exames);
     pagina->resize(1200, 700);
     pagina->show();
     QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));

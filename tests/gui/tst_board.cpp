@@ -232,13 +232,22 @@ void TestBoard::filterKeepsOneAgenda() {
     QCOMPARE(filtro->item(0)->text(), "Agenda 1 " + tag);
     // Every build lays the grids out again for the agendas it shows.
     const int pagina = quadro()->findChild<QScrollArea*>("scrollAgenda2")->widget()->width();
+    // A grid without a second booking at any time gives its first names the width.
+    const auto segundas = [](const TMCStringGrid* grid) {
+        for (int row = 1; row < grid->RowCount(); ++row)
+            if (!grid->OwnText(8, row).isEmpty())
+                return true;
+        return false;
+    };
     for (int k : {3, 2, 1}) {
         filtro->item(k)->setCheckState(Qt::Unchecked);
         QCOMPARE(grids().size(), k);
-        const TLarguraAgendas largura = CalcularLarguraAgendas(pagina, k);
-        QCOMPARE(grids()[0]->width(), largura.largura);
-        QCOMPARE(grids()[0]->ColWidth(4), largura.colunas[4]);
-        QCOMPARE(grids()[k - 1]->ColWidth(8), largura.colunas[8]);
+        for (const TMCStringGrid* grid : {grids()[0], grids()[k - 1]}) {
+            const TLarguraAgendas largura = CalcularLarguraAgendas(pagina, k, segundas(grid));
+            QCOMPARE(grid->width(), largura.largura);
+            QCOMPARE(grid->ColWidth(4), largura.colunas[4]);
+            QCOMPARE(grid->ColWidth(8), largura.colunas[8]);
+        }
     }
     filtro->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(filtro->item(0)->checkState(), Qt::Checked);
@@ -290,9 +299,8 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     QCOMPARE(aberto->user_id, profissionalId);
     QCOMPARE(aberto->horario, QTime(9, 30));
     QCOMPARE(aberto->date, hoje);
-    // Every slot of the day is free but 09:30, which is the booking's own.
-    QCOMPARE(horarios,
-             QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "10:30", "11:00"}));
+    // Every slot of the day is free but 09:30, which is the booking's own; 10:30 is closed.
+    QCOMPARE(horarios, QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "11:00"}));
     // The board was reloaded after the dialog closed.
     QCOMPARE(quinta->OwnText(8, r0930), novo);
 

@@ -78,9 +78,11 @@ void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     filtros::Filtros.AgendasExibidas = "(1)";
     TQuadroAgendas quadro;
     QVERIFY(quadro.GetAgendamentos(QDate::currentDate()));
+    QVERIFY(quadro.GetAgendas(QDate::currentDate()));
     const TExamesController exames;
     TTabAtendimentos pagina(
-        Controle<TMemoryTable>(quadro, "mAgendamentos"), [] {}, QPixmap(), exames);
+        Controle<TMemoryTable>(quadro, "mAgendamentos"), Controle<TMemoryTable>(quadro, "mAgendas"),
+        [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));

@@ -132,7 +132,7 @@ void TestExamesFlow::preExameEnviaClassificaEApaga() {
 
     TPaineisDeExames exames(controller);
     TTabPreExame pagina(
-        &dia, [] {}, QPixmap(), exames);
+        &dia, [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));

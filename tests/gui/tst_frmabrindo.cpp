@@ -1,6 +1,6 @@
 // The opening window and the menu's full copy against the demo clinic, as the program meets
-// them: a working folder's first start, a later start after a price changed, the menu entry,
-// and the main window's first activation.
+// them: a working folder's first start, later starts after prices, plans and tables were
+// changed, added and deleted, the menu entry, and the main window's first activation.
 #include "core/dm.h"
 #include "core/frmabrindo.h"
 #include "platform/dialogs.h"
@@ -8,6 +8,7 @@
 #include "support/bancolocal.h"
 #include "support/demobackend.h"
 
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 
 #include <QAction>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void windowAsCreated();
     void firstStartCopiesEverything();
     void laterStartReplacesWhatChanged();
+    void laterStartLeavesTheFileAsTheBackEnd();
     void menuEntryTwiceLeavesTheSameRows();
     void firstActivationShowsItOnce();
 
@@ -67,6 +69,9 @@ private:
     QStringList abrir();
     QStringList linhas(const QString& sql) const;
     QStringList todasAsLinhas() const;
+    // The columns the clinic reads of the three tables, in the file and on the back end.
+    QStringList comparaveisLocais() const;
+    QStringList comparaveisDoBackEnd() const;
 
     std::unique_ptr<DemoBackend> demo;
     std::unique_ptr<StandInFixture> fixture;
@@ -101,6 +106,39 @@ QStringList TestFrmAbrindo::todasAsLinhas() const {
     QStringList todas;
     for (const char* tabela : Tabelas)
         todas << linhas(QString("select * from %1 order by id").arg(tabela));
+    return todas;
+}
+
+namespace {
+
+// Of each table: the SQL of its compared columns as the file gives them ("|"-joined, SQL null
+// as "NULL").
+const char* const Comparaveis[][2] = {
+    {"plano_de_saude", "id || '|' || nome"},
+    {"plano_de_saude_tabelas", "id || '|' || plano_de_saude_id || '|' || descricao"},
+    {"plano_de_saude_procedimentos",
+     "id || '|' || coalesce(cast(plano_de_saude_tabela_id as text), 'NULL') || '|' || descricao "
+     "|| '|' || coalesce(%1, 'NULL')"},
+};
+
+} // namespace
+
+QStringList TestFrmAbrindo::comparaveisLocais() const {
+    QStringList todas;
+    for (const auto& [tabela, colunas] : Comparaveis)
+        todas << linhas(QString("select %1 from %2 order by id")
+                            .arg(QString(colunas).arg("valor"), tabela))
+                     .join(';');
+    return todas;
+}
+
+QStringList TestFrmAbrindo::comparaveisDoBackEnd() const {
+    QStringList todas;
+    for (const auto& [tabela, colunas] : Comparaveis)
+        todas << demo->scalar(
+            QString("select coalesce(string_agg(%1, ';' order by id), '') "
+                    "from %2")
+                .arg(QString(colunas).arg("cast(cast(valor as float8) as text)"), tabela));
     return todas;
 }
 
@@ -161,19 +199,93 @@ void TestFrmAbrindo::laterStartReplacesWhatChanged() {
     QCOMPARE(linhas("select count(*) from plano_de_saude_procedimentos"), QStringList{"30"});
 }
 
+// Plans, price tables and procedures created, renamed and deleted on the back end between two
+// starts: after the second, the file holds what the back end holds.
+void TestFrmAbrindo::laterStartLeavesTheFileAsTheBackEnd() {
+    const QString plano =
+        demo->scalar("insert into plano_de_saude (nome) values ('Plano Novo') returning id");
+    const QString tabela = demo->scalar("insert into plano_de_saude_tabelas (plano_de_saude_id, "
+                                        "descricao) values (" +
+                                        plano + ", 'Tabela Nova') returning id");
+    QVERIFY(demo->exec("insert into plano_de_saude_procedimentos (plano_de_saude_tabela_id, "
+                       "descricao, valor) select " +
+                       tabela + ", 'Novo ' || n, n from generate_series(1, 3) n"));
+    abrir();
+    QCOMPARE(comparaveisLocais(), comparaveisDoBackEnd());
+
+    const QString demoTabela =
+        demo->scalar("select plano_de_saude_tabela_id from plano_de_saude_procedimentos "
+                     "where id = (select min(id) from plano_de_saude_procedimentos)");
+    QVERIFY(demo->exec("delete from plano_de_saude_procedimentos where id in (select min(id) from "
+                       "plano_de_saude_procedimentos group by plano_de_saude_tabela_id)"));
+    QVERIFY(demo->exec("update plano_de_saude_procedimentos set descricao = 'Renomeado' "
+                       "where id = (select max(id) from plano_de_saude_procedimentos "
+                       "where plano_de_saude_tabela_id = " +
+                       demoTabela + ")"));
+    QVERIFY(demo->exec("update plano_de_saude set nome = 'Plano Renomeado' where id = " + plano));
+    QVERIFY(demo->exec("update plano_de_saude_tabelas set descricao = 'Tabela Renomeada' "
+                       "where id = " +
+                       tabela));
+    const QString outroPlano =
+        demo->scalar("insert into plano_de_saude (nome) values ('Outro Plano') returning id");
+    const QString outraTabela =
+        demo->scalar("insert into plano_de_saude_tabelas (plano_de_saude_id, descricao) values (" +
+                     outroPlano + ", 'Outra Tabela') returning id");
+    QVERIFY(demo->exec("insert into plano_de_saude_procedimentos (plano_de_saude_tabela_id, "
+                       "descricao, valor) values (" +
+                       outraTabela + ", 'Outro', 12.5)"));
+    // A price table deleted with its procedures, and its plan with it.
+    const QString apagar =
+        demo->scalar("insert into plano_de_saude (nome) values ('Plano Apagado') returning id");
+    const QString apagada =
+        demo->scalar("insert into plano_de_saude_tabelas (plano_de_saude_id, descricao) values (" +
+                     apagar + ", 'Apagada') returning id");
+    QVERIFY(demo->exec("insert into plano_de_saude_procedimentos (plano_de_saude_tabela_id, "
+                       "descricao) values (" +
+                       apagada + ", 'Apagado')"));
+    abrir();
+    QVERIFY(linhas("select count(*) from plano_de_saude_tabelas where id = " + apagada) ==
+            QStringList{"1"});
+    QVERIFY(demo->exec(
+        "delete from plano_de_saude_procedimentos where plano_de_saude_tabela_id = " + apagada));
+    QVERIFY(demo->exec("delete from plano_de_saude_tabelas where id = " + apagada));
+    QVERIFY(demo->exec("delete from plano_de_saude where id = " + apagar));
+
+    const QStringList passos = abrir();
+    QVERIFY(Dialogs::shown().isEmpty());
+    QVERIFY(passos.contains("Atualizando banco de dados dos procedimentos."));
+    const QStringList esperadas = comparaveisDoBackEnd();
+    QVERIFY(esperadas[0].contains("Plano Renomeado") && !esperadas[0].contains("Apagado"));
+    QVERIFY(esperadas[2].contains("Renomeado") && esperadas[2].contains("Outro"));
+    QCOMPARE(comparaveisLocais(), esperadas);
+}
+
 void TestFrmAbrindo::menuEntryTwiceLeavesTheSameRows() {
     const QStringList depoisDaAbertura = todasAsLinhas();
     TfrmMain janela;
     QAction* entrada = janela.findChild<QAction*>("MenuItem23");
     QVERIFY(entrada && entrada->isEnabled());
+    // The steps show in the opening window, which closes itself.
+    Passos passos;
+    passos.observarProximaJanela();
     entrada->trigger();
+    // The first step may be painted before the watch is on.
+    const QString primeiroPasso = "Copiando banco de dados dos Planos de Saúde";
+    QCOMPARE(passos.textos.mid(passos.textos.indexOf(primeiroPasso)),
+             (QStringList{primeiroPasso, "Copiando banco de dados dos Planos de Saúde e tabelas",
+                          "Copiando banco de dados dos procedimentos", "Verificaçao concluída. "}));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Banco de dados local atualizado."});
+    Dialogs::takeShown();
     const QStringList primeira = todasAsLinhas();
     entrada->trigger();
+    QCOMPARE(Dialogs::shown().size(), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Banco de dados local atualizado."});
+    Dialogs::takeShown();
     QCOMPARE(todasAsLinhas(), primeira);
     QCOMPARE(primeira, depoisDaAbertura);
-    QCOMPARE(primeira.size(), 2 + 3 + 30);
-    // No window and no message of its own.
-    QVERIFY(Dialogs::shown().isEmpty());
+    QCOMPARE(comparaveisLocais(), comparaveisDoBackEnd());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -218,7 +218,8 @@ void TestMainWindow::menuEntries() {
         "+ Agendas MenuItem22",
         "-",
         "+ Atualizar banco de dados local MenuItem23",
-        "+ Alterar fonte MenuItem24",
+        // No font file beside the test program: nothing to switch to.
+        "x Alterar fonte MenuItem24",
     };
     QStringList shown;
     for (QAction* top : window->menuBar()->actions()) {
@@ -233,6 +234,26 @@ void TestMainWindow::menuEntries() {
         }
     }
     QCOMPARE(shown, expected);
+
+    // The two booking entries switch to their pages.
+    auto* paginas = named<QTabWidget>(*window, "pgControl");
+    clickTab(*window, "Pacientes");
+    window->findChild<QAction*>("MenuItem3")->trigger();
+    QCOMPARE(paginas->currentWidget()->objectName(), "tabCirurgias");
+    window->findChild<QAction*>("MenuItem9")->trigger();
+    QCOMPARE(paginas->currentWidget()->objectName(), "tabConsultas");
+
+    // Windows only an Admin can use are greyed out for other roles.
+    const QStringList papeis = signinstate::USER_ROLE;
+    const auto restaurar = qScopeGuard([&] {
+        signinstate::USER_ROLE = papeis;
+        window->MostrarUsuario();
+    });
+    signinstate::USER_ROLE = {"Recepção"};
+    window->MostrarUsuario();
+    QVERIFY(!window->findChild<QAction*>("MenuItem20")->isEnabled());
+    QVERIFY(!window->findChild<QAction*>("MenuItem22")->isEnabled());
+    QVERIFY(window->findChild<QAction*>("MenuItem23")->isEnabled());
 }
 
 void TestMainWindow::alterarFonte_data() {
@@ -258,11 +279,15 @@ void TestMainWindow::alterarFonte() {
         window = std::make_unique<TfrmMain>();
         frmmain::frmMain = window.get();
     }
-    window->findChild<QAction*>("MenuItem24")->trigger();
+    auto* fonte = window->findChild<QAction*>("MenuItem24");
+    // Without its font the entry is greyed out: it would change nothing.
+    QCOMPARE(fonte->isEnabled(), arquivo);
+    if (!arquivo)
+        return;
+    fonte->trigger();
     QCOMPARE(window->font().family(), "Roboto-Regular");
     QCOMPARE(window->font().pointSize(), 10);
-    if (arquivo)
-        QCOMPARE(QFontInfo(window->font()).family(), "Roboto");
+    QCOMPARE(QFontInfo(window->font()).family(), "Roboto");
 }
 
 void TestMainWindow::calendarChangeRewritesHeaders_data() {

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void keyRules();
     void typingIntoTheBox_data();
     void typingIntoTheBox();
+    void pastedTextTakesTheForm_data();
+    void pastedTextTakesTheForm();
     void keysThatTypeNothingPassUntouched();
     void aCharacterTypedWithModifiersIsStillMasked();
     void enterInAFullPostalCodeLooksItUp();
@@ -235,6 +237,48 @@ void TestMascara::typingIntoTheBox() {
         else
             QTest::keyClicks(&edit, QString(c));
     }
+    QCOMPARE(edit.text(), result);
+}
+
+void TestMascara::pastedTextTakesTheForm_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("bare digits of a phone") << QString("phone") << ""
+                                            << "11987654321"
+                                            << "(11) 98765-4321";
+    QTest::newRow("a phone written another way, too long") << QString("phone") << ""
+                                                           << "+55 11 98765-4321 ramal 2"
+                                                           << "(55) 11987-6543";
+    QTest::newRow("the rest of a phone") << QString("phone") << "(11) 9"
+                                         << "8765-4321"
+                                         << "(11) 98765-4321";
+    QTest::newRow("a CPF with its dots") << QString("cpf") << ""
+                                         << "123.456.789-09"
+                                         << "123.456.789-09";
+    QTest::newRow("a CPF without") << QString("cpf") << ""
+                                   << "12345678909123"
+                                   << "123.456.789-09";
+    QTest::newRow("a date") << QString("date") << ""
+                            << "25122024"
+                            << "25/12/2024";
+    QTest::newRow("a postal code") << QString("cep") << ""
+                                   << "01310100"
+                                   << "01310-100";
+}
+
+// A paste goes past the key handler (Ctrl+V types no character, the context menu no key).
+void TestMascara::pastedTextTakesTheForm() {
+    QFETCH(QString, mask);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+    QLineEdit edit;
+    usarMascara(&edit, mask);
+    edit.setText(before);
+    edit.end(false);
+    edit.insert(pasted); // as QLineEdit::paste() inserts the clipboard's text
     QCOMPARE(edit.text(), result);
 }
 

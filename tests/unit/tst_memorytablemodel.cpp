@@ -1,5 +1,6 @@
 #include "platform/memtable/memorytablemodel.h"
 
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -42,6 +43,7 @@ class TestMemoryTableModel : public QObject {
 private Q_SLOTS:
     void showsValuesTheScreenWay();
     void clickOnAnActionCellRunsItOnThatRow();
+    void aFixedWidthNeverClipsItsHeader();
     void editsAndTicksArePosted();
     void footersFollowTheVisibleRows();
     void viewAndTableShareTheCurrentRow();
@@ -69,6 +71,17 @@ void TestMemoryTableModel::showsValuesTheScreenWay() {
     QVERIFY(!(m.flags(m.index(0, 4)) & Qt::ItemIsUserCheckable)); // not editable
     QCOMPARE(m.data(m.index(2, 2)).toString(), QString());        // null date
     QCOMPARE(m.data(m.index(2, 5)).toString(), QString("Salvar"));
+}
+
+void TestMemoryTableModel::aFixedWidthNeverClipsItsHeader() {
+    auto t = makeFees();
+    TMemoryTableModel m(t.get(), {TGridColumn::data("descricao", "Plano de saúde").setWidth(40),
+                                  TGridColumn::data("descricao", "Descrição").setWidth(300)});
+    QTableView view;
+    m.attach(&view);
+    const QFontMetrics letras = view.horizontalHeader()->fontMetrics();
+    QVERIFY(view.columnWidth(0) > letras.horizontalAdvance("Plano de saúde"));
+    QCOMPARE(view.columnWidth(1), 300);
 }
 
 void TestMemoryTableModel::clickOnAnActionCellRunsItOnThatRow() {

@@ -168,6 +168,7 @@ void TestAutorizacoes::plusOnAnUnsavedSlot() {
     QCOMPARE(server->requests.size(), 1);
     server->requests.clear();
 
+    server->answer(200, "[]"); // the slot, read again: still free
     server->answer(201, R"([{"id":55}])");
     server->answer(200, Reserva);
     server->answer(201, "[]");
@@ -176,7 +177,9 @@ void TestAutorizacoes::plusOnAnUnsavedSlot() {
     QCOMPARE(procedimentos->index(0, 1).data().toString(), "+");
     QVERIFY(procedimentos->triggerAction(procedimentos->index(0, 1)));
 
-    QCOMPARE(server->requests.size(), 4);
+    QCOMPARE(server->requests.size(), 5);
+    QCOMPARE(server->request(0).method, "GET");
+    server->requests.removeFirst();
     QCOMPARE(linha(server->request(0)), "POST /rest/v1/agendamentos");
     QCOMPARE(linha(server->request(1)),
              "GET /rest/v1/agendamentos?id=eq.55&select=*,agendas(id,profissional_nome)");

@@ -4,15 +4,18 @@
 #include "core/getresterror.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
+#include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -40,6 +43,10 @@ private Q_SLOTS:
     void cleanup();
     void newPatientFromTheTypedNameSavesOnlyThePatient();
     void newPatientOnARegisteredBookingStartsEmpty();
+    void eachReadShowsOnlyItsPatient();
+    void voltarReturnsToTheBookingUnchanged();
+    void withoutRegisterOnARegisteredBookingClearsTheName();
+    void blanksAreNoName();
     void deletingThePatient_data();
     void deletingThePatient();
     void postalCodeLookup_data();
@@ -147,6 +154,81 @@ void TestCadastroNoAgendamento::newPatientOnARegisteredBookingStartsEmpty() {
     QVERIFY(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text().isEmpty());
     QVERIFY(Controle<QLineEdit>(frm.get(), "edtCadastroTelefoneCelular")->text().isEmpty());
     QCOMPARE(server->requests.size(), 1);
+}
+
+// Rita has an address, Bia has none (null): Bia's register must not show Rita's, nor save it.
+void TestCadastroNoAgendamento::eachReadShowsOnlyItsPatient() {
+    auto frm = editarRita();
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroEndereco")->text(), "Rua A, 10");
+    Controle<QPushButton>(frm.get(), "btnProcurar")->click();
+    Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->setText("Bia");
+    server->answer(200, R"([{"id":71,"id_paciente":1071,"nome":"Bia Silva"}])");
+    QTest::keyClick(Controle<QLineEdit>(frm.get(), "edtProcurarPaciente"), Qt::Key_Return);
+    QCOMPARE(linha(server->request(1)).left(27), "GET /rest/v1/pacientes?or=(");
+    server->answer(200, R"([{"id":71,"id_paciente":1071,"nome":"Bia Silva",)"
+                        R"("telefone_celular":"(11) 93333-4444","endereco":null}])");
+    auto* lista = Controle<QTableView>(frm.get(), "gridListaPacientes");
+    QVERIFY(qobject_cast<TMemoryTableModel*>(lista->model())
+                ->triggerAction(lista->model()->index(0, 4)));
+    QCOMPARE(linha(server->request(2)), "GET /rest/v1/pacientes?id=eq.71&select=*");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Bia Silva");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroEndereco")->text(), QString());
+    server->answer(200, R"([{"id":71,"nome":"Bia Silva","telefone_celular":"(11) 93333-4444"}])");
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(linha(server->request(3)), "PATCH /rest/v1/pacientes?id=eq.71");
+    QVERIFY(server->request(3).body.contains(R"("endereco" : "")"));
+
+    // A patient deleted at another desk: said, and no empty register whose save would create one.
+    server->answer(200, "[]");
+    Controle<QPushButton>(frm.get(), "btnEditarPaciente")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"Paciente não encontrado."});
+    QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
+}
+
+void TestCadastroNoAgendamento::voltarReturnsToTheBookingUnchanged() {
+    // Not on a free slot's first page: there is no booking page to go back to yet.
+    auto livre = abrir(0);
+    QVERIFY(Controle<QPushButton>(livre.get(), "btnVoltar")->isHidden());
+
+    auto frm = editarRita();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("Outra Pessoa");
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnVoltar")->isVisible());
+    Controle<QPushButton>(frm.get(), "btnProcurar")->click();
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnVoltar")->isVisible());
+    Controle<QPushButton>(frm.get(), "btnVoltar")->click();
+    QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Rita Souza");
+    QCOMPARE(frm->agendamento.paciente_id, 7);
+    QVERIFY(Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->isVisible());
+    QVERIFY(Controle<QWidget>(frm.get(), "pnlSituacaoAtendimento")->isVisible());
+    QCOMPARE(server->requests.size(), 1);
+}
+
+void TestCadastroNoAgendamento::withoutRegisterOnARegisteredBookingClearsTheName() {
+    auto frm = editarRita();
+    Controle<QPushButton>(frm.get(), "btnProcurar")->click();
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    QCOMPARE(frm->agendamento.paciente_id, 0);
+    auto* nome = Controle<QLineEdit>(frm.get(), "edtNome");
+    QCOMPARE(nome->text(), QString());
+    QVERIFY(!nome->isReadOnly());
+    QVERIFY(Controle<QLineEdit>(frm.get(), "edtPacienteId")->isHidden());
+    QCOMPARE(frm->agendamento.paciente_nome, QString());
+}
+
+void TestCadastroNoAgendamento::blanksAreNoName() {
+    auto frm = abrir(0);
+    Controle<QPushButton>(frm.get(), "btnNovoPaciente")->click();
+    Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("   ");
+    Controle<QLineEdit>(frm.get(), "edtCadastroTelefoneCelular")->setText("(11) 95555-6666");
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    Controle<QLineEdit>(frm.get(), "edtNome")->setText("  ");
+    Controle<QLineEdit>(frm.get(), "edtTelefone")->setText("(11) 95555-6666");
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             (QList<QString>{"Favor inserir o nome do paciente.", "Informe o nome do paciente."}));
+    QCOMPARE(server->requests.size(), 0);
 }
 
 void TestCadastroNoAgendamento::deletingThePatient_data() {

@@ -45,7 +45,7 @@ const QByteArray Reserva =
     R"("tiss_validade_da_carteira":"2027-01-31","tiss_atendimento_rn":true,"tiss_cns":"999",)"
     R"("tiss_numero_da_guia_principal":"G1","tiss_tipo_de_atendimento":"Retorno",)"
     R"("tiss_indicacao_de_acidente":"Não acidente","tiss_tipo_de_consulta":"Consulta",)"
-    R"("tiss_motivo_de_encerramento":"Alta curado","deleted_at":null}])";
+    R"("tiss_motivo_de_encerramento":"Alta curado","deleted_at":null,"versao":7}])";
 
 const QByteArray CorpoDaReserva =
     R"({"paciente_id":7,"paciente_nome":"Rita Souza","telefone":"(11) 98765-4321",)"
@@ -93,6 +93,11 @@ private Q_SLOTS:
     void checksBeforeSaving_data();
     void checksBeforeSaving();
     void newBookingIsPostedThenReadOnce();
+    void newIdTakenFromThePostReply();
+    void bookingChangedElsewhereIsNotOverwritten_data();
+    void bookingChangedElsewhereIsNotOverwritten();
+    void slotTakenMeanwhileAsksForAnExtraBooking_data();
+    void slotTakenMeanwhileAsksForAnExtraBooking();
     void bookingThatCannotBeReadOpensNothing_data();
     void bookingThatCannotBeReadOpensNothing();
     void conflictIsReportedAndTheDialogStays();
@@ -177,7 +182,9 @@ void TestFrmMarcarConsulta::storedBookingSavesEveryMemberAndTheGuideData() {
     server->answer(200, Reserva);
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(pedidos(), 2);
-    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/agendamentos?id=eq.41");
+    // Only the booking as it was loaded is changed.
+    QCOMPARE(linha(pedido(1)),
+             "PATCH /rest/v1/agendamentos?id=eq.41&versao=eq.7&deleted_at=is.null");
     QCOMPARE(pedido(1).headers.value("prefer"), "return=representation");
     QCOMPARE(pedido(1).body, CorpoDaReserva);
     QCOMPARE(frm->result(), int(QDialog::Accepted));
@@ -341,11 +348,16 @@ void TestFrmMarcarConsulta::checksBeforeSaving() {
     Controle<QLineEdit>(frm.get(), "edtNome")->setText(name);
     Controle<QLineEdit>(frm.get(), "edtTelefone")->setText(phone);
     frm->findChild<QToolButton*>(button)->click();
+    // The slot is read again before the booking goes, except for an extra booking, which
+    // takes no slot.
+    const bool extra = button == "btnHorarioExtra";
+    if (!extra)
+        server->answer(200, "[]");
     server->answer(201, "[]");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     if (message.isEmpty()) {
-        QCOMPARE(pedidos(), 1);
-        QCOMPARE(linha(pedido(0)), "POST /rest/v1/agendamentos");
+        QCOMPARE(pedidos(), extra ? 1 : 2);
+        QCOMPARE(linha(pedido(pedidos() - 1)), "POST /rest/v1/agendamentos");
         QCOMPARE(frm->result(), int(QDialog::Accepted));
         QVERIFY(Dialogs::takeShown().isEmpty());
         return;
@@ -373,19 +385,118 @@ void TestFrmMarcarConsulta::newBookingIsPostedThenReadOnce() {
     Controle<QComboBox>(frm.get(), "cbHorario")->setCurrentText("10:00");
     Q_EMIT Controle<QComboBox>(frm.get(), "cbHorario")
         ->activated(Controle<QComboBox>(frm.get(), "cbHorario")->currentIndex());
+    server->answer(200, "[]");
     server->answer(201, R"([{"id":501}])");
     server->answer(200, R"([{"id":501,"paciente_nome":"Caio Lima"}])");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
-    QCOMPARE(pedidos(), 2);
-    QCOMPARE(linha(pedido(0)), "POST /rest/v1/agendamentos");
-    QCOMPARE(pedido(0).headers.value("prefer"), "return=representation");
-    QVERIFY(pedido(0).body.startsWith(
+    QCOMPARE(pedidos(), 3);
+    QCOMPARE(linha(pedido(0)),
+             "GET /rest/v1/agendamentos?agenda_id=eq.3&date=eq.2026-03-10&horario=eq.10:00:00"
+             "&deleted_at=is.null&select=paciente_nome,situacao_atendimento&order=id");
+    QCOMPARE(linha(pedido(1)), "POST /rest/v1/agendamentos");
+    QCOMPARE(pedido(1).headers.value("prefer"), "return=representation");
+    QVERIFY(pedido(1).body.startsWith(
         R"({"paciente_id":null,"paciente_nome":"Caio Lima","telefone":"(11) 95555-4444",)"
         R"("date":"2026-03-10","horario":"10:00:00","agenda_id":3,"user_id":"u-3",)"));
-    QCOMPARE(linha(pedido(1)),
+    QCOMPARE(linha(pedido(2)),
              "GET /rest/v1/agendamentos?id=eq.501&select=*,agendas(id,profissional_nome)");
     QCOMPARE(frm->agendamento.id, 501);
     QCOMPARE(frm->result(), int(QDialog::Accepted));
+}
+
+// The id and version come from the POST's reply: a read-back that fails must not make the next
+// save post the booking a second time.
+void TestFrmMarcarConsulta::newIdTakenFromThePostReply() {
+    auto frm = abrir(0);
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    Controle<QLineEdit>(frm.get(), "edtNome")->setText("Caio Lima");
+    Controle<QLineEdit>(frm.get(), "edtTelefone")->setText("(11) 95555-4444");
+    server->answer(200, "[]");
+    server->answer(201, R"([{"id":502,"versao":0,"paciente_nome":"Caio Lima"}])");
+    server->answer(500, R"({"message":"falhou"})");
+    frm->Salvar_Agendamento(false);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
+    QCOMPARE(frm->agendamento.id, 502);
+    server->answer(200, R"([{"id":502,"versao":1}])");
+    frm->Salvar_Agendamento(false);
+    QCOMPARE(linha(pedido(3)),
+             "PATCH /rest/v1/agendamentos?id=eq.502&versao=eq.0&deleted_at=is.null");
+    QCOMPARE(frm->agendamento.versao, 1);
+}
+
+// Another desk saved or deleted the booking after it was opened here: nothing is written over,
+// the user is told, and what was typed stays for a second, deliberate save.
+void TestFrmMarcarConsulta::bookingChangedElsewhereIsNotOverwritten_data() {
+    QTest::addColumn<bool>("apagar");
+    QTest::addColumn<QByteArray>("agora");   // the booking as stored now
+    QTest::addColumn<QByteArray>("segunda"); // the request of the second save
+    QTest::newRow("save, changed elsewhere")
+        << false << QByteArray(R"([{"id":41,"versao":9}])")
+        << QByteArray("PATCH /rest/v1/agendamentos?id=eq.41&versao=eq.9&deleted_at=is.null");
+    QTest::newRow("save, deleted elsewhere")
+        << false << QByteArray("[]")
+        << QByteArray("GET /rest/v1/agendamentos?agenda_id=eq.3&date=eq.2026-03-10&horario=eq."
+                      "09:00:00&deleted_at=is.null&select=paciente_nome,situacao_atendimento"
+                      "&order=id");
+    QTest::newRow("delete, changed elsewhere")
+        << true << QByteArray(R"([{"id":41,"versao":9}])")
+        << QByteArray("PATCH /rest/v1/agendamentos?id=eq.41&versao=eq.9&deleted_at=is.null");
+}
+
+void TestFrmMarcarConsulta::bookingChangedElsewhereIsNotOverwritten() {
+    QFETCH(bool, apagar);
+    QFETCH(QByteArray, agora);
+    QFETCH(QByteArray, segunda);
+    auto frm = abrir(41, Reserva);
+    Controle<QToolButton>(frm.get(), "btnConfirmado")->click();
+    Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->setPlainText("digitado aqui");
+    server->answer(200, "[]");
+    server->answer(200, agora);
+    Dialogs::setNextAnswer(true);
+    Controle<QPushButton>(frm.get(), apagar ? "btnApagar" : "btnSalvarEAgendar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este agendamento foi alterado ou apagado em outra estação; a agenda "
+                            "será recarregada."});
+    QCOMPARE(linha(pedido(1)),
+             "PATCH /rest/v1/agendamentos?id=eq.41&versao=eq.7&deleted_at=is.null");
+    QCOMPARE(linha(pedido(2)),
+             "GET /rest/v1/agendamentos?id=eq.41&deleted_at=is.null&select=id,versao");
+    QCOMPARE(frm->result(), int(QDialog::Rejected));
+    QCOMPARE(Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->toPlainText(),
+             "digitado aqui");
+    QVERIFY(Controle<QToolButton>(frm.get(), "btnConfirmado")->isChecked());
+
+    Dialogs::setNextAnswer(true);
+    Controle<QPushButton>(frm.get(), apagar ? "btnApagar" : "btnSalvarEAgendar")->click();
+    QCOMPARE(linha(pedido(3)), segunda);
+    // What the second request went on to is another test's matter.
+    Dialogs::takeShown();
+}
+
+// A free slot booked at another desk after this one opened it: the user chooses.
+void TestFrmMarcarConsulta::slotTakenMeanwhileAsksForAnExtraBooking_data() {
+    QTest::addColumn<bool>("encaixe");
+    QTest::newRow("booked as an extra") << true;
+    QTest::newRow("not booked") << false;
+}
+
+void TestFrmMarcarConsulta::slotTakenMeanwhileAsksForAnExtraBooking() {
+    QFETCH(bool, encaixe);
+    auto frm = abrir(0);
+    Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
+    Controle<QLineEdit>(frm.get(), "edtNome")->setText("Caio Lima");
+    Controle<QLineEdit>(frm.get(), "edtTelefone")->setText("(11) 95555-4444");
+    // An extra booking of the time leaves it free; a booked one takes it.
+    server->answer(200, R"([{"paciente_nome":"Eva","situacao_atendimento":"Horario extra"},)"
+                        R"({"paciente_nome":"Rui Souza","situacao_atendimento":"Marcado"}])");
+    server->answer(201, R"([{"id":503}])");
+    server->answer(200, R"([{"id":503}])");
+    Dialogs::setNextAnswer(encaixe);
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>{"Este horário foi ocupado por Rui Souza. Marcar como encaixe?"});
+    QCOMPARE(pedidos(), encaixe ? 3 : 1);
+    QCOMPARE(frm->result(), int(encaixe ? QDialog::Accepted : QDialog::Rejected));
 }
 
 void TestFrmMarcarConsulta::bookingThatCannotBeReadOpensNothing_data() {
@@ -445,7 +556,8 @@ void TestFrmMarcarConsulta::deletingMarksTheBooking() {
     Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Horário FECHADO. Deseja abrí-lo?"});
-    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/agendamentos?id=eq.42");
+    QCOMPARE(linha(pedido(1)),
+             "PATCH /rest/v1/agendamentos?id=eq.42&versao=eq.0&deleted_at=is.null");
     QCOMPARE(pedido(1).headers.value("prefer"), "return=representation");
     // Local date and time, then the whole hours of the offset: three hours behind UTC.
     static const QRegularExpression marca(
@@ -512,11 +624,12 @@ void TestFrmMarcarConsulta::searchSelectAndSave() {
              Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
     QCOMPARE(Dialogs::takeShown().size(), 1);
 
+    server->answer(200, "[]");
     server->answer(201, "[]");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
-    QVERIFY(pedido(2).body.startsWith(
+    QVERIFY(pedido(3).body.startsWith(
         R"({"paciente_id":71,"paciente_nome":"Bia Silva","telefone":"(11) 93333-4444",)"));
-    QVERIFY(pedido(2).body.contains(R"("situacao_atendimento":"Marcado",)"));
+    QVERIFY(pedido(3).body.contains(R"("situacao_atendimento":"Marcado",)"));
 
     // "Procurar" beside a typed name takes it to the search box without searching.
     frm = abrir(0);
@@ -526,7 +639,7 @@ void TestFrmMarcarConsulta::searchSelectAndSave() {
     QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
              Controle<QWidget>(frm.get(), "tabPesquisarPaciente"));
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->text(), "Joana D'Arc");
-    QCOMPARE(pedidos(), 3);
+    QCOMPARE(pedidos(), 4);
 }
 
 void TestFrmMarcarConsulta::priceTablesLoadedOncePerRun() {

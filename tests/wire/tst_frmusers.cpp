@@ -6,6 +6,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/sendrequest.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
@@ -85,6 +86,10 @@ private Q_SLOTS:
     void conflictOnAGrantShowsTheRoleHeld();
     void signUpReplyLeavesTheSignInAlone();
     void allSevenRolesLeaveNothingToOffer();
+    void failedRolesReadLeavesNothingOfThePreviousUser_data();
+    void failedRolesReadLeavesNothingOfThePreviousUser();
+    void ownAdministrationIsNotWithdrawn_data();
+    void ownAdministrationIsNotWithdrawn();
 
 private:
     void open(const QByteArray& roles = AnaRoles);
@@ -407,6 +412,96 @@ void TestFrmUsersWire::allSevenRolesLeaveNothingToOffer() {
                           ->visualRect(w<QTableView>("dbgDetalhe")->model()->index(4, 1))
                           .center());
     QCOMPARE(items(w<QComboBox>("cbPerfil")), QStringList{"Médico"});
+}
+
+void TestFrmUsersWire::failedRolesReadLeavesNothingOfThePreviousUser_data() {
+    QTest::addColumn<int>("status"); // of Bia's roles read; 0: the connection drops
+    QTest::addColumn<int>("relogins");
+    QTest::newRow("refused") << 403 << 0;
+    QTest::newRow("sign-in expired") << 401 << 1;
+    QTest::newRow("server error") << 500 << 0;
+    QTest::newRow("connection dropped") << 0 << 0;
+}
+
+// Ana's roles are on screen; moving to Bia, the read of Bia's roles fails. Nothing of Ana's may
+// then be deleted or saved under Bia's name, nor Bia's things under Ana's.
+void TestFrmUsersWire::failedRolesReadLeavesNothingOfThePreviousUser() {
+    QFETCH(int, status);
+    QFETCH(int, relogins);
+    open();
+    const QByteArray bia = "6f1c0a52-0000-4000-8000-00000000000b";
+    TMemoryTable* usuarios = w<TMemoryTable>("jUsuarios");
+    if (status == 0) {
+        // The network layer sends a request again once when a kept-alive connection drops.
+        server->drop();
+        server->drop();
+        QVERIFY_THROWS_EXCEPTION(TransportError, usuarios->next());
+    } else {
+        server->answer(status, R"({"msg":"x"})");
+        usuarios->next();
+    }
+    QCOMPARE(this->relogins, relogins);
+    expect(2, "GET /rest/v1/user_roles?select=*&user_id=eq." + bia + "&order=role.asc", rest());
+    server->requests = server->requests.mid(0, 3);
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QTableView>("dbgDetalhe")->model()->rowCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 0);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Bia");
+    QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
+
+    // No role to grant while Bia's are unknown.
+    Dialogs::takeShown();
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Favor escolher um tipo de acesso."});
+    QCOMPARE(server->requests.size(), 3);
+
+    // "Salvar" writes Bia's own name and flag onto Bia.
+    server->answer(204, "");
+    server->answer(200, Users);
+    server->answer(200, "[]");
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    expect(3, "PATCH /rest/v1/users?id=eq." + bia, rest(true),
+           R"({"username":"Bia","ativo":"false"})");
+    for (const QByteArray& request : std::as_const(server->requests))
+        QVERIFY(!request.startsWith("DELETE"));
+}
+
+void TestFrmUsersWire::ownAdministrationIsNotWithdrawn_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("own Admin role") << "withdraw";
+    QTest::newRow("own Ativo") << "save";
+}
+
+void TestFrmUsersWire::ownAdministrationIsNotWithdrawn() {
+    QFETCH(QString, action);
+    signinstate::USER_ID = QString::fromUtf8(Ana);
+    open(R"([{"id":30,"user_id":"6f1c0a52-0000-4000-8000-00000000000a","role":"Admin"}])");
+    if (action == "withdraw") {
+        Dialogs::setNextAnswer(true);
+        QTest::mouseClick(w<QTableView>("dbgDetalhe")->viewport(), Qt::LeftButton, {},
+                          w<QTableView>("dbgDetalhe")
+                              ->visualRect(w<QTableView>("dbgDetalhe")->model()->index(0, 1))
+                              .center());
+    } else {
+        w<QCheckBox>("cbAtivo")->setChecked(false);
+        QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    }
+    QCOMPARE(Dialogs::shown().size(), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Você não pode retirar o seu próprio acesso de administrador."});
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 1);
+
+    // Renaming oneself, still active, is no withdrawal.
+    w<QCheckBox>("cbAtivo")->setChecked(true);
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana Admin");
+    server->answer(204, "");
+    server->answer(200, Users);
+    server->answer(200, AnaRoles);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    expect(2, "PATCH /rest/v1/users?id=eq." + Ana, rest(true),
+           R"({"username":"Ana Admin","ativo":"true"})");
 }
 
 QTEST_MAIN(TestFrmUsersWire)

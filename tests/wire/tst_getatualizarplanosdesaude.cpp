@@ -1,4 +1,5 @@
-// Bringing the local price tables and procedures up to date, against a recording back end.
+// Bringing the local price tables and procedures up to date, against a recording back end: only
+// what changed is asked for, and rows the back end no longer has leave the file.
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/getresterror.h"
@@ -12,6 +13,7 @@ namespace {
 
 const QString Newest = "2024-05-10T17:30:00-03:00";
 const QString Older = "2024-05-09T08:00:00-03:00";
+const QString Later = "2024-05-11T09:00:00-03:00";
 
 QByteArray tabela(int id, const QString& descricao, const QString& updatedAt) {
     return QString(R"({"id":%1,"plano_de_saude_id":1,"descricao":"%2","ativo":true,)"
@@ -21,6 +23,24 @@ QByteArray tabela(int id, const QString& descricao, const QString& updatedAt) {
         .toUtf8();
 }
 
+// The back end's summary of price table 7's procedures.
+QByteArray resumo(int count, const QString& updatedAt) {
+    return QString(R"([{"plano_de_saude_tabela_id":7,"count":%1,"updated_at":"%2"}])")
+        .arg(count)
+        .arg(updatedAt)
+        .toUtf8();
+}
+
+QByteArray procedimento(int id, const QString& descricao, const QString& updatedAt) {
+    return QString(R"({"id":%1,"plano_de_saude_tabela_id":7,"descricao":"%2",)"
+                   R"("faturar_guia":true,"updated_at":"%3"})")
+        .arg(id)
+        .arg(descricao, updatedAt)
+        .toUtf8();
+}
+
+const QByteArray Tabela7 = "/rest/v1/plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq.7";
+
 } // namespace
 
 class TestGetAtualizarPlanosDeSaude : public QObject {
@@ -28,15 +48,20 @@ class TestGetAtualizarPlanosDeSaude : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void priceTablesFromTheNewestSecond();
-    void proceduresFromTheNewestSecondReplaceTheirRows();
-    void tableWithoutATimeGetsTheFullCopy_data();
-    void tableWithoutATimeGetsTheFullCopy();
+    void priceTablesAsTheBackEndHasThem();
+    void plansWithTheirTablesInOneRequest();
+    void proceduresAskOnlyForWhatChanged_data();
+    void proceduresAskOnlyForWhatChanged();
+    void emptyFileGetsTheFullCopy();
     void failedPageKeepsEveryRow();
 
 private:
-    // Procedures 1 to 4 held locally, 4 of them changed in the newest second.
+    // Procedures 1 to 4 of price table 7 held locally, 4 the newest.
     void copiarQuatro();
+    QStringList procedimentos() const {
+        return banco->linhas("select id, plano_de_saude_tabela_id, descricao from "
+                             "plano_de_saude_procedimentos order by id");
+    }
     std::unique_ptr<BancoLocal> banco;
 };
 
@@ -61,7 +86,7 @@ void TestGetAtualizarPlanosDeSaude::copiarQuatro() {
     banco->server->requests.clear();
 }
 
-void TestGetAtualizarPlanosDeSaude::priceTablesFromTheNewestSecond() {
+void TestGetAtualizarPlanosDeSaude::priceTablesAsTheBackEndHasThem() {
     RecordingServer& server = *banco->server;
     server.answer(200, "[" + tabela(5, "Tabela 2025", Older) + "," +
                            tabela(6, "Tabela 2026", Newest) + "," +
@@ -69,93 +94,149 @@ void TestGetAtualizarPlanosDeSaude::priceTablesFromTheNewestSecond() {
     QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
     server.requests.clear();
 
-    // Table 6 again (edited in that same second) and a new table 8; 7 did not change.
-    server.answer(200, "[" + tabela(6, "Tabela 2026 revista", Newest) + "," +
-                           tabela(8, "Nova", "2024-05-11T09:00:00-03:00") + "]");
+    // 5 was deleted, 6 renamed, 8 is new, and 7 did not change.
+    server.answer(200, "[" + tabela(6, "Tabela 2026 revista", Later) + "," +
+                           tabela(7, "Particular", Newest) + "," + tabela(8, "Nova", Later) + "]");
     QVERIFY(Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal());
 
     QCOMPARE(server.requests.size(), 1);
     const RecordingServer::Request r = server.request(0);
-    QCOMPARE(r.method + ' ' + r.target,
-             "GET /rest/v1/plano_de_saude_tabelas?updated_at=gte.2024-05-10T17:30:00");
+    QCOMPARE(r.method + ' ' + r.target, "GET /rest/v1/plano_de_saude_tabelas?order=id.asc");
     QCOMPARE(r.headers.value("range-unit"), "id");
     QCOMPARE(r.headers.value("range"), "0-499");
     QCOMPARE(banco->linhas("select id, descricao from plano_de_saude_tabelas order by id"),
-             (QStringList{"5|Tabela 2025", "6|Tabela 2026 revista", "7|Particular", "8|Nova"}));
+             (QStringList{"6|Tabela 2026 revista", "7|Particular", "8|Nova"}));
+
+    // A full page asks for the next one.
+    QByteArrayList muitas;
+    for (int id = 1; id <= 500; ++id)
+        muitas << tabela(id, "T", Later);
+    server.answer(200, '[' + muitas.join(',') + ']');
+    server.answer(200, "[" + tabela(501, "T", Later) + "]");
+    QVERIFY(Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal());
+    QCOMPARE(server.requests.size(), 3);
+    QCOMPARE(server.request(2).headers.value("range"), "500-999");
+    QCOMPARE(banco->linhas("select count(*) from plano_de_saude_tabelas"), QStringList{"501"});
 }
 
-void TestGetAtualizarPlanosDeSaude::proceduresFromTheNewestSecondReplaceTheirRows() {
+void TestGetAtualizarPlanosDeSaude::plansWithTheirTablesInOneRequest() {
+    RecordingServer& server = *banco->server;
+    server.answer(200, "[" + tabela(5, "Velha", Older) + "]");
+    QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
+    server.requests.clear();
+    server.answer(200, R"([{"id":1,"nome":"Plano A","ativo":true,"plano_de_saude_tabelas":[)" +
+                           tabela(6, "Tabela A", Later) + "," + tabela(7, "Tabela B", Later) +
+                           R"(]},{"id":2,"nome":"Plano B","plano_de_saude_tabelas":[]}])");
+    QVERIFY(Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal());
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(server.request(0).target,
+             "/rest/v1/plano_de_saude?select=*,plano_de_saude_tabelas(*)");
+    QCOMPARE(banco->linhas("select id, nome from plano_de_saude order by id"),
+             (QStringList{"1|Plano A", "2|Plano B"}));
+    QCOMPARE(banco->linhas("select id, plano_de_saude_id, descricao from plano_de_saude_tabelas "
+                           "order by id"),
+             (QStringList{"6|1|Tabela A", "7|1|Tabela B"}));
+}
+
+void TestGetAtualizarPlanosDeSaude::proceduresAskOnlyForWhatChanged_data() {
+    QTest::addColumn<QByteArray>("changed");       // the rows since the newest local second
+    QTest::addColumn<QByteArray>("summary");       // the back end's figures afterwards
+    QTest::addColumn<QList<QByteArray>>("wholes"); // replies to the price tables asked whole
+    QTest::addColumn<QByteArray>("whole");         // the target of those requests
+    QTest::addColumn<QStringList>("rows");         // id|table|descricao afterwards
+
+    const QStringList quatro{"1|7|Procedimento 1", "2|7|Procedimento 2", "3|7|Procedimento 3",
+                             "4|7|Procedimento 4"};
+    const QByteArray ultimo = "[" + procedimento(4, "Procedimento 4", Newest) + "]";
+    const QByteArray inteira = Tabela7 + "&order=id.asc";
+
+    QTest::newRow("nothing changed")
+        << ultimo << resumo(4, Newest) << QList<QByteArray>{} << QByteArray() << quatro;
+    // 4 edited again within its second, after the file took it: the figures alone could not
+    // tell.
+    QTest::newRow("edited within the newest second")
+        << QByteArray("[" + procedimento(4, "Quatro revisto", Newest) + "]") << resumo(4, Newest)
+        << QList<QByteArray>{} << QByteArray()
+        << QStringList{"1|7|Procedimento 1", "2|7|Procedimento 2", "3|7|Procedimento 3",
+                       "4|7|Quatro revisto"};
+    QTest::newRow("edited and added")
+        << QByteArray("[" + procedimento(4, "Quatro revisto", Newest) + "," +
+                      procedimento(9, "Nove", Later) + "]")
+        << resumo(5, Later) << QList<QByteArray>{} << QByteArray()
+        << QStringList{"1|7|Procedimento 1", "2|7|Procedimento 2", "3|7|Procedimento 3",
+                       "4|7|Quatro revisto", "9|7|Nove"};
+    // Deleted, added and renamed at once: the count tells of the deletion, the table comes
+    // whole.
+    QTest::newRow("deleted, added and renamed")
+        << QByteArray("[" + procedimento(1, "Um renomeado", Later) + "," +
+                      procedimento(4, "Procedimento 4", Newest) + "," +
+                      procedimento(10, "Dez", Later) + "]")
+        << resumo(4, Later)
+        << QList<QByteArray>{"[" + procedimento(1, "Um renomeado", Later) + "," +
+                             procedimento(3, "Procedimento 3", Older) + "," +
+                             procedimento(4, "Procedimento 4", Newest) + "," +
+                             procedimento(10, "Dez", Later) + "]"}
+        << inteira
+        << QStringList{"1|7|Um renomeado", "3|7|Procedimento 3", "4|7|Procedimento 4", "10|7|Dez"};
+    // Price table 7 is gone and its procedures with it; 2 moved to table 8.
+    QTest::newRow("moved to another table")
+        << QByteArray("[" + procedimento(2, "Dois", Later).replace(":7,", ":8,") + "]")
+        << QByteArray(R"([{"plano_de_saude_tabela_id":8,"count":1,"updated_at":")" +
+                      Later.toUtf8() + R"("}])")
+        << QList<QByteArray>{} << QByteArray() << QStringList{"2|8|Dois"};
+}
+
+void TestGetAtualizarPlanosDeSaude::proceduresAskOnlyForWhatChanged() {
+    QFETCH(QByteArray, changed);
+    QFETCH(QByteArray, summary);
+    QFETCH(QList<QByteArray>, wholes);
+    QFETCH(QByteArray, whole);
+    QFETCH(QStringList, rows);
     copiarQuatro();
     RecordingServer& server = *banco->server;
-    server.answer(200, R"([{"count":1001}])");
-    // Procedure 4 changed again within its second; 9 is new.
-    server.answer(200, R"([{"id":4,"descricao":"Quatro revisto","valor":55,"faturar_guia":true,)"
-                       R"("updated_at":"2024-05-10T17:30:00-03:00"},)"
-                       R"({"id":9,"descricao":"Nove","faturar_guia":false,)"
-                       R"("updated_at":"2024-05-10T17:31:00-03:00"}])");
-    server.answer(200, "[]");
-    server.answer(200, "[]");
+    server.answer(200, changed);
+    server.answer(200, summary);
+    for (const QByteArray& reply : wholes)
+        server.answer(200, reply);
     QVERIFY(Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
 
-    QCOMPARE(server.requests.size(), 4);
-    QCOMPARE(server.request(0).target, "/rest/v1/plano_de_saude_procedimentos_total");
-    const QList<QByteArray> ranges = {"0-499", "500-999", "1000-1499"};
-    for (int i = 0; i < 3; ++i) {
-        const RecordingServer::Request page = server.request(1 + i);
-        QCOMPARE(page.target, "/rest/v1/plano_de_saude_procedimentos?updated_at=gte."
-                              "2024-05-10T17:30:00&order=id.asc");
-        QCOMPARE(page.headers.value("range"), ranges[i]);
+    QCOMPARE(server.requests.size(), 2 + wholes.size());
+    QCOMPARE(server.request(0).method + ' ' + server.request(0).target,
+             "GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte.2024-05-10T17:30:00"
+             "&order=id.asc");
+    QCOMPARE(server.request(0).headers.value("range"), "0-499");
+    QCOMPARE(server.request(1).target, "/rest/v1/plano_de_saude_procedimentos_resumo");
+    for (qsizetype i = 0; i < wholes.size(); ++i) {
+        QCOMPARE(server.request(2 + i).target, whole);
+        QCOMPARE(server.request(2 + i).headers.value("range"), "0-499");
     }
-    QCOMPARE(banco->linhas("select id, descricao, valor from plano_de_saude_procedimentos "
-                           "order by id"),
-             (QStringList{"1|Procedimento 1|100.5", "2|Procedimento 2|100.5",
-                          "3|Procedimento 3|100.5", "4|Quatro revisto|55", "9|Nove|NULL"}));
+    QCOMPARE(procedimentos(), rows);
+    QVERIFY(Dialogs::shown().isEmpty());
 }
 
-void TestGetAtualizarPlanosDeSaude::tableWithoutATimeGetsTheFullCopy_data() {
-    QTest::addColumn<QByteArray>("held"); // the procedures held before, as the back end sent them
-    QTest::newRow("empty table") << QByteArray();
-    QTest::newRow("no updated_at")
-        << QByteArray(R"([{"id":1,"descricao":"a","faturar_guia":true}])");
-    QTest::newRow("not a time") << QByteArray(
-        R"([{"id":1,"descricao":"a","faturar_guia":true,"updated_at":"ontem"}])");
-}
-
-void TestGetAtualizarPlanosDeSaude::tableWithoutATimeGetsTheFullCopy() {
-    QFETCH(QByteArray, held);
+void TestGetAtualizarPlanosDeSaude::emptyFileGetsTheFullCopy() {
     RecordingServer& server = *banco->server;
-    if (!held.isEmpty()) {
-        server.answer(200, R"([{"count":1}])");
-        server.answer(200, held);
-        QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
-        server.requests.clear();
-    }
     server.answer(200, R"([{"count":2}])");
     server.answer(200, BancoLocal::procedimentos(20, 2));
     QVERIFY(Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
-
-    // The full copy, never a comparison with nothing.
     QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(server.request(0).target, "/rest/v1/plano_de_saude_procedimentos_total");
     QCOMPARE(server.request(1).target, "/rest/v1/plano_de_saude_procedimentos?order=id.asc");
     QCOMPARE(banco->linhas("select id from plano_de_saude_procedimentos order by id"),
              (QStringList{"20", "21"}));
-
-    server.answer(200, "[" + tabela(5, "Tabela", Newest) + "]");
-    QVERIFY(Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal());
-    QCOMPARE(server.request(2).target, "/rest/v1/plano_de_saude_tabelas");
 }
 
 void TestGetAtualizarPlanosDeSaude::failedPageKeepsEveryRow() {
     copiarQuatro();
+    const QStringList antes = procedimentos();
     RecordingServer& server = *banco->server;
-    server.answer(200, R"([{"count":600}])");
-    server.answer(200, R"([{"id":4,"descricao":"Quatro revisto","faturar_guia":true,)"
-                       R"("updated_at":"2024-05-10T17:30:00-03:00"}])");
+    // The changed rows come in, then the whole table is refused: nothing of it is kept.
+    server.answer(200, "[" + procedimento(4, "Quatro revisto", Newest) + "]");
+    server.answer(200, resumo(3, Newest));
     server.answer(500, "{}");
     QVERIFY(!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
-    QCOMPARE(banco->linhas("select descricao from plano_de_saude_procedimentos where id = 4"),
-             QStringList{"Procedimento 4"});
-    QCOMPARE(banco->linhas("select count(*) from plano_de_saude_procedimentos"), QStringList{"4"});
+    QCOMPARE(procedimentos(), antes);
+    QCOMPARE(Dialogs::shown().size(), 1);
 }
 
 QTEST_MAIN(TestGetAtualizarPlanosDeSaude)

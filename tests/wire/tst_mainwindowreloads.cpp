@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void calendarChange();
     void anotherDayOnAnotherPageReloadsTheBoard();
     void unreachableBackEndOnAnotherDayEmptiesTheGrids();
+    void dayListsShowTheCalendarsDay_data();
+    void dayListsShowTheCalendarsDay();
 
 private:
     TMCStringGrid* grid() const { return GridsDoQuadro(window.get()).value(0); }
@@ -150,7 +153,8 @@ void TestMainWindowReloads::pickingAPage() {
     if (requests == QStringList{"agendamentos"})
         QVERIFY(server->request(before).target.contains("&and=(date.eq." + today));
     if (requests == QStringList{"cirurgias"})
-        QVERIFY(server->request(before).target.contains("?horario=gte." + today));
+        QVERIFY(
+            server->request(before).target.contains("?horario=gte." + today + "T00:00:00-03:00"));
     // The grids are rebuilt only by a board reload, never by a page change.
     QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
@@ -231,6 +235,63 @@ void TestMainWindowReloads::unreachableBackEndOnAnotherDayEmptiesTheGrids() {
     // Today's bookings are gone; the agenda's header stays.
     QCOMPARE(grid()->RowCount(), 1);
     QCOMPARE(grid()->Cells(1, 0), "Dra. Clara");
+}
+
+// The calendar moves while another page is current; a day list picked then reads the new day
+// before it shows anything, and a failed read shows nobody under the new date.
+void TestMainWindowReloads::dayListsShowTheCalendarsDay_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("cabecalho");
+    QTest::addColumn<bool>("falha");
+    const QString amanha = QDate::currentDate().addDays(1).toString("dd/MM/yyyy");
+    for (const bool falha : {false, true}) {
+        QTest::addRow("attendance%s", falha ? ", read failed" : "")
+            << "Atendimentos"
+            << "KGridAtendimentos"
+            << (falha ? QString("Atendimentos") : "Atendimentos de " + amanha + " - Dra. Clara")
+            << falha;
+        QTest::addRow("pre-exam%s", falha ? ", read failed" : "")
+            << "Pré exame"
+            << "KGridPreExames" << (falha ? QString("Pré exame") : "Pré exame de " + amanha)
+            << falha;
+    }
+}
+
+void TestMainWindowReloads::dayListsShowTheCalendarsDay() {
+    QFETCH(QString, page);
+    QFETCH(QString, grade);
+    QFETCH(QString, cabecalho);
+    QFETCH(bool, falha);
+    pick(page);
+    pick("Pacientes");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    calendario()->setSelectedDate(tomorrow);
+    const qsizetype before = server->requests.size();
+    if (falha) {
+        server->answer(500, R"({"message":"falhou"})");
+    } else {
+        server->answer(200, TomorrowsBooking);
+        server->answer(200, Agenda3());
+    }
+    pick(page);
+    QVERIFY(server->request(before).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
+    QCOMPARE(resourcesSince(before).size(), falha ? 1 : 2);
+    const QString cabecalhoDaLista =
+        page == "Atendimentos" ? "lblAtendimentosCabecalho" : "lblPreExameCabecalho";
+    QCOMPARE(window->findChild<QLabel*>(cabecalhoDaLista)->text(), cabecalho);
+    auto* lista = window->findChild<QTableWidget*>(grade);
+    QVERIFY(lista);
+    QStringList nomes;
+    for (int row = 0; row < lista->rowCount(); ++row)
+        for (int col = 0; col < lista->columnCount(); ++col)
+            if (lista->item(row, col) && lista->item(row, col)->text().contains(' '))
+                nomes << lista->item(row, col)->text();
+    QVERIFY2(!nomes.contains("Rita Souza"), qPrintable(nomes.join(", ")));
+    if (page == "Atendimentos" && !falha)
+        QVERIFY2(nomes.contains("Caio Lemos"), qPrintable(nomes.join(", ")));
+    if (falha)
+        QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
 int main(int argc, char* argv[]) {

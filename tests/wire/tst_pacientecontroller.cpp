@@ -58,8 +58,10 @@ void TestPacienteController::query_data() {
     QTest::newRow("two blanks make an empty word")
         << "Maria  Silva"
         << inicio + termos("M600") + ',' + termos("0000") + ',' + termos("S410") + ")&select=*";
-    QTest::newRow("an accented first letter is encoded")
-        << "álvaro" << inicio + termos("%C3%81416") + ")&select=*";
+    QTest::newRow("an accented first letter loses its accent")
+        << "álvaro" << inicio + termos("A416") + ")&select=*";
+    QTest::newRow("a letter outside ASCII is encoded")
+        << "ßara" << inicio + termos("S600") + ")&select=*";
     QTest::newRow("a reserved first character is quoted")
         << "(Ana" << inicio + termos("%22%28500%22") + ")&select=*";
     QTest::newRow("two bytes are enough") << "Al" << inicio + termos("A400") + ")&select=*";

@@ -1,6 +1,7 @@
 // What the two surgery pages ask the back end for, and what they show when it answers or
 // refuses: the day's surgeries by room, in both grids, by start time.
 #include "core/application.h"
+#include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
@@ -12,7 +13,10 @@
 #include "views/cirurgia/paginacirurgias.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -47,18 +51,22 @@ private Q_SLOTS:
     void aDayWithoutSurgeries();
     void aRefusedLoad_data();
     void aRefusedLoad();
+    void titlesThatDoNotFitShowWhole();
 
 private:
     QByteArray ultimoAlvo() const { return server->request(server->requests.size() - 1).target; }
 
     std::unique_ptr<WireFixture> server;
     std::unique_ptr<QWidget> janela;
+    int relogins = 0;
     TPaginaCirurgias* cirurgias = nullptr;
     TPaginaCentroCirurgico* centro = nullptr;
 };
 
 void TestPaginaCirurgias::init() {
     server = std::make_unique<WireFixture>();
+    relogins = 0;
+    SetReloginHandler([this] { ++relogins; });
     janela = std::make_unique<QWidget>();
     auto* dados = new TCirurgiasDoDia(janela.get());
     cirurgias = new TPaginaCirurgias(dados, janela.get());
@@ -66,6 +74,7 @@ void TestPaginaCirurgias::init() {
 }
 
 void TestPaginaCirurgias::cleanup() {
+    SetReloginHandler({});
     janela.reset();
     server.reset();
 }
@@ -74,7 +83,9 @@ void TestPaginaCirurgias::queryPerRoomItem_data() {
     QTest::addColumn<QByteArray>("caixa");
     QTest::addColumn<int>("item");
     QTest::addColumn<QByteArray>("alvo");
-    const QByteArray dia = "/rest/v1/cirurgias?horario=gte.2025-03-05&horario=lt.2025-03-06";
+    // The clinic's day, whatever zone the back end runs in.
+    const QByteArray dia = "/rest/v1/cirurgias?horario=gte.2025-03-05T00:00:00-03:00"
+                           "&horario=lt.2025-03-06T00:00:00-03:00";
     const QByteArray select = "&select=*,users(username)";
     for (const char* caixa : {"cbFiltroCirurgiaSala", "cbFiltroCirurgiaSala1"}) {
         QTest::addRow("%s Sala 1", caixa)
@@ -91,8 +102,8 @@ void TestPaginaCirurgias::queryPerRoomItem() {
     QFETCH(QByteArray, alvo);
     server->answer(200, "[]");
     cirurgias->GetCirurgias(Dia);
-    QCOMPARE(ultimoAlvo(), "/rest/v1/cirurgias?horario=gte.2025-03-05&horario=lt.2025-03-06"
-                           "&select=*,users(username)");
+    QCOMPARE(ultimoAlvo(), "/rest/v1/cirurgias?horario=gte.2025-03-05T00:00:00-03:00"
+                           "&horario=lt.2025-03-06T00:00:00-03:00&select=*,users(username)");
 
     server->answer(200, "[]");
     janela->findChild<QComboBox*>(caixa)->setCurrentIndex(item);
@@ -153,21 +164,55 @@ void TestPaginaCirurgias::aDayWithoutSurgeries() {
 
 void TestPaginaCirurgias::aRefusedLoad_data() {
     QTest::addColumn<int>("dias");   // from the day loaded to the day asked
+    QTest::addColumn<int>("sala");   // room item chosen before the load (0: the same, all rooms)
+    QTest::addColumn<int>("status"); // of the refused load
     QTest::addColumn<int>("linhas"); // rows both grids show afterwards
-    QTest::newRow("same day keeps its rows") << 0 << 3;
-    QTest::newRow("another day shows none of the day before") << 1 << 0;
+    QTest::newRow("same day keeps its rows") << 0 << 0 << 503 << 3;
+    QTest::newRow("another day shows none of the day before") << 1 << 0 << 503 << 0;
+    // Every room's surgeries under one room's name would also print as that room's map.
+    QTest::newRow("another room shows none of the rooms before") << 0 << 2 << 503 << 0;
+    QTest::newRow("another room, sign-in expired") << 0 << 2 << 401 << 0;
 }
 
 void TestPaginaCirurgias::aRefusedLoad() {
     QFETCH(int, dias);
+    QFETCH(int, sala);
+    QFETCH(int, status);
     QFETCH(int, linhas);
     server->answer(200, Cirurgias);
     cirurgias->GetCirurgias(Dia);
-    server->answer(503, R"({"message":"indisponível"})");
-    cirurgias->GetCirurgias(Dia.addDays(dias));
-    QCOMPARE(Dialogs::takeShown().size(), 1);
+    const QStatusBar* barra = Controle<QStatusBar>(cirurgias, "stbCirurgias");
+    const QLabel* aviso = Controle<QLabel>(centro, "lblCentroCirurgicoStatus");
+    QCOMPARE(barra->currentMessage(), "");
+
+    server->answer(status, R"({"message":"indisponível"})");
+    if (sala != 0)
+        Controle<QComboBox>(cirurgias, "cbFiltroCirurgiaSala")->setCurrentIndex(sala);
+    else
+        cirurgias->GetCirurgias(Dia.addDays(dias));
+    QCOMPARE(Dialogs::takeShown().size(), status == 401 ? 0 : 1);
+    QCOMPARE(relogins, status == 401 ? 1 : 0);
     QCOMPARE(Controle<QTableWidget>(cirurgias, "sgCirurgias")->rowCount(), linhas);
     QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), linhas);
+    QCOMPARE(barra->currentMessage(), "Não foi possível carregar a lista.");
+    QCOMPARE(aviso->text(), "Não foi possível carregar a lista.");
+
+    server->answer(200, "[]");
+    Controle<QPushButton>(centro, "btnAtualizarCirurgias1")->click();
+    QCOMPARE(barra->currentMessage(), "");
+    QCOMPARE(aviso->text(), "");
+}
+
+// On a narrow screen (1600 pixels) the narrower columns cannot hold their titles: each ends in
+// "..." and shows whole as the column's tooltip.
+void TestPaginaCirurgias::titlesThatDoNotFitShowWhole() {
+    const QTableWidget* grid = Controle<QTableWidget>(cirurgias, "sgCirurgias");
+    QCOMPARE(grid->horizontalHeader()->textElideMode(), Qt::ElideRight);
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        const QString titulo = grid->horizontalHeaderItem(col)->text();
+        QCOMPARE(grid->model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 titulo);
+    }
 }
 
 int main(int argc, char* argv[]) {

@@ -1,12 +1,15 @@
-// What the expiring stock page asks the back end for with each filter, and that only a 200
-// reply changes the list.
+// What the expiring stock page asks the back end for with each filter, and what a refused load
+// leaves on screen: never one filter's title over another filter's rows.
 #include "core/application.h"
+#include "core/getresterror.h"
+#include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/wirefixture.h"
 #include "views/estoque/paginaestoque.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,7 +31,8 @@ private Q_SLOTS:
     void cleanup();
     void optionPerItem_data();
     void optionPerItem();
-    void onlyA200ChangesTheList();
+    void refusedLoad_data();
+    void refusedLoad();
 
 private:
     QString titulo() const {
@@ -40,16 +44,20 @@ private:
 
     std::unique_ptr<WireFixture> server;
     std::unique_ptr<TPaginaEstoque> pagina;
+    int relogins = 0;
 };
 
 void TestPaginaEstoque::init() {
     server = std::make_unique<WireFixture>();
+    relogins = 0;
+    SetReloginHandler([this] { ++relogins; });
     pagina = std::make_unique<TPaginaEstoque>();
 }
 
 void TestPaginaEstoque::cleanup() {
     pagina.reset();
     server.reset();
+    SetReloginHandler({});
 }
 
 void TestPaginaEstoque::optionPerItem_data() {
@@ -88,7 +96,22 @@ void TestPaginaEstoque::optionPerItem() {
     QCOMPARE(server->request(ultimo + 1).target, alvo);
 }
 
-void TestPaginaEstoque::onlyA200ChangesTheList() {
+void TestPaginaEstoque::refusedLoad_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("otherFilter"); // the refused load was for the other item
+    QTest::addColumn<int>("warnings");     // shown by GetRestError
+    QTest::addColumn<int>("relogins");
+    QTest::newRow("refresh refused") << 500 << false << 1 << 0;
+    QTest::newRow("refresh, sign-in expired") << 401 << false << 0 << 1;
+    QTest::newRow("other filter refused") << 403 << true << 1 << 0;
+    QTest::newRow("other filter, sign-in expired") << 401 << true << 0 << 1;
+}
+
+void TestPaginaEstoque::refusedLoad() {
+    QFETCH(int, status);
+    QFETCH(bool, otherFilter);
+    QFETCH(int, warnings);
+    QFETCH(int, relogins);
     server->answer(200, Lotes);
     pagina->cbProdutosVencidosFiltroChange();
     const QAbstractItemModel* modelo =
@@ -99,15 +122,26 @@ void TestPaginaEstoque::onlyA200ChangesTheList() {
         linha << modelo->index(0, col).data().toString();
     QCOMPARE(linha, QStringList({"Lente", "L7", "04/01/2020", "05/03/2020", "Vencido"}));
     QCOMPARE(modelo->index(1, 4).data().toString(), "A vencer");
+    const QLabel* aviso = Controle<QLabel>(pagina, "lblProdutosVencidosStatus");
+    QCOMPARE(aviso->text(), "");
 
-    for (int status : {500, 401, 201}) {
-        server->answer(status, R"({"message":"x"})");
-        pagina->cbProdutosVencidosFiltroChange();
-        QCOMPARE(modelo->rowCount(), 2);
-    }
+    server->answer(status, R"({"message":"x"})");
+    if (otherFilter)
+        Controle<QComboBox>(pagina, "cbProdutosVencidosFiltro")->setCurrentText("Vencidos");
+    else
+        Controle<QPushButton>(pagina, "btnAtualizarCirurgias2")->click();
+    QCOMPARE(Dialogs::takeShown().size(), warnings);
+    QCOMPARE(this->relogins, relogins);
+    QCOMPARE(aviso->text(), "Não foi possível carregar a lista.");
+    // Its own rows stay under the title they were loaded with; another filter's are gone.
+    QCOMPARE(modelo->rowCount(), otherFilter ? 0 : 2);
+    QCOMPARE(titulo(),
+             otherFilter ? "Lista de produtos vencidos" : "Lista de produtos a vencer e vencidos");
+
     server->answer(200, "[]");
-    pagina->cbProdutosVencidosFiltroChange();
+    Controle<QPushButton>(pagina, "btnAtualizarCirurgias2")->click();
     QCOMPARE(modelo->rowCount(), 0);
+    QCOMPARE(aviso->text(), "");
 }
 
 int main(int argc, char* argv[]) {

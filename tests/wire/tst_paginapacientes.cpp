@@ -12,6 +12,7 @@
 #include "support/wirefixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
+#include "views/pacientes/frmalterarnomepaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
 #include "views/pacientes/pacientecontroller.h"
 #include "views/pacientes/paginapacientes.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void appointmentsOfThePatient();
     void registerClosedSearchesAgain();
     void registerNotReadOpensNoWindow();
+    void renameShowsTheNewNameInBothLists();
 
 private:
     std::unique_ptr<TPaginaPacientes> procurar(const QByteArray& resposta);
@@ -186,6 +188,36 @@ void TestPaginaPacientes::registerNotReadOpensNoWindow() {
     QCOMPARE(Dialogs::takeShown().size(), 1);
     QCOMPARE(server->requests.size(), 3);
     QCOMPARE(linha(server->request(2)), Busca);
+}
+
+void TestPaginaPacientes::renameShowsTheNewNameInBothLists() {
+    auto pagina = procurar(Pacientes);
+    auto* lista = modelo(pagina.get(), "gridListaPacientes");
+    const QByteArray hoje = QDate::currentDate().toString("yyyy-MM-dd").toUtf8();
+    server->answer(200, R"([{"id":900,"paciente_id":72,"agenda_id":3,"paciente_nome":"Bia Sousa",)"
+                        R"("date":")" +
+                            hoje + R"(","horario":"09:00:00"}])");
+    QVERIFY(lista->triggerAction(lista->index(1, 3)));
+    auto* agendamentos = modelo(pagina.get(), "gridPacientesListaAgendamentos");
+    OnNextModal<TfrmAlterarNomePaciente>([this](TfrmAlterarNomePaciente* frm) {
+        Controle<QLineEdit>(frm, "edtNovoNome")->setText("Bia Souza");
+        // Enter in the new name renames, as the button does.
+        QTest::keyClick(Controle<QLineEdit>(frm, "edtNovoNome"), Qt::Key_Return);
+    });
+    server->answer(200, R"([{"id":72}])");
+    server->answer(200, R"([{"id":900}])");
+    server->answer(200, R"([{"id":72,"id_paciente":1072,"nome":"Bia Souza"}])");
+    server->answer(200, R"([{"id":900,"paciente_id":72,"agenda_id":3,"paciente_nome":"Bia Souza",)"
+                        R"("date":")" +
+                            hoje + R"(","horario":"09:00:00"}])");
+    QVERIFY(agendamentos->triggerAction(agendamentos->index(0, agendamentos->columnCount() - 1)));
+    QCOMPARE(Dialogs::takeShown().size(), 1); // "Nome alterado com sucesso."
+    QCOMPARE(server->requests.size(), 6);
+    QCOMPARE(linha(server->request(4)), Busca);
+    QCOMPARE(lista->index(0, 1).data().toString(), "Bia Souza");
+    QCOMPARE(agendamentos->index(0, 1).data().toString(), "Bia Souza");
+    QCOMPARE(Controle<QTabWidget>(pagina.get(), "pageControlPacientes")->currentWidget(),
+             Controle<QWidget>(pagina.get(), "tabListaAgendamentos"));
 }
 
 QTEST_MAIN(TestPaginaPacientes)

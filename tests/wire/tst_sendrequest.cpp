@@ -23,13 +23,14 @@ private Q_SLOTS:
 void TestSendRequest::unreachable_data() {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("detail"); // part of the network layer's text
+    // Part of the network layer's text, which the toolkit's own translation puts in Portuguese.
+    QTest::addColumn<QString>("detail");
     QTest::newRow("refused") << "refused"
                              << "O servidor recusou a conexão."
-                             << "refused";
+                             << "recusada";
     QTest::newRow("host not found") << "host"
                                     << "Servidor não encontrado."
-                                    << "not found";
+                                    << "não encontrado";
     QTest::newRow("no TLS on the other side")
         << "tls"
         << "Não foi possível estabelecer uma conexão segura com o servidor."

@@ -44,6 +44,9 @@ private Q_SLOTS:
     void invalidAddressSendsNothing_data();
     void invalidAddressSendsNothing();
     void unreachableBackEndKeepsDialogOpen();
+    void missingOrRefusedApikeyIsNamed_data();
+    void missingOrRefusedApikeyIsNamed();
+    void enterInThePasswordSignsIn();
     void mainWindowLoadsUser();
     void reloginAsUserWithoutRowClearsTopBar();
     void loginButtonCancelledChangesNothing();
@@ -147,6 +150,38 @@ void TestSignInState::pressCounter() {
     QCOMPARE(server->requests.size(), presses);
     QCOMPARE(ShownTexts(Kind::Message), QList<QString>(refusals, "Usuário ou senha inválido!"));
     QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), signedIn ? accepted : QByteArray("previous"));
+}
+
+void TestSignInState::missingOrRefusedApikeyIsNamed_data() {
+    QTest::addColumn<QString>("apikey");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("empty: nothing is sent") << "" << 0;
+    QTest::newRow("blanks: nothing is sent") << "  " << 0;
+    QTest::newRow("refused by the back end") << "wrong" << 1;
+}
+
+void TestSignInState::missingOrRefusedApikeyIsNamed() {
+    QFETCH(QString, apikey);
+    QFETCH(int, requests);
+    const SettingsFolder semChave(SettingsFolder::geral(server->url(), apikey));
+    server->answer(401, R"({"message":"Invalid API key"})");
+    TResourcelessLoginForm dialog;
+    PressLogin(&dialog, "ana@clinica.local", "senha");
+    QCOMPARE(server->requests.size(), requests);
+    QCOMPARE(ShownTexts(Kind::Warning),
+             QList<QString>{"Chave de acesso (apikey) ausente ou inválida em settings.ini"});
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestSignInState::enterInThePasswordSignsIn() {
+    server->answer(200, loginReply("jwt", "u-1"));
+    TResourcelessLoginForm dialog;
+    QTest::keyClicks(Controle<QLineEdit>(&dialog, "EmailEdit"), "ana@clinica.local");
+    auto* senha = Controle<QLineEdit>(&dialog, "PasswordEdit");
+    QTest::keyClicks(senha, "senha");
+    QTest::keyClick(senha, Qt::Key_Return);
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 void TestSignInState::invalidAddressSendsNothing_data() {

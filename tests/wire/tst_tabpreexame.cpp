@@ -73,7 +73,7 @@ void TestTabPreExame::init() {
     SetReloginHandler([] {});
     dia = Dia();
     pagina = std::make_unique<TTabPreExame>(
-        dia.get(), [] {}, QPixmap(), exames);
+        dia.get(), [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
     pagina->AbrirPreExames();
 }
 

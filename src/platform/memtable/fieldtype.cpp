@@ -1,5 +1,7 @@
 #include "platform/memtable/fieldtype.h"
 
+#include "platform/fusohorario.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -34,7 +36,7 @@ QTime parseTime(const QString& text) {
 
 QDateTime parseDateTime(const QString& text) {
     // The back end writes "yyyy-mm-ddThh:mm:ss[.ffffff]+hh:mm"; its text form uses a blank and
-    // may give the offset in whole hours ("-03"). Both end up as local time.
+    // may give the offset in whole hours ("-03"). Both end up in the clinic's zone.
     QString t = text.trimmed();
     if (t.size() > 10 && t.at(10) == u' ')
         t[10] = u'T';
@@ -46,9 +48,9 @@ QDateTime parseDateTime(const QString& text) {
         const QDate date = parseDate(t);
         if (!date.isValid())
             return {};
-        dt = date.startOfDay();
+        dt = date.startOfDay(fusohorario::Zona());
     }
-    return dt.toLocalTime();
+    return dt.toTimeZone(fusohorario::Zona());
 }
 
 QVariant fromText(const QString& text, TFieldType type) {
@@ -124,7 +126,7 @@ QVariant coerce(const QVariant& value, TFieldType type) {
         if (type == TFieldType::Date)
             return value;
         if (type == TFieldType::DateTime)
-            return value.toDate().startOfDay();
+            return value.toDate().startOfDay(fusohorario::Zona());
         return type == TFieldType::Text ? QVariant(value.toDate().toString(Qt::ISODate))
                                         : QVariant();
     case QMetaType::QTime:
@@ -135,11 +137,11 @@ QVariant coerce(const QVariant& value, TFieldType type) {
     case QMetaType::QDateTime:
         switch (type) {
         case TFieldType::DateTime:
-            return value.toDateTime().toLocalTime();
+            return value.toDateTime().toTimeZone(fusohorario::Zona());
         case TFieldType::Date:
-            return value.toDateTime().toLocalTime().date();
+            return value.toDateTime().toTimeZone(fusohorario::Zona()).date();
         case TFieldType::Time:
-            return value.toDateTime().toLocalTime().time();
+            return value.toDateTime().toTimeZone(fusohorario::Zona()).time();
         case TFieldType::Text:
             return value.toDateTime().toString(Qt::ISODate);
         default:

@@ -1,5 +1,7 @@
 #include "platform/memtable/memorytablemodel.h"
 
+#include "platform/fusohorario.h"
+
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
@@ -7,6 +9,8 @@
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,7 +55,10 @@ QVariant fromScreen(const QVariant& input, TFieldType type) {
         return t.isValid() ? QVariant(t) : QVariant();
     }
     case TFieldType::DateTime: {
-        const QDateTime dt = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy HH:mm"));
+        // Typed as the clinic's wall clock, whatever the computer's zone.
+        QDateTime dt = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy HH:mm"));
+        if (dt.isValid())
+            dt = QDateTime(dt.date(), dt.time(), fusohorario::Zona());
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     case TFieldType::Boolean:
@@ -397,8 +404,15 @@ void TMemoryTableModel::attach(QTableView* view) {
     m_view = view;
     view->setModel(this);
     for (int i = 0; i < m_columns.size(); ++i) {
+        // A fixed width never clips its own header: the header's font may be wider than the
+        // one the width was chosen with.
+        const QFontMetrics letras = view->horizontalHeader()->fontMetrics();
+        const int cabecalho = m_columns.at(i).caption.isEmpty()
+                                  ? 0
+                                  : letras.horizontalAdvance(m_columns.at(i).caption) +
+                                        2 * letras.averageCharWidth() + 8;
         if (m_columns.at(i).width > 0)
-            view->setColumnWidth(i, m_columns.at(i).width);
+            view->setColumnWidth(i, std::max(m_columns.at(i).width, cabecalho));
     }
     view->viewport()->installEventFilter(this);
     connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

@@ -1,8 +1,10 @@
 #include "platform/report/reportbuilder.h"
 
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <algorithm>
 
 namespace {
@@ -401,7 +403,9 @@ TReportValue TReportBuilder::Resolve(const Term& term, int level) const {
     case Term::Kind::Pages:
         return {TFieldType::Integer, qint64(m_pagesKnown)};
     case Term::Kind::Today:
-        return {TFieldType::Date, QDate::currentDate()};
+        // The clinic's day, whatever the computer's zone.
+        return {TFieldType::Date,
+                QDateTime::currentDateTime().toTimeZone(fusohorario::Zona()).date()};
     case Term::Kind::Sum: {
         const TMemoryTable* table = m_datasets.value(term.dataset);
         const TFieldType type = table->field(term.name).type();

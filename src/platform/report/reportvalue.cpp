@@ -1,5 +1,7 @@
 #include "platform/report/reportvalue.h"
 
+#include "platform/fusohorario.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -61,7 +63,7 @@ TReportValue TReportValue::FromVariant(const QVariant& value) {
     case QMetaType::QTime:
         return {TFieldType::Time, value};
     case QMetaType::QDateTime:
-        return {TFieldType::DateTime, value.toDateTime().toLocalTime()};
+        return {TFieldType::DateTime, value.toDateTime().toTimeZone(fusohorario::Zona())};
     case QMetaType::Bool:
         return {TFieldType::Boolean, value};
     case QMetaType::Double:

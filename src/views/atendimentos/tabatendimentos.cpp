@@ -1,6 +1,7 @@
 #include "views/atendimentos/tabatendimentos.h"
 
 #include "componentes/gradedodia.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "views/atendimentos/atendimentos.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-// The list always shows this agenda.
-constexpr qint64 AgendaDosAtendimentos = 1;
-
 QLabel* rotulo(const char* nome, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(nome);
@@ -27,13 +25,16 @@ QLabel* rotulo(const char* nome, QWidget* parent) {
 
 } // namespace
 
-TTabAtendimentos::TTabAtendimentos(const TMemoryTable* agendamentos,
-                                   std::function<void()> recarregarDia,
-                                   const QPixmap& botaoDetalhes, const TExamesController& exames,
-                                   QWidget* parent)
-    : QWidget(parent), m_agendamentos(agendamentos), m_recarregarDia(std::move(recarregarDia)),
-      m_exames(exames) {
+TTabAtendimentos::TTabAtendimentos(const TMemoryTable* agendamentos, const TMemoryTable* agendas,
+                                   TCarregarDia carregarDia, const QPixmap& botaoDetalhes,
+                                   const TExamesController& exames, QWidget* parent)
+    : QWidget(parent), m_agendamentos(agendamentos), m_agendas(agendas),
+      m_carregarDia(std::move(carregarDia)), m_exames(exames) {
     setObjectName("tabAtendimentos");
+    lblAtendimentosCabecalho = rotulo("lblAtendimentosCabecalho", this);
+    QFont negrito = lblAtendimentosCabecalho->font();
+    negrito.setBold(true);
+    lblAtendimentosCabecalho->setFont(negrito);
     btnConsultasAtualizarPreExame1 = new QPushButton("Atualizar", this);
     btnConsultasAtualizarPreExame1->setObjectName("btnConsultasAtualizarPreExame1");
     KGridAtendimentos = new TGradeDoDia(this);
@@ -45,6 +46,7 @@ TTabAtendimentos::TTabAtendimentos(const TMemoryTable* agendamentos,
     KGridAtendimentos->installEventFilter(this);
 
     auto* topo = new QHBoxLayout;
+    topo->addWidget(lblAtendimentosCabecalho);
     topo->addStretch();
     topo->addWidget(btnConsultasAtualizarPreExame1);
     auto* corpo = new QHBoxLayout;
@@ -93,13 +95,37 @@ bool TTabAtendimentos::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TTabAtendimentos::AbrirAtendimentos() {
-    PreencherGridAtendimentos(AgendaDosAtendimentos, *m_agendamentos, KGridAtendimentos);
+void TTabAtendimentos::AbrirAtendimentos(bool recarregar) {
+    const QDate dia = m_carregarDia(recarregar);
+    QString profissional;
+    const qint64 agenda = AgendaDosAtendimentos(&profissional);
+    PreencherGridAtendimentos(agenda, *m_agendamentos, KGridAtendimentos);
+    QString cabecalho = "Atendimentos";
+    if (dia.isValid())
+        cabecalho += " de " + dia.toString("dd/MM/yyyy");
+    if (!profissional.isEmpty())
+        cabecalho += " - " + profissional;
+    lblAtendimentosCabecalho->setText(cabecalho);
+}
+
+qint64 TTabAtendimentos::AgendaDosAtendimentos(QString* nome) const {
+    int linha = m_agendas->recordCount() > 0 ? 0 : -1;
+    for (int i = 0; i < m_agendas->recordCount(); ++i) {
+        if (!signinstate::USER_ID.isEmpty() &&
+            m_agendas->record(i).asString("user_id") == signinstate::USER_ID) {
+            linha = i;
+            break;
+        }
+    }
+    if (linha < 0)
+        return 0;
+    if (nome)
+        *nome = m_agendas->record(linha).asString("profissional_nome");
+    return m_agendas->record(linha).asInteger("id");
 }
 
 void TTabAtendimentos::btnConsultasAtualizarPreExame1Click() {
-    m_recarregarDia();
-    AbrirAtendimentos();
+    AbrirAtendimentos(true);
 }
 
 int TTabAtendimentos::LinhaDoAgendamento(qint32 agendamentoId) const {
@@ -141,8 +167,7 @@ void TTabAtendimentos::AtendimentosAbrirProntuario(qint32 agendamentoId) {
     const qint32 pacienteId = qint32(m_agendamentos->record(linha).asInteger("paciente_id"));
     TfrmProntuario::Abrir(this, m_exames, pacienteId, agendamentoId);
     // Whatever happened there, the day is read again: the situation may have moved on.
-    m_recarregarDia();
-    AbrirAtendimentos();
+    AbrirAtendimentos(true);
 }
 
 void TTabAtendimentos::AtendimentosAbrirDetalhes(qint32 agendamentoId, int ACol, int ARow) {
@@ -168,4 +193,11 @@ void TTabAtendimentos::AtendimentosAbrirDetalhes(qint32 agendamentoId, int ACol,
     lblAtendimentoId->setText("Paciente não cadastrado.");
     lblAtendimentoProfissional->clear();
     maindm::Main_DM->LimparRichMemoProntuarios();
+}
+
+void TTabAtendimentos::EsconderDetalhes() {
+    lblAtendimentoNome->clear();
+    lblAtendimentoId->clear();
+    lblAtendimentoProfissional->clear();
+    pnlAtendimentoProntuarios->hide();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "views/carregardia.h"
+
 #include <QPixmap>
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -19,19 +19,26 @@ class TMemoryTable;
 class TTabAtendimentos : public QWidget {
     Q_OBJECT
 public:
-    // agendamentos: the board's day table. recarregarDia: reloads it (and the board) for the
-    // calendar's day. exames: the run's exam files, which the record window opens.
-    TTabAtendimentos(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
-                     const QPixmap& botaoDetalhes, const TExamesController& exames,
-                     QWidget* parent = nullptr);
+    // agendamentos and agendas: the board's day table and its shown agendas. carregarDia: makes
+    // them hold the calendar's day. exames: the run's exam files, which the record window opens.
+    TTabAtendimentos(const TMemoryTable* agendamentos, const TMemoryTable* agendas,
+                     TCarregarDia carregarDia, const QPixmap& botaoDetalhes,
+                     const TExamesController& exames, QWidget* parent = nullptr);
 
-    // The page's one reload: the list of the agenda it shows, from the table as loaded.
-    void AbrirAtendimentos();
+    // The page's one reload: the calendar's day, then the list of the signed-in professional's
+    // agenda (the first shown one for a user without an agenda), named with the day above it.
+    // `recarregar` reads the day again even when the table holds it.
+    void AbrirAtendimentos(bool recarregar = false);
+    // The agenda the list shows, 0 when no agenda is shown; its professional in `nome`.
+    qint64 AgendaDosAtendimentos(QString* nome = nullptr) const;
     void btnConsultasAtualizarPreExame1Click();
     void KGridAtendimentosMouseClickCell(int ACol, int ARow);
     void AtendimentosAbrirProntuario(qint32 agendamentoId);
     void AtendimentosAbrirDetalhes(qint32 agendamentoId, int ACol, int ARow);
+    // Hides the patient panel and forgets who it showed (another user signed in).
+    void EsconderDetalhes();
 
+    QLabel* lblAtendimentosCabecalho = nullptr; // the day and the professional of the list
     QPushButton* btnConsultasAtualizarPreExame1 = nullptr;
     TGradeDoDia* KGridAtendimentos = nullptr;
     QWidget* pnlAtendimentoProntuarios = nullptr;
@@ -49,6 +56,7 @@ private:
     int LinhaDoAgendamento(qint32 agendamentoId) const;
 
     const TMemoryTable* m_agendamentos;
-    std::function<void()> m_recarregarDia;
+    const TMemoryTable* m_agendas;
+    TCarregarDia m_carregarDia;
     const TExamesController& m_exames;
 };

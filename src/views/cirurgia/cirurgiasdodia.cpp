@@ -4,6 +4,7 @@
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 
@@ -16,10 +17,11 @@ QString FiltroDaSala(const QString& sala) {
 }
 
 QString ConsultaCirurgias(const QDate& dia, const QString& filtroDaSala) {
-    // "lt." for the end: a surgery at midnight belongs to the day it starts only.
-    return QStringLiteral("cirurgias?horario=gte.") + dia.toString(Qt::ISODate) +
-           QStringLiteral("&horario=lt.") + dia.addDays(1).toString(Qt::ISODate) + filtroDaSala +
-           QStringLiteral("&select=*,users(username)");
+    // "lt." for the end: a surgery at midnight belongs to the day it starts only. The day is the
+    // clinic's, whatever zone the back end runs in.
+    return QStringLiteral("cirurgias?horario=gte.") + fusohorario::InicioDoDia(dia) +
+           QStringLiteral("&horario=lt.") + fusohorario::InicioDoDia(dia.addDays(1)) +
+           filtroDaSala + QStringLiteral("&select=*,users(username)");
 }
 
 TCirurgiasDoDia::TCirurgiasDoDia(QObject* parent) : QObject(parent) {
@@ -42,17 +44,21 @@ TCirurgiasDoDia::TCirurgiasDoDia(QObject* parent) : QObject(parent) {
 
 void TCirurgiasDoDia::GetCirurgias(const QDate& dia) {
     m_diaPedido = dia;
-    const RestResponse reply = RestGet(ConsultaCirurgias(dia, filtros::Filtros.CirurgiaSala));
-    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Cirurgias", {})) {
-        if (m_diaCarregado != dia) {
+    const QString sala = filtros::Filtros.CirurgiaSala;
+    const RestResponse reply = RestGet(ConsultaCirurgias(dia, sala));
+    m_falhou = GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Cirurgias", {});
+    if (m_falhou) {
+        if (m_diaCarregado != dia || m_salaCarregada != sala) {
             mCirurgias->emptyTable();
             m_diaCarregado = {};
-            Q_EMIT Carregadas();
+            m_salaCarregada.clear();
         }
+        Q_EMIT Carregadas();
         return;
     }
     Carregar_Cirurgias_NoDataSet(reply.body);
     m_diaCarregado = dia;
+    m_salaCarregada = sala;
 }
 
 void TCirurgiasDoDia::Recarregar() {

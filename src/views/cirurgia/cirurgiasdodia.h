@@ -9,6 +9,9 @@
 
 class TMemoryTable;
 
+// What a page says while its list is not the one asked for.
+inline constexpr char ListaNaoCarregada[] = "Não foi possível carregar a lista.";
+
 // The room filter of the surgeries' query: empty for all rooms, else "&sala=eq." and the room
 // with its blanks as "%20" ("&sala=eq.Sala%201").
 QString FiltroDaSala(const QString& sala);
@@ -23,9 +26,12 @@ class TCirurgiasDoDia : public QObject {
 public:
     explicit TCirurgiasDoDia(QObject* parent = nullptr);
 
-    // Loads the surgeries of a day. A refused load keeps the rows when they are that day's; the
-    // rows of another day are dropped, so that no page shows them under this day's date.
+    // Loads the surgeries of a day. A refused load keeps the rows when they are that day's and
+    // room's; the rows of another day or room are dropped, so that no page shows or prints them
+    // under this day's date or this room's name.
     void GetCirurgias(const QDate& dia);
+    // The last load was refused: what the table holds may be older, or nothing.
+    bool Falhou() const { return m_falhou; }
     // Loads again the day last asked for.
     void Recarregar();
     // A room box changed to an item (0: all rooms, else the room of SalasCirurgicas): the
@@ -38,7 +44,7 @@ public:
     TMemoryTable* mCirurgias = nullptr;
 
 Q_SIGNALS:
-    // mCirurgias was filled or emptied.
+    // A load ended: mCirurgias was filled, emptied or kept (see Falhou()).
     void Carregadas();
     // The room boxes are to show this item.
     void SalaEscolhida(int index);
@@ -46,6 +52,8 @@ Q_SIGNALS:
 private:
     void Carregar_Cirurgias_NoDataSet(const QByteArray& json);
 
-    QDate m_diaPedido;    // the day last asked for
-    QDate m_diaCarregado; // the day whose surgeries the table holds; null when none
+    QDate m_diaPedido;       // the day last asked for
+    QDate m_diaCarregado;    // the day whose surgeries the table holds; null when none
+    QString m_salaCarregada; // and the room filter they were loaded with
+    bool m_falhou = false;
 };

@@ -78,6 +78,12 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(RxDBGrid1, 1);
+    lblCentroCirurgicoStatus = new QLabel(this);
+    lblCentroCirurgicoStatus->setObjectName("lblCentroCirurgicoStatus");
+    layout->addWidget(lblCentroCirurgicoStatus);
+    connect(cirurgias, &TCirurgiasDoDia::Carregadas, this, [this] {
+        lblCentroCirurgicoStatus->setText(m_cirurgias->Falhou() ? ListaNaoCarregada : "");
+    });
 
     connect(btnAtualizarCirurgias1, &QPushButton::clicked, cirurgias, &TCirurgiasDoDia::Recarregar);
     connect(Button2, &QPushButton::clicked, this,

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TCirurgiasDoDia;
@@ -23,6 +24,8 @@ public:
     QComboBox* cbFiltroCirurgiaSala1 = nullptr;
     QPushButton* Button2 = nullptr;
     QTableView* RxDBGrid1 = nullptr;
+    // Says when the last load was refused.
+    QLabel* lblCentroCirurgicoStatus = nullptr;
 
 private:
     TCirurgiasDoDia* m_cirurgias;

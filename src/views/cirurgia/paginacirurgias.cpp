@@ -79,6 +79,11 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     sgCirurgias = new QTableWidget(0, int(Titulos.size()), this);
     sgCirurgias->setObjectName("sgCirurgias");
     sgCirurgias->setHorizontalHeaderLabels(Titulos);
+    // On a narrow screen a title that does not fit its column ends in "..." and shows whole
+    // under the pointer.
+    sgCirurgias->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    for (int col = 0; col < int(Titulos.size()); ++col)
+        sgCirurgias->horizontalHeaderItem(col)->setToolTip(Titulos[col]);
     sgCirurgias->verticalHeader()->hide();
     sgCirurgias->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgCirurgias->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,8 +92,9 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     sgCirurgias->setColumnHidden(ColunaId, true);
     new TColunasNaLargura(sgCirurgias);
 
-    auto* statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
+    stbCirurgias = new QStatusBar(this);
+    stbCirurgias->setObjectName("stbCirurgias");
+    stbCirurgias->setSizeGripEnabled(false);
 
     auto* topo = new QHBoxLayout;
     topo->setContentsMargins(0, 0, 8, 0);
@@ -103,7 +109,7 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(topo);
     layout->addWidget(sgCirurgias, 1);
-    layout->addWidget(statusBar);
+    layout->addWidget(stbCirurgias);
 
     connect(btnAtualizarCirurgias, &QPushButton::clicked, cirurgias, &TCirurgiasDoDia::Recarregar);
     connect(Button1, &QPushButton::clicked, this,
@@ -138,6 +144,10 @@ void TPaginaCirurgias::sgCirurgiasDblClick(int aRow) {
 }
 
 void TPaginaCirurgias::CarregarCirurgiasNoGrid() {
+    if (m_cirurgias->Falhou())
+        stbCirurgias->showMessage(ListaNaoCarregada);
+    else
+        stbCirurgias->clearMessage();
     const TMemoryTable& cirurgias = *m_cirurgias->mCirurgias;
     {
         const QSignalBlocker semSelecao(sgCirurgias);

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QTableWidget;
 class TCirurgiasDoDia;
 
@@ -28,6 +29,8 @@ public:
     QPushButton* Button1 = nullptr;
     QComboBox* cbFiltroCirurgiaSala = nullptr;
     QTableWidget* sgCirurgias = nullptr;
+    // Says when the last load was refused.
+    QStatusBar* stbCirurgias = nullptr;
 
 private:
     // The grid from the table: one row per surgery, by start time; the title row only when

@@ -62,6 +62,7 @@ void CarregarAgendamento(TAgendamento& a, const QJsonObject& row) {
     ler("tiss_tipo_de_atendimento", a.tiss_tipo_de_atendimento);
     ler("tiss_tipo_de_consulta", a.tiss_tipo_de_consulta);
     ler("tiss_motivo_de_encerramento", a.tiss_motivo_de_encerramento);
+    ler("versao", a.versao);
 }
 
 QByteArray CorpoDoAgendamento(const TAgendamento& a) {

@@ -36,6 +36,7 @@ struct TAgendamento {
     QString tiss_indicacao_de_acidente;
     QString tiss_tipo_de_consulta;
     QString tiss_motivo_de_encerramento;
+    qint64 versao = 0; // raised by the back end at every change; a save names the one it loaded
 };
 
 // Copies the members of one reply row into the record; a missing or null member leaves its

@@ -6,6 +6,7 @@
 #include "core/dm.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
@@ -120,9 +121,18 @@ QWidget* TfrmMarcarConsulta::CriarCabecalho() {
     edtData->setFixedWidth(90);
     cbHorario = NovaLista(pnlHeader, "cbHorario");
     cbHorario->setMinimumWidth(80);
+    lblProfissional = NovoRotulo(pnlHeader, "lblProfissional");
+    lblHorarioFechado = NovoRotulo(pnlHeader, "lblHorarioFechado");
+    lblHorarioFechado->setText("Horário fechado");
+    lblHorarioFechado->setStyleSheet("QLabel { color: #b71c1c; font-weight: bold; }");
+    lblHorarioFechado->hide();
     layout->addWidget(lblTitulo);
     layout->addWidget(edtData);
     layout->addWidget(cbHorario);
+    layout->addSpacing(12);
+    layout->addWidget(lblProfissional);
+    layout->addSpacing(12);
+    layout->addWidget(lblHorarioFechado);
     layout->addStretch();
 
     pnlSituacaoAtendimento = NovoPainel(pnlHeader, "pnlSituacaoAtendimento");
@@ -221,10 +231,13 @@ QWidget* TfrmMarcarConsulta::CriarRodape() {
     auto* layout = new QHBoxLayout(pnlRodape);
     btnProcurar = NovoBotao(pnlRodape, "btnProcurar", "Procurar");
     btnProcurar->hide();
+    btnVoltar = NovoBotao(pnlRodape, "btnVoltar", "Voltar");
+    btnVoltar->hide();
     btnSalvarEAgendar = NovoBotao(pnlRodape, "btnSalvarEAgendar", "Salvar e agendar");
     btnApagar = NovoBotao(pnlRodape, "btnApagar", "Apagar");
     btnFechar = NovoBotao(pnlRodape, "btnFechar", "Fechar");
     layout->addWidget(btnProcurar);
+    layout->addWidget(btnVoltar);
     layout->addStretch();
     layout->addWidget(btnSalvarEAgendar);
     layout->addWidget(btnApagar);
@@ -234,6 +247,8 @@ QWidget* TfrmMarcarConsulta::CriarRodape() {
     connect(btnApagar, &QPushButton::clicked, this, &TfrmMarcarConsulta::btnApagarClick);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnProcurar, &QPushButton::clicked, this, &TfrmMarcarConsulta::Procurar_paciente);
+    connect(btnVoltar, &QPushButton::clicked, this,
+            &TfrmMarcarConsulta::MostrarPaginaDoAgendamento);
     return pnlRodape;
 }
 
@@ -246,7 +261,6 @@ void TfrmMarcarConsulta::PosicionarCamposDoPaciente() {
     lblNomePaciente->setVisible(!cadastrado);
     const int esquerda = cadastrado ? EsquerdaDoNome : lblNomePaciente->geometry().right() + 8;
     edtNome->setGeometry(esquerda, 4, EsquerdaDoTelefone - 8 - esquerda, altura);
-    edtNome->setReadOnly(cadastrado);
     edtTelefone->setGeometry(EsquerdaDoTelefone, 4, LarguraDoTelefone, altura);
     int x = EsquerdaDoTelefone + LarguraDoTelefone + 8;
     for (QPushButton* b : {btnTrocarPaciente, btnEditarPaciente, btnListaDeEspera}) {
@@ -261,7 +275,12 @@ void TfrmMarcarConsulta::PosicionarCamposDoPaciente() {
 bool TfrmMarcarConsulta::Abrir(QWidget* owner, const TAberturaAgendamento& abertura) {
     TfrmMarcarConsulta frm(owner);
     frm.InserirHorariosNoComboBox(abertura.horariosTodos, abertura.horariosOcupados,
-                                  abertura.horario);
+                                  abertura.horario, abertura.horariosFechados);
+    frm.lblProfissional->setText(abertura.profissional);
+    // A free slot that the agenda's hours close: booking it is the user's choice, told here.
+    frm.lblHorarioFechado->setVisible(
+        abertura.agendamentoId == 0 &&
+        abertura.horariosFechados.contains(abertura.horario.toString("HH:mm")));
     if (!frm.Abrir_Agendamento(abertura.agendamentoId, abertura.agendaId, abertura.userID,
                                abertura.data, abertura.horario))
         return true;
@@ -271,9 +290,11 @@ bool TfrmMarcarConsulta::Abrir(QWidget* owner, const TAberturaAgendamento& abert
 
 void TfrmMarcarConsulta::InserirHorariosNoComboBox(const QStringList& horariosTodos,
                                                    const QStringList& horariosOcupados,
-                                                   const QTime& horario) {
+                                                   const QTime& horario,
+                                                   const QStringList& horariosFechados) {
     cbHorario->clear();
-    cbHorario->addItems(HorariosDoCombo(horariosTodos, horariosOcupados, horario));
+    cbHorario->addItems(
+        HorariosDoCombo(horariosTodos, horariosOcupados, horario, horariosFechados));
 }
 
 bool TfrmMarcarConsulta::Abrir_Agendamento(int agendamentoId, qint64 agendaId,
@@ -341,6 +362,7 @@ void TfrmMarcarConsulta::Exibir_Agendamento() {
     if (situacao == btnMarcado)
         agendamento.situacao_atendimento = Marcado;
     situacao->setChecked(true);
+    AtualizarEdicaoDoPaciente();
 
     // The first, empty type is the one of a booking without a type.
     int tipo = 0;
@@ -349,12 +371,25 @@ void TfrmMarcarConsulta::Exibir_Agendamento() {
         tipo = cbAgendamentosTipos->findText(
             dm::DM->mAgendamentosTipos->field("descricao").asString());
     cbAgendamentosTipos->setCurrentIndex(tipo);
+    m_agendamentoExibido = true;
+    MostrarPaginaDoAgendamento();
+}
 
+void TfrmMarcarConsulta::MostrarPaginaDoAgendamento() {
     btnProcurar->hide();
+    btnVoltar->hide();
     pnlSituacaoAtendimento->show();
     btnSalvarEAgendar->show();
     btnApagar->show();
     pgControl->setCurrentWidget(tabExibirAgendamento);
+}
+
+void TfrmMarcarConsulta::AtualizarEdicaoDoPaciente() {
+    // A closed slot carries no patient to type; a registered patient's name comes from the
+    // register. The phone follows the situation shown.
+    const bool fechado = agendamento.situacao_atendimento == Fechado;
+    edtNome->setReadOnly(fechado || agendamento.paciente_id >= 1);
+    edtTelefone->setReadOnly(fechado);
 }
 
 void TfrmMarcarConsulta::cbHorarioChange() {
@@ -380,21 +415,17 @@ void TfrmMarcarConsulta::HandleSituacaoAtendimento(QAbstractButton* botao) {
         if (this->*b.botao == botao)
             agendamento.situacao_atendimento = TextoDaSituacao(b.situacao);
     }
-    if (agendamento.situacao_atendimento != Fechado) {
-        edtNome->setReadOnly(false);
-        edtTelefone->setReadOnly(false);
-        return;
+    if (agendamento.situacao_atendimento == Fechado &&
+        (agendamento.paciente_id < 1 || Dialogs::Question("Deseja cancelar o agendamento de " +
+                                                          agendamento.paciente_nome + "?"))) {
+        agendamento.paciente_id = 0;
+        agendamento.paciente_nome = Fechado;
+        agendamento.telefone.clear();
+        const QScopedValueRollback exibindo(m_exibindo, true);
+        edtNome->setText(Fechado);
+        edtTelefone->clear();
     }
-    if (agendamento.paciente_id >= 1 &&
-        !Dialogs::Question("Deseja cancelar o agendamento de " + agendamento.paciente_nome + "?"))
-        return;
-    agendamento.paciente_id = 0;
-    agendamento.paciente_nome = Fechado;
-    agendamento.telefone.clear();
-    edtNome->setText(Fechado);
-    edtTelefone->clear();
-    edtNome->setReadOnly(true);
-    edtTelefone->setReadOnly(true);
+    AtualizarEdicaoDoPaciente();
 }
 
 void TfrmMarcarConsulta::btnSalvarEAgendarClick() {
@@ -406,40 +437,97 @@ void TfrmMarcarConsulta::btnSalvarEAgendarClick() {
 
 void TfrmMarcarConsulta::Salvar_Agendamento(bool fechar) {
     const QString& situacao = agendamento.situacao_atendimento;
-    if (edtNome->text().isEmpty() && situacao != HorarioExtra) {
+    // A name or phone of blanks only is no name or phone.
+    if (edtNome->text().trimmed().isEmpty() && situacao != HorarioExtra) {
         Dialogs::Message("Informe o nome do paciente.");
         edtNome->setFocus();
         return;
     }
-    if (edtTelefone->text().size() < TelefoneMinimo && situacao != Fechado &&
+    if (edtTelefone->text().trimmed().size() < TelefoneMinimo && situacao != Fechado &&
         situacao != HorarioExtra) {
         Dialogs::Message("Informe o telefone de contato do paciente.");
         edtTelefone->setFocus();
         return;
     }
-    const QByteArray corpo = CorpoDoAgendamento(agendamento);
     const bool novo = agendamento.id <= 0;
+    if (novo && !HorarioAindaLivre())
+        return;
+    const QByteArray corpo = CorpoDoAgendamento(agendamento);
+    // The stored booking changes only as it was loaded: another desk's change in between (or
+    // its deletion) leaves no row to change, and the reply comes back empty.
     const RestResponse r =
         novo ? RestPost("agendamentos", corpo, true)
-             : RestPatch("agendamentos?id=eq." + QString::number(agendamento.id), corpo, true);
-    if (novo && r.status == 201) {
-        const QJsonArray linhas = JsonParseArray(r.body);
-        if (!linhas.isEmpty() && JsonHas(linhas.first(), "id"))
-            Get_Agendamento(JsonInt(linhas.first(), "id"));
-    }
+             : RestPatch("agendamentos?id=eq." + QString::number(agendamento.id) + "&versao=eq." +
+                             QString::number(agendamento.versao) + "&deleted_at=is.null",
+                         corpo, true);
     // Only "post" and "patch" report a conflict: the back end refusing the booking must not
     // leave the dialog open without a word.
-    GetRestError(novo ? "post" : "patch", r.status, QString::fromUtf8(r.body), "Agendamento",
-                 "ao horário escolhido. Favor alterar o horário");
-    if ((r.status == 200 || r.status == 201) && fechar)
+    if (GetRestError(novo ? "post" : "patch", r.status, QString::fromUtf8(r.body), "Agendamento",
+                     "ao horário escolhido. Favor alterar o horário"))
+        return;
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (!linhas.isEmpty() && JsonHas(linhas.first(), "id")) {
+        // The new id and version come with the reply, so a second save changes this row even
+        // when the read that follows fails.
+        CarregarAgendamento(agendamento, linhas.first().toObject());
+        if (novo)
+            Get_Agendamento(agendamento.id);
+    } else if (!novo) {
+        AlteradoEmOutraEstacao();
+        return;
+    }
+    if (fechar)
         accept();
 }
 
+bool TfrmMarcarConsulta::HorarioAindaLivre() {
+    if (agendamento.situacao_atendimento == HorarioExtra)
+        return true;
+    const RestResponse r =
+        RestGet("agendamentos?agenda_id=eq." + QString::number(agendamento.agenda_id) +
+                "&date=eq." + agendamento.date.toString("yyyy-MM-dd") + "&horario=eq." +
+                agendamento.horario.toString("HH:mm:ss") +
+                "&deleted_at=is.null&select=paciente_nome,situacao_atendimento&order=id");
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    // An extra booking of the same time leaves the slot free, as the board shows it.
+    for (const QJsonValue linha : JsonParseArray(r.body)) {
+        if (JsonText(linha, "situacao_atendimento") == HorarioExtra)
+            continue;
+        return Dialogs::Question("Este horário foi ocupado por " +
+                                 JsonText(linha, "paciente_nome") + ". Marcar como encaixe?");
+    }
+    return true;
+}
+
+void TfrmMarcarConsulta::AlteradoEmOutraEstacao() {
+    Dialogs::Message("Este agendamento foi alterado ou apagado em outra estação; a agenda será "
+                     "recarregada.");
+    // What was typed stays on screen. A second save is the user's own choice: it takes the
+    // version stored now, or books again a booking that another desk deleted.
+    const RestResponse r = RestGet("agendamentos?id=eq." + QString::number(agendamento.id) +
+                                   "&deleted_at=is.null&select=id,versao");
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return;
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (linhas.isEmpty())
+        agendamento.id = 0;
+    else
+        agendamento.versao = JsonInt(linhas.first(), "versao");
+}
+
 void TfrmMarcarConsulta::btnMarcarSemCadastrarClick() {
+    // The name and phone of a registered patient are not the ones of a booking without a
+    // register: they are typed again.
+    if (agendamento.paciente_id >= 1) {
+        agendamento.paciente_nome.clear();
+        agendamento.telefone.clear();
+    }
     agendamento.paciente_id = 0;
     if (agendamento.situacao_atendimento.isEmpty())
         agendamento.situacao_atendimento = Marcado;
     Exibir_Agendamento();
+    edtNome->setFocus();
 }
 
 void TfrmMarcarConsulta::btnApagarClick() {
@@ -456,9 +544,16 @@ void TfrmMarcarConsulta::btnApagarClick() {
 
 void TfrmMarcarConsulta::Apagar_Agendamento(qint64 id) {
     const QByteArray corpo =
-        JsonObjectWriter().dateTimeIso("deleted_at", QDateTime::currentDateTime()).toJson();
-    const RestResponse r = RestPatch("agendamentos?id=eq." + QString::number(id), corpo, true);
-    GetRestError("apagar", r.status, QString::fromUtf8(r.body), "agendamento");
-    if (r.status == 200)
-        accept();
+        JsonObjectWriter().dateTimeIso("deleted_at", relogio::Agora()).toJson();
+    const RestResponse r =
+        RestPatch("agendamentos?id=eq." + QString::number(id) + "&versao=eq." +
+                      QString::number(agendamento.versao) + "&deleted_at=is.null",
+                  corpo, true);
+    if (GetRestError("apagar", r.status, QString::fromUtf8(r.body), "agendamento"))
+        return;
+    if (JsonParseArray(r.body).isEmpty()) {
+        AlteradoEmOutraEstacao();
+        return;
+    }
+    accept();
 }

@@ -40,9 +40,11 @@ public:
     // after such a failed read, since another desk may have changed or deleted the booking.
     static bool Abrir(QWidget* owner, const TAberturaAgendamento& abertura);
 
-    // The time list: the agenda's free times of the day plus the clicked one.
+    // The time list: the agenda's free times of the day, less the ones its hours close, plus
+    // the clicked one.
     void InserirHorariosNoComboBox(const QStringList& horariosTodos,
-                                   const QStringList& horariosOcupados, const QTime& horario);
+                                   const QStringList& horariosOcupados, const QTime& horario,
+                                   const QStringList& horariosFechados = {});
     // Opens the clicked slot (agendamentoId 0, on the patient search) or booking. False when
     // the booking could not be read; the dialog must then not be shown.
     bool Abrir_Agendamento(int agendamentoId, qint64 agendaId, const QString& userID,
@@ -53,10 +55,11 @@ public:
     bool Carregar_Agendamento_Record(const QByteArray& body);
     // Shows the record on the appointment page.
     void Exibir_Agendamento();
-    // Checks the name and phone, then PATCHes the stored booking or POSTs a new one; a reply of
-    // 200 or 201 closes the dialog when `fechar` is set.
+    // Checks the name and phone, then PATCHes the stored booking as it was loaded or POSTs a
+    // new one once its slot is still free (or the user books it as an extra); a stored row
+    // closes the dialog when `fechar` is set.
     void Salvar_Agendamento(bool fechar);
-    // Marks the booking deleted; closes the dialog on 200.
+    // Marks the booking deleted, as it was loaded; closes the dialog once it is.
     void Apagar_Agendamento(qint64 id);
 
     // The patient search page.
@@ -93,6 +96,8 @@ public:
     QLabel* lblTitulo = nullptr;
     QLineEdit* edtData = nullptr;
     QComboBox* cbHorario = nullptr;
+    QLabel* lblProfissional = nullptr;   // the agenda's professional, beside the date
+    QLabel* lblHorarioFechado = nullptr; // "Horário fechado" on a slot the hours close
     QWidget* pnlSituacaoAtendimento = nullptr;
     QToolButton* btnHorarioExtra = nullptr;
     QToolButton* btnMarcado = nullptr;
@@ -156,11 +161,18 @@ public:
     QPushButton* btnApagar = nullptr;
     QPushButton* btnFechar = nullptr;
     QPushButton* btnProcurar = nullptr;
+    QPushButton* btnVoltar = nullptr; // back from the patient pages to the booking, unchanged
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The slot read again before a new booking is posted: taken meanwhile by another desk, the
+    // user chooses to book it as an extra or not at all.
+    bool HorarioAindaLivre();
+    // A save or delete that found the booking changed or deleted elsewhere: says so and takes
+    // the stored version, keeping what was typed.
+    void AlteradoEmOutraEstacao();
     QWidget* CriarCabecalho();
     QWidget* CriarDadosDoAtendimento();
     QWidget* CriarProcedimentos();
@@ -177,6 +189,10 @@ private:
     // its fixed place; a typed one follows its label up to the phone.
     void PosicionarCamposDoPaciente();
 
+    // The appointment page as it stands, with its footer; nothing is read or changed.
+    void MostrarPaginaDoAgendamento();
+    // Which of the name and phone boxes may be typed in, from the situation and the patient.
+    void AtualizarEdicaoDoPaciente();
     void HandleSituacaoAtendimento(QAbstractButton* botao);
     void cbHorarioChange();
     void cbPlanosDeSaudeChange();
@@ -198,5 +214,6 @@ private:
 
     QButtonGroup* m_situacoes = nullptr;
     QWidget* m_linhaDoPaciente = nullptr;
-    bool m_exibindo = false; // the controls are being filled from the record
+    bool m_exibindo = false;           // the controls are being filled from the record
+    bool m_agendamentoExibido = false; // the appointment page was shown: "Voltar" leads there
 };

@@ -52,6 +52,8 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
     layout->addWidget(gridListaPacientes, 1);
 
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);
+    connect(edtProcurarPaciente, &QLineEdit::returnPressed, this,
+            &TfrmMarcarConsulta::BitBtn6Click);
     connect(btnMarcarSemCadastrar, &QPushButton::clicked, this,
             &TfrmMarcarConsulta::btnMarcarSemCadastrarClick);
     connect(btnNovoPaciente, &QPushButton::clicked, this, &TfrmMarcarConsulta::Novo_Paciente);
@@ -69,6 +71,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDoCadastro() {
 void TfrmMarcarConsulta::Procurar_paciente() {
     pgControl->setCurrentWidget(tabPesquisarPaciente);
     btnProcurar->hide();
+    btnVoltar->setVisible(m_agendamentoExibido);
     pnlSituacaoAtendimento->hide();
     btnSalvarEAgendar->hide();
     btnApagar->hide();
@@ -103,6 +106,7 @@ void TfrmMarcarConsulta::SelecionarPaciente() {
 
 void TfrmMarcarConsulta::ExibirCadastro(bool apagar) {
     btnProcurar->show();
+    btnVoltar->setVisible(m_agendamentoExibido);
     btnSalvarEAgendar->show();
     btnApagar->setVisible(apagar);
     pnlSituacaoAtendimento->hide();
@@ -112,7 +116,7 @@ void TfrmMarcarConsulta::ExibirCadastro(bool apagar) {
 void TfrmMarcarConsulta::Novo_Paciente() {
     Cadastro->Novo_Paciente();
     // A name and phone typed on the booking need not be typed again.
-    if (!agendamento.paciente_nome.isEmpty() && agendamento.paciente_id == 0) {
+    if (!agendamento.paciente_nome.trimmed().isEmpty() && agendamento.paciente_id == 0) {
         Cadastro->edtCadastroNome->setText(agendamento.paciente_nome);
         Cadastro->edtCadastroTelefoneCelular->setText(agendamento.telefone);
         Cadastro->paciente.Nome = agendamento.paciente_nome;

@@ -1,10 +1,10 @@
 #include "views/consultas/horariosdocombo.h"
 
 QStringList HorariosDoCombo(const QStringList& horariosTodos, const QStringList& horariosOcupados,
-                            const QTime& horario) {
+                            const QTime& horario, const QStringList& horariosFechados) {
     QStringList livres;
     for (const QString& h : horariosTodos) {
-        if (!horariosOcupados.contains(h))
+        if (!horariosOcupados.contains(h) && !horariosFechados.contains(h.left(5)))
             livres << h;
     }
     if (horario.isValid())

@@ -1,5 +1,6 @@
 #include "views/estoque/paginaestoque.h"
 
+#include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,6 +58,9 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(gridProdutosVencidos, 1);
+    lblProdutosVencidosStatus = new QLabel(this);
+    lblProdutosVencidosStatus->setObjectName("lblProdutosVencidosStatus");
+    layout->addWidget(lblProdutosVencidosStatus);
 
     connect(btnAtualizarCirurgias2, &QPushButton::clicked, this,
             &TPaginaEstoque::cbProdutosVencidosFiltroChange);
@@ -79,13 +84,22 @@ void TPaginaEstoque::Button5Click() {
 void TPaginaEstoque::cbProdutosVencidosFiltroChange() {
     const TFiltroProdutosVencidos filtro =
         FiltroProdutosVencidos(cbProdutosVencidosFiltro->currentText());
-    Get_ProdutosVencidos(filtro.opcao);
+    const bool carregou = Get_ProdutosVencidos(filtro.opcao);
+    lblProdutosVencidosStatus->setText(carregou ? "" : "Não foi possível carregar a lista.");
     m_modelo->setHeaderData(0, Qt::Horizontal, filtro.titulo);
 }
 
-void TPaginaEstoque::Get_ProdutosVencidos(const QString& option) {
+bool TPaginaEstoque::Get_ProdutosVencidos(const QString& option) {
     const RestResponse reply = RestGet("rpc/produtos_vencidos?option_param=" + option);
-    if (reply.status == 200)
-        Carregar_ProdutosVencidosNoDataSet(mProdutosVencidos, reply.body,
-                                           QDateTime::currentDateTime());
+    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Produtos vencidos",
+                     {})) {
+        if (m_opcaoCarregada != option) {
+            mProdutosVencidos->emptyTable();
+            m_opcaoCarregada.clear();
+        }
+        return false;
+    }
+    Carregar_ProdutosVencidosNoDataSet(mProdutosVencidos, reply.body, QDateTime::currentDateTime());
+    m_opcaoCarregada = option;
+    return true;
 }

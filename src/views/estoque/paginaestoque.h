@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TMemoryTable;
@@ -25,12 +26,17 @@ public:
     QPushButton* Button5 = nullptr;
     QTableView* gridProdutosVencidos = nullptr;
     TMemoryTable* mProdutosVencidos = nullptr;
+    // Says when the last load was refused.
+    QLabel* lblProdutosVencidosStatus = nullptr;
 
 private:
-    // Only a 200 reply replaces the rows; any other leaves them as they are, without a word.
-    void Get_ProdutosVencidos(const QString& option);
+    // A 200 reply replaces the rows; any other goes to GetRestError (a 401 renews the sign-in)
+    // and leaves the rows only when they are this option's, so that no title stands over the
+    // rows of another filter, on screen or in print. False when the load was refused.
+    bool Get_ProdutosVencidos(const QString& option);
     // "Imprimir": the list's preview.
     void Button5Click();
 
     TMemoryTableModel* m_modelo = nullptr;
+    QString m_opcaoCarregada; // the option whose rows the table holds; empty when none
 };

@@ -257,22 +257,32 @@ bool TCadastroPaciente::Get_Paciente(qint64 id) {
     const RestResponse r = RestGet("pacientes?id=eq." + QString::number(id) + "&select=*");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
+    // Deleted at another desk: an empty register here would store its save as a new patient.
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message("Paciente não encontrado.");
+        return false;
+    }
     Carregar_Paciente_Record(r.body);
     return true;
 }
 
 void TCadastroPaciente::Carregar_Paciente_Record(const QByteArray& json) {
-    for (const QJsonValue linha : JsonParseArray(json))
+    for (const QJsonValue linha : JsonParseArray(json)) {
+        // One patient per read: a member the back end holds as null shows empty, never the
+        // value of the patient shown before.
+        paciente = TPaciente();
         CarregarPaciente(paciente, linha.toObject());
+    }
 }
 
 bool TCadastroPaciente::SalvarOuAtualizarPaciente() {
-    if (edtCadastroNome->text().isEmpty()) {
+    // A name or phone of blanks only is no name or phone.
+    if (edtCadastroNome->text().trimmed().isEmpty()) {
         Dialogs::Message("Favor inserir o nome do paciente.");
         edtCadastroNome->setFocus();
         return false;
     }
-    if (edtCadastroTelefoneCelular->text().isEmpty()) {
+    if (edtCadastroTelefoneCelular->text().trimmed().isEmpty()) {
         Dialogs::Message("Favor inserir o telefone de contato do paciente.");
         edtCadastroTelefoneCelular->setFocus();
         return false;

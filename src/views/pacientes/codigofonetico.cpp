@@ -37,5 +37,10 @@ QString CodigoFonetico(const QString& palavra) {
             digitos += d;
         lembrado = d;
     }
-    return palavra.left(primeiro).toUpper() + QString::fromLatin1(digitos.leftJustified(3, '0'));
+    // The canonical decomposition puts the base letter first and its accents after it, so
+    // "Ângela" and "Angela" share their code.
+    const QString inicial =
+        palavra.left(primeiro).toUpper().normalized(QString::NormalizationForm_D);
+    const qsizetype base = inicial.size() > 1 && inicial.at(0).isHighSurrogate() ? 2 : 1;
+    return inicial.left(base) + QString::fromLatin1(digitos.leftJustified(3, '0'));
 }

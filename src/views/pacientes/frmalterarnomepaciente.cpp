@@ -51,12 +51,14 @@ TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, 
     edtNome->setText(m_renomeacao.pacienteNome);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmAlterarNomePaciente::Button1Click);
+    // Enter in the new name renames, as "Alterar nome" does.
+    connect(edtNovoNome, &QLineEdit::returnPressed, this, &TfrmAlterarNomePaciente::Button1Click);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmAlterarNomePaciente::Abrir(QWidget* owner, const TRenomeacao& renomeacao) {
+bool TfrmAlterarNomePaciente::Abrir(QWidget* owner, const TRenomeacao& renomeacao) {
     TfrmAlterarNomePaciente frm(renomeacao, owner);
-    frm.exec();
+    return frm.exec() == QDialog::Accepted;
 }
 
 void TfrmAlterarNomePaciente::Button1Click() {

@@ -20,8 +20,9 @@ class TfrmAlterarNomePaciente : public QDialog {
 public:
     TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, QWidget* parent = nullptr);
 
-    // Creates the dialog owned by `owner` and shows it modally; returns once it is closed.
-    static void Abrir(QWidget* owner, const TRenomeacao& renomeacao);
+    // Creates the dialog owned by `owner` and shows it modally; returns once it is closed,
+    // true when the name was changed (the caller's lists then show the old one).
+    static bool Abrir(QWidget* owner, const TRenomeacao& renomeacao);
 
     QLineEdit* edtProntuario = nullptr;
     QLineEdit* edtNome = nullptr;

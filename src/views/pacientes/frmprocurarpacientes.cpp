@@ -72,6 +72,9 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     connect(Button3, &QPushButton::clicked, this,
             [this] { GetPacientes(edtProcurarPaciente->text()); });
     connect(Button1, &QPushButton::clicked, this, &TfrmProcurarPacientes::Button1Click);
+    // Enter in the box searches by the sound of the name.
+    connect(edtProcurarPaciente, &QLineEdit::returnPressed, this,
+            &TfrmProcurarPacientes::Button1Click);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 

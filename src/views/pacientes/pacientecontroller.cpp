@@ -24,8 +24,15 @@ QByteArray TPacienteController::Get_ListaPacientes(const QString& nome) const {
 }
 
 QString TPacienteController::ConsultaFonetica(const QString& nome) {
+    // Any Unicode blank separates words: a name pasted from elsewhere often carries a
+    // non-breaking space.
+    QString texto = nome;
+    for (QChar& c : texto) {
+        if (c.isSpace())
+            c = u' ';
+    }
     QStringList termos;
-    for (const QString& palavra : nome.split(u' ').mid(0, PalavrasProcuradas)) {
+    for (const QString& palavra : texto.split(u' ').mid(0, PalavrasProcuradas)) {
         const QString codigo = EncodeListValue(CodigoFonetico(palavra));
         for (const char* parte : {"nome_parte1", "nome_parte2", "nome_parte3"})
             termos << QString::fromLatin1(parte) + ".eq." + codigo;

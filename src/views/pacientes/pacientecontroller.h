@@ -8,7 +8,8 @@
 class TPacienteController {
 public:
     // The patients whose name parts sound like one of the first four words of `nome` (words
-    // split at every blank, so two blanks in a row give an empty word): the reply body, a JSON
+    // split at every blank, a non-breaking or other Unicode space too, so two blanks in a row
+    // give an empty word): the reply body, a JSON
     // array of whole rows in the back end's order. Empty when `nome` is shorter than two bytes
     // (nothing is sent) or when the request failed (reported to the user).
     QByteArray Get_ListaPacientes(const QString& nome) const;

@@ -5,7 +5,7 @@
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
-#include "platform/datadotexto.h"
+#include "platform/memtable/fieldtype.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/exames/painelaviso.h"
@@ -39,9 +39,11 @@ TGridColumn acao(const QString& campo, const QString& titulo, std::function<void
         .setRoleData(centrada);
 }
 
-// "yyyy-mm-ddThh:mm..." as the back end writes it, read to the minute.
+// A time stamp as the back end writes it, in the clinic's zone (whatever zone the reply used),
+// read to the minute.
 QDateTime MinutoEscrito(const QString& texto) {
-    return QDateTime(DataDoTexto(texto), QTime(texto.mid(11, 2).toInt(), texto.mid(14, 2).toInt()));
+    const QDateTime momento = memtable::coerce(texto, TFieldType::DateTime).toDateTime();
+    return momento.addSecs(-momento.time().second()).addMSecs(-momento.time().msec());
 }
 
 } // namespace
@@ -240,7 +242,8 @@ void TPaginaPacientes::Get_PacientesListaAgendamentos(qint64 pacienteId) {
         const QSignalBlocker semTela(mPacientesListaAgendamentos);
         mPacientesListaAgendamentos->emptyTable();
     }
-    Carregar_PacienteListaAgendamentos(*mPacientesListaAgendamentos, r.body, QDate::currentDate());
+    Carregar_PacienteListaAgendamentos(*mPacientesListaAgendamentos, r.body,
+                                       relogio::Agora().date());
 }
 
 void TPaginaPacientes::AlterarNome() {
@@ -248,7 +251,13 @@ void TPaginaPacientes::AlterarNome() {
     renomeacao.pacienteId = mPacientesListaAgendamentos->field("paciente_id").asInteger();
     renomeacao.pacienteNome = mPacientesListaAgendamentos->field("paciente_nome").asString();
     renomeacao.agendamentoId = mPacientesListaAgendamentos->field("id").asInteger();
-    TfrmAlterarNomePaciente::Abrir(window(), renomeacao);
+    if (!TfrmAlterarNomePaciente::Abrir(window(), renomeacao))
+        return;
+    // Both lists show the new name: the search runs again and the appointments are read again.
+    Carregar_ListaPacientes_DataSet(m_controller.Get_ListaPacientes(edtPacientesProcurar->text()));
+    mListaPacientes->locate("id", renomeacao.pacienteId);
+    Get_PacientesListaAgendamentos(renomeacao.pacienteId);
+    pageControlPacientes->setCurrentWidget(tabListaAgendamentos);
 }
 
 void TPaginaPacientes::CriarPaginaExames() {
@@ -315,4 +324,12 @@ void TPaginaPacientes::pageControlPacientesChange(int index) {
 void TPaginaPacientes::EsconderDetalhes() {
     pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabListaAgendamentos), false);
     pageControlPacientes->setTabVisible(pageControlPacientes->indexOf(tabVerExames), false);
+}
+
+void TPaginaPacientes::Limpar() {
+    edtPacientesProcurar->clear();
+    mListaPacientes->emptyTable();
+    mPacientesListaAgendamentos->emptyTable();
+    EsconderDetalhes();
+    pageControlPacientes->setCurrentWidget(tabListaPacientes);
 }

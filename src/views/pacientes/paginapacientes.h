@@ -55,6 +55,9 @@ public:
     QLabel* lblPacienteNome = nullptr;
     QLabel* pnlUpload = nullptr;
 
+    // The search box and the list emptied, the patient's tabs hidden: another user signed in.
+    void Limpar();
+
 private:
     void Carregar_ListaPacientes_DataSet(const QByteArray& json);
     void btnNovoPAcienteClick();

@@ -49,9 +49,9 @@ QToolButton* botaoDeTipo(const char* nome, const QString& texto, QWidget* parent
 
 } // namespace
 
-TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
+TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carregarDia,
                            const QPixmap& botaoDetalhes, TPaineisDeExames& exames, QWidget* parent)
-    : QWidget(parent), m_agendamentos(agendamentos), m_recarregarDia(std::move(recarregarDia)),
+    : QWidget(parent), m_agendamentos(agendamentos), m_carregarDia(std::move(carregarDia)),
       m_exames(exames) {
     setObjectName("tabPreExame");
     mPreExameAgendamentosAutorizacoes = new TMemoryTable(
@@ -88,6 +88,13 @@ QWidget* TTabPreExame::CriarCabecalho() {
     ckPreExamesSituacaoAtendimento->setObjectName("ckPreExamesSituacaoAtendimento");
     ckPreExamesSituacaoAtendimento->AddItems(SituacoesDoPreExame);
     ckPreExamesSituacaoAtendimento->setMinimumWidth(360);
+    lblPreExameCabecalho = new QLabel(cabecalho);
+    lblPreExameCabecalho->setObjectName("lblPreExameCabecalho");
+    QFont negrito = lblPreExameCabecalho->font();
+    negrito.setBold(true);
+    lblPreExameCabecalho->setFont(negrito);
+    layout->addWidget(lblPreExameCabecalho);
+    layout->addSpacing(16);
     layout->addWidget(ckPreExamesSituacaoAtendimento);
     layout->addStretch();
     layout->addWidget(btnConsultasAtualizarPreExame);
@@ -277,7 +284,10 @@ void TTabPreExame::PreExamesPrePreencherSituacaoAtendimento() {
     m_marcando = false;
 }
 
-void TTabPreExame::AbrirPreExames() {
+void TTabPreExame::AbrirPreExames(bool recarregar) {
+    const QDate dia = m_carregarDia(recarregar);
+    lblPreExameCabecalho->setText(dia.isValid() ? "Pré exame de " + dia.toString("dd/MM/yyyy")
+                                                : QString("Pré exame"));
     PreExamesPrePreencherSituacaoAtendimento();
     PreencherGridPreExames(*m_agendamentos, ckPreExamesSituacaoAtendimento->CheckedItems(),
                            KGridPreExames);
@@ -289,8 +299,7 @@ void TTabPreExame::ckPreExamesSituacaoAtendimentoItemChange() {
 }
 
 void TTabPreExame::btnConsultasAtualizarPreExameClick() {
-    m_recarregarDia();
-    AbrirPreExames();
+    AbrirPreExames(true);
 }
 
 void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "views/carregardia.h"
 #include "views/preexames/preexameprontuario.h"
 
 #include <QPixmap>
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -25,13 +24,14 @@ class TPaineisDeExames;
 class TTabPreExame : public QWidget {
     Q_OBJECT
 public:
-    // agendamentos: the board's day table. recarregarDia: reloads it (and the board) for the
-    // calendar's day. exames: the patient's exam files, shared with the patients page.
-    TTabPreExame(const TMemoryTable* agendamentos, std::function<void()> recarregarDia,
+    // agendamentos: the board's day table. carregarDia: makes it hold the calendar's day.
+    // exames: the patient's exam files, shared with the patients page.
+    TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carregarDia,
                  const QPixmap& botaoDetalhes, TPaineisDeExames& exames, QWidget* parent = nullptr);
 
-    // The page's one reload: default ticks, then the list from the table as loaded.
-    void AbrirPreExames();
+    // The page's one reload: the calendar's day, default ticks, then the list from the table,
+    // its day above it. `recarregar` reads the day again even when the table holds it.
+    void AbrirPreExames(bool recarregar = false);
     void PreExamesPrePreencherSituacaoAtendimento();
     void btnConsultasAtualizarPreExameClick();
     void KGridPreExamesMouseClickCell(int ACol, int ARow);
@@ -41,6 +41,7 @@ public:
     // Hides the patient panel (the main window does on other pages).
     void EsconderDetalhes();
 
+    QLabel* lblPreExameCabecalho = nullptr; // the day of the list
     QPushButton* btnConsultasAtualizarPreExame = nullptr;
     TComboCheckBox* ckPreExamesSituacaoAtendimento = nullptr;
     TGradeDoDia* KGridPreExames = nullptr;
@@ -92,7 +93,7 @@ private:
     TPreExameProntuario PreExameProntuario;
 
     const TMemoryTable* m_agendamentos;
-    std::function<void()> m_recarregarDia;
+    TCarregarDia m_carregarDia;
     TPaineisDeExames& m_exames;
     QLabel* m_escolha = nullptr; // "Escolha um paciente", while the panel is hidden
     bool m_marcando = false;     // ticks set from code rebuild the list once

@@ -1,0 +1,91 @@
+// Times in the clinic's zone, never the computer's: this test runs on a computer in UTC.
+#include "core/relogio.h"
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "platform/fusohorario.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/fieldtype.h"
+#include "support/settingsfolder.h"
+
+#include <QTest>
+
+class TestFusoHorario : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void storedTimesShownInTheClinicZone_data();
+    void storedTimesShownInTheClinicZone();
+    void nowAndTodayInTheClinicZone();
+    void dayBoundsInTheClinicZone();
+    void zoneFromTheSettings_data();
+    void zoneFromTheSettings();
+};
+
+void TestFusoHorario::init() {
+    ResetRunState();
+    QCOMPARE(qgetenv("TZ"), "UTC");
+}
+
+void TestFusoHorario::storedTimesShownInTheClinicZone_data() {
+    QTest::addColumn<QString>("fuso");
+    QTest::addColumn<QString>("armazenado");
+    QTest::addColumn<QString>("exibido");
+    // A surgery at 07:00 in São Paulo, as a hosted back end (UTC) and the stand-in write it.
+    QTest::newRow("UTC reply") << ""
+                               << "2026-03-10T10:00:00+00:00"
+                               << "10/03/2026 07:00";
+    QTest::newRow("clinic-zone reply") << ""
+                                       << "2026-03-10 07:00:00-03"
+                                       << "10/03/2026 07:00";
+    QTest::newRow("day turns") << ""
+                               << "2026-03-11T01:30:00Z"
+                               << "10/03/2026 22:30";
+    QTest::newRow("another clinic zone") << "America/Manaus"
+                                         << "2026-03-10T10:00:00+00:00"
+                                         << "10/03/2026 06:00";
+}
+
+void TestFusoHorario::storedTimesShownInTheClinicZone() {
+    QFETCH(QString, fuso);
+    QFETCH(QString, armazenado);
+    QFETCH(QString, exibido);
+    if (!fuso.isEmpty())
+        QVERIFY(fusohorario::Definir(fuso));
+    const QDateTime momento = memtable::coerce(armazenado, TFieldType::DateTime).toDateTime();
+    QCOMPARE(momento.toString("dd/MM/yyyy HH:mm"), exibido);
+}
+
+void TestFusoHorario::nowAndTodayInTheClinicZone() {
+    const QDateTime agora = relogio::Agora();
+    QCOMPARE(agora.offsetFromUtc(), -3 * 3600);
+    QCOMPARE(agora.date(), QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).date());
+    // A time stamp written to the back end carries the clinic's offset.
+    QVERIFY(JsonObjectWriter().dateTimeIso("deleted_at", agora).toJson().endsWith("-3\"}"));
+}
+
+// A back end in UTC bounds the clinic's day, not its own.
+void TestFusoHorario::dayBoundsInTheClinicZone() {
+    QCOMPARE(fusohorario::InicioDoDia(QDate(2025, 3, 5)), "2025-03-05T00:00:00-03:00");
+    QVERIFY(fusohorario::Definir("Asia/Kolkata"));
+    QCOMPARE(fusohorario::InicioDoDia(QDate(2025, 3, 5)), "2025-03-05T00:00:00%2B05:30");
+}
+
+void TestFusoHorario::zoneFromTheSettings_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("horas");
+    QTest::newRow("default") << QByteArray("[Geral]\nurl=x\n") << -3;
+    QTest::newRow("set") << QByteArray("[Geral]\nfuso=America/Manaus\n") << -4;
+    QTest::newRow("unknown name keeps the default")
+        << QByteArray("[Geral]\nfuso=Lugar/Nenhum\n") << -3;
+}
+
+void TestFusoHorario::zoneFromTheSettings() {
+    QFETCH(QByteArray, ini);
+    QFETCH(int, horas);
+    const SettingsFolder folder(ini);
+    TResourcelessLoginForm login;
+    QCOMPARE(relogio::Agora().offsetFromUtc(), horas * 3600);
+}
+
+QTEST_MAIN(TestFusoHorario)
+#include "tst_fusohorario.moc"
