@@ -7,6 +7,7 @@
 #include "core/mascara.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -43,7 +44,7 @@ QWidget* Campo(QWidget* parent, const QString& titulo, QWidget* controle) {
 } // namespace
 
 TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent)
-    : QDialog(parent), m_zona(QTimeZone::systemTimeZone()) {
+    : QDialog(parent), m_zona(fusohorario::Zona()) {
     setObjectName("frmMarcarCirurgiaCompleto");
     setWindowTitle("Marcar cirurgia");
 

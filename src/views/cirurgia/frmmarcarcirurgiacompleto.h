@@ -50,7 +50,8 @@ public:
     bool SalvarOuAtualizarCirurgia(bool fechar);
     void ApagarCirurgia(qint64 id);
 
-    // The zone the surgery's time is shown and written in.
+    // The zone the surgery's time is shown and written in: the clinic's, unless a test sets
+    // another.
     void setZona(const QTimeZone& zona) { m_zona = zona; }
 
 protected:
