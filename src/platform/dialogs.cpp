@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/questionwithcancel.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -16,7 +18,7 @@ namespace {
 struct TestState {
     bool on = false;
     QList<Shown> shown;
-    QQueue<bool> answers;
+    QQueue<Answer> answers;
     QQueue<QString> fileNames;
     QQueue<QStringList> fileNameLists;
 };
@@ -61,13 +63,34 @@ void Error(const QString& text, const QString& detail) {
 
 bool Question(const QString& text) {
     if (record(Kind::Question, text))
-        return !state().answers.isEmpty() && state().answers.dequeue();
+        return !state().answers.isEmpty() && state().answers.dequeue() == Answer::Yes;
     QMessageBox caixa(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                       QMessageBox::Yes | QMessageBox::No, parentWindow());
     // Qt's own captions are English; the screens are not.
     caixa.button(QMessageBox::Yes)->setText("Sim");
     caixa.button(QMessageBox::No)->setText("Não");
+    caixa.setDefaultButton(QMessageBox::No);
     return caixa.exec() == QMessageBox::Yes;
+}
+
+Answer QuestionWithCancel(const QString& text) {
+    if (record(Kind::Question, text))
+        return state().answers.isEmpty() ? Answer::Cancel : state().answers.dequeue();
+    QMessageBox caixa(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
+    caixa.button(QMessageBox::Yes)->setText("Sim");
+    caixa.button(QMessageBox::No)->setText("Não");
+    caixa.button(QMessageBox::Cancel)->setText("Cancelar");
+    caixa.setDefaultButton(QMessageBox::Cancel);
+    caixa.setEscapeButton(QMessageBox::Cancel);
+    switch (caixa.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 QString OpenFileName(const QString& caption, const QString& filter) {
@@ -110,7 +133,11 @@ QList<Shown> takeShown() {
 }
 
 void setNextAnswer(bool yes) {
-    state().answers.enqueue(yes);
+    state().answers.enqueue(yes ? Answer::Yes : Answer::No);
+}
+
+void setNextAnswer(Answer answer) {
+    state().answers.enqueue(answer);
 }
 
 void setNextFileName(const QString& path) {

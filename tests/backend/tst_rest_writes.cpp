@@ -47,15 +47,17 @@ void TestRestWrites::initTestCase() {
     ids["agenda"] = Rows::Agenda(db).nome(tag).insert();
     ids["paciente"] =
         Rows::Paciente(db).nome("Paciente").dataNascimento("1975-03-04").obs(tag).insert();
+    // Today's, so that its record (the caller's) takes prescriptions.
     ids["agendamento"] = Rows::Agendamento(db, ids["agenda"])
                              .pacienteId(ids["paciente"])
                              .pacienteNome("Paciente")
+                             .date(QDate::currentDate().toString(Qt::ISODate))
                              .insert();
     ids["cirurgia"] = Rows::Cirurgia(db).horario("2024-05-10 08:00-03").pacienteNome(tag).insert();
-    ids["prontuario"] =
-        Rows::Prontuario(db, ids["agendamento"]).pacienteId(ids["paciente"]).insert();
-    // A second appointment for the record written by the value-form cases.
-    ids["novoAgendamento"] = Rows::Agendamento(db, ids["agenda"]).insert();
+    ids["prontuario"] = Rows::Prontuario(db, ids["agendamento"])
+                            .pacienteId(ids["paciente"])
+                            .userId(ids["me"])
+                            .insert();
     ids["produto"] = Rows::Produto(db).descricao("Gaze " + tag).avisoVencimento(30).insert();
     // Batches by expiry, counted from the database's own today.
     const QDate hoje = QDate::fromString(db.scalar("select current_date::text"), Qt::ISODate);
@@ -297,11 +299,10 @@ void TestRestWrites::valueForms_data() {
         << "cirurgia_pagamento" << pagamento.arg(R"("data_pagamento":"2024-05-10 14:30-3")")
         << "data_pagamento"
         << R"("2024-05-10")";
-    QTest::newRow("hh:mm into time")
-        << "prontuario"
-        << R"({"agendamento_id":{novoAgendamento},"tonometria_horario":"08:15"})"
-        << "tonometria_horario"
-        << R"("08:15:00")";
+    QTest::newRow("hh:mm into time") << "agendamentos"
+                                     << R"({"agenda_id":{agenda},"horario":"08:15"})"
+                                     << "horario"
+                                     << R"("08:15:00")";
     QTest::newRow("null for an absent id")
         << "agendamentos"
         << R"({"agenda_id":{agenda},"paciente_id":null,"agendamento_tipo":null})"

@@ -40,8 +40,11 @@ void TestSchemaValues::initTestCase() {
     userId = db.createUser("Valores de teste", {"Recepção"});
     refs["paciente"] = Rows::Paciente(db).nome("Teste").insert();
     refs["agenda"] = Rows::Agenda(db).nome(tag).insert();
-    refs["agendamento"] = Rows::Agendamento(db, refs["agenda"]).insert();
-    refs["prontuario"] = Rows::Prontuario(db, refs["agendamento"]).insert();
+    // Today's consultation of the user's: documents may be linked to it.
+    refs["agendamento"] = Rows::Agendamento(db, refs["agenda"])
+                              .date(QDate::currentDate().toString(Qt::ISODate))
+                              .insert();
+    refs["prontuario"] = Rows::Prontuario(db, refs["agendamento"]).userId(userId).insert();
     refs["produto"] = Rows::Produto(db).descricao(tag).insert();
     refs["fabricante"] = Rows::ProdutoFabricante(db).razaoSocial(tag).insert();
     refs["cirurgia"] = Rows::Cirurgia(db).sala(tag).insert();

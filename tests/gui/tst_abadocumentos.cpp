@@ -30,6 +30,10 @@ private Q_SLOTS:
     void cleanupTestCase();
     void templateViraAtestadoGuardadoEListado();
     void documentoDeOntemFicaBloqueado();
+    // Enter in the title, twice, deletes nothing: no button is pressed by Enter.
+    void enterNoTituloNaoApaga();
+    // A row deleted elsewhere: the save says so and closes the editor, never "stored".
+    void apagadoEmOutroLugarFechaOEditor();
 
 private:
     // The tab of the kind in a dialog, for the test's patient and consultation, its lists read.
@@ -197,6 +201,45 @@ void TestAbaDocumentosGui::documentoDeOntemFicaBloqueado() {
     QVERIFY(Controle<QPushButton>(aba, "btnLaudoSalvar")->isVisible());
     QVERIFY(Controle<QPushButton>(aba, "btnLaudoApagar")->isVisible());
     QVERIFY(!Controle<QLineEdit>(aba, "edtLaudoTitulo")->isReadOnly());
+}
+
+void TestAbaDocumentosGui::enterNoTituloNaoApaga() {
+    (void)Rows::Documento::laudo(db, paciente)
+        .prontuarioId(prontuario)
+        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .titulo("Laudo do Enter")
+        .texto("Fica.")
+        .insert();
+    QVERIFY(Abrir(TTipoDocumento::Laudo));
+    Clicar("gridLaudos", LinhaDoTitulo("Laudo do Enter"));
+    auto* titulo = Controle<QLineEdit>(aba, "edtLaudoTitulo");
+    QVERIFY(Controle<QPushButton>(aba, "btnLaudoApagar")->isVisible());
+    titulo->setFocus();
+    QTest::keyClick(titulo, Qt::Key_Return);
+    QTest::keyClick(titulo, Qt::Key_Return);
+    QVERIFY(Controle<QWidget>(aba, "pnlLaudo")->isVisible());
+    QCOMPARE(db.scalar("select count(*) from prontuario_laudos where titulo = 'Laudo do Enter'"),
+             "1");
+}
+
+void TestAbaDocumentosGui::apagadoEmOutroLugarFechaOEditor() {
+    const QString id = Rows::Documento::laudo(db, paciente)
+                           .prontuarioId(prontuario)
+                           .data(QDate::currentDate().toString("yyyy-MM-dd"))
+                           .titulo("Laudo que some")
+                           .texto("Texto.")
+                           .insert();
+    QVERIFY(Abrir(TTipoDocumento::Laudo));
+    Clicar("gridLaudos", LinhaDoTitulo("Laudo que some"));
+    db.exec("delete from prontuario_laudos where id = $1", {id});
+    QVERIFY(!aba->Salvar());
+    const auto mostradas = Dialogs::takeShown();
+    QCOMPARE(mostradas.size(), 1);
+    QVERIFY2(mostradas[0].text.contains("apagado em outro computador"),
+             qPrintable(mostradas[0].text));
+    QVERIFY(!Controle<QWidget>(aba, "pnlLaudo")->isVisible());
+    QCOMPARE(aba->Documento().Id, 0);
+    QCOMPARE(LinhaDoTitulo("Laudo que some"), -1);
 }
 
 QTEST_MAIN(TestAbaDocumentosGui)

@@ -174,7 +174,8 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     TfrmProntuario janela;
     janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
     janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Escrito na consulta.");
-    // The pre-exam, still open on the patient, stores new pressures meanwhile.
+    // The pre-exam, having read the row again as it stands now, stores new pressures meanwhile.
+    pagina->KGridPreExamesMouseClickCell(6, LinhaDoPaciente());
     auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
     od->setText("21");
     QFocusEvent saida(QEvent::FocusOut);

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
@@ -142,17 +143,19 @@ void TestConsultasAnteriores::paineisDoProntuarioEOTerceiroSelecionado() {
     QStringList textos;
     for (const QLabel* t : titulos)
         textos << t->text();
-    const QString hoje = " " + Dia(0, "dd.MM.yyyy") + " - ";
-    QCOMPARE(QStringList(textos.mid(0, 2)).join('|').count(hoje), 2);
-    QVERIFY(textos.contains(hoje + "Dra Ana Souza"));
-    QVERIFY(textos.contains(hoje));
+    // Two of one day: each title tells its time.
+    const QString hoje =
+        " " + QRegularExpression::escape(Dia(0, "dd.MM.yyyy")) + " \\d\\d:\\d\\d - ";
+    QCOMPARE(QStringList(textos.mid(0, 2)).filter(QRegularExpression("^" + hoje)).size(), 2);
+    QCOMPARE(textos.filter(QRegularExpression("^" + hoje + "Dra Ana Souza$")).size(), 1);
+    QCOMPARE(textos.filter(QRegularExpression("^" + hoje + "$")).size(), 1);
     QCOMPARE(textos.mid(2), (QStringList{" " + Dia(-200, "dd.MM.yyyy") + " - Dra Ana Souza",
                                          " " + Dia(-400, "dd.MM.yyyy") + " - Dra Ana Souza"}));
     for (int i = 1; i < 4; ++i)
         QCOMPARE(paineis[i]->y(), paineis[i - 1]->y() + paineis[i - 1]->height());
     for (int i = 0; i < 4; ++i)
         QCOMPARE(paineis[i]->height(), 26 + resumos[i]->height() + 1);
-    const int semProntuario = int(textos.indexOf(hoje));
+    const int semProntuario = int(textos.indexOf(QRegularExpression("^" + hoje + "$")));
     QCOMPARE(resumos[semProntuario]->toPlainText(), "");
     QCOMPARE(resumos[semProntuario]->height(), 26);
     const QString resumo = resumos[2]->toPlainText();

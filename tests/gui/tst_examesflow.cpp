@@ -165,7 +165,8 @@ void TestExamesFlow::preExameEnviaClassificaEApaga() {
     QCOMPARE(Coluna(modelo, 2).mid(0, 2), (QStringList{"novo dois.png", "novo um.pdf"}));
     QCOMPARE(Coluna(modelo, 0).mid(0, 2),
              QStringList(2, QDate::currentDate().toString("dd/MM/yyyy")));
-    QCOMPARE(Coluna(modelo, 1).mid(0, 2), (QStringList{"", ""}));
+    // Not classified yet: known by their file names.
+    QCOMPARE(Coluna(modelo, 1).mid(0, 2), (QStringList{"novo dois.png", "novo um.pdf"}));
     QCOMPARE(banco("select count(*) from storage.objects where name like '" + jose + "/novo %'"),
              "2");
 

@@ -17,10 +17,13 @@
 #include "views/prontuario/frmprescricao.h"
 #include "views/prontuario/frmprontuario.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -76,6 +79,13 @@ private Q_SLOTS:
     void examesPorGrupo();
     void pelaPaginaDePacientesDepoisDeOutroProntuario();
     void atestadosELaudosNasSuasAbas();
+    // The focus on a page's empty area, or on a line deleted while it was typed in, then Esc;
+    // a stored line without a page number.
+    void fecharENumeroDePaginaSemQuebrar();
+    // A consultation locked for the user: its prescriptions are read and printed, not changed.
+    void consultaBloqueadaSoLeitura();
+    void cabeNaTelaERedimensiona();
+    void apagarPaginaPerguntaELevaAsLinhas();
 
 private:
     std::unique_ptr<TfrmPrescricao> Abrir(TfrmPrescricao::Abertura abertura,
@@ -84,7 +94,7 @@ private:
 
     PgSession db;
     std::unique_ptr<StandInFixture> fixture;
-    QString tag, medico, agenda, paciente, consulta, agendamento;
+    QString tag, medico, agenda, paciente, consulta, agendamento, agendamentoAntigo;
 };
 
 void TestFrmPrescricaoGui::initTestCase() {
@@ -110,7 +120,7 @@ void TestFrmPrescricaoGui::initTestCase() {
                                       .insert()};
     };
     const auto [antigo, consultaAntiga] = consultaDe(-30);
-    Q_UNUSED(antigo);
+    agendamentoAntigo = antigo;
     std::tie(agendamento, consulta) = consultaDe(0);
     const struct {
         QString consulta;
@@ -216,7 +226,9 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
         // The last line of page 2's only route goes, and its heading with it.
         QPushButton* apagar =
             Controle<QPushButton>(paginas[1]->findChild<QWidget*>("pnlMedicamento"), "btnApagar");
+        Dialogs::setNextAnswer(true);
         QTest::mouseClick(apagar, Qt::LeftButton);
+        QCOMPARE(Dialogs::takeShown().value(0).text, "Deseja apagar o medicamento Acetazolamida?");
         QCOMPARE(Linhas("medicamento = 'Acetazolamida'"), QString());
         QVERIFY(Textos<QLabel>(paginas[1], "lblVia").isEmpty());
 
@@ -364,6 +376,121 @@ void TestFrmPrescricaoGui::atestadosELaudosNasSuasAbas() {
     abas->setCurrentWidget(Controle<QWidget>(janela.get(), "tabLaudos"));
     QVERIFY2(titulos("gridLaudos").contains("Laudo de campimetria"),
              qPrintable(titulos("gridLaudos")));
+}
+
+void TestFrmPrescricaoGui::fecharENumeroDePaginaSemQuebrar() {
+    {
+        auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, paciente);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        // A click on the white space under page 1's lines.
+        auto* vazio = Paginas(janela.get()).at(0)->findChild<QScrollArea*>("pnlConteudo");
+        QTest::mouseClick(vazio->widget(), Qt::LeftButton, {},
+                          QPoint(20, vazio->widget()->height() - 4));
+        vazio->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!janela->isVisible());
+    }
+    {
+        auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, paciente);
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        Controle<QToolButton>(janela.get(), "btnMedicamentosNovaPagina")->click();
+        QWidget* nova = Paginas(janela.get()).last();
+        auto* medicamento = nova->findChild<QLineEdit*>("edtMedicamento");
+        medicamento->setFocus();
+        QTest::keyClicks(medicamento, "Digitado e apagado");
+        // The line being typed goes with its trash icon; what it held is not stored.
+        Dialogs::setNextAnswer(true);
+        QTest::mouseClick(
+            nova->findChild<QWidget*>("pnlMedicamento")->findChild<QPushButton*>("btnApagar"),
+            Qt::LeftButton);
+        QCOMPARE(Dialogs::takeShown().value(0).text,
+                 "Deseja apagar o medicamento Digitado e apagado?");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                    : static_cast<QWidget*>(janela.get()),
+                        Qt::Key_Escape);
+        QVERIFY(!janela->isVisible());
+        QCOMPARE(Linhas("medicamento = 'Digitado e apagado'"), QString());
+        janela.reset();
+
+        // A line that names no page stands on the first one.
+        auto outra = Abrir(&TfrmPrescricao::AbrirExamesPorPaciente, "2000000001");
+        outra->MedicamentosInserirMedicamento(0, "Sem página", "2000000001", "10/05/2024",
+                                              "Receituário Médico", 999, "Uso oral", "Sem página",
+                                              "1 vez");
+        QCOMPARE(Paginas(outra.get()).size(), 1);
+        QCOMPARE(Textos<QLineEdit>(Paginas(outra.get()).at(0), "edtMedicamento"),
+                 QStringList{"Sem página"});
+    }
+}
+
+void TestFrmPrescricaoGui::consultaBloqueadaSoLeitura() {
+    // Thirty days old: past its deadline, from the record window as from anywhere.
+    TfrmProntuario prontuario;
+    prontuario.AbrirProntuario(paciente.toInt(), agendamentoAntigo.toInt());
+    const QString antes = Linhas("true");
+    bool somenteLeitura = false;
+    OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
+        somenteLeitura = !Controle<QToolButton>(janela, "btnMedicamentosNovaPagina")->isEnabled();
+        Clicar(Controle<QTableView>(janela, "gridTemplatesMedicamentos"), 0);
+        Clicar(Controle<QTableView>(janela, "gridMedicamentos"), 0);
+    });
+    QTest::mouseClick(Controle<QPushButton>(&prontuario, "Panel1"), Qt::LeftButton);
+    QVERIFY(somenteLeitura);
+    QCOMPARE(Linhas("true"), antes);
+
+    // Today's consultation, opened locked: its stored pages show, and cannot change.
+    TfrmPrescricao janela(TPrescricaoPaciente{paciente.toLongLong(), "Rita Receita " + tag},
+                          TPrescricaoProntuario{consulta.toInt(),
+                                                QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                                true});
+    janela.AbrirReceitasPorPaciente();
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    const QList<QWidget*> paginas = Paginas(&janela);
+    QVERIFY(!paginas.isEmpty());
+    for (const QPushButton* apagar : janela.findChildren<QPushButton*>("btnApagar"))
+        QVERIFY(apagar->isHidden());
+    QVERIFY(paginas[0]->findChild<QLineEdit*>("edtTitulo")->isReadOnly());
+    QVERIFY(paginas[0]->findChild<QLineEdit*>("edtMedicamento")->isReadOnly());
+    // Leaving a field sends nothing: no refusal to show.
+    paginas[0]->findChild<QLineEdit*>("edtTitulo")->setFocus();
+    paginas[0]->findChild<QPlainTextEdit*>("edtPosologia")->setFocus();
+    QCOMPARE(Linhas("true"), antes);
+}
+
+void TestFrmPrescricaoGui::cabeNaTelaERedimensiona() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, paciente);
+    const QRect tela = janela->screen()->availableGeometry();
+    QVERIFY2(janela->width() <= tela.width() && janela->height() <= tela.height(),
+             qPrintable(QString("%1x%2 on %3x%4")
+                            .arg(janela->width())
+                            .arg(janela->height())
+                            .arg(tela.width())
+                            .arg(tela.height())));
+    QVERIFY(janela->minimumSize() != janela->maximumSize());
+}
+
+void TestFrmPrescricaoGui::apagarPaginaPerguntaELevaAsLinhas() {
+    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, paciente);
+    // No page selected: the template's line opens a page of its own.
+    janela->MedicamentosPaginaSelecionada = -1;
+    Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
+    const int numero = janela->MedicamentosPaginaSelecionada;
+    const QString daPagina = QString("pagina = %1").arg(numero);
+    QCOMPARE(Linhas(daPagina), QString("Timolol@%1@%2").arg(numero).arg(consulta));
+    QWidget* pagina = Paginas(janela.get()).last();
+    auto* apagar = pagina->findChild<QWidget*>("pnlButtons")->findChild<QPushButton*>("btnApagar");
+    // "Não" (the default): the page stays, and its line.
+    QTest::mouseClick(apagar, Qt::LeftButton);
+    QCOMPARE(Dialogs::takeShown().value(0).text, QString("Deseja apagar a página %1?").arg(numero));
+    QVERIFY(pagina->isVisible());
+    Dialogs::setNextAnswer(true);
+    QTest::mouseClick(apagar, Qt::LeftButton);
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+    QVERIFY(!pagina->isVisible());
+    QCOMPARE(Linhas(daPagina), QString());
 }
 
 QTEST_MAIN(TestFrmPrescricaoGui)

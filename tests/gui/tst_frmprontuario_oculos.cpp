@@ -30,10 +30,14 @@ private Q_SLOTS:
     void imprimeARefracao();
     void adicaoEscolhidaVaiParaOOlhoEsquerdo();
     void passarPelaAdicaoSoMostra();
+    // Printed later, the prescription keeps its consultation's date.
+    void imprimeADataDaConsulta_data();
+    void imprimeADataDaConsulta();
 
 private:
-    // A consultation of today with the given record members, opened in the record window.
-    void Abrir(const QList<std::pair<const char*, QString>>& membros);
+    // A consultation `dias` from today with the given record members, opened in the record
+    // window.
+    void Abrir(const QList<std::pair<const char*, QString>>& membros, int dias = 0);
     QString Membro(const QString& coluna) const;
     // Focus on the control, then on the next one: what leaving it by the keyboard does.
     void Sair(QWidget* campo);
@@ -73,12 +77,13 @@ void TestFrmProntuarioOculos::cleanupTestCase() {
     fixture.reset();
 }
 
-void TestFrmProntuarioOculos::Abrir(const QList<std::pair<const char*, QString>>& membros) {
+void TestFrmProntuarioOculos::Abrir(const QList<std::pair<const char*, QString>>& membros,
+                                    int dias) {
     agendamento = Rows::Agendamento(db, agenda)
                       .pacienteId(paciente)
                       .pacienteNome("Rita Óculos " + tag)
                       .userId(medico)
-                      .date(QDate::currentDate().toString("yyyy-MM-dd"))
+                      .date(QDate::currentDate().addDays(dias).toString("yyyy-MM-dd"))
                       .horario(QTime(8, 0).addSecs(60 * ++minutos).toString("hh:mm"))
                       .situacaoAtendimento("Em consulta")
                       .insert();
@@ -193,6 +198,29 @@ void TestFrmProntuarioOculos::passarPelaAdicaoSoMostra() {
     Sair(Controle<QComboBox>(janela.get(), "cbAdicaoOD"));
     QTest::mouseClick(Controle<QPushButton>(janela.get(), "Button1"), Qt::LeftButton);
     QCOMPARE(Membro("adicao_oe"), "+2,00");
+}
+
+void TestFrmProntuarioOculos::imprimeADataDaConsulta_data() {
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("formato");
+    QTest::newRow("card") << "Button1"
+                          << "dd/MM/yyyy";
+    QTest::newRow("A5") << "Button2"
+                        << "dd 'de' MMMM 'de' yyyy";
+}
+
+void TestFrmProntuarioOculos::imprimeADataDaConsulta() {
+    QFETCH(QString, botao);
+    QFETCH(QString, formato);
+    Abrir({{"esf_od", "-2,00"}}, -10);
+    QTest::mouseClick(Controle<QPushButton>(janela.get(), qPrintable(botao)), Qt::LeftButton);
+    const QList<TReportOutput> saidas = TReport::takeOutputs();
+    QCOMPARE(saidas.size(), 1);
+    const QString texto = PdfText(saidas.at(0).pdfPath).simplified();
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QString consulta = brasil.toString(QDate::currentDate().addDays(-10), formato);
+    QVERIFY2(texto.contains(consulta), qPrintable(consulta + " not in:\n" + texto));
+    QVERIFY(!texto.contains(brasil.toString(QDate::currentDate(), formato)));
 }
 
 QTEST_MAIN(TestFrmProntuarioOculos)

@@ -19,33 +19,37 @@ void TestProntuario::bloqueio_data() {
     QTest::addColumn<QDate>("data");
     QTest::addColumn<QString>("dono");
     QTest::addColumn<QDateTime>("agora");
-    QTest::addColumn<bool>("bloqueado");
+    QTest::addColumn<QString>("motivo");
     const QDate ontem(2025, 3, 4);
     const QDate hoje(2025, 3, 5);
     const QString eu = "0b7c7a4e-1111-4222-8333-944455556666";
+    const QString prazoDeOntem = "Prazo de edição encerrado em 05/03 às 12:00.";
     QTest::newRow("yesterday's, 11:59:59")
-        << ontem << eu << QDateTime(hoje, QTime(11, 59, 59)) << false;
-    QTest::newRow("yesterday's, 12:00:00") << ontem << eu << QDateTime(hoje, QTime(12, 0)) << false;
+        << ontem << eu << QDateTime(hoje, QTime(11, 59, 59)) << QString();
+    QTest::newRow("yesterday's, 12:00:00")
+        << ontem << eu << QDateTime(hoje, QTime(12, 0)) << QString();
     QTest::newRow("yesterday's, 12:00:01")
-        << ontem << eu << QDateTime(hoje, QTime(12, 0, 1)) << true;
-    QTest::newRow("today's, at night") << hoje << eu << QDateTime(hoje, QTime(23, 59)) << false;
+        << ontem << eu << QDateTime(hoje, QTime(12, 0, 1)) << prazoDeOntem;
+    QTest::newRow("today's, at night") << hoje << eu << QDateTime(hoje, QTime(23, 59)) << QString();
     QTest::newRow("today's, next morning")
-        << hoje << eu << QDateTime(hoje.addDays(1), QTime(9, 0)) << false;
-    QTest::newRow("another doctor's")
-        << hoje << "0b7c7a4e-1111-4222-8333-944455556667" << QDateTime(hoje, QTime(9, 0)) << true;
+        << hoje << eu << QDateTime(hoje.addDays(1), QTime(9, 0)) << QString();
+    QTest::newRow("another doctor's") << hoje << "0b7c7a4e-1111-4222-8333-944455556667"
+                                      << QDateTime(hoje, QTime(9, 0)) << "Prontuário de Dr Outro.";
     // Exact text: the same id in capitals is another text.
     QTest::newRow("owner in other letters")
-        << hoje << eu.toUpper() << QDateTime(hoje, QTime(9, 0)) << true;
-    QTest::newRow("no record row") << hoje << QString() << QDateTime(hoje, QTime(9, 0)) << true;
+        << hoje << eu.toUpper() << QDateTime(hoje, QTime(9, 0)) << "Prontuário de Dr Outro.";
+    QTest::newRow("no record row") << hoje << QString() << QDateTime(hoje, QTime(9, 0))
+                                   << "Consulta sem pré-exame: o prontuário ainda não foi aberto.";
 }
 
 void TestProntuario::bloqueio() {
     QFETCH(QDate, data);
     QFETCH(QString, dono);
     QFETCH(QDateTime, agora);
-    QFETCH(bool, bloqueado);
-    QCOMPARE(ProntuarioBloqueadoEm(data, dono, "0b7c7a4e-1111-4222-8333-944455556666", agora),
-             bloqueado);
+    QFETCH(QString, motivo);
+    QCOMPARE(MotivoDoBloqueio(data, !dono.isEmpty(), dono, "Dr Outro",
+                              "0b7c7a4e-1111-4222-8333-944455556666", agora),
+             motivo);
 }
 
 void TestProntuario::pressoes_data() {

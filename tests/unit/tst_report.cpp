@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,9 @@ private Q_SLOTS:
     void drawsPictures();
     void testModeRecordsPreviewAndPrint();
     void exportToAnUnwritablePlaceFails();
+    void groupHeadersRepeatAndStayWithTheirFirstRow();
+    void doubledBracketsAndPlainLetters();
+    void readmeExampleRunsAsWritten();
 
 private:
     std::unique_ptr<ReportFolder> m_folder;
@@ -415,6 +419,88 @@ void TestReport::exportToAnUnwritablePlaceFails() {
     report.SetDataset("linhas", linhas.get());
     QVERIFY(report.LoadFromFile("linhas.lrf"));
     QVERIFY(!report.ExportPdf(m_out.filePath("falta/pasta/linhas.pdf")));
+}
+
+// Two groups of 6 mm rows on A4 (257 mm of body between the page header and footer): the second
+// group's heading would end page 1 with no room for a row under it, so it opens page 2; that
+// group goes on to page 3, where its repeating heading stands again under the page header.
+void TestReport::groupHeadersRepeatAndStayWithTheirFirstRow() {
+    m_folder->write("grupos.lrf", R"(<report>
+  <page size="A4" margins="10 10 10 10"/>
+  <pageheader height="10"><text width="190" height="6">Cabeçalho</text></pageheader>
+  <groupheader field="grupo" height="6" repeat="true"><text width="190" height="6">Grupo [g.grupo]</text></groupheader>
+  <masterdata dataset="g" height="6"><text width="190" height="6">Linha [g.n]</text></masterdata>
+  <pagefooter height="10"><text width="190" height="6">Rodapé</text></pagefooter>
+</report>)");
+    TMemoryTable g({{"grupo", TFieldType::Text}, {"n", TFieldType::Integer}});
+    for (const auto& [grupo, linhas] : {std::pair{"A", 40}, std::pair{"B", 50}})
+        for (int n = 1; n <= linhas; ++n) {
+            g.append();
+            g.field("grupo").setValue(grupo);
+            g.field("n").setValue(n);
+            g.post();
+        }
+    TReport report;
+    report.SetDataset("g", &g);
+    QVERIFY(report.LoadFromFile("grupos.lrf"));
+    const QString pdf = m_out.filePath("grupos.pdf");
+    QVERIFY(report.ExportPdf(pdf));
+    QCOMPARE(PdfPageCount(pdf), 3);
+    const auto linhas = [](int de, int ate) {
+        QStringList l;
+        for (int n = de; n <= ate; ++n)
+            l << QString("Linha %1").arg(n);
+        return l;
+    };
+    QCOMPARE(printedLines(pdf, 1, 1),
+             (QStringList{"Cabeçalho", "Grupo A"} + linhas(1, 40) + QStringList{"Rodapé"}));
+    QCOMPARE(printedLines(pdf, 2, 2),
+             (QStringList{"Cabeçalho", "Grupo B"} + linhas(1, 41) + QStringList{"Rodapé"}));
+    QCOMPARE(printedLines(pdf, 3, 3),
+             (QStringList{"Cabeçalho", "Grupo B"} + linhas(42, 50) + QStringList{"Rodapé"}));
+}
+
+// "[[" and "]]" print a bracket; words keep their own letters in the PDF, so a search for
+// "filtro" finds it.
+void TestReport::doubledBracketsAndPlainLetters() {
+    m_folder->write("colchetes.lrf", R"(<report>
+  <title height="8"><text width="190" height="6">[[nota]] [nome] usa filtro fino]]</text></title>
+</report>)");
+    TReport report;
+    report.SetVariableHandler(
+        [](const QString& name) { return name == u"nome" ? QVariant("Ana") : QVariant(); });
+    QVERIFY(report.LoadFromFile("colchetes.lrf"));
+    const QString pdf = m_out.filePath("colchetes.pdf");
+    QVERIFY(report.ExportPdf(pdf));
+    QCOMPARE(printedLines(pdf), QStringList({"[nota] Ana usa filtro fino]"}));
+}
+
+void TestReport::readmeExampleRunsAsWritten() {
+    QFile readme(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(readme.readAll());
+    const qsizetype inicio = texto.indexOf("```xml\n", texto.indexOf("## Example"));
+    QVERIFY(inicio >= 0);
+    const qsizetype fim = texto.indexOf("```", inicio + 7);
+    m_folder->write("exemplo.lrf", texto.mid(inicio + 7, fim - inicio - 7).toUtf8());
+    TMemoryTable cirurgias({{"horario", TFieldType::Time},
+                            {"paciente_nome", TFieldType::Text},
+                            {"cirurgia", TFieldType::Text},
+                            {"sala", TFieldType::Text},
+                            {"valor", TFieldType::Money}});
+    cirurgias.appendJson(QByteArray(
+        R"([{"horario": "07:30:00", "paciente_nome": "Ana", "cirurgia": "Catarata", "sala": "1", "valor": 1500},
+            {"horario": "09:00:00", "paciente_nome": "Bruno", "cirurgia": "Pterígio", "sala": "1", "valor": 800.5}])"));
+    TReport report;
+    report.SetDataset("cirurgias", &cirurgias);
+    report.SetVariableHandler(
+        [](const QString& name) { return name == u"sala" ? QVariant("Sala 1") : QVariant(); });
+    QVERIFY(report.LoadFromFile("exemplo.lrf"));
+    const QString pdf = m_out.filePath("exemplo.pdf");
+    QVERIFY(report.ExportPdf(pdf));
+    const QString impresso = printedLines(pdf).join('\n');
+    for (const QString& deve : {QString("07:30"), QString("Pterígio"), QString("2.300,50")})
+        QVERIFY2(impresso.contains(deve), qPrintable(deve + " not in:\n" + impresso));
 }
 
 QTEST_MAIN(TestReport)

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void apagar_data();
     void apagar();
     void grade_tipoEscolhidoESalvarSemMudanca();
+    // Each panel shows its own patient's files, or none: never the other panel's.
+    void paineisNaoMisturamPacientes();
 
 private:
     void Carregar(const QByteArray& linhas);
@@ -86,7 +89,7 @@ void TestExamesControllerWire::init() {
     server = new WireFixture;
     relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
     paineis = std::make_unique<TPaineisDeExames>(controller);
-    grade.reset(paineis->CriarGrid("gridPreExamesExames", nullptr));
+    grade.reset(paineis->CriarGrid("gridPreExamesExames", nullptr, nullptr));
     controller.Gerar_Lista_de_exames();
 }
 
@@ -329,6 +332,48 @@ void TestExamesControllerWire::grade_tipoEscolhidoESalvarSemMudanca() {
     QCOMPARE(r.body, R"({"data" : "2024-04-01","descricao" : "OCT - retina"})");
     QVERIFY(modelo->triggerAction(modelo->index(1, 4)));
     QCOMPARE(server->requests.size(), 1);
+}
+
+void TestExamesControllerWire::paineisNaoMisturamPacientes() {
+    QLabel pacientes("12"), preExame("13");
+    std::unique_ptr<QWidget> daPaginaDePacientes(
+        paineis->CriarGrid("gridExames", &pacientes, nullptr));
+    std::unique_ptr<QWidget> doPreExame(paineis->CriarGrid("gridExames2", &preExame, nullptr));
+    const auto linha = [](int paciente, const char* descricao, const char* arquivo) {
+        return QString(R"([{"id":%1,"paciente_id":%1,"descricao":"%2",)"
+                       R"("storage_key":"exames/%1/%3","data":"2024-05-01"}])")
+            .arg(paciente)
+            .arg(descricao, arquivo)
+            .toUtf8();
+    };
+    server->answer(200, linha(12, "", "sem-tipo.pdf"));
+    daPaginaDePacientes->show();
+    QCOMPARE(Linha(server->request(0)), "GET /rest/v1/exames?paciente_id=eq.12");
+    // A file nobody gave a type is shown by its name.
+    QCOMPARE(Modelo()->index(0, 1).data().toString(), "sem-tipo.pdf");
+
+    server->answer(200, linha(13, "Pentacam", "p.pdf"));
+    doPreExame->show();
+    QCOMPARE(Linha(server->request(1)), "GET /rest/v1/exames?paciente_id=eq.13");
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("paciente_id").asInteger(), 13);
+    // Back on the patients page: its patient's rows again, not the pre-exam's.
+    server->answer(200, linha(12, "OCT - retina", "o.pdf"));
+    daPaginaDePacientes->hide();
+    daPaginaDePacientes->show();
+    QCOMPARE(Linha(server->request(2)), "GET /rest/v1/exames?paciente_id=eq.12");
+    QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("paciente_id").asInteger(), 12);
+    // Shown again for the patient it holds: nothing read.
+    daPaginaDePacientes->hide();
+    daPaginaDePacientes->show();
+    QCOMPARE(server->requests.size(), 3);
+
+    // A read that fails leaves nobody's files on screen.
+    preExame.setText("14");
+    server->answer(500, R"({"message":"falhou"})");
+    doPreExame->hide();
+    doPreExame->show();
+    QVERIFY(Controle<TMemoryTable>(paineis, "mExames")->isEmpty());
+    QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
 QTEST_MAIN(TestExamesControllerWire)

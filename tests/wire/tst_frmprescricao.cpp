@@ -288,17 +288,23 @@ void TestFrmPrescricaoWire::linhaEmBrancoSoAoSerPreenchida() {
     Esperar(4, "PATCH /rest/v1/prontuario_medicamentos?id=eq.40", Cabecalhos(true),
             R"({"medicamento" : "Dipirona"})");
     server->answer(204, {});
+    Dialogs::setNextAnswer(true);
     Controle<QPushButton>(pagina->findChild<QWidget*>("pnlMedicamento"), "btnApagar")->click();
     Esperar(5, "DELETE /rest/v1/prontuario_medicamentos?id=eq.40", Cabecalhos(false));
 
     // A blank line deleted before anything was typed goes without a request.
     Controle<QAbstractButton>(janela.get(), "btnMedicamentosNovaPagina")->click();
     QWidget* outra = Pagina(janela.get(), "ScrollBoxMedicamentos", 2);
+    Dialogs::setNextAnswer(true);
     Controle<QPushButton>(outra->findChild<QWidget*>("pnlMedicamento"), "btnApagar")->click();
     QCOMPARE(server->requests.size(), 6);
     QVERIFY(outra->findChild<QWidget*>("pnlMedicamento")->isHidden());
     QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->isEmpty());
-    QVERIFY(Dialogs::takeShown().isEmpty());
+    // Each line was deleted after its question.
+    const auto perguntas = Dialogs::takeShown();
+    QCOMPARE(perguntas.size(), 2);
+    QCOMPARE(perguntas.at(0).text, "Deseja apagar o medicamento Dipirona?");
+    QCOMPARE(perguntas.at(1).text, "Deseja apagar esta linha?");
 }
 
 QTEST_MAIN(TestFrmPrescricaoWire)

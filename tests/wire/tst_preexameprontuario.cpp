@@ -13,13 +13,13 @@ namespace {
 const QByteArray Membros =
     "select=id,agendamento_id,paciente_id,user_id,paciente_nome,tonometria_od,tonometria_oe,"
     "tonometria_horario,tonometria_tipo,ar_esf_od,ar_esf_oe,ar_cil_od,ar_cil_oe,ar_eixo_od,"
-    "ar_eixo_oe,pacientes(data_nascimento)";
+    "ar_eixo_oe,versao,pacientes(data_nascimento)";
 
 const QByteArray Linha =
     R"([{"id":77,"agendamento_id":40,"paciente_id":5,"user_id":null,"paciente_nome":"x",)"
     R"("tonometria_od":"15,5","tonometria_oe":14,"tonometria_horario":"08:20:00",)"
     R"("tonometria_tipo":"Tono-Pen","ar_esf_od":"-1,25","ar_esf_oe":null,"ar_cil_od":null,)"
-    R"("ar_cil_oe":null,"ar_eixo_od":"180","ar_eixo_oe":null,)"
+    R"("ar_cil_oe":null,"ar_eixo_od":"180","ar_eixo_oe":null,"versao":6,)"
     R"("pacientes":{"data_nascimento":"1962-07-30"}}])";
 
 QByteArray Linha1(const RecordingServer::Request& r) {
@@ -48,7 +48,8 @@ private Q_SLOTS:
     void leituraRecusadaNaoCria_data();
     void leituraRecusadaNaoCria();
     void salvarSemHorario();
-    void salvarSemLinhaAvisa();
+    void salvarNaVersaoLida();
+    void outraEstacaoAlterouRecarrega();
 
 private:
     RecordingServer* server = nullptr;
@@ -144,7 +145,7 @@ void TestPreExameProntuario::salvarSemHorario() {
     PreExameProntuario.TonometriaTipo = "Aplanação";
     PreExameProntuario.AR_Esf_OD = "-1,25";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar(PreExameProntuario));
+    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
     const auto patch = server->request(0);
     QCOMPARE(Linha1(patch), "PATCH /rest/v1/prontuario?id=eq.77");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
@@ -156,19 +157,42 @@ void TestPreExameProntuario::salvarSemHorario() {
 
     PreExameProntuario.TonometriaHorario = "09:10";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar(PreExameProntuario));
+    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
     QVERIFY(server->request(1).body.startsWith(
         R"({"tonometria_od":"15,5","tonometria_oe":"1\"4","tonometria_horario":"09:10",)"));
 }
 
-void TestPreExameProntuario::salvarSemLinhaAvisa() {
+void TestPreExameProntuario::salvarNaVersaoLida() {
+    server->answer(200, Linha);
+    QVERIFY(Abrir());
+    QCOMPARE(PreExameProntuario.Versao, 6);
+    server->answer(200, QByteArray(Linha).replace(R"("versao":6)", R"("versao":7)"));
+    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
+    QCOMPARE(Linha1(server->request(1)), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.6");
+    // The next save names the version this one made.
+    QCOMPARE(PreExameProntuario.Versao, 7);
+}
+
+void TestPreExameProntuario::outraEstacaoAlterouRecarrega() {
     PreExameProntuario.Id = 77;
+    PreExameProntuario.AgendamentoId = 40;
+    PreExameProntuario.Versao = 5;
+    PreExameProntuario.TonometriaOd = "30";
+    PreExameProntuario.AR_Esf_OE = "+1,00";
     server->answer(200, "[]");
-    QVERIFY(!PreExames_Salvar(PreExameProntuario));
+    server->answer(200, Linha);
+    QVERIFY(!PreExames_Salvar(PreExamePaciente, PreExameProntuario));
+    QCOMPARE(Linha1(server->request(0)), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.5");
+    QCOMPARE(Linha1(server->request(1)), "GET /rest/v1/prontuario?agendamento_id=eq.40&" + Membros);
     const auto shown = Dialogs::takeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, "As medidas não foram gravadas: o prontuário desta consulta não foi "
-                            "encontrado.");
+    QCOMPARE(shown[0].text,
+             "Outra estação alterou estas medidas; os valores gravados foram recarregados.");
+    // What the row holds now, not what was typed over it: a value stored empty is empty.
+    QCOMPARE(PreExameProntuario.TonometriaOd, "15,5");
+    QCOMPARE(PreExameProntuario.AR_Esf_OE, QString());
+    QCOMPARE(PreExameProntuario.Versao, 6);
+    QCOMPARE(PreExameProntuario.AgendamentoId, 40);
 }
 
 QTEST_MAIN(TestPreExameProntuario)

@@ -5,14 +5,18 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/questionwithcancel.h"
 #include "support/recordingserver.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
+#include "views/preexames/preexameprontuario.h"
 #include "views/preexames/tabpreexame.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -54,6 +58,8 @@ private Q_SLOTS:
     void cleanup();
     void pacienteSemNascimentoNaoHerdaOAnterior();
     void leituraRecusadaDeixaSalvarInativo();
+    // Typed measurements not stored are not dropped by choosing another patient unasked.
+    void trocarDePacienteComMedidasDigitadasPergunta();
 
 private:
     RecordingServer* server = nullptr;
@@ -113,6 +119,40 @@ void TestTabPreExame::leituraRecusadaDeixaSalvarInativo() {
     QCOMPARE(server->requests.size(), 2);
     QVERIFY(server->request(1).target.startsWith("/rest/v1/agendamentos_autorizacoes?"));
     QVERIFY(!pagina->findChild<QPushButton*>("btnPreExameSalvar")->isEnabled());
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+}
+
+void TestTabPreExame::trocarDePacienteComMedidasDigitadasPergunta() {
+    auto* abas = pagina->findChild<QTabWidget*>("PageControlPreExame");
+    QVERIFY(abas->isTabVisible(0));
+    QCOMPARE(abas->tabText(0), "Pré exames");
+    server->answer(200, R"([{"id":77,"versao":3,"tonometria_od":"18",)"
+                        R"("pacientes":{"data_nascimento":"1980-03-06"}}])");
+    server->answer(200, "[]");
+    pagina->KGridPreExamesMouseClickCell(6, 1);
+    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
+    od->setText("22"); // typed, then the field was left
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(od, &saida);
+
+    // No answer given: "Cancelar", the patient stays with what was typed.
+    pagina->KGridPreExamesMouseClickCell(6, 2);
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(Dialogs::takeShown().value(0).text,
+             "Gravar as medidas de Rita Souza antes de trocar de paciente?");
+    QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Rita Souza");
+    QCOMPARE(od->text(), "22");
+
+    // "Sim": stored as of the version read, then the other patient.
+    Dialogs::setNextAnswer(Dialogs::Answer::Yes);
+    server->answer(200, R"([{"id":77,"versao":4,"tonometria_od":"22"}])");
+    server->answer(200, R"([{"id":78,"versao":0,"pacientes":null}])");
+    server->answer(200, "[]");
+    pagina->KGridPreExamesMouseClickCell(6, 2);
+    const auto patch = server->request(2);
+    QCOMPARE(patch.method + ' ' + patch.target, "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.3");
+    QVERIFY(patch.body.startsWith(R"({"tonometria_od":"22",)"));
+    QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Caio Lemos");
     QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 

@@ -22,7 +22,8 @@ struct TReportBand : TReportComponent {
     };
 
     Kind kind = Kind::Title;
-    QString dataset;    // master data and detail: the dataset whose rows it prints
-    QString groupField; // group header: the field of its master's dataset that starts a group
+    QString dataset;     // master data and detail: the dataset whose rows it prints
+    QString groupField;  // group header: the field of its master's dataset that starts a group
+    bool repeat = false; // group header: printed again at the top of each page its group goes on
     std::vector<std::unique_ptr<TReportObject>> objects;
 };

@@ -98,6 +98,7 @@ TPreparedReport TReportBuilder::Build() {
 void TReportBuilder::Pass() {
     m_out.pages.clear();
     m_levels = {Totals{}};
+    m_openHeaders.clear();
     StartPage();
     for (const TReportTemplate::Section& section : m_template.sections())
         PrintSection(section);
@@ -123,12 +124,18 @@ void TReportBuilder::PrintSection(const TReportTemplate::Section& section) {
     };
     for (int recNo = 0; recNo < table->recordCount(); ++recNo) {
         table->setRecNo(recNo);
-        for (qsizetype g = recNo == 0 ? 0 : changedLevel(recNo); g < groups; ++g) {
+        const qsizetype opensFrom = recNo == 0 ? 0 : changedLevel(recNo);
+        KeepHeadersWithRow(section, opensFrom);
+        for (qsizetype g = opensFrom; g < groups; ++g) {
             groupValues[g] = table->value(recNo, section.groupHeaders.at(g)->groupField);
             m_levels.resize(g + 1);
             m_levels.append(Totals{});
-            if (section.groupHeaders.at(g)->visible)
-                Place(Render(section.groupHeaders.at(g), int(g + 1)));
+            m_openHeaders.resize(g);
+            const TReportBand* header = section.groupHeaders.at(g);
+            if (header->visible)
+                Place(Render(header, int(g + 1)));
+            m_openHeaders.append(
+                {header->visible && header->repeat ? header : nullptr, int(g + 1)});
         }
         PrintRows(section.master);
         for (const TReportBand* detail : section.details) {
@@ -144,8 +151,41 @@ void TReportBuilder::PrintSection(const TReportTemplate::Section& section) {
             if (footer && footer->visible)
                 Place(Render(footer, int(g + 1)));
             m_levels.removeLast();
+            m_openHeaders.resize(g);
         }
     }
+    m_openHeaders.clear();
+}
+
+// The headers of the groups a master row opens go to the next page with it when the row does
+// not fit under them: a heading never ends a page.
+void TReportBuilder::KeepHeadersWithRow(const TReportTemplate::Section& section,
+                                        qsizetype opensFrom) {
+    qreal height = 0;
+    for (qsizetype g = opensFrom; g < section.groupHeaders.size(); ++g)
+        if (section.groupHeaders.at(g)->visible)
+            height += Render(section.groupHeaders.at(g), 0).height; // measured only
+    if (height <= 0 || !m_pageHasBody)
+        return;
+    const qreal available = Limit() - m_y;
+    if (height > available + epsilon)
+        return; // Place breaks the page for the headers themselves
+    const BandRender row = Render(section.master, 0);
+    // A row that may be cut needs one line of room; any other row, all of it.
+    const qreal needed =
+        row.splittable.contains(true) ? std::min(row.height, FindFirstLine(row)) : row.height;
+    if (height + needed > available + epsilon)
+        NewPage();
+}
+
+// The height of a band's first line: where it may first be cut, or the whole band.
+qreal TReportBuilder::FindFirstLine(const BandRender& render) {
+    qreal first = render.height;
+    for (qsizetype i = 0; i < render.items.size(); ++i)
+        if (render.splittable.at(i) && render.items.at(i).lineTops.size() > 1)
+            first =
+                std::min(first, render.items.at(i).rect.top() + render.items.at(i).lineTops.at(1));
+    return first;
 }
 
 void TReportBuilder::PrintRows(const TReportBand* band) {
@@ -181,6 +221,9 @@ void TReportBuilder::StartPage() {
         Put(Render(header, 0));
         m_pageHasBody = hadBody;
     }
+    for (const auto& [header, level] : std::as_const(m_openHeaders))
+        if (header)
+            Put(Render(header, level));
 }
 
 void TReportBuilder::FinishPage() {

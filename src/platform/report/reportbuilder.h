@@ -41,6 +41,8 @@ private:
     void Pass();
     void PrintSection(const TReportTemplate::Section& section);
     void PrintRows(const TReportBand* band);
+    void KeepHeadersWithRow(const TReportTemplate::Section& section, qsizetype opensFrom);
+    static qreal FindFirstLine(const BandRender& render);
     void Count(const QString& dataset);
 
     void StartPage();
@@ -67,4 +69,7 @@ private:
     qreal m_y = 0;
     bool m_pageHasBody = false;
     QList<Totals> m_levels; // [0] the report, then each open group
+    // The headers of the open groups, outermost first, once placed; a header that repeats
+    // prints again under the page header of every page its group goes on to.
+    QList<std::pair<const TReportBand*, int>> m_openHeaders;
 };

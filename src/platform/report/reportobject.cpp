@@ -3,26 +3,38 @@
 bool TReportObject::SetText(const QString& content) {
     literals.clear();
     expressions.clear();
+    QString literal;
     qsizetype pos = 0;
-    for (;;) {
-        const qsizetype open = content.indexOf(u'[', pos);
-        if (open < 0) {
-            literals.append(content.sliced(pos));
-            return true;
+    while (pos < content.size()) {
+        const QChar c = content.at(pos);
+        const bool doubled = pos + 1 < content.size() && content.at(pos + 1) == c;
+        // "[[" and "]]" print one bracket.
+        if ((c == u'[' || c == u']') && doubled) {
+            literal += c;
+            pos += 2;
+            continue;
         }
-        const qsizetype close = content.indexOf(u']', open);
+        if (c != u'[') {
+            literal += c;
+            ++pos;
+            continue;
+        }
+        const qsizetype close = content.indexOf(u']', pos);
         if (close < 0)
             return false;
-        const QStringView inside = QStringView(content).sliced(open + 1, close - open - 1);
+        const QStringView inside = QStringView(content).sliced(pos + 1, close - pos - 1);
         if (inside.contains(u'['))
             return false;
         std::optional<TReportExpression> expression = TReportExpression::Parse(inside);
         if (!expression)
             return false;
-        literals.append(content.sliced(pos, open - pos));
+        literals.append(literal);
+        literal.clear();
         expressions.append(*expression);
         pos = close + 1;
     }
+    literals.append(literal);
+    return true;
 }
 
 QString TReportObject::Evaluate(const TReportExpression::Resolver& resolve) const {

@@ -12,8 +12,9 @@
 struct TReportObject : TReportComponent {
     enum class Kind { Text, Line, Rectangle, Image };
 
-    // Splits a text's content into its literal parts and its "[...]" expressions; false when
-    // a "[" has no "]" or an expression breaks the rules.
+    // Splits a text's content into its literal parts and its "[...]" expressions; "[[" and "]]"
+    // stand for one bracket of the text. False when a "[" has no "]" or an expression breaks
+    // the rules.
     bool SetText(const QString& content);
     // The content with every expression worked out.
     QString Evaluate(const TReportExpression::Resolver& resolve) const;

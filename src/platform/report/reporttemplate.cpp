@@ -196,6 +196,9 @@ std::unique_ptr<TReportObject> readObject(QXmlStreamReader& xml, const QString& 
         object->font.setBold(a.flag("bold"));
         object->font.setItalic(a.flag("italic"));
         object->font.setHintingPreference(QFont::PreferNoHinting);
+        // Latin text needs no shaping: without it no ligature glyph ("ﬁ") stands in a PDF for
+        // the letters a search looks for.
+        object->font.setStyleStrategy(QFont::PreferNoShaping);
         const QString align = a.choice("align", {"left", "center", "right"});
         object->alignment = align == u"left"     ? Qt::AlignLeft
                             : align == u"center" ? Qt::AlignHCenter
@@ -231,15 +234,18 @@ std::unique_ptr<TReportBand> readBand(QXmlStreamReader& xml, const QString& fold
     if (band->kind == Kind::MasterData || band->kind == Kind::Detail)
         allowed << "dataset";
     if (band->kind == Kind::GroupHeader)
-        allowed << "field";
+        allowed << "field"
+                << "repeat";
     const Attributes a(xml, allowed);
     band->line = a.line();
     band->name = a.text("name");
     band->rect = QRectF(0, 0, 0, a.toNumber(a.required("height"), 0));
     if (allowed.contains("dataset"))
         band->dataset = a.required("dataset");
-    if (allowed.contains("field"))
+    if (allowed.contains("field")) {
         band->groupField = a.required("field");
+        band->repeat = a.flag("repeat");
+    }
     while (xml.readNextStartElement())
         band->objects.push_back(readObject(xml, folder));
     return band;

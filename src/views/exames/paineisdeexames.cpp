@@ -10,6 +10,7 @@
 #include "views/exames/examescontroller.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,13 @@
 namespace {
 
 enum Coluna { ColData, ColTipo, ColArquivo };
+
+// A file nobody has given a type yet is known by its name.
+QVariant TipoOuArquivo(const TRecordView& linha, int role) {
+    if (role == Qt::DisplayRole && linha.asString("descricao").isEmpty())
+        return linha.asString("filename");
+    return {};
+}
 
 // The two editable columns: the date typed through the date mask, the type picked from the
 // exam names only. A value that did not change is not written back, so it sends nothing.
@@ -84,24 +92,48 @@ TPaineisDeExames::TPaineisDeExames(TExamesController& controller, QObject* paren
     mExames->setSaveHook([this] { return mExamesBeforePost(); });
 }
 
-QWidget* TPaineisDeExames::CriarGrid(const char* nome, QWidget* parent) {
+QWidget* TPaineisDeExames::CriarGrid(const char* nome, const QLabel* paciente, QWidget* parent) {
     auto* grade = NovaGrade(
         parent, nome, mExames,
         {TGridColumn::data("data", "Data").setEditable().setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("descricao", "Tipo de exame").setEditable().setWidth(180),
+         TGridColumn::data("descricao", "Tipo de exame")
+             .setEditable()
+             .setWidth(180)
+             .setRoleData(TipoOuArquivo),
          TGridColumn::data("filename", "Nome do arquivo").setWidth(220),
          TGridColumn::action("abrir", {}, [this] { Abrir(); }).setWidth(66),
          TGridColumn::action("salvar", {}, [this] { Salvar(); }).setWidth(66),
          TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(66)});
     grade->setItemDelegate(new TEditorDeExames(m_controller, grade));
+    grade->setProperty("rotuloDoPaciente", QVariant::fromValue(const_cast<QLabel*>(paciente)));
+    grade->installEventFilter(this);
     return ComRodape(grade, "lblRodapeExames", ColData);
 }
 
 void TPaineisDeExames::Get_Exames(qint64 pacienteId) {
+    mExames->emptyTable();
+    m_paciente = 0;
     const RestResponse r = RestGet("exames?paciente_id=eq." + QString::number(pacienteId));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     Carregar_Exames(r.body);
+    m_paciente = pacienteId;
+}
+
+bool TPaineisDeExames::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        // A panel shown for another patient than the one whose rows the table holds reads its
+        // own; with no patient it shows nothing.
+        const auto* rotulo = watched->property("rotuloDoPaciente").value<QLabel*>();
+        const qint32 paciente = rotulo ? PacienteDoRotulo(rotulo) : 0;
+        if (paciente > 0 && paciente != m_paciente)
+            Get_Exames(paciente);
+        else if (paciente <= 0 && m_paciente != 0) {
+            mExames->emptyTable();
+            m_paciente = 0;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TPaineisDeExames::Carregar_Exames(const QByteArray& json) {

@@ -18,11 +18,14 @@ public:
     TPaineisDeExames(TExamesController& controller, QObject* parent = nullptr);
 
     // A grid over mExames: "Data" (editable, with the row count under it), "Tipo de exame"
-    // (a pick list of the exam names), "Nome do arquivo", and "Abrir", "Salvar", "Apagar".
-    // Returns the grid with its footer strip under it; the grid itself carries `nome`.
-    QWidget* CriarGrid(const char* nome, QWidget* parent);
+    // (a pick list of the exam names; a file without a type shows its file name), "Nome do
+    // arquivo", and "Abrir", "Salvar", "Apagar". Returns the grid with its footer strip under
+    // it; the grid itself carries `nome`. The panel is the patient's whose id `paciente` shows:
+    // shown while the table holds another patient's rows, it reads its own.
+    QWidget* CriarGrid(const char* nome, const QLabel* paciente, QWidget* parent);
 
-    // Loads the patient's rows; a failed request is reported and leaves the table as it was.
+    // Loads the patient's rows. The table is emptied first: a failed request is reported and
+    // leaves it empty, never showing another patient's files.
     void Get_Exames(qint64 pacienteId);
     void Carregar_Exames(const QByteArray& json);
     // "Inserir arquivos": the files the user picks, uploaded one by one for the patient whose
@@ -40,6 +43,9 @@ public:
     // The pre-exam page's progress panel: the grids' own transfers show on it.
     QLabel* pnlPreExameUpload = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Abrir();
     void Salvar();
@@ -47,4 +53,6 @@ private:
     bool mExamesBeforePost();
 
     TExamesController& m_controller;
+    // The patient whose rows the table holds; 0 for none.
+    qint64 m_paciente = 0;
 };

@@ -281,7 +281,7 @@ void TPaginaPacientes::CriarPaginaExames() {
     cabecalho->addWidget(Button10);
     auto* layout = new QVBoxLayout(tabVerExames);
     layout->addLayout(cabecalho);
-    layout->addWidget(m_exames.CriarGrid("gridExames", tabVerExames), 1);
+    layout->addWidget(m_exames.CriarGrid("gridExames", lblPacienteId, tabVerExames), 1);
     connect(Button9, &QPushButton::clicked, this,
             [this] { m_exames.InserirArquivos(lblPacienteId, pnlUpload); });
     connect(Button10, &QPushButton::clicked, this,

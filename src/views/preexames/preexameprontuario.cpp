@@ -11,7 +11,7 @@ namespace {
 const QString Membros = QStringLiteral(
     "select=id,agendamento_id,paciente_id,user_id,paciente_nome,tonometria_od,tonometria_oe,"
     "tonometria_horario,tonometria_tipo,ar_esf_od,ar_esf_oe,ar_cil_od,ar_cil_oe,ar_eixo_od,"
-    "ar_eixo_oe,pacientes(data_nascimento)");
+    "ar_eixo_oe,versao,pacientes(data_nascimento)");
 
 // Reads the row again after another station created it first; false when that read fails.
 bool LerDeNovo(qint32 agendamentoId, TPreExamePaciente& paciente, TPreExameProntuario& prontuario) {
@@ -108,6 +108,7 @@ void Carregar_Prontuario(const QByteArray& resposta, TPreExamePaciente& PreExame
         ler("id", PreExameProntuario.Id);
         ler("agendamento_id", PreExameProntuario.AgendamentoId);
         ler("paciente_id", PreExameProntuario.PacienteId);
+        ler("versao", PreExameProntuario.Versao);
         ler("tonometria_od", PreExameProntuario.TonometriaOd);
         ler("tonometria_oe", PreExameProntuario.TonometriaOe);
         ler("tonometria_horario", PreExameProntuario.TonometriaHorario);
@@ -122,16 +123,33 @@ void Carregar_Prontuario(const QByteArray& resposta, TPreExamePaciente& PreExame
     }
 }
 
-bool PreExames_Salvar(const TPreExameProntuario& p) {
-    const RestResponse resposta = RestPatch(
-        QStringLiteral("prontuario?id=eq.") + QString::number(p.Id), CorpoPreExame(p), true);
+bool PreExames_Salvar(TPreExamePaciente& paciente, TPreExameProntuario& p) {
+    QString consulta = QStringLiteral("prontuario?id=eq.") + QString::number(p.Id);
+    if (p.Versao >= 0)
+        consulta += QStringLiteral("&versao=eq.") + QString::number(p.Versao);
+    const RestResponse resposta = RestPatch(consulta, CorpoPreExame(p), true);
     if (GetRestError("patch", resposta.status, QString::fromUtf8(resposta.body)))
         return false;
-    // A PATCH that matched no row answers an empty list: nothing was stored.
-    if (resposta.status == 200 && JsonParseArray(resposta.body).isEmpty()) {
-        Dialogs::Message("As medidas não foram gravadas: o prontuário desta consulta não foi "
-                         "encontrado.");
+    const QJsonArray linhas = JsonParseArray(resposta.body);
+    if (linhas.isEmpty()) {
+        // The doctor (or another station) changed the row since it was read: what it holds now
+        // is shown, rather than put back what was read before.
+        Dialogs::Message("Outra estação alterou estas medidas; os valores gravados foram "
+                         "recarregados.");
+        const TPreExameProntuario lido = p;
+        p = {};
+        p.AgendamentoId = lido.AgendamentoId;
+        p.AgendaId = lido.AgendaId;
+        p.UserID = lido.UserID;
+        p.Profissional = lido.Profissional;
+        if (!LerDeNovo(lido.AgendamentoId, paciente, p))
+            p = lido;
         return false;
     }
+    JsonRowReader(linhas.at(0))("versao", p.Versao);
     return true;
+}
+
+bool MesmasMedidas(const TPreExameProntuario& a, const TPreExameProntuario& b) {
+    return CorpoPreExame(a) == CorpoPreExame(b);
 }

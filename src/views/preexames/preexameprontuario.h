@@ -30,6 +30,7 @@ struct TPreExameProntuario {
     QString AR_Cil_OE;
     QString AR_Eixo_OD;
     QString AR_Eixo_OE;
+    qint32 Versao = -1; // the row's version as loaded; a save names it
 };
 
 // The tonometry methods, as stored in tonometria_tipo.
@@ -44,8 +45,12 @@ bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 Agendamen
 // Copies a reply's row (an array of one) into both records.
 void Carregar_Prontuario(const QByteArray& resposta, TPreExamePaciente& PreExamePaciente,
                          TPreExameProntuario& PreExameProntuario);
-// Sends the measurements to the loaded row. True when the back end stored them.
-bool PreExames_Salvar(const TPreExameProntuario& PreExameProntuario);
+// Sends the measurements to the loaded row, as of the version loaded. True when the back end
+// stored them. When another station saved the row in between, nothing is stored: the user is
+// told and the stored measurements are read again into both records.
+bool PreExames_Salvar(TPreExamePaciente& PreExamePaciente, TPreExameProntuario& PreExameProntuario);
+// The ten measurements alike (what "Salvar" would send).
+bool MesmasMedidas(const TPreExameProntuario& a, const TPreExameProntuario& b);
 
 // The request pieces, as sent.
 QString ConsultaProntuarioDoAgendamento(qint32 agendamentoId);

@@ -2,6 +2,7 @@
 
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
+#include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/calcularidade.h"
 #include "core/getresterror.h"
@@ -11,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/questionwithcancel.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/exames/painelaviso.h"
 #include "views/preexames/preexameprontuario.h"
@@ -82,8 +84,8 @@ TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carreg
 QWidget* TTabPreExame::CriarCabecalho() {
     auto* cabecalho = new QWidget(this);
     auto* layout = new QHBoxLayout(cabecalho);
-    btnConsultasAtualizarPreExame = new QPushButton("Atualizar", cabecalho);
-    btnConsultasAtualizarPreExame->setObjectName("btnConsultasAtualizarPreExame");
+    btnConsultasAtualizarPreExame =
+        NovoBotao(cabecalho, "btnConsultasAtualizarPreExame", "Atualizar");
     ckPreExamesSituacaoAtendimento = new TComboCheckBox(cabecalho);
     ckPreExamesSituacaoAtendimento->setObjectName("ckPreExamesSituacaoAtendimento");
     ckPreExamesSituacaoAtendimento->AddItems(SituacoesDoPreExame);
@@ -130,11 +132,9 @@ QWidget* TTabPreExame::CriarDetalhes() {
     PageControlPreExame->setObjectName("PageControlPreExame");
     tabPreExames = CriarPaginaPreExames();
     tabPreExamesExame = CriarPaginaExames();
-    // "Pré exames" is made current from code only: its tab is hidden. The toolkit still paints
-    // a hidden current tab's caption, squeezed, beside the others; a hidden tab has none.
-    PageControlPreExame->addTab(tabPreExames, QString());
+    // Choosing a patient brings "Pré exames" to front; its tab brings it back from "Exames".
+    PageControlPreExame->addTab(tabPreExames, "Pré exames");
     PageControlPreExame->addTab(tabPreExamesExame, "Exames");
-    PageControlPreExame->setTabVisible(0, false);
     connect(PageControlPreExame->tabBar(), &QTabBar::tabBarClicked, this,
             &TTabPreExame::PageControlPreExameChanging);
 
@@ -164,8 +164,7 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
         botaoDeTipo("btnPreExameTonometriaAplanacao", "Aplanação", pagina);
     btnPreExameTonometriaPascal = botaoDeTipo("btnPreExameTonometriaPascal", "Pascal", pagina);
     btnPreExameTonometriaTonoPen = botaoDeTipo("btnPreExameTonometriaTonoPen", "Tono-Pen", pagina);
-    btnPreExameSalvar = new QPushButton("Salvar", pagina);
-    btnPreExameSalvar->setObjectName("btnPreExameSalvar");
+    btnPreExameSalvar = NovoBotao(pagina, "btnPreExameSalvar", "Salvar");
     btnPreExameSalvar->setEnabled(false);
     PreExameAR_Esf_OD = campo("PreExameAR_Esf_OD", pagina);
     PreExameAR_Cil_OD = campo("PreExameAR_Cil_OD", pagina);
@@ -240,11 +239,11 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
 QWidget* TTabPreExame::CriarPaginaExames() {
     auto* pagina = new QWidget(this);
     pagina->setObjectName("tabPreExamesExame");
-    btnPreExameInserirArquivos = new QPushButton("Inserir arquivos", pagina);
-    btnPreExameInserirArquivos->setObjectName("btnPreExameInserirArquivos");
+    btnPreExameInserirArquivos =
+        NovoBotao(pagina, "btnPreExameInserirArquivos", "Inserir arquivos");
     btnPreExameInserirArquivos->setEnabled(false);
-    btnPreExamesAbrirTodosOsExames = new QPushButton("Abrir todos os exames", pagina);
-    btnPreExamesAbrirTodosOsExames->setObjectName("btnPreExamesAbrirTodosOsExames");
+    btnPreExamesAbrirTodosOsExames =
+        NovoBotao(pagina, "btnPreExamesAbrirTodosOsExames", "Abrir todos os exames");
     pnlPreExameUpload = new TPainelAviso("pnlPreExameUpload", {}, pagina);
     m_exames.pnlPreExameUpload = pnlPreExameUpload;
 
@@ -254,7 +253,7 @@ QWidget* TTabPreExame::CriarPaginaExames() {
     botoes->addStretch();
     auto* layout = new QVBoxLayout(pagina);
     layout->addLayout(botoes);
-    layout->addWidget(m_exames.CriarGrid("gridPreExamesExames", pagina), 1);
+    layout->addWidget(m_exames.CriarGrid("gridPreExamesExames", lblPreExameId, pagina), 1);
     connect(btnPreExameInserirArquivos, &QPushButton::clicked, this,
             [this] { m_exames.InserirArquivos(lblPreExameId, pnlPreExameUpload); });
     connect(btnPreExamesAbrirTodosOsExames, &QPushButton::clicked, this,
@@ -304,7 +303,7 @@ void TTabPreExame::btnConsultasAtualizarPreExameClick() {
 
 void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
     const qint32 id = PreExamesMouseClickCell(ACol, ARow, *KGridPreExames);
-    if (id <= 0)
+    if (id <= 0 || !MedidasGuardadas())
         return;
     int linha = -1;
     for (int i = 0; i < m_agendamentos->recordCount() && linha < 0; ++i)
@@ -321,6 +320,7 @@ void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
                            a.asString("user_id"), a.asString("paciente_nome"),
                            a.asString("agendas_profissional"), PreExamePaciente,
                            PreExameProntuario);
+    m_gravado = PreExameProntuario;
     PreExame_ExibirPacienteDetalhes();
     // Without a loaded row there is nothing "Salvar" could store the values into.
     btnPreExameSalvar->setEnabled(PreExameProntuario.Id > 0);
@@ -424,5 +424,28 @@ void TTabPreExame::btnPreExameSalvarClick() {
     // The field still being typed in is stored too, as if it had been left.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
         SairDoCampo(edit);
-    PreExames_Salvar(PreExameProntuario);
+    if (PreExames_Salvar(PreExamePaciente, PreExameProntuario))
+        m_gravado = PreExameProntuario;
+    else
+        // What the back end holds now, when another station changed it; else what was typed.
+        PreExame_ExibirPacienteDetalhes();
+}
+
+bool TTabPreExame::MedidasGuardadas() {
+    if (pnlPreExameDetalhes->isHidden() || PreExameProntuario.Id <= 0 ||
+        MesmasMedidas(PreExameProntuario, m_gravado))
+        return true;
+    switch (Dialogs::QuestionWithCancel("Gravar as medidas de " + PreExamePaciente.Nome +
+                                        " antes de trocar de paciente?")) {
+    case Dialogs::Answer::Yes:
+        if (PreExames_Salvar(PreExamePaciente, PreExameProntuario))
+            return true;
+        PreExame_ExibirPacienteDetalhes();
+        return false;
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
 }

@@ -87,6 +87,9 @@ private:
     void SairDoCampo(QLineEdit* campo);
     void PreExames_SelecionarTonometriaTipo(QToolButton* botao, const QString& tipo);
     void ckPreExamesSituacaoAtendimentoItemChange();
+    // Before another patient is chosen: typed measurements not stored are stored, dropped or
+    // kept on screen, as the user answers. True when the choice may go on.
+    bool MedidasGuardadas();
 
     // The chosen appointment's patient and record row.
     TPreExamePaciente PreExamePaciente;
@@ -97,4 +100,6 @@ private:
     TPaineisDeExames& m_exames;
     QLabel* m_escolha = nullptr; // "Escolha um paciente", while the panel is hidden
     bool m_marcando = false;     // ticks set from code rebuild the list once
+    // The measurements as loaded or last stored.
+    TPreExameProntuario m_gravado;
 };

@@ -1,5 +1,6 @@
 #include "views/prontuario/abadocumentos.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
 #include "core/signinstate.h"
@@ -235,9 +236,9 @@ QWidget* TAbaDocumentos::CriarEditor() {
     Pintar(m_pnlDocumento);
     m_pnlDocumento->hide();
 
-    m_btnApagar = nomeado(new QPushButton("Apagar", m_pnlDocumento), nomes.btnApagar);
-    m_btnSalvar = nomeado(new QPushButton("Salvar", m_pnlDocumento), nomes.btnSalvar);
-    btnImprimir = nomeado(new QPushButton("Imprimir", m_pnlDocumento), nomes.btnImprimir);
+    m_btnApagar = NovoBotao(m_pnlDocumento, nomes.btnApagar, "Apagar");
+    m_btnSalvar = NovoBotao(m_pnlDocumento, nomes.btnSalvar, "Salvar");
+    btnImprimir = NovoBotao(m_pnlDocumento, nomes.btnImprimir, "Imprimir");
     btnImprimirMenu = nomeado(new QToolButton(m_pnlDocumento), nomes.btnImprimirMenu);
     btnImprimirMenu->setArrowType(Qt::DownArrow);
     PopupMenu = nomeado(new QMenu(this), nomes.popupMenu);
@@ -337,7 +338,8 @@ void TAbaDocumentos::EsconderTitulosDaLista() {
 
 void TAbaDocumentos::gridTemplateCellClick() {
     EsconderTitulosDaLista();
-    if (mTemplates->isEmpty())
+    // A locked consultation gets no new document.
+    if (mTemplates->isEmpty() || m_prontuario.Bloqueado)
         return;
     Carregar_Documento_NoRecord(
         0, mTemplates->field("titulo").asString(),
@@ -385,7 +387,7 @@ void TAbaDocumentos::Carregar_Documento_Edit() {
     m_edtEmitidoPor->setText("Emitido por " + profissional);
     m_edtEmitidoPor->setVisible(!profissional.isEmpty());
     // What cannot be stored any more cannot be typed either.
-    m_bloqueado = DocumentoBloqueadoEm(documento.Data, relogio::Agora());
+    m_bloqueado = m_prontuario.Bloqueado || DocumentoBloqueadoEm(documento.Data, relogio::Agora());
     m_btnApagar->setVisible(!m_bloqueado);
     m_btnSalvar->setVisible(!m_bloqueado);
     m_edtTitulo->setReadOnly(m_bloqueado);
@@ -420,7 +422,31 @@ bool TAbaDocumentos::Salvar() {
     if (m_bloqueado)
         return true;
     const QString cid = m_cid ? *m_cid : QString();
-    return Salvar_Documento(m_tipo, m_paciente.Id, Documento(), cid, m_prontuario.Id);
+    switch (Salvar_Documento(m_tipo, m_paciente.Id, Documento(), cid, m_prontuario.Id)) {
+    case TGravacao::Gravado:
+        return true;
+    case TGravacao::Recusado:
+        return false;
+    case TGravacao::NaoEncontrado:
+        break;
+    }
+    Dialogs::Message(QStringLiteral("Este documento foi apagado em outro computador e nada foi "
+                                    "gravado. O editor foi fechado."));
+    FecharEditor();
+    AbrirPorPaciente();
+    return false;
+}
+
+void TAbaDocumentos::FecharEditor() {
+    m_pnlDocumento->hide();
+    TDocumento& documento = Documento();
+    documento.Id = 0;
+    documento.Titulo.clear();
+    documento.Texto.clear();
+    documento.Data = {};
+    m_edtTitulo->clear();
+    m_mmTexto->clear();
+    m_edtData->clear();
 }
 
 void TAbaDocumentos::btnSalvarClick() {
@@ -434,13 +460,6 @@ void TAbaDocumentos::btnApagarClick() {
         return;
     if (!Apagar_ProntuarioDocumento(m_tipo, documento.Id))
         return;
-    m_pnlDocumento->hide();
-    documento.Id = 0;
-    documento.Titulo.clear();
-    documento.Texto.clear();
-    documento.Data = {};
-    m_edtTitulo->clear();
-    m_mmTexto->clear();
-    m_edtData->clear();
+    FecharEditor();
     AbrirPorPaciente();
 }

@@ -79,6 +79,8 @@ private:
     void edtDataExit();
     void btnSalvarClick();
     void btnApagarClick();
+    // The editor hidden and emptied, with its record.
+    void FecharEditor();
     // The first click in a certificate list leaves its issued list bare: no titles, no lines.
     void EsconderTitulosDaLista();
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -98,7 +100,12 @@ TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
     : QDialog(parent), Paciente(paciente), Prontuario(prontuario) {
     setObjectName("frmPrescricao");
     setWindowTitle("frmPrescricao");
-    setFixedSize(1503, 900);
+    // Its designed size, or the screen's room when the screen is smaller (1366 x 768): the
+    // window resizes, and the pages scroll within their tab.
+    setSizeGripEnabled(true);
+    const QRect livre = screen()->availableGeometry();
+    constexpr int Moldura = 40; // the title bar and borders the system adds
+    resize(std::min(1503, livre.width() - Moldura / 4), std::min(900, livre.height() - Moldura));
     CriarTabelas();
 
     auto* topo = new QWidget(this);
@@ -120,6 +127,8 @@ TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
     ScrollBoxMedicamentos = nomeado(new QScrollArea, "ScrollBoxMedicamentos");
     ScrollBoxExames = nomeado(new QScrollArea, "ScrollBoxExames");
     btnMedicamentosNovaPagina = novaPagina("btnMedicamentosNovaPagina");
+    // A locked consultation's prescriptions are read and printed, never changed.
+    btnMedicamentosNovaPagina->setEnabled(!Prontuario.Bloqueado);
     btnExamesNovaPagina = novaPagina("btnExamesNovaPagina");
     CriarGrades();
     lblMedicamentosUltimas =
@@ -350,6 +359,8 @@ void TfrmPrescricao::AbrirLaudosPorPaciente() {
 }
 
 void TfrmPrescricao::gridTemplatesMedicamentosCellClick(const QModelIndex& index) {
+    if (Prontuario.Bloqueado)
+        return;
     mTemplatesMedicamentos->setRecNo(index.row());
     Progress->show();
     InserirMedicamentoDaLista(*mTemplatesMedicamentos);
@@ -357,6 +368,8 @@ void TfrmPrescricao::gridTemplatesMedicamentosCellClick(const QModelIndex& index
 }
 
 void TfrmPrescricao::gridMedicamentosCellClick(const QModelIndex& index) {
+    if (Prontuario.Bloqueado)
+        return;
     mMedicamentosPrescritos->setRecNo(index.row());
     InserirMedicamentoDaLista(*mMedicamentosPrescritos);
 }
@@ -396,6 +409,8 @@ void TfrmPrescricao::InserirMedicamentoDaLista(const TMemoryTable& lista) {
 }
 
 void TfrmPrescricao::btnMedicamentosNovaPaginaClick() {
+    if (Prontuario.Bloqueado)
+        return;
     MedicamentosPaginaSelecionada = int(PaginasMedicamentos.size()) + 1;
     MedicamentosInserirMedicamento(
         MedicamentosPaginaSelecionada, Paciente.Nome, QString::number(Paciente.Id),

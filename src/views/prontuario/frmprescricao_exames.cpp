@@ -75,7 +75,9 @@ void TfrmPrescricao::ExamesInserirExameNaReceita(int pagina, const QString& exam
 }
 
 void TfrmPrescricao::OnExamesLinhaExit(QWidget* campo) {
-    if (!mRxExames->locate("PagExaIndex", ChaveDaLinha(Acima(campo, "pnlExame"))))
+    QWidget* linha = Acima(campo, "pnlExame");
+    if (!linha || !Acima(linha, "pnlPagina") ||
+        !mRxExames->locate("PagExaIndex", ChaveDaLinha(linha)))
         return;
     if (auto* exame = qobject_cast<QLineEdit*>(campo))
         mRxExames->field("exame").setValue(exame->text());
@@ -88,6 +90,7 @@ void TfrmPrescricao::OnExamesApagarClick(QWidget* linha) {
     const QString chave = ChaveDaLinha(linha);
     TExame& exame = PaginasExames[Acima(linha, "pnlPagina")->property("posicao").toInt()]
                         .Exames[linha->property("posicao").toInt()];
+    linha->setProperty("apagando", true);
     linha->hide();
     linha->deleteLater();
     exame = {};

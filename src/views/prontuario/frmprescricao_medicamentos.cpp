@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int AlturaDoTituloDaVia = 24;
@@ -22,8 +24,10 @@ QString Chave(int pagina, int via, int linha) {
     return QStringLiteral("%1-%2-%3").arg(pagina).arg(via).arg(linha);
 }
 
+// The position its container named `nome` holds, or -1 when the control stands in none.
 int Posicao(QWidget* controle, const char* nome) {
-    return Acima(controle, nome)->property("posicao").toInt();
+    QWidget* acima = Acima(controle, nome);
+    return acima ? acima->property("posicao").toInt() : -1;
 }
 
 } // namespace
@@ -34,6 +38,8 @@ void TfrmPrescricao::MedicamentosInserirMedicamento(int pagina, const QString& n
                                                     const QString& via, const QString& medicamento,
                                                     const QString& posologia) {
     QList<TPaginaMedicamento>& paginas = PaginasMedicamentos;
+    // A line stored without a page number stands on the first page.
+    pagina = std::max(pagina, 1);
     // Stored page numbers may leave a gap (a page whose lines were all deleted): the numbers in
     // between keep their places without a sheet, so page n stays at position n - 1.
     while (paginas.size() < pagina)
@@ -135,7 +141,7 @@ void TfrmPrescricao::OnMedicamentosLinhaExit(QWidget* campo) {
     const int p = Posicao(campo, "pnlPagina");
     const int g = Posicao(campo, "pnlVia");
     const int m = Posicao(campo, "pnlMedicamento");
-    if (!mRxMedicamentos->locate("PagViaMedIndex", Chave(p, g, m)))
+    if (p < 0 || g < 0 || m < 0 || !mRxMedicamentos->locate("PagViaMedIndex", Chave(p, g, m)))
         return;
     const bool ehMedicamento = campo->objectName() == "edtMedicamento";
     const QString texto = ehMedicamento ? static_cast<QLineEdit*>(campo)->text()
@@ -186,6 +192,15 @@ void TfrmPrescricao::OnMedicamentosApagarClick(QWidget* linha) {
     const int p = Posicao(linha, "pnlPagina");
     const int g = Posicao(linha, "pnlVia");
     const int m = linha->property("posicao").toInt();
+    QList<TPaginaMedicamento>& paginas = PaginasMedicamentos;
+    if (p < 0 || g < 0 || p >= paginas.size() || g >= paginas.at(p).Via.size() ||
+        m >= paginas.at(p).Via.at(g).Medicamentos.size() ||
+        paginas.at(p).Via.at(g).Medicamentos.at(m).apagado)
+        return;
+    const QString nome = paginas.at(p).Via.at(g).Medicamentos.at(m).edtMedicamento->text();
+    if (!Dialogs::Question(nome.trimmed().isEmpty() ? QStringLiteral("Deseja apagar esta linha?")
+                                                    : "Deseja apagar o medicamento " + nome + "?"))
+        return;
     const QString chave = Chave(p, g, m);
     // The blank line of a new page has no stored row to delete.
     const qint64 id = mRxMedicamentos->locate("PagViaMedIndex", chave)
@@ -193,8 +208,10 @@ void TfrmPrescricao::OnMedicamentosApagarClick(QWidget* linha) {
                           : -1;
     if (id >= 0 && !Apagar_ProntuarioMedicamento(id))
         return;
-    TVia& grupo = PaginasMedicamentos[p].Via[g];
+    TVia& grupo = paginas[p].Via[g];
     TMedicamento& medicamento = grupo.Medicamentos[m];
+    // Its fields lose the focus as it goes: what they hold goes with the line.
+    linha->setProperty("apagando", true);
     medicamento.pnlMedicamento->hide();
     medicamento.pnlMedicamento->deleteLater();
     medicamento = {};

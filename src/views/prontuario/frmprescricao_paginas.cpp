@@ -2,6 +2,7 @@
 // the select and delete buttons, and the title and date, which are stored when left.
 #include "views/prontuario/frmprescricao.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -92,9 +93,9 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
     pagina.edtTitulo->setAlignment(Qt::AlignCenter);
     pagina.edtTitulo->setGeometry(60, 65, LarguraDaPagina - 120, 30);
 
-    pagina.btnImprimir = nomeado(new QPushButton("Imprimir", pagina.pnlButtons), "btnImprimir");
+    pagina.btnImprimir = NovoBotao(pagina.pnlButtons, "btnImprimir", "Imprimir");
     pagina.btnImprimir->setGeometry(LarguraDaPagina - 102, 10, 94, 40);
-    pagina.btnApagar = nomeado(new QPushButton("Apagar", pagina.pnlButtons), "btnApagar");
+    pagina.btnApagar = NovoBotao(pagina.pnlButtons, "btnApagar", "Apagar");
     pagina.btnApagar->setGeometry(LarguraDaPagina - 204, 10, 94, 40);
     pagina.btnSelecionar = nomeado(new QToolButton(pagina.pnlButtons), "btnSelecionar");
     pagina.btnSelecionar->setCheckable(true);
@@ -112,6 +113,12 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
     UsarMascaraData(pagina.edtData);
     pagina.edtTitulo->installEventFilter(this);
     pagina.edtData->installEventFilter(this);
+    // A locked consultation's medicine pages are read and printed only.
+    if (tipo == TPaginas::Medicamentos && Prontuario.Bloqueado) {
+        pagina.edtTitulo->setReadOnly(true);
+        pagina.edtData->setReadOnly(true);
+        pagina.btnApagar->hide();
+    }
 
     connect(pagina.btnSelecionar, &QToolButton::clicked, this,
             [this, tipo, posicao] { OnSelecionarPaginaClick(tipo, posicao); });
@@ -161,8 +168,12 @@ void TfrmPrescricao::OnSelecionarPaginaClick(TPaginas tipo, int posicao) {
 }
 
 void TfrmPrescricao::OnApagarPaginaClick(TPaginas tipo, int posicao) {
-    // Only the screen changes: the page's stored lines stay, and come back with the
-    // consultation's pages the next time the window opens.
+    if (!Dialogs::Question("Deseja apagar a página " + QString::number(posicao + 1) + "?"))
+        return;
+    // A medicine page's stored lines go with it, or it would come back with the consultation's
+    // pages the next time the window opens.
+    if (tipo == TPaginas::Medicamentos && !Apagar_LinhasDeMedicamentos(IdsDaPagina(posicao)))
+        return;
     const QList<const TPaginaPrescricao*> paginas = PaginasDoTipo(tipo);
     QList<TFolha> folhas = FolhasDe(paginas);
     Selecionada(tipo) = ApagarFolha(folhas, posicao);
@@ -228,7 +239,7 @@ QWidget* TfrmPrescricao::CriarLinha(TPaginas tipo, QWidget* parent, const QStrin
                                     QLineEdit*& edit, QPlainTextEdit*& memo) {
     const bool exames = tipo == TPaginas::Exames;
     auto* linha = nomeado(new QWidget(parent), exames ? "pnlExame" : "pnlMedicamento");
-    apagar = nomeado(new QPushButton(linha), "btnApagar");
+    apagar = NovoBotao(linha, "btnApagar", {});
     apagar->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     apagar->setFixedSize(exames ? 36 : 34, 34);
     apagar->setFocusPolicy(Qt::NoFocus);
@@ -239,6 +250,11 @@ QWidget* TfrmPrescricao::CriarLinha(TPaginas tipo, QWidget* parent, const QStrin
     edit->setFont(negrito);
     memo = nomeado(new QPlainTextEdit(memoTexto, linha), exames ? "edtObs" : "edtPosologia");
     memo->setTabChangesFocus(true);
+    if (!exames && Prontuario.Bloqueado) {
+        edit->setReadOnly(true);
+        memo->setReadOnly(true);
+        apagar->hide();
+    }
     AjustarAlturaDoMemo(memo, QChar(), {});
     linha->setFixedHeight(38 + memo->maximumHeight() + 4);
     for (QObject* observado :
@@ -265,17 +281,27 @@ void TfrmPrescricao::AjustarAlturaDoMemo(QPlainTextEdit* memo, QChar Key,
 }
 
 void TfrmPrescricao::SairDoCampo(QWidget* campo) {
+    // Only a page's fields hold typing to store. Any other widget that had the focus (the empty
+    // area under a page's lines, a list, a tab) has none, and neither has a line on its way out.
+    static const QStringList campos{"edtTitulo",    "edtData",  "edtMedicamento",
+                                    "edtPosologia", "edtExame", "edtObs"};
+    if (!campo || !campos.contains(campo->objectName()))
+        return;
     QWidget* folha = Acima(campo, "pnlPagina");
     if (!folha)
         return;
     const TPaginas tipo =
         folha->property("exames").toBool() ? TPaginas::Exames : TPaginas::Medicamentos;
+    if (tipo == TPaginas::Medicamentos && Prontuario.Bloqueado)
+        return;
     const int posicao = folha->property("posicao").toInt();
     const QString nome = campo->objectName();
     if (nome == "edtTitulo")
         OnTituloExit(tipo, posicao);
     else if (nome == "edtData")
         OnDataExit(tipo, posicao);
+    else if (campo->parentWidget() && campo->parentWidget()->property("apagando").toBool())
+        return;
     else if (tipo == TPaginas::Medicamentos)
         OnMedicamentosLinhaExit(campo);
     else

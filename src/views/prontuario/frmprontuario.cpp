@@ -1,6 +1,7 @@
 // The record window's controls, built once when it is created.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prontuario.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -148,8 +150,7 @@ QWidget* TfrmProntuario::CriarCabecalho() {
     lblProfissao = nomeado(new QLabel(barra), "lblProfissao");
     lblHpp = nomeado(new QLabel(barra), "lblHpp");
     lblHpp->setWordWrap(true);
-    Panel1 = nomeado(new QPushButton("Prescrição", barra), "Panel1");
-    Panel1->setAutoDefault(false);
+    Panel1 = NovoBotao(barra, "Panel1", "Prescrição");
     connect(Panel1, &QPushButton::clicked, this, &TfrmProntuario::AbrirPrescricao);
 
     auto* layout = new QHBoxLayout(barra);
@@ -274,7 +275,10 @@ QWidget* TfrmProntuario::CriarProntuario() {
     for (QObject* campo :
          {static_cast<QObject*>(edtTonometriaOD), static_cast<QObject*>(edtTonometriaOE),
           static_cast<QObject*>(edtTonometriaHorario), static_cast<QObject*>(cbAdicaoOD),
-          static_cast<QObject*>(cbAVPertoOD)})
+          static_cast<QObject*>(cbAVPertoOD), static_cast<QObject*>(edtEsfOD),
+          static_cast<QObject*>(edtCilOD), static_cast<QObject*>(edtEixoOD),
+          static_cast<QObject*>(edtEsfOE), static_cast<QObject*>(edtCilOE),
+          static_cast<QObject*>(edtEixoOE)})
         campo->installEventFilter(this);
     return area;
 }
@@ -298,8 +302,8 @@ QWidget* TfrmProntuario::CriarRefracao() {
     cbOculosObservacoes = nomeado(new QComboBox(pnl02), "cbOculosObservacoes");
     cbOculosObservacoes->setEditable(true);
     cbOculosObservacoes->lineEdit()->setMaxLength(360);
-    Button1 = nomeado(new QPushButton("Cartão", pnl02), "Button1");
-    Button2 = nomeado(new QPushButton("A5", pnl02), "Button2");
+    Button1 = NovoBotao(pnl02, "Button1", "Cartão");
+    Button2 = NovoBotao(pnl02, "Button2", "A5");
 
     auto* grade = new QGridLayout(pnl02);
     grade->setContentsMargins(0, 4, 0, 4);
@@ -345,7 +349,7 @@ QWidget* TfrmProntuario::CriarTonometria() {
     edtTonometriaOD->setAlignment(Qt::AlignRight);
     edtTonometriaOE->setAlignment(Qt::AlignRight);
     UsarMascaraHorario(edtTonometriaHorario);
-    auto* sopro = new QPushButton("Sopro", bloco);
+    auto* sopro = NovoBotao(bloco, "btnSopro", "Sopro");
     sopro->setFocusPolicy(Qt::NoFocus);
     auto* grade = new QGridLayout(bloco);
     grade->setContentsMargins(0, 0, 0, 0);
@@ -363,16 +367,22 @@ QWidget* TfrmProntuario::CriarTonometria() {
 
 QWidget* TfrmProntuario::CriarRodape() {
     auto* rodape = new QWidget(this);
-    btnExames = nomeado(new QPushButton("Fazer exames", rodape), "btnExames");
-    btnConcluir = nomeado(new QPushButton("Concluir", rodape), "btnConcluir");
-    btnFechar = nomeado(new QPushButton("Fechar", rodape), "btnFechar");
+    lblBloqueio = nomeado(new QLabel(rodape), "lblBloqueio");
+    btnSalvar = NovoBotao(rodape, "btnSalvar", "Salvar");
+    btnExames = NovoBotao(rodape, "btnExames", "Fazer exames");
+    btnConcluir = NovoBotao(rodape, "btnConcluir", "Concluir");
+    btnFechar = NovoBotao(rodape, "btnFechar", "Fechar");
     auto* layout = new QHBoxLayout(rodape);
+    layout->addWidget(lblBloqueio);
     layout->addStretch();
-    for (QPushButton* b : {btnExames, btnConcluir, btnFechar}) {
+    for (QPushButton* b : {btnSalvar, btnExames, btnConcluir, btnFechar}) {
         b->setMinimumWidth(140);
-        b->setAutoDefault(false);
         layout->addWidget(b);
     }
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        if (!mProntuarios->isEmpty())
+            Salvar_Prontuario(mProntuarios->field("id").asInteger());
+    });
     connect(btnExames, &QPushButton::clicked, this, [this] { Finalizar("Exames"); });
     connect(btnConcluir, &QPushButton::clicked, this, [this] { Finalizar("Liberado"); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -387,5 +397,23 @@ void TfrmProntuario::showEvent(QShowEvent* event) {
 bool TfrmProntuario::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         SairDoCampo(watched);
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        // Enter in a refraction or pressure box goes on to the next box, as Tab does.
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmProntuario::keyPressEvent(QKeyEvent* event) {
+    // Esc would close the window on what was typed; it is left to the close box and "Fechar",
+    // which ask first.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -114,9 +115,12 @@ public:
     QPlainTextEdit* dbDiagnostico = nullptr;
     QPlainTextEdit* dbConduta = nullptr;
     QPlainTextEdit* mmCID = nullptr;
+    QPushButton* btnSalvar = nullptr;
     QPushButton* btnExames = nullptr;
     QPushButton* btnConcluir = nullptr;
     QPushButton* btnFechar = nullptr;
+    // Why the consultation shown cannot be edited; empty when it can.
+    QLabel* lblBloqueio = nullptr;
 
     TMemoryTable* mAgendamentos = nullptr;
     TMemoryTable* mProntuarios = nullptr;
@@ -124,8 +128,12 @@ public:
     TMemoryTable* mExames = nullptr;
     TMemoryTable* mPreExameAgendamentosAutorizacoes = nullptr;
 
+    // Closing (the close box, "Fechar") with typing not stored asks whether to store it first.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -141,9 +149,10 @@ private:
     void CriarAutorizacoes();
     void AbrirExame();
     // The consultation list: a panel per appointment, appended under the others; prontuario is
-    // the appointment's record row (undefined when it has none).
-    void CriarVisualizacao(qint64 agendamentoId, const QDate& data, const QString& profissional,
-                           const QJsonValue& prontuario);
+    // the appointment's record row (undefined when it has none). horario tells apart the
+    // consultations of one day; empty otherwise.
+    void CriarVisualizacao(qint64 agendamentoId, const QDate& data, const QString& horario,
+                           const QString& profissional, const QJsonValue& prontuario);
     void LimparConsultas();
     void PintarConsulta(const TConsultas& consulta, bool selecionada);
     // The current record row into the controls, and back.
@@ -152,7 +161,15 @@ private:
     // What the record's controls show, member by member, in the order they are sent.
     QList<std::pair<QString, QString>> ValoresNaTela() const;
     void AtualizarGrafico();
+    // Stores the opened consultation and moves its appointment on to `situacao`.
     void Finalizar(const QString& situacao);
+    // The record rows changed in the window and not stored, by appointment.
+    QList<qint64> ConsultasAlteradas();
+    // Stores every changed record but `exceto`'s; false when one was not stored (the window
+    // stays open).
+    bool GravarAlteracoes(qint64 exceto);
+    // The record row's members as they were last loaded or stored.
+    QStringList ValoresDaLinha() const;
     void SairDoCampo(QObject* campo);
 
     // The spectacles prescription (frmprontuario_oculos.cpp): the right eye's addition and near
@@ -166,7 +183,12 @@ private:
     const TExamesController* m_exames = nullptr;
     bool m_dataSetProntuariosAberto = false;
     bool m_bloqueado = true;
+    bool m_abertoBloqueado = true;
     qint64 m_agendamentoAtual = 0;
+    // The consultation the window was opened for: "Fazer exames" and "Concluir" act on it.
+    qint64 m_agendamentoAberto = 0;
+    // Each record row's members as loaded or last stored, by appointment.
+    QHash<qint64, QStringList> m_gravados;
     QVBoxLayout* m_consultas = nullptr;
     QList<TConsultas> Consultas;
     // Left-eye members whose combo shows a copy of the right eye that was never put in the row.

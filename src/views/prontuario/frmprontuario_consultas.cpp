@@ -59,14 +59,17 @@ void Colorir(QWidget* controle, QPalette::ColorRole papel, const QColor& cor) {
 } // namespace
 
 void TfrmProntuario::CriarVisualizacao(qint64 agendamentoId, const QDate& data,
-                                       const QString& profissional, const QJsonValue& prontuario) {
+                                       const QString& horario, const QString& profissional,
+                                       const QJsonValue& prontuario) {
     auto* painel = new TPainelConsulta(scrollConsultas->widget());
     painel->setObjectName("pnlConsultas");
     painel->setFrameShape(QFrame::NoFrame);
     painel->setAutoFillBackground(true);
 
-    auto* titulo = new TTituloConsulta(" " + data.toString("dd.MM.yyyy") + " - " + profissional,
-                                       painel, [this](QLabel* t) { SelecionarConsultaClick(t); });
+    const QString quando =
+        data.toString("dd.MM.yyyy") + (horario.isEmpty() ? QString() : ' ' + horario);
+    auto* titulo = new TTituloConsulta(" " + quando + " - " + profissional, painel,
+                                       [this](QLabel* t) { SelecionarConsultaClick(t); });
     titulo->setObjectName("pnlData");
     titulo->setAutoFillBackground(true);
     titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

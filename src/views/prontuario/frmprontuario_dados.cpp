@@ -13,10 +13,13 @@
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/questionwithcancel.h"
 #include "views/prontuario/prontuario.h"
 
 #include <QComboBox>
 #include <QDateTimeAxis>
+#include <QHash>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -64,8 +67,18 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
     mProntuarios->clearFilter();
     mProntuarios->emptyTable();
     mTonometriaGrafico->emptyTable();
-    for (const QJsonValue agendamento : JsonParseArray(lista)) {
+    m_gravados.clear();
+    m_agendamentoAberto = agendamentoId;
+    const QJsonArray agendamentos = JsonParseArray(lista);
+    // Consultations of one day are told apart by their time.
+    QHash<QString, int> porDia;
+    for (const QJsonValue agendamento : agendamentos)
+        ++porDia[JsonText(agendamento, "date")];
+    for (const QJsonValue agendamento : agendamentos) {
         const QDate data = DataDoTexto(JsonText(agendamento, "date"));
+        const QString horario = porDia.value(JsonText(agendamento, "date")) > 1
+                                    ? JsonText(agendamento, "horario").left(5)
+                                    : QString();
         mAgendamentos->append();
         for (const char* campo : {"id", "agenda_id", "paciente_id"})
             mAgendamentos->field(campo).setValue(JsonInt(agendamento, campo));
@@ -95,6 +108,7 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
             mProntuarios->field("tonometria_horario")
                 .setValue(JsonText(prontuario, "tonometria_horario").left(5));
             mProntuarios->post();
+            m_gravados.insert(JsonInt(agendamento, "id"), ValoresDaLinha());
 
             mTonometriaGrafico->append();
             mTonometriaGrafico->field("prontuario_id").setValue(JsonInt(prontuario, "id"));
@@ -105,7 +119,7 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
                 .setValue(JsonText(prontuario, "tonometria_oe"));
             mTonometriaGrafico->post();
         }
-        CriarVisualizacao(JsonInt(agendamento, "id"), data, profissional, prontuario);
+        CriarVisualizacao(JsonInt(agendamento, "id"), data, horario, profissional, prontuario);
     }
     mAgendamentos->sortOnFields({TSortKey("data", true)});
     mTonometriaGrafico->sortOnFields({TSortKey("data", true)});
@@ -223,19 +237,28 @@ void TfrmProntuario::GuardarNaLinha() {
 }
 
 bool TfrmProntuario::ProntuarioBloqueado() {
-    const QString dono =
-        mProntuarios->isEmpty() ? QString() : mProntuarios->field("user_id").asString();
-    const bool bloqueado = ProntuarioBloqueadoEm(mAgendamentos->field("data").asDate(), dono,
-                                                 signinstate::USER_ID, relogio::Agora());
+    const bool temProntuario = !mProntuarios->isEmpty();
+    const QString motivo = MotivoDoBloqueio(
+        mAgendamentos->field("data").asDate(), temProntuario,
+        temProntuario ? mProntuarios->field("user_id").asString() : QString(),
+        temProntuario ? mProntuarios->field("profissional_nome").asString() : QString(),
+        signinstate::USER_ID, relogio::Agora());
+    lblBloqueio->setText(motivo);
+    const bool bloqueado = !motivo.isEmpty();
     BloquearMemosEEdits(bloqueado);
     return bloqueado;
 }
 
 void TfrmProntuario::BloquearMemosEEdits(bool b) {
     m_bloqueado = b;
-    btnExames->setVisible(!b);
-    btnConcluir->setVisible(!b);
-    btnFechar->setVisible(b);
+    // The finishing buttons belong to the consultation the window was opened for, whichever
+    // consultation is shown.
+    if (m_agendamentoAtual == m_agendamentoAberto)
+        m_abertoBloqueado = b;
+    btnSalvar->setVisible(!b);
+    btnExames->setVisible(!m_abertoBloqueado);
+    btnConcluir->setVisible(!m_abertoBloqueado);
+    btnFechar->setVisible(m_abertoBloqueado);
     // Every control of the record, the observations and codes included: what a locked
     // consultation shows is never sent, so nothing may be typed there.
     for (QPlainTextEdit* memo : {dbAnamnese, dbBiomicroscopia, dbMapeamento, mmObservacoes,
@@ -272,6 +295,7 @@ bool TfrmProntuario::Salvar_Prontuario(qint64 id) {
     }
     mProntuarios->field("versao").setValue(JsonInt(linhas.at(0), "versao"));
     mProntuarios->post();
+    m_gravados.insert(mProntuarios->field("agendamento_id").asInteger(), ValoresDaLinha());
     return true;
 }
 
@@ -283,11 +307,78 @@ bool TfrmProntuario::Salvar_SituacaoAtendimento(const QString& situacao, qint64 
 }
 
 void TfrmProntuario::Finalizar(const QString& situacao) {
-    if (mProntuarios->isEmpty())
+    // Other consultations changed meanwhile are stored first; then the one the window was
+    // opened for, whose appointment moves on.
+    if (!GravarAlteracoes(m_agendamentoAberto))
+        return;
+    if (m_agendamentoAtual != m_agendamentoAberto) {
+        SelecionarConsulta(m_agendamentoAberto);
+        for (const TConsultas& consulta : std::as_const(Consultas))
+            PintarConsulta(consulta, consulta.AgendamentoId == m_agendamentoAberto);
+    }
+    if (mProntuarios->isEmpty() || m_agendamentoAtual != m_agendamentoAberto)
         return;
     if (Salvar_Prontuario(mProntuarios->field("id").asInteger()) &&
-        Salvar_SituacaoAtendimento(situacao, m_agendamentoAtual))
+        Salvar_SituacaoAtendimento(situacao, m_agendamentoAberto))
         accept();
+}
+
+QStringList TfrmProntuario::ValoresDaLinha() const {
+    QStringList valores;
+    for (const QString& membro : ProntuarioMembros)
+        valores << mProntuarios->field(membro).asString();
+    return valores;
+}
+
+QList<qint64> TfrmProntuario::ConsultasAlteradas() {
+    GuardarNaLinha();
+    QList<qint64> alteradas;
+    if (!m_dataSetProntuariosAberto)
+        return alteradas;
+    const qint64 atual = m_agendamentoAtual;
+    mProntuarios->clearFilter();
+    for (int i = 0; i < mProntuarios->recordCount(); ++i) {
+        mProntuarios->setRecNo(i);
+        const qint64 agendamento = mProntuarios->field("agendamento_id").asInteger();
+        if (m_gravados.contains(agendamento) && m_gravados.value(agendamento) != ValoresDaLinha())
+            alteradas << agendamento;
+    }
+    mProntuarios->setFilter(
+        [atual](const TRecordView& r) { return r.asInteger("agendamento_id") == atual; });
+    mProntuarios->first();
+    return alteradas;
+}
+
+bool TfrmProntuario::GravarAlteracoes(qint64 exceto) {
+    const qint64 mostrada = m_agendamentoAtual;
+    for (const qint64 agendamento : ConsultasAlteradas()) {
+        if (agendamento == exceto)
+            continue;
+        if (agendamento != m_agendamentoAtual)
+            SelecionarConsulta(agendamento);
+        // A refused save leaves that consultation on screen, with what was typed.
+        if (!Salvar_Prontuario(mProntuarios->field("id").asInteger()))
+            return false;
+    }
+    if (m_agendamentoAtual != mostrada)
+        SelecionarConsulta(mostrada);
+    return true;
+}
+
+void TfrmProntuario::reject() {
+    if (!ConsultasAlteradas().isEmpty()) {
+        switch (Dialogs::QuestionWithCancel("Gravar as alterações antes de sair?")) {
+        case Dialogs::Answer::Cancel:
+            return;
+        case Dialogs::Answer::Yes:
+            if (!GravarAlteracoes(0))
+                return;
+            break;
+        case Dialogs::Answer::No:
+            break;
+        }
+    }
+    QDialog::reject();
 }
 
 void TfrmProntuario::AtualizarGrafico() {
@@ -312,6 +403,8 @@ void TfrmProntuario::AtualizarGrafico() {
     m_eixoPressao->setRange(0, ProntuarioMaximoDoEixo(pressoes));
     if (inicio.isValid())
         m_eixoData->setRange(inicio.addDays(-15), fim.addDays(15));
+    // Without a pressure the chart has no dates to show.
+    m_eixoData->setLabelsVisible(inicio.isValid());
 }
 
 void TfrmProntuario::SairDoCampo(QObject* campo) {

@@ -3,6 +3,7 @@
 #include "componentes/novagrade.h"
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/kit.h"
 #include "componentes/rodapedagrade.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
@@ -23,9 +24,7 @@ QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
     auto* area = new QWidget(parent);
     auto* titulo = new QLabel("Exames", area);
     titulo->setObjectName("lblexames");
-    btnAbrirUltimosExames = new QPushButton("Abrir exames", area);
-    btnAbrirUltimosExames->setObjectName("btnAbrirUltimosExames");
-    btnAbrirUltimosExames->setAutoDefault(false);
+    btnAbrirUltimosExames = NovoBotao(area, "btnAbrirUltimosExames", "Abrir exames");
     gridExames =
         NovaGrade(area, "gridExames", mExames,
                   {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),

@@ -62,6 +62,11 @@ void TfrmProntuario::ImprimirOculos(const QString& arquivo) {
     // The record table holds the current consultation only.
     TReport relatorio;
     relatorio.SetDataset(QStringLiteral("frDBDataSet1"), mProntuarios);
+    // The prescription is dated the day of its consultation, whenever it is printed.
+    const QDate consulta = mAgendamentos->field("data").asDate();
+    relatorio.SetVariableHandler([consulta](const QString& nome) -> QVariant {
+        return nome == u"data_da_consulta" ? QVariant(consulta) : QVariant();
+    });
     if (relatorio.LoadFromFile(arquivo))
         relatorio.Preview();
 }

@@ -16,8 +16,9 @@ void TfrmProntuario::AbrirPrescricao() {
     }
     const TPrescricaoPaciente paciente{mAgendamentos->field("paciente_id").asInteger(),
                                        mAgendamentos->field("paciente_nome").asString()};
+    // A consultation the user may not edit any more has prescriptions to read and print only.
     const TPrescricaoProntuario prontuario{
         temProntuario ? qint32(mProntuarios->field("id").asInteger()) : 0,
-        QDateTime(mAgendamentos->field("data").asDate(), QTime(0, 0))};
+        QDateTime(mAgendamentos->field("data").asDate(), QTime(0, 0)), m_bloqueado};
     TfrmPrescricao::Abrir(this, paciente, prontuario, &TfrmPrescricao::AbrirReceitasPorPaciente);
 }

@@ -14,10 +14,13 @@ struct TPrescricaoPaciente {
     QString Nome;
 };
 
-// The consultation new medicine lines, certificates and reports belong to; Id 0 for none.
+// The consultation new medicine lines, certificates and reports belong to; Id 0 for none. A
+// consultation locked for the signed-in user (another professional's, or past its deadline)
+// shows its documents read-only.
 struct TPrescricaoProntuario {
     qint32 Id = 0;
     QDateTime DataConsulta;
+    bool Bloqueado = false;
 };
 
 // What a certificate and a report have alike: Id 0 until it is stored.

@@ -102,25 +102,28 @@ QByteArray CorpoDoDocumento(TTipoDocumento tipo, qint64 pacienteId, const TDocum
     return corpo.toJson();
 }
 
-bool Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
-                      const QString& cid, qint32 ProntuarioId) {
+TGravacao Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
+                           const QString& cid, qint32 ProntuarioId) {
     const QByteArray corpo = CorpoDoDocumento(tipo, pacienteId, documento, cid, ProntuarioId);
     if (documento.Id == 0) {
         const RestResponse resposta = RestPost(TabelaDocumentos(tipo), corpo, true);
         if (GetRestError("post", resposta.status, QString::fromUtf8(resposta.body)))
-            return false;
+            return TGravacao::Recusado;
         const QJsonArray linhas = JsonParseArray(resposta.body);
         if (!linhas.isEmpty() && JsonHas(linhas.at(0), "id"))
             documento.Id = qint32(JsonInt(linhas.at(0), "id"));
-        return true;
+        return TGravacao::Gravado;
     }
     if (documento.Id < 0)
-        return false;
+        return TGravacao::Recusado;
     const RestResponse resposta = RestPatch(TabelaDocumentos(tipo) + QStringLiteral("?id=eq.") +
                                                 QString::number(documento.Id),
                                             corpo, true);
     const QString operacao = tipo == TTipoDocumento::Atestado ? "post" : "patch";
-    return !GetRestError(operacao, resposta.status, QString::fromUtf8(resposta.body));
+    if (GetRestError(operacao, resposta.status, QString::fromUtf8(resposta.body)))
+        return TGravacao::Recusado;
+    // A PATCH that reached no row stored nothing.
+    return JsonParseArray(resposta.body).isEmpty() ? TGravacao::NaoEncontrado : TGravacao::Gravado;
 }
 
 bool Apagar_ProntuarioDocumento(TTipoDocumento tipo, qint32 documentoId) {

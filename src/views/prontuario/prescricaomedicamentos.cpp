@@ -175,6 +175,16 @@ bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId) {
     return !GetRestError("apagar", r.status, QString::fromUtf8(r.body), "medicamentos");
 }
 
+bool Apagar_LinhasDeMedicamentos(const QList<qint64>& ids) {
+    if (ids.isEmpty())
+        return true;
+    QStringList lista;
+    for (const qint64 id : ids)
+        lista << QString::number(id);
+    const RestResponse r = RestDelete(Tabela + "?id=in.(" + lista.join(',') + ')');
+    return !GetRestError("apagar", r.status, QString::fromUtf8(r.body), "medicamentos");
+}
+
 QString FiltroDaPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
                        const QList<qint64>& linhas) {
     if (ProntuarioId > 0)
@@ -191,6 +201,8 @@ QString FiltroDaPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
 
 int VerificarSeExisteMedicamentosVia(const QList<TPaginaMedicamento>& paginas, int pagIndex,
                                      const QString& ViaName) {
+    if (pagIndex < 0 || pagIndex >= paginas.size())
+        return -1;
     const QList<TVia>& vias = paginas.at(pagIndex).Via;
     for (qsizetype g = 0; g < vias.size(); ++g)
         if (!vias.at(g).apagado && vias.at(g).Via == ViaName)
@@ -200,6 +212,9 @@ int VerificarSeExisteMedicamentosVia(const QList<TPaginaMedicamento>& paginas, i
 
 int VerificarSeMedicamentosViaEstaVazia(const QList<TPaginaMedicamento>& paginas, int PagIndex,
                                         int ViaIndex) {
+    if (PagIndex < 0 || PagIndex >= paginas.size() || ViaIndex < 0 ||
+        ViaIndex >= paginas.at(PagIndex).Via.size())
+        return 0;
     const TVia& via = paginas.at(PagIndex).Via.at(ViaIndex);
     return int(std::count_if(via.Medicamentos.begin(), via.Medicamentos.end(),
                              [](const TMedicamento& m) { return !m.apagado; }));

@@ -52,6 +52,8 @@ bool SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(qint64 MedicamentoId
 bool SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(qint64 MedicamentoId,
                                                           const QString& posologia);
 bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId);
+// Deletes the stored lines of a page in one request, all or none; true when none is left.
+bool Apagar_LinhasDeMedicamentos(const QList<qint64>& ids);
 
 // Which stored lines a page's title or date reaches: the page's number within the consultation,
 // or, without a consultation, the page's stored lines by id; empty when nothing is stored.

@@ -5,12 +5,21 @@
 
 #include <algorithm>
 
-bool ProntuarioBloqueadoEm(const QDate& dataDaConsulta, const QString& dono, const QString& usuario,
-                           const QDateTime& agora) {
+QString MotivoDoBloqueio(const QDate& dataDaConsulta, bool temProntuario, const QString& dono,
+                         const QString& profissional, const QString& usuario,
+                         const QDateTime& agora) {
+    if (!temProntuario)
+        return QStringLiteral("Consulta sem pré-exame: o prontuário ainda não foi aberto.");
+    if (dono.isEmpty() || dono != usuario)
+        return "Prontuário de " +
+               (profissional.isEmpty() ? QStringLiteral("outro profissional") : profissional) + '.';
+    if (!dataDaConsulta.isValid())
+        return QStringLiteral("Consulta sem data.");
     const QDateTime prazo = QDateTime(dataDaConsulta, QTime(0, 0)).addSecs(36 * 3600);
-    if (!dataDaConsulta.isValid() || prazo < agora)
-        return true;
-    return dono.isEmpty() || dono != usuario;
+    if (prazo < agora)
+        return "Prazo de edição encerrado em " + prazo.toString("dd/MM") + " às " +
+               prazo.toString("hh:mm") + '.';
+    return {};
 }
 
 std::optional<double> ProntuarioPressao(const QString& texto) {

@@ -12,10 +12,12 @@ class TRecordView;
 
 // Rules of the record window that hold without a window.
 
-// A consultation is editable only by the record's owner (the user ids compared as exact text)
-// until its date + 36 hours; without a record (no owner) it is locked.
-bool ProntuarioBloqueadoEm(const QDate& dataDaConsulta, const QString& dono, const QString& usuario,
-                           const QDateTime& agora);
+// Why a consultation cannot be edited by `usuario`, as the record window's footer says it; empty
+// when it can. Only the record's owner (the user ids compared as exact text) edits it, until its
+// date + 36 hours; without a record row (no pre-exam yet) nobody does.
+QString MotivoDoBloqueio(const QDate& dataDaConsulta, bool temProntuario, const QString& dono,
+                         const QString& profissional, const QString& usuario,
+                         const QDateTime& agora);
 
 // A stored pressure as the chart plots it: a number with a comma or a point ("15,5"), or none.
 std::optional<double> ProntuarioPressao(const QString& texto);
