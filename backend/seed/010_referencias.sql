@@ -75,14 +75,30 @@ insert into public.tipo_pagamento
     ('Cartão de débito', 6.00, 1.50, 0, 0, false),
     ('Cartão de crédito', 6.00, 3.20, 0.50, 0, true),
     ('Convênio', 6.00, 0, 0, 0, false);
+-- One row per register that is no longer in use: the registers list it, the choices do not.
+insert into public.tipo_pagamento
+    (descricao, impostos_percentual, taxa01_percentual, taxa02_valor, taxa03_valor, pode_dividir, ativo)
+    values ('Cheque', 0, 0, 0, 0, false, false);
 
 insert into public.contas_recebimento (descricao, banco, agencia, numero) values
     ('Banco do Brasil - conta movimento', '001', '1234', '56789-0'),
     ('Itaú - conta clínica', '341', '0987', '12345-6');
+insert into public.contas_recebimento (descricao, banco, agencia, numero, ativo) values
+    ('Caixa - conta antiga', '104', '0001', '00123-4', false);
 
 insert into public.extrato_local_da_despesa (descricao) values
     ('Clínica'), ('Centro cirúrgico'), ('Administração');
+insert into public.extrato_local_da_despesa (descricao, ativo) values ('Consultório antigo', false);
 insert into public.extrato_plano_de_contas (descricao) values
     ('Aluguel'), ('Materiais cirúrgicos'), ('Salários'), ('Impostos'), ('Manutenção de equipamentos');
+insert into public.extrato_plano_de_contas (descricao, ativo) values ('Telefonia fixa', false);
+
+-- Catalogue procedures that no price table holds yet, for adding to a table.
+insert into public.procedimentos
+    (descricao, codigo_tuss, custo, fator, numero_auxiliares, ordem, porte_anestesico, quantidade,
+     tipo_procedimento, valor, co, porte) values
+    ('Trabeculectomia', '30310083', 0, 1, 1, null, '3', 1, 'Cirurgia', 1800.00, null, '7C'),
+    ('Crosslinking de córnea', '30304040', 0, 1, 0, null, '2', 1, 'Procedimento', 1500.00, null, '6B'),
+    ('Paquimetria ultrassônica', '41301226', 0, 1, 0, null, null, 1, 'Exame', 60.00, null, '1B');
 
 commit;

@@ -126,4 +126,16 @@ on conflict (produto_id, lote) do update
     set estoque = excluded.estoque, preco_medio = excluded.preco_medio,
         data_validade = excluded.data_validade;
 
+-- The standard materials of two surgery types, as the surgical-room sheet starts from them.
+insert into public.tipo_cirurgia_produtos (produto_id, tipo_cirurgia_taxas_id, quantidade)
+select p.id, t.id, m.quantidade
+from (values ('Facoemulsificação', 'Lente intraocular dobrável +21,0 D', 1.00),
+             ('Facoemulsificação', 'Viscoelástico hialuronato de sódio 1%', 1.00),
+             ('Facoemulsificação', 'Azul de tripano 0,06%', 0.50),
+             ('Facoemulsificação', 'Colírio anestésico proximetacaína 0,5%', 2.00),
+             ('Pterígio', 'Fio de nylon 10-0', 1.00),
+             ('Pterígio', 'Colírio anestésico proximetacaína 0,5%', 1.00)) as m (tipo, produto, quantidade)
+join public.tipo_cirurgia_taxas t on t.descricao = m.tipo
+join public.produtos p on p.descricao = m.produto;
+
 commit;

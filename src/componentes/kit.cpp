@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,32 @@ QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto) {
 
 QLineEdit* NovaCaixa(QWidget* parent, const char* nome) {
     return Novo<QLineEdit>(parent, nome);
+}
+
+QDoubleSpinBox* NovoNumero(QWidget* parent, const char* nome, int decimais) {
+    auto* numero = Novo<QDoubleSpinBox>(parent, nome);
+    numero->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    numero->setDecimals(decimais);
+    numero->setRange(-1e12, 1e12);
+    numero->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    numero->setAlignment(Qt::AlignRight);
+    return numero;
+}
+
+QLabel* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto) {
+    auto* cabecalho = NovoRotulo(parent, nome, texto);
+    cabecalho->setAutoFillBackground(true);
+    cabecalho->setMinimumHeight(48);
+    cabecalho->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette azul = cabecalho->palette();
+    azul.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x4e));
+    azul.setColor(QPalette::WindowText, Qt::white);
+    cabecalho->setPalette(azul);
+    QFont grande = cabecalho->font();
+    grande.setPointSize(15);
+    grande.setBold(true);
+    cabecalho->setFont(grande);
+    return cabecalho;
 }
 
 QComboBox* NovaLista(QWidget* parent, const char* nome, const QStringList& itens) {

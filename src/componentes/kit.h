@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +38,13 @@ QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto = {})
 QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto);
 
 QLineEdit* NovaCaixa(QWidget* parent, const char* nome);
+
+// A number typed with a comma and the given decimals, right-aligned, without arrows and
+// without limits.
+QDoubleSpinBox* NovoNumero(QWidget* parent, const char* nome, int decimais = 2);
+
+// The band across the top of a window with its title in large white letters on dark blue.
+QLabel* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto);
 
 // A list of fixed choices with none chosen.
 QComboBox* NovaLista(QWidget* parent, const char* nome, const QStringList& itens = {});

@@ -2,6 +2,8 @@
 
 #include "componentes/rodapedagrade.h"
 
+#include <QColor>
+#include <QFont>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -39,4 +41,22 @@ QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna) {
     layout->addWidget(grade, 1);
     layout->addWidget(RodapeDaGrade(nomeDoRodape, grade, ModeloDaGrade(grade), coluna));
     return caixa;
+}
+
+std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColor& fundo) {
+    return [fundo](const TRecordView&, int role) -> QVariant {
+        switch (role) {
+        case Qt::BackgroundRole:
+            return fundo;
+        case Qt::ForegroundRole:
+            return QColor(Qt::white);
+        case Qt::FontRole: {
+            QFont negrito;
+            negrito.setBold(true);
+            return negrito;
+        }
+        default:
+            return {};
+        }
+    };
 }

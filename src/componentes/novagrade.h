@@ -2,6 +2,7 @@
 
 #include "platform/memtable/memorytablemodel.h"
 
+class QColor;
 class QTableView;
 class QWidget;
 
@@ -17,3 +18,7 @@ TMemoryTableModel* ModeloDaGrade(const QTableView* grade);
 // The grid over the footer of one of its columns (a count, a total), in one box to lay out in
 // the grid's place; the footer's text is a label named `nomeDoRodape`.
 QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna);
+
+// The look of an action cell that stands out ("Salvar", "Adicionar materiais"): white bold
+// letters on `fundo`, for TGridColumn::setRoleData.
+std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColor& fundo);

@@ -69,6 +69,7 @@ bool Question(const QString& text) {
     // Qt's own captions are English; the screens are not.
     caixa.button(QMessageBox::Yes)->setText("Sim");
     caixa.button(QMessageBox::No)->setText("Não");
+    // Enter on a question never confirms a deletion or a discard the user did not choose.
     caixa.setDefaultButton(QMessageBox::No);
     return caixa.exec() == QMessageBox::Yes;
 }

@@ -59,6 +59,12 @@ public:
     void MenuItem24Click();
     // "Usuários": the user administration window.
     void MenuItem20Click();
+    // Financeiro: the registers the finance and surgery windows choose from.
+    void MenuItem14Click();
+    void mnContasBancariasClick();
+    void MenuItem17Click();
+    void MenuItem16Click();
+    void mnTipoPagamentoClick();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it

@@ -9,6 +9,11 @@
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
 #include "views/cirurgia/paginacirurgias.h"
+#include "views/financeiro/frmcadastrotiposdepagamentos.h"
+#include "views/financeiro/frmcirurgiasrealizadas.h"
+#include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmlocaldadespesa.h"
+#include "views/financeiro/frmplanodecontas.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -49,11 +54,14 @@ const Entrada entradas[] = {
     {"Financeiro", "Lista de pagamentos", "MenuItem15", true, false, nullptr},
     {"Financeiro", "Reembolsos", "MenuItem30", false, false, nullptr},
     {"Financeiro", "Repasse completo", "MenuItem31", false, false, nullptr},
-    {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, false, nullptr},
-    {"Financeiro", "Contas bancárias", "mnContasBancarias", false, false, nullptr},
-    {"Financeiro", "Local da despesa", "MenuItem17", false, false, nullptr},
-    {"Financeiro", "Plano de contas", "MenuItem16", false, false, nullptr},
-    {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, false, nullptr},
+    {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, true,
+     &TfrmMain::MenuItem14Click},
+    {"Financeiro", "Contas bancárias", "mnContasBancarias", false, true,
+     &TfrmMain::mnContasBancariasClick},
+    {"Financeiro", "Local da despesa", "MenuItem17", false, true, &TfrmMain::MenuItem17Click},
+    {"Financeiro", "Plano de contas", "MenuItem16", false, true, &TfrmMain::MenuItem16Click},
+    {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, true,
+     &TfrmMain::mnTipoPagamentoClick},
     {"Financeiro", "Planos de saúde", "MenuItem18", true, false, nullptr},
     {"Configurações", "Usuários", "MenuItem20", false, true, &TfrmMain::MenuItem20Click},
     {"Configurações", "Agendas", "MenuItem22", false, true, &TfrmMain::MenuItem22Click},
@@ -101,6 +109,26 @@ void TfrmMain::MenuItem3Click() {
 
 void TfrmMain::MenuItem20Click() {
     TfrmUsers::Abrir(this);
+}
+
+void TfrmMain::MenuItem14Click() {
+    TfrmCirurgiasRealizadas::Abrir(this);
+}
+
+void TfrmMain::mnContasBancariasClick() {
+    TfrmContasRecebimento::Abrir(this);
+}
+
+void TfrmMain::MenuItem17Click() {
+    TfrmLocalDaDespesa::Abrir(this);
+}
+
+void TfrmMain::MenuItem16Click() {
+    TfrmPlanoDeContas::Abrir(this);
+}
+
+void TfrmMain::mnTipoPagamentoClick() {
+    TfrmCadastroTiposDePagamentos::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {

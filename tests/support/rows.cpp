@@ -119,6 +119,12 @@ CirurgiaPagamento::CirurgiaPagamento(PgSession& db, const QString& cirurgia)
 
 TipoCirurgiaTaxa::TipoCirurgiaTaxa(PgSession& db) : Builder(db, "tipo_cirurgia_taxas") {}
 
+TipoCirurgiaProduto::TipoCirurgiaProduto(PgSession& db, const QString& tipo, const QString& produto)
+    : Builder(db, "tipo_cirurgia_produtos") {
+    set("tipo_cirurgia_taxas_id", tipo);
+    set("produto_id", produto);
+}
+
 TipoPagamento::TipoPagamento(PgSession& db) : Builder(db, "tipo_pagamento") {}
 
 ContaRecebimento::ContaRecebimento(PgSession& db) : Builder(db, "contas_recebimento") {}

@@ -296,6 +296,15 @@ public:
     [[nodiscard]] TipoCirurgiaTaxa& ativo(bool v) { return with("ativo", v); }
 };
 
+// tipo_cirurgia_produtos: a standard material of a surgery type.
+class TipoCirurgiaProduto : public Builder<TipoCirurgiaProduto> {
+public:
+    TipoCirurgiaProduto(PgSession& db, const QString& tipo, const QString& produto);
+    [[nodiscard]] TipoCirurgiaProduto& quantidade(const QString& v) {
+        return with("quantidade", v);
+    }
+};
+
 // tipo_pagamento
 class TipoPagamento : public Builder<TipoPagamento> {
 public:

@@ -1,0 +1,306 @@
+#include "views/financeiro/cadastrofinanceiro.h"
+
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/clearedits.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/financeiro/frmtipocirurgiaprodutos.h"
+#include "views/financeiro/molduradecadastro.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+void EscreverMembro(JsonObjectWriter& corpo, const TMembroDoCadastro& m, const QVariant& valor) {
+    switch (m.tipo) {
+    case TFieldType::Float:
+        corpo.amount(m.membro, valor.toDouble());
+        break;
+    case TFieldType::Money:
+        corpo.amountCents(m.membro, valor.toLongLong());
+        break;
+    case TFieldType::Boolean:
+        corpo.boolean(m.membro, valor.toBool());
+        break;
+    default:
+        corpo.text(m.membro, valor.toString());
+    }
+}
+
+// Money travels between the boxes and the bodies in cents, so a fee never drifts.
+QVariant ValorDoCampo(const TMembroDoCadastro& m, const TField& campo) {
+    switch (m.tipo) {
+    case TFieldType::Float:
+        return campo.asFloat();
+    case TFieldType::Money:
+        return campo.asCents();
+    case TFieldType::Boolean:
+        return campo.asBoolean();
+    default:
+        return campo.asString();
+    }
+}
+
+} // namespace
+
+QByteArray CorpoDaInclusao(const TDescritorCadastro& descritor, const QVariantMap& valores) {
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    for (const TMembroDoCadastro& m : descritor.membros)
+        if (m.controle)
+            EscreverMembro(corpo, m, valores.value(m.membro));
+    return corpo.toJson();
+}
+
+QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantMap& valores,
+                            bool ativo) {
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    for (const TMembroDoCadastro& m : descritor.membros)
+        EscreverMembro(corpo, m, valores.value(m.membro));
+    corpo.text("ativo", ativo ? "true" : "false");
+    return corpo.toJson();
+}
+
+TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QWidget* owner)
+    : QDialog(owner), m_descritor(descritor) {
+    setObjectName(m_descritor.janela);
+    setWindowTitle(m_descritor.titulo);
+
+    tabela = new TMemoryTable(this);
+    tabela->setObjectName(m_descritor.tabelaMem);
+    tabela->addField("id", TFieldType::Integer);
+    for (const TMembroDoCadastro& m : m_descritor.membros)
+        tabela->addField(m.membro, m.tipo);
+    tabela->addField("ativo", TFieldType::Boolean);
+    if (m_descritor.materiais)
+        tabela->addField("listadeprodutos", TFieldType::Text);
+    tabela->addField("salvar", TFieldType::Text);
+    tabela->addField("apagar", TFieldType::Text);
+
+    auto* entradas = new QVBoxLayout;
+    entradas->setContentsMargins(0, 0, 0, 0);
+    entradas->addWidget(CriarEntradas());
+    CriarGrade();
+    const TMolduraDeCadastro moldura =
+        MontarMoldura(this, m_descritor.cabecalho, entradas, m_grade);
+    pnlRodape = moldura.pnlRodape;
+
+    connect(moldura.btnFechar, &QPushButton::clicked, this, &TCadastroFinanceiro::btnFecharClick);
+    setFixedSize(m_descritor.materiais || m_descritor.membros.size() > 2 ? QSize(1000, 620)
+                                                                         : QSize(720, 560));
+}
+
+QWidget* TCadastroFinanceiro::CriarEntradas() {
+    auto* painel = NovoPainel(this, "pnlEntradas");
+    auto* linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(0, 9, 0, 9);
+    for (const TMembroDoCadastro& m : m_descritor.membros) {
+        if (!m.controle)
+            continue;
+        QWidget* controle = nullptr;
+        if (m.tipo == TFieldType::Boolean) {
+            auto* marcacao = NovaMarcacao(painel, m.controle, m.rotulo);
+            // A flag the user types before adding starts ticked and stays as left after an
+            // addition ("Permitir parcelar o valor").
+            marcacao->setChecked(true);
+            linha->addWidget(marcacao, 0, Qt::AlignBottom);
+            m_entradas.insert(m.membro, marcacao);
+            continue;
+        }
+        if (m.tipo == TFieldType::Text) {
+            auto* caixa = NovaCaixa(painel, m.controle);
+            if (m.membro == "descricao")
+                edtDescricao = caixa;
+            controle = caixa;
+        } else {
+            auto* numero = NovoNumero(painel, m.controle);
+            numero->setMinimumWidth(110);
+            controle = numero;
+        }
+        auto* coluna = new QVBoxLayout;
+        coluna->addWidget(NovoRotulo(painel, nullptr, m.rotulo));
+        coluna->addWidget(controle);
+        linha->addLayout(coluna, m.membro == "descricao" ? 3 : 1);
+        m_entradas.insert(m.membro, controle);
+    }
+    auto* adicionar = NovoBotao(painel, m_descritor.botaoAdicionar, "Adicionar");
+    linha->addWidget(adicionar, 0, Qt::AlignBottom);
+    connect(adicionar, &QPushButton::clicked, this, &TCadastroFinanceiro::Inserir);
+    return painel;
+}
+
+void TCadastroFinanceiro::CriarGrade() {
+    QList<TGridColumn> colunas;
+    for (const TMembroDoCadastro& m : m_descritor.membros) {
+        if (m.tipo == TFieldType::Boolean)
+            colunas << TGridColumn::check(m.membro, m.tituloDaColuna).setEditable();
+        else
+            colunas << TGridColumn::data(m.membro, m.tituloDaColuna)
+                           .setEditable()
+                           .setWidth(m.membro == "descricao" ? 300 : 120);
+    }
+    colunas << TGridColumn::check("ativo", "Ativo?").setEditable().setWidth(70);
+    if (m_descritor.materiais)
+        colunas << TGridColumn::action("listadeprodutos", "", [this] { AbrirMateriais(); })
+                       .setWidth(160)
+                       .setRoleData(CelulaColorida(QColor(0, 150, 0)));
+    colunas << TGridColumn::action("salvar", "",
+                                   [this] {
+                                       if (tabela->state() != TMemoryTable::State::Browse)
+                                           tabela->post();
+                                   })
+                   .setWidth(90)
+                   .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0x8b)));
+    colunas << TGridColumn::action("apagar", "", [this] {
+                   Apagar(tabela->field("id").asInteger());
+               }).setWidth(90);
+    m_grade = NovaGrade(this, m_descritor.grade, tabela, colunas);
+    m_grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_modelo = ModeloDaGrade(m_grade);
+    m_modelo->setPosting(TPosting::Pending);
+    tabela->setSaveHook([this] { return SalvarAlteracoes(); });
+}
+
+void TCadastroFinanceiro::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_carregado)
+        return;
+    m_carregado = true;
+    if (m_descritor.limparAoAbrir)
+        ClearEdits(this);
+    Get();
+}
+
+void TCadastroFinanceiro::Get() {
+    const RestResponse r = RestGet(QString(m_descritor.tabela) + "?select=*");
+    if (r.status == 200)
+        Carregar(r.body);
+}
+
+void TCadastroFinanceiro::Carregar(const QByteArray& resposta) {
+    m_grade->setUpdatesEnabled(false);
+    tabela->emptyTable();
+    tabela->appendJson(resposta, [this](const QJsonObject&) {
+        if (m_descritor.materiais)
+            tabela->field("listadeprodutos").setValue("Adicionar materiais");
+        tabela->field("salvar").setValue("Salvar");
+        tabela->field("apagar").setValue("Apagar");
+    });
+    // Case-sensitive: the texts' code points, every capital before every small letter.
+    tabela->sortOnFields(QStringList{"descricao"});
+    tabela->first();
+    m_grade->setUpdatesEnabled(true);
+}
+
+QVariantMap TCadastroFinanceiro::ValoresDigitados() const {
+    QVariantMap valores;
+    for (const TMembroDoCadastro& m : m_descritor.membros) {
+        QWidget* controle = m_entradas.value(m.membro);
+        if (auto* caixa = qobject_cast<QLineEdit*>(controle))
+            valores.insert(m.membro, caixa->text());
+        else if (auto* numero = qobject_cast<QDoubleSpinBox*>(controle))
+            valores.insert(m.membro, m.tipo == TFieldType::Money
+                                         ? QVariant(qRound64(numero->value() * 100))
+                                         : QVariant(numero->value()));
+        else if (auto* marcacao = qobject_cast<QCheckBox*>(controle))
+            valores.insert(m.membro, marcacao->isChecked());
+    }
+    return valores;
+}
+
+bool TCadastroFinanceiro::CamposPreenchidos() {
+    for (const TMembroDoCadastro& m : m_descritor.membros) {
+        auto* caixa = qobject_cast<QLineEdit*>(m_entradas.value(m.membro));
+        if (!m.mensagemSeVazio.isEmpty() && caixa && caixa->text().isEmpty()) {
+            Dialogs::Message(m.mensagemSeVazio);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TCadastroFinanceiro::Inserir() {
+    if (!CamposPreenchidos())
+        return;
+    const RestResponse r =
+        RestPost(m_descritor.tabela, CorpoDaInclusao(m_descritor, ValoresDigitados()), true);
+    if (r.status != 201) {
+        Dialogs::Message(m_descritor.erroAoAdicionar);
+        return;
+    }
+    Get();
+    ClearEdits(this);
+    if (m_descritor.focoAposAdicionar)
+        edtDescricao->setFocus();
+}
+
+bool TCadastroFinanceiro::SalvarAlteracoes() {
+    if (tabela->field("descricao").asString().isEmpty()) {
+        Dialogs::Message(m_descritor.descricaoVazia);
+        return true;
+    }
+    QVariantMap valores;
+    for (const TMembroDoCadastro& m : m_descritor.membros)
+        valores.insert(m.membro, ValorDoCampo(m, tabela->field(m.membro)));
+    const RestResponse r = RestPatch(
+        QString(m_descritor.tabela) + "?id=eq." + QString::number(tabela->field("id").asInteger()),
+        CorpoDaAlteracao(m_descritor, valores, tabela->field("ativo").asBoolean()), true);
+    // An empty reply means no row was changed (deleted meanwhile): not a save.
+    const bool salvo = r.status == 204 || (r.status == 200 && !JsonParseArray(r.body).isEmpty());
+    if (!salvo)
+        pnlRodape->setText(m_descritor.erroAoSalvar);
+    return salvo;
+}
+
+void TCadastroFinanceiro::Apagar(qint64 id) {
+    if (!Dialogs::Question(m_descritor.perguntaApagar + tabela->field("descricao").asString()))
+        return;
+    const RestResponse r =
+        RestDelete(QString(m_descritor.tabela) + "?id=eq." + QString::number(id));
+    if (r.status == 204) {
+        if (tabela->locate("id", id))
+            tabela->deleteRow();
+        return;
+    }
+    GetRestError("delete", r.status, QString::fromUtf8(r.body));
+}
+
+void TCadastroFinanceiro::AbrirMateriais() {
+    if (tabela->state() != TMemoryTable::State::Browse && !tabela->post())
+        return;
+    TfrmTipoCirurgiaProdutos::Abrir(this, tabela->field("id").asInteger(),
+                                    tabela->field("descricao").asString());
+}
+
+bool TCadastroFinanceiro::HaDigitacao() const {
+    for (QWidget* controle : m_entradas) {
+        if (auto* caixa = qobject_cast<QLineEdit*>(controle); caixa && !caixa->text().isEmpty())
+            return true;
+        if (auto* numero = qobject_cast<QDoubleSpinBox*>(controle); numero && numero->value() != 0)
+            return true;
+    }
+    return false;
+}
+
+void TCadastroFinanceiro::btnFecharClick() {
+    if (!m_modelo->postPending())
+        return;
+    if (HaDigitacao() && !Dialogs::Question("Os dados digitados não foram adicionados. Fechar "
+                                            "mesmo assim?"))
+        return;
+    accept();
+}

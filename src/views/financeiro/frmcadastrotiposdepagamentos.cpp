@@ -1,0 +1,35 @@
+#include "views/financeiro/frmcadastrotiposdepagamentos.h"
+
+void TfrmCadastroTiposDePagamentos::Abrir(QWidget* owner) {
+    TfrmCadastroTiposDePagamentos janela(owner);
+    janela.exec();
+}
+
+const TDescritorCadastro& TfrmCadastroTiposDePagamentos::Descritor() {
+    static const TDescritorCadastro descritor{
+        "frmCadastroTiposDePagamentos",
+        "tipo_pagamento",
+        "mTipoPagamento",
+        "dbProdutos",
+        "btnAdicionarProcedimentos",
+        "Cadastro de tipos de pagamento",
+        "  Tipos de pagamento",
+        {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Tipo de pagamento",
+          "Favor inserir o tipo de pagamento."},
+         {"impostos_percentual", TFieldType::Float, "Impostos (%)", "edtImpostosPercentual",
+          "Imposto (%)"},
+         {"taxa01_percentual", TFieldType::Float, "Taxa 01 (%)", "edtTaxa01Percentual",
+          "Taxa 01 (%)"},
+         {"taxa02_valor", TFieldType::Float, "Taxa 02 (R$)", "edtTaxa02Valor", "Taxa 02 (R$)"},
+         {"taxa03_valor", TFieldType::Float, "Taxa 03 (R$)", "edtTaxa03Valor", "Taxa 03 (R$)"},
+         {"pode_dividir", TFieldType::Boolean, "Parcelado?", "cbPodeDividir",
+          "Permitir parcelar o valor"}},
+        "Erro ao adicionar tipo de pagamento.",
+        "Favor inserir o tipo de pagamento.",
+        "Apagar o tipo de pagamento ",
+        "Erro ao salvar",
+        false,
+        true,
+        false};
+    return descritor;
+}

@@ -1,0 +1,48 @@
+#include "views/financeiro/molduradecadastro.h"
+
+#include "componentes/kit.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Esc reaches the dialog when no control took it, and the dialog would reject (close) itself.
+class TEscInerte : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
+
+} // namespace
+
+TMolduraDeCadastro MontarMoldura(QDialog* janela, const QString& cabecalho, QLayout* entradas,
+                                 QWidget* grade) {
+    janela->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    janela->installEventFilter(new TEscInerte(janela));
+
+    TMolduraDeCadastro moldura{NovoRotulo(janela, "pnlRodape"),
+                               NovoBotao(janela, "btnFechar", "Fechar")};
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(moldura.pnlRodape, 1);
+    rodape->addWidget(moldura.btnFechar);
+
+    auto* layout = new QVBoxLayout(janela);
+    layout->setContentsMargins(0, 0, 0, 9);
+    layout->addWidget(NovoCabecalho(janela, "pnlHeader", cabecalho));
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(9, 0, 9, 0);
+    corpo->addLayout(entradas);
+    corpo->addWidget(grade, 1);
+    corpo->addLayout(rodape);
+    layout->addLayout(corpo, 1);
+    return moldura;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+// The frame of a register window: the title band, the entry area, the grid, and a footer with
+// its message (a save the back end refused) and "Fechar". Esc does nothing in such a window:
+// "Fechar" is the way out, and it saves the row being edited first.
+struct TMolduraDeCadastro {
+    QLabel* pnlRodape;
+    QPushButton* btnFechar;
+};
+
+TMolduraDeCadastro MontarMoldura(QDialog* janela, const QString& cabecalho, QLayout* entradas,
+                                 QWidget* grade);

@@ -1,0 +1,185 @@
+// The finance registers and a surgery type's materials against the demo clinic, as the finance
+// staff works them: every row listed (the inactive one too), a row added, edited and deleted,
+// and a type that keeps its materials.
+#include "componentes/novagrade.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/demobackend.h"
+#include "support/onnextmodal.h"
+#include "support/showntexts.h"
+#include "support/standinfixture.h"
+#include "views/financeiro/frmcadastrotiposdepagamentos.h"
+#include "views/financeiro/frmcirurgiasrealizadas.h"
+#include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmlocaldadespesa.h"
+#include "views/financeiro/frmplanodecontas.h"
+#include "views/financeiro/frmtipocirurgiaprodutos.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList Coluna(const TMemoryTable* tabela, const QString& campo) {
+    QStringList lista;
+    for (int r = 0; r < tabela->recordCount(); ++r)
+        lista << tabela->value(r, campo).toString();
+    return lista;
+}
+
+void Clicar(QTableView* grade, int row, const QString& acao) {
+    TMemoryTableModel* modelo = ModeloDaGrade(grade);
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->index(row, c).data().toString() == acao) {
+            modelo->triggerAction(modelo->index(row, c));
+            return;
+        }
+    QFAIL("no such action cell");
+}
+
+} // namespace
+
+class TestCadastroFinanceiroGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void registers_data();
+    void registers();
+    void surgeryTypeKeepsItsMaterials();
+
+private:
+    std::unique_ptr<DemoBackend> demo;
+    std::unique_ptr<StandInFixture> fixture;
+};
+
+void TestCadastroFinanceiroGui::initTestCase() {
+    demo = std::make_unique<DemoBackend>();
+    QVERIFY2(demo->ready(), qPrintable(demo->error()));
+    fixture = std::make_unique<StandInFixture>(*demo, "admin");
+    QVERIFY(fixture->entrar());
+}
+
+void TestCadastroFinanceiroGui::cleanupTestCase() {
+    fixture.reset();
+    demo.reset();
+}
+
+void TestCadastroFinanceiroGui::registers_data() {
+    QTest::addColumn<int>("registro");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("inativo");
+    QTest::newRow("payment types") << 0 << "tipo_pagamento"
+                                   << "Cheque";
+    QTest::newRow("bank accounts") << 1 << "contas_recebimento"
+                                   << "Caixa - conta antiga";
+    QTest::newRow("expense places") << 2 << "extrato_local_da_despesa"
+                                    << "Consultório antigo";
+    QTest::newRow("chart of accounts") << 3 << "extrato_plano_de_contas"
+                                       << "Telefonia fixa";
+    QTest::newRow("surgery types") << 4 << "tipo_cirurgia_taxas"
+                                   << "Vitrectomia";
+}
+
+void TestCadastroFinanceiroGui::registers() {
+    QFETCH(int, registro);
+    QFETCH(QString, tabela);
+    QFETCH(QString, inativo);
+    const std::function<std::unique_ptr<TCadastroFinanceiro>()> criar[] = {
+        [] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
+        [] { return std::make_unique<TfrmContasRecebimento>(); },
+        [] { return std::make_unique<TfrmLocalDaDespesa>(); },
+        [] { return std::make_unique<TfrmPlanoDeContas>(); },
+        [] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
+    };
+    auto janela = criar[registro]();
+    janela->show();
+    TMemoryTable* linhas = Controle<TMemoryTable>(janela.get(), janela->descritor().tabelaMem);
+    const int total = demo->scalar("select count(*) from " + tabela).toInt();
+    QCOMPARE(linhas->recordCount(), total);
+    QVERIFY(linhas->locate("descricao", inativo));
+    QVERIFY(!linhas->field("ativo").asBoolean());
+
+    // Added: a name no demo row has, with what the register asks for besides.
+    const QString nome = "Novo " + tabela;
+    Controle<QLineEdit>(janela.get(), "edtDescricao")->setText(nome);
+    for (const char* caixa : {"edtBanco", "edtAgencia", "edtNumero"})
+        if (auto* box = janela->findChild<QLineEdit*>(caixa))
+            box->setText("9");
+    Controle<QPushButton>(janela.get(), janela->descritor().botaoAdicionar)->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
+    QCOMPARE(linhas->recordCount(), total + 1);
+
+    // Edited in the grid and saved by moving to another row.
+    auto* grade = Controle<QTableView>(janela.get(), janela->descritor().grade);
+    QVERIFY(linhas->locate("descricao", nome));
+    const int linha = linhas->recNo();
+    TMemoryTableModel* modelo = ModeloDaGrade(grade);
+    QVERIFY(modelo->setData(modelo->index(linha, modelo->columnOf("descricao")), nome + " 2"));
+    grade->setCurrentIndex(modelo->index(linha == 0 ? 1 : 0, 0));
+    QCOMPARE(demo->scalar("select count(*) from " + tabela + " where descricao = '" + nome + " 2'"),
+             "1");
+
+    // Deleted after the question.
+    QVERIFY(linhas->locate("descricao", nome + " 2"));
+    Dialogs::setNextAnswer(true);
+    Clicar(grade, linhas->recNo(), "Apagar");
+    QCOMPARE(linhas->recordCount(), total);
+    QCOMPARE(demo->scalar("select count(*) from " + tabela), QString::number(total));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {});
+    Dialogs::takeShown();
+}
+
+void TestCadastroFinanceiroGui::surgeryTypeKeepsItsMaterials() {
+    TfrmCirurgiasRealizadas tipos;
+    tipos.show();
+    auto* linhasDosTipos = Controle<TMemoryTable>(&tipos, "mCirurgiasTaxas");
+    QVERIFY(linhasDosTipos->locate("descricao", "Pterígio"));
+    TfrmTipoCirurgiaProdutos* aberta = nullptr;
+    QStringList materiais;
+    OnNextModal<TfrmTipoCirurgiaProdutos>([&](TfrmTipoCirurgiaProdutos* janela) {
+        aberta = janela;
+        materiais =
+            Coluna(Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto"), "produto_descricao");
+        QCOMPARE(Controle<QLineEdit>(janela, "edtCirurgia")->text(), "Pterígio");
+
+        // A product added with its quantity.
+        auto* produtos = Controle<QComboBox>(janela, "cbProdutos");
+        produtos->setCurrentText("Midazolam 5 mg/ml");
+        QCOMPARE(Controle<QLineEdit>(janela, "edtEspecificacoesProduto")->text(), "Ampola, 3 ml");
+        Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(2.5);
+        Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
+        QCOMPARE(Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto")->recordCount(), 3);
+        QVERIFY(produtos->currentText().isEmpty());
+
+        // Its quantity changed and saved with "Fechar".
+        TMemoryTable* linhas = Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto");
+        QVERIFY(linhas->locate("produto_descricao", "Midazolam 5 mg/ml"));
+        auto* grade = Controle<QTableView>(janela, "dbProdutos");
+        TMemoryTableModel* modelo = ModeloDaGrade(grade);
+        QVERIFY(
+            modelo->setData(modelo->index(linhas->recNo(), modelo->columnOf("quantidade")), "1,5"));
+        Controle<QPushButton>(janela, "btnFechar")->click();
+    });
+    Clicar(Controle<QTableView>(&tipos, "dbCirurgiasTaxas"), linhasDosTipos->recNo(),
+           "Adicionar materiais");
+    QVERIFY(aberta);
+    QCOMPARE(materiais,
+             QStringList({"Colírio anestésico proximetacaína 0,5%", "Fio de nylon 10-0"}));
+    QCOMPARE(demo->scalar("select quantidade from tipo_cirurgia_produtos m join produtos p on "
+                          "p.id = m.produto_id where p.descricao = 'Midazolam 5 mg/ml'"),
+             "1.50");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
+}
+
+QTEST_MAIN(TestCadastroFinanceiroGui)
+#include "tst_cadastrofinanceiro.moc"

@@ -1,0 +1,381 @@
+// The five finance registers against a recording back end: the bodies they send, when a grid
+// row is saved, and what a refused save or deletion leaves on screen.
+#include "componentes/novagrade.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/showntexts.h"
+#include "support/wirefixture.h"
+#include "views/financeiro/frmcadastrotiposdepagamentos.h"
+#include "views/financeiro/frmcirurgiasrealizadas.h"
+#include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmlocaldadespesa.h"
+#include "views/financeiro/frmplanodecontas.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Janela = std::unique_ptr<TCadastroFinanceiro>;
+
+struct Registro {
+    std::function<Janela()> criar;
+    // One stored row as the GET returns it.
+    QByteArray linha;
+    // Entry controls and what the user types in them.
+    QList<std::pair<const char*, QVariant>> digitado;
+};
+
+const QString Aspas = QStringLiteral("Pi\"x\\");
+
+const QMap<QString, Registro>& Registros() {
+    static const QMap<QString, Registro> registros{
+        {"tipo_pagamento",
+         {[] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
+          R"({"id":7,"descricao":"Pix","impostos_percentual":6,"taxa01_percentual":0,)"
+          R"("taxa02_valor":0.5,"taxa03_valor":0,"pode_dividir":false,"ativo":true})",
+          {{"edtDescricao", Aspas},
+           {"edtImpostosPercentual", 6.0},
+           {"edtTaxa01Percentual", 1.5},
+           {"edtTaxa02Valor", 0.5}}}},
+        {"contas_recebimento",
+         {[] { return std::make_unique<TfrmContasRecebimento>(); },
+          R"({"id":7,"descricao":"Pix","banco":"001","agencia":"1234","numero":"5-6","ativo":true})",
+          {{"edtDescricao", Aspas},
+           {"edtBanco", "341"},
+           {"edtAgencia", "0987"},
+           {"edtNumero", "12345-6"}}}},
+        {"extrato_local_da_despesa",
+         {[] { return std::make_unique<TfrmLocalDaDespesa>(); },
+          R"({"id":7,"descricao":"Pix","ativo":true})",
+          {{"edtDescricao", Aspas}}}},
+        {"extrato_plano_de_contas",
+         {[] { return std::make_unique<TfrmPlanoDeContas>(); },
+          R"({"id":7,"descricao":"Pix","ativo":true})",
+          {{"edtDescricao", Aspas}}}},
+        {"tipo_cirurgia_taxas",
+         {[] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
+          R"({"id":7,"descricao":"Pix","valor":1200.5,"ativo":true})",
+          {{"edtDescricao", Aspas}, {"edtValor", 1200.5}}}},
+    };
+    return registros;
+}
+
+TMemoryTable* Tabela(const TCadastroFinanceiro* janela) {
+    return Controle<TMemoryTable>(janela, janela->descritor().tabelaMem);
+}
+
+QTableView* Grade(const TCadastroFinanceiro* janela) {
+    return Controle<QTableView>(janela, janela->descritor().grade);
+}
+
+int Coluna(const TCadastroFinanceiro* janela, const QString& campo) {
+    return ModeloDaGrade(Grade(janela))->columnOf(campo);
+}
+
+// Clicks the action cell of `row` ("Salvar", "Apagar") as the user does.
+void Clicar(const TCadastroFinanceiro* janela, int row, const QString& acao) {
+    TMemoryTableModel* modelo = ModeloDaGrade(Grade(janela));
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->index(row, c).data().toString() == acao) {
+            modelo->triggerAction(modelo->index(row, c));
+            return;
+        }
+    QFAIL("no such action cell");
+}
+
+void Editar(const TCadastroFinanceiro* janela, int row, const QString& campo,
+            const QVariant& valor) {
+    TMemoryTableModel* modelo = ModeloDaGrade(Grade(janela));
+    const QModelIndex index = modelo->index(row, Coluna(janela, campo));
+    if (valor.typeId() == QMetaType::Bool)
+        QVERIFY(modelo->setData(index, valor.toBool() ? Qt::Checked : Qt::Unchecked,
+                                Qt::CheckStateRole));
+    else
+        QVERIFY(modelo->setData(index, valor));
+}
+
+QStringList Descricoes(const TCadastroFinanceiro* janela) {
+    QStringList lista;
+    for (int r = 0; r < Tabela(janela)->recordCount(); ++r)
+        lista << Tabela(janela)->value(r, "descricao").toString();
+    return lista;
+}
+
+} // namespace
+
+class TestCadastroFinanceiro : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void bodies_data();
+    void bodies();
+    void loadSortsByBytesAndOnlyA200Loads();
+    void addChecksInOrderAndKeepsTheFlag();
+    void postingSendsEachEditOnce();
+    void refusedSaveShowsTheFooterAndTheStoredValue_data();
+    void refusedSaveShowsTheFooterAndTheStoredValue();
+    void deletion_data();
+    void deletion();
+    void escapeAndCloseBox();
+
+private:
+    Janela abrir(const QString& tabela, const QByteArray& linhas);
+    std::unique_ptr<WireFixture> server;
+};
+
+void TestCadastroFinanceiro::init() {
+    server = std::make_unique<WireFixture>();
+}
+
+void TestCadastroFinanceiro::cleanup() {
+    server.reset();
+}
+
+Janela TestCadastroFinanceiro::abrir(const QString& tabela, const QByteArray& linhas) {
+    server->answer(200, linhas);
+    Janela janela = Registros().value(tabela).criar();
+    janela->show();
+    return janela;
+}
+
+void TestCadastroFinanceiro::bodies_data() {
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QByteArray>("post");
+    QTest::addColumn<QByteArray>("patch");
+    QTest::newRow("payment types")
+        << "tipo_pagamento"
+        << QByteArray(R"({"descricao" : "Pi\"x\\","impostos_percentual" : 6.00,)"
+                      R"("taxa01_percentual" : 1.50,"taxa02_valor" : 0.50,"taxa03_valor" : 0.00,)"
+                      R"("pode_dividir" : true})")
+        << QByteArray(R"({"descricao" : "Pi\"x\\","impostos_percentual" : 6.00,)"
+                      R"("taxa01_percentual" : 0.00,"taxa02_valor" : 0.50,"taxa03_valor" : 0.00,)"
+                      R"("pode_dividir" : false,"ativo" : "false"})");
+    QTest::newRow("bank accounts")
+        << "contas_recebimento"
+        << QByteArray(R"({"descricao" : "Pi\"x\\","banco" : "341","agencia" : "0987",)"
+                      R"("numero" : "12345-6"})")
+        << QByteArray(R"({"descricao" : "Pi\"x\\","banco" : "001","agencia" : "1234",)"
+                      R"("numero" : "5-6","ativo" : "false"})");
+    QTest::newRow("expense places")
+        << "extrato_local_da_despesa" << QByteArray(R"({"descricao" : "Pi\"x\\"})")
+        << QByteArray(R"({"descricao" : "Pi\"x\\","ativo" : "false"})");
+    QTest::newRow("chart of accounts")
+        << "extrato_plano_de_contas" << QByteArray(R"({"descricao" : "Pi\"x\\"})")
+        << QByteArray(R"({"descricao" : "Pi\"x\\","ativo" : "false"})");
+    QTest::newRow("surgery types")
+        << "tipo_cirurgia_taxas" << QByteArray(R"({"descricao" : "Pi\"x\\","valor" : 1200.50})")
+        << QByteArray(R"({"descricao" : "Pi\"x\\","valor" : 1200.50,"ativo" : "false"})");
+}
+
+void TestCadastroFinanceiro::bodies() {
+    QFETCH(QString, tabela);
+    QFETCH(QByteArray, post);
+    QFETCH(QByteArray, patch);
+    const Registro& registro = Registros().value(tabela);
+    Janela janela = abrir(tabela, "[" + registro.linha + "]");
+    QCOMPARE(server->request(0).target, "/rest/v1/" + tabela.toUtf8() + "?select=*");
+
+    for (const auto& [nome, valor] : registro.digitado) {
+        if (auto* caixa = janela->findChild<QLineEdit*>(nome))
+            caixa->setText(valor.toString());
+        else
+            Controle<QDoubleSpinBox>(janela.get(), nome)->setValue(valor.toDouble());
+    }
+    server->answer(201, "[]");
+    server->answer(200, "[" + registro.linha + "]");
+    Controle<QPushButton>(janela.get(), janela->descritor().botaoAdicionar)->click();
+    QCOMPARE(server->requests.size(), 3);
+    const RecordingServer::Request inclusao = server->request(1);
+    QCOMPARE(inclusao.method, "POST");
+    QCOMPARE(inclusao.target, "/rest/v1/" + tabela.toUtf8());
+    QCOMPARE(inclusao.headers.value("prefer"), "return=representation");
+    QCOMPARE(inclusao.body, post);
+    // The entry boxes are emptied for the next row.
+    QVERIFY(Controle<QLineEdit>(janela.get(), "edtDescricao")->text().isEmpty());
+
+    Editar(janela.get(), 0, "descricao", Aspas);
+    Editar(janela.get(), 0, "ativo", false);
+    server->answer(200, "[" + registro.linha + "]");
+    Clicar(janela.get(), 0, "Salvar");
+    QCOMPARE(server->requests.size(), 4);
+    const RecordingServer::Request alteracao = server->request(3);
+    QCOMPARE(alteracao.method, "PATCH");
+    QCOMPARE(alteracao.target, "/rest/v1/" + tabela.toUtf8() + "?id=eq.7");
+    QCOMPARE(alteracao.headers.value("prefer"), "return=representation");
+    QCOMPARE(alteracao.body, patch);
+    QVERIFY(Dialogs::takeShown().isEmpty());
+}
+
+void TestCadastroFinanceiro::loadSortsByBytesAndOnlyA200Loads() {
+    Janela janela = abrir("extrato_plano_de_contas",
+                          R"([{"id":1,"descricao":"abc"},{"id":2,"descricao":"Ábaco"},)"
+                          R"({"id":3,"descricao":"Zeta"},{"id":4,"descricao":"Beta"}])");
+    QCOMPARE(Descricoes(janela.get()), QStringList({"Beta", "Zeta", "abc", "Ábaco"}));
+
+    // Shown again: loaded once, when first shown.
+    janela->hide();
+    janela->show();
+    QCOMPARE(server->requests.size(), 1);
+
+    server->answer(500, R"({"message":"x"})");
+    janela->Get();
+    QCOMPARE(Descricoes(janela.get()), QStringList({"Beta", "Zeta", "abc", "Ábaco"}));
+    server->answer(200, "[]");
+    janela->Get();
+    QVERIFY(Descricoes(janela.get()).isEmpty());
+}
+
+void TestCadastroFinanceiro::addChecksInOrderAndKeepsTheFlag() {
+    Janela janela = abrir("contas_recebimento", "[]");
+    Controle<QLineEdit>(janela.get(), "edtDescricao")->setText("Conta");
+    Controle<QPushButton>(janela.get(), "btnAdicionar1")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Favor inserir o número do banco."});
+    QCOMPARE(server->requests.size(), 1);
+    Dialogs::takeShown();
+
+    Janela tipos = abrir("tipo_pagamento", "[]");
+    auto* parcelar = Controle<QCheckBox>(tipos.get(), "cbPodeDividir");
+    QVERIFY(parcelar->isChecked());
+    Controle<QLineEdit>(tipos.get(), "edtDescricao")->setText("Pix");
+    server->answer(500, "{}");
+    Controle<QPushButton>(tipos.get(), "btnAdicionarProcedimentos")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Erro ao adicionar tipo de pagamento."});
+    QCOMPARE(Controle<QLineEdit>(tipos.get(), "edtDescricao")->text(), "Pix");
+    Dialogs::takeShown();
+
+    server->answer(201, "[]");
+    server->answer(200, "[]");
+    Controle<QPushButton>(tipos.get(), "btnAdicionarProcedimentos")->click();
+    QVERIFY(Controle<QLineEdit>(tipos.get(), "edtDescricao")->text().isEmpty());
+    QVERIFY(parcelar->isChecked());
+}
+
+void TestCadastroFinanceiro::postingSendsEachEditOnce() {
+    Janela janela =
+        abrir("extrato_local_da_despesa", R"([{"id":1,"descricao":"Clínica","ativo":true},)"
+                                          R"({"id":2,"descricao":"Loja","ativo":true}])");
+    auto* grade = Grade(janela.get());
+
+    // Two cells of one row, then another row: one PATCH.
+    Editar(janela.get(), 0, "descricao", "Clínica nova");
+    Editar(janela.get(), 0, "ativo", false);
+    QCOMPARE(server->requests.size(), 1);
+    server->answer(200, R"([{"id":1}])");
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(server->request(1).body, R"({"descricao" : "Clínica nova","ativo" : "false"})");
+
+    // "Salvar" on a row nobody edited sends nothing.
+    Clicar(janela.get(), 1, "Salvar");
+    QCOMPARE(server->requests.size(), 2);
+
+    // An emptied description: its message, nothing sent, the row as typed.
+    Editar(janela.get(), 1, "descricao", "");
+    Clicar(janela.get(), 1, "Salvar");
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Favor inserir o nome do local onde a despesa."});
+    QCOMPARE(Tabela(janela.get())->value(1, "descricao").toString(), "");
+
+    // "Fechar" saves the row being edited, then closes.
+    Editar(janela.get(), 1, "descricao", "Loja 2");
+    server->answer(200, R"([{"id":2}])");
+    Controle<QPushButton>(janela.get(), "btnFechar")->click();
+    QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(server->request(2).target, "/rest/v1/extrato_local_da_despesa?id=eq.2");
+    QVERIFY(!janela->isVisible());
+}
+
+void TestCadastroFinanceiro::refusedSaveShowsTheFooterAndTheStoredValue_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::newRow("400") << 400 << QByteArray(R"({"message":"x"})");
+    QTest::newRow("401, the token expired") << 401 << QByteArray(R"({"message":"JWT expired"})");
+    QTest::newRow("500") << 500 << QByteArray();
+    QTest::newRow("deleted elsewhere") << 200 << QByteArray("[]");
+}
+
+void TestCadastroFinanceiro::refusedSaveShowsTheFooterAndTheStoredValue() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    Janela janela = abrir("tipo_cirurgia_taxas",
+                          R"([{"id":3,"descricao":"Pterígio","valor":650,"ativo":true}])");
+    Editar(janela.get(), 0, "descricao", "Pterígio duplo");
+    server->answer(status, resposta);
+    Clicar(janela.get(), 0, "Salvar");
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(Controle<QLabel>(janela.get(), "pnlRodape")->text(), "Erro ao salvar");
+    QCOMPARE(Tabela(janela.get())->value(0, "descricao").toString(), "Pterígio");
+    // "Fechar" then has nothing left to save and closes.
+    Controle<QPushButton>(janela.get(), "btnFechar")->click();
+    QCOMPARE(server->requests.size(), 2);
+    QVERIFY(!janela->isVisible());
+}
+
+void TestCadastroFinanceiro::deletion_data() {
+    QTest::addColumn<bool>("sim");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("restam");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("deleted") << true << 204 << QStringList{"Pterígio"} << QString();
+    QTest::newRow("type with room fees")
+        << true << 409 << QStringList{"Facoemulsificação", "Pterígio"}
+        << "Não é possível apagar o registro porque há dados associados a ele. ";
+    QTest::newRow("answered No") << false << 0 << QStringList{"Facoemulsificação", "Pterígio"}
+                                 << QString();
+}
+
+void TestCadastroFinanceiro::deletion() {
+    QFETCH(bool, sim);
+    QFETCH(int, status);
+    QFETCH(QStringList, restam);
+    QFETCH(QString, aviso);
+    Janela janela = abrir("tipo_cirurgia_taxas",
+                          R"([{"id":3,"descricao":"Pterígio","valor":650,"ativo":true},)"
+                          R"({"id":1,"descricao":"Facoemulsificação","valor":1200,"ativo":true}])");
+    Dialogs::setNextAnswer(sim);
+    if (status)
+        server->answer(status, status == 204 ? QByteArray() : QByteArray(R"({"code":"23503"})"));
+    Clicar(janela.get(), 0, "Apagar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {"Apagar o tipo de cirurgia Facoemulsificação"});
+    QCOMPARE(server->requests.size(), status ? 2 : 1);
+    if (status) {
+        const RecordingServer::Request apagar = server->request(1);
+        QCOMPARE(apagar.method, "DELETE");
+        QCOMPARE(apagar.target, "/rest/v1/tipo_cirurgia_taxas?id=eq.1");
+        QVERIFY(!apagar.headers.contains("prefer"));
+    }
+    QCOMPARE(Descricoes(janela.get()), restam);
+    const QStringList avisos = ShownTexts(Dialogs::Kind::Warning);
+    QCOMPARE(avisos.size(), aviso.isEmpty() ? 0 : 1);
+    if (!aviso.isEmpty())
+        QVERIFY(avisos.first().startsWith(aviso));
+}
+
+void TestCadastroFinanceiro::escapeAndCloseBox() {
+    Janela janela = abrir("extrato_plano_de_contas", "[]");
+    QVERIFY(!(janela->windowFlags() & Qt::WindowCloseButtonHint));
+    QTest::keyClick(janela.get(), Qt::Key_Escape);
+    QVERIFY(janela->isVisible());
+
+    // Typed and not added: "Fechar" asks before dropping it.
+    Controle<QLineEdit>(janela.get(), "edtDescricao")->setText("Aluguel");
+    Dialogs::setNextAnswer(false);
+    Controle<QPushButton>(janela.get(), "btnFechar")->click();
+    QVERIFY(janela->isVisible());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question).size(), 1);
+}
+
+QTEST_MAIN(TestCadastroFinanceiro)
+#include "tst_cadastrofinanceiro.moc"
