@@ -24,13 +24,15 @@ insert into public.cirurgias
      plano_de_saude, cirurgia, material, lateralidade, situacao)
 select p.id, p.nome, p.telefone_celular, (current_date + x.dia) + x.hora, x.sala, x.duracao,
        (select id from public.users where email = 'medico@clinica.local'),
-       'Vida Plena Saúde', x.cirurgia, x.material, x.lateralidade, x.situacao
+       'Vida Plena Saúde-Tabela 2026', x.cirurgia, x.material, x.lateralidade, x.situacao
 from cirurgias_demo x
 join public.pacientes p on p.nome = x.paciente
 order by x.dia, x.hora;
 
-insert into public.cirurgia_taxas (cirurgia_id, tipo_cirurgia_taxa_id, descricao, data, valor, cobrar_taxa)
-select c.id, t.id, t.descricao, c.data, t.valor, true
+-- The billed surgery's fee has been paid out: the surgery dialog shows it locked.
+insert into public.cirurgia_taxas
+    (cirurgia_id, tipo_cirurgia_taxa_id, descricao, data, valor, cobrar_taxa, taxa_paga)
+select c.id, t.id, t.descricao, c.data, t.valor, true, c.situacao = 'Faturado'
 from public.cirurgias c
 join public.tipo_cirurgia_taxas t on t.descricao = c.cirurgia;
 
@@ -39,11 +41,12 @@ insert into public.cirurgia_autorizacoes
      tipo_procedimento, codigo_tuss, fator, quantidade, quantidade_autorizada, valor, faturar_guia,
      faturamento_situacao)
 select c.id, ps.id, ps.nome || '-' || pt.descricao, pt.id, pr.descricao, pr.tipo_procedimento,
-       pr.codigo_tuss, pr.fator, 1, 1, pr.valor, true,
+       pr.codigo_tuss, pr.fator, 1, 1, pr.valor, pr.faturar_guia,
        case when c.situacao = 'Faturado' then 'Faturado' else 'Em aberto' end
 from public.cirurgias c
-join public.plano_de_saude ps on ps.nome = c.plano_de_saude
-join public.plano_de_saude_tabelas pt on pt.plano_de_saude_id = ps.id and pt.descricao = 'Tabela 2026'
+join public.plano_de_saude_tabelas pt on true
+join public.plano_de_saude ps on ps.id = pt.plano_de_saude_id
+  and ps.nome || '-' || pt.descricao = c.plano_de_saude
 join public.plano_de_saude_procedimentos pr on pr.plano_de_saude_tabela_id = pt.id
   and pr.descricao = case c.cirurgia when 'Facoemulsificação' then 'Facoemulsificação com implante de lente intraocular'
                                      when 'Pterígio' then 'Exérese de pterígio'
@@ -53,6 +56,16 @@ insert into public.cirurgia_repasse (cirurgia_id, user_id, valor, repasse_pago, 
 select c.id, c.profissional, 900.00, c.situacao = 'Faturado', c.data, null
 from public.cirurgias c
 where c.cirurgia = 'Facoemulsificação' or c.situacao = 'Faturado';
+
+-- The billed surgery was paid by the plan: its procedure has a payment, so neither can be
+-- deleted.
+insert into public.cirurgia_pagamento
+    (cirurgia_id, cirurgia_autorizacoes_id, tipo_pagamento, data_pagamento, valor, conta,
+     pagamento_confirmado)
+select c.id, a.id, 'Convênio', c.data + 10, a.valor, 'Banco do Brasil - conta movimento', true
+from public.cirurgias c
+join public.cirurgia_autorizacoes a on a.cirurgia_id = c.id
+where c.situacao = 'Faturado';
 
 insert into public.produtos_fabricantes (razao_social, cnpj, telefone01, email) values
     ('Óptica Cirúrgica Indústria Ltda.', '12.345.678/0001-90', '(11) 4002-1000', 'vendas@opticacirurgica.com.br'),

@@ -231,9 +231,10 @@ void TestSchemaValues::clinicDay() {
     QFETCH(QString, horarioInicial);
 
     db.scalar("select set_config('TimeZone', $1, false)", {sessionZone});
+    // A room of each case's own: several cases write the same moment.
     const PgSession::Result r = db.exec("insert into cirurgias (horario, sala) values ($1, $2) "
                                         "returning id, data::text, horario_inicial::text",
-                                        {written, tag});
+                                        {written, tag + QTest::currentDataTag()});
     db.scalar("select set_config('TimeZone', 'America/Sao_Paulo', false)");
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.value(0, 1), data);

@@ -111,9 +111,9 @@ void TestFrmUsers::listsEveryUserWithTheirRoles() {
     QCOMPARE(w<QPushButton>("btnHeader")->text(), "Novo usuário");
     QCOMPARE(coluna(w<TMemoryTable>("jUsuarios"), "username"),
              (QStringList{"Administrador", "Beatriz Enfermeira", "Carla Recepção", "Dra Ana Souza",
-                          "Novo Colaborador"}));
+                          "Dra. Helena Prado", "Novo Colaborador"}));
     QCOMPARE(coluna(w<TMemoryTable>("jUsuarios"), "ativo"),
-             (QStringList{"true", "false", "true", "true", "true"}));
+             (QStringList{"true", "false", "true", "true", "true", "true"}));
     const QAbstractItemModel* grid = w<QTableView>("dbgUsuarios")->model();
     QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), "Nome do usuário");
     QCOMPARE(grid->headerData(1, Qt::Horizontal).toString(), "Email");

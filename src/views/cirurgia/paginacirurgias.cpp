@@ -4,6 +4,7 @@
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/caixadesalas.h"
 #include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -23,6 +24,7 @@ const QStringList Titulos = {
     "", "Sala",     "Nome do paciente",         "Tipo de cirurgia", "Plano de saúde",
     "", "Material", "Profissional responsável", "Telefone celular", "Id"};
 constexpr std::array<int, 10> Larguras = {70, 75, 300, 220, 160, 60, 394, 220, 142, 0};
+constexpr int ColunaPaciente = 2;
 constexpr int ColunaLateralidade = 5;
 constexpr int ColunaId = 9;
 
@@ -68,10 +70,8 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     pnlCirurgiasTop = CabecalhoDePagina("pnlCirurgiasTop", this);
     btnAtualizarCirurgias = new QPushButton("Atualizar", this);
     btnAtualizarCirurgias->setObjectName("btnAtualizarCirurgias");
-    // Booking a surgery needs its dialog, which is not part of the program yet.
     btnMarcarCirurgia = new QPushButton("Marcar cirurgia", this);
     btnMarcarCirurgia->setObjectName("btnMarcarCirurgia");
-    btnMarcarCirurgia->setEnabled(false);
     Button1 = new QPushButton("Imprimir", this);
     Button1->setObjectName("Button1");
     cbFiltroCirurgiaSala = CaixaDeSalas("cbFiltroCirurgiaSala", cirurgias, this);
@@ -118,10 +118,29 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
             &TPaginaCirurgias::CarregarCirurgiasNoGrid);
     connect(sgCirurgias, &QTableWidget::currentCellChanged, this,
             [this](int row) { sgCirurgiasSelection(row); });
+    connect(btnMarcarCirurgia, &QPushButton::clicked, this,
+            &TPaginaCirurgias::btnMarcarCirurgiaClick);
+    connect(sgCirurgias, &QTableWidget::cellDoubleClicked, this,
+            [this](int row) { sgCirurgiasDblClick(row); });
 }
 
 void TPaginaCirurgias::GetCirurgias(const QDate& dia) {
+    m_dia = dia;
     m_cirurgias->GetCirurgias(dia);
+}
+
+void TPaginaCirurgias::btnMarcarCirurgiaClick() {
+    TfrmMarcarCirurgiaCompleto::Abrir(this, {0, {}, m_dia.startOfDay()});
+    m_cirurgias->Recarregar();
+}
+
+void TPaginaCirurgias::sgCirurgiasDblClick(int aRow) {
+    const QTableWidgetItem* id = sgCirurgias->item(aRow, ColunaId);
+    const QTableWidgetItem* paciente = sgCirurgias->item(aRow, ColunaPaciente);
+    if (!id || id->text().toLongLong() <= 0)
+        return;
+    TfrmMarcarCirurgiaCompleto::Abrir(this, {id->text().toLongLong(), paciente->text(), {}});
+    m_cirurgias->Recarregar();
 }
 
 void TPaginaCirurgias::CarregarCirurgiasNoGrid() {

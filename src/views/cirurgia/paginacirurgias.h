@@ -38,6 +38,11 @@ private:
     void CarregarCirurgiasNoGrid();
     // The table's current row follows the grid's selected row.
     void sgCirurgiasSelection(int aRow);
+    // The booking dialog, for a new surgery on the page's day or for the row double-clicked;
+    // the day's surgeries load again whatever the dialog did.
+    void btnMarcarCirurgiaClick();
+    void sgCirurgiasDblClick(int aRow);
 
     TCirurgiasDoDia* m_cirurgias;
+    QDate m_dia; // the calendar's day, proposed for a new surgery
 };

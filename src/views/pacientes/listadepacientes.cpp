@@ -1,36 +1,12 @@
 #include "views/pacientes/listadepacientes.h"
 
+#include "componentes/estilodacelula.h"
 #include "platform/memtable/memorytable.h"
 
-#include <QBrush>
-#include <QFont>
 #include <QJsonObject>
 #include <QSignalBlocker>
 
 namespace {
-
-// "Selecionar" centred in bold white on green.
-QVariant celulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(QColor(0x2e, 0x7d, 0x32));
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::FontRole: {
-        QFont negrito;
-        negrito.setBold(true);
-        return negrito;
-    }
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant centrada(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-}
 
 TGridColumn celula(const QString& campo, const std::function<void()>& acao) {
     return acao ? TGridColumn::action(campo, "", acao) : TGridColumn::data(campo, "");
@@ -67,6 +43,8 @@ QList<TGridColumn> ColunasDePacientes(const TColunasDePacientes& colunas) {
             TGridColumn::data("nome", "Nome do paciente").setWidth(colunas.larguraDoNome),
             TGridColumn::data("telefone_celular", colunas.tituloDoTelefone)
                 .setWidth(colunas.larguraDoTelefone),
-            celula("selecionar", colunas.selecionar).setWidth(110).setRoleData(celulaVerde),
-            celula("editar", colunas.editar).setWidth(90).setRoleData(centrada)};
+            celula("selecionar", colunas.selecionar)
+                .setWidth(110)
+                .setRoleData(CelulaDeAcao(QColor(0x2e, 0x7d, 0x32))),
+            celula("editar", colunas.editar).setWidth(90).setRoleData(CelulaCentrada)};
 }

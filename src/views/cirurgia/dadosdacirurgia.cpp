@@ -1,0 +1,39 @@
+#include "views/cirurgia/dadosdacirurgia.h"
+
+#include "platform/jsonwriter.h"
+
+#include <QRegularExpression>
+
+int DuracaoDaCirurgia(const QString& texto) {
+    static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,4}$"));
+    const QString limpo = texto.trimmed();
+    if (!inteiro.match(limpo).hasMatch())
+        return 0;
+    const int minutos = limpo.toInt();
+    return minutos >= 1 && minutos <= DuracaoMaxima ? minutos : 0;
+}
+
+QDateTime HorarioNaZona(const QDate& dia, const QTime& hora, const QTimeZone& zona) {
+    return QDateTime(dia, QTime(hora.hour(), hora.minute()), zona);
+}
+
+QByteArray CorpoDaCirurgia(const TDadosDaCirurgia& c) {
+    return JsonObjectWriter::Spaced()
+        .integer("paciente_id", c.pacienteId)
+        .text("paciente_nome", c.pacienteNome)
+        .text("telefone_celular", c.telefoneCelular)
+        .dateTime("horario", c.horario)
+        .text("sala", c.sala)
+        .integer("duracao", c.duracao)
+        .text("profissional", c.profissional)
+        .text("plano_de_saude", c.planoDeSaude)
+        .text("cirurgia", c.cirurgia)
+        .text("material", c.material)
+        .text("lateralidade", c.lateralidade)
+        .toJson();
+}
+
+QDateTime HorarioLido(const QString& texto, const QTimeZone& zona) {
+    const QDateTime lido = QDateTime::fromString(texto, Qt::ISODate);
+    return lido.isValid() ? lido.toTimeZone(zona) : QDateTime();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QTimeZone>
+
+// The row of `cirurgias` that the booking dialog writes: the patient, when and where, the
+// doctor, the plan and the type. The back end keeps the status (`situacao`) and the version;
+// the dialog never sends them.
+struct TDadosDaCirurgia {
+    qint64 pacienteId = 0;
+    QString pacienteNome;
+    QString telefoneCelular;
+    QDateTime horario;
+    QString sala;
+    int duracao = 0;      // minutes
+    QString profissional; // the responsible doctor's user id
+    QString planoDeSaude; // the plan-and-table text
+    QString cirurgia;     // the surgery type's description
+    QString material;
+    QString lateralidade;
+};
+
+// The longest surgery a room is booked for: a whole day.
+inline constexpr int DuracaoMaxima = 24 * 60;
+
+// The duration typed or chosen: a whole number of minutes from 1 to a day, else 0 (the box
+// may hold any text, and whatever it holds would go into the body bare).
+int DuracaoDaCirurgia(const QString& texto);
+
+// The day and time picked, in the clinic's zone, as the back end takes it: "yyyy-mm-dd hh:mm"
+// and the zone's offset in whole hours ("2026-12-14 07:30-3").
+QDateTime HorarioNaZona(const QDate& dia, const QTime& hora, const QTimeZone& zona);
+
+// The body of a save, members in the order the back end has always received them, the spaced
+// form: {"paciente_id" : 12,"paciente_nome" : "...",...}.
+QByteArray CorpoDaCirurgia(const TDadosDaCirurgia& cirurgia);
+
+// The stored `horario` ("2026-12-14T10:30:00+00:00") in the clinic's zone.
+QDateTime HorarioLido(const QString& texto, const QTimeZone& zona);

@@ -1,0 +1,454 @@
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+
+#include "componentes/kit.h"
+#include "core/dm.h"
+#include "core/encodeurl.h"
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/fusohorario.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/cirurgia/cirurgia.h"
+#include "views/cirurgia/dadosdacirurgia.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ConflitoDeHorario = "Por favor, altere o horário escolhido.";
+
+// A caption above its control, in one column of a row of fields.
+QWidget* Campo(QWidget* parent, const QString& titulo, QWidget* controle) {
+    auto* caixa = new QWidget(parent);
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(NovoRotulo(caixa, nullptr, titulo));
+    layout->addWidget(controle);
+    return caixa;
+}
+
+} // namespace
+
+TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent)
+    : QDialog(parent), m_zona(fusohorario::Zona()) {
+    setObjectName("frmMarcarCirurgiaCompleto");
+    setWindowTitle("Marcar cirurgia");
+
+    mListaDeMedicos = new TMemoryTable({{"user_id", TFieldType::Text, "user_id.id"},
+                                        {"username", TFieldType::Text, "user_id.username"}},
+                                       this);
+    mListaDeMedicos->setObjectName("mListaDeMedicos");
+
+    pgPaginas = Novo<QStackedWidget>(this, "pgPaginas");
+    tabProcurarPAciente = CriarPaginaDePesquisa();
+    tabMarcarCirurgia = CriarPaginaDaCirurgia();
+    tabNovoPaciente = CriarPaginaDoPaciente();
+    pgPaginas->addWidget(tabProcurarPAciente);
+    pgPaginas->addWidget(tabMarcarCirurgia);
+    pgPaginas->addWidget(tabNovoPaciente);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CriarCabecalho());
+    layout->addWidget(pgPaginas, 1);
+    layout->addWidget(CriarRodape());
+    resize(1100, 760);
+
+    // The plans list was loaded at the start of the run.
+    cbPlanosDeSaude->addItem(QString());
+    if (dm::listaPlanosDeSaude)
+        cbPlanosDeSaude->addItems(dm::listaPlanosDeSaude->items());
+}
+
+void TfrmMarcarCirurgiaCompleto::Abrir(QWidget* owner, const TAberturaCirurgia& abertura) {
+    TfrmMarcarCirurgiaCompleto frm(owner);
+    frm.cirurgiaId = abertura.cirurgiaId;
+    frm.nomePaciente = abertura.nomePaciente;
+    if (abertura.horario.isValid())
+        frm.dtHorario->setDateTime(abertura.horario.toTimeZone(frm.m_zona));
+    if (frm.Abrir_Cirurgia(abertura.cirurgiaId))
+        frm.exec();
+}
+
+QWidget* TfrmMarcarCirurgiaCompleto::CriarCabecalho() {
+    auto* cabecalho = NovoPainel(this, "pnlCabecalho");
+    lblNomePaciente = NovoRotulo(cabecalho, "lblNomePaciente");
+    QFont grande = lblNomePaciente->font();
+    grande.setPointSize(grande.pointSize() + 4);
+    grande.setBold(true);
+    lblNomePaciente->setFont(grande);
+    edtTelefoneCelularHeader = NovaCaixa(cabecalho, "edtTelefoneCelularHeader");
+    edtTelefoneCelularHeader->setFixedWidth(160);
+    UsarMascaraTelefone(edtTelefoneCelularHeader);
+    btnNovoPaciente = NovoBotao(cabecalho, "btnNovoPaciente", "Novo paciente");
+    btnIrParaProcurar = NovoBotao(cabecalho, "btnIrParaProcurar", "Procurar");
+
+    auto* layout = new QHBoxLayout(cabecalho);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lblNomePaciente, 1);
+    layout->addWidget(edtTelefoneCelularHeader);
+    layout->addWidget(btnNovoPaciente);
+    layout->addWidget(btnIrParaProcurar);
+
+    connect(btnNovoPaciente, &QPushButton::clicked, this,
+            &TfrmMarcarCirurgiaCompleto::AjustarComponentesNovoPaciente);
+    connect(btnIrParaProcurar, &QPushButton::clicked, this,
+            &TfrmMarcarCirurgiaCompleto::AjustarComponentesParaPesquisarPaciente);
+    return cabecalho;
+}
+
+QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDaCirurgia() {
+    auto* pagina = NovoPainel(this, "tabMarcarCirurgia");
+
+    dtHorario = Novo<QDateTimeEdit>(pagina, "dtHorario");
+    dtHorario->setDisplayFormat("dd-MM-yyyy HH:mm");
+    dtHorario->setCalendarPopup(true);
+    dtHorario->setDateTime(QDateTime::currentDateTime().toTimeZone(m_zona));
+    cbDuracao =
+        NovaLista(pagina, "cbDuracao", {"10", "15", "20", "30", "45", "60", "90", "120", "150"});
+    cbDuracao->setEditable(true);
+    cbDuracao->setCurrentText("30");
+    cbMedicoResponsavel = NovaLista(pagina, "cbMedicoResponsavel");
+    cbSala = NovaLista(pagina, "cbSala");
+    for (const char* sala : SalasCirurgicas)
+        cbSala->addItem(QString::fromUtf8(sala));
+    cbSala->setCurrentIndex(0);
+    cbCirurgia = NovaLista(pagina, "cbCirurgia");
+    cbLateralidade = NovaLista(pagina, "cbLateralidade", {"", "OD", "OE", "AO"});
+    edtMaterial = NovaCaixa(pagina, "edtMaterial");
+    // The consumption window is not part of the program yet.
+    Button1 = NovoBotao(pagina, "Button1", "Consumo");
+    Button1->setEnabled(false);
+
+    auto* linha1 = new QHBoxLayout;
+    linha1->addWidget(Campo(pagina, "Data da cirurgia", dtHorario));
+    linha1->addWidget(Campo(pagina, "Duração", cbDuracao));
+    linha1->addWidget(Campo(pagina, "Médico responsável", cbMedicoResponsavel), 2);
+    linha1->addWidget(Campo(pagina, "Sala", cbSala));
+    auto* linha2 = new QHBoxLayout;
+    linha2->addWidget(Campo(pagina, "Cirurgia", cbCirurgia), 2);
+    linha2->addWidget(Campo(pagina, "Lateralidade", cbLateralidade));
+    linha2->addWidget(Campo(pagina, "Material", edtMaterial), 2);
+    linha2->addWidget(Button1, 0, Qt::AlignBottom);
+
+    auto* layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(linha1);
+    layout->addLayout(linha2);
+    layout->addWidget(CriarProcedimentos());
+    layout->addWidget(CriarTaxasERepasses(), 1);
+
+    connect(cbMedicoResponsavel, &QComboBox::textActivated, this,
+            &TfrmMarcarCirurgiaCompleto::cbMedicoResponsavelChange);
+    // Only the user's choice adds a fee; a text set while loading adds none.
+    connect(cbCirurgia, &QComboBox::textActivated, this,
+            &TfrmMarcarCirurgiaCompleto::cbCirurgiaChange);
+    return pagina;
+}
+
+QWidget* TfrmMarcarCirurgiaCompleto::CriarRodape() {
+    auto* rodape = NovoPainel(this, "pnlRodape");
+    btnApagar = NovoBotao(rodape, "btnApagar", "Apagar");
+    btnApagar->setFixedWidth(120);
+    btnFechar = NovoBotao(rodape, "btnFechar", "Fechar");
+    btnSalvar = NovoBotao(rodape, "btnSalvar", "Salvar e fechar");
+    auto* layout = new QHBoxLayout(rodape);
+    layout->setContentsMargins(0, 0, 16, 0);
+    layout->setSpacing(16);
+    layout->addWidget(btnApagar);
+    layout->addStretch(1);
+    layout->addWidget(btnFechar);
+    layout->addWidget(btnSalvar);
+    connect(btnApagar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::btnApagarClick);
+    connect(btnFechar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::reject);
+    connect(btnSalvar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::btnSalvarClick);
+    return rodape;
+}
+
+bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
+    GetListaDeMedicos();
+    dm::DM->GetTipoCirurgiaTaxas();
+    CopiarCirurgiaTaxasDoDM();
+    btnApagar->setText("Apagar");
+    btnApagar->setFixedWidth(120);
+    btnApagar->setStyleSheet({});
+    if (id <= 0) {
+        AjustarComponentesParaPesquisarPaciente();
+        lblNomePaciente->setText("  Novo paciente");
+        return true;
+    }
+    const RestResponse r = RestGet("cirurgias?id=eq." + QString::number(id) + "&select=*");
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    // A surgery deleted meanwhile would open on the defaults, and its save would book a new
+    // one under the old list's name.
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Warning("Registro não encontrato. ");
+        return false;
+    }
+    CarregarCirurgia(r.body);
+    AjustarComponentesAoCarregarDadosDoPaciente();
+    GetCirurgiaAutorizacoes();
+    GetCirurgiaRepasse();
+    GetCirurgiaTaxas();
+    return true;
+}
+
+void TfrmMarcarCirurgiaCompleto::GetListaDeMedicos() {
+    const RestResponse r =
+        RestGet("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
+    if (r.status == 200)
+        CarregarListaDeMedicosNoDataSet(r.body);
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmMarcarCirurgiaCompleto::CarregarListaDeMedicosNoDataSet(const QByteArray& json) {
+    mListaDeMedicos->emptyTable();
+    cbMedicoResponsavel->clear();
+    cbRepassePara->clear();
+    mListaDeMedicos->appendJson(JsonParseArray(json));
+    mListaDeMedicos->sortOnFields(QStringList{"username"});
+    // Nobody is chosen yet: the payout box lists every doctor, the responsible one too.
+    cbMedicoResponsavel->addItem(QString());
+    cbRepassePara->addItem(QString());
+    for (int row = 0; row < mListaDeMedicos->recordCount(); ++row) {
+        cbMedicoResponsavel->addItem(mListaDeMedicos->value(row, "username").toString());
+        if (mListaDeMedicos->value(row, "user_id").toString() != medicoResponsavel)
+            cbRepassePara->addItem(mListaDeMedicos->value(row, "username").toString());
+    }
+    mListaDeMedicos->first();
+}
+
+void TfrmMarcarCirurgiaCompleto::CopiarCirurgiaTaxasDoDM() {
+    TMemoryTable* tipos = dm::DM->mTipoCirurgiaTaxas;
+    cbCirurgia->clear();
+    cbTaxaSala->clear();
+    cbCirurgia->addItem(QString());
+    cbTaxaSala->addItem(QString());
+    for (int row = 0; row < tipos->recordCount(); ++row) {
+        cbCirurgia->addItem(tipos->value(row, "descricao").toString());
+        cbTaxaSala->addItem(tipos->value(row, "descricao").toString());
+    }
+    // The fee added before any choice is the list's last type.
+    tipos->last();
+}
+
+void TfrmMarcarCirurgiaCompleto::MostrarNaLista(QComboBox* box, const QString& texto) {
+    if (box->findText(texto) < 0)
+        box->addItem(texto);
+    box->setCurrentIndex(box->findText(texto));
+}
+
+void TfrmMarcarCirurgiaCompleto::CarregarCirurgia(const QByteArray& json) {
+    for (const QJsonValue& linha : JsonParseArray(json)) {
+        // Each member is shown only when the reply holds it.
+        const auto texto = [&linha](const char* membro, const auto& mostrar) {
+            if (JsonHas(linha, membro))
+                mostrar(JsonText(linha, membro));
+        };
+        LerIdentificacao(linha);
+        texto("telefone_celular",
+              [this](const QString& t) { edtTelefoneCelularHeader->setText(t); });
+        texto("horario",
+              [this](const QString& t) { dtHorario->setDateTime(HorarioLido(t, m_zona)); });
+        texto("duracao", [this](const QString& t) { cbDuracao->setCurrentText(t); });
+        // A doctor who has lost the role keeps the surgery: the box stays empty and the stored
+        // id is saved back.
+        texto("profissional", [this](const QString& t) {
+            medicoResponsavel = t;
+            cbMedicoResponsavel->setCurrentIndex(0);
+            if (mListaDeMedicos->locate("user_id", t))
+                cbMedicoResponsavel->setCurrentText(mListaDeMedicos->field("username").asString());
+        });
+        texto("cirurgia", [this](const QString& t) {
+            MostrarNaLista(cbCirurgia, t);
+            m_cirurgiaEscolhida = t;
+        });
+        texto("plano_de_saude", [this](const QString& t) { MostrarNaLista(cbPlanosDeSaude, t); });
+        texto("lateralidade", [this](const QString& t) { cbLateralidade->setCurrentText(t); });
+        texto("material", [this](const QString& t) { edtMaterial->setText(t); });
+        texto("sala", [this](const QString& t) { MostrarNaLista(cbSala, t); });
+    }
+}
+
+void TfrmMarcarCirurgiaCompleto::LerIdentificacao(const QJsonValue& linha) {
+    if (JsonHas(linha, "id"))
+        cirurgiaId = JsonInt(linha, "id");
+    if (JsonHas(linha, "versao"))
+        m_versao = int(JsonInt(linha, "versao"));
+    if (JsonHas(linha, "paciente_id"))
+        pacienteID = JsonInt(linha, "paciente_id");
+    if (JsonHas(linha, "paciente_nome")) {
+        nomePaciente = JsonText(linha, "paciente_nome");
+        lblNomePaciente->setText("  " + nomePaciente);
+    }
+}
+
+void TfrmMarcarCirurgiaCompleto::cbMedicoResponsavelChange(const QString& texto) {
+    if (mListaDeMedicos->locate("username", texto))
+        medicoResponsavel = mListaDeMedicos->field("user_id").asString();
+    else
+        medicoResponsavel.clear();
+}
+
+bool TfrmMarcarCirurgiaCompleto::CirurgiaGuardada() {
+    if (cirurgiaId > 0)
+        return true;
+    SalvarOuAtualizarCirurgia(false);
+    return cirurgiaId > 0;
+}
+
+void TfrmMarcarCirurgiaCompleto::cbCirurgiaChange(const QString& texto) {
+    // A type no longer offered (shown because the surgery holds it) has no fee to add.
+    if (!dm::DM->mTipoCirurgiaTaxas->locate("descricao", texto) || texto.isEmpty())
+        return;
+    if (!CirurgiaGuardada()) {
+        cbCirurgia->setCurrentText(m_cirurgiaEscolhida);
+        return;
+    }
+    m_cirurgiaEscolhida = texto;
+    InserirTaxaDeSala();
+}
+
+bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarCirurgia(bool fechar) {
+    if (pacienteID == 0 || nomePaciente.isEmpty()) {
+        Dialogs::Message("Selecione um paciente.");
+        return false;
+    }
+    const int duracao = DuracaoDaCirurgia(cbDuracao->currentText());
+    if (duracao == 0) {
+        Dialogs::Message("Selecione a duração da cirurgia.");
+        cbDuracao->setFocus();
+        return false;
+    }
+    if (medicoResponsavel.isEmpty()) {
+        Dialogs::Message("Selecione o médico responsável pela cirurgia.");
+        cbMedicoResponsavel->setFocus();
+        return false;
+    }
+    if (!PostarEdicoes())
+        return false;
+
+    const QByteArray corpo = CorpoDaTela();
+
+    const bool nova = cirurgiaId == 0;
+    // The version loaded: a surgery changed or deleted at another station meanwhile is not
+    // written over.
+    const RestResponse r = nova ? RestPost("cirurgias", corpo, true)
+                                : RestPatch("cirurgias?id=eq." + QString::number(cirurgiaId) +
+                                                "&versao=eq." + QString::number(m_versao),
+                                            corpo, true);
+    if (GetRestError(nova ? "post" : "patch", r.status, QString::fromUtf8(r.body),
+                     ConflitoDeHorario))
+        return false;
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (linhas.isEmpty()) {
+        AlteradaEmOutraEstacao();
+        return false;
+    }
+    for (const QJsonValue& linha : linhas)
+        LerIdentificacao(linha);
+    m_salvo = CorpoDaTela();
+    if (fechar)
+        accept();
+    return true;
+}
+
+QByteArray TfrmMarcarCirurgiaCompleto::CorpoDaTela() const {
+    TDadosDaCirurgia dados;
+    dados.pacienteId = pacienteID;
+    dados.pacienteNome = nomePaciente;
+    dados.telefoneCelular = edtTelefoneCelularHeader->text();
+    dados.horario = HorarioNaZona(dtHorario->date(), dtHorario->time(), m_zona);
+    dados.sala = cbSala->currentText();
+    dados.duracao = DuracaoDaCirurgia(cbDuracao->currentText());
+    dados.profissional = medicoResponsavel;
+    dados.planoDeSaude = cbPlanosDeSaude->currentText();
+    dados.cirurgia = cbCirurgia->currentText();
+    dados.material = edtMaterial->text();
+    dados.lateralidade = cbLateralidade->currentText();
+    return CorpoDaCirurgia(dados);
+}
+
+bool TfrmMarcarCirurgiaCompleto::DescartarDigitado() {
+    const bool cirurgia =
+        pgPaginas->currentWidget() == tabMarcarCirurgia && CorpoDaTela() != m_salvo;
+    const bool paciente =
+        pgPaginas->currentWidget() == tabNovoPaciente && CorpoDoCadastro() != m_cadastro;
+    return !(cirurgia || paciente) ||
+           Dialogs::Question("Os dados digitados não foram salvos. Fechar assim mesmo?");
+}
+
+void TfrmMarcarCirurgiaCompleto::AlteradaEmOutraEstacao() {
+    Dialogs::Message("Esta cirurgia foi alterada ou apagada em outra estação; confira os dados e "
+                     "salve de novo.");
+    const RestResponse r =
+        RestGet("cirurgias?id=eq." + QString::number(cirurgiaId) + "&select=id,versao");
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return;
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (linhas.isEmpty())
+        cirurgiaId = 0; // deleted: a second save books it again
+    else
+        m_versao = int(JsonInt(linhas.first(), "versao"));
+}
+
+bool TfrmMarcarCirurgiaCompleto::PostarEdicoes() {
+    for (QTableView* grade : {dbgCirurgiaAutorizacoes, gridRepassePara, gridTaxaSala}) {
+        auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
+        if (modelo && !modelo->postPending())
+            return false;
+    }
+    return true;
+}
+
+void TfrmMarcarCirurgiaCompleto::btnSalvarClick() {
+    if (!PostarEdicoes())
+        return;
+    if (pgPaginas->currentWidget() == tabMarcarCirurgia)
+        SalvarOuAtualizarCirurgia(true);
+    else if (pgPaginas->currentWidget() == tabNovoPaciente)
+        SalvarOuAtualizarPaciente();
+}
+
+void TfrmMarcarCirurgiaCompleto::btnApagarClick() {
+    if (btnApagar->text() == "Confirmar exclusão?") {
+        ApagarCirurgia(cirurgiaId);
+        return;
+    }
+    btnApagar->setText("Confirmar exclusão?");
+    btnApagar->setStyleSheet("QPushButton { background-color: #C80000; color: white; }");
+    btnApagar->setFixedWidth(320);
+}
+
+void TfrmMarcarCirurgiaCompleto::ApagarCirurgia(qint64 id) {
+    const RestResponse r = RestDelete("cirurgias?id=eq." + QString::number(id), true);
+    // "delete": a surgery that has payments is refused (409), and the user is told why.
+    if (GetRestError("delete", r.status, QString::fromUtf8(r.body), "cirurgia", "autorização"))
+        return;
+    if (id > 0 && JsonParseArray(r.body).isEmpty())
+        Dialogs::Message("Esta cirurgia já havia sido apagada em outra estação.");
+    accept();
+}
+
+void TfrmMarcarCirurgiaCompleto::reject() {
+    // "Fechar", Esc and the close box all come here. What was typed into the grids is stored
+    // before the window closes; a row the back end
+    // refused keeps it open, and typing not saved is dropped only when the user says so.
+    if (!PostarEdicoes() || !DescartarDigitado())
+        return;
+    QDialog::reject();
+}

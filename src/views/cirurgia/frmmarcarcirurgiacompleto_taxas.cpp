@@ -1,0 +1,267 @@
+// Room fees and payouts of the surgery: the two lists side by side under the procedures.
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// A paid fee or payout is locked: no value typed, no action cells.
+std::function<bool(const TRecordView&)> NaoPago(const QString& campo) {
+    return [campo](const TRecordView& linha) { return !linha.asBoolean(campo); };
+}
+
+} // namespace
+
+QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
+    auto* painel = NovoPainel(this, "pnlTaxasERepasses");
+
+    mRepasses = new TMemoryTable({{"id", TFieldType::Integer},
+                                  {"cirurgia_id", TFieldType::Integer},
+                                  {"user_id", TFieldType::Text},
+                                  {"user_name", TFieldType::Text},
+                                  {"valor", TFieldType::Money},
+                                  {"repasse_pago", TFieldType::Boolean},
+                                  {"salvar", TFieldType::Text},
+                                  {"apagar", TFieldType::Text}},
+                                 this);
+    mRepasses->setObjectName("mRepasses");
+    const auto pagoRepasse = NaoPago("repasse_pago");
+    gridRepassePara = NovaGrade(
+        painel, "gridRepassePara", mRepasses,
+        {TGridColumn::data("user_name", "Repasse para").setWidth(220),
+         TGridColumn::data("valor", "Valor")
+             .setWidth(110)
+             .setEditable()
+             .setActiveWhen(pagoRepasse)
+             .setRoleData(CelulaADireita),
+         TGridColumn::action("salvar", "", [this] { mRepasses->post(); })
+             .setWidth(70)
+             .setActiveWhen(pagoRepasse)
+             .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
+         TGridColumn::action("apagar", "",
+                             [this] {
+                                 if (Dialogs::Question("Deseja apagar o repasse selecionado?"))
+                                     ApagarCirurgiaRepasse(mRepasses->field("id").asInteger());
+                             })
+             .setWidth(70)
+             .setActiveWhen(pagoRepasse)
+             .setRoleData(CelulaCentrada)});
+    ModeloDaGrade(gridRepassePara)->setPosting(TPosting::Pending);
+    mRepasses->setSaveHook(
+        [this] { return SalvarCirurgiaRepasse(mRepasses->field("id").asInteger()); });
+
+    mTaxas = new TMemoryTable({{"id", TFieldType::Integer},
+                               {"descricao", TFieldType::Text},
+                               {"valor", TFieldType::Money},
+                               {"taxa_paga", TFieldType::Boolean},
+                               {"salvar", TFieldType::Text},
+                               {"apagar", TFieldType::Text}},
+                              this);
+    mTaxas->setObjectName("mTaxas");
+    const auto pagaTaxa = NaoPago("taxa_paga");
+    gridTaxaSala = NovaGrade(painel, "gridTaxaSala", mTaxas,
+                             {TGridColumn::data("descricao", "Taxa de sala").setWidth(220),
+                              TGridColumn::data("valor", "Valor")
+                                  .setWidth(110)
+                                  .setEditable()
+                                  .setActiveWhen(pagaTaxa)
+                                  .setRoleData(CelulaADireita),
+                              TGridColumn::action("salvar", "", [this] { mTaxas->post(); })
+                                  .setWidth(70)
+                                  .setActiveWhen(pagaTaxa)
+                                  .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
+                              TGridColumn::action("apagar", "", [this] { ApagarTaxa(); })
+                                  .setWidth(70)
+                                  .setActiveWhen(pagaTaxa)
+                                  .setRoleData(CelulaCentrada)});
+    ModeloDaGrade(gridTaxaSala)->setPosting(TPosting::Pending);
+    mTaxas->setSaveHook(
+        [this] { return SalvarAlteracoesCirurgiaTaxas(mTaxas->field("id").asInteger()); });
+
+    cbRepassePara = NovaLista(painel, "cbRepassePara");
+    btnRepassePara = NovoBotao(painel, "btnRepassePara", "Adicionar");
+    cbTaxaSala = NovaLista(painel, "cbTaxaSala");
+    btnTaxaSala = NovoBotao(painel, "btnTaxaSala", "Adicionar");
+
+    // Side by side, each half of the width, 16 pixels apart; the box fills the space between
+    // the caption and the button.
+    auto* layout = new QGridLayout(painel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(16);
+    auto* repasse = new QHBoxLayout;
+    repasse->setSpacing(16);
+    repasse->addWidget(NovoRotulo(painel, nullptr, "Repasse para"));
+    repasse->addWidget(cbRepassePara, 1);
+    repasse->addWidget(btnRepassePara);
+    auto* taxa = new QHBoxLayout;
+    taxa->setSpacing(16);
+    taxa->addWidget(NovoRotulo(painel, nullptr, "Taxa de sala"));
+    taxa->addWidget(cbTaxaSala, 1);
+    taxa->addWidget(btnTaxaSala);
+    layout->addLayout(repasse, 0, 0);
+    layout->addLayout(taxa, 0, 1);
+    layout->addWidget(gridRepassePara, 1, 0);
+    layout->addWidget(gridTaxaSala, 1, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+
+    connect(cbTaxaSala, &QComboBox::textActivated, this,
+            [](const QString& texto) { dm::DM->mTipoCirurgiaTaxas->locate("descricao", texto); });
+    connect(btnTaxaSala, &QPushButton::clicked, this,
+            &TfrmMarcarCirurgiaCompleto::btnTaxaSalaClick);
+    connect(btnRepassePara, &QPushButton::clicked, this,
+            &TfrmMarcarCirurgiaCompleto::InserirCirurgiaRepasse);
+    return painel;
+}
+
+void TfrmMarcarCirurgiaCompleto::GetCirurgiaTaxas() {
+    const RestResponse r =
+        RestGet("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
+    if (r.status == 200) {
+        mTaxas->emptyTable();
+        mTaxas->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {
+            if (!mTaxas->field("taxa_paga").asBoolean()) {
+                mTaxas->field("salvar").setValue("Salvar");
+                mTaxas->field("apagar").setValue("Apagar");
+            }
+        });
+        mTaxas->sortOnFields(QStringList{"descricao"});
+        mTaxas->first();
+    }
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmMarcarCirurgiaCompleto::GetCirurgiaRepasse() {
+    const RestResponse r =
+        RestGet("cirurgia_repasse?cirurgia_id=eq." + QString::number(cirurgiaId) + "&select=*");
+    if (r.status == 200) {
+        mRepasses->emptyTable();
+        mRepasses->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {
+            const QString usuario = mRepasses->field("user_id").asString();
+            // A payout to someone who is no longer a doctor still shows who receives it.
+            const bool medico = mListaDeMedicos->locate("user_id", usuario);
+            mRepasses->field("user_name")
+                .setValue(medico ? mListaDeMedicos->field("username").asString() : usuario);
+            if (!mRepasses->field("repasse_pago").asBoolean()) {
+                mRepasses->field("salvar").setValue("Salvar");
+                mRepasses->field("apagar").setValue("Apagar");
+            }
+        });
+        mRepasses->first();
+    }
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmMarcarCirurgiaCompleto::btnTaxaSalaClick() {
+    if (cbTaxaSala->currentText().isEmpty()) {
+        Dialogs::Message("Favor escolher a taxa de sala.");
+        return;
+    }
+    // The fee added is the type the box shows.
+    if (!dm::DM->mTipoCirurgiaTaxas->locate("descricao", cbTaxaSala->currentText()))
+        return;
+    if (!PostarEdicoes() || !CirurgiaGuardada())
+        return;
+    InserirTaxaDeSala();
+}
+
+void TfrmMarcarCirurgiaCompleto::InserirTaxaDeSala() {
+    const TMemoryTable* tipo = dm::DM->mTipoCirurgiaTaxas;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .integer("cirurgia_id", cirurgiaId)
+                                 .integer("tipo_cirurgia_taxa_id", tipo->field("id").asInteger())
+                                 .text("descricao", tipo->field("descricao").asString())
+                                 .date("data", dtHorario->date())
+                                 .amountCents("valor", tipo->field("valor").asCents())
+                                 .toJson();
+    const RestResponse r = RestPost("cirurgia_taxas", corpo, true);
+    if (r.status == 201) {
+        cbTaxaSala->setCurrentIndex(0);
+        GetCirurgiaTaxas();
+    }
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmMarcarCirurgiaCompleto::InserirCirurgiaRepasse() {
+    const QString para = cbRepassePara->currentText();
+    if (para.isEmpty()) {
+        Dialogs::Message("Escolha o profissional que receberá o repasse.");
+        return;
+    }
+    if (!mListaDeMedicos->locate("username", para))
+        return;
+    const QString usuario = mListaDeMedicos->field("user_id").asString();
+    if (!PostarEdicoes() || !CirurgiaGuardada())
+        return;
+    // A further payout starts from the value of the one selected in the list.
+    const qint64 valor = mRepasses->recordCount() > 0 ? mRepasses->field("valor").asCents() : 0;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .integer("cirurgia_id", cirurgiaId)
+                                 .text("user_id", usuario)
+                                 .amountCents("valor", valor)
+                                 .text("repasse_pago", "false")
+                                 .date("data", dtHorario->date())
+                                 .toJson();
+    const RestResponse r = RestPost("cirurgia_repasse", corpo, true);
+    if (r.status == 201) {
+        cbRepassePara->setCurrentIndex(0);
+        GetCirurgiaRepasse();
+    }
+    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+}
+
+bool TfrmMarcarCirurgiaCompleto::SalvarAlteracoesCirurgiaTaxas(qint64 id) {
+    if (dm::DM->mTipoCirurgiaTaxas->field("descricao").asString().isEmpty()) {
+        Dialogs::Message("Favor inserir a descrição do produto.");
+        return false;
+    }
+    const QByteArray corpo =
+        JsonObjectWriter::Spaced().amountCents("valor", mTaxas->field("valor").asCents()).toJson();
+    const RestResponse r = RestPatch("cirurgia_taxas?id=eq." + QString::number(id), corpo, true);
+    if (GetRestError("atualizar", r.status, QString::fromUtf8(r.body), " Ciruriga - Taxas"))
+        return false;
+    return !JsonParseArray(r.body).isEmpty();
+}
+
+bool TfrmMarcarCirurgiaCompleto::SalvarCirurgiaRepasse(qint64 id) {
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .amountCents("valor", mRepasses->field("valor").asCents())
+                                 .toJson();
+    const RestResponse r = RestPatch("cirurgia_repasse?id=eq." + QString::number(id), corpo, true);
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    return !JsonParseArray(r.body).isEmpty();
+}
+
+void TfrmMarcarCirurgiaCompleto::ApagarTaxa() {
+    const QString descricao = mTaxas->field("descricao").asString();
+    if (Dialogs::Question("Apagar a taxa de sala " + descricao))
+        dm::DM->ApagarCirurgiaTaxas(mTaxas->field("id").asInteger());
+    GetCirurgiaTaxas();
+}
+
+void TfrmMarcarCirurgiaCompleto::ApagarCirurgiaRepasse(qint64 id) {
+    const RestResponse r = RestDelete("cirurgia_repasse?id=eq." + QString::number(id), true);
+    if (r.status == 200 && mRepasses->locate("id", id))
+        mRepasses->deleteRow();
+    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+}

@@ -1,0 +1,244 @@
+// Booking a surgery from the surgeries page as the surgical centre does it,
+// against the stand-in: a patient found by sound, a type whose fee appears, a
+// payout; the surgery opened again by a double click with its plan, type and a
+// paid fee locked; a room already taken; a patient registered on the spot with
+// the address from the postal code.
+#include "core/dm.h"
+#include "core/resourcelessloginform.h"
+#include "core/runstate.h"
+#include "core/signin.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
+#include "support/controle.h"
+#include "support/logindriver.h"
+#include "support/onnextmodal.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/settingsfolder.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+#include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+#include "views/cirurgia/paginacirurgias.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+QStringList Coluna(const QAbstractItemModel* modelo, int coluna) {
+    QStringList textos;
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        textos << modelo->index(linha, coluna).data().toString();
+    return textos;
+}
+
+} // namespace
+
+class TestFrmMarcarCirurgiaCompletoGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void bookedWithFeeAndPayoutThenOpenedAgain();
+    void roomAlreadyTakenIsRefused();
+    void patientRegisteredOnTheSpot();
+
+private:
+    // Opens the booking dialog from the page's button and runs `passos` on it.
+    void Marcar(const std::function<void(TfrmMarcarCirurgiaCompleto*)>& passos);
+    void ProcurarESelecionar(TfrmMarcarCirurgiaCompleto* frm, const QString& nome);
+
+    PgSession db;
+    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<TCirurgiasDoDia> cirurgias;
+    std::unique_ptr<TPaginaCirurgias> pagina;
+    QString tag;
+    QDate dia; // a day of this test alone
+    QString medico;
+    QString cep;
+};
+
+void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
+    ResetRunState();
+    const TestBackend& backend = TestBackend::get();
+    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
+    const StandinHttp http;
+    folder = std::make_unique<SettingsFolder>(
+        SettingsFolder::geral(backend.standinUrl, backend.anonKey) + "cepUrl=" + http.baseUrl() +
+        "/\n");
+    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    dia = QDate(2032, 1, 1).addDays(int(qHash(tag) % 3000));
+    const QString email = "centro." + tag + "@clinica.test";
+    StandinHttp::createUser(email, "senha-forte-1", "Centro " + tag, {"Recepção"});
+    medico = "Dra. Cirurgiã " + tag;
+    db.createUser(medico, {"Médico"});
+    const QString plano = Rows::PlanoDeSaude(db).nome("Plano " + tag).insert();
+    Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
+    Rows::TipoCirurgiaTaxa(db).descricao("Tipo " + tag).valor("1234.50").ativo(true).insert();
+    Rows::Paciente(db).nome("Irene Quaresma").telefoneCelular("(11) 95555-0000").obs(tag).insert();
+    cep = QString::number(10000000 + qHash(tag) % 89999999);
+    Rows::LocalCep(db, cep)
+        .logradouro("Rua " + tag)
+        .bairro("Centro")
+        .localidade("Campinas")
+        .uf("SP")
+        .insert();
+
+    Dialogs::setTestMode(true);
+    OnNextLoginDialog(
+        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
+    QVERIFY(LoginIsCorrectDlg());
+    // What the main window does with the sign-in at its start.
+    CarregarRespostaDoLoginNasVariaveis();
+}
+
+void TestFrmMarcarCirurgiaCompletoGui::init() {
+    dm::DM = new TDM;
+    dm::DM->Get_PlanosDeSaude_DM();
+    cirurgias = std::make_unique<TCirurgiasDoDia>();
+    pagina = std::make_unique<TPaginaCirurgias>(cirurgias.get());
+    pagina->show();
+    pagina->GetCirurgias(dia);
+}
+
+void TestFrmMarcarCirurgiaCompletoGui::cleanup() {
+    pagina.reset();
+    cirurgias.reset();
+    delete dm::DM;
+    dm::DM = nullptr;
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+}
+
+void TestFrmMarcarCirurgiaCompletoGui::Marcar(
+    const std::function<void(TfrmMarcarCirurgiaCompleto*)>& passos) {
+    bool aberto = false;
+    OnNextModal<TfrmMarcarCirurgiaCompleto>([&](TfrmMarcarCirurgiaCompleto* frm) {
+        aberto = true;
+        passos(frm);
+        // A step that failed leaves it open: closed without the question about
+        // typed data.
+        if (frm->isVisible())
+            frm->done(QDialog::Rejected);
+    });
+    Controle<QPushButton>(pagina.get(), "btnMarcarCirurgia")->click();
+    QVERIFY(aberto);
+}
+
+void TestFrmMarcarCirurgiaCompletoGui::ProcurarESelecionar(TfrmMarcarCirurgiaCompleto* frm,
+                                                           const QString& nome) {
+    Controle<QLineEdit>(frm, "edtProcurar")->setText(nome);
+    Controle<QPushButton>(frm, "btnProcurar")->click();
+    auto* lista = Controle<QTableView>(frm, "dbgListaPacientes");
+    const int linha = int(Coluna(lista->model(), 1).indexOf(nome));
+    QVERIFY(linha >= 0);
+    QVERIFY(ClicarNaCelula(lista, linha, 3));
+}
+
+void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
+    Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
+        QCOMPARE(Controle<QDateTimeEdit>(frm, "dtHorario")->date(), dia);
+        ProcurarESelecionar(frm, "Irene Quaresma");
+        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(9, 0));
+        EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
+        EscolherNaLista(Controle<QComboBox>(frm, "cbPlanosDeSaude"),
+                        "Plano " + tag + "-Tabela 2026");
+        // The type stores the surgery and adds its fee.
+        EscolherNaLista(Controle<QComboBox>(frm, "cbCirurgia"), "Tipo " + tag);
+        QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 0),
+                 QStringList({"Tipo " + tag}));
+        QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 1),
+                 QStringList({"1.234,50"}));
+        Controle<QComboBox>(frm, "cbRepassePara")->setCurrentText(medico);
+        Controle<QPushButton>(frm, "btnRepassePara")->click();
+        QCOMPARE(Coluna(Controle<QTableView>(frm, "gridRepassePara")->model(), 0),
+                 QStringList({medico}));
+        Controle<QPushButton>(frm, "btnSalvar")->click();
+    });
+    // The page lists it once the dialog has closed.
+    auto* grade = Controle<QTableWidget>(pagina.get(), "sgCirurgias");
+    QCOMPARE(grade->rowCount(), 1);
+    QCOMPARE(grade->item(0, 2)->text(), "Irene Quaresma");
+    const QString id = grade->item(0, 9)->text();
+    QCOMPARE(db.scalar("select plano_de_saude from cirurgias where id = " + id),
+             "Plano " + tag + "-Tabela 2026");
+
+    // Paid since: a double click shows it locked, with the stored plan and type.
+    db.scalar("update cirurgia_taxas set taxa_paga = true where cirurgia_id = " + id +
+              " returning id");
+    bool aberto = false;
+    OnNextModal<TfrmMarcarCirurgiaCompleto>([&](TfrmMarcarCirurgiaCompleto* frm) {
+        aberto = true;
+        QCOMPARE(Controle<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Quaresma");
+        QCOMPARE(Controle<QComboBox>(frm, "cbPlanosDeSaude")->currentText(),
+                 "Plano " + tag + "-Tabela 2026");
+        QCOMPARE(Controle<QComboBox>(frm, "cbCirurgia")->currentText(), "Tipo " + tag);
+        QCOMPARE(Controle<QDateTimeEdit>(frm, "dtHorario")->time(), QTime(9, 0));
+        const QAbstractItemModel* taxas = Controle<QTableView>(frm, "gridTaxaSala")->model();
+        QCOMPARE(taxas->index(0, 3).data().toString(), QString());
+        QVERIFY(!(taxas->flags(taxas->index(0, 1)) & Qt::ItemIsEditable));
+        frm->done(QDialog::Rejected);
+    });
+    Q_EMIT grade->cellDoubleClicked(0, 2);
+    QVERIFY(aberto);
+}
+
+void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
+    Rows::Cirurgia(db)
+        .horario(dia.toString("yyyy-MM-dd") + " 07:00")
+        .sala("Sala 1")
+        .pacienteNome("Ocupada " + tag)
+        .insert();
+    db.scalar("update cirurgias set duracao = 60 where paciente_nome = $1 returning id",
+              {"Ocupada " + tag});
+    Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
+        ProcurarESelecionar(frm, "Irene Quaresma");
+        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(7, 30));
+        EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
+        Controle<QPushButton>(frm, "btnSalvar")->click();
+        QCOMPARE(Dialogs::takeShown().last().text,
+                 "Não é possível inserir o dado porque ele já existe no sistema. \r\n"
+                 "Por favor, altere o horário escolhido.");
+        QVERIFY(frm->isVisible());
+        // Moved to when the room is free, it goes.
+        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(8, 0));
+        Controle<QPushButton>(frm, "btnSalvar")->click();
+        QVERIFY(!frm->isVisible());
+    });
+}
+
+void TestFrmMarcarCirurgiaCompletoGui::patientRegisteredOnTheSpot() {
+    Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
+        Controle<QPushButton>(frm, "btnNovoPaciente")->click();
+        Controle<QLineEdit>(frm, "edtNome")->setText("Otília Bragança " + tag);
+        Controle<QLineEdit>(frm, "edtTelefoneCelular")->setText("(19) 98888-1111");
+        auto* edtCEP = Controle<QLineEdit>(frm, "edtCEP");
+        edtCEP->setFocus();
+        QTest::keyClicks(edtCEP, cep);
+        QTest::keyClick(edtCEP, Qt::Key_Return);
+        auto* endereco = Controle<QLineEdit>(frm, "edtEndereco");
+        QCOMPARE(endereco->text(), "Rua " + tag + ", n. ,Centro, Campinas - SP");
+        QCOMPARE(endereco->cursorPosition(), int(QString("Rua " + tag + ", n. ").size()));
+        QTest::keyClicks(endereco, "120");
+        Controle<QPushButton>(frm, "btnSalvar")->click();
+        QCOMPARE(Controle<QLabel>(frm, "lblNomePaciente")->text(), "  Otília Bragança " + tag);
+        QCOMPARE(Controle<QPushButton>(frm, "btnSalvar")->text(), "Salvar e fechar");
+    });
+    QCOMPARE(
+        db.scalar("select endereco from pacientes where nome = $1", {"Otília Bragança " + tag}),
+        "Rua " + tag + ", n. 120,Centro, Campinas - SP");
+}
+
+QTEST_MAIN(TestFrmMarcarCirurgiaCompletoGui)
+#include "tst_frmmarcarcirurgiacompleto.moc"

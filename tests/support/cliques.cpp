@@ -1,0 +1,16 @@
+#include "support/cliques.h"
+
+#include "platform/memtable/memorytablemodel.h"
+
+#include <QComboBox>
+#include <QTableView>
+
+bool ClicarNaCelula(QTableView* grade, int linha, int coluna) {
+    auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
+    return modelo->triggerAction(modelo->index(linha, coluna));
+}
+
+void EscolherNaLista(QComboBox* lista, const QString& texto) {
+    lista->setCurrentText(texto);
+    Q_EMIT lista->textActivated(texto);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QTableView;
+
+// What a user does in a window, for tests that drive it.
+
+// A click on a cell of a grid over an in-memory table; true when an action cell acted.
+bool ClicarNaCelula(QTableView* grade, int linha, int coluna);
+// An item chosen in a list box, as the user's choice (textActivated), not as set by code.
+void EscolherNaLista(QComboBox* lista, const QString& texto);

@@ -1,0 +1,634 @@
+// What the surgery booking dialog sends: the lists and the surgery read at opening, the save
+// body, the checks that keep a save from going out, the fee of a chosen type, the room fees and
+// payouts, the patient search and the quick registration.
+#include "core/dm.h"
+#include "core/runstate.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
+#include "support/controle.h"
+#include "support/recordingserver.h"
+#include "support/recordingsignin.h"
+#include "support/showntexts.h"
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Medicos =
+    R"([{"id":1,"role":"Médico","user_id":{"id":"u-bruno","username":"Dr. Bruno"}},)"
+    R"({"id":2,"role":"Médico","user_id":{"id":"u-ana","username":"Dra. Ana"}}])";
+const QByteArray Tipos = R"([{"id":4,"descricao":"Pterígio","valor":650,"ativo":true},)"
+                         R"({"id":3,"descricao":"Facoemulsificação","valor":1200.5,"ativo":true}])";
+
+// A stored surgery whose plan is no longer offered and whose doctor is in the list.
+const QByteArray Cirurgia =
+    R"([{"id":77,"versao":2,"paciente_id":12,"paciente_nome":"Irene Gomes",)"
+    R"("telefone_celular":"(11) 98765-4321","horario":"2026-12-14T10:30:00+00:00",)"
+    R"("sala":"Sala 2","duracao":45,"profissional":"u-bruno","plano_de_saude":"Antigo-Tabela 2020",)"
+    "\"cirurgia\":\"Pterígio\",\"material\":\"LIO \\\"dobrável\\\"\",\"lateralidade\":\"OD\","
+    R"("situacao":"Em aberto"}])";
+const QByteArray CorpoDaCirurgia =
+    R"({"paciente_id" : 12,"paciente_nome" : "Irene Gomes",)"
+    R"("telefone_celular" : "(11) 98765-4321","horario" : "2026-12-14 07:30-3",)"
+    R"("sala" : "Sala 2","duracao" : 45,"profissional" : "u-bruno",)"
+    R"("plano_de_saude" : "Antigo-Tabela 2020","cirurgia" : "Pterígio",)"
+    "\"material\" : \"LIO \\\"dobrável\\\"\",\"lateralidade\" : \"OD\"}";
+
+const QByteArray Taxas = R"([{"id":502,"descricao":"Pterígio","valor":650.0,"taxa_paga":false},)"
+                         R"({"id":501,"descricao":"Calázio","valor":300,"taxa_paga":true}])";
+const QByteArray Repasses =
+    R"([{"id":601,"cirurgia_id":77,"user_id":"u-ana","valor":900.0,"repasse_pago":false},)"
+    R"({"id":602,"cirurgia_id":77,"user_id":"u-ana","valor":100,"repasse_pago":true}])";
+const QByteArray Autorizacoes =
+    R"([{"id":801,"descricao":"Exérese de pterígio","plano_de_saude_nome":"Vida-Tabela 2026",)"
+    R"("faturar_guia":true},{"id":802,"descricao":"Consulta","plano_de_saude_nome":"Vida-Tabela 2026",)"
+    R"("faturar_guia":false},{"id":803,"descricao":"Avulso","plano_de_saude_nome":"A",)"
+    R"("faturar_guia":null}])";
+
+const QByteArray Pacientes =
+    R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321"},)"
+    R"({"id":13,"nome":"Irene Souza","telefone_celular":null}])";
+
+QByteArray linha(const RecordingServer::Request& r) {
+    return r.method + ' ' + r.target;
+}
+
+template <class T> T* Em(const std::unique_ptr<TfrmMarcarCirurgiaCompleto>& frm, const char* nome) {
+    return Controle<T>(frm.get(), nome);
+}
+
+} // namespace
+
+class TestFrmMarcarCirurgiaCompleto : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void openingABookedSurgery();
+    void openingANewSurgery();
+    void surgeryThatCannotBeReadIsNotShown_data();
+    void surgeryThatCannotBeReadIsNotShown();
+    void checksBeforeSaving_data();
+    void checksBeforeSaving();
+    void conflictAndChangesElsewhere();
+    void typeOfANewSurgeryStoresItThenAddsItsFee();
+    void typeChoiceThatCannotSaveSendsNothing();
+    void deletingTakesTwoClicks();
+    void paidRowsAreLocked();
+    void editedValuesPostOncePerRow();
+    void typingNotSavedAsksBeforeClosing();
+    void feesAddedAndDeleted();
+    void payoutsStartAtZeroThenCopy();
+    void patientSearch_data();
+    void patientSearch();
+    void quickRegistration();
+
+private:
+    std::unique_ptr<TfrmMarcarCirurgiaCompleto> abrir(qint64 id);
+    // A new surgery with Irene chosen from the search, the doctor "Dra. Ana".
+    std::unique_ptr<TfrmMarcarCirurgiaCompleto> novaComPaciente();
+    RecordingServer::Request pedido(qsizetype k) const { return server->request(base + k); }
+    qsizetype pedidos() const { return server->requests.size() - base; }
+
+    std::unique_ptr<RecordingServer> server;
+    qsizetype base = 0;
+};
+
+void TestFrmMarcarCirurgiaCompleto::init() {
+    ResetRunState();
+    server = std::make_unique<RecordingServer>();
+    RecordingSignIn(*server);
+    server->answer(200, "[]"); // the appointment types DM loads when it is created
+    dm::DM = new TDM;
+    dm::listaPlanosDeSaude.emplace();
+    dm::listaPlanosDeSaude->add("Vida-Tabela 2026");
+    base = server->requests.size();
+}
+
+void TestFrmMarcarCirurgiaCompleto::cleanup() {
+    delete dm::DM;
+    dm::DM = nullptr;
+    server.reset();
+    EndRecordingSignIn();
+}
+
+std::unique_ptr<TfrmMarcarCirurgiaCompleto> TestFrmMarcarCirurgiaCompleto::abrir(qint64 id) {
+    base = server->requests.size();
+    server->answer(200, Medicos);
+    server->answer(200, Tipos);
+    if (id > 0) {
+        server->answer(200, Cirurgia);
+        server->answer(200, Autorizacoes);
+        server->answer(200, Repasses);
+        server->answer(200, Taxas);
+    }
+    auto frm = std::make_unique<TfrmMarcarCirurgiaCompleto>();
+    frm->setZona(QTimeZone("America/Sao_Paulo"));
+    if (!frm->Abrir_Cirurgia(id))
+        return nullptr;
+    return frm;
+}
+
+std::unique_ptr<TfrmMarcarCirurgiaCompleto> TestFrmMarcarCirurgiaCompleto::novaComPaciente() {
+    auto frm = abrir(0);
+    Em<QLineEdit>(frm, "edtProcurar")->setText("Irene");
+    server->answer(200, Pacientes);
+    Em<QPushButton>(frm, "btnProcurar")->click();
+    ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 3);
+    EscolherNaLista(Em<QComboBox>(frm, "cbMedicoResponsavel"), "Dra. Ana");
+    base = server->requests.size();
+    return frm;
+}
+
+void TestFrmMarcarCirurgiaCompleto::openingABookedSurgery() {
+    auto frm = abrir(77);
+    QVERIFY(frm);
+    QCOMPARE(pedidos(), 6);
+    QCOMPARE(linha(pedido(0)),
+             "GET /rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)");
+    QCOMPARE(linha(pedido(1)), "GET /rest/v1/tipo_cirurgia_taxas?select=*&ativo=is.true");
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgias?id=eq.77&select=*");
+    QCOMPARE(linha(pedido(3)), "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*");
+    QCOMPARE(linha(pedido(4)), "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.77&select=*");
+    QCOMPARE(linha(pedido(5)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
+
+    QCOMPARE(Em<QStackedWidget>(frm, "pgPaginas")->currentWidget(),
+             Em<QWidget>(frm, "tabMarcarCirurgia"));
+    QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Gomes");
+    QCOMPARE(Em<QLineEdit>(frm, "edtTelefoneCelularHeader")->text(), "(11) 98765-4321");
+    QCOMPARE(Em<QDateTimeEdit>(frm, "dtHorario")->text(), "14-12-2026 07:30");
+    QCOMPARE(Em<QComboBox>(frm, "cbMedicoResponsavel")->currentText(), "Dr. Bruno");
+    QCOMPARE(Em<QComboBox>(frm, "cbPlanosDeSaude")->currentText(), "Antigo-Tabela 2020");
+    QVERIFY(Em<QPushButton>(frm, "btnSalvar")->isVisibleTo(frm.get()));
+    QVERIFY(!Em<QPushButton>(frm, "btnFechar")->isVisibleTo(frm.get()));
+    QVERIFY(!Em<QPushButton>(frm, "Button1")->isEnabled());
+    // The procedures' action cells, by the guide flag; none when it is null.
+    const auto* autorizacoes = Em<QTableView>(frm, "dbgCirurgiaAutorizacoes")->model();
+    QStringList receber;
+    for (int row = 0; row < autorizacoes->rowCount(); ++row)
+        receber << autorizacoes->index(row, 7).data().toString();
+    QCOMPARE(receber, QStringList({"", "Guia SADT", "Receber"}));
+
+    // Saved back unchanged, as the version loaded; no fee is added for the stored type.
+    server->answer(200, Cirurgia);
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(pedidos(), 7);
+    QCOMPARE(linha(pedido(6)), "PATCH /rest/v1/cirurgias?id=eq.77&versao=eq.2");
+    QCOMPARE(pedido(6).headers.value("prefer"), "return=representation");
+    QCOMPARE(pedido(6).body, CorpoDaCirurgia);
+    QCOMPARE(frm->result(), int(QDialog::Accepted));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QStringList());
+}
+
+void TestFrmMarcarCirurgiaCompleto::openingANewSurgery() {
+    auto frm = abrir(0);
+    QVERIFY(frm);
+    QCOMPARE(pedidos(), 2);
+    QCOMPARE(Em<QStackedWidget>(frm, "pgPaginas")->currentWidget(),
+             Em<QWidget>(frm, "tabProcurarPAciente"));
+    QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Novo paciente");
+    QCOMPARE(Em<QPushButton>(frm, "btnApagar")->text(), "Apagar");
+    QCOMPARE(Em<QPushButton>(frm, "btnApagar")->width(), 120);
+    const auto itens = [](QComboBox* box) {
+        QStringList lista;
+        for (int k = 0; k < box->count(); ++k)
+            lista << box->itemText(k);
+        return lista;
+    };
+    QCOMPARE(itens(Em<QComboBox>(frm, "cbCirurgia")),
+             QStringList({"", "Facoemulsificação", "Pterígio"}));
+    QCOMPARE(itens(Em<QComboBox>(frm, "cbTaxaSala")), itens(Em<QComboBox>(frm, "cbCirurgia")));
+    // Every doctor may receive a payout, the responsible one too.
+    EscolherNaLista(Em<QComboBox>(frm, "cbMedicoResponsavel"), "Dra. Ana");
+    QCOMPARE(itens(Em<QComboBox>(frm, "cbRepassePara")),
+             QStringList({"", "Dr. Bruno", "Dra. Ana"}));
+    QCOMPARE(itens(Em<QComboBox>(frm, "cbDuracao")),
+             QStringList({"10", "15", "20", "30", "45", "60", "90", "120", "150"}));
+    QCOMPARE(Em<QComboBox>(frm, "cbDuracao")->currentText(), "30");
+}
+
+void TestFrmMarcarCirurgiaCompleto::surgeryThatCannotBeReadIsNotShown_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("deleted meanwhile") << 200 << QByteArray("[]") << "Registro não encontrato. ";
+    QTest::newRow("refused") << 403 << QByteArray("{}")
+                             << "Desculpe, você não possui as credenciais de acesso necessárias "
+                                "para visualizar este recurso. \r\nPor favor, entre em contato com "
+                                "o administrador do sistema para obter permissões adequadas.";
+}
+
+void TestFrmMarcarCirurgiaCompleto::surgeryThatCannotBeReadIsNotShown() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, aviso);
+    server->answer(200, Medicos);
+    server->answer(200, Tipos);
+    server->answer(status, resposta);
+    TfrmMarcarCirurgiaCompleto frm;
+    QVERIFY(!frm.Abrir_Cirurgia(77));
+    QCOMPARE(pedidos(), 3);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QStringList({aviso}));
+}
+
+void TestFrmMarcarCirurgiaCompleto::checksBeforeSaving_data() {
+    QTest::addColumn<bool>("paciente");
+    QTest::addColumn<QString>("duracao");
+    QTest::addColumn<QString>("medico");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("foco");
+    QTest::newRow("no patient") << false << "30"
+                                << "Dra. Ana"
+                                << "Selecione um paciente."
+                                << "";
+    QTest::newRow("no duration") << true << ""
+                                 << "Dra. Ana"
+                                 << "Selecione a duração da cirurgia."
+                                 << "cbDuracao";
+    QTest::newRow("duration that is no number") << true << R"(30, "situacao" : "Faturado")"
+                                                << "Dra. Ana"
+                                                << "Selecione a duração da cirurgia."
+                                                << "cbDuracao";
+    QTest::newRow("no doctor") << true << "30"
+                               << ""
+                               << "Selecione o médico responsável pela cirurgia."
+                               << "cbMedicoResponsavel";
+}
+
+void TestFrmMarcarCirurgiaCompleto::checksBeforeSaving() {
+    QFETCH(bool, paciente);
+    QFETCH(QString, duracao);
+    QFETCH(QString, medico);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, foco);
+    auto frm = paciente ? novaComPaciente() : abrir(0);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    Em<QComboBox>(frm, "cbDuracao")->setCurrentText(duracao);
+    EscolherNaLista(Em<QComboBox>(frm, "cbMedicoResponsavel"), medico);
+    base = server->requests.size();
+    QVERIFY(!frm->SalvarOuAtualizarCirurgia(true));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QStringList({mensagem}));
+    QCOMPARE(pedidos(), 0);
+    if (!foco.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), Em<QWidget>(frm, qPrintable(foco)));
+}
+
+void TestFrmMarcarCirurgiaCompleto::conflictAndChangesElsewhere() {
+    auto frm = abrir(77);
+    base = server->requests.size();
+    server->answer(409, R"({"code":"PT409","message":"A sala Sala 2 já tem uma cirurgia"})");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QStringList({"Não é possível inserir o dado porque ele já existe no sistema. \r\n"
+                          "Por favor, altere o horário escolhido."}));
+    QCOMPARE(frm->result(), int(QDialog::Rejected));
+    QVERIFY(!frm->isHidden() || frm->result() == 0);
+
+    // Changed at another station: the save says so, reads the version and sends it next.
+    Dialogs::takeShown();
+    server->answer(200, "[]");
+    server->answer(200, R"([{"id":77,"versao":5}])");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgias?id=eq.77&select=id,versao");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
+    QCOMPARE(frm->result(), int(QDialog::Rejected));
+    server->answer(200, Cirurgia);
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(linha(pedido(3)), "PATCH /rest/v1/cirurgias?id=eq.77&versao=eq.5");
+}
+
+// On a new surgery the first type chosen stores the surgery, then adds that type's fee to it;
+// a later save changes that row.
+void TestFrmMarcarCirurgiaCompleto::typeOfANewSurgeryStoresItThenAddsItsFee() {
+    auto frm = novaComPaciente();
+    server->answer(201, R"([{"id":90,"versao":0,"paciente_id":12,"paciente_nome":"Irene Gomes"}])");
+    server->answer(201, R"([{"id":503}])");
+    server->answer(
+        200, R"([{"id":503,"descricao":"Facoemulsificação","valor":1200.5,"taxa_paga":false}])");
+    EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Facoemulsificação");
+    QCOMPARE(pedidos(), 3);
+    QCOMPARE(linha(pedido(0)), "POST /rest/v1/cirurgias");
+    QVERIFY(pedido(0).body.startsWith(R"({"paciente_id" : 12,"paciente_nome" : "Irene Gomes",)"));
+    QVERIFY(pedido(0).body.contains(R"("duracao" : 30,"profissional" : "u-ana",)"));
+    QVERIFY(pedido(0).body.contains(R"("cirurgia" : "Facoemulsificação",)"));
+    QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgia_taxas");
+    const QString dia = Em<QDateTimeEdit>(frm, "dtHorario")->date().toString("yyyy-MM-dd");
+    QCOMPARE(pedido(1).body, QString(R"({"cirurgia_id" : 90,"tipo_cirurgia_taxa_id" : 3,)"
+                                     R"("descricao" : "Facoemulsificação","data" : ")" +
+                                     dia + R"(","valor" : 1200.50})")
+                                 .toUtf8());
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.90");
+    QCOMPARE(Em<QTableView>(frm, "gridTaxaSala")->model()->rowCount(), 1);
+    QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Gomes");
+
+    server->answer(200, R"([{"id":90,"versao":1}])");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(linha(pedido(3)), "PATCH /rest/v1/cirurgias?id=eq.90&versao=eq.0");
+    QCOMPARE(frm->result(), int(QDialog::Accepted));
+}
+
+// A type chosen on a surgery that cannot be stored adds nothing: no fee of a surgery 0, and
+// the box shows what it showed.
+void TestFrmMarcarCirurgiaCompleto::typeChoiceThatCannotSaveSendsNothing() {
+    auto frm = novaComPaciente();
+    Em<QComboBox>(frm, "cbDuracao")->setCurrentText("");
+    EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
+    QCOMPARE(pedidos(), 0);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QStringList({"Selecione a duração da cirurgia."}));
+    QCOMPARE(Em<QComboBox>(frm, "cbCirurgia")->currentText(), QString());
+
+    // The same on a refused POST.
+    Dialogs::takeShown();
+    Em<QComboBox>(frm, "cbDuracao")->setCurrentText("30");
+    server->answer(409, R"({"code":"PT409"})");
+    EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
+    QCOMPARE(pedidos(), 1);
+    QCOMPARE(Em<QComboBox>(frm, "cbCirurgia")->currentText(), QString());
+}
+
+void TestFrmMarcarCirurgiaCompleto::deletingTakesTwoClicks() {
+    auto frm = abrir(77);
+    base = server->requests.size();
+    auto* apagar = Em<QPushButton>(frm, "btnApagar");
+    apagar->click();
+    QCOMPARE(pedidos(), 0);
+    QCOMPARE(apagar->text(), "Confirmar exclusão?");
+    QCOMPARE(apagar->width(), 320);
+
+    // A surgery with payments is kept, and the user is told why.
+    server->answer(409, R"({"code":"23503"})");
+    apagar->click();
+    QCOMPARE(linha(pedido(0)), "DELETE /rest/v1/cirurgias?id=eq.77");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QStringList({"Não é possível apagar o registro porque há dados associados a ele. \r\n"
+                          "Veja se existe a opção para inativá-lo."}));
+    QCOMPARE(frm->result(), int(QDialog::Rejected));
+    QCOMPARE(apagar->text(), "Confirmar exclusão?");
+
+    server->answer(200, R"([{"id":77}])");
+    apagar->click();
+    QCOMPARE(frm->result(), int(QDialog::Accepted));
+}
+
+// A paid fee or payout shows no action cells and takes no typing.
+void TestFrmMarcarCirurgiaCompleto::paidRowsAreLocked() {
+    auto frm = abrir(77);
+    for (const char* nome : {"gridTaxaSala", "gridRepassePara"}) {
+        const QAbstractItemModel* modelo = Em<QTableView>(frm, nome)->model();
+        // Fees sorted by description: the paid "Calázio" first; payouts in the reply's order.
+        const int paga = QByteArray(nome) == "gridTaxaSala" ? 0 : 1;
+        const int livre = 1 - paga;
+        QCOMPARE(modelo->index(paga, 2).data().toString(), QString());
+        QCOMPARE(modelo->index(paga, 3).data().toString(), QString());
+        QVERIFY(!(modelo->flags(modelo->index(paga, 1)) & Qt::ItemIsEditable));
+        QCOMPARE(modelo->index(livre, 2).data().toString(), "Salvar");
+        QCOMPARE(modelo->index(livre, 3).data().toString(), "Apagar");
+        QVERIFY(modelo->flags(modelo->index(livre, 1)) & Qt::ItemIsEditable);
+        base = server->requests.size();
+        QVERIFY(!ClicarNaCelula(Em<QTableView>(frm, nome), paga, 3));
+        QCOMPARE(pedidos(), 0);
+    }
+    // A payout to someone no longer a doctor names the user.
+    QCOMPARE(Em<QTableView>(frm, "gridRepassePara")->model()->index(0, 0).data().toString(),
+             "Dra. Ana");
+}
+
+// Typing into a row leaves it pending: its "Salvar" cell, a move to another row or a closing
+// button sends it, once.
+void TestFrmMarcarCirurgiaCompleto::editedValuesPostOncePerRow() {
+    auto frm = abrir(77);
+    auto* repasses = Em<QTableView>(frm, "gridRepassePara");
+    auto* modelo = repasses->model();
+    base = server->requests.size();
+    QVERIFY(modelo->setData(modelo->index(0, 1), "950,00"));
+    QVERIFY(modelo->setData(modelo->index(0, 1), "1.000,00"));
+    QCOMPARE(pedidos(), 0);
+    server->answer(200, R"([{"id":601}])");
+    Controle<TMemoryTable>(frm.get(), "mRepasses")->next();
+    QCOMPARE(pedidos(), 1);
+    QCOMPARE(linha(pedido(0)), "PATCH /rest/v1/cirurgia_repasse?id=eq.601");
+    QCOMPARE(pedido(0).body, R"({"valor" : 1000.00})");
+
+    // The fee's "Salvar" cell.
+    auto* taxas = Em<QTableView>(frm, "gridTaxaSala");
+    QVERIFY(taxas->model()->setData(taxas->model()->index(1, 1), "1.200,00"));
+    server->answer(200, R"([{"id":502}])");
+    QVERIFY(ClicarNaCelula(taxas, 1, 2));
+    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/cirurgia_taxas?id=eq.502");
+    QCOMPARE(pedido(1).body, R"({"valor" : 1200.00})");
+
+    // The close box sends what is pending, like "Fechar".
+    QVERIFY(taxas->model()->setData(taxas->model()->index(1, 1), "1.300,00"));
+    server->answer(200, R"([{"id":502}])");
+    frm->show();
+    QVERIFY(frm->close());
+    QCOMPARE(pedidos(), 3);
+    QCOMPARE(pedido(2).body, R"({"valor" : 1300.00})");
+}
+
+// The header waits for "Salvar e fechar": closing with it changed asks, and "No" keeps the
+// window and what was typed.
+void TestFrmMarcarCirurgiaCompleto::typingNotSavedAsksBeforeClosing() {
+    auto frm = abrir(77);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    base = server->requests.size();
+    Em<QLineEdit>(frm, "edtMaterial")->setText("LIO +21,0 D");
+    Dialogs::setNextAnswer(false);
+    QTest::keyClick(frm.get(), Qt::Key_Escape);
+    QVERIFY(frm->isVisible());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QStringList({"Os dados digitados não foram salvos. Fechar assim mesmo?"}));
+    Dialogs::setNextAnswer(true);
+    QVERIFY(frm->close());
+    QCOMPARE(pedidos(), 0);
+
+    // Nothing typed: the window closes without a word.
+    Dialogs::takeShown();
+    frm = abrir(77);
+    frm->show();
+    QVERIFY(frm->close());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QStringList());
+}
+
+void TestFrmMarcarCirurgiaCompleto::feesAddedAndDeleted() {
+    auto frm = abrir(77);
+    base = server->requests.size();
+    Em<QPushButton>(frm, "btnTaxaSala")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QStringList({"Favor escolher a taxa de sala."}));
+    QCOMPARE(pedidos(), 0);
+
+    // The fee added is the one the box shows.
+    Em<QComboBox>(frm, "cbTaxaSala")->setCurrentText("Pterígio");
+    server->answer(201, R"([{"id":504}])");
+    server->answer(200, Taxas);
+    Em<QPushButton>(frm, "btnTaxaSala")->click();
+    QCOMPARE(linha(pedido(0)), "POST /rest/v1/cirurgia_taxas");
+    QVERIFY(pedido(0).body.startsWith(R"({"cirurgia_id" : 77,"tipo_cirurgia_taxa_id" : 4,)"
+                                      R"("descricao" : "Pterígio","data" : "2026-12-14",)"));
+    QVERIFY(pedido(0).body.endsWith(R"("valor" : 650.00})"));
+    QCOMPARE(Em<QComboBox>(frm, "cbTaxaSala")->currentText(), QString());
+
+    // "No" still reloads the list, and deletes nothing.
+    Dialogs::setNextAnswer(false);
+    server->answer(200, Taxas);
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QStringList({"Apagar a taxa de sala Pterígio"}));
+    QCOMPARE(pedidos(), 3);
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
+
+    Dialogs::setNextAnswer(true);
+    server->answer(200, R"([{"id":502}])");
+    server->answer(200, Taxas);
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
+    QCOMPARE(linha(pedido(3)), "DELETE /rest/v1/cirurgia_taxas?id=eq.502");
+    QCOMPARE(linha(pedido(4)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
+}
+
+void TestFrmMarcarCirurgiaCompleto::payoutsStartAtZeroThenCopy() {
+    auto frm = novaComPaciente();
+    Em<QPushButton>(frm, "btnRepassePara")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QStringList({"Escolha o profissional que receberá o repasse."}));
+    QCOMPARE(pedidos(), 0);
+
+    // The first payout of a new surgery stores the surgery, and is worth 0.00.
+    Em<QComboBox>(frm, "cbRepassePara")->setCurrentText("Dr. Bruno");
+    server->answer(201, R"([{"id":91,"versao":0}])");
+    server->answer(201, R"([{"id":700}])");
+    server->answer(200, R"([{"id":700,"user_id":"u-bruno","valor":0,"repasse_pago":false}])");
+    Em<QPushButton>(frm, "btnRepassePara")->click();
+    QCOMPARE(linha(pedido(0)), "POST /rest/v1/cirurgias");
+    QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgia_repasse");
+    const QString dia = Em<QDateTimeEdit>(frm, "dtHorario")->date().toString("yyyy-MM-dd");
+    QCOMPARE(pedido(1).body, QString(R"({"cirurgia_id" : 91,"user_id" : "u-bruno",)"
+                                     R"("valor" : 0.00,"repasse_pago" : "false","data" : ")" +
+                                     dia + "\"}")
+                                 .toUtf8());
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.91&select=*");
+    QCOMPARE(Em<QComboBox>(frm, "cbRepassePara")->currentText(), QString());
+
+    // A further one copies the value of the payout selected in the list.
+    auto* modelo = Em<QTableView>(frm, "gridRepassePara")->model();
+    QVERIFY(modelo->setData(modelo->index(0, 1), "450,00"));
+    server->answer(200, R"([{"id":700}])");
+    Em<QComboBox>(frm, "cbRepassePara")->setCurrentText("Dra. Ana");
+    server->answer(201, R"([{"id":701}])");
+    server->answer(200, "[]");
+    Em<QPushButton>(frm, "btnRepassePara")->click();
+    QCOMPARE(linha(pedido(3)), "PATCH /rest/v1/cirurgia_repasse?id=eq.700");
+    QCOMPARE(linha(pedido(4)), "POST /rest/v1/cirurgia_repasse");
+    QVERIFY(pedido(4).body.contains(R"("user_id" : "u-ana","valor" : 450.00,)"));
+}
+
+void TestFrmMarcarCirurgiaCompleto::patientSearch_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("consulta"); // empty: nothing is sent
+    const QByteArray maria = "nome_parte1.eq.M600,nome_parte2.eq.M600,nome_parte3.eq.M600";
+    const QByteArray silva = "nome_parte1.eq.S410,nome_parte2.eq.S410,nome_parte3.eq.S410";
+    QTest::newRow("one letter") << "M" << QByteArray();
+    QTest::newRow("one word, three terms") << "Maria"
+                                           << "GET /rest/v1/pacientes?or=(" + maria + ")&select=*";
+    QTest::newRow("blanks between words count for nothing")
+        << "  Maria  Silva "
+        << "GET /rest/v1/pacientes?or=(" + maria + "," + silva + ")&select=*";
+    QTest::newRow("a fifth word is left out")
+        << "Maria Silva Maria Silva Costa"
+        << "GET /rest/v1/pacientes?or=(" + maria + "," + silva + "," + maria + "," + silva +
+               ")&select=*";
+}
+
+void TestFrmMarcarCirurgiaCompleto::patientSearch() {
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, consulta);
+    auto frm = abrir(0);
+    base = server->requests.size();
+    Em<QLineEdit>(frm, "edtProcurar")->setText(texto);
+    server->answer(200, Pacientes);
+    Em<QPushButton>(frm, "btnProcurar")->click();
+    if (consulta.isEmpty()) {
+        QCOMPARE(pedidos(), 0);
+        return;
+    }
+    QCOMPARE(linha(pedido(0)), consulta);
+    QVERIFY(Em<QWidget>(frm, "pnlListaPacientes")->isVisibleTo(frm.get()));
+    // "Selecionar" takes the second patient, whose phone is null, to the surgery page.
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 1, 3));
+    QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Souza");
+    QCOMPARE(Em<QStackedWidget>(frm, "pgPaginas")->currentWidget(),
+             Em<QWidget>(frm, "tabMarcarCirurgia"));
+    QVERIFY(!Em<QPushButton>(frm, "btnNovoPaciente")->isVisibleTo(frm.get()));
+    QCOMPARE(Em<QPushButton>(frm, "btnSalvar")->text(), "Salvar e fechar");
+}
+
+// A new patient registered from the dialog, with the birth date typed whole or not at all;
+// the saved patient goes on the surgery.
+void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
+    auto frm = abrir(0);
+    base = server->requests.size();
+    Em<QPushButton>(frm, "btnNovoPaciente")->click();
+    QCOMPARE(Em<QPushButton>(frm, "btnSalvar")->text(), "Salvar e agendar");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    Em<QLineEdit>(frm, "edtNome")->setText("Joana Prado");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    Em<QLineEdit>(frm, "edtTelefoneCelular")->setText("(11) 91234-5678");
+    Em<QLineEdit>(frm, "edtDN")->setText("5/3/2020");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Message),
+        QStringList({"Favor digitar o nome do paciente.", "Favor digitar o telefone do paciente.",
+                     "Favor inserir uma data válida."}));
+    QCOMPARE(pedidos(), 0);
+
+    Em<QLineEdit>(frm, "edtDN")->setText("05/03/1990");
+    Em<QComboBox>(frm, "cbRedeSocial2Tipo")->setCurrentText("TikTok");
+    server->answer(201, R"([{"id":55,"nome":"Joana Prado","telefone_celular":"(11) 91234-5678"}])");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(linha(pedido(0)), "POST /rest/v1/pacientes");
+    QCOMPARE(pedido(0).body,
+             R"({"nome" : "Joana Prado","telefone_celular" : "(11) 91234-5678",)"
+             R"("data_nascimento" : "1990-03-05","nome_social" : "","cpf" : "","rg" : "",)"
+             R"("cns" : "","sexo" : "","estado_civil" : "","profissao" : "","hpp" : "",)"
+             R"("nome_pai" : "","nome_mae" : "","cep" : "","endereco" : "","email" : "",)"
+             R"("rede_social_1" : "","rede_social_1_tipo" : "","rede_social_2" : "",)"
+             R"("rede_social_2_tipo" : "TikTok","obs" : ""})");
+    QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Joana Prado");
+    QCOMPARE(Em<QLineEdit>(frm, "edtTelefoneCelularHeader")->text(), "(11) 91234-5678");
+    QCOMPARE(Em<QStackedWidget>(frm, "pgPaginas")->currentWidget(),
+             Em<QWidget>(frm, "tabMarcarCirurgia"));
+
+    // "Editar" reads the patient and shows the date with two-digit day and month; an emptied
+    // date goes as null.
+    frm = abrir(0);
+    Em<QLineEdit>(frm, "edtProcurar")->setText("Irene");
+    server->answer(200, Pacientes);
+    Em<QPushButton>(frm, "btnProcurar")->click();
+    base = server->requests.size();
+    server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321",)"
+                        R"("data_nascimento":"1950-03-05","cpf":null}])");
+    QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 4));
+    QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?id=eq.12");
+    QCOMPARE(Em<QLineEdit>(frm, "edtDN")->text(), "05/03/1950");
+    Em<QLineEdit>(frm, "edtDN")->clear();
+    server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321"}])");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/pacientes?id=eq.12");
+    QVERIFY(pedido(1).body.contains(R"("data_nascimento" : null,)"));
+}
+
+QTEST_MAIN(TestFrmMarcarCirurgiaCompleto)
+#include "tst_frmmarcarcirurgiacompleto.moc"
