@@ -8,10 +8,12 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/onnextmodal.h"
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
 #include "support/showntexts.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -704,11 +706,17 @@ void TestFrmMarcarCirurgiaCompleto::editedProceduresPostOncePerRow() {
     QCOMPARE(pedido(1).body,
              R"({"valor" : 1250.00,"fator" : 2.00,"quantidade" : 3,"quantidade_autorizada" : 2})");
 
-    // "Receber" and "Guia SADT" act; a row whose flag was never set has no cell to click.
+    // "Receber" opens the payment receipt of this surgery and procedure; a row whose flag was
+    // never set has no cell to click.
     QVERIFY(!ClicarNaCelula(grade, 0, 7));
-    QVERIFY(ClicarNaCelula(grade, 1, 7));
-    QVERIFY(ClicarNaCelula(grade, 2, 7));
     QCOMPARE(pedidos(), 2);
+    std::pair<qint32, qint32> recibo;
+    OnNextModal<TfrmReceberCirurgia>([&recibo](TfrmReceberCirurgia*) {
+        recibo = {unt_receber_cirurgia::cirurgiaId, unt_receber_cirurgia::cirurgiaAutorizacaoId};
+    });
+    QVERIFY(ClicarNaCelula(grade, 2, 7));
+    QCOMPARE(recibo, std::make_pair(qint32(77), qint32(802)));
+    Dialogs::takeShown();
 }
 
 void TestFrmMarcarCirurgiaCompleto::deletingAProcedure() {

@@ -109,7 +109,7 @@ private:
     bool SalvarAlteracoesEmCirurgiaAutorizacoes();
     void ApagarCirurgiaAutorizacao(qint64 id);
     // "Receber" and "Guia SADT": the procedure's payment receipt or the surgery's insurer
-    // guide.
+    // guide. Nothing is reloaded after either.
     void dbgCirurgiaAutorizacoesReceberClick();
 
     // Room fees and payouts.

@@ -15,6 +15,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/autorizacoes/autorizacoes.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -162,7 +163,9 @@ void TfrmMarcarCirurgiaCompleto::ApagarCirurgiaAutorizacao(qint64 id) {
 }
 
 void TfrmMarcarCirurgiaCompleto::dbgCirurgiaAutorizacoesReceberClick() {
-    // "Receber" opens the payment receipt for this surgery and procedure (cirurgiaId and the
-    // row's id), "Guia SADT" the insurer-guide window of the surgery; neither window is part of
-    // the program yet, so the cell shows its text and does nothing.
+    // "Guia SADT" opens the surgery's insurer-guide window, which is not part of the program
+    // yet: that cell shows its text and does nothing.
+    if (mAutorizacoes->field("receber").asString() == "Receber")
+        TfrmReceberCirurgia::Abrir(this, qint32(cirurgiaId),
+                                   qint32(mAutorizacoes->field("id").asInteger()));
 }
