@@ -102,7 +102,7 @@ TfrmGerarGuiaSADT::TfrmGerarGuiaSADT(qint64 cirurgiaId, QWidget* owner)
          TGridColumn::data("fator", "Fator").setWidth(60).setRoleData(comum),
          TGridColumn::data("valor", "Valor unitário").setWidth(100).setRoleData(comum),
          TGridColumn::data("situacao", "").setWidth(120).setRoleData(acao),
-         TGridColumn::data("guia_numero", "guia_numero").setWidth(90).setRoleData(comum)});
+         TGridColumn::data("guia_numero", "guia_numero").setWidth(100).setRoleData(comum)});
     gridAutorizacoes->horizontalHeader()->setStretchLastSection(true);
     auto* layoutGuias = new QVBoxLayout(guias);
     layoutGuias->addWidget(gridAutorizacoes);
@@ -126,7 +126,7 @@ TfrmGerarGuiaSADT::TfrmGerarGuiaSADT(qint64 cirurgiaId, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(cabecalho);
     layout->addWidget(pgGuias, 1);
-    resize(1100, 520);
+    resize(1220, 520);
 
     connect(gridAutorizacoes, &QTableView::clicked, this,
             &TfrmGerarGuiaSADT::gridAutorizacoesCellClick);

@@ -124,7 +124,9 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
                   {TGridColumn::data("data_pagamento", "Data do pagamento").setWidth(120),
                    TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(170),
                    TGridColumn::data("conta", "Conta").setWidth(170),
-                   TGridColumn::check("pagamento_confirmado", "Pagamento confirmado").setEditable(),
+                   TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
+                       .setEditable()
+                       .setWidth(150),
                    TGridColumn::data("valor", "Valor").setEditable().setWidth(110),
                    TGridColumn::data("imposto_percentual", "Imposto (%)").setWidth(90),
                    TGridColumn::data("taxa01_percentual", "Taxa (%)").setWidth(80),
