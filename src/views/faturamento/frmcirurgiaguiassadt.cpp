@@ -3,7 +3,6 @@
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytable.h"
@@ -77,9 +76,6 @@ TfrmCirurgiaGuiasSADT::TfrmCirurgiaGuiasSADT(QWidget* owner) : QDialog(owner) {
     resize(980, 560);
 
     connect(btnProcurar, &QPushButton::clicked, this, &TfrmCirurgiaGuiasSADT::btnProcurarClick);
-    // Enter in the name box searches, as the button does.
-    connect(edtProcurarPaciente, &QLineEdit::returnPressed, this,
-            &TfrmCirurgiaGuiasSADT::btnProcurarClick);
 }
 
 void TfrmCirurgiaGuiasSADT::btnProcurarClick() {
@@ -92,16 +88,11 @@ QString TfrmCirurgiaGuiasSADT::ConsultaDasGuias(const QString& nome) {
         if (c.isSpace())
             c = u' ';
     }
-    QStringList termos;
-    for (const QString& palavra :
-         texto.split(u' ', Qt::SkipEmptyParts).mid(0, PalavrasProcuradas)) {
-        const QString codigo = EncodeListValue(CodigoFonetico(palavra));
-        for (const char* parte : {"nome_parte1", "nome_parte2", "nome_parte3"})
-            termos << QString::fromLatin1(parte) + ".eq." + codigo;
-    }
+    // Only the words there are: blanks around or between them add no condition.
     return "cirurgia_guia_sadt?select=*,pacientes(nome,nome_parte1,nome_parte2,nome_parte3)"
            "&pacientes.or=(" +
-           termos.join(u',') + ")&pacientes=not.is.null";
+           CondicoesFoneticas(texto.split(u' ', Qt::SkipEmptyParts).mid(0, PalavrasProcuradas)) +
+           ")&pacientes=not.is.null";
 }
 
 void TfrmCirurgiaGuiasSADT::Get_ListaGuias(const QString& nome) {

@@ -8,6 +8,7 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/autorizacoes/autorizacoes.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -71,19 +72,9 @@ TfrmGerarGuiaSADT::TfrmGerarGuiaSADT(qint64 cirurgiaId, QWidget* owner)
     setObjectName("frmGerarGuiaSADT");
     setWindowTitle("Guia SADT");
 
-    mAutorizacoes = new TMemoryTable({{"id", TFieldType::Integer},
-                                      {"descricao", TFieldType::Text},
-                                      {"fator", TFieldType::Float},
-                                      {"quantidade", TFieldType::Integer},
-                                      {"quantidade_autorizada", TFieldType::Integer},
-                                      {"valor", TFieldType::Money},
-                                      {"tipo_procedimento", TFieldType::Text},
-                                      {"codigo_tuss", TFieldType::Text},
-                                      {"plano_de_saude_nome", TFieldType::Text},
-                                      {"guia_numero", TFieldType::Text},
-                                      {"situacao", TFieldType::Text},
-                                      {"grupo", TFieldType::Boolean}},
-                                     this);
+    mAutorizacoes = NovaTabelaDeAutorizacoes(this);
+    mAutorizacoes->addField("situacao", TFieldType::Text);
+    mAutorizacoes->addField("grupo", TFieldType::Boolean);
     mAutorizacoes->setObjectName("mAutorizacoes");
 
     const auto comum = [](const TRecordView& r, int role) { return Aparencia(r, role, false); };
