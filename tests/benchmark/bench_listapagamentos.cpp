@@ -31,6 +31,9 @@ int main(int argc, char* argv[]) {
 
     PgSession db;
     const QString cirurgia = Rows::Cirurgia(db).horario("2026-01-05 08:00-03").insert();
+    // The types the filter box offers, as the register holds them.
+    db.exec("insert into tipo_pagamento (descricao) select unnest(array['Pix','Dinheiro',"
+            "'Cartão de crédito','Cartão de débito','Convênio']) on conflict do nothing");
     // Spread over the last twelve months and this one, five payment types, two accounts.
     db.exec("insert into cirurgia_pagamento (cirurgia_id, tipo_pagamento, data_pagamento, valor, "
             "conta, imposto_percentual, taxa01_percentual, taxa02_valor, taxa03_valor) "
@@ -61,6 +64,10 @@ int main(int argc, char* argv[]) {
         QDate(hoje.year(), hoje.month(), hoje.daysInMonth()).toString("yyyy-MM-dd") +
         ",pagamento_confirmado.is.false)";
     auto* tipos = Controle<QComboBox>(janela, "cbTipoPagamento");
+    if (tipos->findText("Pix") < 0) {
+        out << "the payment types were not loaded\n";
+        return 1;
+    }
     QList<double> pedido, carga, filtro;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         QElapsedTimer relogio;
