@@ -65,6 +65,10 @@ public:
     void MenuItem17Click();
     void MenuItem16Click();
     void mnTipoPagamentoClick();
+    // "Lista de pagamentos" (menu and the finance page's button): the surgery payments list.
+    void MenuItem15Click();
+    // "Guias Cirurgia - SADT": the insurer guides found by the patient's name.
+    void MenuItem32Click();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it

@@ -9,9 +9,11 @@
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
 #include "views/cirurgia/paginacirurgias.h"
+#include "views/faturamento/frmcirurgiaguiassadt.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmfinanceirolistapagamentos.h"
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
 
@@ -49,9 +51,9 @@ const Entrada entradas[] = {
     {"Faturamento", "Cirurgias", "MenuItem21", false, false, nullptr},
     {"Faturamento", "Conferir pagamentos", "MenuItem33", false, false, nullptr},
     {"Faturamento", "Conferir taxas", "MenuItem36", false, false, nullptr},
-    {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, false, nullptr},
+    {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true, &TfrmMain::MenuItem32Click},
     {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
-    {"Financeiro", "Lista de pagamentos", "MenuItem15", true, false, nullptr},
+    {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true, &TfrmMain::MenuItem15Click},
     {"Financeiro", "Reembolsos", "MenuItem30", false, false, nullptr},
     {"Financeiro", "Repasse completo", "MenuItem31", false, false, nullptr},
     {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, true,
@@ -129,6 +131,14 @@ void TfrmMain::MenuItem16Click() {
 
 void TfrmMain::mnTipoPagamentoClick() {
     TfrmCadastroTiposDePagamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem15Click() {
+    TfrmFinanceiroListaPagamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem32Click() {
+    TfrmCirurgiaGuiasSADT::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {

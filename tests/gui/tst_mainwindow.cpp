@@ -168,7 +168,7 @@ void TestMainWindow::pagesInOrder() {
     auto* payments = window->findChild<QPushButton*>("Button3");
     QVERIFY(payments && named(*window, "tabFaturamento")->isAncestorOf(payments));
     QCOMPARE(payments->text(), "Lista de pagamentos");
-    QVERIFY(!payments->isEnabled());
+    QVERIFY(payments->isEnabled());
 }
 
 void TestMainWindow::menuEntries() {
@@ -198,11 +198,11 @@ void TestMainWindow::menuEntries() {
         "x Conferir pagamentos MenuItem33",
         "x Conferir taxas MenuItem36",
         "-",
-        "x Guias Cirurgia - SADT MenuItem32",
+        "+ Guias Cirurgia - SADT MenuItem32",
         "Financeiro",
         "x Extrato bancário mItemExtrato",
         "-",
-        "x Lista de pagamentos MenuItem15",
+        "+ Lista de pagamentos MenuItem15",
         "x Reembolsos MenuItem30",
         "x Repasse completo MenuItem31",
         "-",
