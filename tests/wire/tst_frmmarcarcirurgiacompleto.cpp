@@ -14,6 +14,7 @@
 #include "support/showntexts.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 #include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/faturamento/frmgerarguiasadt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -716,6 +717,16 @@ void TestFrmMarcarCirurgiaCompleto::editedProceduresPostOncePerRow() {
     });
     QVERIFY(ClicarNaCelula(grade, 2, 7));
     QCOMPARE(recibo, std::make_pair(qint32(77), qint32(802)));
+
+    // "Guia SADT" opens the surgery's guides.
+    server->answer(200, "[]");
+    bool guias = false;
+    OnNextModal<TfrmGerarGuiaSADT>([&guias](TfrmGerarGuiaSADT*) { guias = true; });
+    const int antes = pedidos();
+    QVERIFY(ClicarNaCelula(grade, 1, 7));
+    QVERIFY(guias);
+    QCOMPARE(linha(pedido(antes)), "GET /rest/v1/cirurgia_autorizacoes?select=*&cirurgia_id=eq.77"
+                                   "&faturar_guia=is.true");
     Dialogs::takeShown();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "views/autorizacoes/autorizacoes.h"
 #include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/faturamento/frmgerarguiasadt.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -163,9 +164,11 @@ void TfrmMarcarCirurgiaCompleto::ApagarCirurgiaAutorizacao(qint64 id) {
 }
 
 void TfrmMarcarCirurgiaCompleto::dbgCirurgiaAutorizacoesReceberClick() {
-    // "Guia SADT" opens the surgery's insurer-guide window, which is not part of the program
-    // yet: that cell shows its text and does nothing.
-    if (mAutorizacoes->field("receber").asString() == "Receber")
+    // A procedure billed by guide shows the surgery's guides; any other receives its payments.
+    const QString acao = mAutorizacoes->field("receber").asString();
+    if (acao == "Receber")
         TfrmReceberCirurgia::Abrir(this, qint32(cirurgiaId),
                                    qint32(mAutorizacoes->field("id").asInteger()));
+    else if (acao == "Guia SADT")
+        TfrmGerarGuiaSADT::Abrir(this, cirurgiaId);
 }
