@@ -4,8 +4,11 @@
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/pdf.h"
+#include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/financeiro/frmreembolsos.h"
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void addSendsTheRowAndListsEveryone();
     void correctionIsSentWhenPostedAndOnClosing();
     void deletion();
+    void printGroupsByProfessional();
 
 private:
     std::unique_ptr<TfrmReembolsos> abrir();
@@ -295,6 +299,32 @@ void TestFrmReembolsos::deletion() {
     QVERIFY(ClicarNaCelula(grade, 1, apagar));
     QCOMPARE(tabela->recordCount(), 2);
     Dialogs::takeShown();
+}
+
+void TestFrmReembolsos::printGroupsByProfessional() {
+    TReport::setTestMode(true);
+    ReportFolder modelos;
+    QFile origem(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/reembolsos.lrf"));
+    QVERIFY(origem.open(QIODevice::ReadOnly));
+    modelos.write("reembolsos.lrf", origem.readAll());
+    auto janela = abrir();
+    TReport::takeOutputs();
+    Controle<QPushButton>(janela, "btnImprimir")->click();
+    const QList<TReportOutput> saidas = TReport::takeOutputs();
+    QCOMPARE(saidas.size(), 1);
+    QCOMPARE(saidas.first().templateName, QString("relatorios/reembolsos.lrf"));
+    const QString texto = PdfText(saidas.first().pdfPath);
+    // By name: the former doctor (no name) first, then "Dr Ari", then "Dra Bia".
+    const qsizetype ari = texto.indexOf("Reembolso para: Dr Ari");
+    const qsizetype bia = texto.indexOf("Reembolso para: Dra Bia");
+    QVERIFY(ari >= 0 && bia > ari);
+    QVERIFY(texto.indexOf("Hotel") > ari && texto.indexOf("Hotel") < bia);
+    QVERIFY(texto.contains("1 reembolso(s), total 300,00"));
+    QVERIFY(texto.contains("Total geral: 395,50"));
+    // The list stays in that order on screen.
+    QCOMPARE(Controle<TMemoryTable>(janela, "mReembolsos")->value(2, "descricao").toString(),
+             QString("Táxi"));
+    TReport::setTestMode(false);
 }
 
 QTEST_MAIN(TestFrmReembolsos)

@@ -7,8 +7,11 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/report/report.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/pdf.h"
+#include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/financeiro/frmrepassecompleto.h"
@@ -138,6 +141,7 @@ private Q_SLOTS:
     void closingSendsPaymentFirstAndRefundLast();
     void paidMaterialLockedAfterAClick();
     void paymentsLoadOfItsOwnKeepsOneChildPerPayment();
+    void printsWholeAndBySection();
 
 private:
     std::unique_ptr<TfrmRepasseCompleto> abrir();
@@ -612,6 +616,45 @@ void TestFrmRepasseCompleto::paymentsLoadOfItsOwnKeepsOneChildPerPayment() {
         EscolherItemNaLista(Controle<QComboBox>(janela, "cbTipoPagamento"), 2 - vez);
         QCOMPARE(arvore->topLevelItem(0)->childCount(), 2);
     }
+}
+
+void TestFrmRepasseCompleto::printsWholeAndBySection() {
+    TReport::setTestMode(true);
+    ReportFolder modelos;
+    QFile origem(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/repasse_cirurgias.lrf"));
+    QVERIFY(origem.open(QIODevice::ReadOnly));
+    modelos.write("repasse_cirurgias.lrf", origem.readAll());
+    auto janela = abrir();
+    const auto imprimir = [&](const char* botao) {
+        TReport::takeOutputs();
+        Controle<QPushButton>(janela, botao)->click();
+        const QList<TReportOutput> saidas = TReport::takeOutputs();
+        return saidas.size() == 1 ? PdfText(saidas.first().pdfPath) : QString();
+    };
+    const QStringList secoes{"Pagamentos – Ana Souza", "Repasses – Ana Souza",
+                             "Taxas de sala – Ana Souza", "Materiais – Ana Souza",
+                             "Reembolsos – Ana Souza"};
+    // Net payments 930,30 + payouts 830,00 − fees 800,00 − materials 575,00 + refunds 85,50.
+    const QString total = "Total a repassar: 470,80";
+    const QString inteiro = imprimir("btnImprimir");
+    for (const QString& texto :
+         secoes + QStringList{total, "Total dos pagamentos (líquido): 930,30",
+                              "Total dos repasses: 830,00"})
+        QVERIFY2(inteiro.contains(texto), qPrintable(texto));
+
+    const QString produtos = imprimir("btnImprimirProdutos");
+    QVERIFY(produtos.contains("Materiais – Ana Souza"));
+    QVERIFY(produtos.contains("Viscoelástico"));
+    QVERIFY(produtos.contains("Total dos materiais: 575,00"));
+    for (const QString& texto : QStringList{secoes.at(0), secoes.at(1), secoes.at(2), secoes.at(4),
+                                            "Total a repassar", "Irene Gomes BB"})
+        QVERIFY2(!produtos.contains(texto), qPrintable(texto));
+
+    // The template is read again: the whole print after a section shows everything.
+    const QString depois = imprimir("btnImprimir");
+    for (const QString& texto : secoes + QStringList{total})
+        QVERIFY2(depois.contains(texto), qPrintable(texto));
+    TReport::setTestMode(false);
 }
 
 QTEST_MAIN(TestFrmRepasseCompleto)
