@@ -321,27 +321,27 @@ QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
     linha->addWidget(imprimir);
 
     const auto direita = [](const QString& campo, const QString& titulo) {
-        return TGridColumn::data(campo, titulo).setWidth(90).setRoleData(CelulaADireita);
+        return TGridColumn::data(campo, titulo).setWidth(75).setRoleData(CelulaADireita);
     };
     gridPagamentos =
         NovaGrade(aba, "gridPagamentos", mPagamentos,
                   {TGridColumn::data("data_pagamento", "Data do pagamento")
-                       .setWidth(120)
+                       .setWidth(115)
                        .setFooter(TFooter::Count),
-                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
-                   TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(140),
-                   TGridColumn::data("conta", "Conta").setWidth(160),
-                   direita("valor", "Valor").setWidth(110).setEditable().setFooter(TFooter::Sum),
+                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(190),
+                   TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(130),
+                   TGridColumn::data("conta", "Conta").setWidth(150),
+                   direita("valor", "Valor").setWidth(95).setEditable().setFooter(TFooter::Sum),
                    direita("deducao", "Dedução").setEditable(),
                    direita("imposto_percentual", "Imposto (%)").setEditable(),
                    direita("taxa01_percentual", "Taxa (%)").setEditable(),
                    direita("taxa02_valor", "Taxa ($)").setEditable(),
                    direita("taxa03_valor", "Taxa ($)").setEditable(),
-                   direita("valor_liquido", "Valor líquido").setWidth(110).setFooter(TFooter::Sum),
+                   direita("valor_liquido", "Valor líquido").setWidth(95).setFooter(TFooter::Sum),
                    TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
-                       .setWidth(150)
+                       .setWidth(140)
                        .setEditable(),
-                   TGridColumn::check("repasse_pago", "Repasse pago").setWidth(100).setEditable(),
+                   TGridColumn::check("repasse_pago", "Repasse pago").setWidth(95).setEditable(),
                    TGridColumn::action("salvar", "",
                                        [this] {
                                            if (mPagamentos->state() != TMemoryTable::State::Browse)
@@ -379,11 +379,11 @@ QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
     gridRepasses = NovaGrade(
         aba, "gridRepasses", mRepasses,
         {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
-         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(180),
-         TGridColumn::data("cirurgia_profissional", "Profissional responsável").setWidth(190),
-         TGridColumn::data("username", "Repasse para").setWidth(190),
-         TGridColumn::data("observacoes", "Observações").setWidth(240).setEditable(),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(210),
+         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(150),
+         TGridColumn::data("cirurgia_profissional", "Profissional responsável").setWidth(170),
+         TGridColumn::data("username", "Repasse para").setWidth(170),
+         TGridColumn::data("observacoes", "Observações").setWidth(200).setEditable(),
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setFooter(TFooter::Sum)
@@ -429,9 +429,9 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
     gridProdutos = NovaGrade(
         aba, "gridProdutos", mProdutos,
         {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(220),
-         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(160),
-         TGridColumn::data("descricao", "Descrição").setWidth(240),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(180),
+         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(130),
+         TGridColumn::data("descricao", "Descrição").setWidth(220),
          TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(100),
          TGridColumn::data("quantidade", "Qdade").setWidth(70).setRoleData(CelulaADireita),
          TGridColumn::data("valor_por_unidade", "Valor por unidade")
