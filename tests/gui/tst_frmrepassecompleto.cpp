@@ -13,6 +13,7 @@
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/financeiro/frmrepassecompleto.h"
 
 #include <QComboBox>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void paidMarkSurvivesAReload();
     void paidMaterialLockedAfterAClick();
     void feeOpensItsSurgeryAndReloadsFeesOnly();
+    void paymentOpensItsReceiptAfterSavingTheRow();
 
 private:
     std::unique_ptr<TfrmRepasseCompleto> janela;
@@ -161,6 +163,27 @@ void TestFrmRepasseCompletoGui::feeOpensItsSurgeryAndReloadsFeesOnly() {
     QVERIFY(taxas->locate("id", id));
     QCOMPARE(taxas->field("observacoes").asString(), QString("Conferida"));
     QCOMPARE(reembolsos->recordCount(), antes - 1);
+}
+
+void TestFrmRepasseCompletoGui::paymentOpensItsReceiptAfterSavingTheRow() {
+    auto* grade = Controle<QTableView>(janela, "gridPagamentos");
+    auto* pagamentos = Controle<TMemoryTable>(janela, "mPagamentos");
+    QVERIFY(pagamentos->locate("tipo_pagamento", "Cartão de crédito"));
+    const qint64 id = pagamentos->field("id").asInteger();
+    const bool confirmado = pagamentos->field("pagamento_confirmado").asBoolean();
+    Marcar(grade, pagamentos->recNo(), "pagamento_confirmado", !confirmado);
+    bool aberto = false;
+    OnNextModal<TfrmReceberCirurgia>([&](TfrmReceberCirurgia* frm) {
+        aberto = true;
+        frm->done(QDialog::Rejected);
+    });
+    grade->setColumnHidden(Coluna(grade, "editar"), false);
+    QVERIFY(ClicarNaCelula(grade, pagamentos->recNo(), Coluna(grade, "editar")));
+    QVERIFY(aberto);
+    QCOMPARE(demo->scalar("select pagamento_confirmado from cirurgia_pagamento where id = " +
+                          QString::number(id)),
+             QString(confirmado ? "f" : "t"));
+    Dialogs::takeShown();
 }
 
 QTEST_MAIN(TestFrmRepasseCompletoGui)

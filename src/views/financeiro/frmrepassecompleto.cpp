@@ -10,6 +10,8 @@
 #include "core/periodo.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+#include "views/cirurgia/calcularvalorliquido.h"
 #include "views/financeiro/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 
@@ -97,12 +99,14 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
                                     {"taxa02_valor", TFieldType::Float},
                                     {"taxa03_valor", TFieldType::Float},
                                     {"observacoes", TFieldType::Text},
-                                    {"valor_liquido", TFieldType::Money},
                                     {"salvar", TFieldType::Text},
                                     {"editar", TFieldType::Text},
                                     {"medico", TFieldType::Text}},
                                    this);
     mPagamentos->setObjectName("mPagamentos");
+    mPagamentos->addCalculatedField(
+        "valor_liquido", TFieldType::Money,
+        [](const TRecordView& linha) { return QVariant(ValorLiquidoDaLinha(linha)); });
     mRepasses =
         new TMemoryTable({{"id", TFieldType::Integer},
                           {"cirurgia_id", TFieldType::Integer},

@@ -172,7 +172,6 @@ void TfrmRepasseCompleto::Carregar_PagamentosNoDataSet(const QByteArray& lista) 
         qDeleteAll(raiz->takeChildren());
     Recarregar(gridPagamentos, mPagamentos, [&] {
         mPagamentos->appendJson(JsonParseArray(lista), [this](const QJsonObject&) {
-            mPagamentos->field("valor_liquido").setCents(ValorLiquidoDoPagamento(mPagamentos));
             mPagamentos->field("medico").setValue(m_nomeDoMedico);
             mPagamentos->field("salvar").setValue("Salvar");
             mPagamentos->field("editar").setValue("Editar");

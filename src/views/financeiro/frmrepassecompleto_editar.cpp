@@ -11,7 +11,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
-#include "views/financeiro/repasse.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -46,14 +46,6 @@ void TfrmRepasseCompleto::PrepararEdicao() {
     mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(mTaxas->field("id").asInteger()); });
     mReembolsos->setSaveHook(
         [this] { return Salvar_CirurgiasmReembolsos(mReembolsos->field("id").asInteger()); });
-
-    // The net value follows every value typed into the payment.
-    connect(ModeloDaGrade(gridPagamentos), &QAbstractItemModel::dataChanged, this, [this] {
-        if (mPagamentos->state() == TMemoryTable::State::Browse)
-            return;
-        mPagamentos->field("valor_liquido").setCents(ValorLiquidoDoPagamento(mPagamentos));
-        gridPagamentos->viewport()->update();
-    });
 
     connect(gridProdutos, &QAbstractItemView::pressed, this, [this](const QModelIndex& celula) {
         m_produtoTravado = Pago(mProdutos, celula.row(), "produto_pago");
@@ -167,8 +159,11 @@ bool TfrmRepasseCompleto::VerificarTabelaEmEdicaoESalvar() {
 }
 
 void TfrmRepasseCompleto::gridPagamentosEditarClick() {
+    // The payment being corrected is saved before its surgery's receipt shows it; nothing is
+    // read again afterwards.
     if (!ModeloDaGrade(gridPagamentos)->postPending())
         return;
+    TfrmReceberCirurgia::Abrir(this, qint32(mPagamentos->field("cirurgia_id").asInteger()));
 }
 
 void TfrmRepasseCompleto::gridTaxasEditarClick() {

@@ -1,9 +1,5 @@
 #include "views/financeiro/repasse.h"
 
-#include "platform/memtable/memorytable.h"
-
-#include <cmath>
-
 namespace {
 
 QString Dia(const QDate& data) {
@@ -46,19 +42,6 @@ QString UrlDosRepasses(const QString& ids, const QDate& inicio, const QDate& fim
 
 qint64 ValorDoRepasse(qint64 centavos, const QString& recebedor, const QString& medico) {
     return recebedor == medico ? centavos : -centavos;
-}
-
-qint64 ValorLiquidoDoPagamento(const TMemoryTable* pagamentos) {
-    const double valor = pagamentos->field("valor").asFloat();
-    const double deducao = pagamentos->field("deducao").asFloat();
-    if (deducao > valor)
-        return std::llround(valor * 100);
-    const double base = valor - deducao;
-    const double liquido = valor - pagamentos->field("imposto_percentual").asFloat() * base / 100 -
-                           pagamentos->field("taxa01_percentual").asFloat() * base / 100 -
-                           pagamentos->field("taxa02_valor").asFloat() -
-                           pagamentos->field("taxa03_valor").asFloat();
-    return std::llround(liquido * 100);
 }
 
 QString NumeroComVirgula(qint64 centavos) {

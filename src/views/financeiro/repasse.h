@@ -5,8 +5,6 @@
 #include <QDate>
 #include <QString>
 
-class TMemoryTable;
-
 // The requests and amounts of the payout statement: what each of its lists asks the back end
 // for, and the two amounts it works out itself.
 
@@ -27,9 +25,6 @@ QString UrlDosRepasses(const QString& ids, const QDate& inicio, const QDate& fim
 
 // A payout to the doctor counts for the doctor; one to anybody else is taken off.
 qint64 ValorDoRepasse(qint64 centavos, const QString& recebedor, const QString& medico);
-
-// The current payment record's net value in cents, rounded once.
-qint64 ValorLiquidoDoPagamento(const TMemoryTable* pagamentos);
 
 // An amount as the tree shows it: a plain number with a decimal comma ("1500,5").
 QString NumeroComVirgula(qint64 centavos);
