@@ -63,6 +63,17 @@ QWidget* Aba(QTabWidget* paginas, const char* nome, const QString& titulo) {
     return aba;
 }
 
+// The "Salvar" cell: posts the row being edited (a row not being edited has nothing to send).
+TGridColumn Salvar(TMemoryTable* tabela) {
+    return TGridColumn::action("salvar", "",
+                               [tabela] {
+                                   if (tabela->state() != TMemoryTable::State::Browse)
+                                       tabela->post();
+                               })
+        .setWidth(70)
+        .setRoleData(CelulaDeAcao(Azul));
+}
+
 void Esconder(QTableView* grade, const QStringList& campos) {
     for (const QString& campo : campos)
         grade->setColumnHidden(ModeloDaGrade(grade)->columnOf(campo), true);
@@ -346,13 +357,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
                        .setWidth(140)
                        .setEditable(),
                    TGridColumn::check("repasse_pago", "Repasse pago").setWidth(95).setEditable(),
-                   TGridColumn::action("salvar", "",
-                                       [this] {
-                                           if (mPagamentos->state() != TMemoryTable::State::Browse)
-                                               mPagamentos->post();
-                                       })
-                       .setWidth(70)
-                       .setRoleData(CelulaDeAcao(Azul)),
+                   Salvar(mPagamentos),
                    TGridColumn::action("editar", "", [this] { gridPagamentosEditarClick(); })
                        .setWidth(70)
                        .setRoleData(CelulaCentrada)});
@@ -393,14 +398,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
          TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (mRepasses->state() != TMemoryTable::State::Browse)
-                                     mRepasses->post();
-                             })
-             .setWidth(70)
-             .setRoleData(CelulaDeAcao(Azul)),
-         TGridColumn::data("editar", "").setWidth(70),
+         Salvar(mRepasses), TGridColumn::data("editar", "").setWidth(70),
          TGridColumn::data("apagar", "").setWidth(70)});
     Esconder(gridRepasses, {"editar", "apagar"});
     layout->addWidget(ComRodapes(gridRepasses, {{"rodapeRepassesQuantidade", 0},
@@ -456,13 +454,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
              .setEditable()
              .setActiveWhen([this](const TRecordView&) { return !m_produtoTravado; }),
          TGridColumn::check("produto_pago", "Produto pago").setWidth(100).setEditable(),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (mProdutos->state() != TMemoryTable::State::Browse)
-                                     mProdutos->post();
-                             })
-             .setWidth(70)
-             .setRoleData(CelulaDeAcao(Azul)),
+         Salvar(mProdutos),
          TGridColumn::data("editar", "").setWidth(70).setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70).setRoleData(CelulaCentrada)});
     layout->addWidget(
@@ -505,14 +497,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
          TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(100).setEditable(),
-         TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(100).setEditable(),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (mTaxas->state() != TMemoryTable::State::Browse)
-                                     mTaxas->post();
-                             })
-             .setWidth(70)
-             .setRoleData(CelulaDeAcao(Azul)),
+         TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(100).setEditable(), Salvar(mTaxas),
          TGridColumn::action("editar", "", [this] { gridTaxasEditarClick(); })
              .setWidth(70)
              .setRoleData(CelulaCentrada),
@@ -538,23 +523,16 @@ QWidget* TfrmRepasseCompleto::CriarAbaReembolso() {
     linha->addStretch();
     linha->addWidget(imprimir);
 
-    gridReembolsos =
-        NovaGrade(aba, "gridReembolsos", mReembolsos,
-                  {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
-                   TGridColumn::data("profissional", "Reembolso para").setWidth(240),
-                   TGridColumn::data("descricao", "Descrição").setWidth(320),
-                   TGridColumn::data("valor", "Valor")
-                       .setWidth(110)
-                       .setFooter(TFooter::Sum)
-                       .setRoleData(CelulaADireita),
-                   TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(),
-                   TGridColumn::action("salvar", "",
-                                       [this] {
-                                           if (mReembolsos->state() != TMemoryTable::State::Browse)
-                                               mReembolsos->post();
-                                       })
-                       .setWidth(70)
-                       .setRoleData(CelulaDeAcao(Azul))});
+    gridReembolsos = NovaGrade(
+        aba, "gridReembolsos", mReembolsos,
+        {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
+         TGridColumn::data("profissional", "Reembolso para").setWidth(240),
+         TGridColumn::data("descricao", "Descrição").setWidth(320),
+         TGridColumn::data("valor", "Valor")
+             .setWidth(110)
+             .setFooter(TFooter::Sum)
+             .setRoleData(CelulaADireita),
+         TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(), Salvar(mReembolsos)});
     layout->addWidget(
         ComRodapes(gridReembolsos,
                    {{"rodapeReembolsosQuantidade", 0},
