@@ -61,6 +61,8 @@ public:
     void MenuItem20Click();
     // Financeiro: the registers the finance and surgery windows choose from.
     void MenuItem14Click();
+    void MenuItem30Click();
+    void MenuItem31Click();
     void mnContasBancariasClick();
     void MenuItem17Click();
     void MenuItem16Click();

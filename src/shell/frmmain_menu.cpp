@@ -16,6 +16,8 @@
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
+#include "views/financeiro/frmreembolsos.h"
+#include "views/financeiro/frmrepassecompleto.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -54,8 +56,8 @@ const Entrada entradas[] = {
     {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true, &TfrmMain::MenuItem32Click},
     {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
     {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true, &TfrmMain::MenuItem15Click},
-    {"Financeiro", "Reembolsos", "MenuItem30", false, false, nullptr},
-    {"Financeiro", "Repasse completo", "MenuItem31", false, false, nullptr},
+    {"Financeiro", "Reembolsos", "MenuItem30", false, true, &TfrmMain::MenuItem30Click},
+    {"Financeiro", "Repasse completo", "MenuItem31", false, true, &TfrmMain::MenuItem31Click},
     {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, true,
      &TfrmMain::MenuItem14Click},
     {"Financeiro", "Contas bancárias", "mnContasBancarias", false, true,
@@ -115,6 +117,14 @@ void TfrmMain::MenuItem20Click() {
 
 void TfrmMain::MenuItem14Click() {
     TfrmCirurgiasRealizadas::Abrir(this);
+}
+
+void TfrmMain::MenuItem30Click() {
+    TfrmReembolsos::Abrir(this);
+}
+
+void TfrmMain::MenuItem31Click() {
+    TfrmRepasseCompleto::Abrir(this);
 }
 
 void TfrmMain::mnContasBancariasClick() {
