@@ -60,3 +60,14 @@ std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColo
         }
     };
 }
+
+void OrdenarPeloTitulo(QTableView* grade, bool decrescente) {
+    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
+                     [grade, decrescente](int coluna) {
+                         TMemoryTableModel* modelo = ModeloDaGrade(grade);
+                         const QString campo = modelo->columns().value(coluna).field;
+                         if (campo.isEmpty() || !modelo->postPending())
+                             return;
+                         modelo->table()->sortOnFields(QStringList{campo}, decrescente);
+                     });
+}

@@ -65,6 +65,14 @@ public:
     void MenuItem17Click();
     void MenuItem16Click();
     void mnTipoPagamentoClick();
+    // Estoque: exits (also from Centro cirúrgico), balances, products and the companies.
+    void MenuItem8Click();
+    void MenuItem4Click();
+    void MenuItem12Click();
+    void MenuItem29Click();
+    void MenuItem7Click();
+    void MenuItem10Click();
+    void MenuItem34Click();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it
