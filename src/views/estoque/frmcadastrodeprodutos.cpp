@@ -17,7 +17,6 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,23 +103,22 @@ void TfrmCadastroDeProdutos::CriarGrade() {
     };
     dbProdutos = NovaGrade(
         this, "dbProdutos", mProdutos,
-        {TGridColumn::data("descricao", "Descrição").setWidth(300),
-         TGridColumn::data("codigo_barras", "Código de barras").setEditable().setWidth(120),
-         TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setEditable().setWidth(120),
+        {TGridColumn::data("descricao", "Descrição").setWidth(290),
+         TGridColumn::data("codigo_barras", "Código de barras").setEditable().setWidth(105),
+         TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setEditable().setWidth(125),
          TGridColumn::data("conteudo", "Conteúdo").setEditable().setWidth(80),
-         TGridColumn::data("conteudo_apresentacao", "Apresentação").setEditable().setWidth(100),
-         TGridColumn::data("qdade_minima", "Quantidade mínima").setEditable().setWidth(110),
-         TGridColumn::data("aviso_vencimento", "Avisar vencimento").setEditable().setWidth(110),
-         TGridColumn::data("tipo_produto", "Tipo produto").setEditable().setWidth(100),
+         TGridColumn::data("conteudo_apresentacao", "Apresentação").setEditable().setWidth(90),
+         TGridColumn::data("qdade_minima", "Quantidade mínima").setEditable().setWidth(120),
+         TGridColumn::data("aviso_vencimento", "Avisar vencimento").setEditable().setWidth(115),
+         TGridColumn::data("tipo_produto", "Tipo produto").setEditable().setWidth(95),
          TGridColumn::check("med_controlado", "Controlado").setEditable().setWidth(75),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
          TGridColumn::action("salvar", "", salvar)
-             .setWidth(70)
+             .setWidth(60)
              .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8))),
          TGridColumn::action("apagar", "", [this] {
              ApagarProduto(mProdutos->field("id").asInteger());
-         }).setWidth(70)});
-    dbProdutos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+         }).setWidth(60)});
     OrdenarPeloTitulo(dbProdutos);
     m_modelo = ModeloDaGrade(dbProdutos);
     m_modelo->setPosting(TPosting::Pending);

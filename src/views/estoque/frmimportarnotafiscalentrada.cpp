@@ -75,6 +75,11 @@ TfrmImportarNotaFiscalEntrada::TfrmImportarNotaFiscalEntrada(QWidget* owner) : Q
     connect(fechar, &QPushButton::clicked, this, &TfrmImportarNotaFiscalEntrada::btnSalvarClick);
 
     auto* cabecalho = NovoCabecalho(this, "pnlHeader", "  Importar nota fiscal de entrada");
+    // The band's large letters are for its title, not for the button on it.
+    QFont comum = font();
+    comum.setPointSize(font().pointSize());
+    comum.setBold(false);
+    importar->setFont(comum);
     auto* noCabecalho = new QHBoxLayout(cabecalho);
     noCabecalho->addStretch(1);
     noCabecalho->addWidget(importar);

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -156,6 +157,7 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     edtFormaFarmaceutica->setReadOnly(true);
     cbFabricantes = NovaLista(painel, "cbFabricantes");
     data = NovaData(painel, "data");
+    data->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     data->setDisplayFormat("dd 'de' MMMM 'de' yyyy");
     edtLote = NovaCaixa(painel, "edtLote");
     edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade");

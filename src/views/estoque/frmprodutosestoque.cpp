@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -90,22 +89,21 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
     };
     gridProdutosEstoque = NovaGrade(
         this, "gridProdutosEstoque", mProdutosEstoque,
-        {TGridColumn::data("produto_descricao", "Descrição").setWidth(280),
-         TGridColumn::data("lote", "Lote").setEditable().setWidth(110),
-         TGridColumn::data("estoque", "Estoque").setEditable().setWidth(70),
-         TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(120),
+        {TGridColumn::data("produto_descricao", "Descrição").setWidth(215),
+         TGridColumn::data("lote", "Lote").setEditable().setWidth(95),
+         TGridColumn::data("estoque", "Estoque").setEditable().setWidth(60),
+         TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(115),
          TGridColumn::data("produto_conteudo", "Conteúdo").setWidth(70),
-         TGridColumn::data("produto_conteudo_apresentacao", "Apresentacao").setWidth(100),
-         TGridColumn::data("preco_medio", "Preço médio").setEditable().setWidth(100),
-         TGridColumn::data("produto_quantidade_minima", "Qdade mínima").setWidth(90),
+         TGridColumn::data("produto_conteudo_apresentacao", "Apresentacao").setWidth(90),
+         TGridColumn::data("preco_medio", "Preço médio").setEditable().setWidth(85),
+         TGridColumn::data("produto_quantidade_minima", "Qdade mínima").setWidth(95),
          // The expiry date is the entries' to give: a date typed here would be stored nowhere.
-         TGridColumn::data("data_validade", "Data de validade").setWidth(110),
-         TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(100),
+         TGridColumn::data("data_validade", "Data de validade").setWidth(105),
+         TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(95),
          TGridColumn::check("produto_ativo", "Produto ativo?").setWidth(95),
          TGridColumn::action("salvar", "", salvar)
-             .setWidth(70)
+             .setWidth(60)
              .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)))});
-    gridProdutosEstoque->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     OrdenarPeloTitulo(gridProdutosEstoque);
     m_modelo = ModeloDaGrade(gridProdutosEstoque);
     m_modelo->setPosting(TPosting::Pending);

@@ -18,7 +18,6 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,11 +153,11 @@ void TfrmProdutosSaida::CriarGrade() {
     gridProdutosSaida = NovaGrade(
         this, "gridProdutosSaida", mProdutosSaida,
         {TGridColumn::data("data", "Data").setWidth(85),
-         TGridColumn::data("produto_descricao", "Descrição").setWidth(260),
+         TGridColumn::data("produto_descricao", "Descrição").setWidth(240),
          TGridColumn::data("lote", "Lote").setWidth(100),
-         TGridColumn::data("tipo_de_saida", "Tipo de saída").setEditable().setWidth(120),
+         TGridColumn::data("tipo_de_saida", "Tipo de saída").setEditable().setWidth(115),
          TGridColumn::data("quantidade", "Qdade").setWidth(60),
-         TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(120),
+         TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(115),
          TGridColumn::data("produto_conteudo", "Conteúdo").setWidth(70),
          TGridColumn::data("produto_conteudo_apresentacao", "Apresentação").setWidth(95),
          TGridColumn::data("preco_custo", "Preço custo").setWidth(90),
@@ -170,7 +169,6 @@ void TfrmProdutosSaida::CriarGrade() {
          TGridColumn::action("apagar", "", [this] {
              ApagarProdutosSaida(mProdutosSaida->field("id").asInteger());
          }).setWidth(65)});
-    gridProdutosSaida->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     OrdenarPeloTitulo(gridProdutosSaida);
     m_modelo = ModeloDaGrade(gridProdutosSaida);
     m_modelo->setPosting(TPosting::Pending);
