@@ -71,3 +71,13 @@ void OrdenarPeloTitulo(QTableView* grade, bool decrescente) {
                          modelo->table()->sortOnFields(QStringList{campo}, decrescente);
                      });
 }
+
+TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura) {
+    return TGridColumn::action("salvar", "",
+                               [tabela] {
+                                   if (tabela->state() != TMemoryTable::State::Browse)
+                                       tabela->post();
+                               })
+        .setWidth(largura)
+        .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)));
+}

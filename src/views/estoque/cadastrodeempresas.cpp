@@ -149,25 +149,18 @@ QWidget* TCadastroDeEmpresas::CriarEntradas() {
 }
 
 void TCadastroDeEmpresas::CriarGrade() {
-    const auto salvar = [this] {
-        if (tabela->state() != TMemoryTable::State::Browse)
-            tabela->post();
-    };
     const auto texto = [](const char* campo, const char* titulo, int largura) {
         return TGridColumn::data(campo, titulo).setEditable().setWidth(largura);
     };
-    m_grade =
-        NovaGrade(this, m_descritor.grade, tabela,
-                  {texto("razao_social", "Razão social", 240), texto("cnpj", "CNPJ", 130),
-                   texto("email", "e-mail", 160), texto("cep", "CEP", 80),
-                   texto("telefone01", "Telefone", 110), texto("telefone02", "Telefone", 110),
-                   texto("endereco", "Endereço", 260), texto("observacoes", "Observações", 160),
-                   TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
-                   TGridColumn::action("salvar", "", salvar)
-                       .setWidth(65)
-                       .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8))),
-                   // No company is ever deleted: the cell stays without a button.
-                   TGridColumn::action("apagar", "", [] {}).setWidth(20)});
+    m_grade = NovaGrade(
+        this, m_descritor.grade, tabela,
+        {texto("razao_social", "Razão social", 240), texto("cnpj", "CNPJ", 130),
+         texto("email", "e-mail", 160), texto("cep", "CEP", 80),
+         texto("telefone01", "Telefone", 110), texto("telefone02", "Telefone", 110),
+         texto("endereco", "Endereço", 260), texto("observacoes", "Observações", 160),
+         TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50), ColunaSalvar(tabela, 65),
+         // No company is ever deleted: the cell stays without a button.
+         TGridColumn::action("apagar", "", [] {}).setWidth(20)});
     m_modelo = ModeloDaGrade(m_grade);
     m_modelo->setPosting(TPosting::Pending);
     for (int c = 0; c < m_modelo->columnCount(); ++c)

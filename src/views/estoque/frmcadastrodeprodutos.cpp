@@ -50,13 +50,8 @@ TfrmCadastroDeProdutos::TfrmCadastroDeProdutos(QWidget* owner) : QDialog(owner) 
     entradas->setContentsMargins(0, 0, 0, 0);
     entradas->addWidget(CriarEntradas());
     CriarGrade();
-    auto* lista = new QWidget(this);
-    auto* coluna = new QVBoxLayout(lista);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->addWidget(dbProdutos, 1);
-    coluna->addWidget(m_paginas->painel(), 0, Qt::AlignRight);
-    const TMolduraDeCadastro moldura =
-        MontarMoldura(this, "  Cadastro de produtos", entradas, lista);
+    const TMolduraDeCadastro moldura = MontarMoldura(this, "  Cadastro de produtos", entradas,
+                                                     m_paginas->ComAGrade(this, dbProdutos));
     connect(moldura.btnFechar, &QPushButton::clicked, this,
             &TfrmCadastroDeProdutos::btnFecharClick);
     setFixedSize(1200, 720);
@@ -97,10 +92,6 @@ QWidget* TfrmCadastroDeProdutos::CriarEntradas() {
 }
 
 void TfrmCadastroDeProdutos::CriarGrade() {
-    const auto salvar = [this] {
-        if (mProdutos->state() != TMemoryTable::State::Browse)
-            mProdutos->post();
-    };
     dbProdutos = NovaGrade(
         this, "dbProdutos", mProdutos,
         {TGridColumn::data("descricao", "Descrição").setWidth(290),
@@ -113,12 +104,9 @@ void TfrmCadastroDeProdutos::CriarGrade() {
          TGridColumn::data("tipo_produto", "Tipo produto").setEditable().setWidth(95),
          TGridColumn::check("med_controlado", "Controlado").setEditable().setWidth(75),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
-         TGridColumn::action("salvar", "", salvar)
-             .setWidth(60)
-             .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8))),
-         TGridColumn::action("apagar", "", [this] {
-             ApagarProduto(mProdutos->field("id").asInteger());
-         }).setWidth(60)});
+         ColunaSalvar(mProdutos, 60), TGridColumn::action("apagar", "", [this] {
+                                          ApagarProduto(mProdutos->field("id").asInteger());
+                                      }).setWidth(60)});
     OrdenarPeloTitulo(dbProdutos);
     m_modelo = ModeloDaGrade(dbProdutos);
     m_modelo->setPosting(TPosting::Pending);
@@ -129,26 +117,13 @@ void TfrmCadastroDeProdutos::CriarGrade() {
 }
 
 void TfrmCadastroDeProdutos::GetProdutos() {
-    m_paginas->Pedindo();
-    const RestResponse r =
-        RestGet("produtos?select=*&order=descricao.asc",
-                {{"Range-Unit", "items"}, {"Range", m_paginas->paginacao().Range().toLatin1()}});
+    const RestResponse r = m_paginas->PedirPagina("produtos?select=*&order=descricao.asc");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         CarregarProdutosNoDataSet(r.body);
 }
 
 void TfrmCadastroDeProdutos::CarregarProdutosNoDataSet(const QByteArray& Content) {
-    dbProdutos->setUpdatesEnabled(false);
-    mProdutos->emptyTable();
-    const QJsonArray linhas = JsonParseArray(Content);
-    mProdutos->appendJson(linhas, [this](const QJsonObject&) {
-        mProdutos->field("salvar").setValue("Salvar");
-        mProdutos->field("apagar").setValue("Apagar");
-    });
-    mProdutos->sortOnFields(QStringList{"descricao"});
-    mProdutos->first();
-    dbProdutos->setUpdatesEnabled(true);
-    m_paginas->Carregada(int(linhas.size()));
+    m_paginas->CarregarPagina(dbProdutos, mProdutos, Content, "descricao", false);
 }
 
 void TfrmCadastroDeProdutos::InserirProduto() {

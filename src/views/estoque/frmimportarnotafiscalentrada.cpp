@@ -6,6 +6,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/notafiscal.h"
+#include "views/estoque/produtoentrada.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -24,27 +25,7 @@ TfrmImportarNotaFiscalEntrada::TfrmImportarNotaFiscalEntrada(QWidget* owner) : Q
     setObjectName("frmImportarNotaFiscalEntrada");
     setWindowTitle("Importar Notal Fiscal de Entrada");
     setWindowFlags(Qt::Window);
-    mProdutosEntrada = new TMemoryTable({{"id", TFieldType::Integer},
-                                         {"salvar", TFieldType::Text},
-                                         {"produto_id", TFieldType::Integer},
-                                         {"descricao", TFieldType::Text},
-                                         {"lote", TFieldType::Text},
-                                         {"quantidade", TFieldType::Integer},
-                                         {"nf_numero", TFieldType::Text},
-                                         {"nf_serie", TFieldType::Text},
-                                         {"data_fabricacao", TFieldType::Date},
-                                         {"data_validade", TFieldType::Date},
-                                         {"codigo_barras", TFieldType::Text},
-                                         {"data", TFieldType::Date},
-                                         {"preco_compra", TFieldType::Money},
-                                         {"conteudo", TFieldType::Float},
-                                         {"conteudo_apresentacao", TFieldType::Text},
-                                         {"forma_farmaceutica", TFieldType::Text},
-                                         {"fabricante_razao_social", TFieldType::Text},
-                                         {"preco_conteudo", TFieldType::Money},
-                                         {"apagar", TFieldType::Text}},
-                                        this);
-    mProdutosEntrada->setObjectName("mProdutosEntrada");
+    mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
 
     auto* grade =
         NovaGrade(this, "gridProdutosEntrada", mProdutosEntrada,

@@ -12,6 +12,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/produtoentrada.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -54,37 +55,11 @@ void TfrmProdutosEntrada::Abrir(QWidget* owner) {
     janela.exec();
 }
 
-TMemoryTable* TfrmProdutosEntrada::NovaTabelaDeEntradas(const char* nome) {
-    auto* tabela = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"salvar", TFieldType::Text},
-         {"produto_id", TFieldType::Integer},
-         {"descricao", TFieldType::Text},
-         {"lote", TFieldType::Text},
-         {"quantidade", TFieldType::Integer},
-         {"nf_numero", TFieldType::Text},
-         {"nf_serie", TFieldType::Text},
-         {"data_fabricacao", TFieldType::Date},
-         {"data_validade", TFieldType::Date},
-         {"codigo_barras", TFieldType::Text, "-"},
-         {"data", TFieldType::Date},
-         {"preco_compra", TFieldType::Money},
-         {"conteudo", TFieldType::Float},
-         {"conteudo_apresentacao", TFieldType::Text},
-         {"forma_farmaceutica", TFieldType::Text},
-         {"fabricante_razao_social", TFieldType::Text, "produtos_fabricantes.razao_social"},
-         {"preco_conteudo", TFieldType::Money, "-"},
-         {"apagar", TFieldType::Text}},
-        this);
-    tabela->setObjectName(nome);
-    return tabela;
-}
-
 TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     setObjectName("frmProdutosEntrada");
     setWindowTitle("Entrada de produtos");
-    mProdutosEntrada = NovaTabelaDeEntradas("mProdutosEntrada");
-    mProdutosEntradaPesquisar = NovaTabelaDeEntradas("mProdutosEntradaPesquisar");
+    mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
+    mProdutosEntradaPesquisar = NovaTabelaDeEntradas(this, "mProdutosEntradaPesquisar");
     mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
                                   {"descricao", TFieldType::Text},
                                   {"codigo_barras", TFieldType::Text},

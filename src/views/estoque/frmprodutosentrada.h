@@ -39,7 +39,6 @@ private:
     QWidget* CriarEntrada();
     QWidget* CriarPesquisa();
     QTableView* CriarGrade(const char* nome, TMemoryTable* tabela, bool apagar);
-    TMemoryTable* NovaTabelaDeEntradas(const char* nome);
     void cbProdutosChange();
     // A typed date read when its box is left; false (focus kept there) when it is no date.
     bool DataDigitadaExit(QLineEdit* edit);

@@ -9,6 +9,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/produtoestoque.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -45,24 +46,7 @@ void TfrmProdutosEstoque::Abrir(QWidget* owner) {
 TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
     setObjectName("frmProdutosEstoque");
     setWindowTitle("Estoque de produtos");
-    mProdutosEstoque = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"lote", TFieldType::Text},
-         {"estoque", TFieldType::Integer},
-         {"preco_medio", TFieldType::Money},
-         {"produto_id", TFieldType::Integer, "produtos.id"},
-         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
-         {"produto_quantidade_minima", TFieldType::Integer, "produtos.qdade_minima"},
-         {"produto_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
-         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
-         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
-         {"produto_ativo", TFieldType::Boolean, "produtos.ativo"},
-         {"salvar", TFieldType::Text},
-         {"produto_tipo_produto", TFieldType::Text, "produtos.tipo_produto"},
-         {"data_validade", TFieldType::Date},
-         {"versao", TFieldType::Integer}},
-        this);
-    mProdutosEstoque->setObjectName("mProdutosEstoque");
+    mProdutosEstoque = NovaTabelaDeLotes(this);
     mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
                                   {"descricao", TFieldType::Text},
                                   {"codigo_barras", TFieldType::Text},
@@ -83,10 +67,6 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
     filtros->setColumnStretch(2, 1);
     filtros->setContentsMargins(0, 9, 0, 9);
 
-    const auto salvar = [this] {
-        if (mProdutosEstoque->state() != TMemoryTable::State::Browse)
-            mProdutosEstoque->post();
-    };
     gridProdutosEstoque = NovaGrade(
         this, "gridProdutosEstoque", mProdutosEstoque,
         {TGridColumn::data("produto_descricao", "Descrição").setWidth(215),
@@ -101,9 +81,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
          TGridColumn::data("data_validade", "Data de validade").setWidth(105),
          TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(95),
          TGridColumn::check("produto_ativo", "Produto ativo?").setWidth(95),
-         TGridColumn::action("salvar", "", salvar)
-             .setWidth(60)
-             .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)))});
+         ColunaSalvar(mProdutosEstoque, 60)});
     OrdenarPeloTitulo(gridProdutosEstoque);
     m_modelo = ModeloDaGrade(gridProdutosEstoque);
     m_modelo->setPosting(TPosting::Pending);

@@ -11,6 +11,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/produtoestoque.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -67,35 +68,15 @@ TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
                                   {"salvar", TFieldType::Text}},
                                  this);
     mProdutos->setObjectName("mProdutos");
-    mProdutosEstoque = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"lote", TFieldType::Text},
-         {"estoque", TFieldType::Integer},
-         {"data_validade", TFieldType::Date},
-         {"preco_medio", TFieldType::Money},
-         doProduto("produto_id", TFieldType::Integer, "id"),
-         doProduto("produto_descricao", TFieldType::Text, "descricao"),
-         doProduto("produto_quantidade_minima", TFieldType::Integer, "qdade_minima"),
-         doProduto("produto_forma_farmaceutica", TFieldType::Text, "forma_farmaceutica"),
-         doProduto("produto_conteudo", TFieldType::Float, "conteudo"),
-         doProduto("produto_conteudo_apresentacao", TFieldType::Text, "conteudo_apresentacao"),
-         doProduto("produto_ativo", TFieldType::Boolean, "ativo"),
-         {"salvar", TFieldType::Text},
-         doProduto("produto_tipo_produto", TFieldType::Text, "tipo_produto")},
-        this);
-    mProdutosEstoque->setObjectName("mProdutosEstoque");
+    mProdutosEstoque = NovaTabelaDeLotes(this);
     m_paginas = new TRodapeDePaginacao(this, [this] { Get_ProdutosSaida(); });
 
     auto* entradas = new QVBoxLayout;
     entradas->setContentsMargins(0, 0, 0, 0);
     entradas->addWidget(CriarEntradas());
     CriarGrade();
-    auto* lista = new QWidget(this);
-    auto* coluna = new QVBoxLayout(lista);
-    coluna->setContentsMargins(0, 0, 0, 0);
-    coluna->addWidget(gridProdutosSaida, 1);
-    coluna->addWidget(m_paginas->painel(), 0, Qt::AlignRight);
-    const TMolduraDeCadastro moldura = MontarMoldura(this, "  Estoque - saída", entradas, lista);
+    const TMolduraDeCadastro moldura = MontarMoldura(this, "  Estoque - saída", entradas,
+                                                     m_paginas->ComAGrade(this, gridProdutosSaida));
     connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosSaida::btnSalvarClick);
     setFixedSize(1200, 720);
 
@@ -146,10 +127,6 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
 }
 
 void TfrmProdutosSaida::CriarGrade() {
-    const auto salvar = [this] {
-        if (mProdutosSaida->state() != TMemoryTable::State::Browse)
-            mProdutosSaida->post();
-    };
     gridProdutosSaida = NovaGrade(
         this, "gridProdutosSaida", mProdutosSaida,
         {TGridColumn::data("data", "Data").setWidth(85),
@@ -163,9 +140,7 @@ void TfrmProdutosSaida::CriarGrade() {
          TGridColumn::data("preco_custo", "Preço custo").setWidth(90),
          TGridColumn::data("preco_venda", "Preço de saída").setEditable().setWidth(95),
          TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(95),
-         TGridColumn::action("salvar", "", salvar)
-             .setWidth(65)
-             .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8))),
+         ColunaSalvar(mProdutosSaida, 65),
          TGridColumn::action("apagar", "", [this] {
              ApagarProdutosSaida(mProdutosSaida->field("id").asInteger());
          }).setWidth(65)});
@@ -178,27 +153,15 @@ void TfrmProdutosSaida::CriarGrade() {
 }
 
 void TfrmProdutosSaida::Get_ProdutosSaida() {
-    m_paginas->Pedindo();
     const RestResponse r =
-        RestGet("produtos_saida?select=*,produtos(*)&order=data.asc",
-                {{"Range-Unit", "items"}, {"Range", m_paginas->paginacao().Range().toLatin1()}});
+        m_paginas->PedirPagina("produtos_saida?select=*,produtos(*)&order=data.asc");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProdutosSaidaNoDataSet(r.body);
 }
 
 void TfrmProdutosSaida::Carregar_ProdutosSaidaNoDataSet(const QByteArray& Content) {
-    gridProdutosSaida->setUpdatesEnabled(false);
-    mProdutosSaida->emptyTable();
-    const QJsonArray linhas = JsonParseArray(Content);
-    mProdutosSaida->appendJson(linhas, [this](const QJsonObject&) {
-        mProdutosSaida->field("salvar").setValue("Salvar");
-        mProdutosSaida->field("apagar").setValue("Apagar");
-    });
     // The page comes oldest first; the newest of it is shown on top.
-    mProdutosSaida->sortOnFields(QStringList{"data"}, true);
-    mProdutosSaida->first();
-    gridProdutosSaida->setUpdatesEnabled(true);
-    m_paginas->Carregada(int(linhas.size()));
+    m_paginas->CarregarPagina(gridProdutosSaida, mProdutosSaida, Content, "data", true);
 }
 
 void TfrmProdutosSaida::Get_Produtos() {

@@ -1,11 +1,16 @@
 #include "views/estoque/rodapedepaginacao.h"
 
 #include "componentes/kit.h"
+#include "core/rest.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
 
 TRodapeDePaginacao::TRodapeDePaginacao(QWidget* janela, std::function<void()> carregar)
     : m_carregar(std::move(carregar)) {
@@ -54,4 +59,34 @@ void TRodapeDePaginacao::Carregada(int linhas) {
     m_paginacao.Total = linhas;
     btnProdutosSaidaPrev->setEnabled(m_paginacao.Anterior());
     btnProdutosSaidaNext->setEnabled(m_paginacao.Proxima());
+}
+
+QWidget* TRodapeDePaginacao::ComAGrade(QWidget* janela, QTableView* grade) const {
+    auto* lista = new QWidget(janela);
+    auto* coluna = new QVBoxLayout(lista);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->addWidget(grade, 1);
+    coluna->addWidget(pnlPaginacao, 0, Qt::AlignRight);
+    return lista;
+}
+
+RestResponse TRodapeDePaginacao::PedirPagina(const QString& consulta) {
+    Pedindo();
+    return RestGet(consulta, {{"Range-Unit", "items"}, {"Range", m_paginacao.Range().toLatin1()}});
+}
+
+void TRodapeDePaginacao::CarregarPagina(QTableView* grade, TMemoryTable* tabela,
+                                        const QByteArray& resposta, const QString& ordem,
+                                        bool decrescente) {
+    grade->setUpdatesEnabled(false);
+    tabela->emptyTable();
+    const QJsonArray linhas = JsonParseArray(resposta);
+    tabela->appendJson(linhas, [tabela](const QJsonObject&) {
+        tabela->field("salvar").setValue("Salvar");
+        tabela->field("apagar").setValue("Apagar");
+    });
+    tabela->sortOnFields(QStringList{ordem}, decrescente);
+    tabela->first();
+    grade->setUpdatesEnabled(true);
+    Carregada(int(linhas.size()));
 }
