@@ -79,6 +79,7 @@ private Q_SLOTS:
     void entryNamesTheManufacturerShown();
     void entrySearchEndsBeforeTheDayAfter();
     void refusedEntryKeepsTheBoxes();
+    void entriesShowThePackagePrice();
     void balanceFiltersAreEncoded();
     void correctionBodyAndFailures_data();
     void correctionBodyAndFailures();
@@ -293,6 +294,22 @@ void TestEstoque::refusedEntryKeepsTheBoxes() {
     Dialogs::takeShown();
     QCOMPARE(Controle<QLineEdit>(janela, "edtLote")->text(), "L-9");
     QCOMPARE(Controle<QComboBox>(janela, "cbProdutos")->currentText(), "Lente");
+}
+
+void TestEstoque::entriesShowThePackagePrice() {
+    auto janela = AbrirEntrada(*server);
+    server->answer(200, R"J([{"id":1,"data":"2026-03-02","quantidade":10,"preco_compra":150,)J"
+                        R"J("conteudo":5,"produtos_fabricantes":{"id":2,"razao_social":"Alfa"}},)J"
+                        R"J({"id":2,"data":"2026-03-01","quantidade":10,"preco_compra":150,)J"
+                        R"J("conteudo":0,"produtos_fabricantes":null}])J");
+    janela->Get_ProdutosEntrada();
+    auto* grade = Controle<QTableView>(janela, "gridProdutosEntrada");
+    TMemoryTableModel* modelo = ModeloDaGrade(grade);
+    const int preco = modelo->columnOf("preco_conteudo");
+    QCOMPARE(modelo->index(0, preco).data().toString(), "15,00");
+    QCOMPARE(modelo->index(0, modelo->columnOf("fabricante_razao_social")).data().toString(),
+             "Alfa");
+    QCOMPARE(modelo->index(1, preco).data().toString(), "");
 }
 
 void TestEstoque::balanceFiltersAreEncoded() {

@@ -316,11 +316,6 @@ void TfrmProdutosEntrada::Carregar_ProdutosEntradaNoDataSet(const QByteArray& Co
         Table->field("salvar").setValue("Salvar");
         if (apagar)
             Table->field("apagar").setValue("Apagar");
-        // The price of one package, shown where the product has a content.
-        const qint64 quantidade = Table->field("quantidade").asInteger();
-        if (Table->field("conteudo").asFloat() > 0 && quantidade > 0)
-            Table->field("preco_conteudo")
-                .setCents(qRound64(double(Table->field("preco_compra").asCents()) / quantidade));
     });
     Table->sortOnFields(QStringList{"data"}, true);
     Table->first();

@@ -1,9 +1,10 @@
 #include "views/estoque/produtoentrada.h"
 
 #include "platform/memtable/memorytable.h"
+#include "platform/memtable/recordview.h"
 
 TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome) {
-    // The bar code and the package price are never read from a reply: "-" names no member.
+    // The bar code is never read from a reply: "-" names no member.
     auto* tabela = new TMemoryTable(
         {{"id", TFieldType::Integer},
          {"salvar", TFieldType::Text},
@@ -22,9 +23,15 @@ TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome) {
          {"conteudo_apresentacao", TFieldType::Text},
          {"forma_farmaceutica", TFieldType::Text},
          {"fabricante_razao_social", TFieldType::Text, "produtos_fabricantes.razao_social"},
-         {"preco_conteudo", TFieldType::Money, "-"},
          {"apagar", TFieldType::Text}},
         owner);
+    // The price of one package, where the product has a content; empty otherwise.
+    tabela->addCalculatedField("preco_conteudo", TFieldType::Money, [](const TRecordView& r) {
+        const qint64 quantidade = r.asInteger("quantidade");
+        if (r.asFloat("conteudo") <= 0 || quantidade <= 0)
+            return QVariant();
+        return QVariant(qRound64(double(r.asCents("preco_compra")) / double(quantidade)));
+    });
     tabela->setObjectName(nome);
     return tabela;
 }
