@@ -60,3 +60,24 @@ std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColo
         }
     };
 }
+
+void OrdenarPeloTitulo(QTableView* grade, bool decrescente) {
+    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
+                     [grade, decrescente](int coluna) {
+                         TMemoryTableModel* modelo = ModeloDaGrade(grade);
+                         const QString campo = modelo->columns().value(coluna).field;
+                         if (campo.isEmpty() || !modelo->postPending())
+                             return;
+                         modelo->table()->sortOnFields(QStringList{campo}, decrescente);
+                     });
+}
+
+TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura) {
+    return TGridColumn::action("salvar", "",
+                               [tabela] {
+                                   if (tabela->state() != TMemoryTable::State::Browse)
+                                       tabela->post();
+                               })
+        .setWidth(largura)
+        .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)));
+}

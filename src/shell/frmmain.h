@@ -71,6 +71,14 @@ public:
     void MenuItem15Click();
     // "Guias Cirurgia - SADT": the insurer guides found by the patient's name.
     void MenuItem32Click();
+    // Estoque: exits (also from Centro cirúrgico), balances, products and the companies.
+    void MenuItem8Click();
+    void MenuItem4Click();
+    void MenuItem12Click();
+    void MenuItem29Click();
+    void MenuItem7Click();
+    void MenuItem10Click();
+    void MenuItem34Click();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it

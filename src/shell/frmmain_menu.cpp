@@ -10,6 +10,13 @@
 #include "shell/quadroagendas.h"
 #include "views/cirurgia/paginacirurgias.h"
 #include "views/faturamento/frmcirurgiaguiassadt.h"
+#include "views/estoque/frmcadastrodeprodutos.h"
+#include "views/estoque/frmfabricantes.h"
+#include "views/estoque/frmfornecedores.h"
+#include "views/estoque/frmimportarnotafiscalentrada.h"
+#include "views/estoque/frmprodutosentrada.h"
+#include "views/estoque/frmprodutosestoque.h"
+#include "views/estoque/frmprodutossaida.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
@@ -40,16 +47,16 @@ const Entrada entradas[] = {
     {"Consultas", "Agendamento de consultas", "MenuItem9", false, true, &TfrmMain::MenuItem9Click},
     {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true,
      &TfrmMain::MenuItem3Click},
-    {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, false, nullptr},
-    {"Estoque", "Estoque", "MenuItem4", false, false, nullptr},
-    {"Estoque", "Entrada de produtos", "MenuItem10", false, false, nullptr},
-    {"Estoque", "Importar nota fiscal", "MenuItem34", false, false, nullptr},
-    {"Estoque", "Saída de produtos", "MenuItem11", false, false, nullptr},
+    {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, true, &TfrmMain::MenuItem8Click},
+    {"Estoque", "Estoque", "MenuItem4", false, true, &TfrmMain::MenuItem4Click},
+    {"Estoque", "Entrada de produtos", "MenuItem10", false, true, &TfrmMain::MenuItem10Click},
+    {"Estoque", "Importar nota fiscal", "MenuItem34", false, true, &TfrmMain::MenuItem34Click},
+    {"Estoque", "Saída de produtos", "MenuItem11", false, true, &TfrmMain::MenuItem8Click},
     {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, false, nullptr},
     {"Estoque", "Rastreio de saída", "MenuItem28", false, false, nullptr},
-    {"Estoque", "Produtos", "MenuItem12", true, false, nullptr},
-    {"Estoque", "Fabricantes", "MenuItem29", false, false, nullptr},
-    {"Estoque", "Fornecedores", "MenuItem7", false, false, nullptr},
+    {"Estoque", "Produtos", "MenuItem12", true, true, &TfrmMain::MenuItem12Click},
+    {"Estoque", "Fabricantes", "MenuItem29", false, true, &TfrmMain::MenuItem29Click},
+    {"Estoque", "Fornecedores", "MenuItem7", false, true, &TfrmMain::MenuItem7Click},
     {"Faturamento", "Cirurgias", "MenuItem21", false, false, nullptr},
     {"Faturamento", "Conferir pagamentos", "MenuItem33", false, false, nullptr},
     {"Faturamento", "Conferir taxas", "MenuItem36", false, false, nullptr},
@@ -166,4 +173,32 @@ void TfrmMain::AtualizarMenuDoUsuario() {
     // The font entry needs the bundled font file.
     if (auto* action = findChild<QAction*>("MenuItem24"))
         action->setEnabled(!m_familiasDaFonte.isEmpty());
+}
+
+void TfrmMain::MenuItem8Click() {
+    TfrmProdutosSaida::Abrir(this);
+}
+
+void TfrmMain::MenuItem4Click() {
+    TfrmProdutosEstoque::Abrir(this);
+}
+
+void TfrmMain::MenuItem12Click() {
+    TfrmCadastroDeProdutos::Abrir(this);
+}
+
+void TfrmMain::MenuItem29Click() {
+    TfrmFabricantes::Abrir(this);
+}
+
+void TfrmMain::MenuItem7Click() {
+    TfrmFornecedores::Abrir(this);
+}
+
+void TfrmMain::MenuItem10Click() {
+    TfrmProdutosEntrada::Abrir(this);
+}
+
+void TfrmMain::MenuItem34Click() {
+    TfrmImportarNotaFiscalEntrada::Abrir(this);
 }
