@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QTableView;
 class QWidget;
 class TMemoryTableModel;
@@ -10,3 +12,11 @@ class TMemoryTableModel;
 // right under the grid.
 QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
                        int coluna);
+
+// Several footers of one grid in one strip (a count under one column, totals under others).
+struct TRodape {
+    const char* nome;
+    int coluna;
+};
+QWidget* RodapeDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
+                       const QList<TRodape>& rodapes);

@@ -65,6 +65,9 @@ public:
     void MenuItem17Click();
     void MenuItem16Click();
     void mnTipoPagamentoClick();
+    // Faturamento: the billing conference, and the fee check behind both "Conferir" entries.
+    void MenuItem21Click();
+    void MenuItem33Click();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it

@@ -9,6 +9,8 @@
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
 #include "views/cirurgia/paginacirurgias.h"
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/faturamento/frmconferircirurgiastaxas.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
@@ -46,9 +48,9 @@ const Entrada entradas[] = {
     {"Estoque", "Produtos", "MenuItem12", true, false, nullptr},
     {"Estoque", "Fabricantes", "MenuItem29", false, false, nullptr},
     {"Estoque", "Fornecedores", "MenuItem7", false, false, nullptr},
-    {"Faturamento", "Cirurgias", "MenuItem21", false, false, nullptr},
-    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, false, nullptr},
-    {"Faturamento", "Conferir taxas", "MenuItem36", false, false, nullptr},
+    {"Faturamento", "Cirurgias", "MenuItem21", false, true, &TfrmMain::MenuItem21Click},
+    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, true, &TfrmMain::MenuItem33Click},
+    {"Faturamento", "Conferir taxas", "MenuItem36", false, true, &TfrmMain::MenuItem33Click},
     {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, false, nullptr},
     {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
     {"Financeiro", "Lista de pagamentos", "MenuItem15", true, false, nullptr},
@@ -129,6 +131,14 @@ void TfrmMain::MenuItem16Click() {
 
 void TfrmMain::mnTipoPagamentoClick() {
     TfrmCadastroTiposDePagamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem21Click() {
+    TfrmConferirCirurgiasProdutos::Abrir(this);
+}
+
+void TfrmMain::MenuItem33Click() {
+    TfrmConferirCirurgiasTaxas::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {
