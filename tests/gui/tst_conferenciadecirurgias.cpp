@@ -124,7 +124,7 @@ void TestConferenciaDeCirurgias::feeCheckShowsTheGaps() {
     Controle<QCheckBox>(&frm, "ckbSemPagamentos")->click();
     QCOMPARE(vst->topLevelItemCount(), 4);
     QCOMPARE(vst->topLevelItem(3)->childCount(), 2);
-    QCOMPARE(vst->topLevelItem(3)->child(0)->text(3), "-R$\u00a0650,00");
+    QCOMPARE(vst->topLevelItem(3)->child(0)->text(3), "R$\u00a0-650,00");
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 

@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -123,6 +124,7 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
                   {TGridColumn::data("horario", "Data").setWidth(90).setFooter(TFooter::Count),
                    TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(220)});
 
+    gridListaCirurgias->horizontalHeader()->setStretchLastSection(true);
     auto* esquerda = new QGridLayout;
     esquerda->addWidget(NovoRotulo(this, nullptr, "De"), 0, 0);
     esquerda->addWidget(dtInicio, 0, 1);
