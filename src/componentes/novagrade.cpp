@@ -36,7 +36,7 @@ QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna) {
     return ComRodapes(grade, {{nomeDoRodape, coluna}});
 }
 
-QWidget* ComRodapes(QTableView* grade, const QList<TRodape>& rodapes) {
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& rodapes) {
     auto* caixa = new QWidget(grade->parentWidget());
     grade->setParent(caixa);
     auto* layout = new QVBoxLayout(caixa);

@@ -20,7 +20,7 @@ TMemoryTableModel* ModeloDaGrade(const QTableView* grade);
 // the grid's place; the footer's text is a label named `nomeDoRodape`.
 QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna);
 // The same with several footers in one strip.
-QWidget* ComRodapes(QTableView* grade, const QList<TRodape>& rodapes);
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& rodapes);
 
 // The look of an action cell that stands out ("Salvar", "Adicionar materiais"): white bold
 // letters on `fundo`, for TGridColumn::setRoleData.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <utility>
 
 class QTableView;
 class QWidget;
@@ -13,10 +14,6 @@ class TMemoryTableModel;
 QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
                        int coluna);
 
-// Several footers of one grid in one strip (a count under one column, totals under others).
-struct TRodape {
-    const char* nome;
-    int coluna;
-};
+// The footers of several columns of one grid in one strip: (label name, column) each.
 QWidget* RodapeDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
-                       const QList<TRodape>& rodapes);
+                       const QList<std::pair<const char*, int>>& colunas);

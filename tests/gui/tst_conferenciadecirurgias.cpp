@@ -1,14 +1,17 @@
 // The billing conference and the fee check against the stand-in: "Mês atual" lists the month's
-// surgeries of the chosen doctor, a tick on "Conferido" is saved when the row is left and is there
-// when the window opens again, and the fee check shows what each surgery still lacks.
+// surgeries of the chosen doctor, "Receber" opens the receipt, a tick on "Conferido" is saved when
+// the row is left and is there when the window opens again, and the fee check shows what each
+// surgery still lacks.
 #include "core/dm.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/faturamento/frmconferircirurgiastaxas.h"
 
@@ -89,6 +92,13 @@ void TestConferenciaDeCirurgias::monthListedAndTickKept() {
         QCOMPARE(cirurgias->field("paciente_nome").asString(), "A " + fixture->tag);
         auto* grade = Controle<QTableView>(frm.get(), "gridAutorizacoes");
         QCOMPARE(grade->model()->rowCount(), 1);
+        // "Receber" opens the receipt on A's payments.
+        int recebidos = -1;
+        OnNextModal<TfrmReceberCirurgia>([&recebidos](TfrmReceberCirurgia* recibo) {
+            recebidos = Controle<TMemoryTable>(recibo, "mPagamentos")->recordCount();
+        });
+        QVERIFY(ClicarNaCelula(grade, 0, 10));
+        QCOMPARE(recebidos, 1);
         QVERIFY(
             grade->model()->setData(grade->model()->index(0, 6), Qt::Checked, Qt::CheckStateRole));
         // Leaving the surgery saves the tick.

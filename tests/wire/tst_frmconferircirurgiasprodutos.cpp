@@ -9,10 +9,12 @@
 #include "platform/report/report.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/onnextmodal.h"
 #include "support/pdf.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 
 #include <QComboBox>
@@ -91,6 +93,7 @@ private Q_SLOTS:
     void payoutAddedAndDeleted();
     void feeAddedIsTheOneShown();
     void printReadsTheListsItLacks();
+    void receiptClosedReadsThePaymentsAgain();
 
 private:
     std::unique_ptr<TfrmConferirCirurgiasProdutos> abrir();
@@ -511,7 +514,6 @@ void TestFrmConferirCirurgiasProdutos::printReadsTheListsItLacks() {
              "GET /rest/v1/cirurgia_taxas?cirurgia_id=in.(14,12,13)",
              "GET /rest/v1/cirurgia_produtos?select=*,cirurgias(id,horario)&cirurgia_id=in.(14,"
              "12,13)"}));
-    QCOMPARE(Dialogs::shown().size() ? Dialogs::shown().first().text : QString(), "");
     QCOMPARE(impressos.size(), 1);
     QCOMPARE(impressos[0].templateName, "relatorios/conferencia_cirurgias.lrf");
     // Bruno is current again, with his (empty) lists.
@@ -534,6 +536,36 @@ void TestFrmConferirCirurgiasProdutos::printReadsTheListsItLacks() {
     QVERIFY(texto.contains("3 cirurgia(s)"));
     QVERIFY(texto.contains("3.150,50")); // the procedures of the period
     QCOMPARE(Dialogs::takeShown().size(), 0);
+}
+
+void TestFrmConferirCirurgiasProdutos::receiptClosedReadsThePaymentsAgain() {
+    auto frm = carregado();
+    mostrarAba(frm.get(), 1, Pagamentos);
+    auto* cirurgias = Controle<QTableView>(frm.get(), "gridListaCirurgias");
+    cirurgias->setCurrentIndex(cirurgias->model()->index(0, 1)); // Ana
+    auto* pagamentos = Controle<TMemoryTable>(frm.get(), "mPagamentos");
+    QCOMPARE(pagamentos->field("valor").asCents(), 100000);
+    // The net value follows the row: 1000 less 6% and 2.5% of 800, less 1.50 and 0.50.
+    QCOMPARE(pagamentos->field("valor_liquido").asCents(), 93000);
+
+    // "Editar" opens the receipt on the payment's surgery and procedure; what it changed is read
+    // again once it closes, on the same surgery.
+    qint32 cirurgia = -1, autorizacao = -1;
+    OnNextModal<TfrmReceberCirurgia>([&](TfrmReceberCirurgia*) {
+        cirurgia = unt_receber_cirurgia::cirurgiaId;
+        autorizacao = unt_receber_cirurgia::cirurgiaAutorizacaoId;
+    });
+    for (int k = 0; k < 3; ++k)
+        server->answer(200, "[]"); // what the receipt reads as it opens
+    server->answer(200, QByteArray(Pagamentos).replace(R"("valor":1000)", R"("valor":1100)"));
+    const qsizetype k = server->requests.size();
+    QVERIFY(ClicarNaCelula(Controle<QTableView>(frm.get(), "gridPagamentos"), 0, 14));
+    QCOMPARE(cirurgia, 12);
+    QCOMPARE(autorizacao, 21);
+    QCOMPARE(desde(k).last(), "GET /rest/v1/cirurgia_pagamento?cirurgia_id=in.(14,12,13)");
+    QCOMPARE(Controle<QLabel>(frm.get(), "lblPaciente")->text(), "Ana Souza");
+    QCOMPARE(pagamentos->recordCount(), 1);
+    QCOMPARE(pagamentos->field("valor").asCents(), 110000);
 }
 
 QTEST_MAIN(TestFrmConferirCirurgiasProdutos)

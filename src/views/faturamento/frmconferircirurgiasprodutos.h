@@ -66,6 +66,7 @@ public:
     void ApagarRepasse(qint64 id);
     void ApagarTaxa();
     void CopiarCirurgiaTaxasDoDM();
+    // The payment receipt for a surgery and procedure; the payments are read again afterwards.
     void Receber(qint64 cirurgiaId, qint64 cirurgiaAutorizacaoId);
     void Button2Click();
 

@@ -13,6 +13,8 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
+#include "views/cirurgia/calcularvalorliquido.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -61,7 +63,7 @@ TGridColumn Valor(const QString& campo, const QString& titulo) {
 }
 
 // A box of the grid's tab: the grid over its footers, and under them what the tab adds.
-QWidget* Aba(QWidget* pai, QTableView* grade, const QList<TRodape>& rodapes,
+QWidget* Aba(QWidget* pai, QTableView* grade, const QList<std::pair<const char*, int>>& rodapes,
              QLayout* adicionar = nullptr) {
     auto* aba = new QWidget(pai);
     auto* layout = new QVBoxLayout(aba);
@@ -130,8 +132,15 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
          TGridColumn::data("financeiro_situacao", "Financeiro situação")
              .setWidth(130)
              .setEditable(),
-         Inerte("guia_sadt").setWidth(80), Inerte("receber"), Salvar(mAutorizacoes),
-         Inerte("editar")});
+         Inerte("guia_sadt").setWidth(80),
+         TGridColumn::action("receber", {},
+                             [this] {
+                                 Receber(mAutorizacoes->field("cirurgia_id").asInteger(),
+                                         mAutorizacoes->field("id").asInteger());
+                             })
+             .setWidth(70)
+             .setRoleData(CelulaCentrada),
+         Salvar(mAutorizacoes), Inerte("editar")});
     ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
     gridAutorizacoes->setItemDelegateForColumn(
         8, new TListaDeEscolha({"Em aberto", "Conferido", "Pago"}, gridAutorizacoes));
@@ -162,34 +171,51 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarPagamentos() {
                                     {"editar", T::Text}},
                                    this);
     mPagamentos->setObjectName("mPagamentos");
+    mPagamentos->addCalculatedField("valor_liquido", T::Money,
+                                    [](const TRecordView& r) { return ValorLiquidoDaLinha(r); });
     const auto aberto = NaoPago("repasse_pago");
-    gridPagamentos =
-        NovaGrade(this, "gridPagamentos", mPagamentos,
-                  {TGridColumn::data("data_pagamento", "Data")
-                       .setWidth(90)
-                       .setEditable()
-                       .setActiveWhen(aberto)
-                       .setFooter(TFooter::Count),
-                   TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(150),
-                   TGridColumn::data("conta", "Conta").setWidth(120),
-                   TGridColumn::data("observacoes", "Observações").setWidth(0).setEditable(),
-                   TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
-                       .setWidth(90)
-                       .setEditable()
-                       .setActiveWhen(aberto),
-                   TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(90),
-                   Valor("valor", "Valor").setActiveWhen(aberto).setFooter(TFooter::Sum),
-                   Valor("deducao", "Dedução").setActiveWhen(aberto),
-                   Valor("imposto_percentual", "Imposto (%)").setActiveWhen(aberto),
-                   Valor("taxa01_percentual", "Taxa (%)").setActiveWhen(aberto),
-                   Valor("taxa02_valor", "Taxa ($)").setActiveWhen(aberto),
-                   Valor("taxa03_valor", "Taxa ($)").setActiveWhen(aberto), Salvar(mPagamentos),
-                   Inerte("editar"), Inerte("apagar")});
+    gridPagamentos = NovaGrade(
+        this, "gridPagamentos", mPagamentos,
+        {TGridColumn::data("data_pagamento", "Data")
+             .setWidth(90)
+             .setEditable()
+             .setActiveWhen(aberto)
+             .setFooter(TFooter::Count),
+         TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(150),
+         TGridColumn::data("conta", "Conta").setWidth(120),
+         TGridColumn::data("observacoes", "Observações").setWidth(0).setEditable(),
+         TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
+             .setWidth(90)
+             .setEditable()
+             .setActiveWhen(aberto),
+         TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(90),
+         Valor("valor", "Valor").setActiveWhen(aberto).setFooter(TFooter::Sum),
+         Valor("deducao", "Dedução").setActiveWhen(aberto),
+         Valor("imposto_percentual", "Imposto (%)").setActiveWhen(aberto),
+         Valor("taxa01_percentual", "Taxa (%)").setActiveWhen(aberto),
+         Valor("taxa02_valor", "Taxa ($)").setActiveWhen(aberto),
+         Valor("taxa03_valor", "Taxa ($)").setActiveWhen(aberto),
+         TGridColumn::data("valor_liquido", "Valor líquido")
+             .setWidth(100)
+             .setRoleData(CelulaADireita)
+             .setFooter(TFooter::Sum),
+         Salvar(mPagamentos),
+         TGridColumn::action("editar", {},
+                             [this] {
+                                 Receber(
+                                     mPagamentos->field("cirurgia_id").asInteger(),
+                                     mPagamentos->field("cirurgia_autorizacoes_id").asInteger());
+                             })
+             .setWidth(60)
+             .setRoleData(CelulaCentrada),
+         Inerte("apagar")});
     ModeloDaGrade(gridPagamentos)->setPosting(TPosting::Pending);
     gridPagamentos->setColumnHidden(3, true);
     mPagamentos->setSaveHook(
         [this] { return SalvarCirurgiasPagamentos(mPagamentos->field("id").asInteger()); });
-    return Aba(this, gridPagamentos, {{"rodapePagamentos", 0}, {"rodapePagamentosValor", 6}});
+    return Aba(
+        this, gridPagamentos,
+        {{"rodapePagamentos", 0}, {"rodapePagamentosValor", 6}, {"rodapePagamentosLiquido", 12}});
 }
 
 QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
@@ -348,6 +374,18 @@ bool TfrmConferirCirurgiasProdutos::SalvarCirurgiaTaxas(qint64 id) {
         return true;
     RecarregarDepois(TLista::Taxas);
     return false;
+}
+
+void TfrmConferirCirurgiasProdutos::Receber(qint64 cirurgiaId, qint64 cirurgiaAutorizacaoId) {
+    if (!PostarPendentes())
+        return;
+    TfrmReceberCirurgia::Abrir(this, qint32(cirurgiaId), qint32(cirurgiaAutorizacaoId));
+    // What the receipt received or corrected is read again, so that a later edit here starts
+    // from it instead of writing the old values back.
+    if (m_carregadas.contains(TLista::Pagamentos)) {
+        CarregarLista(TLista::Pagamentos);
+        Filtrar();
+    }
 }
 
 void TfrmConferirCirurgiasProdutos::InserirRepasse() {
