@@ -11,7 +11,7 @@
 
 // The surgeries' rules kept by the back end, over HTTP: one surgery per room at a time (409,
 // also when two desks book at once), deleting a surgery with its rows but never a paid one, and
-// paid fees and payouts that keep their value.
+// paid fees, payouts and settled payments that keep their value.
 class TestSchemaCirurgias : public QObject {
     Q_OBJECT
 
@@ -175,19 +175,24 @@ void TestSchemaCirurgias::paidRowsKeepTheirValue_data() {
                               << "taxa_paga";
     QTest::newRow("payout") << "cirurgia_repasse"
                             << "repasse_pago";
+    QTest::newRow("payment whose payout was paid") << "cirurgia_pagamento"
+                                                   << "repasse_pago";
 }
 
 void TestSchemaCirurgias::paidRowsKeepTheirValue() {
     QFETCH(QString, tabela);
     QFETCH(QString, pago);
     const QString cirurgia = Rows::Cirurgia(db).horario("2031-06-01 08:00").insert();
-    const QString id = db.scalar(
-        tabela == "cirurgia_taxas"
-            ? "insert into cirurgia_taxas (cirurgia_id, valor, taxa_paga) values ($1, 300, true) "
-              "returning id"
-            : "insert into cirurgia_repasse (cirurgia_id, user_id, valor, repasse_pago) values "
-              "($1, (select id from users limit 1), 300, true) returning id",
-        {cirurgia});
+    const QHash<QString, QString> inserir = {
+        {"cirurgia_taxas",
+         "insert into cirurgia_taxas (cirurgia_id, valor, taxa_paga) values ($1, 300, true) "
+         "returning id"},
+        {"cirurgia_repasse", "insert into cirurgia_repasse (cirurgia_id, user_id, valor, "
+                             "repasse_pago) values ($1, (select id from users limit 1), 300, "
+                             "true) returning id"},
+        {"cirurgia_pagamento", "insert into cirurgia_pagamento (cirurgia_id, valor, repasse_pago) "
+                               "values ($1, 300, true) returning id"}};
+    const QString id = db.scalar(inserir.value(tabela), {cirurgia});
     const QString linha = tabela + "?id=eq." + id;
     const StandinHttp::Headers prefer = {{"Prefer", "return=representation"}};
 

@@ -251,6 +251,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
         [this] { return SalvarCirurgiasRepasse(mRepasses->field("id").asInteger()); });
 
     cbRepassePara = NovaLista(this, "cbRepassePara");
+    cbRepassePara->setMinimumWidth(260);
     auto* btnRepassePara = NovoBotao(this, "btnRepassePara", "Adicionar");
     connect(btnRepassePara, &QPushButton::clicked, this,
             &TfrmConferirCirurgiasProdutos::InserirRepasse);
@@ -293,6 +294,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
     mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(mTaxas->field("id").asInteger()); });
 
     cbTaxaSala = NovaLista(this, "cbTaxaSala");
+    cbTaxaSala->setMinimumWidth(260);
     auto* btnTaxaSala1 = NovoBotao(this, "btnTaxaSala1", "Adicionar");
     connect(btnTaxaSala1, &QPushButton::clicked, this,
             &TfrmConferirCirurgiasProdutos::InserirTaxaDeSala);
