@@ -490,6 +490,20 @@ void TestFrmConferirCirurgiasProdutos::feeAddedIsTheOneShown() {
     QCOMPARE(server->requests.size(), k);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>({"Favor escolher a taxa de sala."}));
+
+    // Deleting a fee asks by its name; "Não" sends nothing.
+    auto* grade = Controle<QTableView>(frm.get(), "gridTaxas");
+    auto* taxas = Controle<TMemoryTable>(frm.get(), "mTaxas");
+    Dialogs::setNextAnswer(false);
+    ClicarNaCelula(grade, 0, 6);
+    QCOMPARE(server->requests.size(), k);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question).last(), "Apagar a taxa de sala Facoemulsificação");
+    Dialogs::setNextAnswer(true);
+    server->answer(200, R"([{"id":51}])");
+    ClicarNaCelula(grade, 0, 6);
+    QCOMPARE(Linha(server->request(k)), "DELETE /rest/v1/cirurgia_taxas?id=eq.51");
+    QCOMPARE(server->request(k).headers.value("prefer"), "return=representation");
+    QCOMPARE(taxas->recordCount(), 0);
 }
 
 void TestFrmConferirCirurgiasProdutos::printReadsTheListsItLacks() {

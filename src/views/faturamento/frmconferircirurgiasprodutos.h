@@ -70,6 +70,10 @@ public:
     void Receber(qint64 cirurgiaId, qint64 cirurgiaAutorizacaoId);
     void Button2Click();
 
+protected:
+    void reject() override;
+
+private:
     TMemoryTable* mCirurgias = nullptr;
     TMemoryTable* mAutorizacoes = nullptr;
     TMemoryTable* mPagamentos = nullptr;
@@ -78,10 +82,6 @@ public:
     TMemoryTable* mCirurgiaProdutos = nullptr;
     TMemoryTable* mListaDeMedicos = nullptr;
 
-protected:
-    void reject() override;
-
-private:
     QWidget* CriarAutorizacoes();
     QWidget* CriarPagamentos();
     QWidget* CriarRepasses();

@@ -33,11 +33,11 @@ public:
     void cbListaDeMedicosChange();
     void btnImprimirClick();
 
+private:
     TMemoryTable* mCirurgias = nullptr;
     TMemoryTable* mTaxas = nullptr;
     TMemoryTable* mPagamentos = nullptr;
 
-private:
     void Periodo(TPeriodo periodo);
     void BitBtn1Click();
     void FiltrarDetalhes();
