@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentes/rodapedagrade.h"
 #include "platform/memtable/memorytablemodel.h"
 
 class QColor;
@@ -18,6 +19,8 @@ TMemoryTableModel* ModeloDaGrade(const QTableView* grade);
 // The grid over the footer of one of its columns (a count, a total), in one box to lay out in
 // the grid's place; the footer's text is a label named `nomeDoRodape`.
 QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna);
+// The same with several footers in one strip.
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& rodapes);
 
 // The look of an action cell that stands out ("Salvar", "Adicionar materiais"): white bold
 // letters on `fundo`, for TGridColumn::setRoleData.

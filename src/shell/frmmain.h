@@ -79,6 +79,9 @@ public:
     void MenuItem7Click();
     void MenuItem10Click();
     void MenuItem34Click();
+    // Faturamento: the billing conference, and the fee check behind both "Conferir" entries.
+    void MenuItem21Click();
+    void MenuItem33Click();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it

@@ -9,7 +9,6 @@
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
 #include "views/cirurgia/paginacirurgias.h"
-#include "views/faturamento/frmcirurgiaguiassadt.h"
 #include "views/estoque/frmcadastrodeprodutos.h"
 #include "views/estoque/frmfabricantes.h"
 #include "views/estoque/frmfornecedores.h"
@@ -17,6 +16,9 @@
 #include "views/estoque/frmprodutosentrada.h"
 #include "views/estoque/frmprodutosestoque.h"
 #include "views/estoque/frmprodutossaida.h"
+#include "views/faturamento/frmcirurgiaguiassadt.h"
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/faturamento/frmconferircirurgiastaxas.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
@@ -57,9 +59,9 @@ const Entrada entradas[] = {
     {"Estoque", "Produtos", "MenuItem12", true, true, &TfrmMain::MenuItem12Click},
     {"Estoque", "Fabricantes", "MenuItem29", false, true, &TfrmMain::MenuItem29Click},
     {"Estoque", "Fornecedores", "MenuItem7", false, true, &TfrmMain::MenuItem7Click},
-    {"Faturamento", "Cirurgias", "MenuItem21", false, false, nullptr},
-    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, false, nullptr},
-    {"Faturamento", "Conferir taxas", "MenuItem36", false, false, nullptr},
+    {"Faturamento", "Cirurgias", "MenuItem21", false, true, &TfrmMain::MenuItem21Click},
+    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, true, &TfrmMain::MenuItem33Click},
+    {"Faturamento", "Conferir taxas", "MenuItem36", false, true, &TfrmMain::MenuItem33Click},
     {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true, &TfrmMain::MenuItem32Click},
     {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
     {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true, &TfrmMain::MenuItem15Click},
@@ -156,6 +158,14 @@ void TfrmMain::MenuItem15Click() {
 
 void TfrmMain::MenuItem32Click() {
     TfrmCirurgiaGuiasSADT::Abrir(this);
+}
+
+void TfrmMain::MenuItem21Click() {
+    TfrmConferirCirurgiasProdutos::Abrir(this);
+}
+
+void TfrmMain::MenuItem33Click() {
+    TfrmConferirCirurgiasTaxas::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {

@@ -267,6 +267,9 @@ public:
 class CirurgiaAutorizacao : public Builder<CirurgiaAutorizacao> {
 public:
     CirurgiaAutorizacao(PgSession& db, const QString& cirurgia);
+    [[nodiscard]] CirurgiaAutorizacao& descricao(const QString& v) { return with("descricao", v); }
+    [[nodiscard]] CirurgiaAutorizacao& valor(const QString& v) { return with("valor", v); }
+    [[nodiscard]] CirurgiaAutorizacao& conferido(bool v) { return with("conferido", v); }
 };
 
 // cirurgia_taxas: a room fee of a surgery.
@@ -287,6 +290,9 @@ public:
     [[nodiscard]] CirurgiaPagamento& valor(const QString& v) { return with("valor", v); }
     [[nodiscard]] CirurgiaPagamento& dataPagamento(const QString& v) {
         return with("data_pagamento", v);
+    }
+    [[nodiscard]] CirurgiaPagamento& tipoPagamento(const QString& v) {
+        return with("tipo_pagamento", v);
     }
 };
 
