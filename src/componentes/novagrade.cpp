@@ -33,13 +33,17 @@ TMemoryTableModel* ModeloDaGrade(const QTableView* grade) {
 }
 
 QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna) {
+    return ComRodapes(grade, {{nomeDoRodape, coluna}});
+}
+
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& colunas) {
     auto* caixa = new QWidget(grade->parentWidget());
     grade->setParent(caixa);
     auto* layout = new QVBoxLayout(caixa);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(grade, 1);
-    layout->addWidget(RodapeDaGrade(nomeDoRodape, grade, ModeloDaGrade(grade), coluna));
+    layout->addWidget(RodapesDaGrade(grade, ModeloDaGrade(grade), colunas));
     return caixa;
 }
 

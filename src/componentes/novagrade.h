@@ -18,6 +18,8 @@ TMemoryTableModel* ModeloDaGrade(const QTableView* grade);
 // The grid over the footer of one of its columns (a count, a total), in one box to lay out in
 // the grid's place; the footer's text is a label named `nomeDoRodape`.
 QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna);
+// The same with the footers of several columns in one strip.
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& colunas);
 
 // The look of an action cell that stands out ("Salvar", "Adicionar materiais"): white bold
 // letters on `fundo`, for TGridColumn::setRoleData.

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QTableView>
 
-QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
-                       int coluna) {
-    auto* faixa = new QWidget(grade->parentWidget());
+namespace {
+
+// One footer's label in the strip, kept under its column.
+void Posicionar(QWidget* faixa, const char* nome, QTableView* grade,
+                const TMemoryTableModel* modelo, int coluna) {
     auto* rodape = new QLabel(faixa);
     rodape->setObjectName(nome);
     rodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -29,5 +31,19 @@ QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableMo
     QObject::connect(cabecalho, &QHeaderView::sectionResized, rodape, posicionar);
     QObject::connect(cabecalho, &QHeaderView::geometriesChanged, rodape, posicionar);
     escrever();
+}
+
+} // namespace
+
+QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
+                       int coluna) {
+    return RodapesDaGrade(grade, modelo, {{nome, coluna}});
+}
+
+QWidget* RodapesDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
+                        const QList<std::pair<const char*, int>>& colunas) {
+    auto* faixa = new QWidget(grade->parentWidget());
+    for (const auto& [nome, coluna] : colunas)
+        Posicionar(faixa, nome, grade, modelo, coluna);
     return faixa;
 }

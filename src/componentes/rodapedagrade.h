@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+
+#include <utility>
+
 class QTableView;
 class QWidget;
 class TMemoryTableModel;
@@ -10,3 +14,8 @@ class TMemoryTableModel;
 // right under the grid.
 QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
                        int coluna);
+
+// The footers of several columns of one grid in one strip (a count under one, a total under
+// another); each label has its given name.
+QWidget* RodapesDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
+                        const QList<std::pair<const char*, int>>& colunas);

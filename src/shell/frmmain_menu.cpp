@@ -12,6 +12,7 @@
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
 
@@ -50,7 +51,7 @@ const Entrada entradas[] = {
     {"Faturamento", "Conferir pagamentos", "MenuItem33", false, false, nullptr},
     {"Faturamento", "Conferir taxas", "MenuItem36", false, false, nullptr},
     {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, false, nullptr},
-    {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
+    {"Financeiro", "Extrato bancário", "mItemExtrato", false, true, &TfrmMain::mItemExtratoClick},
     {"Financeiro", "Lista de pagamentos", "MenuItem15", true, false, nullptr},
     {"Financeiro", "Reembolsos", "MenuItem30", false, false, nullptr},
     {"Financeiro", "Repasse completo", "MenuItem31", false, false, nullptr},
@@ -129,6 +130,10 @@ void TfrmMain::MenuItem16Click() {
 
 void TfrmMain::mnTipoPagamentoClick() {
     TfrmCadastroTiposDePagamentos::Abrir(this);
+}
+
+void TfrmMain::mItemExtratoClick() {
+    TfrmExtrato::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {
