@@ -159,8 +159,7 @@ void TestFrmExtratoGui::importarArquivoDeDemonstracaoDuasVezes() {
     QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2026, 11, 1));
     QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 12, 3));
     QCOMPARE(quantasLinhas().toInt(), antes.toInt() + 12);
-    const QString novembro = "select count(*) from extrato where banco = '341' and "
-                             "data between '2026-11-01' and '2026-11-30'";
+    const QString novembro = "select count(*) from extrato where fitid like '202611%'";
     QCOMPARE(demo->scalar(novembro), "12");
     TMemoryTable* tabela = Tabela(janela);
     QVERIFY(tabela->locate("descricao", "PAGTO ELETRÔNICO ENERGIA ELÉTRICA"));

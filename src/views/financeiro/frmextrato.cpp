@@ -133,6 +133,8 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     PanelAguarde->setAutoFillBackground(true);
     PanelAguarde->setStyleSheet("QLabel { background: #ffffe0; font-weight: bold; }");
     PanelAguarde->hide();
+    // What a screen smaller than maximised shows.
+    resize(1280, 720);
 
     // Opening: filters empty, the three lists, today's lines newest first.
     cbCondominio->setCurrentIndex(0);
@@ -199,9 +201,10 @@ QWidget* TfrmExtrato::CriarFiltros() {
     cbContasBancarias = NovaLista(painel, "cbContasBancarias");
     coluna("Conta bancária", cbContasBancarias, 220);
     ckFiltroLocalDaDespesa = Novo<TComboCheckBox>(painel, "ckFiltroLocalDaDespesa");
-    coluna("Local da despesa", ckFiltroLocalDaDespesa, 200);
+    // Wide enough for the open list to show whole names ("Manutenção de equipamentos").
+    coluna("Local da despesa", ckFiltroLocalDaDespesa, 250);
     ckFiltroTipoDeDespesa = Novo<TComboCheckBox>(painel, "ckFiltroTipoDeDespesa");
-    coluna("Tipo de despesa", ckFiltroTipoDeDespesa, 200);
+    coluna("Tipo de despesa", ckFiltroTipoDeDespesa, 250);
     cbCondominio = NovaLista(painel, "cbCondominio", {"", "Sim", "Não"});
     coluna("Condomínio", cbCondominio, 90);
     linha->addStretch();
@@ -484,6 +487,10 @@ void TfrmExtrato::closeEvent(QCloseEvent* event) {
 
 void TfrmExtrato::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    CentralizarAguarde();
+}
+
+void TfrmExtrato::CentralizarAguarde() {
     const QRect grade(gridExtrato->mapTo(this, QPoint(0, 0)), gridExtrato->size());
     PanelAguarde->move(grade.center() - PanelAguarde->rect().center());
 }

@@ -79,6 +79,8 @@ private:
     void Apagar();
     void btnImprimirClick();
     void Ordenar(const QString& campo, bool crescente);
+    // The waiting panel in the middle of the grid.
+    void CentralizarAguarde();
     // Shows the progress of an import; repaints only when the text changes.
     void MostrarProgresso(const QString& texto);
     // The closing words of an import that did not store every line.

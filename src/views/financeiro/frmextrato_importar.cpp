@@ -56,6 +56,7 @@ void TfrmExtrato::ImportarExtrato() {
     const int total = int(lancamentos.size());
 
     m_importando = true;
+    CentralizarAguarde();
     PanelAguarde->show();
     PanelAguarde->raise();
     const auto fim = qScopeGuard([this] {
