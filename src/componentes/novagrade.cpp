@@ -43,7 +43,7 @@ QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>&
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(grade, 1);
-    layout->addWidget(RodapesDaGrade(grade, ModeloDaGrade(grade), colunas));
+    layout->addWidget(RodapeDaGrade(grade, ModeloDaGrade(grade), colunas));
     return caixa;
 }
 

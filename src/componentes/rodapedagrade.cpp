@@ -9,14 +9,13 @@
 
 namespace {
 
-// One footer's label in the strip, kept under its column.
-void Posicionar(QWidget* faixa, const char* nome, QTableView* grade,
-                const TMemoryTableModel* modelo, int coluna) {
+// One footer label in `faixa`, kept under its column.
+QLabel* RodapeDaColuna(QWidget* faixa, const char* nome, QTableView* grade,
+                       const TMemoryTableModel* modelo, int coluna) {
     auto* rodape = new QLabel(faixa);
     rodape->setObjectName(nome);
     rodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->setContentsMargins(0, 0, 4, 0);
-    faixa->setFixedHeight(rodape->sizeHint().height() + 4);
     QHeaderView* cabecalho = grade->horizontalHeader();
     const auto posicionar = [grade, cabecalho, rodape, coluna] {
         const int margem =
@@ -34,19 +33,22 @@ void Posicionar(QWidget* faixa, const char* nome, QTableView* grade,
     // A grid wider than its window scrolls sideways; the footer goes along with its column.
     QObject::connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, rodape, posicionar);
     escrever();
+    return rodape;
 }
 
 } // namespace
 
 QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
                        int coluna) {
-    return RodapesDaGrade(grade, modelo, {{nome, coluna}});
+    return RodapeDaGrade(grade, modelo, {{nome, coluna}});
 }
 
-QWidget* RodapesDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
-                        const QList<std::pair<const char*, int>>& colunas) {
+QWidget* RodapeDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
+                       const QList<std::pair<const char*, int>>& colunas) {
     auto* faixa = new QWidget(grade->parentWidget());
+    // The strip's height is set before the labels take their place in it.
+    faixa->setFixedHeight(QLabel(faixa).sizeHint().height() + 4);
     for (const auto& [nome, coluna] : colunas)
-        Posicionar(faixa, nome, grade, modelo, coluna);
+        RodapeDaColuna(faixa, nome, grade, modelo, coluna);
     return faixa;
 }

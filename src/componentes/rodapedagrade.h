@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-
 #include <utility>
 
 class QTableView;
@@ -15,7 +14,6 @@ class TMemoryTableModel;
 QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
                        int coluna);
 
-// The footers of several columns of one grid in one strip (a count under one, a total under
-// another); each label has its given name.
-QWidget* RodapesDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
-                        const QList<std::pair<const char*, int>>& colunas);
+// The footers of several columns of one grid in one strip: (label name, column) each.
+QWidget* RodapeDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
+                       const QList<std::pair<const char*, int>>& colunas);
