@@ -133,8 +133,8 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     PanelAguarde->setAutoFillBackground(true);
     PanelAguarde->setStyleSheet("QLabel { background: #ffffe0; font-weight: bold; }");
     PanelAguarde->hide();
-    // What a screen smaller than maximised shows.
-    resize(1280, 720);
+    // The size it comes back to when no longer maximised.
+    TamanhoNaTela(this, 1280, 720);
 
     // Opening: filters empty, the three lists, today's lines newest first.
     cbCondominio->setCurrentIndex(0);
