@@ -200,7 +200,7 @@ void TestMainWindow::menuEntries() {
         "-",
         "x Guias Cirurgia - SADT MenuItem32",
         "Financeiro",
-        "x Extrato bancário mItemExtrato",
+        "+ Extrato bancário mItemExtrato",
         "-",
         "x Lista de pagamentos MenuItem15",
         "x Reembolsos MenuItem30",
