@@ -14,6 +14,8 @@
 #include "views/financeiro/frmcontasrecebimento.h"
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
+#include "views/rastreio/frmrastreamentomedicamentos.h"
+#include "views/rastreio/frmrastreamentosaida.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -41,8 +43,8 @@ const Entrada entradas[] = {
     {"Estoque", "Entrada de produtos", "MenuItem10", false, false, nullptr},
     {"Estoque", "Importar nota fiscal", "MenuItem34", false, false, nullptr},
     {"Estoque", "Saída de produtos", "MenuItem11", false, false, nullptr},
-    {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, false, nullptr},
-    {"Estoque", "Rastreio de saída", "MenuItem28", false, false, nullptr},
+    {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, true, &TfrmMain::MenuItem27Click},
+    {"Estoque", "Rastreio de saída", "MenuItem28", false, true, &TfrmMain::MenuItem28Click},
     {"Estoque", "Produtos", "MenuItem12", true, false, nullptr},
     {"Estoque", "Fabricantes", "MenuItem29", false, false, nullptr},
     {"Estoque", "Fornecedores", "MenuItem7", false, false, nullptr},
@@ -129,6 +131,14 @@ void TfrmMain::MenuItem16Click() {
 
 void TfrmMain::mnTipoPagamentoClick() {
     TfrmCadastroTiposDePagamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem27Click() {
+    TfrmRastreamentoMedicamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem28Click() {
+    TfrmRastreamentoSaida::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {

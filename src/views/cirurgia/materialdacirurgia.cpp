@@ -1,0 +1,75 @@
+#include "views/cirurgia/materialdacirurgia.h"
+
+#include "platform/jsonwriter.h"
+
+#include <cmath>
+
+namespace {
+
+// Quantities and contents are stored with two decimals; four keep any typed one exact.
+qint64 EmDezMilesimos(double valor) {
+    return std::llround(valor * 10000);
+}
+
+} // namespace
+
+int CalcularQuantidadeParaBaixa(double quantidade, double conteudo) {
+    const qint64 q = EmDezMilesimos(quantidade);
+    const qint64 c = EmDezMilesimos(conteudo);
+    if (q <= 0 || c <= 0)
+        return 0;
+    return int((q + c - 1) / c);
+}
+
+QString EstoqueDescricao(qint64 estoque, const QString& formaFarmaceutica) {
+    if (estoque < 1)
+        return QStringLiteral("Em falta");
+    return QString::number(estoque) + ' ' + formaFarmaceutica;
+}
+
+TAdicaoDeMaterial CalcularAdicao(double conteudo, qint64 precoMedioCents, qint64 estoque,
+                                 double inteiros, double fracao) {
+    TAdicaoDeMaterial adicao;
+    adicao.fracionado = fracao > 0;
+    adicao.quantidade = adicao.fracionado ? fracao : conteudo * inteiros;
+    adicao.custoNaCirurgiaCents =
+        std::llround(double(precoMedioCents) * adicao.quantidade / conteudo);
+    adicao.precoCustoCents = estoque != 0 ? precoMedioCents : 0;
+    adicao.pacotesParaBaixa = CalcularQuantidadeParaBaixa(adicao.quantidade, conteudo);
+    return adicao;
+}
+
+QByteArray CorpoDoMaterial(const TNovoMaterial& m) {
+    auto corpo = JsonObjectWriter::Spaced();
+    corpo.integer("produto_id", m.produtoId)
+        .text("descricao", m.descricao)
+        .integer("cirurgia_id", m.cirurgiaId);
+    if (m.lote.id > 0)
+        corpo.integer("produto_estoque_id", m.lote.id).text("lote", m.lote.lote);
+    corpo.text("conteudo_apresentacao", m.conteudoApresentacao)
+        .trimmedText("numero_serie", m.numeroSerie)
+        .amount("quantidade", m.quantidade)
+        .amountCents("preco_custo", m.precoCustoCents);
+    if (m.custoNaCirurgiaCents)
+        corpo.amountCents("custo_na_cirurgia", *m.custoNaCirurgiaCents);
+    if (m.lote.id > 0 && m.lote.validade.isValid())
+        corpo.date("data_validade", m.lote.validade);
+    return corpo.text("incluido_pacote", "false").text("produto_pago", "false").toJson();
+}
+
+QByteArray CorpoDaSaida(const TSaidaDoMaterial& s) {
+    return JsonObjectWriter::Spaced()
+        .integer("produto_id", s.produtoId)
+        .integer("cirurgia_id", s.cirurgiaId)
+        .integer("cirurgia_produto_id", s.cirurgiaProdutoId)
+        .date("data", s.data)
+        .text("descricao", s.descricao)
+        .text("lote", s.lote.lote)
+        .integer("produto_estoque_id", s.lote.id)
+        .integer("quantidade", s.quantidade)
+        .amountCents("preco_custo", s.precoCustoCents)
+        .date("data_validade", s.lote.validade)
+        .text("tipo_de_saida", "Uso em cirurgia")
+        .text("codigo_barras", s.codigoBarras)
+        .toJson();
+}
