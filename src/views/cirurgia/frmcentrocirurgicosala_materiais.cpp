@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using frmcentrocirurgicosala::Cirurgia;
 
 namespace {
@@ -414,7 +416,9 @@ void TfrmCentroCirurgicoSala::Abrir_PanelInserirCirurgiaProdutos(bool visivel) {
     }
     const QRect grade = gridListaProdutos->geometry();
     const QPoint canto = gridListaProdutos->parentWidget()->mapTo(this, grade.topLeft());
-    const int largura = std::max(grade.width() * 60 / 100, 300);
+    // Never narrower than its own texts.
+    const int largura =
+        std::max({grade.width() * 60 / 100, 300, pnlInserirCirurgiaProdutos->sizeHint().width()});
     const int altura = pnlInserirCirurgiaProdutos->sizeHint().height();
     pnlInserirCirurgiaProdutos->setGeometry(
         canto.x() + (grade.width() - grade.width() * 60 / 100) / 2,
