@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -52,7 +51,6 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
          TGridColumn::data("paciente_nome", "Nome do paciente"),
          TGridColumn::data("username", "Profissional"),
          TGridColumn::data("tipo_de_saida", "Tipo de saída")});
-    GridCirurgiaProdutos->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     mCirurgiaProdutos->setSaveHook([this] { return SalvarAlteracoesCirurgiaProdutos(); });
 
     const TClinica clinica = LerClinica();
@@ -62,7 +60,7 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
     linhas->addWidget(
         NovoRotulo(cabecalho, "lblClinica2", clinica.endereco + "  " + clinica.telefones));
     cbMedControlados = NovaMarcacao(this, "cbMedControlados", "Medicamentos controlados");
-    Montar(cabecalho, cbMedControlados, GridCirurgiaProdutos);
+    Montar(cabecalho, cbMedControlados, GridCirurgiaProdutos, 0);
     connect(cbMedControlados, &QCheckBox::toggled, this,
             &TfrmRastreamentoMedicamentos::cbMedControladosChange);
     Get_Produtos();

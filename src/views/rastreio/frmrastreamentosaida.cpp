@@ -7,7 +7,6 @@
 #include "core/rest.h"
 #include "platform/memtable/memorytable.h"
 
-#include <QHeaderView>
 #include <QTableView>
 
 void TfrmRastreamentoSaida::Abrir(QWidget* owner) {
@@ -37,8 +36,7 @@ TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
          TGridColumn::data("data_validade", "Data de validade").setRoleData(CelulaCentrada),
          TGridColumn::data("lote", "Lote"), TGridColumn::data("tipo_de_saida", "Tipo de saída"),
          TGridColumn::data("paciente_nome", "Nome do paciente")});
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Montar(nullptr, nullptr, grid);
+    Montar(nullptr, nullptr, grid, 1);
     Get_Produtos();
 }
 

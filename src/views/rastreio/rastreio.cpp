@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -36,7 +37,21 @@ TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bo
     dtFinal = NovaData(this, "dtFinal");
 }
 
-void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade) {
+void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, int colunaLarga) {
+    // Every title reads whole; the wide column takes what is left, so the columns fill the
+    // grid.
+    QHeaderView* titulos = grade->horizontalHeader();
+    QFont negrito = titulos->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna)
+        grade->setColumnWidth(coluna,
+                              medida.horizontalAdvance(
+                                  grade->model()->headerData(coluna, Qt::Horizontal).toString()) +
+                                  24);
+    titulos->setSectionResizeMode(colunaLarga, QHeaderView::Stretch);
+    for (auto* data : {dtInicio, dtFinal})
+        data->setMinimumWidth(120);
     auto* BitBtn1 = NovoBotao(this, "BitBtn1", {});
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     BitBtn1->setToolTip("Pesquisar");

@@ -30,9 +30,10 @@ protected:
     // `itemVazio`: the product box begins with an empty item, which stands for every product.
     TRastreio(QWidget* owner, const char* nome, const QString& titulo, bool itemVazio);
 
-    // Lays out the filter bar (over `extras`, placed beside the product box), the grid and the
-    // footer; the period starts as the current month.
-    void Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade);
+    // Lays out the filter bar (over `extras`, placed beside the product box), the grid, whose
+    // column `colunaLarga` takes the width the others leave, and the footer; the period starts
+    // as the current month.
+    void Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, int colunaLarga);
     // The period's bounds as query values: the start day and the day after the end, so that
     // the whole end day and nothing after it is listed.
     QDate Inicio() const;
