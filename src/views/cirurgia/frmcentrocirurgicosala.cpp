@@ -18,7 +18,6 @@
 #include "platform/report/report.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,21 +174,19 @@ bool TfrmCentroCirurgicoSala::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmCentroCirurgicoSala::closeEvent(QCloseEvent* event) {
-    if (!m_modeloMateriais->postPending() || !ModeloDaGrade(gridTaxaSala)->postPending()) {
-        event->ignore();
+// The close box, Esc and accept all end here.
+void TfrmCentroCirurgicoSala::reject() {
+    // A row refused by the back end keeps the window open with what was typed.
+    if (!m_modeloMateriais->postPending() || !ModeloDaGrade(gridTaxaSala)->postPending())
         return;
-    }
     // The description typed is stored on closing, as on leaving its box.
-    if (mmDescricaoCirurgica->hasFocus() ||
-        mmDescricaoCirurgica->toPlainText() !=
-            frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica) {
-        mmDescricaoCirurgica->removeEventFilter(this);
+    mmDescricaoCirurgica->removeEventFilter(this);
+    if (mmDescricaoCirurgica->toPlainText() !=
+        frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica)
         Salvar_AlteracoesEmCirurgiaDados();
-    }
     Cirurgia.id = 0;
     frmcentrocirurgicosala::CirurgiaDados = {};
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 // Room fees ---------------------------------------------------------------------------------

@@ -338,3 +338,8 @@ void TfrmProdutosConsumo::btnSalvarClick() {
     if (m_modelo->postPending())
         accept();
 }
+
+void TfrmProdutosConsumo::reject() {
+    if (m_modelo->postPending())
+        QDialog::reject();
+}

@@ -37,6 +37,10 @@ public:
 
     void MostrarDados(const QString& nomePaciente, const frmprodutosconsumo::TCirurgia& cirurgia);
 
+protected:
+    // Esc and the close box post a row being edited, as "Fechar" does.
+    void reject() override;
+
 private:
     void Get_CirurgiaProdutos(qint64 cirurgiaId);
     void Get_Produtos();
