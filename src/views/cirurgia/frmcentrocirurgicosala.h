@@ -97,7 +97,6 @@ private:
     // batch chosen in the chooser for the current material. True when it was stored.
     bool InserirProdutoSaida(const QByteArray& lista);
     void Get_ProdutoEstoque(qint64 produtoId);
-    void Carregar_ProdutosEstoqueNoDataSet(const QByteArray& lista);
     void gridEscolherLoteCellClick();
     void RegistrarLoteSemDarBaixa(qint64 cirurgiaProdutosId, const QString& lote,
                                   const QDate& validade);

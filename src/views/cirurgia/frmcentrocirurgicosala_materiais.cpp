@@ -290,25 +290,11 @@ void TfrmCentroCirurgicoSala::CriarPainelInserir() {
 void TfrmCentroCirurgicoSala::CriarPainelEscolherLote() {
     QVBoxLayout* layout = nullptr;
     pnlEscolherLote = NovoPainelFlutuante(this, "pnlEscolherLote", "  Selecione o lote", layout);
-    mProdutosEstoque = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"lote", TFieldType::Text},
-         {"codigo_barras", TFieldType::Text},
-         {"data_validade", TFieldType::Date},
-         {"estoque", TFieldType::Integer},
-         {"preco_medio", TFieldType::Money},
-         {"produto_id", TFieldType::Integer, "produtos.id"},
-         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
-         {"produto_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
-         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
-         {"produto_tipo_produto", TFieldType::Text, "produtos.tipo_produto"},
-         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
-         {"produto_ativo", TFieldType::Boolean, "produtos.ativo"},
-         {"quantidade", TFieldType::Float},
-         {"confirmar", TFieldType::Text},
-         {"quantidade_para_baixa", TFieldType::Integer},
-         {"dar_baixa_em", TFieldType::Text}},
-        this);
+    mProdutosEstoque = NovaTabelaDeLotes(this);
+    mProdutosEstoque->addField("quantidade", TFieldType::Float);
+    mProdutosEstoque->addField("confirmar", TFieldType::Text);
+    mProdutosEstoque->addField("quantidade_para_baixa", TFieldType::Integer);
+    mProdutosEstoque->addField("dar_baixa_em", TFieldType::Text);
     mProdutosEstoque->setObjectName("mProdutosEstoque");
     lblEscolherLote = NovoRotulo(pnlEscolherLote, "lblEscolherLote");
     gridEscolherLote = NovaGrade(
@@ -656,16 +642,8 @@ void TfrmCentroCirurgicoSala::Abrir_EscolherLote(bool visivel, qint64 produtoId)
 }
 
 void TfrmCentroCirurgicoSala::Get_ProdutoEstoque(qint64 produtoId) {
-    const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)&produto_id=eq." +
-                                   QString::number(produtoId));
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_ProdutosEstoqueNoDataSet(r.body);
-}
-
-void TfrmCentroCirurgicoSala::Carregar_ProdutosEstoqueNoDataSet(const QByteArray& lista) {
     const double usada = mCirurgiaProdutos->field("quantidade").asFloat();
-    mProdutosEstoque->emptyTable();
-    mProdutosEstoque->appendJson(lista, [this, usada](const QJsonObject&) {
+    ::Get_ProdutoEstoque(mProdutosEstoque, produtoId, [this, usada](const QJsonObject&) {
         mProdutosEstoque->field("quantidade").setValue(usada);
         mProdutosEstoque->field("confirmar").setValue("Confirmar");
         const int pacotes = CalcularQuantidadeParaBaixa(
@@ -675,8 +653,6 @@ void TfrmCentroCirurgicoSala::Carregar_ProdutosEstoqueNoDataSet(const QByteArray
             .setValue(QString::number(pacotes) + " " +
                       mProdutosEstoque->field("produto_forma_farmaceutica").asString());
     });
-    mProdutosEstoque->sortOnFields(QStringList{"produto_descricao"});
-    mProdutosEstoque->first();
 }
 
 void TfrmCentroCirurgicoSala::gridEscolherLoteCellClick() {

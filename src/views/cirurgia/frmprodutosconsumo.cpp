@@ -61,21 +61,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
                                   {"conteudo_apresentacao", TFieldType::Text}},
                                  this);
     mProdutos->setObjectName("mProdutos");
-    mProdutosEstoque = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"lote", TFieldType::Text},
-         {"codigo_barras", TFieldType::Text},
-         {"estoque", TFieldType::Integer},
-         {"preco_medio", TFieldType::Money},
-         {"data_validade", TFieldType::Date},
-         {"produto_id", TFieldType::Integer, "produtos.id"},
-         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
-         {"produto_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
-         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
-         {"produto_tipo_produto", TFieldType::Text, "produtos.tipo_produto"},
-         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
-         {"produto_ativo", TFieldType::Boolean, "produtos.ativo"}},
-        this);
+    mProdutosEstoque = NovaTabelaDeLotes(this);
     mProdutosEstoque->setObjectName("mProdutosEstoque");
 
     edtNomePaciente = NovaCaixa(this, "edtNomePaciente");
@@ -215,16 +201,11 @@ void TfrmProdutosConsumo::cbProdutosChange(const QString& descricao) {
 }
 
 void TfrmProdutosConsumo::Get_ProdutoEstoque(qint64 produtoId) {
-    const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)&produto_id=eq." +
-                                   QString::number(produtoId));
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return;
-    mProdutosEstoque->emptyTable();
     ListaLotes.clear();
-    mProdutosEstoque->appendJson(
-        r.body, [this](const QJsonObject& lote) { ListaLotes.add(JsonText(lote, "lote")); });
-    mProdutosEstoque->sortOnFields(QStringList{"produto_descricao"});
-    mProdutosEstoque->first();
+    if (!::Get_ProdutoEstoque(mProdutosEstoque, produtoId, [this](const QJsonObject& lote) {
+            ListaLotes.add(JsonText(lote, "lote"));
+        }))
+        return;
     cbLotes->clear();
     cbLotes->addItems(ListaLotes.items());
     cbLotes->setCurrentIndex(-1);

@@ -1,6 +1,9 @@
 #include "views/cirurgia/materialdacirurgia.h"
 
+#include "core/getresterror.h"
+#include "core/rest.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 #include <cmath>
 
@@ -72,4 +75,35 @@ QByteArray CorpoDaSaida(const TSaidaDoMaterial& s) {
         .text("tipo_de_saida", "Uso em cirurgia")
         .text("codigo_barras", s.codigoBarras)
         .toJson();
+}
+
+TMemoryTable* NovaTabelaDeLotes(QObject* parent) {
+    return new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"lote", TFieldType::Text},
+         {"codigo_barras", TFieldType::Text},
+         {"data_validade", TFieldType::Date},
+         {"estoque", TFieldType::Integer},
+         {"preco_medio", TFieldType::Money},
+         {"produto_id", TFieldType::Integer, "produtos.id"},
+         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
+         {"produto_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
+         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
+         {"produto_tipo_produto", TFieldType::Text, "produtos.tipo_produto"},
+         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
+         {"produto_ativo", TFieldType::Boolean, "produtos.ativo"}},
+        parent);
+}
+
+bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
+                        const std::function<void(const QJsonObject&)>& filler) {
+    const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)&produto_id=eq." +
+                                   QString::number(produtoId));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    lotes->emptyTable();
+    lotes->appendJson(r.body, filler);
+    lotes->sortOnFields(QStringList{"produto_descricao"});
+    lotes->first();
+    return true;
 }

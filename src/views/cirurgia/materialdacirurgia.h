@@ -2,9 +2,14 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QObject;
+class TMemoryTable;
 
 // A material or medicine used in a surgery (cirurgia_produtos) and its "Uso em cirurgia" stock
 // exit (produtos_saida): the arithmetic of packages and costs and the bodies both are sent as,
@@ -67,3 +72,12 @@ struct TSaidaDoMaterial {
     QString codigoBarras;
 };
 QByteArray CorpoDaSaida(const TSaidaDoMaterial& saida);
+
+// The batches of one product (produtos_estoque with its product embedded), as the windows that
+// take a material from a batch hold them: produto_* fields read from the product.
+TMemoryTable* NovaTabelaDeLotes(QObject* parent);
+// Loads the product's batches into `lotes`, every batch whatever its stock, ordered by the
+// product's description; `filler` completes each row. False when the back end refused (it has
+// said why) and `lotes` is as it was.
+bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
+                        const std::function<void(const QJsonObject&)>& filler);
