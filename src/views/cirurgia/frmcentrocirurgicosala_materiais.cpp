@@ -588,22 +588,11 @@ bool TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgi
             .amountCents("custo_na_cirurgia",
                          mCirurgiaProdutos->field("custo_na_cirurgia").asCents())
             .toJson();
-    const RestResponse r =
-        RestPatch("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), corpo, true);
-    if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
-        return false;
-    // No row changed: the material was deleted at another station.
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message("Este material foi apagado em outra estação.");
-        return false;
-    }
-    return true;
+    return SalvarMaterial(cirurgiaProdutosId, corpo);
 }
 
 void TfrmCentroCirurgicoSala::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
-    const RestResponse r =
-        RestDelete("cirurgia_produtos?id=eq." + QString::number(produtoCirurgiaId), true);
-    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
+    if (!ApagarMaterial(produtoCirurgiaId))
         return;
     // Its stock exit went with it in the back end, which gave the packages back.
     if (mCirurgiaProdutos->locate("id", produtoCirurgiaId))

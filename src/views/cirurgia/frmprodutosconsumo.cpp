@@ -299,17 +299,11 @@ bool TfrmProdutosConsumo::Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgiaPro
             .boolean("incluido_pacote", mCirurgiaProdutos->field("incluido_pacote").asBoolean())
             .trimmedText("numero_serie", mCirurgiaProdutos->field("numero_serie").asString())
             .toJson();
-    const RestResponse r =
-        RestPatch("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), corpo, true);
-    if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
-        return false;
-    return !JsonParseArray(r.body).isEmpty();
+    return SalvarMaterial(cirurgiaProdutosId, corpo);
 }
 
 void TfrmProdutosConsumo::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
-    const RestResponse r =
-        RestDelete("cirurgia_produtos?id=eq." + QString::number(produtoCirurgiaId), true);
-    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
+    if (!ApagarMaterial(produtoCirurgiaId))
         return;
     if (mCirurgiaProdutos->locate("id", produtoCirurgiaId))
         mCirurgiaProdutos->deleteRow();

@@ -2,6 +2,8 @@
 
 #include "core/getresterror.h"
 #include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -106,4 +108,22 @@ bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
     lotes->sortOnFields(QStringList{"produto_descricao"});
     lotes->first();
     return true;
+}
+
+bool SalvarMaterial(qint64 cirurgiaProdutosId, const QByteArray& corpo) {
+    const RestResponse r =
+        RestPatch("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), corpo, true);
+    if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
+        return false;
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message("Este material foi apagado em outra estação.");
+        return false;
+    }
+    return true;
+}
+
+bool ApagarMaterial(qint64 cirurgiaProdutosId) {
+    const RestResponse r =
+        RestDelete("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), true);
+    return !GetRestError("delete", r.status, QString::fromUtf8(r.body));
 }

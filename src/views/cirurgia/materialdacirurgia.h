@@ -81,3 +81,9 @@ TMemoryTable* NovaTabelaDeLotes(QObject* parent);
 // said why) and `lotes` is as it was.
 bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
                         const std::function<void(const QJsonObject&)>& filler);
+
+// A change to a material row (PATCH by id); false when refused, or when no row was changed
+// because the material was deleted at another station (said to the user).
+bool SalvarMaterial(qint64 cirurgiaProdutosId, const QByteArray& corpo);
+// Deletes a material (its stock exit goes with it in the back end); false when refused.
+bool ApagarMaterial(qint64 cirurgiaProdutosId);

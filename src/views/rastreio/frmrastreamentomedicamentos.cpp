@@ -11,6 +11,7 @@
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/cirurgia/materialdacirurgia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,12 +127,7 @@ bool TfrmRastreamentoMedicamentos::SalvarAlteracoesCirurgiaProdutos() {
             .trimmedText("lote", mCirurgiaProdutos->field("lote").asString())
             .date("data_validade", mCirurgiaProdutos->field("data_validade").asDate())
             .toJson();
-    const RestResponse r = RestPatch(
-        "cirurgia_produtos?id=eq." + QString::number(mCirurgiaProdutos->field("id").asInteger()),
-        corpo, true);
-    if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
-        return false;
-    return !JsonParseArray(r.body).isEmpty();
+    return SalvarMaterial(mCirurgiaProdutos->field("id").asInteger(), corpo);
 }
 
 void TfrmRastreamentoMedicamentos::btnImprimirClick() {
