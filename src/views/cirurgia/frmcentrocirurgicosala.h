@@ -96,7 +96,8 @@ private:
     // Makes the exit from the creation's reply (`lista`) or, with `lista` empty, from the
     // batch chosen in the chooser for the current material. True when it was stored.
     bool InserirProdutoSaida(const QByteArray& lista);
-    void Get_ProdutoEstoque(qint64 produtoId);
+    // False when the back end refused: the chooser then holds another product's batches.
+    bool Get_ProdutoEstoque(qint64 produtoId);
     void gridEscolherLoteCellClick();
     void RegistrarLoteSemDarBaixa(qint64 cirurgiaProdutosId, const QString& lote,
                                   const QDate& validade);

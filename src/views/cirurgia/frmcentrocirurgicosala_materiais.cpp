@@ -615,8 +615,10 @@ void TfrmCentroCirurgicoSala::Abrir_EscolherLote(bool visivel, qint64 produtoId)
         pnlEscolherLote->hide();
         return;
     }
+    // A refused read leaves the batches of the product chosen before: no chooser then.
+    if (!Get_ProdutoEstoque(produtoId))
+        return;
     CentrarPainel(pnlEscolherLote);
-    Get_ProdutoEstoque(produtoId);
     if (mProdutosEstoque->isEmpty()) {
         gridEscolherLote->hide();
         lblEscolherLote->setText(
@@ -630,9 +632,9 @@ void TfrmCentroCirurgicoSala::Abrir_EscolherLote(bool visivel, qint64 produtoId)
     pnlEscolherLote->raise();
 }
 
-void TfrmCentroCirurgicoSala::Get_ProdutoEstoque(qint64 produtoId) {
+bool TfrmCentroCirurgicoSala::Get_ProdutoEstoque(qint64 produtoId) {
     const double usada = mCirurgiaProdutos->field("quantidade").asFloat();
-    ::Get_ProdutoEstoque(mProdutosEstoque, produtoId, [this, usada](const QJsonObject&) {
+    return ::Get_ProdutoEstoque(mProdutosEstoque, produtoId, [this, usada](const QJsonObject&) {
         mProdutosEstoque->field("quantidade").setValue(usada);
         mProdutosEstoque->field("confirmar").setValue("Confirmar");
         const int pacotes = CalcularQuantidadeParaBaixa(
