@@ -1,5 +1,5 @@
 // A surgery material and its stock exit: one exit per material, and the exit goes when the
-// material or its surgery goes; one operative row per surgery.
+// material or its surgery goes, its packages back in the batch; one operative row per surgery.
 #include "support/pgsession.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
@@ -86,6 +86,8 @@ void TestSaidaDoMaterial::saidaVaiComOMaterial() {
     QFETCH(QString, apagar);
     const Material m = NovoMaterial();
     QCOMPARE(DarSaida(m, 3).status, 201);
+    const QString saldo = "select estoque from produtos_estoque where id = $1";
+    QCOMPARE(db.scalar(saldo, {m.lote}), "7");
     const auto r = caller->call(
         "DELETE", fillIn(apagar, {{"material", m.material}, {"cirurgia", m.cirurgia}}));
     QCOMPARE(r.status, 204);
@@ -93,6 +95,7 @@ void TestSaidaDoMaterial::saidaVaiComOMaterial() {
                        "cirurgia_id = $2",
                        {m.material, m.cirurgia}),
              "0");
+    QCOMPARE(db.scalar(saldo, {m.lote}), "10"); // the packages back in the batch
 }
 
 void TestSaidaDoMaterial::segundosDadosOperatoriosRecusados() {

@@ -100,6 +100,8 @@ void TestFrmCentroCirurgicoSalaGui::materialComSaida() {
         "select coalesce(sum(quantidade), 0)::int from produtos_saida where cirurgia_id = $1";
     QCOMPARE(contar(materiais, cirurgia), "1");
     QCOMPARE(contar(saidas, cirurgia), "2");
+    const QString saldo = "select estoque from produtos_estoque where id = $1";
+    QCOMPARE(contar(saldo, lote), "8");
     auto* grade = Controle<QTableView>(janela, "gridCirurgiaProdutos");
     auto* tabela = Controle<TMemoryTable>(janela, "mCirurgiaProdutos");
     QCOMPARE(tabela->field("produto_saida_finalizada").asString(), "Cancelar baixa");
@@ -109,6 +111,7 @@ void TestFrmCentroCirurgicoSalaGui::materialComSaida() {
     Dialogs::setNextAnswer(true);
     QVERIFY(ClicarNaCelula(grade, 0, 10));
     QCOMPARE(contar(saidas, cirurgia), "0");
+    QCOMPARE(contar(saldo, lote), "10");
     QCOMPARE(tabela->field("produto_saida_finalizada").asString(), "Dar baixa");
     QVERIFY(grade->model()->flags(grade->model()->index(0, 4)) & Qt::ItemIsEditable);
 
@@ -119,6 +122,7 @@ void TestFrmCentroCirurgicoSalaGui::materialComSaida() {
     QCOMPARE(db.scalar("select lote from cirurgia_produtos where cirurgia_id = $1", {cirurgia}),
              "L-" + fixture->tag);
     QCOMPARE(contar(saidas, cirurgia), "0");
+    QCOMPARE(contar(saldo, lote), "10");
     Dialogs::takeShown();
 }
 
