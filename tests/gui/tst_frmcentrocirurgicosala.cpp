@@ -8,17 +8,21 @@
 #include "platform/report/report.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/onnextmodal.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/frmcentrocirurgicosala.h"
+#include "views/cirurgia/paginacentrocirurgico.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +34,7 @@ class TestFrmCentroCirurgicoSalaGui : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void abertaPelaCelulaAbrir();
     void materialComSaida();
     void saidaJaGuardada();
     void descricaoImpressa();
@@ -80,6 +85,35 @@ TestFrmCentroCirurgicoSalaGui::abrir(const QString& cirurgia, const QString& pac
     auto janela = std::make_unique<TfrmCentroCirurgicoSala>();
     janela->show();
     return janela;
+}
+
+// The day's list hands the row's surgery over, its patient's phone included, and the sheet
+// forgets it once closed.
+void TestFrmCentroCirurgicoSalaGui::abertaPelaCelulaAbrir() {
+    const QString paciente = "Aberta " + fixture->tag;
+    Rows::Cirurgia(db).pacienteNome(paciente).telefoneCelular("(11) 91234-5678").insert();
+    TCirurgiasDoDia cirurgias;
+    TPaginaCentroCirurgico pagina(&cirurgias);
+    pagina.show();
+    pagina.GetCirurgias(QDate::currentDate());
+    auto* grade = Controle<QTableView>(pagina, "RxDBGrid1");
+    int linha = -1;
+    for (int i = 0; i < grade->model()->rowCount(); ++i)
+        if (grade->model()->index(i, 2).data().toString() == paciente)
+            linha = i;
+    QVERIFY(linha >= 0);
+    bool aberta = false;
+    OnNextModal<TfrmCentroCirurgicoSala>([&](TfrmCentroCirurgicoSala* sala) {
+        aberta = true;
+        QCOMPARE(Controle<QLabel>(sala, "lblPaciente")->text(), paciente);
+        QCOMPARE(Controle<QLabel>(sala, "lblTelefone")->text(), "(11) 91234-5678");
+        QCOMPARE(Controle<QLabel>(sala, "lblData")->text(),
+                 QDate::currentDate().toString("dd.MM.yyyy"));
+        sala->reject();
+    });
+    QVERIFY(ClicarNaCelula(grade, linha, 9));
+    QVERIFY(aberta);
+    QCOMPARE(frmcentrocirurgicosala::Cirurgia.id, 0);
 }
 
 void TestFrmCentroCirurgicoSalaGui::materialComSaida() {
