@@ -109,7 +109,7 @@ void TestFrmCentroCirurgicoSalaGui::abertaPelaCelulaAbrir() {
         QCOMPARE(Controle<QLabel>(sala, "lblTelefone")->text(), "(11) 91234-5678");
         QCOMPARE(Controle<QLabel>(sala, "lblData")->text(),
                  QDate::currentDate().toString("dd.MM.yyyy"));
-        sala->reject();
+        sala->close();
     });
     QVERIFY(ClicarNaCelula(grade, linha, 9));
     QVERIFY(aberta);
