@@ -86,6 +86,8 @@ public:
     void mItemExtratoClick();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
+    void MenuItem27Click();
+    void MenuItem28Click();
     // The first activation shows the opening window, once. The run's start asks for it
     // (StartRun), once the data module it fills exists; a window made on its own shows none.
     void MostrarAbrindoAoAtivar();

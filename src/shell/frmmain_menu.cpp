@@ -28,6 +28,8 @@
 #include "views/financeiro/frmplanodecontas.h"
 #include "views/financeiro/frmreembolsos.h"
 #include "views/financeiro/frmrepassecompleto.h"
+#include "views/rastreio/frmrastreamentomedicamentos.h"
+#include "views/rastreio/frmrastreamentosaida.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -55,8 +57,8 @@ const Entrada entradas[] = {
     {"Estoque", "Entrada de produtos", "MenuItem10", false, true, &TfrmMain::MenuItem10Click},
     {"Estoque", "Importar nota fiscal", "MenuItem34", false, true, &TfrmMain::MenuItem34Click},
     {"Estoque", "Saída de produtos", "MenuItem11", false, true, &TfrmMain::MenuItem8Click},
-    {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, false, nullptr},
-    {"Estoque", "Rastreio de saída", "MenuItem28", false, false, nullptr},
+    {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, true, &TfrmMain::MenuItem27Click},
+    {"Estoque", "Rastreio de saída", "MenuItem28", false, true, &TfrmMain::MenuItem28Click},
     {"Estoque", "Produtos", "MenuItem12", true, true, &TfrmMain::MenuItem12Click},
     {"Estoque", "Fabricantes", "MenuItem29", false, true, &TfrmMain::MenuItem29Click},
     {"Estoque", "Fornecedores", "MenuItem7", false, true, &TfrmMain::MenuItem7Click},
@@ -171,6 +173,14 @@ void TfrmMain::MenuItem33Click() {
 
 void TfrmMain::mItemExtratoClick() {
     TfrmExtrato::Abrir(this);
+}
+
+void TfrmMain::MenuItem27Click() {
+    TfrmRastreamentoMedicamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem28Click() {
+    TfrmRastreamentoSaida::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {

@@ -261,7 +261,9 @@ void TestRestEmbedding::everyPairEmbeds_data() {
     for (const auto& [child, parent] : pairs) {
         QTest::addRow("%s -> %s", child, parent)
             << child << parent
-            << (QString(child) == "prontuario" && QString(parent) == "agendamentos");
+            << ((QString(child) == "prontuario" && QString(parent) == "agendamentos") ||
+                // a material has one stock exit at most
+                (QString(child) == "produtos_saida" && QString(parent) == "cirurgia_produtos"));
     }
 }
 

@@ -21,10 +21,12 @@
 #include "support/testbackend.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+#include "views/cirurgia/frmprodutosconsumo.h"
 #include "views/cirurgia/paginacirurgias.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void bookedWithFeeAndPayoutThenOpenedAgain();
     void roomAlreadyTakenIsRefused();
     void patientRegisteredOnTheSpot();
+    void consumptionOfANewSurgery();
 
 private:
     // Opens the booking dialog from the page's button and runs `passos` on it.
@@ -266,6 +269,50 @@ void TestFrmMarcarCirurgiaCompletoGui::patientRegisteredOnTheSpot() {
     QCOMPARE(
         db.scalar("select endereco from pacientes where nome = $1", {"Otília Bragança " + tag}),
         "Rua " + tag + ", n. 120,Centro, Campinas - SP");
+}
+
+// "Consumo" on a new surgery stores it first; 3 ml of a 15 ml bottle are kept as typed on the
+// material and take one bottle out of stock.
+void TestFrmMarcarCirurgiaCompletoGui::consumptionOfANewSurgery() {
+    const QString produto = Rows::Produto(db)
+                                .descricao("Colírio " + tag)
+                                .formaFarmaceutica("Frasco")
+                                .conteudo("15")
+                                .conteudoApresentacao("ml")
+                                .insert();
+    const QString lote =
+        Rows::ProdutoEstoque(db, produto).lote("C-" + tag).estoque(4).precoMedio("20").insert();
+    Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
+        ProcurarESelecionar(frm, "Irene Quaresma");
+        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(15, 0));
+        EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
+        bool aberto = false;
+        OnNextModal<TfrmProdutosConsumo>([&](TfrmProdutosConsumo* consumo) {
+            aberto = true;
+            QCOMPARE(Controle<QLineEdit>(consumo, "edtNomePaciente")->text(), "Irene Quaresma");
+            QCOMPARE(Controle<QLineEdit>(consumo, "edtData")->text(), dia.toString("dd/MM/yyyy"));
+            EscolherNaLista(Controle<QComboBox>(consumo, "cbProdutos"), "Colírio " + tag);
+            QCOMPARE(Controle<QComboBox>(consumo, "cbLotes")->currentText(), "C-" + tag);
+            auto* quantidade = Controle<QDoubleSpinBox>(consumo, "edtQuantidade");
+            QCOMPARE(quantidade->suffix(), " ml");
+            quantidade->setValue(3);
+            QTest::mouseClick(Controle<QPushButton>(consumo, "btnAdicionarProcedimentos"),
+                              Qt::LeftButton);
+            Controle<QPushButton>(consumo, "btnSalvar")->click();
+        });
+        QTest::mouseClick(Controle<QPushButton>(frm, "Button1"), Qt::LeftButton);
+        QVERIFY(aberto);
+        frm->done(QDialog::Rejected);
+    });
+    QCOMPARE(db.scalar("select count(*) || ' ' || min(quantidade) from cirurgia_produtos "
+                       "where produto_id = $1",
+                       {produto}),
+             "1 3.00");
+    QCOMPARE(db.scalar("select string_agg(s.quantidade::text, ' ') from produtos_saida s "
+                       "join cirurgias c on c.id = s.cirurgia_id where s.produto_estoque_id = $1 "
+                       "and c.data = $2",
+                       {lote, dia.toString("yyyy-MM-dd")}),
+             "1.00");
 }
 
 QTEST_MAIN(TestFrmMarcarCirurgiaCompletoGui)

@@ -160,6 +160,19 @@ ProdutoEstoque::ProdutoEstoque(PgSession& db, const QString& produto)
     set("produto_id", produto);
 }
 
+CirurgiaProduto::CirurgiaProduto(PgSession& db, const QString& cirurgia, const QString& produto)
+    : Builder(db, "cirurgia_produtos") {
+    set("cirurgia_id", cirurgia);
+    set("produto_id", produto);
+    set("quantidade", "1");
+}
+
+ProdutoSaida::ProdutoSaida(PgSession& db, const QString& produto) : Builder(db, "produtos_saida") {
+    set("produto_id", produto);
+    set("data", "today");
+    set("quantidade", "1");
+}
+
 ProdutoFabricante::ProdutoFabricante(PgSession& db) : Builder(db, "produtos_fabricantes") {
     set("razao_social", "Fabricante");
 }

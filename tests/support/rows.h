@@ -377,6 +377,15 @@ public:
     [[nodiscard]] Produto& descricao(const QString& v) { return with("descricao", v); }
     [[nodiscard]] Produto& avisoVencimento(int v) { return with("aviso_vencimento", v); }
     [[nodiscard]] Produto& ativo(bool v) { return with("ativo", v); }
+    [[nodiscard]] Produto& formaFarmaceutica(const QString& v) {
+        return with("forma_farmaceutica", v);
+    }
+    [[nodiscard]] Produto& conteudo(const QString& v) { return with("conteudo", v); }
+    [[nodiscard]] Produto& conteudoApresentacao(const QString& v) {
+        return with("conteudo_apresentacao", v);
+    }
+    [[nodiscard]] Produto& tipoProduto(const QString& v) { return with("tipo_produto", v); }
+    [[nodiscard]] Produto& medControlado(bool v) { return with("med_controlado", v); }
 };
 
 // produtos_estoque: a batch of a product in stock.
@@ -388,6 +397,37 @@ public:
     [[nodiscard]] ProdutoEstoque& dataValidade(const QString& v) {
         return with("data_validade", v);
     }
+    [[nodiscard]] ProdutoEstoque& precoMedio(const QString& v) { return with("preco_medio", v); }
+};
+
+// cirurgia_produtos: a material used in a surgery, of one unit unless asked.
+class CirurgiaProduto : public Builder<CirurgiaProduto> {
+public:
+    CirurgiaProduto(PgSession& db, const QString& cirurgia, const QString& produto);
+    [[nodiscard]] CirurgiaProduto& descricao(const QString& v) { return with("descricao", v); }
+    [[nodiscard]] CirurgiaProduto& lote(const QString& v) { return with("lote", v); }
+    [[nodiscard]] CirurgiaProduto& produtoEstoqueId(const QString& v) {
+        return with("produto_estoque_id", v);
+    }
+    [[nodiscard]] CirurgiaProduto& quantidade(const QString& v) { return with("quantidade", v); }
+};
+
+// produtos_saida: a stock exit, for a surgery's material when one is named.
+class ProdutoSaida : public Builder<ProdutoSaida> {
+public:
+    ProdutoSaida(PgSession& db, const QString& produto);
+    [[nodiscard]] ProdutoSaida& cirurgiaId(const QString& v) { return with("cirurgia_id", v); }
+    [[nodiscard]] ProdutoSaida& cirurgiaProdutoId(const QString& v) {
+        return with("cirurgia_produto_id", v);
+    }
+    [[nodiscard]] ProdutoSaida& produtoEstoqueId(const QString& v) {
+        return with("produto_estoque_id", v);
+    }
+    [[nodiscard]] ProdutoSaida& descricao(const QString& v) { return with("descricao", v); }
+    [[nodiscard]] ProdutoSaida& lote(const QString& v) { return with("lote", v); }
+    [[nodiscard]] ProdutoSaida& data(const QString& v) { return with("data", v); }
+    [[nodiscard]] ProdutoSaida& quantidade(const QString& v) { return with("quantidade", v); }
+    [[nodiscard]] ProdutoSaida& tipoDeSaida(const QString& v) { return with("tipo_de_saida", v); }
 };
 
 // produtos_fabricantes

@@ -216,7 +216,8 @@ void TestFrmMarcarCirurgiaCompleto::openingABookedSurgery() {
     QCOMPARE(Em<QComboBox>(frm, "cbPlanosDeSaude")->currentText(), "Antigo-Tabela 2020");
     QVERIFY(Em<QPushButton>(frm, "btnSalvar")->isVisibleTo(frm.get()));
     QVERIFY(!Em<QPushButton>(frm, "btnFechar")->isVisibleTo(frm.get()));
-    QVERIFY(!Em<QPushButton>(frm, "Button1")->isEnabled());
+    // "Consumo" opens the surgery's consumption window.
+    QVERIFY(Em<QPushButton>(frm, "Button1")->isEnabled());
     // The procedures' action cells, by the guide flag; none when it is null.
     const auto* autorizacoes = Em<QTableView>(frm, "dbgCirurgiaAutorizacoes")->model();
     QStringList receber;

@@ -13,6 +13,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/cirurgia.h"
 #include "views/cirurgia/dadosdacirurgia.h"
+#include "views/cirurgia/frmprodutosconsumo.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -129,9 +130,16 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDaCirurgia() {
     cbCirurgia = NovaLista(pagina, "cbCirurgia");
     cbLateralidade = NovaLista(pagina, "cbLateralidade", {"", "OD", "OE", "AO"});
     edtMaterial = NovaCaixa(pagina, "edtMaterial");
-    // The consumption window is not part of the program yet.
     Button1 = NovoBotao(pagina, "Button1", "Consumo");
-    Button1->setEnabled(false);
+    // The materials belong to a stored surgery: a new one is saved first, and a save refused
+    // opens nothing.
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        if (!PostarEdicoes() || !CirurgiaGuardada())
+            return;
+        TfrmProdutosConsumo::Abrir(
+            this, nomePaciente,
+            {cirurgiaId, cbCirurgia->currentText(), dtHorario->date().toString("dd/MM/yyyy")});
+    });
 
     auto* linha1 = new QHBoxLayout;
     linha1->addWidget(Campo(pagina, "Data da cirurgia", dtHorario));

@@ -3,6 +3,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/caixadesalas.h"
 #include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/frmcentrocirurgicosala.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -63,7 +64,7 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
          TGridColumn::data("material", "Material"),
          TGridColumn::data("profissional", "Responsável").setWidth(170),
          TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
-         TGridColumn::data("abrir", "").setWidth(70).setRoleData(Botao)},
+         TGridColumn::action("abrir", "", [this] { AbrirSala(); }).setWidth(70).setRoleData(Botao)},
         this);
     modelo->attach(RxDBGrid1);
     // The material takes what the other columns leave, so the whole row fits the page.
@@ -92,4 +93,16 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
 
 void TPaginaCentroCirurgico::GetCirurgias(const QDate& dia) {
     m_cirurgias->GetCirurgias(dia);
+}
+
+void TPaginaCentroCirurgico::AbrirSala() {
+    const TMemoryTable* linha = m_cirurgias->mCirurgias;
+    TCirurgia cirurgia;
+    cirurgia.id = qint32(linha->field("id").asInteger());
+    cirurgia.data = linha->field("horario").asDateTime();
+    cirurgia.paciente = linha->field("paciente_nome").asString();
+    cirurgia.cirurgia = linha->field("cirurgia").asString();
+    cirurgia.profissional = linha->field("profissional").asString();
+    cirurgia.telefone = linha->field("telefone_celular").asString();
+    TfrmCentroCirurgicoSala::Abrir(this, cirurgia);
 }

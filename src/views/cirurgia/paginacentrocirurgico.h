@@ -28,5 +28,8 @@ public:
     QLabel* lblCentroCirurgicoStatus = nullptr;
 
 private:
+    // The surgery of the row clicked, on its room sheet.
+    void AbrirSala();
+
     TCirurgiasDoDia* m_cirurgias;
 };

@@ -1,0 +1,351 @@
+#include "views/cirurgia/frmcentrocirurgicosala.h"
+
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/clinica.h"
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "core/runstate.h"
+#include "platform/dialogs.h"
+#include "platform/fusohorario.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+#include "platform/report/report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TCirurgia frmcentrocirurgicosala::Cirurgia;
+TCirurgiaDados frmcentrocirurgicosala::CirurgiaDados;
+
+using frmcentrocirurgicosala::Cirurgia;
+
+namespace {
+
+void clear() {
+    Cirurgia = {};
+    frmcentrocirurgicosala::CirurgiaDados = {};
+}
+const bool registered = runstate::Register(&clear);
+
+} // namespace
+
+void TfrmCentroCirurgicoSala::Abrir(QWidget* owner, const TCirurgia& cirurgia) {
+    Cirurgia = cirurgia;
+    TfrmCentroCirurgicoSala janela(owner);
+    janela.exec();
+}
+
+TfrmCentroCirurgicoSala::TfrmCentroCirurgicoSala(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmCentroCirurgicoSala");
+    setWindowTitle("Cirurgia");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    pageControl = Novo<QTabWidget>(this, "pageControl");
+    pageControl->addTab(NovoPainel(this, "tabPreOperatorio"), "Pré operatório");
+    pageControl->addTab(CriarMateriais(), "Materiais e medicamentos");
+    pageControl->addTab(CriarOperatorio(), "Operatório");
+    pageControl->addTab(NovoPainel(this, "tabPosOperatorio"), "Pós operatório");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CriarCabecalho());
+    layout->addWidget(pageControl, 1);
+    CriarPainelInserir();
+    CriarPainelEscolherLote();
+
+    if (!dm::listaCirurgias)
+        dm::DM->GetTipoCirurgiaTaxas();
+    if (!dm::listaMedicos)
+        dm::DM->Get_ListaDeMedicos();
+    cbTaxaSala->addItems(dm::listaCirurgias ? dm::listaCirurgias->items() : QStringList{});
+    cbTaxaSala->setCurrentIndex(-1);
+    GetCirurgiaTaxas(Cirurgia.id);
+    Get_CirurgiaProdutos(Cirurgia.id);
+    MostrarCabecalho();
+    pageControl->setCurrentIndex(0);
+    connect(pageControl, &QTabWidget::currentChanged, this, [this](int aba) {
+        if (pageControl->widget(aba) == tabOperatorio)
+            Get_CirurgiaDados(Cirurgia.id);
+    });
+    setWindowState(Qt::WindowMaximized);
+}
+
+TfrmCentroCirurgicoSala::~TfrmCentroCirurgicoSala() = default;
+
+QWidget* TfrmCentroCirurgicoSala::CriarCabecalho() {
+    auto* cabecalho = NovoPainel(this, "pnlCabecalho");
+    cabecalho->setAutoFillBackground(true);
+    QPalette azul = cabecalho->palette();
+    azul.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x4e));
+    azul.setColor(QPalette::WindowText, Qt::white);
+    cabecalho->setPalette(azul);
+
+    lblPaciente = NovoTitulo(cabecalho, "lblPaciente", {});
+    QFont grande = lblPaciente->font();
+    grande.setPointSize(15);
+    lblPaciente->setFont(grande);
+    lblTelefone = NovoRotulo(cabecalho, "lblTelefone");
+    lblCirurgia = NovoTitulo(cabecalho, "lblCirurgia", {});
+    lblData = NovoRotulo(cabecalho, "lblData");
+    lblProfissional = NovoRotulo(cabecalho, "lblProfissional");
+    const TClinica clinica = LerClinica();
+    auto* lblClinica1 = NovoTitulo(cabecalho, "lblClinica1", clinica.nome + "  " + clinica.cnpj);
+    auto* lblClinica2 =
+        NovoRotulo(cabecalho, "lblClinica2", clinica.endereco + "  " + clinica.telefones);
+    for (auto* rotulo : {lblClinica1, lblClinica2}) {
+        rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    auto* layout = new QGridLayout(cabecalho);
+    layout->setHorizontalSpacing(24);
+    layout->addWidget(lblPaciente, 0, 0, 1, 2);
+    layout->addWidget(lblTelefone, 0, 2);
+    layout->addWidget(lblClinica1, 0, 3);
+    layout->addWidget(lblCirurgia, 1, 0);
+    layout->addWidget(lblData, 1, 1);
+    layout->addWidget(lblProfissional, 1, 2);
+    layout->addWidget(lblClinica2, 1, 3);
+    layout->setColumnStretch(3, 1);
+    return cabecalho;
+}
+
+void TfrmCentroCirurgicoSala::MostrarCabecalho() {
+    lblPaciente->setText(Cirurgia.paciente);
+    lblData->setText(Cirurgia.data.toTimeZone(fusohorario::Zona()).toString("dd.MM.yyyy"));
+    lblCirurgia->setText(Cirurgia.cirurgia);
+    // A doctor the list lacks (no longer a doctor) is shown by name alone, never with another
+    // doctor's council number.
+    const TMemoryTable* medicos = dm::DM->mListaDeMedicos;
+    QString profissional = Cirurgia.profissional;
+    if (const_cast<TMemoryTable*>(medicos)->locate("username", Cirurgia.profissional))
+        profissional += "/" + medicos->field("conselho_profissional").asString();
+    lblProfissional->setText(profissional);
+    lblTelefone->setText(Cirurgia.telefone);
+}
+
+QWidget* TfrmCentroCirurgicoSala::CriarOperatorio() {
+    tabOperatorio = NovoPainel(this, "tabOperatorio");
+    auto* btnOperatorioSalvar = NovoBotao(tabOperatorio, "btnOperatorioSalvar", "Salvar");
+    auto* Button1 = NovoBotao(tabOperatorio, "Button1", "Imprimir");
+    ckbComplicacao =
+        NovaMarcacao(tabOperatorio, "ckbComplicacao", "Houve alguma complicação na cirurgia");
+    mmDescricaoCirurgica = Novo<QPlainTextEdit>(tabOperatorio, "mmDescricaoCirurgica");
+    mmDescricaoCirurgica->installEventFilter(this);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnOperatorioSalvar);
+    botoes->addWidget(Button1);
+    botoes->addStretch();
+    auto* observacoes = new QHBoxLayout;
+    observacoes->addWidget(ckbComplicacao);
+    observacoes->addSpacing(24);
+    observacoes->addWidget(NovoRotulo(tabOperatorio, nullptr, "Observações"));
+    observacoes->addStretch();
+    auto* layout = new QVBoxLayout(tabOperatorio);
+    layout->addLayout(botoes);
+    layout->addLayout(observacoes);
+    layout->addWidget(NovoTitulo(tabOperatorio, nullptr, "Descrição cirúrgica"));
+    layout->addWidget(mmDescricaoCirurgica, 1);
+
+    connect(btnOperatorioSalvar, &QPushButton::clicked, this,
+            &TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaDados);
+    connect(Button1, &QPushButton::clicked, this, &TfrmCentroCirurgicoSala::Button1Click);
+    return tabOperatorio;
+}
+
+bool TfrmCentroCirurgicoSala::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving the description saves it, changed or not.
+    if (watched == mmDescricaoCirurgica && event->type() == QEvent::FocusOut)
+        Salvar_AlteracoesEmCirurgiaDados();
+    return QDialog::eventFilter(watched, event);
+}
+
+// The close box, Esc and accept all end here.
+void TfrmCentroCirurgicoSala::reject() {
+    // A row refused by the back end keeps the window open with what was typed.
+    if (!m_modeloMateriais->postPending() || !ModeloDaGrade(gridTaxaSala)->postPending())
+        return;
+    // The description typed is stored on closing, as on leaving its box.
+    mmDescricaoCirurgica->removeEventFilter(this);
+    if (mmDescricaoCirurgica->toPlainText() !=
+        frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica)
+        Salvar_AlteracoesEmCirurgiaDados();
+    Cirurgia.id = 0;
+    frmcentrocirurgicosala::CirurgiaDados = {};
+    QDialog::reject();
+}
+
+// Room fees ---------------------------------------------------------------------------------
+
+void TfrmCentroCirurgicoSala::GetCirurgiaTaxas(qint64 cirurgiaId) {
+    const RestResponse r =
+        RestGet("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        CarregarCirurgiaTaxasNoDataSet(r.body);
+}
+
+void TfrmCentroCirurgicoSala::CarregarCirurgiaTaxasNoDataSet(const QByteArray& lista) {
+    mTaxas->emptyTable();
+    mTaxas->appendJson(lista, [this](const QJsonObject&) {
+        if (!mTaxas->field("taxa_paga").asBoolean()) {
+            mTaxas->field("salvar").setValue("Salvar");
+            mTaxas->field("apagar").setValue("Apagar");
+        }
+    });
+    mTaxas->sortOnFields(QStringList{"descricao"});
+    mTaxas->first();
+}
+
+void TfrmCentroCirurgicoSala::InserirTaxaDeSala(qint64 cirurgiaId) {
+    if (cbTaxaSala->currentText().isEmpty()) {
+        Dialogs::Warning("Favor escolher a taxa de sala.");
+        return;
+    }
+    const TMemoryTable* tipo = dm::DM->mTipoCirurgiaTaxas;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .integer("cirurgia_id", cirurgiaId)
+                                 .integer("tipo_cirurgia_taxa_id", tipo->field("id").asInteger())
+                                 .text("descricao", tipo->field("descricao").asString())
+                                 .date("data", Cirurgia.data.toTimeZone(fusohorario::Zona()).date())
+                                 .amountCents("valor", tipo->field("valor").asCents())
+                                 .toJson();
+    const RestResponse r = RestPost("cirurgia_taxas", corpo, true);
+    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+        return;
+    cbTaxaSala->setCurrentIndex(-1);
+    GetCirurgiaTaxas(cirurgiaId);
+    Get_CirurgiaProdutos(cirurgiaId);
+}
+
+void TfrmCentroCirurgicoSala::ApagarTaxaDeSala() {
+    if (Dialogs::Question("Apagar a taxa de sala " + mTaxas->field("descricao").asString()))
+        dm::DM->ApagarCirurgiaTaxas(mTaxas->field("id").asInteger());
+    GetCirurgiaTaxas(Cirurgia.id);
+}
+
+bool TfrmCentroCirurgicoSala::SalvarAlteracoesCirurgiaTaxas(qint64 taxaId) {
+    if (dm::DM->mTipoCirurgiaTaxas->field("descricao").asString().isEmpty()) {
+        Dialogs::Message("Favor inserir a descrição do produto.");
+        return false;
+    }
+    const QByteArray corpo =
+        JsonObjectWriter::Spaced().amountCents("valor", mTaxas->field("valor").asCents()).toJson();
+    const RestResponse r =
+        RestPatch("cirurgia_taxas?id=eq." + QString::number(taxaId), corpo, true);
+    if (GetRestError("atualizar", r.status, QString::fromUtf8(r.body), " Ciruriga - Taxas"))
+        return false;
+    // No row changed: the fee was deleted or paid at another station meanwhile.
+    return !JsonParseArray(r.body).isEmpty();
+}
+
+// Operative data ----------------------------------------------------------------------------
+
+void TfrmCentroCirurgicoSala::Get_CirurgiaDados(qint64 cirurgiaId) {
+    const RestResponse r =
+        RestGet("cirurgia_dados?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_CirurgiaDadosNoDataSet(r.body);
+}
+
+void TfrmCentroCirurgicoSala::Carregar_CirurgiaDadosNoDataSet(const QByteArray& lista) {
+    const QJsonArray linhas = JsonParseArray(lista);
+    if (linhas.isEmpty())
+        m_semDadosOperatorios = true;
+    auto& dados = frmcentrocirurgicosala::CirurgiaDados;
+    for (const QJsonValue& linha : linhas) {
+        const JsonRowReader ler(linha);
+        ler("id", dados.id);
+        ler("cirurgia_id", dados.cirurgia_id);
+        if (ler("descricao_cirurgica", dados.descricao_cirurgica))
+            mmDescricaoCirurgica->setPlainText(dados.descricao_cirurgica);
+        if (ler("op_complicacao", dados.op_complicacao))
+            ckbComplicacao->setChecked(dados.op_complicacao);
+    }
+}
+
+bool TfrmCentroCirurgicoSala::BuscarIdDaCirurgiaDados(qint64& id) {
+    const RestResponse r =
+        RestGet("cirurgia_dados?select=id&cirurgia_id=eq." + QString::number(Cirurgia.id));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    const QJsonArray linhas = JsonParseArray(r.body);
+    id = linhas.isEmpty() ? 0 : JsonInt(linhas.last(), "id");
+    return true;
+}
+
+void TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaDados() {
+    auto& dados = frmcentrocirurgicosala::CirurgiaDados;
+    dados.descricao_cirurgica = mmDescricaoCirurgica->toPlainText();
+    // A row is created only when this sheet has seen that there is none; after a failed load
+    // the row may well exist, and a second one would hide its text.
+    if (dados.id == 0 && !m_semDadosOperatorios && !BuscarIdDaCirurgiaDados(dados.id))
+        return;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .integer("cirurgia_id", Cirurgia.id)
+                                 .trimmedText("descricao_cirurgica", dados.descricao_cirurgica)
+                                 .boolean("op_complicacao", ckbComplicacao->isChecked())
+                                 .toJson();
+    if (dados.id > 0) {
+        const RestResponse r =
+            RestPatch("cirurgia_dados?id=eq." + QString::number(dados.id), corpo, true);
+        if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
+            return;
+    } else {
+        const RestResponse r = RestPost("cirurgia_dados", corpo, true);
+        if (GetRestError("post", r.status, QString::fromUtf8(r.body))) {
+            // Another station created it meanwhile: the next save changes that row.
+            m_semDadosOperatorios = false;
+            return;
+        }
+    }
+    Get_CirurgiaDados(Cirurgia.id);
+}
+
+// Printing ----------------------------------------------------------------------------------
+
+void TfrmCentroCirurgicoSala::Button1Click() {
+    TReport frReport1;
+    frReport1.SetVariableHandler([this](const QString& nome) { return frReport1GetValue(nome); });
+    if (frReport1.LoadFromFile("relatorios\\cirurgia_descricao_cirurgica.lrf"))
+        frReport1.Preview();
+}
+
+QVariant TfrmCentroCirurgicoSala::frReport1GetValue(const QString& ParName) const {
+    if (ParName == "nome_paciente")
+        return Cirurgia.paciente;
+    if (ParName == "data")
+        return Cirurgia.data.toTimeZone(fusohorario::Zona());
+    if (ParName == "profissional")
+        return Cirurgia.profissional;
+    if (ParName == "cirurgia")
+        return Cirurgia.cirurgia;
+    if (ParName == "telefone")
+        return Cirurgia.telefone;
+    if (ParName == "descricao_cirurgica")
+        return frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica;
+    // The clinic heading every sheet.
+    const TClinica clinica = LerClinica();
+    if (ParName == "clinica_nome")
+        return clinica.nome;
+    if (ParName == "clinica_cnpj")
+        return clinica.cnpj;
+    if (ParName == "clinica_endereco")
+        return clinica.endereco;
+    if (ParName == "clinica_telefones")
+        return clinica.telefones;
+    return {};
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/sortedtextlist.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TMemoryTable;
+class TMemoryTableModel;
+
+namespace frmprodutosconsumo {
+// The surgery whose materials the window records, as the surgery dialog hands it over.
+struct TCirurgia {
+    qint64 id = 0;
+    QString cirurgia; // the surgery type
+    QString data;     // the surgery's date, "dd/mm/yyyy"
+};
+} // namespace frmprodutosconsumo
+
+// "Consumo de materiais": the materials and medicines a surgery used, recorded from the surgery
+// dialog; each taken from a batch goes out of stock at once.
+class TfrmProdutosConsumo : public QDialog {
+    Q_OBJECT
+public:
+    // Creates the window owned by `owner`, shows the surgery's materials modally and frees it
+    // once it has closed.
+    static void Abrir(QWidget* owner, const QString& nomePaciente,
+                      const frmprodutosconsumo::TCirurgia& cirurgia);
+
+    explicit TfrmProdutosConsumo(QWidget* owner = nullptr);
+
+    void MostrarDados(const QString& nomePaciente, const frmprodutosconsumo::TCirurgia& cirurgia);
+
+protected:
+    // Esc and the close box post a row being edited, as "Fechar" does.
+    void reject() override;
+
+private:
+    void Get_CirurgiaProdutos(qint64 cirurgiaId);
+    void Get_Produtos();
+    void Get_ProdutoEstoque(qint64 produtoId);
+    void cbProdutosChange(const QString& descricao);
+    void cbLotesChange(const QString& lote);
+    void InserirCirurgiaProdutos();
+    void InserirProdutoSaida(const QByteArray& lista);
+    bool Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgiaProdutosId);
+    void Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId);
+    void btnSalvarClick();
+
+    frmprodutosconsumo::TCirurgia cirurgia;
+    TSortedTextList ListaProdutos;
+    TSortedTextList ListaLotes;
+    TMemoryTable* mCirurgiaProdutos = nullptr;
+    TMemoryTable* mProdutos = nullptr;
+    TMemoryTable* mProdutosEstoque = nullptr;
+    TMemoryTableModel* m_modelo = nullptr;
+
+    QLineEdit* edtNomePaciente = nullptr;
+    QLineEdit* edtCirurgia = nullptr;
+    QLineEdit* edtData = nullptr;
+    QComboBox* cbProdutos = nullptr;
+    QComboBox* cbLotes = nullptr;
+    QLineEdit* edtEspecificacoesProduto = nullptr;
+    QDoubleSpinBox* edtQuantidade = nullptr;
+    QLineEdit* edtNumeroSerie = nullptr;
+    QPushButton* btnAdicionarProcedimentos = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "views/cirurgia/materialdacirurgia.h"
+
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+
+#include <cmath>
+
+namespace {
+
+// Quantities and contents are stored with two decimals; four keep any typed one exact.
+qint64 EmDezMilesimos(double valor) {
+    return std::llround(valor * 10000);
+}
+
+} // namespace
+
+int CalcularQuantidadeParaBaixa(double quantidade, double conteudo) {
+    const qint64 q = EmDezMilesimos(quantidade);
+    const qint64 c = EmDezMilesimos(conteudo);
+    if (q <= 0 || c <= 0)
+        return 0;
+    return int((q + c - 1) / c);
+}
+
+QString EstoqueDescricao(qint64 estoque, const QString& formaFarmaceutica) {
+    if (estoque < 1)
+        return QStringLiteral("Em falta");
+    return QString::number(estoque) + ' ' + formaFarmaceutica;
+}
+
+TAdicaoDeMaterial CalcularAdicao(double conteudo, qint64 precoMedioCents, qint64 estoque,
+                                 double inteiros, double fracao) {
+    TAdicaoDeMaterial adicao;
+    adicao.fracionado = fracao > 0;
+    adicao.quantidade = adicao.fracionado ? fracao : conteudo * inteiros;
+    adicao.custoNaCirurgiaCents =
+        std::llround(double(precoMedioCents) * adicao.quantidade / conteudo);
+    adicao.precoCustoCents = estoque != 0 ? precoMedioCents : 0;
+    adicao.pacotesParaBaixa = CalcularQuantidadeParaBaixa(adicao.quantidade, conteudo);
+    return adicao;
+}
+
+QByteArray CorpoDoMaterial(const TNovoMaterial& m) {
+    auto corpo = JsonObjectWriter::Spaced();
+    corpo.integer("produto_id", m.produtoId)
+        .text("descricao", m.descricao)
+        .integer("cirurgia_id", m.cirurgiaId);
+    if (m.lote.id > 0)
+        corpo.integer("produto_estoque_id", m.lote.id).text("lote", m.lote.lote);
+    corpo.text("conteudo_apresentacao", m.conteudoApresentacao)
+        .trimmedText("numero_serie", m.numeroSerie)
+        .amount("quantidade", m.quantidade)
+        .amountCents("preco_custo", m.precoCustoCents);
+    if (m.custoNaCirurgiaCents)
+        corpo.amountCents("custo_na_cirurgia", *m.custoNaCirurgiaCents);
+    if (m.lote.id > 0 && m.lote.validade.isValid())
+        corpo.date("data_validade", m.lote.validade);
+    return corpo.text("incluido_pacote", "false").text("produto_pago", "false").toJson();
+}
+
+QByteArray CorpoDaSaida(const TSaidaDoMaterial& s) {
+    return JsonObjectWriter::Spaced()
+        .integer("produto_id", s.produtoId)
+        .integer("cirurgia_id", s.cirurgiaId)
+        .integer("cirurgia_produto_id", s.cirurgiaProdutoId)
+        .date("data", s.data)
+        .text("descricao", s.descricao)
+        .text("lote", s.lote.lote)
+        .integer("produto_estoque_id", s.lote.id)
+        .integer("quantidade", s.quantidade)
+        .amountCents("preco_custo", s.precoCustoCents)
+        .date("data_validade", s.lote.validade)
+        .text("tipo_de_saida", "Uso em cirurgia")
+        .text("codigo_barras", s.codigoBarras)
+        .toJson();
+}
+
+TMemoryTable* NovaTabelaDeLotes(QObject* parent) {
+    return new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"lote", TFieldType::Text},
+         {"codigo_barras", TFieldType::Text},
+         {"data_validade", TFieldType::Date},
+         {"estoque", TFieldType::Integer},
+         {"preco_medio", TFieldType::Money},
+         {"produto_id", TFieldType::Integer, "produtos.id"},
+         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
+         {"produto_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
+         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
+         {"produto_tipo_produto", TFieldType::Text, "produtos.tipo_produto"},
+         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
+         {"produto_ativo", TFieldType::Boolean, "produtos.ativo"}},
+        parent);
+}
+
+bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
+                        const std::function<void(const QJsonObject&)>& filler) {
+    const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)&produto_id=eq." +
+                                   QString::number(produtoId));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    lotes->emptyTable();
+    lotes->appendJson(r.body, filler);
+    lotes->sortOnFields(QStringList{"produto_descricao"});
+    lotes->first();
+    return true;
+}
+
+bool SalvarMaterial(qint64 cirurgiaProdutosId, const QByteArray& corpo) {
+    const RestResponse r =
+        RestPatch("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), corpo, true);
+    if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
+        return false;
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message("Este material foi apagado em outra estação.");
+        return false;
+    }
+    return true;
+}
+
+bool ApagarMaterial(qint64 cirurgiaProdutosId) {
+    const RestResponse r =
+        RestDelete("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), true);
+    return !GetRestError("delete", r.status, QString::fromUtf8(r.body));
+}

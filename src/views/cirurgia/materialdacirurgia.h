@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class TMemoryTable;
+
+// A material or medicine used in a surgery (cirurgia_produtos) and its "Uso em cirurgia" stock
+// exit (produtos_saida): the arithmetic of packages and costs and the bodies both are sent as,
+// shared by the surgical-room sheet and the consumption window.
+
+// Whole packages to take from stock for a quantity used in the unit of the package's content.
+// Worked in exact decimals, so 0.9 of a 0.3 package is 3 packages, not 4.
+int CalcularQuantidadeParaBaixa(double quantidade, double conteudo);
+
+// "Em falta" below one package, else the stock and the pharmaceutical form ("4 Frasco").
+QString EstoqueDescricao(qint64 estoque, const QString& formaFarmaceutica);
+
+// What a material added from whole packages or from a fraction of the content stores, and what
+// its exit takes.
+struct TAdicaoDeMaterial {
+    double quantidade = 0;      // in the unit of the content
+    qint64 precoCustoCents = 0; // one package at the batch's average price; 0 without stock
+    qint64 custoNaCirurgiaCents = 0;
+    int pacotesParaBaixa = 0; // whole packages the exit takes
+    bool fracionado = false;  // the quantity came from the fraction box
+};
+// `inteiros` packages, or a fraction `fracao` of the content (the fraction decides when both
+// are given); `conteudo` must be above 0.
+TAdicaoDeMaterial CalcularAdicao(double conteudo, qint64 precoMedioCents, qint64 estoque,
+                                 double inteiros, double fracao);
+
+// The product's batch a material is taken from; id 0 for a material without a batch.
+struct TLoteDoMaterial {
+    qint64 id = 0;
+    QString lote;
+    QDate validade; // invalid when the batch has none
+};
+
+// A new material row. Without a batch the batch members are left out; the expiry only when
+// the batch has one.
+struct TNovoMaterial {
+    qint64 produtoId = 0;
+    QString descricao;
+    qint64 cirurgiaId = 0;
+    TLoteDoMaterial lote;
+    QString conteudoApresentacao;
+    QString numeroSerie;
+    double quantidade = 0;
+    qint64 precoCustoCents = 0;
+    // The consumption window sends no cost in the surgery.
+    std::optional<qint64> custoNaCirurgiaCents;
+};
+QByteArray CorpoDoMaterial(const TNovoMaterial& material);
+
+// A stock exit of a material: whole packages from one batch at the batch's average price.
+struct TSaidaDoMaterial {
+    qint64 produtoId = 0;
+    qint64 cirurgiaId = 0;
+    qint64 cirurgiaProdutoId = 0;
+    QDate data;
+    QString descricao;
+    TLoteDoMaterial lote;
+    int quantidade = 0;
+    qint64 precoCustoCents = 0;
+    QString codigoBarras;
+};
+QByteArray CorpoDaSaida(const TSaidaDoMaterial& saida);
+
+// The batches of one product (produtos_estoque with its product embedded), as the windows that
+// take a material from a batch hold them: produto_* fields read from the product.
+TMemoryTable* NovaTabelaDeLotes(QObject* parent);
+// Loads the product's batches into `lotes`, every batch whatever its stock, ordered by the
+// product's description; `filler` completes each row. False when the back end refused (it has
+// said why) and `lotes` is as it was.
+bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
+                        const std::function<void(const QJsonObject&)>& filler);
+
+// A change to a material row (PATCH by id); false when refused, or when no row was changed
+// because the material was deleted at another station (said to the user).
+bool SalvarMaterial(qint64 cirurgiaProdutosId, const QByteArray& corpo);
+// Deletes a material (its stock exit goes with it in the back end); false when refused.
+bool ApagarMaterial(qint64 cirurgiaProdutosId);

@@ -1,0 +1,70 @@
+#include "views/rastreio/frmrastreamentosaida.h"
+
+#include "componentes/estilodacelula.h"
+#include "componentes/novagrade.h"
+#include "core/encodeurl.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/memtable/memorytable.h"
+
+#include <QTableView>
+
+void TfrmRastreamentoSaida::Abrir(QWidget* owner) {
+    TfrmRastreamentoSaida janela(owner);
+    janela.exec();
+}
+
+TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
+    : TRastreio(owner, "frmRastreamentoSaida", "Rastreamento de saída", false) {
+    mProdutosSaida = new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"descricao", TFieldType::Text},
+         {"data_saida", TFieldType::Date, "data"},
+         {"data_validade", TFieldType::Date},
+         {"lote", TFieldType::Text},
+         {"quantidade", TFieldType::Float},
+         {"tipo_de_saida", TFieldType::Text},
+         {"conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
+         {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"}},
+        this);
+    mProdutosSaida->setObjectName("mProdutosSaida");
+    grid = NovaGrade(
+        this, "grid", mProdutosSaida,
+        {TGridColumn::data("data_saida", "Data da saída").setRoleData(CelulaCentrada),
+         TGridColumn::data("descricao", "Descrição"), TGridColumn::data("quantidade", "Qdade"),
+         TGridColumn::data("conteudo_apresentacao", "Conteúdo apresentação"),
+         TGridColumn::data("data_validade", "Data de validade").setRoleData(CelulaCentrada),
+         TGridColumn::data("lote", "Lote"), TGridColumn::data("tipo_de_saida", "Tipo de saída"),
+         TGridColumn::data("paciente_nome", "Nome do paciente")});
+    Montar(nullptr, nullptr, grid, 1);
+    Get_Produtos();
+}
+
+void TfrmRastreamentoSaida::cbProdutosChange(const QString& descricao) {
+    mProdutos->locate("descricao", descricao);
+    filtroProduto = descricao;
+    AbrirCirurgiaProdutos();
+}
+
+void TfrmRastreamentoSaida::AbrirCirurgiaProdutos() {
+    const RestResponse r =
+        RestGet("produtos_saida?select=*,cirurgias(id,paciente_nome,horario),"
+                "produtos(conteudo_apresentacao)&descricao=eq." +
+                EncodeUrl(filtroProduto) + "&data=gte." + Inicio().toString("yyyy-MM-dd") +
+                "&data=lt." + DiaSeguinteAoFim().toString("yyyy-MM-dd"));
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_CirurgiaProdutos_NoDataSet(r.body);
+}
+
+void TfrmRastreamentoSaida::Carregar_CirurgiaProdutos_NoDataSet(const QByteArray& lista) {
+    grid->setUpdatesEnabled(false);
+    mProdutosSaida->emptyTable();
+    mProdutosSaida->appendJson(lista);
+    mProdutosSaida->sortOnFields(QStringList{"data_saida"});
+    mProdutosSaida->first();
+    grid->setUpdatesEnabled(true);
+}
+
+void TfrmRastreamentoSaida::btnImprimirClick() {
+    Imprimir("rastreamento_saida.lrf", mProdutosSaida, grid);
+}

@@ -1,0 +1,162 @@
+#include "views/rastreio/rastreio.h"
+
+#include "componentes/kit.h"
+#include "core/periodo.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bool itemVazio)
+    : QDialog(owner), m_itemVazio(itemVazio) {
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
+                                  {"descricao", TFieldType::Text},
+                                  {"codigo_barras", TFieldType::Text},
+                                  {"forma_farmaceutica", TFieldType::Text},
+                                  {"conteudo", TFieldType::Float},
+                                  {"conteudo_apresentacao", TFieldType::Text}},
+                                 this);
+    mProdutos->setObjectName("mProdutos");
+    cbProdutos = NovaLista(this, "cbProdutos");
+    ckbSomenteMedicamentos = NovaMarcacao(this, "ckbSomenteMedicamentos", "Somente medicamentos");
+    dtInicio = NovaData(this, "dtInicio");
+    dtFinal = NovaData(this, "dtFinal");
+}
+
+void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, int colunaLarga) {
+    // Every title reads whole; the wide column takes what is left, so the columns fill the
+    // grid.
+    QHeaderView* titulos = grade->horizontalHeader();
+    QFont negrito = titulos->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna)
+        grade->setColumnWidth(coluna,
+                              medida.horizontalAdvance(
+                                  grade->model()->headerData(coluna, Qt::Horizontal).toString()) +
+                                  24);
+    titulos->setSectionResizeMode(colunaLarga, QHeaderView::Stretch);
+    for (auto* data : {dtInicio, dtFinal})
+        data->setMinimumWidth(120);
+    auto* BitBtn1 = NovoBotao(this, "BitBtn1", {});
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    BitBtn1->setToolTip("Pesquisar");
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(NovoRotulo(this, nullptr, "Filtrar por medicamento"));
+    filtros->addWidget(cbProdutos, 1);
+    filtros->addWidget(ckbSomenteMedicamentos);
+    if (extras)
+        filtros->addWidget(extras);
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(NovoRotulo(this, nullptr, "De"));
+    periodo->addWidget(dtInicio);
+    periodo->addWidget(NovoRotulo(this, nullptr, "até"));
+    periodo->addWidget(dtFinal);
+    periodo->addWidget(BitBtn1);
+    const std::pair<const char*, const char*> botoes[] = {
+        {"btnHoje", "Hoje"},    {"btnMesAtual", "Mês atual"}, {"btn1Trim", "1 Trim"},
+        {"Btn2Trim", "2 Trim"}, {"Btn3Trim", "3 Trim"},       {"Btn4Trim", "4 Trim"}};
+    const TPeriodo periodos[] = {TPeriodo::Hoje,  TPeriodo::MesAtual, TPeriodo::Trim1,
+                                 TPeriodo::Trim2, TPeriodo::Trim3,    TPeriodo::Trim4};
+    for (int i = 0; i < 6; ++i) {
+        auto* botao = NovoBotao(this, botoes[i].first, botoes[i].second);
+        periodo->addWidget(botao);
+        connect(botao, &QPushButton::clicked, this, [this, p = periodos[i]] {
+            DefinirPeriodo(int(p));
+            AbrirCirurgiaProdutos();
+        });
+    }
+    auto* btnImprimir = NovoBotao(this, "btnImprimir", "Imprimir");
+    periodo->addWidget(btnImprimir);
+    periodo->addStretch();
+    auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(btnSalvar);
+
+    auto* layout = new QVBoxLayout(this);
+    if (cabecalho)
+        layout->addWidget(cabecalho);
+    layout->addLayout(filtros);
+    layout->addLayout(periodo);
+    layout->addWidget(grade, 1);
+    layout->addLayout(rodape);
+
+    DefinirPeriodo(int(TPeriodo::MesAtual));
+    ckbSomenteMedicamentos->setChecked(true);
+    filtroSomenteMedicamentos = "&tipo_produto=eq.Medicamento";
+    connect(ckbSomenteMedicamentos, &QCheckBox::toggled, this, [this](bool marcado) {
+        filtroSomenteMedicamentos = marcado ? "&tipo_produto=eq.Medicamento" : "";
+        Get_Produtos();
+    });
+    connect(cbProdutos, &QComboBox::textActivated, this,
+            [this](const QString& texto) { cbProdutosChange(texto); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        if (dtInicio->date() > dtFinal->date())
+            dtFinal->setDate(dtInicio->date());
+        AbrirCirurgiaProdutos();
+    });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+    connect(btnSalvar, &QPushButton::clicked, this, &QDialog::accept);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TRastreio::DefinirPeriodo(int periodo) {
+    const TIntervaloDeDatas datas = IntervaloDoPeriodo(TPeriodo(periodo), relogio::Agora().date());
+    dtInicio->setDate(datas.inicio);
+    dtFinal->setDate(datas.fim);
+}
+
+QDate TRastreio::Inicio() const {
+    return dtInicio->date();
+}
+
+QDate TRastreio::DiaSeguinteAoFim() const {
+    return dtFinal->date().addDays(1);
+}
+
+void TRastreio::Get_Produtos() {
+    const RestResponse r =
+        RestGet("produtos?select=*" + filtroSomenteMedicamentos + "&ativo=is.true");
+    if (r.status == 200)
+        Carregar_ProdutosNoDataSet(r.body);
+}
+
+void TRastreio::Carregar_ProdutosNoDataSet(const QByteArray& lista) {
+    mProdutos->emptyTable();
+    listaProdutos.clear();
+    mProdutos->appendJson(lista, [this](const QJsonObject& produto) {
+        listaProdutos.add(JsonText(produto, "descricao"));
+    });
+    mProdutos->sortOnFields(QStringList{"descricao"});
+    mProdutos->first();
+    const QSignalBlocker calado(cbProdutos);
+    cbProdutos->clear();
+    if (m_itemVazio)
+        cbProdutos->addItem(QString());
+    cbProdutos->addItems(listaProdutos.items());
+    cbProdutos->setCurrentIndex(m_itemVazio ? 0 : -1);
+}
+
+void TRastreio::Imprimir(const QString& modelo, TMemoryTable* tabela, QTableView* grade) {
+    grade->setUpdatesEnabled(false);
+    TReport frReport1;
+    frReport1.SetDataset("frDBDataSet1", tabela);
+    if (frReport1.LoadFromFile("relatorios\\" + modelo))
+        frReport1.Preview();
+    grade->setUpdatesEnabled(true);
+}

@@ -1,0 +1,214 @@
+// The surgical-room sheet against the stand-in: a material added with its exit, the exit
+// cancelled and made again from the batch chooser, the batch recorded without exit, an exit
+// already stored meeting a second one; and the operative description printed.
+#include "core/dm.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/report/report.h"
+#include "support/cliques.h"
+#include "support/controle.h"
+#include "support/onnextmodal.h"
+#include "support/pdf.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/showntexts.h"
+#include "support/standinfixture.h"
+#include "views/cirurgia/cirurgiasdodia.h"
+#include "views/cirurgia/frmcentrocirurgicosala.h"
+#include "views/cirurgia/paginacentrocirurgico.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+class TestFrmCentroCirurgicoSalaGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void abertaPelaCelulaAbrir();
+    void materialComSaida();
+    void saidaJaGuardada();
+    void descricaoImpressa();
+
+private:
+    std::unique_ptr<TfrmCentroCirurgicoSala> abrir(const QString& cirurgia,
+                                                   const QString& paciente);
+    QString contar(const QString& sql, const QString& id) { return db.scalar(sql, {id}); }
+
+    PgSession db;
+    std::unique_ptr<StandInFixture> fixture;
+    QString produto;
+    QString lote;
+};
+
+void TestFrmCentroCirurgicoSalaGui::initTestCase() {
+    fixture = std::make_unique<StandInFixture>("sala", "Sala", QStringList{"Centro cirúrgico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    TReport::setTestMode(true);
+    QVERIFY(QDir(fixture->pasta()).mkpath("relatorios"));
+    QVERIFY(QFile::copy(VESMA_SOURCE_DIR "/relatorios/cirurgia_descricao_cirurgica.lrf",
+                        fixture->pasta() + "/relatorios/cirurgia_descricao_cirurgica.lrf"));
+    produto = Rows::Produto(db)
+                  .descricao("Colírio " + fixture->tag)
+                  .formaFarmaceutica("Frasco")
+                  .conteudo("2")
+                  .conteudoApresentacao("ml")
+                  .insert();
+    lote = Rows::ProdutoEstoque(db, produto)
+               .lote("L-" + fixture->tag)
+               .estoque(10)
+               .precoMedio("10")
+               .dataValidade("2030-01-31")
+               .insert();
+    QVERIFY(fixture->entrar());
+    dm::DM = new TDM(qApp);
+}
+
+std::unique_ptr<TfrmCentroCirurgicoSala>
+TestFrmCentroCirurgicoSalaGui::abrir(const QString& cirurgia, const QString& paciente) {
+    TCirurgia c;
+    c.id = cirurgia.toInt();
+    c.data = QDateTime::currentDateTime();
+    c.paciente = paciente;
+    c.cirurgia = "Facoemulsificação";
+    c.profissional = fixture->username;
+    frmcentrocirurgicosala::Cirurgia = c;
+    auto janela = std::make_unique<TfrmCentroCirurgicoSala>();
+    janela->show();
+    return janela;
+}
+
+// The day's list hands the row's surgery over, its patient's phone included, and the sheet
+// forgets it once closed.
+void TestFrmCentroCirurgicoSalaGui::abertaPelaCelulaAbrir() {
+    const QString paciente = "Aberta " + fixture->tag;
+    Rows::Cirurgia(db).pacienteNome(paciente).telefoneCelular("(11) 91234-5678").insert();
+    TCirurgiasDoDia cirurgias;
+    TPaginaCentroCirurgico pagina(&cirurgias);
+    pagina.show();
+    pagina.GetCirurgias(QDate::currentDate());
+    auto* grade = Controle<QTableView>(pagina, "RxDBGrid1");
+    int linha = -1;
+    for (int i = 0; i < grade->model()->rowCount(); ++i)
+        if (grade->model()->index(i, 2).data().toString() == paciente)
+            linha = i;
+    QVERIFY(linha >= 0);
+    bool aberta = false;
+    OnNextModal<TfrmCentroCirurgicoSala>([&](TfrmCentroCirurgicoSala* sala) {
+        aberta = true;
+        QCOMPARE(Controle<QLabel>(sala, "lblPaciente")->text(), paciente);
+        QCOMPARE(Controle<QLabel>(sala, "lblTelefone")->text(), "(11) 91234-5678");
+        QCOMPARE(Controle<QLabel>(sala, "lblData")->text(),
+                 QDate::currentDate().toString("dd.MM.yyyy"));
+        sala->close();
+    });
+    QVERIFY(ClicarNaCelula(grade, linha, 9));
+    QVERIFY(aberta);
+    QCOMPARE(frmcentrocirurgicosala::Cirurgia.id, 0);
+}
+
+void TestFrmCentroCirurgicoSalaGui::materialComSaida() {
+    const QString cirurgia = Rows::Cirurgia(db).pacienteNome("Sala " + fixture->tag).insert();
+    auto janela = abrir(cirurgia, "Sala " + fixture->tag);
+    Controle<QLineEdit>(janela, "edtPesquisarProtudos")->setText(fixture->tag);
+    Controle<QPushButton>(janela, "btnPesquisar")->click();
+    QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridListaProdutos"), 0, 4));
+    Controle<QDoubleSpinBox>(janela, "edtPanelInserirCirurgiaProdutosQuantidadeInteiro")
+        ->setValue(2);
+    Dialogs::setNextAnswer(true);
+    auto* confirmar = Controle<QPushButton>(janela, "btnConfirmar");
+    QTest::mouseClick(confirmar, Qt::LeftButton);
+    QTest::mouseClick(confirmar, Qt::LeftButton);
+
+    const QString materiais = "select count(*) from cirurgia_produtos where cirurgia_id = $1";
+    const QString saidas =
+        "select coalesce(sum(quantidade), 0)::int from produtos_saida where cirurgia_id = $1";
+    QCOMPARE(contar(materiais, cirurgia), "1");
+    QCOMPARE(contar(saidas, cirurgia), "2");
+    const QString saldo = "select estoque from produtos_estoque where id = $1";
+    QCOMPARE(contar(saldo, lote), "8");
+    auto* grade = Controle<QTableView>(janela, "gridCirurgiaProdutos");
+    auto* tabela = Controle<TMemoryTable>(janela, "mCirurgiaProdutos");
+    QCOMPARE(tabela->field("produto_saida_finalizada").asString(), "Cancelar baixa");
+    QVERIFY(!(grade->model()->flags(grade->model()->index(0, 4)) & Qt::ItemIsEditable));
+
+    // The exit cancelled: the quantity opens again.
+    Dialogs::setNextAnswer(true);
+    QVERIFY(ClicarNaCelula(grade, 0, 10));
+    QCOMPARE(contar(saidas, cirurgia), "0");
+    QCOMPARE(contar(saldo, lote), "10");
+    QCOMPARE(tabela->field("produto_saida_finalizada").asString(), "Dar baixa");
+    QVERIFY(grade->model()->flags(grade->model()->index(0, 4)) & Qt::ItemIsEditable);
+
+    // The batch chooser answered No: the batch is recorded, no exit made.
+    QVERIFY(ClicarNaCelula(grade, 0, 10));
+    Dialogs::setNextAnswer(false);
+    QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridEscolherLote"), 0, 9));
+    QCOMPARE(db.scalar("select lote from cirurgia_produtos where cirurgia_id = $1", {cirurgia}),
+             "L-" + fixture->tag);
+    QCOMPARE(contar(saidas, cirurgia), "0");
+    QCOMPARE(contar(saldo, lote), "10");
+    Dialogs::takeShown();
+}
+
+void TestFrmCentroCirurgicoSalaGui::saidaJaGuardada() {
+    const QString cirurgia = Rows::Cirurgia(db).pacienteNome("Dupla " + fixture->tag).insert();
+    const QString material = Rows::CirurgiaProduto(db, cirurgia, produto)
+                                 .descricao("Colírio " + fixture->tag)
+                                 .quantidade("2")
+                                 .insert();
+    auto janela = abrir(cirurgia, "Dupla " + fixture->tag);
+    auto* tabela = Controle<TMemoryTable>(janela, "mCirurgiaProdutos");
+    QCOMPARE(tabela->field("produto_saida_finalizada").asString(), "Dar baixa");
+    // Another station gives the exit meanwhile.
+    Rows::ProdutoSaida(db, produto)
+        .cirurgiaId(cirurgia)
+        .cirurgiaProdutoId(material)
+        .produtoEstoqueId(lote)
+        .tipoDeSaida("Uso em cirurgia")
+        .insert();
+
+    QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridCirurgiaProdutos"), 0, 10));
+    Dialogs::setNextAnswer(true);
+    QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridEscolherLote"), 0, 9));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
+    QCOMPARE(
+        db.scalar("select count(*) from produtos_saida where cirurgia_produto_id = $1", {material}),
+        "1");
+    QCOMPARE(tabela->field("produto_saida_finalizada").asString(), "Cancelar baixa");
+    Dialogs::takeShown();
+}
+
+void TestFrmCentroCirurgicoSalaGui::descricaoImpressa() {
+    const QString paciente = "Irene \"Gomes\" " + fixture->tag;
+    const QString cirurgia = Rows::Cirurgia(db).pacienteNome(paciente).insert();
+    auto janela = abrir(cirurgia, paciente);
+    frmcentrocirurgicosala::Cirurgia.telefone = "(11) 98765-4321";
+    Controle<QTabWidget>(janela, "pageControl")->setCurrentIndex(2);
+    Controle<QPlainTextEdit>(janela, "mmDescricaoCirurgica")
+        ->setPlainText("Incisão \"clara\" de 2,8 mm; PIO < 21 mmHg\nSem intercorrências.");
+    Controle<QPushButton>(janela, "btnOperatorioSalvar")->click();
+    Controle<QPushButton>(janela, "Button1")->click();
+    const QList<TReportOutput> impressos = TReport::takeOutputs();
+    QCOMPARE(impressos.size(), 1);
+    const QString texto = PdfText(impressos[0].pdfPath);
+    for (const QString& parte :
+         {paciente, QString("(11) 98765-4321"),
+          QString("Incisão \"clara\" de 2,8 mm; PIO < 21 mmHg"), QString("Sem intercorrências.")})
+        QVERIFY2(texto.contains(parte), qPrintable(texto));
+    QCOMPARE(db.scalar("select count(*) from cirurgia_dados where cirurgia_id = $1", {cirurgia}),
+             "1");
+    QCOMPARE(UnreadNotices(), QStringList());
+}
+
+QTEST_MAIN(TestFrmCentroCirurgicoSalaGui)
+#include "tst_frmcentrocirurgicosala.moc"
