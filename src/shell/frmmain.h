@@ -65,6 +65,8 @@ public:
     void MenuItem17Click();
     void MenuItem16Click();
     void mnTipoPagamentoClick();
+    // "Planos de saúde": the health plans with their price tables and procedures.
+    void MenuItem18Click();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it
