@@ -138,8 +138,9 @@ void TestFrmPlanoDeSaudeGui::newPlanAndItsTables() {
                           "where descricao = 'Tabela Olhar'"),
              "t");
 
-    Editar(grade("dbgTabelas"), "descricao", "Tabela Olhar", "descricao", "Tabela Olhar 2");
-    Clicar(grade("dbgTabelas"), "descricao", "Tabela Olhar 2", "Salvar");
+    const QString tabelaOlhar = tabela("sqlTabelas")->value(0, "id").toString();
+    Editar(grade("dbgTabelas"), "id", tabelaOlhar, "descricao", "Tabela Olhar 2");
+    Clicar(grade("dbgTabelas"), "id", tabelaOlhar, "Salvar");
     QTRY_COMPARE(Coluna(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela Olhar 2"});
     QCOMPARE(local("select count(*) from plano_de_saude_tabelas where descricao = "
                    "'Tabela Olhar 2'"),
@@ -193,8 +194,10 @@ void TestFrmPlanoDeSaudeGui::readOnlyLocalFileWarnsAndListsTheCopy() {
     banco.close();
     banco.setConnectOptions("QSQLITE_OPEN_READONLY");
     Clicar(grade("dbgPlanosDeSaude"), "nome", "Particular", "Ver tabelas");
-    Editar(grade("dbgTabelas"), "descricao", "Valores da clínica", "descricao", "Valores novos");
-    Clicar(grade("dbgTabelas"), "descricao", "Valores novos", "Salvar");
+    QVERIFY(tabela("sqlTabelas")->locate("descricao", "Valores da clínica"));
+    const QString valores = tabela("sqlTabelas")->field("id").asString();
+    Editar(grade("dbgTabelas"), "id", valores, "descricao", "Valores novos");
+    Clicar(grade("dbgTabelas"), "id", valores, "Salvar");
     const QStringList avisos = ShownTexts(Dialogs::Kind::Warning);
     banco.close();
     banco.setConnectOptions();
