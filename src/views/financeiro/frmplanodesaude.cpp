@@ -97,7 +97,7 @@ TfrmPlanoDeSaude::TfrmPlanoDeSaude(QWidget* owner) : QDialog(owner) {
     layout->addWidget(topo);
     layout->addWidget(pgPaginas, 1);
     layout->addLayout(rodape);
-    resize(1280, 720);
+    resize(1366, 740);
 
     connect(btnHeader, &QPushButton::clicked, this, &TfrmPlanoDeSaude::btnHeaderClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmPlanoDeSaude::btnSalvarClick);
@@ -149,7 +149,7 @@ QWidget* TfrmPlanoDeSaude::CriarFormularioDoPlano() {
     grade->addWidget(NovoRotulo(pagina, nullptr, "Telefone"), 6, 2);
     grade->addWidget(edtNomeContato, 7, 0, 1, 2);
     grade->addWidget(edtTelefone, 7, 2);
-    grade->addWidget(btnSalvarPlanoDeSaude, 9, 0);
+    grade->addWidget(btnSalvarPlanoDeSaude, 9, 0, Qt::AlignLeft);
     grade->setRowMinimumHeight(8, 12);
     for (int c = 0; c < 4; ++c)
         grade->setColumnStretch(c, 1);

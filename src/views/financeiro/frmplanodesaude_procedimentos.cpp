@@ -109,15 +109,15 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
     };
     dbgProcedimentos = NovaGrade(
         pagina, "dbgProcedimentos", sqlProcedimentos,
-        {editavel("ordem", "Ordem", 60), editavel("codigo_tuss", "Código", 90),
-         TGridColumn::data("descricao", "Descrição").setWidth(300), editavel("custo", "Custo", 80),
-         editavel("numero_auxiliares", "Número de auxiliares", 150),
-         editavel("porte_anestesico", "Porte anestésico", 130), editavel("quantidade", "Qdade", 60),
-         editavel("tipo_procedimento", "Tipo de procedimento", 160), editavel("porte", "Porte", 60),
-         editavel("fator", "Fator", 60), editavel("co", "CO", 60), editavel("valor", "Valor", 90),
+        {editavel("ordem", "Ordem", 55), editavel("codigo_tuss", "Código", 80),
+         TGridColumn::data("descricao", "Descrição").setWidth(250), editavel("custo", "Custo", 70),
+         editavel("numero_auxiliares", "Número de auxiliares", 145),
+         editavel("porte_anestesico", "Porte anestésico", 120), editavel("quantidade", "Qdade", 55),
+         editavel("tipo_procedimento", "Tipo de procedimento", 145), editavel("porte", "Porte", 50),
+         editavel("fator", "Fator", 55), editavel("co", "CO", 50), editavel("valor", "Valor", 85),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
-         TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(130),
-         editavel("repasse_fixo", "Repasse fixo ($)", 130),
+         TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(120),
+         editavel("repasse_fixo", "Repasse fixo ($)", 115),
          TGridColumn::action("salvar", "",
                              [this] {
                                  if (sqlProcedimentos->state() != TMemoryTable::State::Browse)
@@ -170,7 +170,11 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
     for (const auto& [rotulo, caixa] : caixas) {
         painel->addWidget(NovoRotulo(pagina, nullptr, rotulo), 0, coluna);
         painel->addWidget(caixa, 1, coluna);
-        painel->setColumnStretch(coluna, caixa == cbNovoDescricao ? 5 : 1);
+        // The description takes what the short boxes leave.
+        if (caixa == cbNovoDescricao)
+            painel->setColumnStretch(coluna, 1);
+        else
+            caixa->setFixedWidth(qobject_cast<QDoubleSpinBox*>(caixa) ? 90 : 110);
         ++coluna;
     }
     painel->addWidget(btnNovoProcedimento, 1, coluna);
