@@ -56,3 +56,7 @@ QDateEdit* NovaData(QWidget* parent, const char* nome);
 
 // A page of a tab or stack, or a panel that groups controls.
 QWidget* NovoPainel(QWidget* parent, const char* nome);
+
+// A window at its designed size, or at the screen's free room less the frame the system adds
+// when the screen is smaller (1366 x 768): the window stays whole on screen and resizable.
+void TamanhoNaTela(QWidget* janela, int largura, int altura);

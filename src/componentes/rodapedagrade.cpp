@@ -6,14 +6,15 @@
 #include <QLabel>
 #include <QTableView>
 
-QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
-                       int coluna) {
-    auto* faixa = new QWidget(grade->parentWidget());
+namespace {
+
+// One footer label in `faixa`, kept under its column.
+QLabel* RodapeDaColuna(QWidget* faixa, const char* nome, QTableView* grade,
+                       const TMemoryTableModel* modelo, int coluna) {
     auto* rodape = new QLabel(faixa);
     rodape->setObjectName(nome);
     rodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->setContentsMargins(0, 0, 4, 0);
-    faixa->setFixedHeight(rodape->sizeHint().height() + 4);
     QHeaderView* cabecalho = grade->horizontalHeader();
     const auto posicionar = [grade, cabecalho, rodape, coluna] {
         const int margem =
@@ -29,5 +30,22 @@ QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableMo
     QObject::connect(cabecalho, &QHeaderView::sectionResized, rodape, posicionar);
     QObject::connect(cabecalho, &QHeaderView::geometriesChanged, rodape, posicionar);
     escrever();
+    return rodape;
+}
+
+} // namespace
+
+QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
+                       int coluna) {
+    return RodapeDaGrade(grade, modelo, {{nome, coluna}});
+}
+
+QWidget* RodapeDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
+                       const QList<std::pair<const char*, int>>& colunas) {
+    auto* faixa = new QWidget(grade->parentWidget());
+    // The strip's height is set before the labels take their place in it.
+    faixa->setFixedHeight(QLabel(faixa).sizeHint().height() + 4);
+    for (const auto& [nome, coluna] : colunas)
+        RodapeDaColuna(faixa, nome, grade, modelo, coluna);
     return faixa;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <utility>
+
 class QTableView;
 class QWidget;
 class TMemoryTableModel;
@@ -10,3 +13,7 @@ class TMemoryTableModel;
 // right under the grid.
 QWidget* RodapeDaGrade(const char* nome, QTableView* grade, const TMemoryTableModel* modelo,
                        int coluna);
+
+// The footers of several columns of one grid in one strip: (label name, column) each.
+QWidget* RodapeDaGrade(QTableView* grade, const TMemoryTableModel* modelo,
+                       const QList<std::pair<const char*, int>>& colunas);

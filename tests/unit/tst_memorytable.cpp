@@ -57,6 +57,7 @@ private Q_SLOTS:
     void appendAndDeleteMoveTheCurrentRow();
     void sumsMoneyInCents();
     void unknownFieldThrows();
+    void calculatedFieldsFollowTheirRow();
 };
 
 void TestMemoryTable::loadsMembersByPathAndLeavesMissingOnesNull_data() {
@@ -345,6 +346,64 @@ void TestMemoryTable::unknownFieldThrows() {
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, t->field("nao_existe"));
     t->emptyTable();
     QVERIFY_THROWS_EXCEPTION(std::logic_error, t->field("id").setValue(1));
+}
+
+// A balance computed from the row: never taken from a reply, recomputed on every change of the
+// pending row, restored with the row when a save is refused, and readable like a stored field.
+void TestMemoryTable::calculatedFieldsFollowTheirRow() {
+    TMemoryTable t(
+        {{"id", TFieldType::Integer}, {"valor", TFieldType::Money}, {"pago", TFieldType::Money}});
+    t.appendJson(parse(R"([{"id": 1, "valor": 10.00, "pago": 2.50},
+                           {"id": 2, "valor": 3.00, "pago": null}])"));
+    // Added after the rows: they get it at once.
+    t.addCalculatedField("saldo", TFieldType::Money, [](const TRecordView& r) {
+        return r.asCents("valor") - r.asCents("pago");
+    });
+    // Reads an earlier calculated field; an invalid result is null.
+    t.addCalculatedField("aberto", TFieldType::Text, [](const TRecordView& r) {
+        return r.asCents("saldo") > 0 ? QVariant("sim") : QVariant();
+    });
+    QCOMPARE(t.value(0, "saldo").toLongLong(), 750);
+    QCOMPARE(t.value(1, "saldo").toLongLong(), 300);
+
+    // A member of the same name in a reply is not the table's to take.
+    t.appendJson(parse(R"([{"id": 3, "valor": 1.00, "pago": 1.00, "saldo": 99, "aberto": "x"}])"));
+    QCOMPARE(t.field("saldo").asCents(), 0);
+    QVERIFY(t.field("aberto").isNull());
+    QCOMPARE(t.sumCents("saldo"), 1050);
+
+    // Every change of the pending row shows at once; a refused save brings the stored one back.
+    t.first();
+    t.field("pago").setValue("10.00");
+    QCOMPARE(t.state(), TMemoryTable::State::Edit);
+    QCOMPARE(t.field("saldo").asCents(), 0);
+    QVERIFY(t.field("aberto").isNull());
+    t.setSaveHook([] { return false; });
+    QVERIFY(!t.post());
+    QCOMPARE(t.field("saldo").asCents(), 750);
+    QCOMPARE(t.field("aberto").asString(), QString("sim"));
+    t.setSaveHook({});
+    t.field("valor").setValue(20);
+    QVERIFY(t.post());
+    QCOMPARE(t.value(0, "saldo").toLongLong(), 1750);
+
+    // A new row starts computed from its empty fields.
+    t.append();
+    QCOMPARE(t.field("saldo").asCents(), 0);
+    t.field("valor").setCents(5);
+    QCOMPARE(t.field("saldo").asCents(), 5);
+    QVERIFY(t.post());
+
+    // Sorting and filtering see it like any other field.
+    t.sortOnFields(QStringList{"saldo"}, true);
+    QCOMPARE(t.value(0, "id").toLongLong(), 1);
+    t.setFilter([](const TRecordView& r) { return !r.isNull("aberto"); });
+    QCOMPARE(t.recordCount(), 3);
+    QCOMPARE(t.sumCents("saldo"), 1750 + 300 + 5);
+
+    // It cannot be written: it would be overwritten by the next change anyway.
+    t.first();
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, t.field("saldo").setCents(1));
 }
 
 QTEST_GUILESS_MAIN(TestMemoryTable)

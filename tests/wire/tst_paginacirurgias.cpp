@@ -51,7 +51,7 @@ private Q_SLOTS:
     void aDayWithoutSurgeries();
     void aRefusedLoad_data();
     void aRefusedLoad();
-    void titlesThatDoNotFitShowWhole();
+    void titlesFitOnALaptopScreen();
 
 private:
     QByteArray ultimoAlvo() const { return server->request(server->requests.size() - 1).target; }
@@ -203,15 +203,19 @@ void TestPaginaCirurgias::aRefusedLoad() {
     QCOMPARE(aviso->text(), "");
 }
 
-// On a narrow screen (1600 pixels) the narrower columns cannot hold their titles: each ends in
-// "..." and shows whole as the column's tooltip.
-void TestPaginaCirurgias::titlesThatDoNotFitShowWhole() {
+// On a 1366 x 768 screen the page is about 1,030 pixels wide: every title reads whole.
+void TestPaginaCirurgias::titlesFitOnALaptopScreen() {
+    janela->resize(1030, 500);
+    cirurgias->resize(1030, 500);
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     const QTableWidget* grid = Controle<QTableWidget>(cirurgias, "sgCirurgias");
-    QCOMPARE(grid->horizontalHeader()->textElideMode(), Qt::ElideRight);
+    const QFontMetrics medida = grid->horizontalHeader()->fontMetrics();
     for (int col = 0; col < grid->columnCount(); ++col) {
+        if (grid->isColumnHidden(col))
+            continue;
         const QString titulo = grid->horizontalHeaderItem(col)->text();
-        QCOMPARE(grid->model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString(),
-                 titulo);
+        QVERIFY2(grid->columnWidth(col) > medida.horizontalAdvance(titulo), qPrintable(titulo));
     }
 }
 

@@ -34,11 +34,40 @@ TField& TMemoryTable::addField(const QString& name, TFieldType type, const QStri
         throw std::invalid_argument("duplicate field " + name.toStdString());
     m_fields.push_back(std::make_unique<TField>(this, int(m_fields.size()), name, type,
                                                 path.isEmpty() ? name : path));
+    m_calculations.emplace_back();
     for (QVariantList& row : m_rows)
         row.append(QVariant());
     if (m_state != State::Browse)
         m_pending.append(QVariant());
     return *m_fields.back();
+}
+
+TField& TMemoryTable::addCalculatedField(const QString& name, TFieldType type,
+                                         Calculation calculation) {
+    TField& f = addField(name, type);
+    m_calculations.back() = std::move(calculation);
+    for (int row = 0; row < m_rows.size(); ++row)
+        calculate(m_rows[row], row);
+    if (m_state != State::Browse)
+        calculate(m_pending, TRecordView::PendingRow);
+    return f;
+}
+
+bool TMemoryTable::isCalculated(int field) const {
+    return field >= 0 && field < fieldCount() && bool(m_calculations.at(size_t(field)));
+}
+
+void TMemoryTable::calculate(QVariantList& row, int storedRow) const {
+    for (size_t i = 0; i < m_calculations.size(); ++i) {
+        if (!m_calculations[i])
+            continue;
+        const QVariant value = m_calculations[i](TRecordView(this, storedRow));
+        const TFieldType type = m_fields[i]->type();
+        // Money is calculated in cents, the field's own unit, not in the units setValue takes.
+        const bool whole = type == TFieldType::Money || type == TFieldType::Integer;
+        row[qsizetype(i)] =
+            whole && value.isValid() ? QVariant(value.toLongLong()) : memtable::coerce(value, type);
+    }
 }
 
 int TMemoryTable::fieldIndex(const QString& name) const {
@@ -79,10 +108,13 @@ void TMemoryTable::appendJson(const QJsonArray& rows, const RowFiller& filler) {
         const QJsonObject object = item.toObject();
         m_pending.clear();
         for (const auto& f : m_fields)
-            m_pending.append(memtable::fromJson(member(object, f->path()), f->type()));
+            m_pending.append(isCalculated(f->index())
+                                 ? QVariant()
+                                 : memtable::fromJson(member(object, f->path()), f->type()));
         m_state = State::Insert;
         if (filler)
             filler(object);
+        calculate(m_pending, TRecordView::PendingRow);
         m_rows.append(m_pending);
         m_state = State::Browse;
         m_pending.clear();
@@ -143,6 +175,7 @@ void TMemoryTable::append() {
     postPending();
     m_pending = QVariantList(fieldCount());
     m_state = State::Insert;
+    calculate(m_pending, TRecordView::PendingRow);
 }
 
 void TMemoryTable::edit() {
@@ -359,12 +392,16 @@ QVariant TMemoryTable::currentValue(int fieldIndex) const {
 }
 
 void TMemoryTable::setCurrentValue(int fieldIndex, const QVariant& canonical) {
+    if (isCalculated(fieldIndex))
+        throw std::logic_error("calculated field " + field(fieldIndex).name().toStdString() +
+                               " cannot be written");
     if (m_state == State::Browse) {
         if (m_cur < 0)
             throw std::logic_error("no current row in table " + objectName().toStdString());
         edit();
     }
     m_pending[fieldIndex] = canonical;
+    calculate(m_pending, TRecordView::PendingRow);
 }
 
 QVariant TMemoryTable::storedValue(int row, int fieldIndex) const {

@@ -50,6 +50,9 @@ public:
     // Stores the pending row elsewhere (the back end) while its fields read the pending values;
     // false refuses the post.
     using SaveHook = std::function<bool()>;
+    // The value of a calculated field, from the other fields of the same row: money in cents,
+    // any other type as setValue takes it; an invalid value leaves the field null.
+    using Calculation = std::function<QVariant(const TRecordView&)>;
 
     explicit TMemoryTable(QObject* parent = nullptr);
     TMemoryTable(std::initializer_list<TFieldDef> fields, QObject* parent = nullptr);
@@ -57,6 +60,13 @@ public:
 
     // Structure. Fields are added before the first row.
     TField& addField(const QString& name, TFieldType type, const QString& path = {});
+    // A field that is a function of its row (a net value, a balance): evaluated when a row is
+    // loaded or appended and again after every change of the row, pending or stored, so grids,
+    // footers, sorting, filters and report templates read it like any other field. It is never
+    // read from a reply and cannot be written; bodies name the members they send, so it is never
+    // sent. Calculations run in the order the fields were added and may read earlier ones.
+    TField& addCalculatedField(const QString& name, TFieldType type, Calculation calculation);
+    bool isCalculated(int field) const;
     int fieldCount() const { return int(m_fields.size()); }
     int fieldIndex(const QString& name) const; // -1 when there is no such field
     TField& field(const QString& name) const;  // throws std::invalid_argument when unknown
@@ -125,6 +135,7 @@ public:
     QVariant currentValue(int field) const;
     void setCurrentValue(int field, const QVariant& canonical);
     QVariant storedValue(int row, int field) const;
+    QVariant pendingValue(int field) const { return m_pending.value(field); }
 
 Q_SIGNALS:
     void currentChanged(); // the current row moved (or the rows were replaced)
@@ -146,11 +157,14 @@ private:
     void reorder(const std::function<bool(int, int)>& less);
     void setCurrent(int recNo);
     void postPending();
+    // Evaluates the calculated fields of `row` (the pending row, or a stored one) in place.
+    void calculate(QVariantList& row, int storedRow) const;
     int currentRow() const { return m_cur < 0 ? -1 : m_view.at(m_cur); }
 
     std::vector<std::unique_ptr<TField>> m_fields;
-    QList<QVariantList> m_rows; // stored rows
-    QList<int> m_view;          // stored rows that pass the filter, in order
+    std::vector<Calculation> m_calculations; // per field; empty for a stored field
+    QList<QVariantList> m_rows;              // stored rows
+    QList<int> m_view;                       // stored rows that pass the filter, in order
     int m_cur = -1;
     bool m_eof = false;
     bool m_bof = false;

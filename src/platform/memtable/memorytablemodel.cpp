@@ -309,7 +309,7 @@ Qt::ItemFlags TMemoryTableModel::flags(const QModelIndex& index) const {
     const TGridColumn& column = m_columns.at(index.column());
     const int field = m_fieldOf.at(index.column());
     if (!column.editable || field < 0 || column.kind == TGridColumn::Kind::Action ||
-        !active(column, index.row()))
+        m_table->isCalculated(field) || !active(column, index.row()))
         return result;
     const bool check = column.kind == TGridColumn::Kind::Check ||
                        m_table->field(field).type() == TFieldType::Boolean;

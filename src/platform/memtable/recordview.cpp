@@ -3,7 +3,8 @@
 #include "platform/memtable/memorytable.h"
 
 QVariant TRecordView::value(const QString& field) const {
-    return m_table->storedValue(m_row, m_table->field(field).index());
+    const int index = m_table->field(field).index();
+    return m_row == PendingRow ? m_table->pendingValue(index) : m_table->storedValue(m_row, index);
 }
 
 QString TRecordView::asString(const QString& field) const {

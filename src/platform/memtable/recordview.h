@@ -12,6 +12,9 @@ class TMemoryTable;
 // grid cell callbacks, without moving the table's current row.
 class TRecordView {
 public:
+    // The row being edited or appended, as calculated fields see it while it is pending.
+    static constexpr int PendingRow = -2;
+
     TRecordView(const TMemoryTable* table, int row) : m_table(table), m_row(row) {}
 
     int row() const { return m_row; } // stored row (not the position among visible rows)

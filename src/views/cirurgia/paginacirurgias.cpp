@@ -1,13 +1,13 @@
 #include "views/cirurgia/paginacirurgias.h"
 
 #include "componentes/cabecalhodepagina.h"
+#include "componentes/colunasnalargura.h"
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/caixadesalas.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,47 +16,21 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace {
 
 const QStringList Titulos = {
     "", "Sala",     "Nome do paciente",         "Tipo de cirurgia", "Plano de saúde",
     "", "Material", "Profissional responsável", "Telefone celular", "Id"};
-constexpr std::array<int, 10> Larguras = {70, 75, 300, 220, 160, 60, 394, 220, 142, 0};
+// Hour, room, side and phone read whole; names, types, plans and materials share the rest.
+const QList<int> Pesos = {0, 0, 300, 220, 160, 0, 394, 220, 0, 0};
 constexpr int ColunaPaciente = 2;
 constexpr int ColunaLateralidade = 5;
 constexpr int ColunaId = 9;
 
-// The columns fill the grid's width, each keeping its share of the widths above.
-class TColunasNaLargura : public QObject {
-public:
-    explicit TColunasNaLargura(QTableWidget* grid) : QObject(grid), m_grid(grid) {
-        grid->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            Ajustar();
-        return false;
-    }
-
-private:
-    void Ajustar() {
-        int total = 0;
-        for (int largura : Larguras)
-            total += largura;
-        const int disponivel = m_grid->viewport()->width();
-        for (int col = 0; col < int(Larguras.size()); ++col)
-            m_grid->setColumnWidth(col, Larguras[size_t(col)] * disponivel / total);
-    }
-
-    QTableWidget* m_grid;
-};
-
 QTableWidgetItem* Celula(const QString& texto) {
     auto* item = new QTableWidgetItem(texto);
+    // A name cut to fit the column reads whole under the pointer.
+    item->setToolTip(texto);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
 }
@@ -79,18 +53,12 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     sgCirurgias = new QTableWidget(0, int(Titulos.size()), this);
     sgCirurgias->setObjectName("sgCirurgias");
     sgCirurgias->setHorizontalHeaderLabels(Titulos);
-    // On a narrow screen a title that does not fit its column ends in "..." and shows whole
-    // under the pointer.
-    sgCirurgias->horizontalHeader()->setTextElideMode(Qt::ElideRight);
-    for (int col = 0; col < int(Titulos.size()); ++col)
-        sgCirurgias->horizontalHeaderItem(col)->setToolTip(Titulos[col]);
     sgCirurgias->verticalHeader()->hide();
     sgCirurgias->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgCirurgias->setSelectionMode(QAbstractItemView::SingleSelection);
     sgCirurgias->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgCirurgias->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgCirurgias->setColumnHidden(ColunaId, true);
-    new TColunasNaLargura(sgCirurgias);
+    m_larguras = new TColunasNaLargura(sgCirurgias, Pesos);
 
     stbCirurgias = new QStatusBar(this);
     stbCirurgias->setObjectName("stbCirurgias");
@@ -172,6 +140,7 @@ void TPaginaCirurgias::CarregarCirurgiasNoGrid() {
             sgCirurgias->item(row, ColunaLateralidade)->setTextAlignment(Qt::AlignCenter);
         }
     }
+    m_larguras->Ajustar();
     // The surgery the table points at is the one the grid shows selected.
     if (sgCirurgias->rowCount() > 0)
         sgCirurgias->setCurrentCell(0, 1);

@@ -9,6 +9,7 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class TCirurgiasDoDia;
+class TColunasNaLargura;
 
 // The "Cirurgias" page of the main window: the surgical schedule of the calendar's day by time
 // and room, from which surgeries are booked and opened and a room's surgical map is printed.
@@ -44,5 +45,6 @@ private:
     void sgCirurgiasDblClick(int aRow);
 
     TCirurgiasDoDia* m_cirurgias;
+    TColunasNaLargura* m_larguras;
     QDate m_dia; // the calendar's day, proposed for a new surgery
 };

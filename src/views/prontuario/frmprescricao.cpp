@@ -2,6 +2,7 @@
 // the clicks that put a medicine or an exam on a page.
 #include "views/prontuario/frmprescricao.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -30,7 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -103,9 +102,7 @@ TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
     // Its designed size, or the screen's room when the screen is smaller (1366 x 768): the
     // window resizes, and the pages scroll within their tab.
     setSizeGripEnabled(true);
-    const QRect livre = screen()->availableGeometry();
-    constexpr int Moldura = 40; // the title bar and borders the system adds
-    resize(std::min(1503, livre.width() - Moldura / 4), std::min(900, livre.height() - Moldura));
+    TamanhoNaTela(this, 1503, 900);
     CriarTabelas();
 
     auto* topo = new QWidget(this);

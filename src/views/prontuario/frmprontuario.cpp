@@ -91,7 +91,8 @@ TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
-    resize(1400, 900);
+    // Restored from maximised, it still fits the screen.
+    TamanhoNaTela(this, 1400, 900);
     CriarTabelas();
 
     auto* corpo = new QHBoxLayout;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+class TRecordView;
+
+// The net value of a surgery payment: what is left of the instalment once the tax and fee copied
+// from its payment type are taken off. Amounts are in cents and rates in hundredths of a percent
+// (6 % is 600, 2,5 % is 250), so the only rounding is the final one, to the cent, half away from
+// zero: the net shown is the net added up in every total.
+
+// With a deduction (billing conference, payout statement): the deduction narrows only the base of
+// the two percentages; the fixed fees are always taken whole. A deduction above the value leaves
+// the value untouched.
+qint64 CalcularValorLiquido(qint64 valor, qint64 deducao, qint64 impostoPercentual,
+                            qint64 taxa01Percentual, qint64 taxa02Valor, qint64 taxa03Valor);
+
+// Without a deduction (the payments list, whose rows carry none): the percentages apply to the
+// whole value, whatever its sign.
+qint64 CalcularValorLiquidoSemDeducao(qint64 valor, qint64 impostoPercentual,
+                                      qint64 taxa01Percentual, qint64 taxa02Valor,
+                                      qint64 taxa03Valor);
+
+// The same from a row of a payments table whose fields bear the members' names (`valor`,
+// `deducao`, `imposto_percentual`, `taxa01_percentual`, `taxa02_valor`, `taxa03_valor`), as the
+// calculated field `valor_liquido` of such a table uses it.
+qint64 ValorLiquidoDaLinha(const TRecordView& linha);
+qint64 ValorLiquidoSemDeducaoDaLinha(const TRecordView& linha);

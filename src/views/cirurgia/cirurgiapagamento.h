@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The surgery payment row (`cirurgia_pagamento`): one instalment received for a surgery, with a
+// copy of its payment type's rates taken when it was received. The receipt creates and deletes
+// the rows; the receipt and the payments list correct them.
+
+// One instalment of a receipt: its moment and its amount in cents.
+struct TParcela {
+    QDateTime data;
+    qint64 valor = 0;
+    bool operator==(const TParcela&) const = default;
+};
+
+// The total split into `quantidade` instalments 30 calendar days apart from `primeira` (same time
+// of day): each is the total divided by the count, to the nearest cent, and the last takes what
+// is left, so they always add up to the total. When rounding up would leave the last one below
+// zero (more instalments than cents to spread), the others are rounded down instead.
+QList<TParcela> DividirEmParcelas(qint64 totalCentavos, int quantidade, const QDateTime& primeira);
+
+// What one "Adicionar" of the receipt receives.
+struct TRecebimento {
+    qint64 cirurgiaId = 0;
+    qint64 cirurgiaAutorizacaoId = 0; // 0: received without a procedure, sent as null
+    QString tipoPagamento;            // the payment type's description
+    QString conta;                    // the bank account's description
+    QString observacoes;
+    QDateTime data; // the first instalment's moment, in the clinic's zone
+    qint64 totalCentavos = 0;
+    int parcelas = 1;
+    // The payment type's rates at the moment of receiving.
+    double impostoPercentual = 0;
+    double taxa01Percentual = 0;
+    qint64 taxa02Centavos = 0;
+    qint64 taxa03Centavos = 0;
+};
+
+// The body of the receipt's POST: one object per instalment, "[" + the objects joined by "," +
+// " ]", members in the order the table has always received them, the spaced form.
+QByteArray CorpoDoRecebimento(const TRecebimento& recebimento);
+
+// What a correction of one payment sends.
+struct TEdicaoDePagamento {
+    QString tipoPagamento;
+    QDate data;
+    qint64 valorCentavos = 0;
+    qint64 deducaoCentavos = 0;
+    QString conta;
+    QString observacoes;
+    bool pagamentoConfirmado = false;
+};
+
+// The receipt's PATCH: type, the day at 00:00 in the clinic's zone, value, deduction, account,
+// remark and the confirmation as 1 or 0. The rates copied at receipt are never sent.
+QByteArray CorpoDaEdicaoNoRecebimento(const TEdicaoDePagamento& edicao);
+// The payments list's PATCH: type, day, value, account and confirmation (its rows carry neither
+// deduction nor remark).
+QByteArray CorpoDaEdicaoNaLista(const TEdicaoDePagamento& edicao);
+
+// "cirurgia_pagamento?id=eq." + id: the path of one payment.
+QString CaminhoDoPagamento(qint64 id);
