@@ -226,12 +226,7 @@ void TfrmPlanoDeSaude::FormActivate() {
 }
 
 void TfrmPlanoDeSaude::GetPlanoDeSaude() {
-    QJsonArray linhas;
-    try {
-        linhas = LinhasDoBancoLocal("select * from plano_de_saude order by nome");
-    } catch (const std::exception& erro) {
-        Dialogs::Error(QString::fromUtf8(erro.what()));
-    }
+    const QJsonArray linhas = LinhasDoBancoLocal("select * from plano_de_saude order by nome");
     sqlPlanoDeSaude->emptyTable();
     sqlPlanoDeSaude->appendJson(linhas, [this](const QJsonObject&) {
         sqlPlanoDeSaude->field("editar").setValue("Editar");
@@ -242,14 +237,9 @@ void TfrmPlanoDeSaude::GetPlanoDeSaude() {
 
 void TfrmPlanoDeSaude::GetTabelas(qint64 planoId) {
     const qint64 atual = sqlTabelas->isEmpty() ? 0 : sqlTabelas->field("id").asInteger();
-    QJsonArray linhas;
-    try {
-        linhas = LinhasDoBancoLocal(
-            "select * from plano_de_saude_tabelas where plano_de_saude_id = :plano",
-            {{"plano", planoId}});
-    } catch (const std::exception& erro) {
-        Dialogs::Error(QString::fromUtf8(erro.what()));
-    }
+    const QJsonArray linhas =
+        LinhasDoBancoLocal("select * from plano_de_saude_tabelas where plano_de_saude_id = :plano",
+                           {{"plano", planoId}});
     sqlTabelas->emptyTable();
     sqlTabelas->appendJson(linhas, [this](const QJsonObject&) {
         sqlTabelas->field("ver_procedimentos").setValue("Ver procedimentos");

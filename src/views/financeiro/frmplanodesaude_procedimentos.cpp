@@ -224,15 +224,10 @@ void TfrmPlanoDeSaude::VerProcedimentos(qint64 tabelaId) {
 void TfrmPlanoDeSaude::GetProcedimentos(qint64 tabelaId) {
     const qint64 atual =
         sqlProcedimentos->isEmpty() ? 0 : sqlProcedimentos->field("id").asInteger();
-    QJsonArray linhas;
-    try {
-        linhas = LinhasDoBancoLocal("select * from plano_de_saude_procedimentos "
-                                    "where plano_de_saude_tabela_id = :tabela "
-                                    "order by ordem NULLS LAST, descricao",
-                                    {{"tabela", tabelaId}});
-    } catch (const std::exception& erro) {
-        Dialogs::Error(QString::fromUtf8(erro.what()));
-    }
+    const QJsonArray linhas = LinhasDoBancoLocal("select * from plano_de_saude_procedimentos "
+                                                 "where plano_de_saude_tabela_id = :tabela "
+                                                 "order by ordem NULLS LAST, descricao",
+                                                 {{"tabela", tabelaId}});
     dbgProcedimentos->setUpdatesEnabled(false);
     sqlProcedimentos->emptyTable();
     sqlProcedimentos->appendJson(linhas, [this](const QJsonObject&) {

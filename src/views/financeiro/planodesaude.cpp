@@ -2,17 +2,35 @@
 
 #include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
+#include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <exception>
 
 namespace {
 
 QString Ativo(bool ativo) {
     return ativo ? "true" : "false";
+}
+
+QJsonArray Ler(const QString& sql, const QVariantMap& valores) {
+    TTransacaoLocal leitura;
+    QSqlQuery consulta = TTransacaoLocal::selecionar(sql, valores);
+    QJsonArray linhas;
+    while (consulta.next()) {
+        const QSqlRecord registro = consulta.record();
+        QJsonObject linha;
+        for (int c = 0; c < registro.count(); ++c)
+            linha.insert(registro.fieldName(c), registro.isNull(c)
+                                                    ? QJsonValue()
+                                                    : QJsonValue::fromVariant(registro.value(c)));
+        linhas.append(linha);
+    }
+    return linhas;
 }
 
 } // namespace
@@ -52,19 +70,12 @@ qint64 PegarPlanoDeSaudeIdDaResposta(const QByteArray& resposta) {
 }
 
 QJsonArray LinhasDoBancoLocal(const QString& sql, const QVariantMap& valores) {
-    TTransacaoLocal leitura;
-    QSqlQuery consulta = TTransacaoLocal::selecionar(sql, valores);
-    QJsonArray linhas;
-    while (consulta.next()) {
-        const QSqlRecord registro = consulta.record();
-        QJsonObject linha;
-        for (int c = 0; c < registro.count(); ++c)
-            linha.insert(registro.fieldName(c), registro.isNull(c)
-                                                    ? QJsonValue()
-                                                    : QJsonValue::fromVariant(registro.value(c)));
-        linhas.append(linha);
+    try {
+        return Ler(sql, valores);
+    } catch (const std::exception& erro) {
+        Dialogs::Error(QString::fromUtf8(erro.what()));
+        return {};
     }
-    return linhas;
 }
 
 void AtualizarTabelaLocal(const QByteArray& resposta) {

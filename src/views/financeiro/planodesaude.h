@@ -37,7 +37,7 @@ qint64 PegarPlanoDeSaudeIdDaResposta(const QByteArray& resposta);
 
 // The rows of a query on the local price-table file as reply rows, each column a member, so
 // that in-memory tables load them as they load the back end's. Values travel bound, never in
-// the SQL. A query the file refuses throws std::runtime_error.
+// the SQL. A query the file refuses is reported to the user and gives no rows.
 QJsonArray LinhasDoBancoLocal(const QString& sql, const QVariantMap& valores = {});
 
 // Updates the local row of a price table from the rows of its save's reply, in one transaction.
