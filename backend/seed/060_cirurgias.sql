@@ -77,13 +77,13 @@ insert into public.fornecedores (razao_social, cnpj, telefone01, email) values
 insert into public.produtos
     (descricao, codigo_barras, forma_farmaceutica, conteudo_apresentacao, conteudo, qdade_minima,
      aviso_vencimento, tipo_produto, med_controlado) values
-    ('Lente intraocular dobrável +21,0 D', '7890000000011', 'Unidade', 'unidade', 1, 2, 60, 'Material', false),
-    ('Lente intraocular dobrável +22,5 D', '7890000000028', 'Unidade', 'unidade', 1, 2, 60, 'Material', false),
-    ('Viscoelástico hialuronato de sódio 1%', '7890000000035', 'Seringa', 'ml', 1, 5, 30, 'Material', false),
-    ('Colírio anestésico proximetacaína 0,5%', '7890000000042', 'Frasco', 'ml', 15, 3, 30, 'Medicamento', false),
-    ('Azul de tripano 0,06%', '7890000000059', 'Frasco', 'ml', 1, 2, 45, 'Medicamento', false),
-    ('Fio de nylon 10-0', '7890000000066', 'Caixa', 'unidade', 12, 1, 90, 'Material', false),
-    ('Midazolam 5 mg/ml', '7890000000073', 'Ampola', 'ml', 3, 5, 30, 'Medicamento', true);
+    ('Lente intraocular dobrável +21,0 D', '7890000000011', 'unidade(s)', 'unidade(s)', 1, 2, 60, 'Material', false),
+    ('Lente intraocular dobrável +22,5 D', '7890000000028', 'unidade(s)', 'unidade(s)', 1, 2, 60, 'Material', false),
+    ('Viscoelástico hialuronato de sódio 1%', '7890000000035', 'unidade(s)', 'ml', 1, 5, 30, 'Material', false),
+    ('Colírio anestésico proximetacaína 0,5%', '7890000000042', 'frasco(s)', 'ml', 15, 3, 30, 'Medicamento', false),
+    ('Azul de tripano 0,06%', '7890000000059', 'frasco(s)', 'ml', 1, 2, 45, 'Medicamento', false),
+    ('Fio de nylon 10-0', '7890000000066', 'caixa(s)', 'unidade(s)', 12, 1, 90, 'Material', false),
+    ('Midazolam 5 mg/ml', '7890000000073', 'ampola(s)', 'ml', 3, 5, 30, 'Medicamento', true);
 
 -- Entries with their batches: expiry dates relative to today so the warning list always has
 -- something (one expired, some inside the product's warning days, the rest far off).
@@ -115,16 +115,6 @@ join public.produtos_fabricantes f
   on f.razao_social = case when p.tipo_produto = 'Material' then 'Óptica Cirúrgica Indústria Ltda.'
                            else 'Farmacêutica São Lucas S.A.' end
 order by e.dias_atras desc;
-
--- The balance per batch, written outright so it is right whether or not the entries above
--- already moved it.
-insert into public.produtos_estoque (produto_id, lote, estoque, preco_medio, data_validade)
-select p.id, e.lote, e.quantidade, round(e.preco_compra / e.quantidade, 2), current_date + e.validade
-from entradas_demo e
-join public.produtos p on p.descricao = e.produto
-on conflict (produto_id, lote) do update
-    set estoque = excluded.estoque, preco_medio = excluded.preco_medio,
-        data_validade = excluded.data_validade;
 
 -- The standard materials of two surgery types, as the surgical-room sheet starts from them.
 insert into public.tipo_cirurgia_produtos (produto_id, tipo_cirurgia_taxas_id, quantidade)

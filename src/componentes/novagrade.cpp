@@ -33,13 +33,17 @@ TMemoryTableModel* ModeloDaGrade(const QTableView* grade) {
 }
 
 QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna) {
+    return ComRodapes(grade, {{nomeDoRodape, coluna}});
+}
+
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& rodapes) {
     auto* caixa = new QWidget(grade->parentWidget());
     grade->setParent(caixa);
     auto* layout = new QVBoxLayout(caixa);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(grade, 1);
-    layout->addWidget(RodapeDaGrade(nomeDoRodape, grade, ModeloDaGrade(grade), coluna));
+    layout->addWidget(RodapeDaGrade(grade, ModeloDaGrade(grade), rodapes));
     return caixa;
 }
 
@@ -59,4 +63,25 @@ std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColo
             return {};
         }
     };
+}
+
+void OrdenarPeloTitulo(QTableView* grade, bool decrescente) {
+    QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
+                     [grade, decrescente](int coluna) {
+                         TMemoryTableModel* modelo = ModeloDaGrade(grade);
+                         const QString campo = modelo->columns().value(coluna).field;
+                         if (campo.isEmpty() || !modelo->postPending())
+                             return;
+                         modelo->table()->sortOnFields(QStringList{campo}, decrescente);
+                     });
+}
+
+TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura) {
+    return TGridColumn::action("salvar", "",
+                               [tabela] {
+                                   if (tabela->state() != TMemoryTable::State::Browse)
+                                       tabela->post();
+                               })
+        .setWidth(largura)
+        .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentes/rodapedagrade.h"
 #include "platform/memtable/memorytablemodel.h"
 
 class QColor;
@@ -18,7 +19,17 @@ TMemoryTableModel* ModeloDaGrade(const QTableView* grade);
 // The grid over the footer of one of its columns (a count, a total), in one box to lay out in
 // the grid's place; the footer's text is a label named `nomeDoRodape`.
 QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna);
+// The same with several footers in one strip.
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& rodapes);
 
 // The look of an action cell that stands out ("Salvar", "Adicionar materiais"): white bold
 // letters on `fundo`, for TGridColumn::setRoleData.
 std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColor& fundo);
+
+// A click on a column's title sorts the table by that column's field (a pending edit is posted
+// first; a refused one leaves the order as it is).
+void OrdenarPeloTitulo(QTableView* grade, bool decrescente = false);
+
+// The "Salvar" cell of a grid whose edits stay pending: white on blue, it posts the row being
+// edited (which saves it) and does nothing on a row that is not.
+TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura = 60);

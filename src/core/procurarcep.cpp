@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString NaoEncontrado = "CEP não encontrado.";
-
 QString serviceUrl() {
     QString url = ReadSettingsSection("Geral").value("cepUrl").trimmed();
     if (url.isEmpty())
@@ -23,17 +21,18 @@ QString serviceUrl() {
 
 } // namespace
 
-TEnderecoCEP ConsultarCEP(const QString& cep) {
+TEnderecoCEP ConsultarCEP(const QString& cep, const QString& naoEncontrado) {
     TEnderecoCEP endereco;
     QString digitos = cep;
     digitos.remove(u'-').remove(u'.');
     // Only the eight digits ever reach the service's path.
     static const QRegularExpression oitoDigitos("^[0-9]{8}$");
     if (!oitoDigitos.match(digitos).hasMatch()) {
-        Dialogs::Message(NaoEncontrado);
+        Dialogs::Message(naoEncontrado);
         return endereco;
     }
 
+    endereco.enviado = true;
     HttpRequest request;
     request.kind = RequestKind::Public;
     request.method = "GET";
@@ -43,8 +42,9 @@ TEnderecoCEP ConsultarCEP(const QString& cep) {
         return endereco;
     endereco.respondeu = true;
     const QJsonObject resposta = JsonParseObject(reply.body);
+    endereco.resposta = resposta;
     if (resposta.contains("erro")) {
-        Dialogs::Message(NaoEncontrado);
+        Dialogs::Message(naoEncontrado);
         return endereco;
     }
     endereco.encontrado = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 class QLineEdit;
@@ -10,18 +11,21 @@ inline const QString DefaultCepServiceUrl = "https://viacep.com.br";
 
 // The service's answer for one postal code.
 struct TEnderecoCEP {
+    bool enviado = false;    // the code was asked for (eight digits)
     bool respondeu = false;  // the service answered 200
     bool encontrado = false; // and knew the code
     QString logradouro;
     QString bairro;
     QString localidade;
     QString uf;
+    QJsonObject resposta; // the whole answer, for windows that build the address themselves
 };
 
 // The request of every postal-code lookup. The code may carry "-" and "."; anything but eight
 // digits after removing them shows "CEP não encontrado." and sends nothing, as does a code the
-// service does not know. An unreachable service throws TransportError.
-TEnderecoCEP ConsultarCEP(const QString& cep);
+// service does not know. An unreachable service throws TransportError. A window may name its own
+// not-found text.
+TEnderecoCEP ConsultarCEP(const QString& cep, const QString& naoEncontrado = "CEP não encontrado.");
 
 // Looks the postal code up and writes the address into `edit` as
 // "street, n. , district, city - state", with the focus in the box and the caret right after

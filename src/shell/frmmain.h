@@ -61,12 +61,29 @@ public:
     void MenuItem20Click();
     // Financeiro: the registers the finance and surgery windows choose from.
     void MenuItem14Click();
+    void MenuItem30Click();
+    void MenuItem31Click();
     void mnContasBancariasClick();
     void MenuItem17Click();
     void MenuItem16Click();
     void mnTipoPagamentoClick();
     // "Planos de saúde": the health plans with their price tables and procedures.
     void MenuItem18Click();
+    // "Lista de pagamentos" (menu and the finance page's button): the surgery payments list.
+    void MenuItem15Click();
+    // "Guias Cirurgia - SADT": the insurer guides found by the patient's name.
+    void MenuItem32Click();
+    // Estoque: exits (also from Centro cirúrgico), balances, products and the companies.
+    void MenuItem8Click();
+    void MenuItem4Click();
+    void MenuItem12Click();
+    void MenuItem29Click();
+    void MenuItem7Click();
+    void MenuItem10Click();
+    void MenuItem34Click();
+    // Faturamento: the billing conference, and the fee check behind both "Conferir" entries.
+    void MenuItem21Click();
+    void MenuItem33Click();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it

@@ -9,12 +9,25 @@
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
 #include "views/cirurgia/paginacirurgias.h"
+#include "views/estoque/frmcadastrodeprodutos.h"
+#include "views/estoque/frmfabricantes.h"
+#include "views/estoque/frmfornecedores.h"
+#include "views/estoque/frmimportarnotafiscalentrada.h"
+#include "views/estoque/frmprodutosentrada.h"
+#include "views/estoque/frmprodutosestoque.h"
+#include "views/estoque/frmprodutossaida.h"
+#include "views/faturamento/frmcirurgiaguiassadt.h"
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/faturamento/frmconferircirurgiastaxas.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmfinanceirolistapagamentos.h"
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
 #include "views/financeiro/frmplanodesaude.h"
+#include "views/financeiro/frmreembolsos.h"
+#include "views/financeiro/frmrepassecompleto.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -37,24 +50,24 @@ const Entrada entradas[] = {
     {"Consultas", "Agendamento de consultas", "MenuItem9", false, true, &TfrmMain::MenuItem9Click},
     {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true,
      &TfrmMain::MenuItem3Click},
-    {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, false, nullptr},
-    {"Estoque", "Estoque", "MenuItem4", false, false, nullptr},
-    {"Estoque", "Entrada de produtos", "MenuItem10", false, false, nullptr},
-    {"Estoque", "Importar nota fiscal", "MenuItem34", false, false, nullptr},
-    {"Estoque", "Saída de produtos", "MenuItem11", false, false, nullptr},
+    {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, true, &TfrmMain::MenuItem8Click},
+    {"Estoque", "Estoque", "MenuItem4", false, true, &TfrmMain::MenuItem4Click},
+    {"Estoque", "Entrada de produtos", "MenuItem10", false, true, &TfrmMain::MenuItem10Click},
+    {"Estoque", "Importar nota fiscal", "MenuItem34", false, true, &TfrmMain::MenuItem34Click},
+    {"Estoque", "Saída de produtos", "MenuItem11", false, true, &TfrmMain::MenuItem8Click},
     {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, false, nullptr},
     {"Estoque", "Rastreio de saída", "MenuItem28", false, false, nullptr},
-    {"Estoque", "Produtos", "MenuItem12", true, false, nullptr},
-    {"Estoque", "Fabricantes", "MenuItem29", false, false, nullptr},
-    {"Estoque", "Fornecedores", "MenuItem7", false, false, nullptr},
-    {"Faturamento", "Cirurgias", "MenuItem21", false, false, nullptr},
-    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, false, nullptr},
-    {"Faturamento", "Conferir taxas", "MenuItem36", false, false, nullptr},
-    {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, false, nullptr},
+    {"Estoque", "Produtos", "MenuItem12", true, true, &TfrmMain::MenuItem12Click},
+    {"Estoque", "Fabricantes", "MenuItem29", false, true, &TfrmMain::MenuItem29Click},
+    {"Estoque", "Fornecedores", "MenuItem7", false, true, &TfrmMain::MenuItem7Click},
+    {"Faturamento", "Cirurgias", "MenuItem21", false, true, &TfrmMain::MenuItem21Click},
+    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, true, &TfrmMain::MenuItem33Click},
+    {"Faturamento", "Conferir taxas", "MenuItem36", false, true, &TfrmMain::MenuItem33Click},
+    {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true, &TfrmMain::MenuItem32Click},
     {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
-    {"Financeiro", "Lista de pagamentos", "MenuItem15", true, false, nullptr},
-    {"Financeiro", "Reembolsos", "MenuItem30", false, false, nullptr},
-    {"Financeiro", "Repasse completo", "MenuItem31", false, false, nullptr},
+    {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true, &TfrmMain::MenuItem15Click},
+    {"Financeiro", "Reembolsos", "MenuItem30", false, true, &TfrmMain::MenuItem30Click},
+    {"Financeiro", "Repasse completo", "MenuItem31", false, true, &TfrmMain::MenuItem31Click},
     {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, true,
      &TfrmMain::MenuItem14Click},
     {"Financeiro", "Contas bancárias", "mnContasBancarias", false, true,
@@ -116,6 +129,14 @@ void TfrmMain::MenuItem14Click() {
     TfrmCirurgiasRealizadas::Abrir(this);
 }
 
+void TfrmMain::MenuItem30Click() {
+    TfrmReembolsos::Abrir(this);
+}
+
+void TfrmMain::MenuItem31Click() {
+    TfrmRepasseCompleto::Abrir(this);
+}
+
 void TfrmMain::mnContasBancariasClick() {
     TfrmContasRecebimento::Abrir(this);
 }
@@ -136,6 +157,22 @@ void TfrmMain::MenuItem18Click() {
     TfrmPlanoDeSaude::Abrir(this);
 }
 
+void TfrmMain::MenuItem15Click() {
+    TfrmFinanceiroListaPagamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem32Click() {
+    TfrmCirurgiaGuiasSADT::Abrir(this);
+}
+
+void TfrmMain::MenuItem21Click() {
+    TfrmConferirCirurgiasProdutos::Abrir(this);
+}
+
+void TfrmMain::MenuItem33Click() {
+    TfrmConferirCirurgiasTaxas::Abrir(this);
+}
+
 void TfrmMain::MenuItem23Click() {
     TfrmAbrindo::AbrirCopiaCompleta(this);
 }
@@ -151,4 +188,32 @@ void TfrmMain::AtualizarMenuDoUsuario() {
     // The font entry needs the bundled font file.
     if (auto* action = findChild<QAction*>("MenuItem24"))
         action->setEnabled(!m_familiasDaFonte.isEmpty());
+}
+
+void TfrmMain::MenuItem8Click() {
+    TfrmProdutosSaida::Abrir(this);
+}
+
+void TfrmMain::MenuItem4Click() {
+    TfrmProdutosEstoque::Abrir(this);
+}
+
+void TfrmMain::MenuItem12Click() {
+    TfrmCadastroDeProdutos::Abrir(this);
+}
+
+void TfrmMain::MenuItem29Click() {
+    TfrmFabricantes::Abrir(this);
+}
+
+void TfrmMain::MenuItem7Click() {
+    TfrmFornecedores::Abrir(this);
+}
+
+void TfrmMain::MenuItem10Click() {
+    TfrmProdutosEntrada::Abrir(this);
+}
+
+void TfrmMain::MenuItem34Click() {
+    TfrmImportarNotaFiscalEntrada::Abrir(this);
 }

@@ -1,6 +1,7 @@
 // The main window's panels and pages, built once when the window is created.
 #include "shell/frmmain.h"
 
+#include "componentes/kit.h"
 #include "shell/quadroagendas.h"
 #include "views/atendimentos/tabatendimentos.h"
 #include "views/cirurgia/cirurgiasdodia.h"
@@ -141,11 +142,9 @@ QTabWidget* TfrmMain::CriarPaginas() {
     auto* cirurgias = new TCirurgiasDoDia(this);
     tabCirurgias = new TPaginaCirurgias(cirurgias, pgControl);
 
-    // The payments list is a finance window still to come; the button waits for it.
     tabFaturamento = page("tabFaturamento", pgControl);
-    Button3 = new QPushButton("Lista de pagamentos", tabFaturamento);
-    Button3->setObjectName("Button3");
-    Button3->setEnabled(false);
+    Button3 = NovoBotao(tabFaturamento, "Button3", "Lista de pagamentos");
+    connect(Button3, &QPushButton::clicked, this, &TfrmMain::MenuItem15Click);
     auto* faturamento = new QVBoxLayout(tabFaturamento);
     faturamento->addWidget(Button3, 0, Qt::AlignLeft);
     faturamento->addStretch();

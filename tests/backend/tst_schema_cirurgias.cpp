@@ -11,7 +11,7 @@
 
 // The surgeries' rules kept by the back end, over HTTP: one surgery per room at a time (409,
 // also when two desks book at once), deleting a surgery with its rows but never a paid one, and
-// paid fees and payouts that keep their value.
+// paid fees, payouts and payments whose payout was paid that keep their value.
 class TestSchemaCirurgias : public QObject {
     Q_OBJECT
 
@@ -175,6 +175,8 @@ void TestSchemaCirurgias::paidRowsKeepTheirValue_data() {
                               << "taxa_paga";
     QTest::newRow("payout") << "cirurgia_repasse"
                             << "repasse_pago";
+    QTest::newRow("payment whose payout was paid") << "cirurgia_pagamento"
+                                                   << "repasse_pago";
 }
 
 void TestSchemaCirurgias::paidRowsKeepTheirValue() {
@@ -185,6 +187,9 @@ void TestSchemaCirurgias::paidRowsKeepTheirValue() {
         tabela == "cirurgia_taxas"
             ? "insert into cirurgia_taxas (cirurgia_id, valor, taxa_paga) values ($1, 300, true) "
               "returning id"
+        : tabela == "cirurgia_pagamento"
+            ? "insert into cirurgia_pagamento (cirurgia_id, valor, repasse_pago) values "
+              "($1, 300, true) returning id"
             : "insert into cirurgia_repasse (cirurgia_id, user_id, valor, repasse_pago) values "
               "($1, (select id from users limit 1), 300, true) returning id",
         {cirurgia});

@@ -1,7 +1,8 @@
 // Booking a surgery from the surgeries page as the surgical centre does it,
 // against the stand-in: a patient found by sound, a type whose fee appears, a
-// payout; the surgery opened again by a double click with its plan, type and a
-// paid fee locked; a room already taken; a patient registered on the spot with
+// procedure of the plan's price table, a payout; the surgery opened again by a
+// double click with its plan, type and procedure, a paid fee locked and a
+// procedure with a payment kept; a room already taken; a patient registered on the spot with
 // the address from the postal code.
 #include "core/dm.h"
 #include "core/resourcelessloginform.h"
@@ -85,7 +86,13 @@ void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
     medico = "Dra. Cirurgiã " + tag;
     db.createUser(medico, {"Médico"});
     const QString plano = Rows::PlanoDeSaude(db).nome("Plano " + tag).insert();
-    Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
+    const QString tabela = Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
+    Rows::PlanoDeSaudeProcedimento(db)
+        .planoDeSaudeTabelaId(tabela)
+        .descricao("Exérese de pterígio " + tag)
+        .valor("850.50")
+        .quantidade("1")
+        .insert();
     Rows::TipoCirurgiaTaxa(db).descricao("Tipo " + tag).valor("1234.50").ativo(true).insert();
     Rows::Paciente(db).nome("Irene Quaresma").telefoneCelular("(11) 95555-0000").obs(tag).insert();
     cep = QString::number(10000000 + qHash(tag) % 89999999);
@@ -160,6 +167,15 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
                  QStringList({"Tipo " + tag}));
         QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 1),
                  QStringList({"1.234,50"}));
+        EscolherNaLista(Controle<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos"),
+                        "Exérese de pterígio " + tag);
+        Controle<QPushButton>(frm, "btnAdicionarProcedimentos")->click();
+        const QAbstractItemModel* procedimentos =
+            Controle<QTableView>(frm, "dbgCirurgiaAutorizacoes")->model();
+        QCOMPARE(Coluna(procedimentos, 2), QStringList({"Exérese de pterígio " + tag}));
+        QCOMPARE(Coluna(procedimentos, 4), QStringList({"1"}));
+        QCOMPARE(Coluna(procedimentos, 6), QStringList({"850,50"}));
+        QCOMPARE(Coluna(procedimentos, 7), QStringList({"Guia SADT"}));
         Controle<QComboBox>(frm, "cbRepassePara")->setCurrentText(medico);
         Controle<QPushButton>(frm, "btnRepassePara")->click();
         QCOMPARE(Coluna(Controle<QTableView>(frm, "gridRepassePara")->model(), 0),
@@ -177,6 +193,9 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
     // Paid since: a double click shows it locked, with the stored plan and type.
     db.scalar("update cirurgia_taxas set taxa_paga = true where cirurgia_id = " + id +
               " returning id");
+    db.scalar("insert into cirurgia_pagamento (cirurgia_id, cirurgia_autorizacoes_id, valor) "
+              "select cirurgia_id, id, 850.50 from cirurgia_autorizacoes where cirurgia_id = " +
+              id + " returning id");
     bool aberto = false;
     OnNextModal<TfrmMarcarCirurgiaCompleto>([&](TfrmMarcarCirurgiaCompleto* frm) {
         aberto = true;
@@ -188,6 +207,15 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
         const QAbstractItemModel* taxas = Controle<QTableView>(frm, "gridTaxaSala")->model();
         QCOMPARE(taxas->index(0, 3).data().toString(), QString());
         QVERIFY(!(taxas->flags(taxas->index(0, 1)) & Qt::ItemIsEditable));
+        // A procedure that has a payment stays, and says why.
+        auto* procedimentos = Controle<QTableView>(frm, "dbgCirurgiaAutorizacoes");
+        QCOMPARE(Coluna(procedimentos->model(), 2), QStringList({"Exérese de pterígio " + tag}));
+        Dialogs::setNextAnswer(true);
+        QVERIFY(ClicarNaCelula(procedimentos, 0, 9));
+        QCOMPARE(Dialogs::takeShown().last().text,
+                 "Não é possível apagar o registro porque há dados associados a ele. \r\n"
+                 "Veja se existe a opção para inativá-lo.");
+        QCOMPARE(procedimentos->model()->rowCount(), 1);
         frm->done(QDialog::Rejected);
     });
     Q_EMIT grade->cellDoubleClicked(0, 2);

@@ -14,3 +14,9 @@ void EscolherNaLista(QComboBox* lista, const QString& texto) {
     lista->setCurrentText(texto);
     Q_EMIT lista->textActivated(texto);
 }
+
+void EscolherItemNaLista(QComboBox* lista, int indice) {
+    lista->setCurrentIndex(indice);
+    Q_EMIT lista->activated(indice);
+    Q_EMIT lista->textActivated(lista->itemText(indice));
+}

@@ -11,3 +11,6 @@ class QTableView;
 bool ClicarNaCelula(QTableView* grade, int linha, int coluna);
 // An item chosen in a list box, as the user's choice (textActivated), not as set by code.
 void EscolherNaLista(QComboBox* lista, const QString& texto);
+// The item at `indice` chosen by the user (activated and textActivated), for lists where two
+// items may read alike.
+void EscolherItemNaLista(QComboBox* lista, int indice);

@@ -117,6 +117,22 @@ CirurgiaPagamento::CirurgiaPagamento(PgSession& db, const QString& cirurgia)
     set("cirurgia_id", cirurgia);
 }
 
+CirurgiaRepasse::CirurgiaRepasse(PgSession& db, const QString& cirurgia, const QString& usuario)
+    : Builder(db, "cirurgia_repasse") {
+    set("cirurgia_id", cirurgia);
+    set("user_id", usuario);
+}
+
+CirurgiaProduto::CirurgiaProduto(PgSession& db, const QString& cirurgia, const QString& produto)
+    : Builder(db, "cirurgia_produtos") {
+    set("cirurgia_id", cirurgia);
+    set("produto_id", produto);
+}
+
+Reembolso::Reembolso(PgSession& db, const QString& profissional) : Builder(db, "reembolsos") {
+    set("profissional", profissional);
+}
+
 TipoCirurgiaTaxa::TipoCirurgiaTaxa(PgSession& db) : Builder(db, "tipo_cirurgia_taxas") {}
 
 TipoCirurgiaProduto::TipoCirurgiaProduto(PgSession& db, const QString& tipo, const QString& produto)

@@ -267,6 +267,9 @@ public:
 class CirurgiaAutorizacao : public Builder<CirurgiaAutorizacao> {
 public:
     CirurgiaAutorizacao(PgSession& db, const QString& cirurgia);
+    [[nodiscard]] CirurgiaAutorizacao& descricao(const QString& v) { return with("descricao", v); }
+    [[nodiscard]] CirurgiaAutorizacao& valor(const QString& v) { return with("valor", v); }
+    [[nodiscard]] CirurgiaAutorizacao& conferido(bool v) { return with("conferido", v); }
 };
 
 // cirurgia_taxas: a room fee of a surgery.
@@ -285,6 +288,36 @@ class CirurgiaPagamento : public Builder<CirurgiaPagamento> {
 public:
     CirurgiaPagamento(PgSession& db, const QString& cirurgia);
     [[nodiscard]] CirurgiaPagamento& valor(const QString& v) { return with("valor", v); }
+    [[nodiscard]] CirurgiaPagamento& dataPagamento(const QString& v) {
+        return with("data_pagamento", v);
+    }
+    [[nodiscard]] CirurgiaPagamento& tipoPagamento(const QString& v) {
+        return with("tipo_pagamento", v);
+    }
+};
+
+// cirurgia_repasse: a payout of a surgery to a user.
+class CirurgiaRepasse : public Builder<CirurgiaRepasse> {
+public:
+    CirurgiaRepasse(PgSession& db, const QString& cirurgia, const QString& usuario);
+    [[nodiscard]] CirurgiaRepasse& data(const QString& v) { return with("data", v); }
+    [[nodiscard]] CirurgiaRepasse& valor(const QString& v) { return with("valor", v); }
+};
+
+// cirurgia_produtos: a material used in a surgery.
+class CirurgiaProduto : public Builder<CirurgiaProduto> {
+public:
+    CirurgiaProduto(PgSession& db, const QString& cirurgia, const QString& produto);
+    [[nodiscard]] CirurgiaProduto& valorVenda(const QString& v) { return with("valor_venda", v); }
+    [[nodiscard]] CirurgiaProduto& pago(bool v) { return with("produto_pago", v); }
+};
+
+// reembolsos: a refund owed to a professional.
+class Reembolso : public Builder<Reembolso> {
+public:
+    Reembolso(PgSession& db, const QString& profissional);
+    [[nodiscard]] Reembolso& data(const QString& v) { return with("data", v); }
+    [[nodiscard]] Reembolso& pago(bool v) { return with("pago", v); }
 };
 
 // tipo_cirurgia_taxas

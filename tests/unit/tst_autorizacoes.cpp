@@ -55,15 +55,16 @@ void TestAutorizacoes::corpo_data() {
                       R"("fator":1.50,"quantidade":2,"quantidade_autorizada":1,"valor":123.45,)"
                       R"("tipo_procedimento":"Exame","codigo_tuss":"41301250",)"
                       R"("faturar_guia":"false"})");
-    // The surgery's rows name the plan right after the owner.
+    // The surgery's rows name the plan right after the owner, with a blank either side of
+    // each colon.
     QTest::newRow("surgery, billed through a guide")
         << true << true
-        << QByteArray(R"({"cirurgia_id":40,"plano_de_saude_id":9,)"
-                      R"("plano_de_saude_nome":"Unimed-CBHPM \"2020\"",)"
-                      R"("plano_de_saude_tabela_id":3,"descricao":"Mapeamento de retina",)"
-                      R"("fator":1.50,"quantidade":2,"quantidade_autorizada":1,"valor":123.45,)"
-                      R"("tipo_procedimento":"Exame","codigo_tuss":"41301250",)"
-                      R"("faturar_guia":"true"})");
+        << QByteArray(R"({"cirurgia_id" : 40,"plano_de_saude_id" : 9,)"
+                      R"("plano_de_saude_nome" : "Unimed-CBHPM \"2020\"",)"
+                      R"("plano_de_saude_tabela_id" : 3,"descricao" : "Mapeamento de retina",)"
+                      R"("fator" : 1.50,"quantidade" : 2,"quantidade_autorizada" : 1,)"
+                      R"("valor" : 123.45,"tipo_procedimento" : "Exame",)"
+                      R"("codigo_tuss" : "41301250","faturar_guia" : "true"})");
 }
 
 void TestAutorizacoes::corpo() {

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void checksBeforeSaving();
     void storedPatientFillsTheRegister();
     void renameAsksFirst();
+    void renameOfAPatientJustCreatedNamesTheStoredName();
     void deletingAPatientWithAppointments();
 
 private:
@@ -186,6 +187,28 @@ void TestFrmCadastroPaciente::renameAsksFirst() {
     Dialogs::setNextAnswer(true);
     Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
     QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.Nome, "Ana Lima");
+}
+
+// The name was typed into an empty box and saved with the focus still there: leaving it after a
+// change names the stored patient, not the empty box the focus found.
+void TestFrmCadastroPaciente::renameOfAPatientJustCreatedNamesTheStoredName() {
+    TfrmCadastroPaciente frm(0);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    auto* nome = Controle<QLineEdit>(&frm, "edtCadastroNome");
+    nome->setFocus();
+    QTest::keyClicks(nome, "Ana \"Bia\" Souza");
+    Controle<QLineEdit>(&frm, "edtCadastroTelefoneCelular")->setText("(11) 98765-4321");
+    server->answer(201, Armazenado);
+    Controle<QPushButton>(&frm, "btnSalvarEAgendar")->click();
+    QCOMPARE(server->requests.size(), 1);
+    nome->setText("Ana Lima");
+    Dialogs::setNextAnswer(false);
+    Controle<QLineEdit>(&frm, "edtCadastroRG")->setFocus();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>{"Este cadastro pertence a ANA \"BIA\" SOUZA. Deseja mudar o nome "
+                            "para Ana Lima?"});
+    QCOMPARE(nome->text(), "Ana \"Bia\" Souza");
 }
 
 void TestFrmCadastroPaciente::deletingAPatientWithAppointments() {

@@ -8,10 +8,13 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/onnextmodal.h"
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
 #include "support/showntexts.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/faturamento/frmgerarguiasadt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,9 +57,29 @@ const QByteArray Repasses =
     R"({"id":602,"cirurgia_id":77,"user_id":"u-ana","valor":100,"repasse_pago":true}])";
 const QByteArray Autorizacoes =
     R"([{"id":801,"descricao":"Exérese de pterígio","plano_de_saude_nome":"Vida-Tabela 2026",)"
-    R"("faturar_guia":true},{"id":802,"descricao":"Consulta","plano_de_saude_nome":"Vida-Tabela 2026",)"
+    R"("fator":1.5,"quantidade":1,"quantidade_autorizada":1,"valor":850.5,"faturar_guia":true},)"
+    R"({"id":802,"descricao":"Consulta","plano_de_saude_nome":"Vida-Tabela 2026",)"
     R"("faturar_guia":false},{"id":803,"descricao":"Avulso","plano_de_saude_nome":"A",)"
     R"("faturar_guia":null}])";
+
+// The plan offered, and its price table's procedures: billed through a guide, received, and
+// one whose flag was never set.
+const QByteArray Planos =
+    R"([{"id":31,"descricao":"Tabela 2026","plano_de_saude":{"id":9,"nome":"Vida"}},)"
+    R"({"id":32,"descricao":"Tabela vazia","plano_de_saude":{"id":9,"nome":"Vida"}}])";
+const QByteArray Procedimentos =
+    R"([{"id":1,"plano_de_saude_tabela_id":31,"descricao":"Exérese de pterígio","fator":1,)"
+    R"("quantidade":2,"valor":850.5,"tipo_procedimento":"Cirurgia","codigo_tuss":"30303010",)"
+    R"("faturar_guia":true,"ordem":1},)"
+    R"({"id":2,"plano_de_saude_tabela_id":31,"descricao":"Consulta pré-operatória","fator":1.5,)"
+    R"("quantidade":1,"valor":200,"tipo_procedimento":"Consulta","codigo_tuss":"10101012",)"
+    R"("faturar_guia":false,"ordem":2},)"
+    "{\"id\":3,\"plano_de_saude_tabela_id\":31,\"descricao\":\"Curativo \\\"especial\\\"\","
+    R"("quantidade":1,"valor":35,"tipo_procedimento":"Procedimento","codigo_tuss":"20104090",)"
+    R"("faturar_guia":null,"ordem":3}])";
+const QByteArray PedidoDosProcedimentos = "GET /rest/v1/plano_de_saude_procedimentos?"
+                                          "plano_de_saude_tabela_id=eq.31&select=*&order=ordem."
+                                          "nullslast";
 
 const QByteArray Pacientes =
     R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321"},)"
@@ -64,6 +87,13 @@ const QByteArray Pacientes =
 
 QByteArray linha(const RecordingServer::Request& r) {
     return r.method + ' ' + r.target;
+}
+
+QStringList Itens(const QComboBox* box) {
+    QStringList lista;
+    for (int k = 0; k < box->count(); ++k)
+        lista << box->itemText(k);
+    return lista;
 }
 
 template <class T> T* Em(const std::unique_ptr<TfrmMarcarCirurgiaCompleto>& frm, const char* nome) {
@@ -91,13 +121,22 @@ private Q_SLOTS:
     void editedValuesPostOncePerRow();
     void typingNotSavedAsksBeforeClosing();
     void feesAddedAndDeleted();
+    void planChoiceFillsTheProcedureBox();
+    void addingAProcedure_data();
+    void addingAProcedure();
+    void procedureOnASurgeryThatCannotBeSavedSendsNothing();
+    void editedProceduresPostOncePerRow();
+    void deletingAProcedure();
     void payoutsStartAtZeroThenCopy();
     void patientSearch_data();
     void patientSearch();
     void quickRegistration();
 
 private:
-    std::unique_ptr<TfrmMarcarCirurgiaCompleto> abrir(qint64 id);
+    // `procedimentos`: the reply to the price table's procedures, for a stored plan that is
+    // offered.
+    std::unique_ptr<TfrmMarcarCirurgiaCompleto>
+    abrir(qint64 id, const QByteArray& cirurgia = Cirurgia, const QByteArray& procedimentos = {});
     // A new surgery with Irene chosen from the search, the doctor "Dra. Ana".
     std::unique_ptr<TfrmMarcarCirurgiaCompleto> novaComPaciente();
     RecordingServer::Request pedido(qsizetype k) const { return server->request(base + k); }
@@ -113,8 +152,7 @@ void TestFrmMarcarCirurgiaCompleto::init() {
     RecordingSignIn(*server);
     server->answer(200, "[]"); // the appointment types DM loads when it is created
     dm::DM = new TDM;
-    dm::listaPlanosDeSaude.emplace();
-    dm::listaPlanosDeSaude->add("Vida-Tabela 2026");
+    dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
     base = server->requests.size();
 }
 
@@ -125,16 +163,20 @@ void TestFrmMarcarCirurgiaCompleto::cleanup() {
     EndRecordingSignIn();
 }
 
-std::unique_ptr<TfrmMarcarCirurgiaCompleto> TestFrmMarcarCirurgiaCompleto::abrir(qint64 id) {
+std::unique_ptr<TfrmMarcarCirurgiaCompleto>
+TestFrmMarcarCirurgiaCompleto::abrir(qint64 id, const QByteArray& cirurgia,
+                                     const QByteArray& procedimentos) {
     base = server->requests.size();
     server->answer(200, Medicos);
     server->answer(200, Tipos);
     if (id > 0) {
-        server->answer(200, Cirurgia);
+        server->answer(200, cirurgia);
         server->answer(200, Autorizacoes);
         server->answer(200, Repasses);
         server->answer(200, Taxas);
     }
+    if (!procedimentos.isEmpty())
+        server->answer(200, procedimentos);
     auto frm = std::make_unique<TfrmMarcarCirurgiaCompleto>();
     frm->setZona(QTimeZone("America/Sao_Paulo"));
     if (!frm->Abrir_Cirurgia(id))
@@ -202,12 +244,7 @@ void TestFrmMarcarCirurgiaCompleto::openingANewSurgery() {
     QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Novo paciente");
     QCOMPARE(Em<QPushButton>(frm, "btnApagar")->text(), "Apagar");
     QCOMPARE(Em<QPushButton>(frm, "btnApagar")->width(), 120);
-    const auto itens = [](QComboBox* box) {
-        QStringList lista;
-        for (int k = 0; k < box->count(); ++k)
-            lista << box->itemText(k);
-        return lista;
-    };
+    const auto itens = Itens;
     QCOMPARE(itens(Em<QComboBox>(frm, "cbCirurgia")),
              QStringList({"", "Facoemulsificação", "Pterígio"}));
     QCOMPARE(itens(Em<QComboBox>(frm, "cbTaxaSala")), itens(Em<QComboBox>(frm, "cbCirurgia")));
@@ -533,6 +570,192 @@ void TestFrmMarcarCirurgiaCompleto::payoutsStartAtZeroThenCopy() {
     QCOMPARE(linha(pedido(3)), "PATCH /rest/v1/cirurgia_repasse?id=eq.700");
     QCOMPARE(linha(pedido(4)), "POST /rest/v1/cirurgia_repasse");
     QVERIFY(pedido(4).body.contains(R"("user_id" : "u-ana","valor" : 450.00,)"));
+}
+
+// The stored plan's procedures are offered at opening; each choice of the user refills the box,
+// a table without procedures empties it, and the empty plan leaves it as it was.
+void TestFrmMarcarCirurgiaCompleto::planChoiceFillsTheProcedureBox() {
+    auto frm = abrir(77, QByteArray(Cirurgia).replace("Antigo-Tabela 2020", "Vida-Tabela 2026"),
+                     Procedimentos);
+    QVERIFY(frm);
+    QCOMPARE(pedidos(), 7);
+    QCOMPARE(linha(pedido(6)), PedidoDosProcedimentos);
+    auto* procedimentos = Em<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos");
+    const QStringList daTabela{"Exérese de pterígio", "Consulta pré-operatória",
+                               "Curativo \"especial\""};
+    QCOMPARE(Itens(procedimentos), daTabela);
+    QCOMPARE(procedimentos->currentText(), QString());
+
+    auto* planos = Em<QComboBox>(frm, "cbPlanosDeSaude");
+    base = server->requests.size();
+    EscolherNaLista(planos, QString());
+    QCOMPARE(pedidos(), 0);
+    QCOMPARE(Itens(procedimentos), daTabela);
+
+    server->answer(200, "[]");
+    EscolherNaLista(planos, "Vida-Tabela vazia");
+    QCOMPARE(linha(pedido(0)), QByteArray(PedidoDosProcedimentos).replace("eq.31", "eq.32"));
+    QCOMPARE(Itens(procedimentos), QStringList());
+
+    // A table already read is not asked again.
+    EscolherNaLista(planos, "Vida-Tabela 2026");
+    QCOMPARE(pedidos(), 1);
+    QCOMPARE(Itens(procedimentos), daTabela);
+}
+
+void TestFrmMarcarCirurgiaCompleto::addingAProcedure_data() {
+    QTest::addColumn<QString>("procedimento");
+    QTest::addColumn<QByteArray>("corpo");
+    const QByteArray inicio = R"({"cirurgia_id" : 90,"plano_de_saude_id" : 9,)"
+                              R"("plano_de_saude_nome" : "Vida-Tabela 2026",)"
+                              R"("plano_de_saude_tabela_id" : 31,)";
+    QTest::newRow("billed through a guide")
+        << "Exérese de pterígio"
+        << inicio + R"("descricao" : "Exérese de pterígio","fator" : 1.00,"quantidade" : 2,)"
+                    R"("quantidade_autorizada" : 1,"valor" : 850.50,)"
+                    R"("tipo_procedimento" : "Cirurgia","codigo_tuss" : "30303010",)"
+                    R"("faturar_guia" : "true"})";
+    QTest::newRow("received")
+        << "Consulta pré-operatória"
+        << inicio + R"("descricao" : "Consulta pré-operatória","fator" : 1.50,)"
+                    R"("quantidade" : 1,"quantidade_autorizada" : 1,"valor" : 200.00,)"
+                    R"("tipo_procedimento" : "Consulta","codigo_tuss" : "10101012",)"
+                    R"("faturar_guia" : "false"})";
+    QTest::newRow("flag never set, factor missing")
+        << "Curativo \"especial\""
+        << inicio +
+               "\"descricao\" : \"Curativo \\\"especial\\\"\",\"fator\" : 0.00,\"quantidade\" : 1,"
+               R"("quantidade_autorizada" : 1,"valor" : 35.00,)"
+               R"("tipo_procedimento" : "Procedimento","codigo_tuss" : "20104090",)"
+               R"("faturar_guia" : "false"})";
+}
+
+// On a new surgery the procedure stores the surgery first, then goes with its id and the price
+// table's values; the list is read again and the box shows no choice.
+void TestFrmMarcarCirurgiaCompleto::addingAProcedure() {
+    QFETCH(QString, procedimento);
+    QFETCH(QByteArray, corpo);
+    auto frm = novaComPaciente();
+    server->answer(200, Procedimentos);
+    EscolherNaLista(Em<QComboBox>(frm, "cbPlanosDeSaude"), "Vida-Tabela 2026");
+    auto* adicionar = Em<QPushButton>(frm, "btnAdicionarProcedimentos");
+    adicionar->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QStringList({"Selecione um procedimento."}));
+    QCOMPARE(pedidos(), 1);
+
+    EscolherNaLista(Em<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos"), procedimento);
+    server->answer(201, R"([{"id":90,"versao":0,"paciente_id":12,"paciente_nome":"Irene Gomes"}])");
+    server->answer(201, R"([{"id":810}])");
+    server->answer(200, R"([{"id":810,"descricao":"x","faturar_guia":true}])");
+    adicionar->click();
+    QCOMPARE(pedidos(), 4);
+    QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgias");
+    QVERIFY(pedido(1).body.contains(R"("plano_de_saude" : "Vida-Tabela 2026",)"));
+    QCOMPARE(linha(pedido(2)), "POST /rest/v1/cirurgia_autorizacoes");
+    QCOMPARE(pedido(2).headers.value("prefer"), "return=representation");
+    QCOMPARE(pedido(2).body, corpo);
+    QCOMPARE(linha(pedido(3)), "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.90&select=*");
+    QCOMPARE(Em<QTableView>(frm, "dbgCirurgiaAutorizacoes")->model()->rowCount(), 1);
+    QCOMPARE(Em<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos")->currentText(), QString());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QStringList());
+}
+
+// A procedure needs the surgery's id: when the surgery cannot be stored, nothing of surgery 0
+// is sent.
+void TestFrmMarcarCirurgiaCompleto::procedureOnASurgeryThatCannotBeSavedSendsNothing() {
+    auto frm = novaComPaciente();
+    server->answer(200, Procedimentos);
+    EscolherNaLista(Em<QComboBox>(frm, "cbPlanosDeSaude"), "Vida-Tabela 2026");
+    EscolherNaLista(Em<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos"), "Exérese de pterígio");
+    Em<QComboBox>(frm, "cbDuracao")->setCurrentText("");
+    Em<QPushButton>(frm, "btnAdicionarProcedimentos")->click();
+    QCOMPARE(pedidos(), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QStringList({"Selecione a duração da cirurgia."}));
+
+    Em<QComboBox>(frm, "cbDuracao")->setCurrentText("30");
+    server->answer(409, R"({"code":"PT409"})");
+    Em<QPushButton>(frm, "btnAdicionarProcedimentos")->click();
+    QCOMPARE(pedidos(), 2);
+    QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgias");
+}
+
+// Quantities, factor and value typed into a procedure go in one PATCH when the row is left or
+// its "Salvar" cell is clicked; the list is not read again.
+void TestFrmMarcarCirurgiaCompleto::editedProceduresPostOncePerRow() {
+    auto frm = abrir(77);
+    auto* grade = Em<QTableView>(frm, "dbgCirurgiaAutorizacoes");
+    auto* modelo = grade->model();
+    // Sorted by plan: "A" first, then the two of "Vida-Tabela 2026".
+    QCOMPARE(modelo->index(1, 2).data().toString(), "Exérese de pterígio");
+    base = server->requests.size();
+    QVERIFY(modelo->setData(modelo->index(1, 3), "3"));
+    QVERIFY(modelo->setData(modelo->index(1, 6), "1.250,00"));
+    QCOMPARE(pedidos(), 0);
+    server->answer(200, R"([{"id":801}])");
+    Controle<TMemoryTable>(frm.get(), "mAutorizacoes")->next();
+    QCOMPARE(pedidos(), 1);
+    QCOMPARE(linha(pedido(0)), "PATCH /rest/v1/cirurgia_autorizacoes?id=eq.801");
+    QCOMPARE(pedido(0).headers.value("prefer"), "return=representation");
+    QCOMPARE(pedido(0).body,
+             R"({"valor" : 1250.00,"fator" : 1.50,"quantidade" : 3,"quantidade_autorizada" : 1})");
+
+    QVERIFY(modelo->setData(modelo->index(1, 5), "2"));
+    QVERIFY(modelo->setData(modelo->index(1, 4), "2"));
+    server->answer(200, R"([{"id":801}])");
+    QVERIFY(ClicarNaCelula(grade, 1, 8));
+    QCOMPARE(pedidos(), 2);
+    QCOMPARE(pedido(1).body,
+             R"({"valor" : 1250.00,"fator" : 2.00,"quantidade" : 3,"quantidade_autorizada" : 2})");
+
+    // "Receber" opens the payment receipt of this surgery and procedure; a row whose flag was
+    // never set has no cell to click.
+    QVERIFY(!ClicarNaCelula(grade, 0, 7));
+    QCOMPARE(pedidos(), 2);
+    std::pair<qint32, qint32> recibo;
+    OnNextModal<TfrmReceberCirurgia>([&recibo](TfrmReceberCirurgia*) {
+        recibo = {unt_receber_cirurgia::cirurgiaId, unt_receber_cirurgia::cirurgiaAutorizacaoId};
+    });
+    QVERIFY(ClicarNaCelula(grade, 2, 7));
+    QCOMPARE(recibo, std::make_pair(qint32(77), qint32(802)));
+
+    // "Guia SADT" opens the surgery's guides.
+    server->answer(200, "[]");
+    bool guias = false;
+    OnNextModal<TfrmGerarGuiaSADT>([&guias](TfrmGerarGuiaSADT*) { guias = true; });
+    const int antes = pedidos();
+    QVERIFY(ClicarNaCelula(grade, 1, 7));
+    QVERIFY(guias);
+    QCOMPARE(linha(pedido(antes)), "GET /rest/v1/cirurgia_autorizacoes?select=*&cirurgia_id=eq.77"
+                                   "&faturar_guia=is.true");
+    Dialogs::takeShown();
+}
+
+void TestFrmMarcarCirurgiaCompleto::deletingAProcedure() {
+    auto frm = abrir(77);
+    auto* grade = Em<QTableView>(frm, "dbgCirurgiaAutorizacoes");
+    base = server->requests.size();
+    Dialogs::setNextAnswer(false);
+    QVERIFY(ClicarNaCelula(grade, 1, 9));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QStringList({"Deseja apagar a autorização selecionada?"}));
+    QCOMPARE(pedidos(), 0);
+
+    // A procedure with payments is kept, and the user is told why.
+    Dialogs::setNextAnswer(true);
+    server->answer(409, R"({"code":"23503"})");
+    QVERIFY(ClicarNaCelula(grade, 1, 9));
+    QCOMPARE(linha(pedido(0)), "DELETE /rest/v1/cirurgia_autorizacoes?id=eq.801");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QStringList({"Não é possível apagar o registro porque há dados associados a ele. \r\n"
+                          "Veja se existe a opção para inativá-lo."}));
+    QCOMPARE(grade->model()->rowCount(), 3);
+
+    Dialogs::setNextAnswer(true);
+    server->answer(200, R"([{"id":801}])");
+    QVERIFY(ClicarNaCelula(grade, 1, 9));
+    QCOMPARE(pedidos(), 2);
+    QCOMPARE(grade->model()->rowCount(), 2);
+    QCOMPARE(grade->model()->index(1, 2).data().toString(), "Consulta");
 }
 
 void TestFrmMarcarCirurgiaCompleto::patientSearch_data() {

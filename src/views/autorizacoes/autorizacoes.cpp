@@ -101,7 +101,7 @@ QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes) {
 
 QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova) {
     // Numbers with a point whatever the computer's language: the writer never reads the locale.
-    JsonObjectWriter corpo;
+    JsonObjectWriter corpo = dono.corpoEspacado ? JsonObjectWriter::Spaced() : JsonObjectWriter();
     corpo.integer(dono.coluna, nova.donoId);
     if (nova.planoDeSaudeId)
         corpo.integer("plano_de_saude_id", *nova.planoDeSaudeId);

@@ -24,12 +24,15 @@ struct TDonoDasAutorizacoes {
     QString coluna; // the owner's id
     // The action cell of a row whose `faturar_guia` is missing or null.
     QString receberSemFaturarGuia;
+    // The surgery's bodies put a blank either side of each colon, as the rest of the surgery
+    // dialog's do.
+    bool corpoEspacado = false;
 };
 
 inline const TDonoDasAutorizacoes AutorizacoesDoAgendamento{"agendamentos_autorizacoes",
                                                             "agendamento_id", "Receber"};
-inline const TDonoDasAutorizacoes AutorizacoesDaCirurgia{"cirurgia_autorizacoes", "cirurgia_id",
-                                                         ""};
+inline const TDonoDasAutorizacoes AutorizacoesDaCirurgia{"cirurgia_autorizacoes", "cirurgia_id", "",
+                                                         true};
 
 // A new row, as the price table's procedure gives it.
 struct TNovaAutorizacao {

@@ -204,6 +204,8 @@ bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
     GetCirurgiaAutorizacoes();
     GetCirurgiaRepasse();
     GetCirurgiaTaxas();
+    // The procedure box offers the stored plan's price table.
+    cbPlanosDeSaudeChange();
     return true;
 }
 

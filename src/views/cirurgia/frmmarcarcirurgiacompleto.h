@@ -98,6 +98,19 @@ private:
 
     // Authorised procedures.
     void GetCirurgiaAutorizacoes();
+    // The plan shown: its price table's procedures, loaded once per run, fill the procedure
+    // box. Run by the user's choice and once at opening for the stored plan.
+    void cbPlanosDeSaudeChange();
+    void GetPlanosDeSaudeProcedimentos();
+    void btnAdicionarProcedimentosClick();
+    // POSTs the procedure the box shows under the current plan; true when it was stored.
+    bool InserirProcedimentoEmCirurgiaAutorizacao();
+    // The save hook of an edited procedure; false when the back end did not take it.
+    bool SalvarAlteracoesEmCirurgiaAutorizacoes();
+    void ApagarCirurgiaAutorizacao(qint64 id);
+    // "Receber" and "Guia SADT": the procedure's payment receipt or the surgery's insurer
+    // guide. Nothing is reloaded after either.
+    void dbgCirurgiaAutorizacoesReceberClick();
 
     // Room fees and payouts.
     void GetCirurgiaTaxas();

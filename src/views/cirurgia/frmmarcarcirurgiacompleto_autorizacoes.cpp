@@ -1,19 +1,25 @@
-// The procedures the health plan authorised for the surgery, listed under the surgery's fields.
+// The procedures the health plan authorised for the surgery, listed under the surgery's fields:
+// added from the chosen plan's price table, their quantities, factor and unit value typed into
+// the list.
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "core/dm.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
+#include "platform/dialogs.h"
 #include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "platform/memtable/recordview.h"
+#include "views/autorizacoes/autorizacoes.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/faturamento/frmgerarguiasadt.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -24,38 +30,32 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarProcedimentos() {
     cbPlanosDeSaude = NovaLista(painel, "cbPlanosDeSaude");
     cbPlanosDeSaudeProcedimentos = NovaLista(painel, "cbPlanosDeSaudeProcedimentos");
     btnAdicionarProcedimentos = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
-    // Adding procedures, and the payment and guide windows of a procedure, are not part of the
-    // program yet: the list shows what the surgery holds.
-    cbPlanosDeSaudeProcedimentos->setEnabled(false);
-    btnAdicionarProcedimentos->setEnabled(false);
 
-    mAutorizacoes = new TMemoryTable({{"id", TFieldType::Integer},
-                                      {"descricao", TFieldType::Text},
-                                      {"fator", TFieldType::Float},
-                                      {"quantidade", TFieldType::Integer},
-                                      {"quantidade_autorizada", TFieldType::Integer},
-                                      {"valor", TFieldType::Money},
-                                      {"tipo_procedimento", TFieldType::Text},
-                                      {"codigo_tuss", TFieldType::Text},
-                                      {"plano_de_saude_nome", TFieldType::Text},
-                                      {"receber", TFieldType::Text},
-                                      {"salvar", TFieldType::Text},
-                                      {"apagar", TFieldType::Text}},
-                                     this);
+    mAutorizacoes = NovaTabelaDeAutorizacoes(this);
     mAutorizacoes->setObjectName("mAutorizacoes");
-    dbgCirurgiaAutorizacoes =
-        NovaGrade(painel, "dbgCirurgiaAutorizacoes", mAutorizacoes,
-                  {TGridColumn::data("codigo_tuss", "Código TUSS").setWidth(100),
-                   TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(200),
-                   TGridColumn::data("descricao", "Procedimento").setWidth(300),
-                   TGridColumn::data("quantidade", "Q Solic").setWidth(70),
-                   TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(70),
-                   TGridColumn::data("fator", "Fator").setWidth(70),
-                   TGridColumn::data("valor", "Valor unitário").setWidth(110),
-                   TGridColumn::action("receber", "", {})
-                       .setWidth(90)
-                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)))});
+    TAcoesDasAutorizacoes acoes;
+    acoes.editavel = true;
+    acoes.receber = [this] { dbgCirurgiaAutorizacoesReceberClick(); };
+    acoes.salvar = [this] { mAutorizacoes->post(); };
+    acoes.apagar = [this] {
+        if (Dialogs::Question("Deseja apagar a autorização selecionada?"))
+            ApagarCirurgiaAutorizacao(mAutorizacoes->field("id").asInteger());
+    };
+    QList<TGridColumn> colunas = ColunasDasAutorizacoes(acoes);
+    for (TGridColumn& coluna : colunas) {
+        if (coluna.field == "receber")
+            coluna.setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)));
+        else if (coluna.field == "valor")
+            coluna.setRoleData(CelulaADireita);
+        else if (coluna.field.startsWith("quantidade") || coluna.field == "salvar" ||
+                 coluna.field == "apagar")
+            coluna.setRoleData(CelulaCentrada);
+    }
+    dbgCirurgiaAutorizacoes = NovaGrade(painel, "dbgCirurgiaAutorizacoes", mAutorizacoes, colunas);
     dbgCirurgiaAutorizacoes->setFixedHeight(200);
+    // Typed values wait for the row's "Salvar", a move to another row or a closing button.
+    ModeloDaGrade(dbgCirurgiaAutorizacoes)->setPosting(TPosting::Pending);
+    mAutorizacoes->setSaveHook([this] { return SalvarAlteracoesEmCirurgiaAutorizacoes(); });
 
     auto* linha = new QHBoxLayout;
     linha->addWidget(NovoRotulo(painel, nullptr, "Plano de saúde"));
@@ -67,21 +67,108 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarProcedimentos() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(linha);
     layout->addWidget(dbgCirurgiaAutorizacoes);
+
+    // Only the user's choice loads a price table; the plan set while opening is handled there.
+    connect(cbPlanosDeSaude, &QComboBox::textActivated, this,
+            &TfrmMarcarCirurgiaCompleto::cbPlanosDeSaudeChange);
+    connect(cbPlanosDeSaudeProcedimentos, &QComboBox::textActivated, this,
+            [](const QString& texto) { dm::DM->mProcedimentos->locate("descricao", texto); });
+    connect(btnAdicionarProcedimentos, &QPushButton::clicked, this,
+            &TfrmMarcarCirurgiaCompleto::btnAdicionarProcedimentosClick);
     return painel;
 }
 
 void TfrmMarcarCirurgiaCompleto::GetCirurgiaAutorizacoes() {
-    const RestResponse r = RestGet("cirurgia_autorizacoes?cirurgia_id=eq." +
-                                   QString::number(cirurgiaId) + "&select=*");
+    const RestResponse r = GetAutorizacoes(AutorizacoesDaCirurgia, cirurgiaId);
     if (r.status == 200) {
-        mAutorizacoes->emptyTable();
-        mAutorizacoes->appendJson(JsonParseArray(r.body), [this](const QJsonObject& linha) {
-            if (JsonHas(linha, "faturar_guia"))
-                mAutorizacoes->field("receber").setValue(
-                    JsonBool(linha, "faturar_guia") ? "Guia SADT" : "Receber");
-        });
+        CarregarAutorizacoes(*mAutorizacoes, r.body, AutorizacoesDaCirurgia);
         mAutorizacoes->sortOnFields(QStringList{"plano_de_saude_nome"});
         mAutorizacoes->first();
     }
     GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmMarcarCirurgiaCompleto::cbPlanosDeSaudeChange() {
+    const QString plano = cbPlanosDeSaude->currentText();
+    // A stored plan no longer offered has no price table to offer procedures from.
+    if (plano.isEmpty() || !dm::DM->mPlanosDeSaude->locate("PlanoETabela", plano))
+        return;
+    const int tabela = int(dm::DM->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger());
+    dm::DM->Get_PlanosDeSaudeProcedimentos_DM(tabela);
+    dm::DM->Filtrar_Procedimentos(tabela);
+    GetPlanosDeSaudeProcedimentos();
+}
+
+void TfrmMarcarCirurgiaCompleto::GetPlanosDeSaudeProcedimentos() {
+    // The box always follows the plan: a table without procedures leaves it empty rather than
+    // offering the former table's.
+    const TMemoryTable* procedimentos = dm::DM->mProcedimentos;
+    cbPlanosDeSaudeProcedimentos->clear();
+    for (int row = 0; row < procedimentos->recordCount(); ++row)
+        cbPlanosDeSaudeProcedimentos->addItem(procedimentos->value(row, "descricao").toString());
+    // Nothing is chosen until the user picks a procedure.
+    cbPlanosDeSaudeProcedimentos->setCurrentIndex(-1);
+}
+
+void TfrmMarcarCirurgiaCompleto::btnAdicionarProcedimentosClick() {
+    // The procedure added is the one the box shows.
+    const QString procedimento = cbPlanosDeSaudeProcedimentos->currentText();
+    if (procedimento.isEmpty() || !dm::DM->mProcedimentos->locate("descricao", procedimento)) {
+        Dialogs::Message("Selecione um procedimento.");
+        return;
+    }
+    if (!PostarEdicoes() || !CirurgiaGuardada())
+        return;
+    if (InserirProcedimentoEmCirurgiaAutorizacao())
+        GetCirurgiaAutorizacoes();
+}
+
+bool TfrmMarcarCirurgiaCompleto::InserirProcedimentoEmCirurgiaAutorizacao() {
+    TNovaAutorizacao nova =
+        AutorizacaoDoProcedimento(*dm::DM->mPlanosDeSaude, *dm::DM->mProcedimentos);
+    nova.donoId = cirurgiaId;
+    nova.planoDeSaudeId = dm::DM->mPlanosDeSaude->field("plano_de_saude_id").asInteger();
+    // Whatever the price table says: the plan authorises one until the surgery says otherwise.
+    nova.quantidadeAutorizada = 1;
+    const RestResponse r = InserirAutorizacao(AutorizacoesDaCirurgia, nova);
+    const bool guardada = r.status == 201;
+    if (guardada)
+        cbPlanosDeSaudeProcedimentos->setCurrentIndex(-1);
+    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
+    return guardada;
+}
+
+bool TfrmMarcarCirurgiaCompleto::SalvarAlteracoesEmCirurgiaAutorizacoes() {
+    const TMemoryTable& linha = *mAutorizacoes;
+    const QByteArray corpo =
+        JsonObjectWriter::Spaced()
+            .amount("valor", linha.field("valor").asFloat())
+            .amount("fator", linha.field("fator").asFloat())
+            .integer("quantidade", linha.field("quantidade").asInteger())
+            .integer("quantidade_autorizada", linha.field("quantidade_autorizada").asInteger())
+            .toJson();
+    const RestResponse r =
+        RestPatch("cirurgia_autorizacoes?id=eq." + QString::number(linha.field("id").asInteger()),
+                  corpo, true);
+    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização"))
+        return false;
+    return !JsonParseArray(r.body).isEmpty();
+}
+
+void TfrmMarcarCirurgiaCompleto::ApagarCirurgiaAutorizacao(qint64 id) {
+    const RestResponse r = ApagarAutorizacao(AutorizacoesDaCirurgia, id);
+    if (r.status == 200 && mAutorizacoes->locate("id", id))
+        mAutorizacoes->deleteRow();
+    // "delete": a procedure that has payments is refused (409), and the user is told why.
+    GetRestError("delete", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
+}
+
+void TfrmMarcarCirurgiaCompleto::dbgCirurgiaAutorizacoesReceberClick() {
+    // A procedure billed by guide shows the surgery's guides; any other receives its payments.
+    const QString acao = mAutorizacoes->field("receber").asString();
+    if (acao == "Receber")
+        TfrmReceberCirurgia::Abrir(this, qint32(cirurgiaId),
+                                   qint32(mAutorizacoes->field("id").asInteger()));
+    else if (acao == "Guia SADT")
+        TfrmGerarGuiaSADT::Abrir(this, cirurgiaId);
 }

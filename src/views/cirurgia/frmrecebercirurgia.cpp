@@ -187,7 +187,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
         {TGridColumn::data("data_pagamento", "Data pagamento")
              .setEditable()
              .setActiveWhen(NaoPago)
-             .setWidth(110),
+             .setWidth(100),
          TGridColumn::data("tipo_pagamento", "Tipo pagamento")
              .setEditable()
              .setActiveWhen(NaoPago)
@@ -196,20 +196,21 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
          TGridColumn::data("observacoes", "Observações")
              .setEditable()
              .setActiveWhen(NaoPago)
-             .setWidth(200),
+             .setWidth(160),
          TGridColumn::data("valor", "Valor")
              .setEditable()
              .setActiveWhen(NaoPago)
              .setFooter(TFooter::Sum)
-             .setWidth(100),
+             .setWidth(90),
          TGridColumn::data("deducao", "Dedução")
              .setEditable()
              .setActiveWhen(NaoPago)
              .setFooter(TFooter::Sum)
-             .setWidth(100),
+             .setWidth(90),
          TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
              .setEditable()
-             .setActiveWhen(NaoPago),
+             .setActiveWhen(NaoPago)
+             .setWidth(150),
          TGridColumn::action("salvar", "",
                              [this] {
                                  if (mPagamentos->state() != TMemoryTable::State::Browse)
@@ -239,7 +240,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
     layout->addWidget(RodapeDaGrade(
         rxPagamentos, m_modelo, {{"lblTotalValor", ColValor}, {"lblTotalDeducao", ColDeducao}}));
     layout->addLayout(rodape);
-    resize(1050, 560);
+    resize(1140, 560);
 
     connect(cbTipoPagamento, &QComboBox::currentTextChanged, this,
             &TfrmReceberCirurgia::cbTipoPagamentoChange);

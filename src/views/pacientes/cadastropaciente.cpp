@@ -272,6 +272,9 @@ void TCadastroPaciente::Carregar_Paciente_Record(const QByteArray& json) {
         // value of the patient shown before.
         paciente = TPaciente();
         CarregarPaciente(paciente, linha.toObject());
+        // A rename is asked against the stored name, also when the focus entered the box
+        // before this row was read or saved.
+        MudancaDeNome = paciente.Nome;
     }
 }
 

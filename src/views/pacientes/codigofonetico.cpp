@@ -1,5 +1,7 @@
 #include "views/pacientes/codigofonetico.h"
 
+#include "core/encodeurl.h"
+
 #include <iterator>
 #include <string_view>
 
@@ -43,4 +45,14 @@ QString CodigoFonetico(const QString& palavra) {
         palavra.left(primeiro).toUpper().normalized(QString::NormalizationForm_D);
     const qsizetype base = inicial.size() > 1 && inicial.at(0).isHighSurrogate() ? 2 : 1;
     return inicial.left(base) + QString::fromLatin1(digitos.leftJustified(3, '0'));
+}
+
+QString CondicoesFoneticas(const QStringList& palavras) {
+    QStringList termos;
+    for (const QString& palavra : palavras) {
+        const QString codigo = EncodeListValue(CodigoFonetico(palavra));
+        for (const char* parte : {"nome_parte1", "nome_parte2", "nome_parte3"})
+            termos << QString::fromLatin1(parte) + ".eq." + codigo;
+    }
+    return termos.join(u',');
 }

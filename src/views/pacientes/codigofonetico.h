@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The phonetic code of one word of a name, as the back end keeps it for each name part: the
 // word's first character whole, upper-cased by Unicode rules and without its accents ("álvaro",
@@ -11,3 +12,8 @@
 // letter after the first is coded even when it sounds like the first ("Pfister" P123). Short codes
 // are padded with "0"; an empty word gives "0000".
 QString CodigoFonetico(const QString& palavra);
+
+// The conditions that match a patient whose name has any of the words, each word's code against
+// the three name-part codes: "nome_parte1.eq.C,nome_parte2.eq.C,nome_parte3.eq.C" a word, joined
+// by commas, for an or=(...) list.
+QString CondicoesFoneticas(const QStringList& palavras);

@@ -1,6 +1,5 @@
 #include "views/pacientes/pacientecontroller.h"
 
-#include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "views/pacientes/codigofonetico.h"
@@ -31,11 +30,5 @@ QString TPacienteController::ConsultaFonetica(const QString& nome) {
         if (c.isSpace())
             c = u' ';
     }
-    QStringList termos;
-    for (const QString& palavra : texto.split(u' ').mid(0, PalavrasProcuradas)) {
-        const QString codigo = EncodeListValue(CodigoFonetico(palavra));
-        for (const char* parte : {"nome_parte1", "nome_parte2", "nome_parte3"})
-            termos << QString::fromLatin1(parte) + ".eq." + codigo;
-    }
-    return "or=(" + termos.join(u',') + ")&select=*";
+    return "or=(" + CondicoesFoneticas(texto.split(u' ').mid(0, PalavrasProcuradas)) + ")&select=*";
 }

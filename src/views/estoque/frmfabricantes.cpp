@@ -1,0 +1,24 @@
+#include "views/estoque/frmfabricantes.h"
+
+TfrmFabricantes::TfrmFabricantes(QWidget* owner) : TCadastroDeEmpresas(Descritor(), owner) {}
+
+void TfrmFabricantes::Abrir(QWidget* owner) {
+    TfrmFabricantes janela(owner);
+    janela.exec();
+}
+
+const TDescritorEmpresas& TfrmFabricantes::Descritor() {
+    static const TDescritorEmpresas descritor{
+        "frmFabricantes",
+        "produtos_fabricantes",
+        "mFabricantes",
+        "gridFabricantes",
+        "Fabricantes",
+        "  Fabricantes",
+        "produtos_fabricantes?select=*&order=razao_social.asc",
+        "Favor inserir a razão social do fabricante.",
+        "Erro ao adicionar fabricante.",
+        false,
+        true};
+    return descritor;
+}

@@ -1,0 +1,23 @@
+#include "views/estoque/frmfornecedores.h"
+
+TfrmFornecedores::TfrmFornecedores(QWidget* owner) : TCadastroDeEmpresas(Descritor(), owner) {}
+
+void TfrmFornecedores::Abrir(QWidget* owner) {
+    TfrmFornecedores janela(owner);
+    janela.exec();
+}
+
+const TDescritorEmpresas& TfrmFornecedores::Descritor() {
+    static const TDescritorEmpresas descritor{"frmFornecedores",
+                                              "fornecedores",
+                                              "mFornecedores",
+                                              "gridFornecedores",
+                                              "Fornecedores",
+                                              "  Fornecedores",
+                                              "fornecedores?select=*",
+                                              "Favor inserir a razão social do fornecedor.",
+                                              "Erro ao adicionar fornecedor.",
+                                              true,
+                                              false};
+    return descritor;
+}

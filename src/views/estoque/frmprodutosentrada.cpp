@@ -1,0 +1,412 @@
+#include "views/estoque/frmprodutosentrada.h"
+
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/encodeurl.h"
+#include "core/getresterror.h"
+#include "core/mascara.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/produtoentrada.h"
+#include "views/financeiro/molduradecadastro.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const SelectDasEntradas = "select=*,produtos_fabricantes(id,razao_social)";
+
+void Rotulado(QGridLayout* grade, QWidget* painel, const QString& rotulo, QWidget* controle,
+              int coluna, int largura = 1) {
+    grade->addWidget(NovoRotulo(painel, nullptr, rotulo), 0, coluna, 1, largura);
+    grade->addWidget(controle, 1, coluna, 1, largura);
+}
+
+QDate DataOuNada(const QLineEdit* edit) {
+    try {
+        return edit->text().isEmpty() ? QDate() : TextoParaData(edit->text());
+    } catch (const TEntradaInvalida&) {
+        return {};
+    }
+}
+
+} // namespace
+
+void TfrmProdutosEntrada::Abrir(QWidget* owner) {
+    TfrmProdutosEntrada janela(owner);
+    janela.exec();
+}
+
+TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmProdutosEntrada");
+    setWindowTitle("Entrada de produtos");
+    mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
+    mProdutosEntradaPesquisar = NovaTabelaDeEntradas(this, "mProdutosEntradaPesquisar");
+    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
+                                  {"descricao", TFieldType::Text},
+                                  {"codigo_barras", TFieldType::Text},
+                                  {"forma_farmaceutica", TFieldType::Text},
+                                  {"conteudo", TFieldType::Float},
+                                  {"conteudo_apresentacao", TFieldType::Text},
+                                  {"salvar", TFieldType::Text}},
+                                 this);
+    mProdutos->setObjectName("mProdutos");
+    mFabricantes = new TMemoryTable({{"id", TFieldType::Integer},
+                                     {"razao_social", TFieldType::Text},
+                                     {"ativo", TFieldType::Boolean},
+                                     {"salvar", TFieldType::Text},
+                                     {"apagar", TFieldType::Text}},
+                                    this);
+    mFabricantes->setObjectName("mFabricantes");
+
+    paginas = Novo<QTabWidget>(this, "PageControl1");
+    paginas->addTab(CriarEntrada(), "Entrada");
+    paginas->addTab(CriarPesquisa(), "Pesquisar");
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(0, 9, 0, 0);
+    const TMolduraDeCadastro moldura = MontarMoldura(this, "  Entrada de produtos", corpo, paginas);
+    connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosEntrada::btnSalvarClick);
+    setFixedSize(1200, 720);
+
+    LimparEdits();
+    paginas->setCurrentIndex(0);
+    filtroSomenteMedicamentos = "&tipo_produto=eq.Material";
+    Get_Produtos();
+    Get_Fabricantes();
+    Get_ProdutosEntrada();
+    const int ano = relogio::Agora().date().year();
+    dataInicioPesquisar->setDate(QDate(ano, 1, 1));
+    dataFimPesquisar->setDate(QDate(ano, 12, 31));
+}
+
+QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabela, bool apagar) {
+    QList<TGridColumn> colunas{
+        TGridColumn::data("data", "Data compra").setWidth(85),
+        TGridColumn::data("descricao", "Descrição").setWidth(220),
+        TGridColumn::data("fabricante_razao_social", "Fabricante").setWidth(150),
+        TGridColumn::data("lote", "Lote").setWidth(90),
+        TGridColumn::data("quantidade", "Qdade").setWidth(50),
+        TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setWidth(115),
+        TGridColumn::data("preco_conteudo", "Preço").setWidth(75),
+        TGridColumn::data("conteudo", "Conteúdo").setWidth(65),
+        TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(90),
+        TGridColumn::data("preco_compra", "Preço de compra").setWidth(100),
+        TGridColumn::data("nf_numero", "NF número").setWidth(75),
+        TGridColumn::data("nf_serie", "NF série").setWidth(60),
+        TGridColumn::data("data_fabricacao", "Data fabricação").setWidth(95),
+        TGridColumn::data("data_validade", "Data validade").setWidth(90)};
+    if (apagar)
+        colunas << TGridColumn::action("apagar", "", [this] {
+                       ApagarProdutosEntrada(mProdutosEntrada->field("id").asInteger());
+                   }).setWidth(65);
+    auto* grade = NovaGrade(this, nome, tabela, colunas);
+    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    OrdenarPeloTitulo(grade);
+    return grade;
+}
+
+QWidget* TfrmProdutosEntrada::CriarEntrada() {
+    auto* painel = NovoPainel(this, "tsEntrada");
+    cbTipoProduto = NovaLista(painel, "cbTipoProduto", {"Material", "Medicamento"});
+    cbTipoProduto->setCurrentIndex(0);
+    cbProdutos = NovaLista(painel, "cbProdutos");
+    edtFormaFarmaceutica = NovaCaixa(painel, "edtFormaFarmaceutica");
+    edtFormaFarmaceutica->setReadOnly(true);
+    cbFabricantes = NovaLista(painel, "cbFabricantes");
+    data = NovaData(painel, "data");
+    data->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data->setDisplayFormat("dd 'de' MMMM 'de' yyyy");
+    edtLote = NovaCaixa(painel, "edtLote");
+    edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade");
+    edtQuantidade->setRange(0, 9999999);
+    edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra");
+    edtNFNumero = NovaCaixa(painel, "edtNFNumero");
+    edtNFSerie = NovaCaixa(painel, "edtNFSerie");
+    edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao");
+    edtDataValidade = NovaCaixa(painel, "edtDataValidade");
+    auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
+
+    auto* linhas = new QVBoxLayout(painel);
+    auto* primeira = new QGridLayout;
+    Rotulado(primeira, painel, "Tipo", cbTipoProduto, 0);
+    Rotulado(primeira, painel, "Produto", cbProdutos, 1, 2);
+    Rotulado(primeira, painel, "Forma farmacêutica", edtFormaFarmaceutica, 3);
+    Rotulado(primeira, painel, "Fabricante", cbFabricantes, 4, 2);
+    Rotulado(primeira, painel, "Data", data, 6);
+    primeira->setColumnStretch(1, 2);
+    primeira->setColumnStretch(2, 2);
+    primeira->setColumnStretch(4, 2);
+    primeira->setColumnStretch(5, 1);
+    auto* segunda = new QGridLayout;
+    Rotulado(segunda, painel, "Lote", edtLote, 0);
+    Rotulado(segunda, painel, "Quantidade", edtQuantidade, 1);
+    Rotulado(segunda, painel, "Preço de compra", edtPrecoCompra, 2);
+    Rotulado(segunda, painel, "Nota fiscal - número", edtNFNumero, 3);
+    Rotulado(segunda, painel, "Série", edtNFSerie, 4);
+    Rotulado(segunda, painel, "Data fabricação", edtDataFabricacao, 5);
+    Rotulado(segunda, painel, "Data validade", edtDataValidade, 6);
+    segunda->addWidget(adicionar, 1, 7);
+    linhas->addLayout(primeira);
+    linhas->addLayout(segunda);
+    linhas->addWidget(NovoTitulo(painel, nullptr, "Últimos produtos cadastrados"));
+    linhas->addWidget(CriarGrade("gridProdutosEntrada", mProdutosEntrada, true), 1);
+
+    for (QLineEdit* caixa : {edtDataFabricacao, edtDataValidade}) {
+        UsarMascaraData(caixa);
+        connect(caixa, &QLineEdit::editingFinished, this,
+                [this, caixa] { DataDigitadaExit(caixa); });
+    }
+    connect(cbTipoProduto, &QComboBox::activated, this, [this] {
+        filtroSomenteMedicamentos = "&tipo_produto=eq." + cbTipoProduto->currentText();
+        Get_Produtos();
+    });
+    connect(cbProdutos, &QComboBox::activated, this, &TfrmProdutosEntrada::cbProdutosChange);
+    connect(adicionar, &QPushButton::clicked, this, &TfrmProdutosEntrada::InserirProdutoNoEstoque);
+    return painel;
+}
+
+QWidget* TfrmProdutosEntrada::CriarPesquisa() {
+    auto* painel = NovoPainel(this, "tsPesquisar");
+    cbProdutosPesquisar = NovaLista(painel, "cbProdutosPesquisar");
+    cbFabricantesPesquisar = NovaLista(painel, "cbFabricantesPesquisar");
+    dataInicioPesquisar = NovaData(painel, "dataInicioPesquisar");
+    dataFimPesquisar = NovaData(painel, "dataFimPesquisar");
+    edtLotePesquisar = NovaCaixa(painel, "edtLotePesquisar");
+    auto* pesquisar = NovoBotao(painel, "Button1", "Pesquisar");
+
+    auto* linhas = new QVBoxLayout(painel);
+    auto* filtros = new QGridLayout;
+    Rotulado(filtros, painel, "Produto", cbProdutosPesquisar, 0);
+    Rotulado(filtros, painel, "Fabricante", cbFabricantesPesquisar, 1);
+    Rotulado(filtros, painel, "Data", dataInicioPesquisar, 2);
+    Rotulado(filtros, painel, "até", dataFimPesquisar, 3);
+    Rotulado(filtros, painel, "Lote", edtLotePesquisar, 4);
+    filtros->addWidget(pesquisar, 1, 5);
+    filtros->setColumnStretch(0, 3);
+    filtros->setColumnStretch(1, 2);
+    filtros->setColumnStretch(4, 1);
+    linhas->addLayout(filtros);
+    linhas->addWidget(CriarGrade("gridProdutosEntrada1", mProdutosEntradaPesquisar, false), 1);
+
+    // Each filter always equals what its box shows.
+    connect(cbProdutosPesquisar, &QComboBox::currentTextChanged, this,
+            [this](const QString& texto) { pesquisarFiltroProduto = texto; });
+    connect(cbFabricantesPesquisar, &QComboBox::currentTextChanged, this,
+            [this](const QString& texto) { pesquisarFiltroFabricante = texto; });
+    connect(edtLotePesquisar, &QLineEdit::textChanged, this,
+            [this](const QString& texto) { pesquisarFiltroLote = texto; });
+    connect(pesquisar, &QPushButton::clicked, this,
+            &TfrmProdutosEntrada::Get_ProdutosEntradaPesquisar);
+    return painel;
+}
+
+void TfrmProdutosEntrada::LimparEdits() {
+    for (QLineEdit* caixa : {edtNFNumero, edtNFSerie, edtLote, edtDataFabricacao, edtDataValidade,
+                             edtFormaFarmaceutica})
+        caixa->clear();
+    edtQuantidade->setValue(0);
+    edtPrecoCompra->setValue(0);
+    data->setDate(relogio::Agora().date());
+    cbProdutos->setCurrentIndex(-1);
+    for (QComboBox* lista : {cbFabricantes, cbProdutosPesquisar, cbFabricantesPesquisar})
+        lista->setCurrentIndex(lista->count() > 0 ? 0 : -1);
+    pesquisarFiltroProduto.clear();
+    pesquisarFiltroFabricante.clear();
+}
+
+void TfrmProdutosEntrada::Get_Produtos() {
+    const RestResponse r =
+        RestGet("produtos?select=*" + filtroSomenteMedicamentos + "&ativo=is.true");
+    if (r.status == 200)
+        Carregar_ProdutosNoDataSet(r.body);
+}
+
+void TfrmProdutosEntrada::Carregar_ProdutosNoDataSet(const QByteArray& Content) {
+    mProdutos->emptyTable();
+    QSet<QString> nomes;
+    mProdutos->appendJson(
+        Content, [&](const QJsonObject& linha) { nomes.insert(JsonText(linha, "descricao")); });
+    mProdutos->sortOnFields(QStringList{"descricao"});
+    QStringList listaProdutos(nomes.begin(), nomes.end());
+    listaProdutos.sort();
+    cbProdutos->clear();
+    cbProdutos->addItems(listaProdutos);
+    cbProdutos->setCurrentIndex(-1);
+    edtFormaFarmaceutica->clear();
+    cbProdutosPesquisar->clear();
+    cbProdutosPesquisar->addItem(QString());
+    cbProdutosPesquisar->addItems(listaProdutos);
+}
+
+void TfrmProdutosEntrada::cbProdutosChange() {
+    if (mProdutos->locate("descricao", cbProdutos->currentText()))
+        edtFormaFarmaceutica->setText(mProdutos->field("forma_farmaceutica").asString());
+}
+
+void TfrmProdutosEntrada::Get_Fabricantes() {
+    const RestResponse r = RestGet(
+        "produtos_fabricantes?select=id,razao_social,ativo&ativo=is.true&order=razao_social.asc");
+    if (r.status == 200)
+        Carregar_FabricantesNoDataSet(r.body);
+}
+
+void TfrmProdutosEntrada::Carregar_FabricantesNoDataSet(const QByteArray& Content) {
+    mFabricantes->emptyTable();
+    QStringList listaFabricantes;
+    mFabricantes->appendJson(Content, [&](const QJsonObject& linha) {
+        listaFabricantes << JsonText(linha, "razao_social");
+    });
+    mFabricantes->sortOnFields(QStringList{"razao_social"});
+    mFabricantes->first();
+    listaFabricantes.sort();
+    listaFabricantes.prepend(QString());
+    for (QComboBox* lista : {cbFabricantes, cbFabricantesPesquisar}) {
+        lista->clear();
+        lista->addItems(listaFabricantes);
+    }
+}
+
+void TfrmProdutosEntrada::Get_ProdutosEntrada() {
+    const RestResponse r = RestGet(QString("produtos_entrada?") + SelectDasEntradas +
+                                   "&order=created_at.desc&limit=100");
+    if (r.status == 200)
+        Carregar_ProdutosEntradaNoDataSet(r.body, mProdutosEntrada);
+}
+
+void TfrmProdutosEntrada::Get_ProdutosEntradaPesquisar() {
+    // The end day is whole: everything before the day after it.
+    QString consulta = QString("produtos_entrada?") + SelectDasEntradas + "&data=gte." +
+                       dataInicioPesquisar->date().toString("yyyy-MM-dd") + "&data=lt." +
+                       dataFimPesquisar->date().addDays(1).toString("yyyy-MM-dd");
+    if (!pesquisarFiltroProduto.isEmpty())
+        consulta += "&descricao=eq." + EncodeUrl(pesquisarFiltroProduto);
+    if (!pesquisarFiltroLote.isEmpty())
+        consulta += "&lote=eq." + EncodeUrl(pesquisarFiltroLote);
+    if (!pesquisarFiltroFabricante.isEmpty())
+        consulta += "&produtos_fabricantes.razao_social=eq." +
+                    EncodeUrl(pesquisarFiltroFabricante) + "&produtos_fabricantes=not.is.null";
+    const RestResponse r = RestGet(consulta + "&order=created_at.desc");
+    if (r.status == 200)
+        Carregar_ProdutosEntradaNoDataSet(r.body, mProdutosEntradaPesquisar);
+}
+
+void TfrmProdutosEntrada::Carregar_ProdutosEntradaNoDataSet(const QByteArray& Content,
+                                                            TMemoryTable* Table) {
+    const bool apagar = Table == mProdutosEntrada;
+    Table->emptyTable();
+    Table->appendJson(Content, [&](const QJsonObject&) {
+        Table->field("salvar").setValue("Salvar");
+        if (apagar)
+            Table->field("apagar").setValue("Apagar");
+    });
+    Table->sortOnFields(QStringList{"data"}, true);
+    Table->first();
+}
+
+bool TfrmProdutosEntrada::DataDigitadaExit(QLineEdit* edit) {
+    if (edit->text().isEmpty())
+        return true;
+    try {
+        edit->setText(TextoParaData(edit->text()).toString("dd/MM/yyyy"));
+        return true;
+    } catch (const TEntradaInvalida& e) {
+        Dialogs::Message(e.mensagem());
+        edit->setFocus();
+        return false;
+    }
+}
+
+void TfrmProdutosEntrada::InserirProdutoNoEstoque() {
+    if (cbProdutos->currentIndex() < 0 ||
+        !mProdutos->locate("descricao", cbProdutos->currentText())) {
+        Dialogs::Message("Favor escolher um produto.");
+        return;
+    }
+    if (edtQuantidade->value() == 0) {
+        Dialogs::Message("Favor inserir a quantidade.");
+        edtQuantidade->setFocus();
+        return;
+    }
+    if (edtPrecoCompra->value() == 0) {
+        Dialogs::Message("Favor inserir o preço de compra do produto: " +
+                         cbProdutos->currentText());
+        edtPrecoCompra->setFocus();
+        return;
+    }
+    if (!DataDigitadaExit(edtDataFabricacao) || !DataDigitadaExit(edtDataValidade))
+        return;
+    // The manufacturer shown in the box, none when it is empty.
+    const qint64 fabricante =
+        !cbFabricantes->currentText().isEmpty() &&
+                mFabricantes->locate("razao_social", cbFabricantes->currentText())
+            ? mFabricantes->field("id").asInteger()
+            : 0;
+    const QByteArray corpo =
+        JsonObjectWriter::Spaced()
+            .integer("produto_id", mProdutos->field("id").asInteger())
+            .integer("fabricante_id", fabricante)
+            .date("data", data->date())
+            .text("descricao", cbProdutos->currentText())
+            .trimmedText("lote", edtLote->text())
+            .integer("quantidade", edtQuantidade->value())
+            .amount("preco_compra", edtPrecoCompra->value())
+            .text("forma_farmaceutica", mProdutos->field("forma_farmaceutica").asString())
+            .amount("conteudo", mProdutos->field("conteudo").asFloat())
+            .text("conteudo_apresentacao", mProdutos->field("conteudo_apresentacao").asString())
+            .trimmedText("nf_numero", edtNFNumero->text())
+            .trimmedText("nf_serie", edtNFSerie->text())
+            .date("data_fabricacao", DataOuNada(edtDataFabricacao))
+            .date("data_validade", DataOuNada(edtDataValidade))
+            .text("codigo_barras", mProdutos->field("codigo_barras").asString())
+            .toJson();
+    const RestResponse r = RestPost("produtos_entrada", corpo, true);
+    // A refused entry keeps what was typed, to be corrected and sent again.
+    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+        return;
+    Dialogs::Message("Produto inserido com sucesso!");
+    Get_ProdutosEntrada();
+    LimparEdits();
+}
+
+void TfrmProdutosEntrada::ApagarProdutosEntrada(qint64 id) {
+    if (!Dialogs::Question("Deseja apagar o item selecionado?"))
+        return;
+    const RestResponse r = RestDelete("produtos_entrada?id=eq." + QString::number(id), true);
+    if (r.status == 200 && !JsonParseArray(r.body).isEmpty() && mProdutosEntrada->locate("id", id))
+        mProdutosEntrada->deleteRow();
+    Dialogs::Message(QString::fromUtf8(r.body));
+    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
+}
+
+bool TfrmProdutosEntrada::HaDigitacao() const {
+    for (const QLineEdit* caixa :
+         {edtLote, edtNFNumero, edtNFSerie, edtDataFabricacao, edtDataValidade})
+        if (!caixa->text().isEmpty())
+            return true;
+    return edtPrecoCompra->value() != 0;
+}
+
+void TfrmProdutosEntrada::btnSalvarClick() {
+    if (HaDigitacao() && !Dialogs::Question("Os dados digitados não foram adicionados. Fechar "
+                                            "mesmo assim?"))
+        return;
+    accept();
+}

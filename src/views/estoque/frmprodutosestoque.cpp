@@ -1,0 +1,193 @@
+#include "views/estoque/frmprodutosestoque.h"
+
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/encodeurl.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/produtoestoque.h"
+#include "views/financeiro/molduradecadastro.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList ComVazioPrimeiro(QSet<QString> textos) {
+    textos.remove(QString());
+    QStringList lista(textos.begin(), textos.end());
+    lista.sort();
+    lista.prepend(QString());
+    return lista;
+}
+
+QString FiltroDoProduto(const QString& membro, const QString& valor) {
+    if (valor.isEmpty())
+        return {};
+    return "&produtos." + membro + "=eq." + EncodeUrl(valor) + "&produtos=not.is.null";
+}
+
+} // namespace
+
+void TfrmProdutosEstoque::Abrir(QWidget* owner) {
+    TfrmProdutosEstoque janela(owner);
+    janela.exec();
+}
+
+TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmProdutosEstoque");
+    setWindowTitle("Estoque de produtos");
+    mProdutosEstoque = NovaTabelaDeLotes(this);
+    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
+                                  {"descricao", TFieldType::Text},
+                                  {"codigo_barras", TFieldType::Text},
+                                  {"tipo_produto", TFieldType::Text},
+                                  {"salvar", TFieldType::Text}},
+                                 this);
+    mProdutos->setObjectName("mProdutos");
+
+    auto* filtros = new QGridLayout;
+    cbProdutos = NovaLista(this, "cbProdutos");
+    cbProdutos->setMinimumWidth(420);
+    cbTipoProdutos = NovaLista(this, "cbTipoProdutos");
+    cbTipoProdutos->setMinimumWidth(180);
+    filtros->addWidget(NovoRotulo(this, nullptr, "Procurar"), 0, 0);
+    filtros->addWidget(cbProdutos, 1, 0);
+    filtros->addWidget(NovoRotulo(this, nullptr, "Tipo de produto"), 0, 1);
+    filtros->addWidget(cbTipoProdutos, 1, 1);
+    filtros->setColumnStretch(2, 1);
+    filtros->setContentsMargins(0, 9, 0, 9);
+
+    gridProdutosEstoque = NovaGrade(
+        this, "gridProdutosEstoque", mProdutosEstoque,
+        {TGridColumn::data("produto_descricao", "Descrição").setWidth(215),
+         TGridColumn::data("lote", "Lote").setEditable().setWidth(95),
+         TGridColumn::data("estoque", "Estoque").setEditable().setWidth(60),
+         TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(115),
+         TGridColumn::data("produto_conteudo", "Conteúdo").setWidth(70),
+         TGridColumn::data("produto_conteudo_apresentacao", "Apresentacao").setWidth(90),
+         TGridColumn::data("preco_medio", "Preço médio").setEditable().setWidth(85),
+         TGridColumn::data("produto_quantidade_minima", "Qdade mínima").setWidth(95),
+         // The expiry date is the entries' to give: a date typed here would be stored nowhere.
+         TGridColumn::data("data_validade", "Data de validade").setWidth(105),
+         TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(95),
+         TGridColumn::check("produto_ativo", "Produto ativo?").setWidth(95),
+         ColunaSalvar(mProdutosEstoque, 60)});
+    OrdenarPeloTitulo(gridProdutosEstoque);
+    m_modelo = ModeloDaGrade(gridProdutosEstoque);
+    m_modelo->setPosting(TPosting::Pending);
+    mProdutosEstoque->setSaveHook([this] {
+        return SalvarAlteracoesProdutosEstoque(mProdutosEstoque->field("id").asInteger());
+    });
+
+    const TMolduraDeCadastro moldura =
+        MontarMoldura(this, "  Estoque", filtros, gridProdutosEstoque);
+    pnlRodape = moldura.pnlRodape;
+    connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosEstoque::btnSalvarClick);
+    connect(cbProdutos, &QComboBox::activated, this, [this] {
+        filtroProduto = FiltroDoProduto("descricao", cbProdutos->currentText());
+        Get_ProdutosEstoque();
+    });
+    connect(cbTipoProdutos, &QComboBox::activated, this, [this] {
+        filtroTipoProdutos = FiltroDoProduto("tipo_produto", cbTipoProdutos->currentText());
+        Get_ProdutosEstoque();
+    });
+    setFixedSize(1200, 720);
+
+    Get_Produtos();
+    Get_ProdutosEstoque();
+}
+
+void TfrmProdutosEstoque::Get_Produtos() {
+    const RestResponse r = RestGet("produtos?select=*&ativo=is.true");
+    if (r.status == 200)
+        Carregar_ProdutosNoDataSet(r.body);
+}
+
+void TfrmProdutosEstoque::Carregar_ProdutosNoDataSet(const QByteArray& Content) {
+    mProdutos->emptyTable();
+    QSet<QString> nomes;
+    QSet<QString> tipos;
+    mProdutos->appendJson(Content, [&](const QJsonObject& linha) {
+        nomes.insert(JsonText(linha, "descricao"));
+        tipos.insert(JsonText(linha, "tipo_produto"));
+    });
+    cbProdutos->clear();
+    cbProdutos->addItems(ComVazioPrimeiro(nomes));
+    cbTipoProdutos->clear();
+    cbTipoProdutos->addItems(ComVazioPrimeiro(tipos));
+}
+
+void TfrmProdutosEstoque::Get_ProdutosEstoque() {
+    const RestResponse r =
+        RestGet("produtos_estoque?select=*,produtos(*)" + filtroProduto + filtroTipoProdutos);
+    if (r.status == 200)
+        Carregar_ProdutosEstoqueNoDataSet(r.body);
+}
+
+void TfrmProdutosEstoque::Carregar_ProdutosEstoqueNoDataSet(const QByteArray& Content) {
+    gridProdutosEstoque->setUpdatesEnabled(false);
+    mProdutosEstoque->emptyTable();
+    mProdutosEstoque->appendJson(Content, [this](const QJsonObject&) {
+        mProdutosEstoque->field("salvar").setValue("Salvar");
+    });
+    mProdutosEstoque->sortOnFields(QStringList{"produto_descricao"});
+    mProdutosEstoque->first();
+    gridProdutosEstoque->setUpdatesEnabled(true);
+}
+
+bool TfrmProdutosEstoque::SalvarAlteracoesProdutosEstoque(qint64 id) {
+    const QString lote = mProdutosEstoque->field("lote").asString();
+    const qint64 estoque = mProdutosEstoque->field("estoque").asInteger();
+    const qint64 preco = mProdutosEstoque->field("preco_medio").asCents();
+    const RestResponse r =
+        RestPatch("produtos_estoque?id=eq." + QString::number(id) + "&versao=eq." +
+                      QString::number(mProdutosEstoque->field("versao").asInteger()),
+                  JsonObjectWriter::Spaced()
+                      .trimmedText("lote", lote)
+                      .amountCents("preco_medio", preco)
+                      .integer("estoque", estoque)
+                      .toJson(),
+                  true);
+    if (r.status != 200) {
+        pnlRodape->setText("Erro ao salvar");
+        return false;
+    }
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (linhas.isEmpty()) {
+        // An entry or exit moved the batch since it was read: the balance typed was counted
+        // from a stale one.
+        Dialogs::Message("Este lote foi alterado em outra estação e nada foi gravado. O estoque "
+                         "foi lido de novo; confira o valor digitado e salve outra vez.");
+        QMetaObject::invokeMethod(
+            this, [=, this] { ReabrirComODigitado(id, lote, estoque, preco); },
+            Qt::QueuedConnection);
+        return false;
+    }
+    mProdutosEstoque->field("versao").setValue(JsonInt(linhas.first(), "versao"));
+    return true;
+}
+
+void TfrmProdutosEstoque::ReabrirComODigitado(qint64 id, const QString& lote, qint64 estoque,
+                                              qint64 precoCentavos) {
+    Get_ProdutosEstoque();
+    if (!mProdutosEstoque->locate("id", id))
+        return;
+    mProdutosEstoque->field("lote").setValue(lote);
+    mProdutosEstoque->field("estoque").setValue(estoque);
+    mProdutosEstoque->field("preco_medio").setCents(precoCentavos);
+}
+
+void TfrmProdutosEstoque::btnSalvarClick() {
+    if (m_modelo->postPending())
+        accept();
+}

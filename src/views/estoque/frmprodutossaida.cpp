@@ -1,0 +1,303 @@
+#include "views/estoque/frmprodutossaida.h"
+
+#include "componentes/kit.h"
+#include "componentes/listanagrade.h"
+#include "componentes/novagrade.h"
+#include "core/getresterror.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/produtoestoque.h"
+#include "views/financeiro/molduradecadastro.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QVBoxLayout>
+
+const QStringList& Items_TipoDeSaida() {
+    static const QStringList itens{"Perda",      "Troca",   "Uso em cirurgia",
+                                   "Uso comum ", "Vencido", "Venda"};
+    return itens;
+}
+
+void TfrmProdutosSaida::Abrir(QWidget* owner) {
+    TfrmProdutosSaida janela(owner);
+    janela.exec();
+}
+
+TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmProdutosSaida");
+    setWindowTitle("Estoque - saída");
+    const auto doProduto = [](const char* campo, TFieldType tipo, const char* membro) {
+        return TFieldDef{campo, tipo, QString("produtos.") + membro};
+    };
+    mProdutosSaida = new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"data", TFieldType::Date},
+         {"lote", TFieldType::Text},
+         {"preco_custo", TFieldType::Money},
+         {"quantidade", TFieldType::Float},
+         doProduto("produto_id", TFieldType::Integer, "id"),
+         doProduto("produto_descricao", TFieldType::Text, "descricao"),
+         doProduto("produto_forma_farmaceutica", TFieldType::Text, "forma_farmaceutica"),
+         doProduto("produto_conteudo", TFieldType::Float, "conteudo"),
+         doProduto("produto_conteudo_apresentacao", TFieldType::Text, "conteudo_apresentacao"),
+         {"preco_venda", TFieldType::Money},
+         {"salvar", TFieldType::Text},
+         doProduto("produto_tipo_produto", TFieldType::Text, "tipo_produto"),
+         {"tipo_de_saida", TFieldType::Text},
+         {"apagar", TFieldType::Text}},
+        this);
+    mProdutosSaida->setObjectName("mProdutosSaida");
+    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
+                                  {"descricao", TFieldType::Text},
+                                  {"tipo_produto", TFieldType::Text},
+                                  {"codigo_barras", TFieldType::Text},
+                                  {"salvar", TFieldType::Text}},
+                                 this);
+    mProdutos->setObjectName("mProdutos");
+    mProdutosEstoque = NovaTabelaDeLotes(this);
+    m_paginas = new TRodapeDePaginacao(this, [this] { Get_ProdutosSaida(); });
+
+    auto* entradas = new QVBoxLayout;
+    entradas->setContentsMargins(0, 0, 0, 0);
+    entradas->addWidget(CriarEntradas());
+    CriarGrade();
+    const TMolduraDeCadastro moldura = MontarMoldura(this, "  Estoque - saída", entradas,
+                                                     m_paginas->ComAGrade(this, gridProdutosSaida));
+    connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosSaida::btnSalvarClick);
+    setFixedSize(1200, 720);
+
+    data->setDate(relogio::Agora().date());
+    Get_Produtos();
+    Get_ProdutosSaida();
+}
+
+QWidget* TfrmProdutosSaida::CriarEntradas() {
+    auto* painel = NovoPainel(this, "pnlEntradas");
+    cbProdutos = NovaLista(painel, "cbProdutos");
+    cbLotes = NovaLista(painel, "cbLotes");
+    edtEstoque = NovaCaixa(painel, "edtEstoque");
+    edtEstoque->setReadOnly(true);
+    edtFormaFarmaceutica = NovaCaixa(painel, "edtFormaFarmaceutica");
+    edtFormaFarmaceutica->setReadOnly(true);
+    data = NovaData(painel, "data");
+    cbTipoDeSaida = NovaLista(painel, "cbTipoDeSaida", Items_TipoDeSaida());
+    edtQuantidade = NovoNumero(painel, "edtQuantidade");
+    edtQuantidade->setValue(1);
+    edtPrecoVenda = NovoNumero(painel, "edtPrecoVenda");
+    auto* adicionar = NovoBotao(painel, "btnAdicionar", "Adicionar");
+    connect(adicionar, &QPushButton::clicked, this, &TfrmProdutosSaida::InserirProdutoSaida);
+    connect(cbProdutos, &QComboBox::activated, this, &TfrmProdutosSaida::cbProdutosChange);
+    connect(cbLotes, &QComboBox::activated, this, &TfrmProdutosSaida::cbLotesChange);
+
+    auto* grade = new QGridLayout(painel);
+    grade->setContentsMargins(0, 9, 0, 9);
+    const QList<std::pair<QString, QWidget*>> campos{{"Produto", cbProdutos},
+                                                     {"Lote", cbLotes},
+                                                     {"Estoque", edtEstoque},
+                                                     {"Forma farmacêutica", edtFormaFarmaceutica},
+                                                     {"Data", data},
+                                                     {"Tipo de saída", cbTipoDeSaida},
+                                                     {"Quantidade", edtQuantidade},
+                                                     {"Preço de venda", edtPrecoVenda}};
+    for (int i = 0; i < campos.size(); ++i) {
+        grade->addWidget(NovoRotulo(painel, nullptr, campos[i].first), 0, i);
+        grade->addWidget(campos[i].second, 1, i);
+    }
+    grade->addWidget(adicionar, 1, int(campos.size()));
+    grade->setColumnStretch(0, 4);
+    grade->setColumnStretch(1, 2);
+    grade->setColumnStretch(2, 2);
+    grade->setColumnStretch(3, 2);
+    grade->setColumnStretch(5, 2);
+    return painel;
+}
+
+void TfrmProdutosSaida::CriarGrade() {
+    gridProdutosSaida = NovaGrade(
+        this, "gridProdutosSaida", mProdutosSaida,
+        {TGridColumn::data("data", "Data").setWidth(85),
+         TGridColumn::data("produto_descricao", "Descrição").setWidth(240),
+         TGridColumn::data("lote", "Lote").setWidth(100),
+         TGridColumn::data("tipo_de_saida", "Tipo de saída").setEditable().setWidth(115),
+         TGridColumn::data("quantidade", "Qdade").setWidth(60),
+         TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(115),
+         TGridColumn::data("produto_conteudo", "Conteúdo").setWidth(70),
+         TGridColumn::data("produto_conteudo_apresentacao", "Apresentação").setWidth(95),
+         TGridColumn::data("preco_custo", "Preço custo").setWidth(90),
+         TGridColumn::data("preco_venda", "Preço de saída").setEditable().setWidth(95),
+         TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(95),
+         ColunaSalvar(mProdutosSaida, 65),
+         TGridColumn::action("apagar", "", [this] {
+             ApagarProdutosSaida(mProdutosSaida->field("id").asInteger());
+         }).setWidth(65)});
+    OrdenarPeloTitulo(gridProdutosSaida);
+    m_modelo = ModeloDaGrade(gridProdutosSaida);
+    m_modelo->setPosting(TPosting::Pending);
+    ListaNaGrade(gridProdutosSaida, m_modelo->columnOf("tipo_de_saida"), Items_TipoDeSaida());
+    mProdutosSaida->setSaveHook(
+        [this] { return SalvarAlteracoesProdutosSaida(mProdutosSaida->field("id").asInteger()); });
+}
+
+void TfrmProdutosSaida::Get_ProdutosSaida() {
+    const RestResponse r =
+        m_paginas->PedirPagina("produtos_saida?select=*,produtos(*)&order=data.asc");
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_ProdutosSaidaNoDataSet(r.body);
+}
+
+void TfrmProdutosSaida::Carregar_ProdutosSaidaNoDataSet(const QByteArray& Content) {
+    // The page comes oldest first; the newest of it is shown on top.
+    m_paginas->CarregarPagina(gridProdutosSaida, mProdutosSaida, Content, "data", true);
+}
+
+void TfrmProdutosSaida::Get_Produtos() {
+    const RestResponse r = RestGet("produtos?select=*&ativo=is.true");
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_ProdutosNoDataSet(r.body);
+}
+
+void TfrmProdutosSaida::Carregar_ProdutosNoDataSet(const QByteArray& Content) {
+    mProdutos->emptyTable();
+    QSet<QString> nomes;
+    mProdutos->appendJson(
+        Content, [&](const QJsonObject& linha) { nomes.insert(JsonText(linha, "descricao")); });
+    QStringList lista(nomes.begin(), nomes.end());
+    lista.sort();
+    cbProdutos->clear();
+    cbProdutos->addItems(lista);
+    cbProdutos->setCurrentIndex(-1);
+}
+
+void TfrmProdutosSaida::cbProdutosChange() {
+    if (!mProdutos->locate("descricao", cbProdutos->currentText()))
+        return;
+    Get_ProdutoEstoque(mProdutos->field("id").asInteger());
+}
+
+void TfrmProdutosSaida::Get_ProdutoEstoque(qint64 produtoId) {
+    const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)&produto_id=eq." +
+                                   QString::number(produtoId));
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_ProdutosEstoqueNoDataSet(r.body);
+}
+
+void TfrmProdutosSaida::Carregar_ProdutosEstoqueNoDataSet(const QByteArray& Content) {
+    mProdutosEstoque->emptyTable();
+    QSet<QString> lotes;
+    mProdutosEstoque->appendJson(Content, [&](const QJsonObject& linha) {
+        if (JsonHas(linha, "lote") && !linha.value("lote").isNull())
+            lotes.insert(JsonText(linha, "lote"));
+    });
+    mProdutosEstoque->sortOnFields(QStringList{"produto_descricao"});
+    QStringList lista(lotes.begin(), lotes.end());
+    lista.sort();
+    cbLotes->clear();
+    cbLotes->addItems(lista);
+    cbLotes->setCurrentIndex(-1);
+    edtEstoque->clear();
+}
+
+void TfrmProdutosSaida::cbLotesChange() {
+    if (!mProdutosEstoque->locate("lote", cbLotes->currentText()))
+        return;
+    const QString forma = mProdutosEstoque->field("produto_forma_farmaceutica").asString();
+    edtEstoque->setText(QString::number(mProdutosEstoque->field("estoque").asInteger()) + " " +
+                        forma);
+    edtFormaFarmaceutica->setText(forma);
+    edtPrecoVenda->setValue(mProdutosEstoque->field("preco_medio").asFloat());
+}
+
+void TfrmProdutosSaida::InserirProdutoSaida() {
+    const QString produto = cbProdutos->currentText();
+    if (cbProdutos->currentIndex() < 0 || produto.isEmpty()) {
+        Dialogs::Message("Favor escolher um produto.");
+        return;
+    }
+    if (edtQuantidade->value() == 0) {
+        Dialogs::Message("Favor inserir a quantidade.");
+        edtQuantidade->setFocus();
+        return;
+    }
+    if (cbLotes->currentIndex() < 0 || !mProdutosEstoque->locate("lote", cbLotes->currentText())) {
+        Dialogs::Message("Favor escolher o lote do produto: " + produto);
+        cbLotes->setFocus();
+        return;
+    }
+    if (cbTipoDeSaida->currentIndex() < 0) {
+        Dialogs::Message("Favor escolher a tipo de saídao do produto: " + produto);
+        cbTipoDeSaida->setFocus();
+        return;
+    }
+    mProdutos->locate("descricao", produto);
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    corpo.integer("produto_id", mProdutosEstoque->field("produto_id").asInteger())
+        .date("data", data->date())
+        .text("descricao", produto)
+        .text("lote", cbLotes->currentText())
+        .integer("produto_estoque_id", mProdutosEstoque->field("id").asInteger())
+        .amount("quantidade", edtQuantidade->value())
+        .amountCents("preco_custo", mProdutosEstoque->field("preco_medio").asCents())
+        .text("tipo_de_saida", cbTipoDeSaida->currentText())
+        .amount("preco_venda", edtPrecoVenda->value());
+    if (!mProdutosEstoque->field("data_validade").isNull())
+        corpo.date("data_validade", mProdutosEstoque->field("data_validade").asDate());
+    corpo.text("codigo_barras", mProdutos->field("codigo_barras").asString());
+    const RestResponse r = RestPost("produtos_saida", corpo.toJson(), true);
+    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+        return;
+    Get_ProdutosSaida();
+    // The batch's new balance, as the back end moved it; the boxes keep their values.
+    const QString lote = cbLotes->currentText();
+    Get_ProdutoEstoque(mProdutosEstoque->field("produto_id").asInteger());
+    cbLotes->setCurrentIndex(cbLotes->findText(lote));
+    if (mProdutosEstoque->locate("lote", lote))
+        edtEstoque->setText(QString::number(mProdutosEstoque->field("estoque").asInteger()) + " " +
+                            mProdutosEstoque->field("produto_forma_farmaceutica").asString());
+}
+
+bool TfrmProdutosSaida::SalvarAlteracoesProdutosSaida(qint64 id) {
+    const RestResponse r =
+        RestPatch("produtos_saida?id=eq." + QString::number(id),
+                  JsonObjectWriter::Spaced()
+                      .text("tipo_de_saida", mProdutosSaida->field("tipo_de_saida").asString())
+                      .amountCents("preco_venda", mProdutosSaida->field("preco_venda").asCents())
+                      .toJson(),
+                  true);
+    if (GetRestError("apagar", r.status, QString::fromUtf8(r.body)))
+        return false;
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message("Esta saída foi apagada em outra estação.");
+        return false;
+    }
+    return true;
+}
+
+void TfrmProdutosSaida::ApagarProdutosSaida(qint64 id) {
+    if (!Dialogs::Question("Deseja apagar a saída do produto " +
+                           mProdutosSaida->field("produto_descricao").asString() + "?"))
+        return;
+    const RestResponse r = RestDelete("produtos_saida?id=eq." + QString::number(id));
+    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
+        return;
+    if (mProdutosSaida->locate("id", id))
+        mProdutosSaida->deleteRow();
+}
+
+void TfrmProdutosSaida::btnSalvarClick() {
+    if (m_modelo->postPending())
+        accept();
+}

@@ -1,0 +1,146 @@
+#include "views/estoque/notafiscal.h"
+
+#include "platform/datadotexto.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qint64 TamanhoMaximo = 10 * 1024 * 1024;
+
+const QString NaoENFe = "O arquivo escolhido não é uma NF-e que o programa leia.";
+
+// The file's elements, kept small: names and the text directly inside.
+struct TElemento {
+    QString nome;
+    QString texto;
+    std::vector<std::unique_ptr<TElemento>> filhos;
+
+    const TElemento* filho(const QString& procurado) const {
+        for (const auto& f : filhos)
+            if (f->nome == procurado)
+                return f.get();
+        return nullptr;
+    }
+    QString textoDe(const QString& procurado) const {
+        const TElemento* f = filho(procurado);
+        return f ? f->texto.trimmed() : QString();
+    }
+};
+
+struct TArvore {
+    std::unique_ptr<TElemento> raiz;
+    QString erro;
+};
+
+TArvore LerArvore(const QByteArray& xml) {
+    TArvore arvore;
+    QXmlStreamReader leitor(xml);
+    std::vector<TElemento*> abertos;
+    while (!leitor.atEnd()) {
+        switch (leitor.readNext()) {
+        case QXmlStreamReader::DTD:
+            arvore.erro = NaoENFe;
+            return arvore;
+        case QXmlStreamReader::StartElement: {
+            auto novo = std::make_unique<TElemento>();
+            novo->nome = leitor.name().toString();
+            TElemento* ponteiro = novo.get();
+            if (abertos.empty())
+                arvore.raiz = std::move(novo);
+            else
+                abertos.back()->filhos.push_back(std::move(novo));
+            abertos.push_back(ponteiro);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            abertos.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!abertos.empty())
+                abertos.back()->texto += leitor.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (leitor.hasError()) {
+        arvore.raiz.reset();
+        arvore.erro = "Não foi possível ler a nota fiscal: XML inválido na linha " +
+                      QString::number(leitor.lineNumber()) + ".";
+    }
+    return arvore;
+}
+
+const TElemento* InfNFe(const TElemento& raiz) {
+    const TElemento* nfe = raiz.nome == "NFe" ? &raiz : nullptr;
+    if (raiz.nome == "nfeProc")
+        nfe = raiz.filho("NFe");
+    return nfe ? nfe->filho("infNFe") : nullptr;
+}
+
+} // namespace
+
+std::optional<double> NumeroDaNotaFiscal(const QString& texto) {
+    QString limpo = texto.trimmed();
+    limpo.remove(u',');
+    bool ok = false;
+    const double valor = limpo.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return valor;
+}
+
+TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
+    TLeituraDaNotaFiscal leitura;
+    if (xml.size() > TamanhoMaximo) {
+        leitura.erro = NaoENFe;
+        return leitura;
+    }
+    const TArvore arvore = LerArvore(xml);
+    if (!arvore.erro.isEmpty()) {
+        leitura.erro = arvore.erro;
+        return leitura;
+    }
+    const TElemento* inf = arvore.raiz ? InfNFe(*arvore.raiz) : nullptr;
+    if (!inf) {
+        leitura.erro = NaoENFe;
+        return leitura;
+    }
+    TNotaFiscal nota;
+    if (const TElemento* ide = inf->filho("ide")) {
+        nota.data = DataDoTexto(ide->textoDe("dhEmi").left(10));
+        nota.numero = ide->textoDe("nNF");
+        nota.serie = ide->textoDe("serie");
+    }
+    for (const auto& det : inf->filhos) {
+        if (det->nome != "det")
+            continue;
+        const TElemento* prod = det->filho("prod");
+        if (!prod)
+            continue;
+        TItemDaNotaFiscal item;
+        item.descricao = prod->textoDe("xProd");
+        item.codigo = prod->textoDe("cProd");
+        // The default rounding mode takes a half to the even integer: 2.5 -> 2, 3.5 -> 4.
+        if (const auto q = NumeroDaNotaFiscal(prod->textoDe("qCom")))
+            item.quantidade = int(std::nearbyint(*q));
+        if (const auto v = NumeroDaNotaFiscal(prod->textoDe("vProd")))
+            item.precoCentavos = qRound64(*v * 100);
+        nota.itens << item;
+    }
+    leitura.nota = nota;
+    return leitura;
+}
+
+TLeituraDaNotaFiscal LerNotaFiscal(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (arquivo.size() > TamanhoMaximo || !arquivo.open(QIODevice::ReadOnly))
+        return {std::nullopt, NaoENFe};
+    return LerNotaFiscalDoTexto(arquivo.read(TamanhoMaximo + 1));
+}

@@ -1,0 +1,69 @@
+#include "views/estoque/produto.h"
+
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+
+const QStringList& items_apresentacao() {
+    static const QStringList itens{"ampola(s)", "bisnaga(s)", "bola(s)",       "bolsa(s)",
+                                   "caixa(s)",  "cm(s)",      "comprimido(s)", "frasco(s)",
+                                   "gota(s)",   "mg",         "mcg",           "ml",
+                                   "metro(s)",  "par",        "unidade(s)"};
+    return itens;
+}
+
+const QStringList& items_tipo_produto() {
+    static const QStringList itens{"Material", "Medicamento"};
+    return itens;
+}
+
+QByteArray CorpoDaInclusaoDoProduto(const TNovoProduto& p) {
+    return JsonObjectWriter::Spaced()
+        .trimmedText("descricao", p.descricao)
+        .trimmedText("codigo_barras", p.codigo_barras)
+        .text("forma_farmaceutica", p.forma_farmaceutica)
+        .amount("conteudo", p.conteudo)
+        .text("conteudo_apresentacao", p.conteudo_apresentacao)
+        .integer("qdade_minima", p.qdade_minima)
+        .integer("aviso_vencimento", p.aviso_vencimento)
+        .text("tipo_produto", p.tipo_produto)
+        .toJson();
+}
+
+QByteArray CorpoDaAlteracaoDoProduto(const TMemoryTable& m) {
+    const auto texto = [&](const char* nome) { return m.field(nome).asString(); };
+    const auto logico = [&](const char* nome) {
+        return QString(m.field(nome).asBoolean() ? "true" : "false");
+    };
+    return JsonObjectWriter::Spaced()
+        .text("codigo_barras", texto("codigo_barras"))
+        .text("forma_farmaceutica", texto("forma_farmaceutica"))
+        .text("conteudo", QString::fromLatin1(FormatAmount(m.field("conteudo").asFloat())))
+        .text("conteudo_apresentacao", texto("conteudo_apresentacao"))
+        .integer("qdade_minima", m.field("qdade_minima").asInteger())
+        .integer("aviso_vencimento", m.field("aviso_vencimento").asInteger())
+        .text("ativo", logico("ativo"))
+        .text("med_controlado", logico("med_controlado"))
+        .text("observacoes", texto("observacoes"))
+        .text("tipo_produto", texto("tipo_produto"))
+        .toJson();
+}
+
+TMemoryTable* NovaTabelaDeProdutos(QObject* owner) {
+    auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
+                                     {"descricao", TFieldType::Text},
+                                     {"codigo_barras", TFieldType::Text},
+                                     {"conteudo", TFieldType::Float},
+                                     {"conteudo_apresentacao", TFieldType::Text},
+                                     {"qdade_minima", TFieldType::Integer},
+                                     {"ativo", TFieldType::Boolean},
+                                     {"observacoes", TFieldType::Text},
+                                     {"aviso_vencimento", TFieldType::Integer},
+                                     {"salvar", TFieldType::Text},
+                                     {"forma_farmaceutica", TFieldType::Text},
+                                     {"tipo_produto", TFieldType::Text},
+                                     {"apagar", TFieldType::Text},
+                                     {"med_controlado", TFieldType::Boolean}},
+                                    owner);
+    tabela->setObjectName("mProdutos");
+    return tabela;
+}

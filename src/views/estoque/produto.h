@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TMemoryTable;
+class QObject;
+
+// The fixed lists a product's unit and kind are chosen from.
+const QStringList& items_apresentacao();
+const QStringList& items_tipo_produto();
+
+// A new product as typed in the register's entry row.
+struct TNovoProduto {
+    QString descricao;
+    QString codigo_barras;
+    QString forma_farmaceutica;
+    double conteudo = 0;
+    QString conteudo_apresentacao;
+    int qdade_minima = 0;
+    int aviso_vencimento = 0; // no warning chosen: 0
+    QString tipo_produto;
+};
+
+// The insert sends the content bare; the list's save sends it quoted ("12.50") and sends the
+// whole stored bar code and notes back, so a save of another column never shortens them.
+QByteArray CorpoDaInclusaoDoProduto(const TNovoProduto& p);
+QByteArray CorpoDaAlteracaoDoProduto(const TMemoryTable& mProdutos);
+
+// `mProdutos` of the register: one page of products with the action captions.
+TMemoryTable* NovaTabelaDeProdutos(QObject* owner);

@@ -1,0 +1,37 @@
+#include "views/estoque/produtoentrada.h"
+
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/recordview.h"
+
+TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome) {
+    // The bar code is never read from a reply: "-" names no member.
+    auto* tabela = new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"salvar", TFieldType::Text},
+         {"produto_id", TFieldType::Integer},
+         {"descricao", TFieldType::Text},
+         {"lote", TFieldType::Text},
+         {"quantidade", TFieldType::Integer},
+         {"nf_numero", TFieldType::Text},
+         {"nf_serie", TFieldType::Text},
+         {"data_fabricacao", TFieldType::Date},
+         {"data_validade", TFieldType::Date},
+         {"codigo_barras", TFieldType::Text, "-"},
+         {"data", TFieldType::Date},
+         {"preco_compra", TFieldType::Money},
+         {"conteudo", TFieldType::Float},
+         {"conteudo_apresentacao", TFieldType::Text},
+         {"forma_farmaceutica", TFieldType::Text},
+         {"fabricante_razao_social", TFieldType::Text, "produtos_fabricantes.razao_social"},
+         {"apagar", TFieldType::Text}},
+        owner);
+    // The price of one package, where the product has a content; empty otherwise.
+    tabela->addCalculatedField("preco_conteudo", TFieldType::Money, [](const TRecordView& r) {
+        const qint64 quantidade = r.asInteger("quantidade");
+        if (r.asFloat("conteudo") <= 0 || quantidade <= 0)
+            return QVariant();
+        return QVariant(qRound64(double(r.asCents("preco_compra")) / double(quantidade)));
+    });
+    tabela->setObjectName(nome);
+    return tabela;
+}

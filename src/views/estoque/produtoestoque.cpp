@@ -1,0 +1,28 @@
+#include "views/estoque/produtoestoque.h"
+
+#include "platform/memtable/memorytable.h"
+
+TMemoryTable* NovaTabelaDeLotes(QObject* owner) {
+    const auto doProduto = [](const char* campo, TFieldType tipo, const char* membro) {
+        return TFieldDef{campo, tipo, QString("produtos.") + membro};
+    };
+    auto* tabela = new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"lote", TFieldType::Text},
+         {"estoque", TFieldType::Integer},
+         {"preco_medio", TFieldType::Money},
+         doProduto("produto_id", TFieldType::Integer, "id"),
+         doProduto("produto_descricao", TFieldType::Text, "descricao"),
+         doProduto("produto_quantidade_minima", TFieldType::Integer, "qdade_minima"),
+         doProduto("produto_forma_farmaceutica", TFieldType::Text, "forma_farmaceutica"),
+         doProduto("produto_conteudo", TFieldType::Float, "conteudo"),
+         doProduto("produto_conteudo_apresentacao", TFieldType::Text, "conteudo_apresentacao"),
+         doProduto("produto_ativo", TFieldType::Boolean, "ativo"),
+         {"salvar", TFieldType::Text},
+         doProduto("produto_tipo_produto", TFieldType::Text, "tipo_produto"),
+         {"data_validade", TFieldType::Date},
+         {"versao", TFieldType::Integer}},
+        owner);
+    tabela->setObjectName("mProdutosEstoque");
+    return tabela;
+}

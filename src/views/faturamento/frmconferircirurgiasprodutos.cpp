@@ -1,0 +1,476 @@
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/blocosdeids.h"
+#include "core/encodeurl.h"
+#include "core/getresterror.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "core/runstate.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace frmconferircirurgiasprodutos {
+QList<qint64> arrCirurgiasId;
+QString filtroListaMedicos;
+QString filtroTipoCirurgia;
+TSortedTextList listaCirurgias;
+bool liberarScrollCirurgias = false;
+} // namespace frmconferircirurgiasprodutos
+
+using namespace frmconferircirurgiasprodutos;
+
+namespace {
+
+void limpar() {
+    arrCirurgiasId.clear();
+    filtroListaMedicos.clear();
+    filtroTipoCirurgia.clear();
+    listaCirurgias.clear();
+    liberarScrollCirurgias = false;
+}
+
+const bool registered = runstate::Register(&limpar);
+
+// What each detail list asks for and how it reports a failure; the materials report nothing.
+struct TPedidoDaLista {
+    QString inicio; // the request up to the ids of "in.(...)"
+    QString item;   // GetRestError's text, empty for none
+    QStringList ordem;
+};
+
+TPedidoDaLista Pedido(TfrmConferirCirurgiasProdutos::TLista lista) {
+    using L = TfrmConferirCirurgiasProdutos::TLista;
+    switch (lista) {
+    case L::Autorizacoes:
+        return {"cirurgia_autorizacoes?cirurgia_id=in.(", " Autorização(ões)", {"descricao"}};
+    case L::Pagamentos:
+        return {"cirurgia_pagamento?cirurgia_id=in.(", " Pagamento(s)", {"data_pagamento"}};
+    case L::Repasses:
+        return {"cirurgia_repasse?select=*,users(username)&cirurgia_id=in.(",
+                " Repasse(s)",
+                {"username"}};
+    case L::Taxas:
+        return {"cirurgia_taxas?cirurgia_id=in.(", " Taxa(s)", {"descricao"}};
+    case L::Produtos:
+        return {
+            "cirurgia_produtos?select=*,cirurgias(id,horario)&cirurgia_id=in.(", {}, {"descricao"}};
+    }
+    return {};
+}
+
+QString Dia(const QDate& data) {
+    return data.toString("yyyy-MM-dd");
+}
+
+// The period from the start day's midnight up to, not including, the midnight after the end day.
+QString PecaDoPeriodo(const QDate& inicio, const QDate& fim) {
+    return "and=(horario.gte." + Dia(inicio) + ",horario.lt." + Dia(fim.addDays(1)) + ")";
+}
+
+} // namespace
+
+void TfrmConferirCirurgiasProdutos::Abrir(QWidget* owner) {
+    TfrmConferirCirurgiasProdutos janela(owner);
+    janela.setWindowState(Qt::WindowMaximized);
+    janela.exec();
+}
+
+TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmConferirCirurgiasProdutos");
+    setWindowTitle("Cirurgias - Conferência - Produtos");
+    limpar();
+
+    using T = TFieldType;
+    mCirurgias = new TMemoryTable({{"id", T::Integer},
+                                   {"paciente_nome", T::Text},
+                                   {"horario", T::Date},
+                                   {"profissional", T::Text},
+                                   {"profissional_nome", T::Text, "users.username"},
+                                   {"cirurgia", T::Text}},
+                                  this);
+    mCirurgias->setObjectName("mCirurgias");
+    mListaDeMedicos = new TMemoryTable(
+        {{"user_id", T::Text, "user_id.id"}, {"username", T::Text, "user_id.username"}}, this);
+    mListaDeMedicos->setObjectName("mListaDeMedicos");
+
+    dtInicio = NovaData(this, "dtInicio");
+    dtFinal = NovaData(this, "dtFinal");
+    for (QDateEdit* data : {dtInicio, dtFinal})
+        data->setKeyboardTracking(false); // a typed date counts once it is whole
+    cbListaDeMedicos = NovaLista(this, "cbListaDeMedicos");
+    cbTipoCirurgia = NovaLista(this, "cbTipoCirurgia");
+    gridListaCirurgias =
+        NovaGrade(this, "gridListaCirurgias", mCirurgias,
+                  {TGridColumn::data("horario", "Data").setWidth(90).setFooter(TFooter::Count),
+                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(220)});
+
+    gridListaCirurgias->horizontalHeader()->setStretchLastSection(true);
+    auto* esquerda = new QGridLayout;
+    esquerda->addWidget(NovoRotulo(this, nullptr, "De"), 0, 0);
+    esquerda->addWidget(dtInicio, 0, 1);
+    esquerda->addWidget(NovoRotulo(this, nullptr, "até"), 0, 2);
+    esquerda->addWidget(dtFinal, 0, 3);
+    const struct {
+        const char* nome;
+        const char* texto;
+        TPeriodo periodo;
+        int linha, coluna;
+    } botoes[] = {{"btnHoje", "Hoje", TPeriodo::Hoje, 1, 0},
+                  {"btnSemana", "Semana", TPeriodo::Semana, 1, 1},
+                  {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior, 1, 2},
+                  {"btnMesAtual", "Mês atual", TPeriodo::MesAtual, 1, 3},
+                  {"btnTrim1", "1 Trim", TPeriodo::Trim1, 2, 0},
+                  {"btnTrim2", "2 Trim", TPeriodo::Trim2, 2, 1},
+                  {"btnTrim3", "3 Trim", TPeriodo::Trim3, 2, 2},
+                  {"btnTrim4", "4 Trim", TPeriodo::Trim4, 2, 3}};
+    for (const auto& b : botoes) {
+        auto* botao = NovoBotao(this, b.nome, QString::fromUtf8(b.texto));
+        const TPeriodo periodo = b.periodo;
+        connect(botao, &QPushButton::clicked, this, [this, periodo] { Periodo(periodo); });
+        esquerda->addWidget(botao, b.linha, b.coluna);
+    }
+    esquerda->addWidget(NovoRotulo(this, nullptr, "Médico"), 3, 0);
+    esquerda->addWidget(cbListaDeMedicos, 3, 1, 1, 3);
+    esquerda->addWidget(NovoRotulo(this, nullptr, "Cirurgia"), 4, 0);
+    esquerda->addWidget(cbTipoCirurgia, 4, 1, 1, 3);
+    esquerda->addWidget(ComRodape(gridListaCirurgias, "rodapeCirurgias", 0), 5, 0, 1, 4);
+    esquerda->setRowStretch(5, 1);
+
+    lblPaciente = NovoRotulo(this, "lblPaciente");
+    lblCirurgia = NovoRotulo(this, "lblCirurgia");
+    QFont negrito = lblCirurgia->font();
+    negrito.setBold(true);
+    lblCirurgia->setFont(negrito);
+    lblProfissional = NovoRotulo(this, "lblProfissional");
+    auto* btnImprimir = NovoBotao(this, "Button2", "Imprimir");
+    auto* identificacao = new QHBoxLayout;
+    identificacao->setSpacing(16);
+    identificacao->addWidget(lblPaciente);
+    identificacao->addWidget(lblCirurgia);
+    identificacao->addWidget(lblProfissional);
+    identificacao->addStretch();
+    identificacao->addWidget(btnImprimir);
+
+    pagControl = Novo<QTabWidget>(this, "pagControl");
+    pagControl->addTab(CriarAutorizacoes(), "Autorizações");
+    pagControl->addTab(CriarPagamentos(), "Pagamentos");
+    pagControl->addTab(CriarRepasses(), "Repasses");
+    pagControl->addTab(CriarTaxas(), "Taxas de sala");
+    pagControl->addTab(CriarProdutos(), "Produtos");
+
+    auto* direita = new QVBoxLayout;
+    direita->addLayout(identificacao);
+    direita->addWidget(pagControl, 1);
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(esquerda, 0);
+    corpo->addLayout(direita, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(NovoCabecalho(this, "pnlCabecalho", "  Cirurgias - Conferência - Produtos"));
+    auto* margens = new QVBoxLayout;
+    margens->setContentsMargins(8, 8, 8, 8);
+    margens->addLayout(corpo);
+    layout->addLayout(margens, 1);
+
+    DefinirDatas(relogio::Agora().date(), relogio::Agora().date());
+    GetListaDeMedicos();
+    cbListaDeMedicos->setCurrentIndex(0);
+    Get_TipoCirurgiaFromCirurgias();
+    pagControl->setCurrentIndex(0);
+
+    connect(dtInicio, &QDateEdit::dateChanged, this,
+            &TfrmConferirCirurgiasProdutos::dtInicioChange);
+    connect(dtFinal, &QDateEdit::dateChanged, this, &TfrmConferirCirurgiasProdutos::dtFinalChange);
+    connect(cbListaDeMedicos, &QComboBox::textActivated, this,
+            &TfrmConferirCirurgiasProdutos::cbListaDeMedicosChange);
+    connect(cbTipoCirurgia, &QComboBox::textActivated, this,
+            &TfrmConferirCirurgiasProdutos::cbTipoCirurgiaChange);
+    connect(mCirurgias, &TMemoryTable::currentChanged, this,
+            &TfrmConferirCirurgiasProdutos::mCirurgiasAfterScroll);
+    connect(pagControl, &QTabWidget::currentChanged, this,
+            &TfrmConferirCirurgiasProdutos::pagControlChange);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmConferirCirurgiasProdutos::Button2Click);
+}
+
+QWidget* TfrmConferirCirurgiasProdutos::CriarProdutos() {
+    using T = TFieldType;
+    mCirurgiaProdutos = new TMemoryTable({{"id", T::Integer},
+                                          {"cirurgia_id", T::Integer, "cirurgias.id"},
+                                          {"cirurgia_data", T::Date, "cirurgias.horario"},
+                                          {"produto_id", T::Integer},
+                                          {"descricao", T::Text},
+                                          {"quantidade", T::Float},
+                                          {"lote", T::Text},
+                                          {"numero_serie", T::Text},
+                                          {"conteudo_apresentacao", T::Text},
+                                          {"preco_custo", T::Money},
+                                          {"valor_venda", T::Money},
+                                          {"data_fabricacao", T::Date},
+                                          {"data_validade", T::Date},
+                                          {"incluido_pacote", T::Boolean},
+                                          {"produto_pago", T::Boolean},
+                                          {"salvar", T::Text},
+                                          {"apagar", T::Text}},
+                                         this);
+    mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
+    // The materials are shown for checking only: the room sheet is where they change.
+    gridProdutos = NovaGrade(
+        this, "gridProdutos", mCirurgiaProdutos,
+        {TGridColumn::data("descricao", "Descrição").setWidth(240),
+         TGridColumn::data("lote", "Lote").setWidth(90),
+         TGridColumn::data("numero_serie", "Número série").setWidth(100),
+         TGridColumn::data("quantidade", "Qdade").setWidth(60).setRoleData(CelulaADireita),
+         TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(100),
+         TGridColumn::data("preco_custo", "Preço custo").setWidth(90).setRoleData(CelulaADireita),
+         TGridColumn::data("valor_venda", "Valor venda").setWidth(90).setRoleData(CelulaADireita),
+         TGridColumn::data("data_fabricacao", "Data fabricação").setWidth(100),
+         TGridColumn::data("data_validade", "Data validade").setWidth(100),
+         TGridColumn::check("incluido_pacote", "Incluído pacote").setWidth(100),
+         TGridColumn::check("produto_pago", "Produto pago").setWidth(90),
+         TGridColumn::data("salvar").setWidth(60).setRoleData(CelulaCentrada),
+         TGridColumn::data("apagar").setWidth(60).setRoleData(CelulaCentrada)});
+    return gridProdutos;
+}
+
+void TfrmConferirCirurgiasProdutos::DefinirDatas(const QDate& inicio, const QDate& fim) {
+    const QSignalBlocker a(dtInicio);
+    const QSignalBlocker b(dtFinal);
+    dtInicio->setDate(inicio);
+    dtFinal->setDate(fim);
+}
+
+void TfrmConferirCirurgiasProdutos::Periodo(TPeriodo periodo) {
+    const TIntervaloDeDatas intervalo = IntervaloDoPeriodo(periodo, relogio::Agora().date());
+    DefinirDatas(intervalo.inicio, intervalo.fim);
+    GetCirurgias();
+}
+
+void TfrmConferirCirurgiasProdutos::dtInicioChange() {
+    if (dtInicio->date() > dtFinal->date())
+        DefinirDatas(dtFinal->date(), dtFinal->date());
+    GetCirurgias();
+}
+
+void TfrmConferirCirurgiasProdutos::dtFinalChange() {
+    if (dtFinal->date() < dtInicio->date())
+        DefinirDatas(dtInicio->date(), dtInicio->date());
+    GetCirurgias();
+}
+
+void TfrmConferirCirurgiasProdutos::cbListaDeMedicosChange() {
+    filtroListaMedicos.clear();
+    if (cbListaDeMedicos->currentIndex() > 0 &&
+        mListaDeMedicos->locate("username", cbListaDeMedicos->currentText()))
+        filtroListaMedicos =
+            "&profissional=eq." + EncodeUrl(mListaDeMedicos->field("user_id").asString());
+    GetCirurgias();
+}
+
+void TfrmConferirCirurgiasProdutos::cbTipoCirurgiaChange() {
+    filtroTipoCirurgia.clear();
+    if (cbTipoCirurgia->currentIndex() > 0)
+        filtroTipoCirurgia = "&cirurgia=eq." + EncodeUrl(cbTipoCirurgia->currentText());
+    GetCirurgias();
+}
+
+void TfrmConferirCirurgiasProdutos::GetListaDeMedicos() {
+    const RestResponse r =
+        RestGet("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
+    if (r.status == 200) {
+        mListaDeMedicos->emptyTable();
+        mListaDeMedicos->appendJson(JsonParseArray(r.body));
+        mListaDeMedicos->sortOnFields(QStringList{"username"});
+        QStringList nomes{QString()};
+        for (int linha = 0; linha < mListaDeMedicos->recordCount(); ++linha)
+            nomes << mListaDeMedicos->value(linha, "username").toString();
+        for (QComboBox* caixa : {cbListaDeMedicos, cbRepassePara}) {
+            caixa->clear();
+            caixa->addItems(nomes);
+        }
+    }
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmConferirCirurgiasProdutos::GetCirurgias() {
+    for (TMemoryTable* tabela :
+         {mCirurgias, mAutorizacoes, mPagamentos, mTaxas, mRepasses, mCirurgiaProdutos})
+        tabela->emptyTable();
+    m_carregadas.clear();
+    const RestResponse r =
+        RestGet("cirurgias?" + PecaDoPeriodo(dtInicio->date(), dtFinal->date()) +
+                filtroListaMedicos + filtroTipoCirurgia + "&select=*,users(username,id)");
+    if (r.status == 200)
+        CarregarCirurgiasNoDataSet(r.body);
+    GetRestError("get", r.status, QString::fromUtf8(r.body), " Cirurgia(s)");
+}
+
+void TfrmConferirCirurgiasProdutos::CarregarCirurgiasNoDataSet(const QByteArray& resposta) {
+    liberarScrollCirurgias = false;
+    gridListaCirurgias->setUpdatesEnabled(false);
+    mCirurgias->emptyTable();
+    arrCirurgiasId.clear();
+    const QJsonArray cirurgias = JsonParseArray(resposta);
+    for (const QJsonValue& cirurgia : cirurgias)
+        arrCirurgiasId << JsonInt(cirurgia, "id");
+    mCirurgias->appendJson(cirurgias);
+    mCirurgias->sortOnFields(QStringList{"horario"});
+    if (!mCirurgias->isEmpty()) {
+        CarregarLista(ListaDaAba());
+        liberarScrollCirurgias = true;
+        mCirurgias->first();
+        Filtrar();
+    }
+    gridListaCirurgias->setUpdatesEnabled(true);
+    liberarScrollCirurgias = true;
+    Get_TipoCirurgiaFromCirurgias();
+}
+
+void TfrmConferirCirurgiasProdutos::Get_TipoCirurgiaFromCirurgias() {
+    const RestResponse r = RestGet("cirurgias?select=horario,cirurgia&" +
+                                   PecaDoPeriodo(dtInicio->date(), dtFinal->date()));
+    if (r.status != 200)
+        return;
+    listaCirurgias.clear();
+    for (const QJsonValue& cirurgia : JsonParseArray(r.body))
+        if (JsonHas(cirurgia, "cirurgia"))
+            listaCirurgias.add(JsonText(cirurgia, "cirurgia"));
+    cbTipoCirurgia->clear();
+    cbTipoCirurgia->addItem({});
+    cbTipoCirurgia->addItems(listaCirurgias.items());
+}
+
+TMemoryTable* TfrmConferirCirurgiasProdutos::Tabela(TLista lista) const {
+    switch (lista) {
+    case TLista::Autorizacoes:
+        return mAutorizacoes;
+    case TLista::Pagamentos:
+        return mPagamentos;
+    case TLista::Repasses:
+        return mRepasses;
+    case TLista::Taxas:
+        return mTaxas;
+    case TLista::Produtos:
+        return mCirurgiaProdutos;
+    }
+    return nullptr;
+}
+
+TfrmConferirCirurgiasProdutos::TLista TfrmConferirCirurgiasProdutos::ListaDaAba() const {
+    return TLista(pagControl->currentIndex());
+}
+
+void TfrmConferirCirurgiasProdutos::CarregarLista(TLista lista) {
+    const TPedidoDaLista pedido = Pedido(lista);
+    const TLinhasEmBlocos resposta = GetEmBlocos(
+        arrCirurgiasId, [&pedido](const QString& ids) { return pedido.inicio + ids + ")"; });
+    TMemoryTable* tabela = Tabela(lista);
+    if (resposta.ok) {
+        m_carregadas << lista;
+        tabela->emptyTable();
+        tabela->appendJson(resposta.linhas, [lista, tabela](const QJsonObject&) {
+            const auto acoes = [tabela](const QStringList& campos) {
+                for (const QString& campo : campos) {
+                    QString texto = campo;
+                    texto[0] = texto[0].toUpper();
+                    tabela->field(campo).setValue(texto);
+                }
+            };
+            switch (lista) {
+            case TLista::Autorizacoes:
+                acoes({"salvar", "editar", "receber"});
+                tabela->field("guia_sadt").setValue("Guia SADT");
+                break;
+            case TLista::Pagamentos:
+            case TLista::Repasses:
+                if (!tabela->field("repasse_pago").asBoolean())
+                    acoes(lista == TLista::Pagamentos ? QStringList{"salvar", "apagar", "editar"}
+                                                      : QStringList{"salvar", "apagar"});
+                break;
+            case TLista::Taxas:
+                if (!tabela->field("taxa_paga").asBoolean())
+                    acoes({"salvar", "apagar"});
+                break;
+            case TLista::Produtos:
+                acoes({"salvar", "apagar"});
+                break;
+            }
+        });
+        tabela->sortOnFields(pedido.ordem);
+        tabela->first();
+    }
+    if (!pedido.item.isEmpty()) {
+        const int status = resposta.ok ? 200 : resposta.falha.status;
+        GetRestError("get", status, QString::fromUtf8(resposta.falha.body), pedido.item);
+    }
+}
+
+void TfrmConferirCirurgiasProdutos::mCirurgiasAfterScroll() {
+    if (!liberarScrollCirurgias)
+        return;
+    PostarPendentes();
+    Filtrar();
+}
+
+bool TfrmConferirCirurgiasProdutos::PostarPendentes() {
+    bool todas = true;
+    for (QTableView* grade : {gridAutorizacoes, gridPagamentos, gridRepasses, gridTaxas})
+        todas = ModeloDaGrade(grade)->postPending() && todas;
+    return todas;
+}
+
+void TfrmConferirCirurgiasProdutos::Filtrar() {
+    const qint64 cirurgia = mCirurgias->field("id").asInteger();
+    for (TMemoryTable* tabela : {mAutorizacoes, mPagamentos, mTaxas, mRepasses, mCirurgiaProdutos})
+        tabela->setFilter(
+            [cirurgia](const TRecordView& r) { return r.asInteger("cirurgia_id") == cirurgia; });
+    MostrarInformacoesDaCirurgia();
+}
+
+void TfrmConferirCirurgiasProdutos::MostrarInformacoesDaCirurgia() {
+    lblPaciente->setText(mCirurgias->field("paciente_nome").asString());
+    lblCirurgia->setText(mCirurgias->field("cirurgia").asString());
+    lblProfissional->setText(mCirurgias->field("profissional_nome").asString());
+}
+
+void TfrmConferirCirurgiasProdutos::pagControlChange() {
+    const TLista lista = ListaDaAba();
+    if (!m_carregadas.contains(lista))
+        CarregarLista(lista);
+    if (lista == TLista::Taxas)
+        CopiarCirurgiaTaxasDoDM();
+    Filtrar();
+}
+
+void TfrmConferirCirurgiasProdutos::RecarregarDepois(TLista lista) {
+    QTimer::singleShot(0, this, [this, lista] {
+        CarregarLista(lista);
+        Filtrar();
+    });
+}
+
+void TfrmConferirCirurgiasProdutos::reject() {
+    // A row still being edited is saved, not lost; a refused one keeps the window open.
+    if (!PostarPendentes())
+        return;
+    QDialog::reject();
+}

@@ -1,0 +1,472 @@
+// The four lists the billing staff corrects: what each row saves when it is posted, the locks of
+// paid rows, the action cells, and the payouts and room fees added and deleted.
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+#include "views/cirurgia/calcularvalorliquido.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+using T = TFieldType;
+
+// A paid row keeps its amounts: those cells take no typing and its action cells are empty.
+std::function<bool(const TRecordView&)> NaoPago(const QString& campo) {
+    return [campo](const TRecordView& linha) { return !linha.asBoolean(campo); };
+}
+
+QString Logico(bool valor) {
+    return valor ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+const QColor Azul(0x00, 0x64, 0xC8);
+
+// "Salvar": the row being edited is posted, which saves it.
+std::function<void()> Postar(TMemoryTable* tabela) {
+    return [tabela] {
+        if (tabela->state() != TMemoryTable::State::Browse)
+            tabela->post();
+    };
+}
+
+TGridColumn Salvar(TMemoryTable* tabela) {
+    return TGridColumn::action("salvar", {}, Postar(tabela))
+        .setWidth(60)
+        .setRoleData(CelulaDeAcao(Azul));
+}
+
+// A cell that shows its text and does nothing.
+TGridColumn Inerte(const QString& campo) {
+    return TGridColumn::data(campo).setWidth(70).setRoleData(CelulaCentrada);
+}
+
+TGridColumn Valor(const QString& campo, const QString& titulo) {
+    return TGridColumn::data(campo, titulo).setWidth(90).setEditable().setRoleData(CelulaADireita);
+}
+
+// A box of the grid's tab: the grid over its footers, and under them what the tab adds.
+QWidget* Aba(QWidget* pai, QTableView* grade, const QList<std::pair<const char*, int>>& rodapes,
+             QLayout* adicionar = nullptr) {
+    auto* aba = new QWidget(pai);
+    auto* layout = new QVBoxLayout(aba);
+    layout->addWidget(ComRodapes(grade, rodapes), 1);
+    if (adicionar)
+        layout->addLayout(adicionar);
+    return aba;
+}
+
+// A cell whose value is chosen from a fixed list.
+class TListaDeEscolha : public QStyledItemDelegate {
+public:
+    TListaDeEscolha(const QStringList& itens, QObject* parent)
+        : QStyledItemDelegate(parent), m_itens(itens) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* lista = new QComboBox(parent);
+        lista->addItems(m_itens);
+        return lista;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    QStringList m_itens;
+};
+
+} // namespace
+
+QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
+    mAutorizacoes = new TMemoryTable({{"id", T::Integer},
+                                      {"cirurgia_id", T::Integer},
+                                      {"descricao", T::Text},
+                                      {"fator", T::Float},
+                                      {"quantidade", T::Integer},
+                                      {"quantidade_autorizada", T::Integer},
+                                      {"codigo_tuss", T::Text},
+                                      {"valor", T::Money},
+                                      {"conferido", T::Boolean},
+                                      {"faturado", T::Boolean},
+                                      {"financeiro_situacao", T::Text},
+                                      {"plano_de_saude_nome", T::Text},
+                                      {"guia_numero", T::Text},
+                                      {"salvar", T::Text},
+                                      {"editar", T::Text},
+                                      {"guia_sadt", T::Text},
+                                      {"receber", T::Text}},
+                                     this);
+    mAutorizacoes->setObjectName("mAutorizacoes");
+    gridAutorizacoes = NovaGrade(
+        this, "gridAutorizacoes", mAutorizacoes,
+        {TGridColumn::data("descricao", "Descrição").setWidth(260).setFooter(TFooter::Count),
+         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(160),
+         TGridColumn::data("quantidade", "Q solic").setWidth(60).setEditable(),
+         TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(60).setEditable(),
+         TGridColumn::data("fator", "Fator").setWidth(60).setEditable().setRoleData(CelulaADireita),
+         Valor("valor", "Valor").setFooter(TFooter::Sum),
+         TGridColumn::check("conferido", "Conferido").setWidth(75).setEditable(),
+         TGridColumn::check("faturado", "Faturado").setWidth(70).setEditable(),
+         TGridColumn::data("financeiro_situacao", "Financeiro situação")
+             .setWidth(130)
+             .setEditable(),
+         Inerte("guia_sadt").setWidth(80),
+         TGridColumn::action("receber", {},
+                             [this] {
+                                 Receber(mAutorizacoes->field("cirurgia_id").asInteger(),
+                                         mAutorizacoes->field("id").asInteger());
+                             })
+             .setWidth(70)
+             .setRoleData(CelulaCentrada),
+         Salvar(mAutorizacoes), Inerte("editar")});
+    ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
+    gridAutorizacoes->setItemDelegateForColumn(
+        8, new TListaDeEscolha({"Em aberto", "Conferido", "Pago"}, gridAutorizacoes));
+    mAutorizacoes->setSaveHook(
+        [this] { return SalvarCirurgiasAutorizacoes(mAutorizacoes->field("id").asInteger()); });
+    return Aba(this, gridAutorizacoes, {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});
+}
+
+QWidget* TfrmConferirCirurgiasProdutos::CriarPagamentos() {
+    mPagamentos = new TMemoryTable({{"id", T::Integer},
+                                    {"cirurgia_id", T::Integer},
+                                    {"cirurgia_autorizacoes_id", T::Integer},
+                                    {"data_pagamento", T::Date},
+                                    {"conta", T::Text},
+                                    {"tipo_pagamento", T::Text},
+                                    {"guia_numero", T::Text},
+                                    {"observacoes", T::Text},
+                                    {"valor", T::Money},
+                                    {"deducao", T::Money},
+                                    {"imposto_percentual", T::Float},
+                                    {"taxa01_percentual", T::Float},
+                                    {"taxa02_valor", T::Float},
+                                    {"taxa03_valor", T::Float},
+                                    {"pagamento_confirmado", T::Boolean},
+                                    {"repasse_pago", T::Boolean},
+                                    {"salvar", T::Text},
+                                    {"apagar", T::Text},
+                                    {"editar", T::Text}},
+                                   this);
+    mPagamentos->setObjectName("mPagamentos");
+    mPagamentos->addCalculatedField("valor_liquido", T::Money,
+                                    [](const TRecordView& r) { return ValorLiquidoDaLinha(r); });
+    const auto aberto = NaoPago("repasse_pago");
+    gridPagamentos = NovaGrade(
+        this, "gridPagamentos", mPagamentos,
+        {TGridColumn::data("data_pagamento", "Data")
+             .setWidth(90)
+             .setEditable()
+             .setActiveWhen(aberto)
+             .setFooter(TFooter::Count),
+         TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(150),
+         TGridColumn::data("conta", "Conta").setWidth(120),
+         TGridColumn::data("observacoes", "Observações").setWidth(0).setEditable(),
+         TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
+             .setWidth(90)
+             .setEditable()
+             .setActiveWhen(aberto),
+         TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(90),
+         Valor("valor", "Valor").setActiveWhen(aberto).setFooter(TFooter::Sum),
+         Valor("deducao", "Dedução").setActiveWhen(aberto),
+         Valor("imposto_percentual", "Imposto (%)").setActiveWhen(aberto),
+         Valor("taxa01_percentual", "Taxa (%)").setActiveWhen(aberto),
+         Valor("taxa02_valor", "Taxa ($)").setActiveWhen(aberto),
+         Valor("taxa03_valor", "Taxa ($)").setActiveWhen(aberto),
+         TGridColumn::data("valor_liquido", "Valor líquido")
+             .setWidth(100)
+             .setRoleData(CelulaADireita)
+             .setFooter(TFooter::Sum),
+         Salvar(mPagamentos),
+         TGridColumn::action("editar", {},
+                             [this] {
+                                 Receber(
+                                     mPagamentos->field("cirurgia_id").asInteger(),
+                                     mPagamentos->field("cirurgia_autorizacoes_id").asInteger());
+                             })
+             .setWidth(60)
+             .setRoleData(CelulaCentrada),
+         Inerte("apagar")});
+    ModeloDaGrade(gridPagamentos)->setPosting(TPosting::Pending);
+    gridPagamentos->setColumnHidden(3, true);
+    mPagamentos->setSaveHook(
+        [this] { return SalvarCirurgiasPagamentos(mPagamentos->field("id").asInteger()); });
+    return Aba(
+        this, gridPagamentos,
+        {{"rodapePagamentos", 0}, {"rodapePagamentosValor", 6}, {"rodapePagamentosLiquido", 12}});
+}
+
+QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
+    mRepasses = new TMemoryTable({{"id", T::Integer},
+                                  {"cirurgia_id", T::Integer},
+                                  {"user_id", T::Text},
+                                  {"username", T::Text, "users.username"},
+                                  {"observacoes", T::Text},
+                                  {"valor", T::Money},
+                                  {"repasse_pago", T::Boolean},
+                                  {"salvar", T::Text},
+                                  {"apagar", T::Text}},
+                                 this);
+    mRepasses->setObjectName("mRepasses");
+    gridRepasses = NovaGrade(
+        this, "gridRepasses", mRepasses,
+        {TGridColumn::data("username", "Nome do profissional")
+             .setWidth(220)
+             .setFooter(TFooter::Count),
+         TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
+         Valor("valor", "Valor").setActiveWhen(NaoPago("repasse_pago")).setFooter(TFooter::Sum),
+         TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
+         Salvar(mRepasses),
+         TGridColumn::action("apagar", {},
+                             [this] {
+                                 if (Dialogs::Question("Deseja apagar o repasse selecionado?"))
+                                     ApagarRepasse(mRepasses->field("id").asInteger());
+                             })
+             .setWidth(60)
+             .setRoleData(CelulaCentrada)});
+    ModeloDaGrade(gridRepasses)->setPosting(TPosting::Pending);
+    mRepasses->setSaveHook(
+        [this] { return SalvarCirurgiasRepasse(mRepasses->field("id").asInteger()); });
+
+    cbRepassePara = NovaLista(this, "cbRepassePara");
+    cbRepassePara->setMinimumWidth(260);
+    auto* btnRepassePara = NovoBotao(this, "btnRepassePara", "Adicionar");
+    connect(btnRepassePara, &QPushButton::clicked, this,
+            &TfrmConferirCirurgiasProdutos::InserirRepasse);
+    auto* adicionar = new QHBoxLayout;
+    adicionar->addWidget(NovoRotulo(this, nullptr, "Repasse para"));
+    adicionar->addWidget(cbRepassePara);
+    adicionar->addWidget(btnRepassePara);
+    adicionar->addStretch();
+    return Aba(this, gridRepasses, {{"rodapeRepasses", 0}, {"rodapeRepassesValor", 2}}, adicionar);
+}
+
+QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
+    mTaxas = new TMemoryTable({{"id", T::Integer},
+                               {"cirurgia_id", T::Integer},
+                               {"descricao", T::Text},
+                               {"observacoes", T::Text},
+                               {"valor", T::Money},
+                               {"cobrar_taxa", T::Boolean},
+                               {"taxa_paga", T::Boolean},
+                               {"salvar", T::Text},
+                               {"apagar", T::Text}},
+                              this);
+    mTaxas->setObjectName("mTaxas");
+    const auto aberta = NaoPago("taxa_paga");
+    gridTaxas = NovaGrade(
+        this, "gridTaxas", mTaxas,
+        {TGridColumn::data("descricao", "Descrição")
+             .setWidth(220)
+             .setEditable()
+             .setActiveWhen(aberta)
+             .setFooter(TFooter::Count),
+         TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
+         Valor("valor", "Valor").setActiveWhen(aberta).setFooter(TFooter::Sum),
+         TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(90).setEditable(),
+         TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(90).setEditable(), Salvar(mTaxas),
+         TGridColumn::action("apagar", {}, [this] { ApagarTaxa(); })
+             .setWidth(60)
+             .setRoleData(CelulaCentrada)});
+    ModeloDaGrade(gridTaxas)->setPosting(TPosting::Pending);
+    mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(mTaxas->field("id").asInteger()); });
+
+    cbTaxaSala = NovaLista(this, "cbTaxaSala");
+    cbTaxaSala->setMinimumWidth(260);
+    auto* btnTaxaSala1 = NovoBotao(this, "btnTaxaSala1", "Adicionar");
+    connect(btnTaxaSala1, &QPushButton::clicked, this,
+            &TfrmConferirCirurgiasProdutos::InserirTaxaDeSala);
+    auto* adicionar = new QHBoxLayout;
+    adicionar->addWidget(NovoRotulo(this, nullptr, "Taxa de sala"));
+    adicionar->addWidget(cbTaxaSala);
+    adicionar->addWidget(btnTaxaSala1);
+    adicionar->addStretch();
+    return Aba(this, gridTaxas, {{"rodapeTaxas", 0}, {"rodapeTaxasValor", 2}}, adicionar);
+}
+
+// Each save sends the row's values as they are being posted. A refusal cancels the post and
+// reads the list again, so the screen shows what the back end holds.
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasAutorizacoes(qint64 id) {
+    const TMemoryTable* t = mAutorizacoes;
+    const QByteArray corpo =
+        JsonObjectWriter::Spaced()
+            .integer("quantidade", t->field("quantidade").asInteger())
+            .integer("quantidade_autorizada", t->field("quantidade_autorizada").asInteger())
+            .amount("fator", t->field("fator").asFloat())
+            .amountCents("valor", t->field("valor").asCents())
+            .text("conferido", Logico(t->field("conferido").asBoolean()))
+            .text("faturado", Logico(t->field("faturado").asBoolean()))
+            .toJson();
+    const RestResponse r = RestPatch("cirurgia_autorizacoes?id=eq." + QString::number(id), corpo);
+    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorizações"))
+        return true;
+    RecarregarDepois(TLista::Autorizacoes);
+    return false;
+}
+
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasPagamentos(qint64 id) {
+    const TMemoryTable* t = mPagamentos;
+    // A payment whose payout was paid is settled: what is typed stays on screen only.
+    if (t->field("repasse_pago").asBoolean())
+        return true;
+    const QByteArray corpo =
+        JsonObjectWriter::Spaced()
+            .trimmedText("observacoes", t->field("observacoes").asString())
+            .amountCents("valor", t->field("valor").asCents())
+            .amountCents("deducao", t->field("deducao").asCents())
+            .amount("imposto_percentual", t->field("imposto_percentual").asFloat())
+            .amount("taxa01_percentual", t->field("taxa01_percentual").asFloat())
+            .amount("taxa02_valor", t->field("taxa02_valor").asFloat())
+            .amount("taxa03_valor", t->field("taxa03_valor").asFloat())
+            .text("pagamento_confirmado", Logico(t->field("pagamento_confirmado").asBoolean()))
+            .toJson();
+    const RestResponse r = RestPatch("cirurgia_pagamento?id=eq." + QString::number(id), corpo);
+    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Pagamentos"))
+        return true;
+    RecarregarDepois(TLista::Pagamentos);
+    return false;
+}
+
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasRepasse(qint64 id) {
+    const TMemoryTable* t = mRepasses;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .trimmedText("observacoes", t->field("observacoes").asString())
+                                 .amountCents("valor", t->field("valor").asCents())
+                                 .text("repasse_pago", Logico(t->field("repasse_pago").asBoolean()))
+                                 .toJson();
+    const RestResponse r = RestPatch("cirurgia_repasse?id=eq." + QString::number(id), corpo);
+    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Repasse(s)"))
+        return true;
+    RecarregarDepois(TLista::Repasses);
+    return false;
+}
+
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiaTaxas(qint64 id) {
+    const TMemoryTable* t = mTaxas;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .trimmedText("observacoes", t->field("observacoes").asString())
+                                 .amountCents("valor", t->field("valor").asCents())
+                                 .text("cobrar_taxa", Logico(t->field("cobrar_taxa").asBoolean()))
+                                 .text("taxa_paga", Logico(t->field("taxa_paga").asBoolean()))
+                                 .toJson();
+    const RestResponse r = RestPatch("cirurgia_taxas?id=eq." + QString::number(id), corpo);
+    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Taxa(s)"))
+        return true;
+    RecarregarDepois(TLista::Taxas);
+    return false;
+}
+
+void TfrmConferirCirurgiasProdutos::Receber(qint64 cirurgiaId, qint64 cirurgiaAutorizacaoId) {
+    if (!PostarPendentes())
+        return;
+    TfrmReceberCirurgia::Abrir(this, qint32(cirurgiaId), qint32(cirurgiaAutorizacaoId));
+    // What the receipt received or corrected is read again, so that a later edit here starts
+    // from it instead of writing the old values back.
+    if (m_carregadas.contains(TLista::Pagamentos)) {
+        CarregarLista(TLista::Pagamentos);
+        Filtrar();
+    }
+}
+
+void TfrmConferirCirurgiasProdutos::InserirRepasse() {
+    if (cbRepassePara->currentText().isEmpty()) {
+        Dialogs::Message("Escolha o profissional que receberá o repasse.");
+        return;
+    }
+    if (mCirurgias->isEmpty() || !mListaDeMedicos->locate("username", cbRepassePara->currentText()))
+        return;
+    // The list is read again below: an edit still pending is saved first.
+    if (!ModeloDaGrade(gridRepasses)->postPending())
+        return;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .integer("cirurgia_id", mCirurgias->field("id").asInteger())
+                                 .text("user_id", mListaDeMedicos->field("user_id").asString())
+                                 .amountCents("valor", 0)
+                                 .text("repasse_pago", "false")
+                                 .date("data", mCirurgias->field("horario").asDate())
+                                 .toJson();
+    const RestResponse r = RestPost("cirurgia_repasse", corpo, true);
+    if (r.status == 201) {
+        CarregarLista(TLista::Repasses);
+        Filtrar();
+    }
+    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+}
+
+void TfrmConferirCirurgiasProdutos::CopiarCirurgiaTaxasDoDM() {
+    // The surgery types come from the data module; a run that has not read them yet reads them
+    // now, so the box is never empty for want of another window.
+    TMemoryTable* tipos = dm::DM->mTipoCirurgiaTaxas;
+    if (tipos->isEmpty())
+        dm::DM->GetTipoCirurgiaTaxas();
+    cbTaxaSala->clear();
+    for (int linha = 0; linha < tipos->recordCount(); ++linha)
+        cbTaxaSala->addItem(tipos->value(linha, "descricao").toString());
+}
+
+void TfrmConferirCirurgiasProdutos::InserirTaxaDeSala() {
+    // The fee added is the type the box shows.
+    TMemoryTable* tipo = dm::DM->mTipoCirurgiaTaxas;
+    if (cbTaxaSala->currentText().isEmpty() ||
+        !tipo->locate("descricao", cbTaxaSala->currentText())) {
+        Dialogs::Message("Favor escolher a taxa de sala.");
+        return;
+    }
+    if (mCirurgias->isEmpty() || !ModeloDaGrade(gridTaxas)->postPending())
+        return;
+    const QByteArray corpo = JsonObjectWriter::Spaced()
+                                 .integer("cirurgia_id", mCirurgias->field("id").asInteger())
+                                 .integer("tipo_cirurgia_taxa_id", tipo->field("id").asInteger())
+                                 .text("descricao", tipo->field("descricao").asString())
+                                 .date("data", mCirurgias->field("horario").asDate())
+                                 .amountCents("valor", tipo->field("valor").asCents())
+                                 .toJson();
+    const RestResponse r = RestPost("cirurgia_taxas", corpo, true);
+    if (r.status == 201) {
+        cbTaxaSala->setCurrentIndex(0);
+        CarregarLista(TLista::Taxas);
+        if (m_carregadas.contains(TLista::Produtos))
+            CarregarLista(TLista::Produtos);
+        Filtrar();
+    }
+    GetRestError("get", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmConferirCirurgiasProdutos::ApagarRepasse(qint64 id) {
+    const RestResponse r = RestDelete("cirurgia_repasse?id=eq." + QString::number(id), true);
+    if (r.status == 200 && mRepasses->locate("id", id))
+        mRepasses->deleteRow();
+    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+}
+
+void TfrmConferirCirurgiasProdutos::ApagarTaxa() {
+    const qint64 id = mTaxas->field("id").asInteger();
+    if (!Dialogs::Question("Apagar a taxa de sala " + mTaxas->field("descricao").asString()))
+        return;
+    const RestResponse r = RestDelete("cirurgia_taxas?id=eq." + QString::number(id), true);
+    if (r.status == 200 && mTaxas->locate("id", id))
+        mTaxas->deleteRow();
+    GetRestError("delete", r.status, QString::fromUtf8(r.body));
+}

@@ -1,0 +1,280 @@
+#include "views/faturamento/frmconferircirurgiastaxas.h"
+
+#include "componentes/kit.h"
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
+#include "views/faturamento/treedata.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SemTaxaDeSala = QStringLiteral("cirurgia_taxas.is.null");
+const QString SemPagamentos = QStringLiteral("cirurgia_pagamento.is.null");
+
+} // namespace
+
+QString PecaDasFaltas(const QString& filtroSemTaxaDeSala, const QString& filtroSemPagamentos) {
+    QStringList pecas;
+    for (const QString& peca : {filtroSemTaxaDeSala, filtroSemPagamentos})
+        if (!peca.isEmpty())
+            pecas << peca;
+    return pecas.isEmpty() ? QString() : "&or=(" + pecas.join(',') + ")";
+}
+
+void TfrmConferirCirurgiasTaxas::Abrir(QWidget* owner) {
+    TfrmConferirCirurgiasTaxas janela(owner);
+    janela.setWindowState(Qt::WindowMaximized);
+    janela.exec();
+}
+
+TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmConferirCirurgiasTaxas");
+    setWindowTitle("Conferir Cirurgias Taxas");
+
+    using T = TFieldType;
+    mCirurgias = new TMemoryTable({{"id", T::Integer},
+                                   {"paciente_nome", T::Text},
+                                   {"horario", T::Date},
+                                   {"profissional_nome", T::Text, "users.username"},
+                                   {"profissional", T::Text},
+                                   {"cirurgia", T::Text},
+                                   {"plano_de_saude", T::Text},
+                                   {"cirurgias_taxas_descricao", T::Text},
+                                   {"cirurgias_pagamentos_descricao", T::Text},
+                                   {"situacao_da_cirurgia", T::Text},
+                                   {"ordem_insercao", T::Float}},
+                                  this);
+    mCirurgias->setObjectName("mCirurgias");
+    // The fee's row is tied to its surgery by "id", as the printout's detail expects.
+    mTaxas =
+        new TMemoryTable({{"id", T::Integer}, {"descricao", T::Text}, {"valor", T::Money}}, this);
+    mTaxas->setObjectName("mTaxas");
+    mPagamentos = new TMemoryTable({{"id", T::Integer},
+                                    {"cirurgia_id", T::Integer},
+                                    {"data_pagamento", T::Date},
+                                    {"tipo_pagamento", T::Text},
+                                    {"conta", T::Text},
+                                    {"valor", T::Money},
+                                    {"pagamento_confirmado", T::Boolean},
+                                    {"repasse_pago", T::Boolean},
+                                    {"deducao", T::Money},
+                                    {"imposto_percentual", T::Float},
+                                    {"taxa01_percentual", T::Float},
+                                    {"taxa02_valor", T::Float},
+                                    {"taxa03_valor", T::Float},
+                                    {"observacoes", T::Text},
+                                    {"salvar", T::Text},
+                                    {"editar", T::Text}},
+                                   this);
+    mPagamentos->setObjectName("mPagamentos");
+
+    cbListaDeMedicos = NovaLista(this, "cbListaDeMedicos");
+    ckbSemTaxaSala = NovaMarcacao(this, "ckbSemTaxaSala", "Sem taxa de sala");
+    ckbSemPagamentos = NovaMarcacao(this, "ckbSemPagamentos", "Sem pagamentos");
+    ckbSemTaxaSala->setChecked(true);
+    ckbSemPagamentos->setChecked(true);
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(NovoRotulo(this, nullptr, "Filtrar por"));
+    filtros->addWidget(cbListaDeMedicos);
+    filtros->addSpacing(16);
+    filtros->addWidget(ckbSemTaxaSala);
+    filtros->addWidget(ckbSemPagamentos);
+    filtros->addStretch();
+
+    dtInicio = NovaData(this, "dtInicio");
+    dtFinal = NovaData(this, "dtFinal");
+    auto* BitBtn1 = NovoBotao(this, "BitBtn1", {});
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    BitBtn1->setToolTip("Aplicar as datas");
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(NovoRotulo(this, nullptr, "De"));
+    periodo->addWidget(dtInicio);
+    periodo->addWidget(NovoRotulo(this, nullptr, "até"));
+    periodo->addWidget(dtFinal);
+    periodo->addWidget(BitBtn1);
+    const std::pair<const char*, std::pair<const char*, TPeriodo>> botoes[] = {
+        {"btnHoje", {"Hoje", TPeriodo::Hoje}},
+        {"btnMesAtual", {"Mês atual", TPeriodo::MesAtual}},
+        {"btnTrim1", {"1 Trim", TPeriodo::Trim1}},
+        {"btnTrim2", {"2 Trim", TPeriodo::Trim2}},
+        {"btnTrim3", {"3 Trim", TPeriodo::Trim3}},
+        {"btnTrim4", {"4 Trim", TPeriodo::Trim4}}};
+    for (const auto& [nome, botao] : botoes) {
+        auto* b = NovoBotao(this, nome, QString::fromUtf8(botao.first));
+        const TPeriodo p = botao.second;
+        connect(b, &QPushButton::clicked, this, [this, p] { Periodo(p); });
+        periodo->addWidget(b);
+    }
+    // The layout keeps "Imprimir" at the right edge whatever the window's width.
+    periodo->addStretch();
+    auto* btnImprimir = NovoBotao(this, "btnImprimir", "Imprimir");
+    periodo->addWidget(btnImprimir);
+    periodo->addSpacing(10);
+
+    VST = Novo<QTreeWidget>(this, "VST");
+    VST->setColumnCount(7);
+    VST->setHeaderHidden(true);
+    VST->setSelectionBehavior(QAbstractItemView::SelectRows);
+    VST->setSelectionMode(QAbstractItemView::SingleSelection);
+    VST->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int larguras[] = {200, 260, 200, 200, 160, 350};
+    for (int coluna = 0; coluna < 6; ++coluna)
+        VST->setColumnWidth(coluna, larguras[coluna]);
+    VST->header()->setStretchLastSection(true);
+    auto* pagControl = Novo<QTabWidget>(this, "pagControl");
+    pagControl->addTab(VST, {});
+    pagControl->tabBar()->hide();
+
+    auto* btnFechar = NovoBotao(this, "btnFechar", "Fechar");
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(btnFechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filtros);
+    layout->addLayout(periodo);
+    layout->addWidget(pagControl, 1);
+    layout->addLayout(rodape);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmConferirCirurgiasTaxas::BitBtn1Click);
+    connect(btnImprimir, &QPushButton::clicked, this,
+            &TfrmConferirCirurgiasTaxas::btnImprimirClick);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(VST, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem* atual) {
+        if (atual)
+            atual->setExpanded(true);
+    });
+    // The printout walks the surgeries: each shows only its own fees and payments.
+    connect(mCirurgias, &TMemoryTable::currentChanged, this,
+            &TfrmConferirCirurgiasTaxas::FiltrarDetalhes);
+
+    filtroMedicoCirurgias.clear();
+    filtroSemTaxaDeSala = SemTaxaDeSala;
+    filtroSemPagamentos = SemPagamentos;
+    if (dm::DM->mListaDeMedicos->isEmpty())
+        dm::DM->Get_ListaDeMedicos();
+    if (dm::listaMedicos)
+        cbListaDeMedicos->addItems(dm::listaMedicos->items());
+    cbListaDeMedicos->setCurrentIndex(0);
+    connect(cbListaDeMedicos, &QComboBox::textActivated, this,
+            &TfrmConferirCirurgiasTaxas::cbListaDeMedicosChange);
+    connect(ckbSemTaxaSala, &QCheckBox::toggled, this, [this](bool marcado) {
+        filtroSemTaxaDeSala = marcado ? SemTaxaDeSala : QString();
+        AbrirCirurgiasTaxas();
+    });
+    connect(ckbSemPagamentos, &QCheckBox::toggled, this, [this](bool marcado) {
+        filtroSemPagamentos = marcado ? SemPagamentos : QString();
+        AbrirCirurgiasTaxas();
+    });
+    Periodo(TPeriodo::MesAtual);
+}
+
+void TfrmConferirCirurgiasTaxas::Periodo(TPeriodo periodo) {
+    const TIntervaloDeDatas intervalo = IntervaloDoPeriodo(periodo, relogio::Agora().date());
+    dtInicio->setDate(intervalo.inicio);
+    dtFinal->setDate(intervalo.fim);
+    AbrirCirurgiasTaxas();
+}
+
+void TfrmConferirCirurgiasTaxas::BitBtn1Click() {
+    if (dtFinal->date() < dtInicio->date())
+        dtFinal->setDate(dtInicio->date());
+    AbrirCirurgiasTaxas();
+}
+
+void TfrmConferirCirurgiasTaxas::cbListaDeMedicosChange() {
+    filtroMedicoCirurgias.clear();
+    if (cbListaDeMedicos->currentIndex() > 0 &&
+        dm::DM->mListaDeMedicos->locate("username", cbListaDeMedicos->currentText()))
+        filtroMedicoCirurgias =
+            "&profissional=eq." + dm::DM->mListaDeMedicos->field("user_id").asString();
+    AbrirCirurgiasTaxas();
+}
+
+void TfrmConferirCirurgiasTaxas::AbrirCirurgiasTaxas() {
+    // The end day is whole and the next day's midnight is not part of the period.
+    const RestResponse r = RestGet(
+        "cirurgias?" + filtroMedicoCirurgias +
+        PecaDasFaltas(filtroSemTaxaDeSala, filtroSemPagamentos) + "&horario=gte." +
+        dtInicio->date().toString("yyyy-MM-dd") + "&horario=lt." +
+        dtFinal->date().addDays(1).toString("yyyy-MM-dd") +
+        "&select=*,users(username),cirurgia_taxas(*),cirurgia_pagamento(*)" + "&order=horario");
+    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        Carregar_CirurgiasTaxas_NoDataSet(r.body);
+    else
+        Carregar_CirurgiasTaxas_NoDataSet("[]");
+}
+
+void TfrmConferirCirurgiasTaxas::Carregar_CirurgiasTaxas_NoDataSet(const QByteArray& resposta) {
+    mCirurgias->emptyTable();
+    mTaxas->emptyTable();
+    mPagamentos->emptyTable();
+    VST->clear();
+    const QJsonArray cirurgias = JsonParseArray(resposta);
+    for (qsizetype ordem = 0; ordem < cirurgias.size(); ++ordem) {
+        const QJsonObject cirurgia = cirurgias.at(ordem).toObject();
+        const TNoDaCirurgia no = NoDaCirurgia(cirurgia);
+        const QJsonArray taxas = cirurgia.value("cirurgia_taxas").toArray();
+        const QJsonArray pagamentos = cirurgia.value("cirurgia_pagamento").toArray();
+        mCirurgias->appendJson(QJsonArray{cirurgia}, [&](const QJsonObject&) {
+            mCirurgias->field("cirurgias_taxas_descricao")
+                .setValue(taxas.isEmpty() ? "Sem taxa de sala" : "");
+            mCirurgias->field("cirurgias_pagamentos_descricao")
+                .setValue(pagamentos.isEmpty() ? "Sem pagamentos" : "");
+            mCirurgias->field("situacao_da_cirurgia").setValue(no.cirurgia.Col[5]);
+            mCirurgias->field("ordem_insercao").setValue(double(ordem));
+        });
+        const qint64 id = JsonInt(cirurgia, "id");
+        mTaxas->appendJson(taxas, [&](const QJsonObject&) {
+            mTaxas->field("id").setValue(id);
+            mTaxas->field("valor").setCents(-mTaxas->field("valor").asCents());
+        });
+        mPagamentos->appendJson(pagamentos, [this](const QJsonObject&) {
+            mPagamentos->field("salvar").setValue("Salvar");
+            mPagamentos->field("editar").setValue("Editar");
+        });
+        auto* item = new QTreeWidgetItem(VST);
+        for (int coluna = 0; coluna < 7; ++coluna)
+            item->setText(coluna, no.cirurgia.Col[coluna]);
+        for (const TTreeData& filho : no.filhos) {
+            auto* linha = new QTreeWidgetItem(item);
+            for (int coluna = 0; coluna < 7; ++coluna)
+                linha->setText(coluna, filho.Col[coluna]);
+        }
+    }
+    mCirurgias->sortOnFields(QStringList{"ordem_insercao"});
+    mCirurgias->first();
+}
+
+void TfrmConferirCirurgiasTaxas::FiltrarDetalhes() {
+    const qint64 cirurgia = mCirurgias->field("id").asInteger();
+    mTaxas->setFilter([cirurgia](const TRecordView& r) { return r.asInteger("id") == cirurgia; });
+    mPagamentos->setFilter(
+        [cirurgia](const TRecordView& r) { return r.asInteger("cirurgia_id") == cirurgia; });
+}
+
+void TfrmConferirCirurgiasTaxas::btnImprimirClick() {
+    TReport report;
+    report.SetDataset("frDBCirurgias", mCirurgias);
+    report.SetDataset("frDBTaxas", mTaxas);
+    report.SetDataset("frDBPagamentos", mPagamentos);
+    if (report.LoadFromFile("relatorios\\conferir_cirurgias.lrf"))
+        report.Preview();
+}

@@ -1,0 +1,327 @@
+#include "views/financeiro/frmfinanceirolistapagamentos.h"
+
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/periodo.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "core/sortedtextlist.h"
+#include "platform/dialogs.h"
+#include "platform/fusohorario.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/cirurgia/calcularvalorliquido.h"
+#include "views/cirurgia/cirurgiapagamento.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Confirmados = QStringLiteral(",pagamento_confirmado.is.true");
+const QString NaoConfirmados = QStringLiteral(",pagamento_confirmado.is.false");
+
+QDate Hoje() {
+    return relogio::Agora().toTimeZone(fusohorario::Zona()).date();
+}
+
+// A register's descriptions, sorted, after an empty first item; a failed read leaves the box
+// as it was.
+void PreencherComRegistro(QComboBox* caixa, const QString& tabela) {
+    const RestResponse r = RestGet(tabela + "?select=*");
+    if (r.status != 200)
+        return;
+    TSortedTextList lista;
+    for (const QJsonValue& linha : JsonParseArray(r.body))
+        lista.add(JsonText(linha.toObject(), "descricao"));
+    const QSignalBlocker calado(caixa);
+    caixa->clear();
+    caixa->addItem(QString());
+    caixa->addItems(lista.items());
+    caixa->setCurrentIndex(-1);
+}
+
+} // namespace
+
+void TfrmFinanceiroListaPagamentos::Abrir(QWidget* owner) {
+    TfrmFinanceiroListaPagamentos janela(owner);
+    janela.setWindowState(Qt::WindowMaximized);
+    janela.exec();
+}
+
+TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmFinanceiroListaPagamentos");
+    setWindowTitle("Financeiro - Lista de pagamentos");
+
+    dtFinanceiroInicio = NovaData(this, "dtFinanceiroInicio");
+    dtFinanceiroFim = NovaData(this, "dtFinanceiroFim");
+    auto* btnHoje = NovoBotao(this, "btnHoje", "Hoje");
+    auto* btnMesAtual = NovoBotao(this, "btnMesAtual", "Mês atual");
+    auto* btnVencidos = NovoBotao(this, "btnVencidos", "Vencidos");
+    cbTipoPagamento = NovaLista(this, "cbTipoPagamento");
+    cbContasRecebimento = NovaLista(this, "cbContasRecebimento");
+    ckbPagamentoConfirmado =
+        NovaLista(this, "ckbPagamentoConfirmado", {"Todos", "Confirmados", "Não confirmados"});
+    cbTipoPagamento->setMinimumWidth(160);
+    cbContasRecebimento->setMinimumWidth(160);
+    ckbPagamentoConfirmado->setMinimumWidth(150);
+
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(NovoRotulo(this, nullptr, "Filtrar por data"));
+    filtros->addWidget(NovoRotulo(this, nullptr, "De"));
+    filtros->addWidget(dtFinanceiroInicio);
+    filtros->addWidget(NovoRotulo(this, nullptr, "até"));
+    filtros->addWidget(dtFinanceiroFim);
+    filtros->addWidget(btnHoje);
+    filtros->addWidget(btnMesAtual);
+    filtros->addWidget(btnVencidos);
+    filtros->addSpacing(16);
+    filtros->addWidget(NovoRotulo(this, nullptr, "Tipo de pagamento"));
+    filtros->addWidget(cbTipoPagamento);
+    filtros->addWidget(NovoRotulo(this, nullptr, "Conta bancária"));
+    filtros->addWidget(cbContasRecebimento);
+    filtros->addWidget(NovoRotulo(this, nullptr, "Pagamento confirmado"));
+    filtros->addWidget(ckbPagamentoConfirmado);
+    filtros->addStretch();
+
+    rxMemFinanceiroListaPagamentos =
+        new TMemoryTable({{"id", TFieldType::Integer},
+                          {"cirurgia_id", TFieldType::Integer},
+                          {"data_pagamento", TFieldType::Date},
+                          {"tipo_pagamento", TFieldType::Text},
+                          {"conta", TFieldType::Text},
+                          {"valor", TFieldType::Money},
+                          {"pagamento_confirmado", TFieldType::Boolean},
+                          {"imposto_percentual", TFieldType::Float},
+                          {"taxa01_percentual", TFieldType::Float},
+                          {"taxa02_valor", TFieldType::Float},
+                          {"taxa03_valor", TFieldType::Float}},
+                         this);
+    rxMemFinanceiroListaPagamentos->setObjectName("rxMemFinanceiroListaPagamentos");
+    // The list carries no deduction: the percentages apply to the whole value.
+    rxMemFinanceiroListaPagamentos->addCalculatedField(
+        "valor_liquido", TFieldType::Money,
+        [](const TRecordView& r) { return ValorLiquidoSemDeducaoDaLinha(r); });
+    rxMemFinanceiroListaPagamentos->addCalculatedField(
+        "salvar", TFieldType::Text, [](const TRecordView&) { return QVariant("Salvar"); });
+    rxMemFinanceiroListaPagamentos->addCalculatedField(
+        "editar", TFieldType::Text, [](const TRecordView&) { return QVariant("Editar"); });
+
+    // The rates are those copied when the payment was received: shown, not changed here, since
+    // nothing would save them.
+    dgbFinanceiroDetalhesPagamento =
+        NovaGrade(this, "dgbFinanceiroDetalhesPagamento", rxMemFinanceiroListaPagamentos,
+                  {TGridColumn::data("data_pagamento", "Data do pagamento").setWidth(120),
+                   TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(170),
+                   TGridColumn::data("conta", "Conta").setWidth(170),
+                   TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
+                       .setEditable()
+                       .setWidth(150),
+                   TGridColumn::data("valor", "Valor").setEditable().setWidth(110),
+                   TGridColumn::data("imposto_percentual", "Imposto (%)").setWidth(90),
+                   TGridColumn::data("taxa01_percentual", "Taxa (%)").setWidth(80),
+                   TGridColumn::data("taxa02_valor", "Taxa ($)").setWidth(80),
+                   TGridColumn::data("taxa03_valor", "Taxa ($)").setWidth(80),
+                   TGridColumn::data("valor_liquido", "Valor líquido").setWidth(110),
+                   TGridColumn::action("salvar", "",
+                                       [this] {
+                                           if (rxMemFinanceiroListaPagamentos->state() !=
+                                               TMemoryTable::State::Browse)
+                                               rxMemFinanceiroListaPagamentos->post();
+                                       })
+                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8)))
+                       .setWidth(70),
+                   TGridColumn::action("editar", "", [this] { EditarClick(); }).setWidth(70)});
+    m_modelo = ModeloDaGrade(dgbFinanceiroDetalhesPagamento);
+    m_modelo->setPosting(TPosting::Pending);
+    rxMemFinanceiroListaPagamentos->setSaveHook(
+        [this] { return SalvarAlteracoesEmCirurgiaPagamento(); });
+
+    auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(btnSalvar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(NovoCabecalho(this, "pnlCabecalho", "  Lista de pagamentos"));
+    layout->addLayout(filtros);
+    layout->addWidget(dgbFinanceiroDetalhesPagamento, 1);
+    layout->addLayout(rodape);
+    resize(1280, 700);
+
+    connect(btnHoje, &QPushButton::clicked, this, &TfrmFinanceiroListaPagamentos::btnHojeClick);
+    connect(btnMesAtual, &QPushButton::clicked, this,
+            &TfrmFinanceiroListaPagamentos::btnMesAtualClick);
+    connect(btnVencidos, &QPushButton::clicked, this,
+            &TfrmFinanceiroListaPagamentos::btnVencidosClick);
+    connect(dtFinanceiroInicio, &QDateEdit::dateChanged, this,
+            &TfrmFinanceiroListaPagamentos::dtFinanceiroChange);
+    connect(dtFinanceiroFim, &QDateEdit::dateChanged, this,
+            &TfrmFinanceiroListaPagamentos::dtFinanceiroChange);
+    connect(cbTipoPagamento, &QComboBox::currentTextChanged, this,
+            &TfrmFinanceiroListaPagamentos::Filtrar);
+    connect(cbContasRecebimento, &QComboBox::currentTextChanged, this,
+            &TfrmFinanceiroListaPagamentos::Filtrar);
+    connect(ckbPagamentoConfirmado, &QComboBox::currentTextChanged, this,
+            &TfrmFinanceiroListaPagamentos::ckbPagamentoConfirmadoChange);
+    connect(btnSalvar, &QPushButton::clicked, this, &TfrmFinanceiroListaPagamentos::btnSalvarClick);
+}
+
+void TfrmFinanceiroListaPagamentos::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_aberta)
+        return;
+    m_aberta = true;
+    FormActivate();
+}
+
+void TfrmFinanceiroListaPagamentos::FormActivate() {
+    filtroPagamentoConfirmado.clear();
+    for (QComboBox* caixa : {ckbPagamentoConfirmado, cbContasRecebimento, cbTipoPagamento}) {
+        const QSignalBlocker calado(caixa);
+        caixa->setCurrentIndex(-1);
+    }
+    rxMemFinanceiroListaPagamentos->clearFilter();
+    GetTipoPagamento();
+    GetContasRecebimento();
+    DefinirDatas(Hoje(), Hoje());
+    GetFinanceiroListaPagamentos();
+}
+
+void TfrmFinanceiroListaPagamentos::GetTipoPagamento() {
+    PreencherComRegistro(cbTipoPagamento, "tipo_pagamento");
+}
+
+void TfrmFinanceiroListaPagamentos::GetContasRecebimento() {
+    PreencherComRegistro(cbContasRecebimento, "contas_recebimento");
+}
+
+void TfrmFinanceiroListaPagamentos::DefinirDatas(const QDate& inicio, const QDate& fim) {
+    const QSignalBlocker caladoInicio(dtFinanceiroInicio);
+    const QSignalBlocker caladoFim(dtFinanceiroFim);
+    dtFinanceiroInicio->setDate(inicio);
+    dtFinanceiroFim->setDate(fim);
+}
+
+void TfrmFinanceiroListaPagamentos::GetFinanceiroListaPagamentos() {
+    // The column is a day: both bounds are days, compared inclusively.
+    const RestResponse r =
+        RestGet("cirurgia_pagamento?and=(data_pagamento.gte." +
+                dtFinanceiroInicio->date().toString("yyyy-MM-dd") + ",data_pagamento.lte." +
+                dtFinanceiroFim->date().toString("yyyy-MM-dd") + filtroPagamentoConfirmado + ")");
+    if (r.status == 200) {
+        CarregarFinanceiroListaPagamentosNoDataSet(r.body);
+        return;
+    }
+    // The previous rows stay; without a word they would pass for this period's.
+    Dialogs::Message(QString::number(r.status) + "-" + QString::fromUtf8(r.body));
+}
+
+void TfrmFinanceiroListaPagamentos::CarregarFinanceiroListaPagamentosNoDataSet(
+    const QByteArray& resposta) {
+    dgbFinanceiroDetalhesPagamento->setUpdatesEnabled(false);
+    rxMemFinanceiroListaPagamentos->emptyTable();
+    rxMemFinanceiroListaPagamentos->appendJson(resposta);
+    rxMemFinanceiroListaPagamentos->sortOnFields(QStringList{"data_pagamento"});
+    rxMemFinanceiroListaPagamentos->first();
+    dgbFinanceiroDetalhesPagamento->setUpdatesEnabled(true);
+}
+
+void TfrmFinanceiroListaPagamentos::Filtrar() {
+    const QString tipo = cbTipoPagamento->currentText();
+    const QString conta = cbContasRecebimento->currentText();
+    if (tipo.isEmpty() && conta.isEmpty()) {
+        rxMemFinanceiroListaPagamentos->clearFilter();
+        return;
+    }
+    rxMemFinanceiroListaPagamentos->setFilter([tipo, conta](const TRecordView& r) {
+        return (tipo.isEmpty() || r.asString("tipo_pagamento") == tipo) &&
+               (conta.isEmpty() || r.asString("conta") == conta);
+    });
+}
+
+bool TfrmFinanceiroListaPagamentos::SalvarAlteracoesEmCirurgiaPagamento() {
+    TMemoryTable* t = rxMemFinanceiroListaPagamentos;
+    TEdicaoDePagamento edicao;
+    edicao.tipoPagamento = t->field("tipo_pagamento").asString();
+    edicao.data = t->field("data_pagamento").asDate();
+    edicao.valorCentavos = t->field("valor").asCents();
+    edicao.conta = t->field("conta").asString();
+    edicao.pagamentoConfirmado = t->field("pagamento_confirmado").asBoolean();
+    const RestResponse r = RestPatch(CaminhoDoPagamento(t->field("id").asInteger()),
+                                     CorpoDaEdicaoNaLista(edicao), true);
+    if (r.status == 200 && !JsonParseArray(r.body).isEmpty())
+        return true;
+    // An empty reply changed no row: the payment was deleted meanwhile.
+    Dialogs::Message("Erro ao marcar cirurgia. " +
+                     (r.status == 200 ? QStringLiteral("O pagamento foi apagado em outra estação.")
+                                      : QString::fromUtf8(r.body)));
+    return false;
+}
+
+void TfrmFinanceiroListaPagamentos::btnHojeClick() {
+    const TIntervaloDeDatas periodo = IntervaloDoPeriodo(TPeriodo::Hoje, Hoje());
+    DefinirDatas(periodo.inicio, periodo.fim);
+    GetFinanceiroListaPagamentos();
+}
+
+void TfrmFinanceiroListaPagamentos::btnMesAtualClick() {
+    const TIntervaloDeDatas periodo = IntervaloDoPeriodo(TPeriodo::MesAtual, Hoje());
+    DefinirDatas(periodo.inicio, periodo.fim);
+    GetFinanceiroListaPagamentos();
+}
+
+void TfrmFinanceiroListaPagamentos::btnVencidosClick() {
+    // The open instalments of the last twelve months, this month's still to come included.
+    const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, Hoje());
+    DefinirDatas(mes.inicio.addYears(-1), mes.fim);
+    {
+        const QSignalBlocker calado(ckbPagamentoConfirmado);
+        ckbPagamentoConfirmado->setCurrentText("Não confirmados");
+    }
+    filtroPagamentoConfirmado = NaoConfirmados;
+    GetFinanceiroListaPagamentos();
+}
+
+void TfrmFinanceiroListaPagamentos::dtFinanceiroChange() {
+    if (dtFinanceiroFim->date() < dtFinanceiroInicio->date()) {
+        Dialogs::Message("A data inicial deve ser menor que a final.");
+        return;
+    }
+    GetFinanceiroListaPagamentos();
+}
+
+void TfrmFinanceiroListaPagamentos::ckbPagamentoConfirmadoChange() {
+    const QString escolha = ckbPagamentoConfirmado->currentText();
+    filtroPagamentoConfirmado = escolha == "Confirmados"       ? Confirmados
+                                : escolha == "Não confirmados" ? NaoConfirmados
+                                                               : QString();
+    GetFinanceiroListaPagamentos();
+}
+
+void TfrmFinanceiroListaPagamentos::EditarClick() {
+    m_modelo->postPending();
+    TfrmReceberCirurgia::Abrir(
+        this, qint32(rxMemFinanceiroListaPagamentos->field("cirurgia_id").asInteger()));
+}
+
+void TfrmFinanceiroListaPagamentos::btnSalvarClick() {
+    // A row still being edited is saved on the way out; a refused one keeps the window open.
+    if (!m_modelo->postPending())
+        return;
+    QDialog::reject();
+}
+
+void TfrmFinanceiroListaPagamentos::reject() {
+    btnSalvarClick();
+}

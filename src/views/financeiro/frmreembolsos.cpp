@@ -1,0 +1,299 @@
+#include "views/financeiro/frmreembolsos.h"
+
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/getresterror.h"
+#include "core/periodo.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/report/report.h"
+#include "views/financeiro/listademedicos.h"
+#include "views/financeiro/reembolso.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The date box of a new refund can be emptied: its first day stands for "no date" and shows
+// blank.
+const QDate SemData(1900, 1, 1);
+
+QDate Hoje() {
+    return relogio::Agora().date();
+}
+
+} // namespace
+
+void TfrmReembolsos::Abrir(QWidget* owner) {
+    TfrmReembolsos janela(owner);
+    janela.exec();
+}
+
+TfrmReembolsos::TfrmReembolsos(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmReembolsos");
+    setWindowTitle("Reembolsos");
+    resize(1000, 640);
+
+    mListaDeMedicos = NovaListaDeMedicos(this);
+    mReembolsos = NovaTabelaDeReembolsos(this);
+
+    pgReembolsos = Novo<QTabWidget>(this, "pgReembolsos");
+    tabAdicionarReembolso = CriarAbaAdicionar();
+    tabFiltrar = CriarAbaPesquisar();
+    pgReembolsos->addTab(tabAdicionarReembolso, "Adicionar");
+    pgReembolsos->addTab(tabFiltrar, "Pesquisar");
+    pgReembolsos->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    CriarGrade();
+
+    auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
+    connect(btnSalvar, &QPushButton::clicked, this, &TfrmReembolsos::btnSalvarClick);
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(btnSalvar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(NovoCabecalho(this, "pnlCabecalho", "  Reembolsos"));
+    layout->addWidget(pgReembolsos);
+    layout->addWidget(gridReembolsos, 1);
+    layout->addLayout(rodape);
+
+    // Opening: the current month, a new refund dated today, every professional.
+    const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, Hoje());
+    dtInicio->setDate(mes.inicio);
+    dtFinal->setDate(mes.fim);
+    data->setDate(Hoje());
+    pgReembolsos->setCurrentWidget(tabAdicionarReembolso);
+    Get_ListaDeMedicos();
+    Get_Reembolsos();
+}
+
+QWidget* TfrmReembolsos::CriarAbaAdicionar() {
+    auto* aba = NovoPainel(this, "tabAdicionarReembolso");
+    data = NovaData(aba, "data");
+    data->setMinimumDate(SemData);
+    data->setSpecialValueText(" ");
+    cbProfissional = NovaLista(aba, "cbProfissional");
+    cbProfissional->setMinimumWidth(220);
+    edtDescricao = NovaCaixa(aba, "edtDescricao");
+    edtValor = NovoNumero(aba, "edtValor");
+    edtValor->setMinimumWidth(110);
+    auto* btnAdicionar = NovoBotao(aba, "btnAdicionar", "Adicionar");
+    connect(btnAdicionar, &QPushButton::clicked, this, &TfrmReembolsos::btnAdicionarClick);
+
+    auto* layout = new QGridLayout(aba);
+    layout->addWidget(NovoRotulo(aba, nullptr, "Data"), 0, 0);
+    layout->addWidget(NovoRotulo(aba, nullptr, "Reembolso para"), 0, 1);
+    layout->addWidget(NovoRotulo(aba, nullptr, "Descrição"), 0, 2);
+    layout->addWidget(NovoRotulo(aba, nullptr, "Valor"), 0, 3);
+    layout->addWidget(data, 1, 0);
+    layout->addWidget(cbProfissional, 1, 1);
+    layout->addWidget(edtDescricao, 1, 2);
+    layout->addWidget(edtValor, 1, 3);
+    layout->addWidget(btnAdicionar, 1, 4);
+    layout->setColumnStretch(2, 1);
+    return aba;
+}
+
+QWidget* TfrmReembolsos::CriarAbaPesquisar() {
+    auto* aba = NovoPainel(this, "tabFiltrar");
+    dtInicio = NovaData(aba, "dtInicio");
+    dtFinal = NovaData(aba, "dtFinal");
+    auto* SpeedButton1 = NovoBotao(aba, "SpeedButton1", {});
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    SpeedButton1->setToolTip("Pesquisar");
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmReembolsos::SpeedButton1Click);
+    cbFiltrarProfissional = NovaLista(aba, "cbFiltrarProfissional");
+    cbFiltrarProfissional->setMinimumWidth(220);
+    connect(cbFiltrarProfissional, &QComboBox::activated, this,
+            &TfrmReembolsos::cbFiltrarProfissionalChange);
+    auto* btnImprimir = NovoBotao(aba, "btnImprimir", "Imprimir");
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmReembolsos::btnImprimirClick);
+
+    auto* linha = new QHBoxLayout(aba);
+    linha->addWidget(NovoRotulo(aba, nullptr, "De"));
+    linha->addWidget(dtInicio);
+    linha->addWidget(NovoRotulo(aba, nullptr, "até"));
+    linha->addWidget(dtFinal);
+    linha->addWidget(SpeedButton1);
+    const std::pair<const char*, TPeriodo> botoes[] = {
+        {"btnHoje", TPeriodo::Hoje},   {"btnMesAtual", TPeriodo::MesAtual},
+        {"btn1Trim", TPeriodo::Trim1}, {"Btn2Trim", TPeriodo::Trim2},
+        {"Btn3Trim", TPeriodo::Trim3}, {"Btn4Trim", TPeriodo::Trim4}};
+    const char* textos[] = {"Hoje", "Mês atual", "1 Trim", "2 Trim", "3 Trim", "4 Trim"};
+    for (int i = 0; i < 6; ++i) {
+        auto* botao = NovoBotao(aba, botoes[i].first, textos[i]);
+        const TPeriodo periodo = botoes[i].second;
+        connect(botao, &QPushButton::clicked, this, [this, periodo] { Periodo(periodo); });
+        linha->addWidget(botao);
+    }
+    linha->addSpacing(12);
+    linha->addWidget(NovoRotulo(aba, nullptr, "Filtrar por"));
+    linha->addWidget(cbFiltrarProfissional);
+    linha->addStretch();
+    linha->addWidget(btnImprimir);
+    return aba;
+}
+
+void TfrmReembolsos::CriarGrade() {
+    gridReembolsos =
+        NovaGrade(this, "gridReembolsos", mReembolsos,
+                  {TGridColumn::data("data", "Data").setWidth(100),
+                   TGridColumn::data("profissional", "Reembolso para").setWidth(220),
+                   TGridColumn::data("descricao", "Descrição").setWidth(300).setEditable(),
+                   TGridColumn::data("valor", "Valor")
+                       .setWidth(110)
+                       .setEditable()
+                       .setRoleData(CelulaADireita),
+                   TGridColumn::check("pago", "Pago?").setWidth(60).setEditable(),
+                   TGridColumn::action("salvar", "",
+                                       [this] {
+                                           if (mReembolsos->state() != TMemoryTable::State::Browse)
+                                               mReembolsos->post();
+                                       })
+                       .setWidth(80)
+                       .setRoleData(CelulaCentrada),
+                   TGridColumn::action("apagar", "", [this] { gridReembolsosApagarClick(); })
+                       .setWidth(80)
+                       .setRoleData(CelulaCentrada)});
+    gridReembolsos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_modelo = ModeloDaGrade(gridReembolsos);
+    m_modelo->setPosting(TPosting::Pending);
+    mReembolsos->setSaveHook(
+        [this] { return Salvar_AlteracoesEmReembolso(mReembolsos->field("id").asInteger()); });
+}
+
+void TfrmReembolsos::Get_ListaDeMedicos() {
+    if (!GetListaDeMedicos(mListaDeMedicos))
+        return;
+    PreencherComMedicos(cbProfissional, mListaDeMedicos, false);
+    cbProfissional->setCurrentIndex(-1);
+    PreencherComMedicos(cbFiltrarProfissional, mListaDeMedicos, true);
+}
+
+void TfrmReembolsos::Get_Reembolsos() {
+    const RestResponse r =
+        RestGet(UrlDosReembolsos(dtInicio->date(), dtFinal->date(), FiltroProfissional));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return;
+    gridReembolsos->setUpdatesEnabled(false);
+    CarregarReembolsos(mReembolsos, r.body, mListaDeMedicos);
+    gridReembolsos->setUpdatesEnabled(true);
+}
+
+void TfrmReembolsos::Periodo(TPeriodo periodo) {
+    const TIntervaloDeDatas intervalo = IntervaloDoPeriodo(periodo, Hoje());
+    dtInicio->setDate(intervalo.inicio);
+    dtFinal->setDate(intervalo.fim);
+    Get_Reembolsos();
+}
+
+void TfrmReembolsos::SpeedButton1Click() {
+    if (dtInicio->date() > dtFinal->date())
+        dtInicio->setDate(dtFinal->date());
+    Get_Reembolsos();
+}
+
+void TfrmReembolsos::cbFiltrarProfissionalChange(int indice) {
+    const QString usuario = cbFiltrarProfissional->itemData(indice).toString();
+    FiltroProfissional = usuario.isEmpty() ? QString() : "&profissional=eq." + usuario;
+    Get_Reembolsos();
+}
+
+void TfrmReembolsos::btnAdicionarClick() {
+    // The list after an addition holds every professional, and the filter box says so.
+    FiltroProfissional.clear();
+    cbFiltrarProfissional->setCurrentIndex(0);
+    Inserir_Reembolso();
+}
+
+void TfrmReembolsos::Inserir_Reembolso() {
+    if (data->date() == SemData) {
+        Dialogs::Message("Favor escolher uma data.");
+        data->setFocus();
+        return;
+    }
+    if (cbProfissional->currentIndex() < 0) {
+        Dialogs::Message("Favor escolher o profissional que receberá o reembolso.");
+        cbProfissional->setFocus();
+        return;
+    }
+    if (edtDescricao->text().isEmpty()) {
+        Dialogs::Message("Favor detalhar o reembolso.");
+        edtDescricao->setFocus();
+        return;
+    }
+    const TNovoReembolso novo{data->date(), edtDescricao->text(),
+                              cbProfissional->currentData().toString(),
+                              qRound64(edtValor->value() * 100)};
+    const RestResponse r = RestPost("reembolsos", CorpoDoNovoReembolso(novo), true);
+    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+        return;
+    Get_Reembolsos();
+    edtDescricao->clear();
+    edtValor->setValue(0);
+}
+
+bool TfrmReembolsos::Salvar_AlteracoesEmReembolso(qint64 id) {
+    const RestResponse r = RestPatch("reembolsos?id=eq." + QString::number(id),
+                                     CorpoDaAlteracaoDoReembolso(mReembolsos));
+    return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
+}
+
+void TfrmReembolsos::gridReembolsosApagarClick() {
+    if (mReembolsos->field("pago").asBoolean()) {
+        Dialogs::Warning("Não é possível apagar o reembolso selecionado.");
+        return;
+    }
+    if (Dialogs::Question("Deseja apagar o reembolso selecionado?"))
+        Apagar_Reembolsos(mReembolsos->field("id").asInteger());
+}
+
+void TfrmReembolsos::Apagar_Reembolsos(qint64 id) {
+    const RestResponse r = RestDelete("reembolsos?id=eq." + QString::number(id));
+    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
+        return;
+    if (mReembolsos->locate("id", id))
+        mReembolsos->deleteRow();
+}
+
+void TfrmReembolsos::btnImprimirClick() {
+    gridReembolsos->setUpdatesEnabled(false);
+    // The list stays in this order on screen until the next load.
+    mReembolsos->sortOnFields(QStringList{"profissional"});
+    TReport frReport1;
+    frReport1.SetDataset("frDBReembolsos", mReembolsos);
+    frReport1.SetDataset("frDBListaMedicos", mListaDeMedicos);
+    if (frReport1.LoadFromFile("relatorios\\reembolsos.lrf"))
+        frReport1.Preview();
+    gridReembolsos->setUpdatesEnabled(true);
+}
+
+void TfrmReembolsos::btnSalvarClick() {
+    // The row being corrected is saved on the way out; a refused one keeps the window open.
+    if (!m_modelo->postPending())
+        return;
+    if (!edtDescricao->text().isEmpty() &&
+        !Dialogs::Question("Os dados digitados não foram adicionados. Fechar mesmo assim?"))
+        return;
+    QDialog::reject();
+}
+
+void TfrmReembolsos::reject() {
+    btnSalvarClick();
+}

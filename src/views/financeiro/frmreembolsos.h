@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class TMemoryTable;
+class TMemoryTableModel;
+enum class TPeriodo;
+
+// "Reembolsos": the refunds the clinic owes its professionals. Adds a refund, lists those of a
+// period (of every doctor or of one), corrects the description, value and paid flag of a
+// listed one, deletes one not yet paid and prints the list grouped by professional.
+class TfrmReembolsos : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmReembolsos(QWidget* owner = nullptr);
+
+    // Creates the window owned by `owner`, shows it modally and frees it once it has closed.
+    static void Abrir(QWidget* owner);
+
+    void Get_ListaDeMedicos();
+    void Get_Reembolsos();
+    void Inserir_Reembolso();
+    // The table's save hook: false when the back end did not take the correction.
+    bool Salvar_AlteracoesEmReembolso(qint64 id);
+    void Apagar_Reembolsos(qint64 id);
+
+protected:
+    void reject() override;
+
+private:
+    QWidget* CriarAbaAdicionar();
+    QWidget* CriarAbaPesquisar();
+    void CriarGrade();
+    // A period button: both dates, then the list.
+    void Periodo(TPeriodo periodo);
+    void SpeedButton1Click();
+    void cbFiltrarProfissionalChange(int indice);
+    void btnAdicionarClick();
+    void gridReembolsosApagarClick();
+    void btnImprimirClick();
+    void btnSalvarClick();
+
+    // "&profissional=eq." and a user id, or empty for every professional.
+    QString FiltroProfissional;
+
+    TMemoryTable* mReembolsos = nullptr;
+    TMemoryTable* mListaDeMedicos = nullptr;
+    QTabWidget* pgReembolsos = nullptr;
+    QWidget* tabAdicionarReembolso = nullptr;
+    QWidget* tabFiltrar = nullptr;
+    QDateEdit* data = nullptr;
+    QComboBox* cbProfissional = nullptr;
+    QLineEdit* edtDescricao = nullptr;
+    QDoubleSpinBox* edtValor = nullptr;
+    QDateEdit* dtInicio = nullptr;
+    QDateEdit* dtFinal = nullptr;
+    QComboBox* cbFiltrarProfissional = nullptr;
+    QTableView* gridReembolsos = nullptr;
+    TMemoryTableModel* m_modelo = nullptr;
+};

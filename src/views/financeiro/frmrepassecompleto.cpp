@@ -1,0 +1,542 @@
+// The payout statement's window: its header, the tree page and the five lists.
+#include "views/financeiro/frmrepassecompleto.h"
+
+#include "componentes/escolhadecolunas.h"
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "componentes/rodapedagrade.h"
+#include "core/encodeurl.h"
+#include "core/periodo.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+#include "views/cirurgia/calcularvalorliquido.h"
+#include "views/financeiro/listademedicos.h"
+#include "views/financeiro/reembolso.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor Azul(0x00, 0x64, 0xC8);
+
+// The grid with a footer strip holding the count or total of each of `colunas`, each under
+// its own column.
+QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& colunas) {
+    auto* caixa = new QWidget(grade->parentWidget());
+    grade->setParent(caixa);
+    auto* layout = new QGridLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grade, 0, 0);
+    for (const auto& [nome, coluna] : colunas)
+        layout->addWidget(RodapeDaGrade(nome, grade, ModeloDaGrade(grade), coluna), 1, 0);
+    layout->setRowStretch(0, 1);
+    return caixa;
+}
+
+// A tab's filter line over its grid: the boxes with their captions, "Imprimir" at the right
+// end.
+QHBoxLayout* LinhaDeFiltros(QVBoxLayout* layout) {
+    auto* linha = new QHBoxLayout;
+    layout->addLayout(linha);
+    return linha;
+}
+
+QWidget* Aba(QTabWidget* paginas, const char* nome, const QString& titulo) {
+    auto* aba = NovoPainel(paginas, nome);
+    paginas->addTab(aba, titulo);
+    return aba;
+}
+
+// The "Salvar" cell: posts the row being edited (a row not being edited has nothing to send).
+TGridColumn Salvar(TMemoryTable* tabela) {
+    return TGridColumn::action("salvar", "",
+                               [tabela] {
+                                   if (tabela->state() != TMemoryTable::State::Browse)
+                                       tabela->post();
+                               })
+        .setWidth(70)
+        .setRoleData(CelulaDeAcao(Azul));
+}
+
+void Esconder(QTableView* grade, const QStringList& campos) {
+    for (const QString& campo : campos)
+        grade->setColumnHidden(ModeloDaGrade(grade)->columnOf(campo), true);
+}
+
+} // namespace
+
+void TfrmRepasseCompleto::Abrir(QWidget* owner) {
+    TfrmRepasseCompleto janela(owner);
+    janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+    janela.exec();
+}
+
+TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmRepasseCompleto");
+    setWindowTitle("Financeiro - Repasse Completo");
+    resize(1280, 760);
+
+    mListaDeMedicos = NovaListaDeMedicos(this);
+    mPagamentos = new TMemoryTable({{"id", TFieldType::Integer},
+                                    {"cirurgia_id", TFieldType::Integer, "cirurgias.id"},
+                                    {"cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia"},
+                                    {"cirurgia_horario", TFieldType::Text, "cirurgias.horario"},
+                                    {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
+                                    {"data_pagamento", TFieldType::Date},
+                                    {"tipo_pagamento", TFieldType::Text},
+                                    {"conta", TFieldType::Text},
+                                    {"valor", TFieldType::Money},
+                                    {"pagamento_confirmado", TFieldType::Boolean},
+                                    {"repasse_pago", TFieldType::Boolean},
+                                    {"deducao", TFieldType::Money},
+                                    {"imposto_percentual", TFieldType::Float},
+                                    {"taxa01_percentual", TFieldType::Float},
+                                    {"taxa02_valor", TFieldType::Float},
+                                    {"taxa03_valor", TFieldType::Float},
+                                    {"observacoes", TFieldType::Text},
+                                    {"salvar", TFieldType::Text},
+                                    {"editar", TFieldType::Text},
+                                    {"medico", TFieldType::Text}},
+                                   this);
+    mPagamentos->setObjectName("mPagamentos");
+    mPagamentos->addCalculatedField(
+        "valor_liquido", TFieldType::Money,
+        [](const TRecordView& linha) { return QVariant(ValorLiquidoDaLinha(linha)); });
+    mRepasses =
+        new TMemoryTable({{"id", TFieldType::Integer},
+                          {"cirurgia_id", TFieldType::Integer},
+                          {"cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia"},
+                          {"cirurgia_horario", TFieldType::Date, "cirurgias.horario"},
+                          {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
+                          {"cirurgia_profissional", TFieldType::Text, "cirurgias.profissional"},
+                          {"user_id", TFieldType::Text},
+                          {"username", TFieldType::Text, "users.username"},
+                          {"observacoes", TFieldType::Text},
+                          {"valor", TFieldType::Money},
+                          {"repasse_pago", TFieldType::Boolean},
+                          {"salvar", TFieldType::Text},
+                          {"editar", TFieldType::Text},
+                          {"apagar", TFieldType::Text},
+                          {"medico", TFieldType::Text}},
+                         this);
+    mRepasses->setObjectName("mRepasses");
+    mTaxas = new TMemoryTable({{"id", TFieldType::Integer},
+                               {"cirurgia_id", TFieldType::Integer},
+                               {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
+                               {"cirurgia_horario", TFieldType::Date, "cirurgias.horario"},
+                               {"descricao", TFieldType::Text},
+                               {"observacoes", TFieldType::Text},
+                               {"valor", TFieldType::Money},
+                               {"cobrar_taxa", TFieldType::Boolean},
+                               {"taxa_paga", TFieldType::Boolean},
+                               {"salvar", TFieldType::Text},
+                               {"editar", TFieldType::Text},
+                               {"apagar", TFieldType::Text},
+                               {"medico", TFieldType::Text}},
+                              this);
+    mTaxas->setObjectName("mTaxas");
+    mProdutos = new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"cirurgia_id", TFieldType::Integer, "cirurgias.id"},
+         {"cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia"},
+         {"cirurgia_horario", TFieldType::Date, "cirurgias.horario"},
+         {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
+         {"descricao", TFieldType::Text},
+         {"quantidade", TFieldType::Float},
+         {"valor_por_unidade", TFieldType::Money},
+         // Kept with its decimals: 2.5 syringes used must come back as 2.50, not 2.
+         {"quantidade_gasta", TFieldType::Float},
+         {"valor_venda", TFieldType::Money},
+         {"conteudo_apresentacao", TFieldType::Text},
+         {"incluido_pacote", TFieldType::Boolean},
+         {"produto_pago", TFieldType::Boolean},
+         {"salvar", TFieldType::Text},
+         {"editar", TFieldType::Text},
+         {"apagar", TFieldType::Text},
+         {"medico", TFieldType::Text}},
+        this);
+    mProdutos->setObjectName("mProdutos");
+    // `medico`, the statement's doctor on every row, heads each section of the print.
+    mReembolsos = NovaTabelaDeReembolsos(this);
+
+    PageControl1 = Novo<QTabWidget>(this, "PageControl1");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CriarCabecalho());
+    layout->addWidget(PageControl1, 1);
+    auto* rodape = new QHBoxLayout;
+    auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
+    connect(btnSalvar, &QPushButton::clicked, this, &TfrmRepasseCompleto::btnSalvarClick);
+    rodape->addStretch();
+    rodape->addWidget(btnSalvar);
+    layout->addLayout(rodape);
+
+    // The tree's page has no tab: it shows on opening, and once a list is chosen it stays
+    // behind.
+    PageControl1->addTab(CriarArvore(), QString());
+    PageControl1->tabBar()->setTabVisible(0, false);
+    CriarAbaPagamentos();
+    CriarAbaRepasses();
+    CriarAbaProdutos();
+    CriarAbaTaxas();
+    CriarAbaReembolso();
+    for (QTableView* grade :
+         {gridPagamentos, gridRepasses, gridProdutos, gridTaxas, gridReembolsos})
+        PermitirEscolherColunas(grade);
+    PrepararEdicao();
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            &TfrmRepasseCompleto::PageControl1Change);
+
+    Get_ListaDeMedicos();
+    Get_TipoPagamento();
+    Get_ContasRecebimento();
+    PageControl1->setCurrentIndex(0);
+}
+
+TfrmRepasseCompleto::~TfrmRepasseCompleto() = default;
+
+QWidget* TfrmRepasseCompleto::CriarCabecalho() {
+    pnlCabecalho = NovoPainel(this, "pnlCabecalho");
+    cbListaDeMedicos = NovaLista(pnlCabecalho, "cbListaDeMedicos");
+    cbListaDeMedicos->setMinimumWidth(260);
+    connect(cbListaDeMedicos, &QComboBox::activated, this,
+            &TfrmRepasseCompleto::cbListaDeMedicosChange);
+    dtInicio = NovaData(pnlCabecalho, "dtInicio");
+    dtFinal = NovaData(pnlCabecalho, "dtFinal");
+    auto* BitBtn1 = NovoBotao(pnlCabecalho, "BitBtn1", {});
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    BitBtn1->setToolTip("Atualizar");
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmRepasseCompleto::BitBtn1Click);
+
+    auto* medico = new QHBoxLayout;
+    medico->addWidget(NovoRotulo(pnlCabecalho, nullptr, "Filtrar por"));
+    medico->addWidget(cbListaDeMedicos);
+    medico->addStretch();
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(NovoRotulo(pnlCabecalho, nullptr, "De"));
+    periodo->addWidget(dtInicio);
+    periodo->addWidget(NovoRotulo(pnlCabecalho, nullptr, "até"));
+    periodo->addWidget(dtFinal);
+    periodo->addWidget(BitBtn1);
+    const std::tuple<const char*, const char*, TPeriodo> botoes[] = {
+        {"btnHoje", "Hoje", TPeriodo::Hoje},     {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
+        {"btn1Trim", "1 Trim", TPeriodo::Trim1}, {"Btn2Trim", "2 Trim", TPeriodo::Trim2},
+        {"Btn3Trim", "3 Trim", TPeriodo::Trim3}, {"Btn4Trim", "4 Trim", TPeriodo::Trim4}};
+    for (const auto& [nome, texto, p] : botoes) {
+        auto* botao = NovoBotao(pnlCabecalho, nome, texto);
+        const TPeriodo escolhido = p;
+        connect(botao, &QPushButton::clicked, this, [this, escolhido] { Periodo(escolhido); });
+        periodo->addWidget(botao);
+    }
+    auto* btnVencidos = NovoBotao(pnlCabecalho, "btnVencidos", "Vencidos");
+    connect(btnVencidos, &QPushButton::clicked, this, &TfrmRepasseCompleto::btnVencidosClick);
+    auto* btnVerRepasse = NovoBotao(pnlCabecalho, "btnVerRepasse", "Ver repasse");
+    connect(btnVerRepasse, &QPushButton::clicked, this, &TfrmRepasseCompleto::btnVerRepasseClick);
+    periodo->addWidget(btnVencidos);
+    periodo->addWidget(btnVerRepasse);
+    periodo->addStretch();
+
+    btnImprimir = NovoBotao(pnlCabecalho, "btnImprimir", "Imprimir");
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(Secao::Todas); });
+
+    auto* layout = new QVBoxLayout(pnlCabecalho);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(medico);
+    layout->addLayout(periodo);
+    // "Imprimir" is kept at the right edge by resizeEvent, over the row of buttons.
+    pnlCabecalho->setMinimumHeight(70);
+    return pnlCabecalho;
+}
+
+void TfrmRepasseCompleto::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    btnImprimir->adjustSize();
+    btnImprimir->move(pnlCabecalho->width() - btnImprimir->width() - 5, 0);
+    btnImprimir->raise();
+}
+
+QWidget* TfrmRepasseCompleto::CriarArvore() {
+    treeCirurgias = Novo<QTreeWidget>(PageControl1, "treeCirurgias");
+    treeCirurgias->setColumnCount(6);
+    treeCirurgias->setHeaderLabels({"ID", "Data", "Nome do paciente", "Cirurgia", "", ""});
+    treeCirurgias->header()->resizeSection(0, 120);
+    treeCirurgias->header()->resizeSection(1, 200);
+    treeCirurgias->header()->resizeSection(2, 320);
+    treeCirurgias->header()->resizeSection(3, 240);
+    return treeCirurgias;
+}
+
+QComboBox* TfrmRepasseCompleto::NovoFiltro(QWidget* aba, const char* nome, const QStringList& itens,
+                                           QString& filtro, const QStringList& fragmentos,
+                                           std::function<void()> depois) {
+    auto* caixa = NovaLista(aba, nome, QStringList{QString()} + itens);
+    caixa->setMinimumWidth(110);
+    caixa->setCurrentIndex(-1);
+    connect(caixa, &QComboBox::activated, this, [&filtro, fragmentos, depois](int indice) {
+        filtro = indice > 0 ? fragmentos.value(indice - 1) : QString();
+        depois();
+    });
+    return caixa;
+}
+
+QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
+    QWidget* aba = Aba(PageControl1, "tabPagamentos", "Pagamentos");
+    auto* layout = new QVBoxLayout(aba);
+    QHBoxLayout* linha = LinhaDeFiltros(layout);
+    cbTipoPagamento = NovaLista(aba, "cbTipoPagamento");
+    cbTipoPagamento->setMinimumWidth(180);
+    connect(cbTipoPagamento, &QComboBox::activated, this, [this](int indice) {
+        filtroTipoPagamento =
+            indice > 0 ? "&tipo_pagamento=eq." + EncodeUrl(cbTipoPagamento->itemText(indice))
+                       : QString();
+        Get_Pagamentos();
+    });
+    cbContasRecebimento = NovaLista(aba, "cbContasRecebimento");
+    cbContasRecebimento->setMinimumWidth(220);
+    connect(cbContasRecebimento, &QComboBox::activated, this, [this](int indice) {
+        filtroContasRecebimento =
+            indice > 0 ? "&conta=eq." + EncodeUrl(cbContasRecebimento->itemText(indice))
+                       : QString();
+        Get_Pagamentos();
+    });
+    const QStringList simNao{"Sim", "Não"};
+    cbPagamentoConfirmado =
+        NovoFiltro(aba, "cbPagamentoConfirmado", simNao, filtroPagamentoConfirmado,
+                   {"&pagamento_confirmado=is.true", "&pagamento_confirmado=is.false"},
+                   [this] { Get_Cirurgias(); });
+    cbPagamentoDoRepassePago = NovoFiltro(
+        aba, "cbPagamentoDoRepassePago", simNao, filtroPagamentoRepassePago,
+        {"&repasse_pago=is.true", "&repasse_pago=is.false"}, [this] { Get_Cirurgias(); });
+    auto* imprimir = NovoBotao(aba, "btnImprimirPagamentos", "Imprimir");
+    connect(imprimir, &QPushButton::clicked, this, [this] { Imprimir(Secao::Pagamentos); });
+    linha->addWidget(NovoRotulo(aba, nullptr, "Tipo de pagamento"));
+    linha->addWidget(cbTipoPagamento);
+    linha->addWidget(NovoRotulo(aba, nullptr, "Conta"));
+    linha->addWidget(cbContasRecebimento);
+    linha->addWidget(NovoRotulo(aba, nullptr, "Pagamento confirmado"));
+    linha->addWidget(cbPagamentoConfirmado);
+    linha->addWidget(NovoRotulo(aba, nullptr, "Repasse pago"));
+    linha->addWidget(cbPagamentoDoRepassePago);
+    linha->addStretch();
+    linha->addWidget(imprimir);
+
+    const auto direita = [](const QString& campo, const QString& titulo) {
+        return TGridColumn::data(campo, titulo).setWidth(75).setRoleData(CelulaADireita);
+    };
+    gridPagamentos =
+        NovaGrade(aba, "gridPagamentos", mPagamentos,
+                  {TGridColumn::data("data_pagamento", "Data do pagamento")
+                       .setWidth(115)
+                       .setFooter(TFooter::Count),
+                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(190),
+                   TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(130),
+                   TGridColumn::data("conta", "Conta").setWidth(150),
+                   direita("valor", "Valor").setWidth(95).setEditable().setFooter(TFooter::Sum),
+                   direita("deducao", "Dedução").setEditable(),
+                   direita("imposto_percentual", "Imposto (%)").setEditable(),
+                   direita("taxa01_percentual", "Taxa (%)").setEditable(),
+                   direita("taxa02_valor", "Taxa ($)").setEditable(),
+                   direita("taxa03_valor", "Taxa ($)").setEditable(),
+                   direita("valor_liquido", "Valor líquido").setWidth(95).setFooter(TFooter::Sum),
+                   TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
+                       .setWidth(140)
+                       .setEditable(),
+                   TGridColumn::check("repasse_pago", "Repasse pago").setWidth(95).setEditable(),
+                   Salvar(mPagamentos),
+                   TGridColumn::action("editar", "", [this] { gridPagamentosEditarClick(); })
+                       .setWidth(70)
+                       .setRoleData(CelulaCentrada)});
+    Esconder(gridPagamentos, {"editar"});
+    TMemoryTableModel* modelo = ModeloDaGrade(gridPagamentos);
+    layout->addWidget(ComRodapes(gridPagamentos,
+                                 {{"rodapePagamentosQuantidade", 0},
+                                  {"rodapePagamentosValor", modelo->columnOf("valor")},
+                                  {"rodapePagamentosLiquido", modelo->columnOf("valor_liquido")}}),
+                      1);
+    return aba;
+}
+
+QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
+    QWidget* aba = Aba(PageControl1, "tabRepasses", "Repasses");
+    auto* layout = new QVBoxLayout(aba);
+    QHBoxLayout* linha = LinhaDeFiltros(layout);
+    cbRepassePago = NovoFiltro(aba, "cbRepassePago", {"Sim", "Não"}, filtroRepassePago,
+                               {"&repasse_pago=is.true", "&repasse_pago=is.false"},
+                               [this] { Get_CirurgiaRepasses(arrCirurgiasId); });
+    auto* imprimir = NovoBotao(aba, "btnImprimirRepasse", "Imprimir");
+    connect(imprimir, &QPushButton::clicked, this, [this] { Imprimir(Secao::Repasses); });
+    linha->addWidget(NovoRotulo(aba, nullptr, "Repasse pago"));
+    linha->addWidget(cbRepassePago);
+    linha->addStretch();
+    linha->addWidget(imprimir);
+
+    gridRepasses = NovaGrade(
+        aba, "gridRepasses", mRepasses,
+        {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(210),
+         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(150),
+         TGridColumn::data("cirurgia_profissional", "Profissional responsável").setWidth(170),
+         TGridColumn::data("username", "Repasse para").setWidth(170),
+         TGridColumn::data("observacoes", "Observações").setWidth(200).setEditable(),
+         TGridColumn::data("valor", "Valor")
+             .setWidth(110)
+             .setFooter(TFooter::Sum)
+             .setRoleData(CelulaADireita),
+         TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
+         Salvar(mRepasses), TGridColumn::data("editar", "").setWidth(70),
+         TGridColumn::data("apagar", "").setWidth(70)});
+    Esconder(gridRepasses, {"editar", "apagar"});
+    layout->addWidget(ComRodapes(gridRepasses, {{"rodapeRepassesQuantidade", 0},
+                                                {"rodapeRepassesValor",
+                                                 ModeloDaGrade(gridRepasses)->columnOf("valor")}}),
+                      1);
+    return aba;
+}
+
+QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
+    QWidget* aba = Aba(PageControl1, "tabProdutos", "Produtos");
+    auto* layout = new QVBoxLayout(aba);
+    QHBoxLayout* linha = LinhaDeFiltros(layout);
+    cbFiltroProdutos = NovoFiltro(aba, "cbFiltroProdutos", {"Sim", "Não"}, filtroProdutos,
+                                  {"&produto_pago=is.true", "&produto_pago=is.false"},
+                                  [this] { Get_CirurgiaProdutos(arrCirurgiasId); });
+    cbFiltroProdutosPacote =
+        NovoFiltro(aba, "cbFiltroProdutosPacote", {"Pacote", "Extras"}, filtroProdutosPacote,
+                   {"&incluido_pacote=is.true", "&incluido_pacote=is.false"},
+                   [this] { Get_CirurgiaProdutos(arrCirurgiasId); });
+    auto* imprimir = NovoBotao(aba, "btnImprimirProdutos", "Imprimir");
+    connect(imprimir, &QPushButton::clicked, this, [this] { Imprimir(Secao::Produtos); });
+    linha->addWidget(NovoRotulo(aba, nullptr, "Produtos pagos"));
+    linha->addWidget(cbFiltroProdutos);
+    linha->addWidget(NovoRotulo(aba, nullptr, "MatMed Pacotes/MatMed extra"));
+    linha->addWidget(cbFiltroProdutosPacote);
+    linha->addStretch();
+    linha->addWidget(imprimir);
+
+    gridProdutos = NovaGrade(
+        aba, "gridProdutos", mProdutos,
+        {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(180),
+         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(130),
+         TGridColumn::data("descricao", "Descrição").setWidth(220),
+         TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(100),
+         TGridColumn::data("quantidade", "Qdade").setWidth(70).setRoleData(CelulaADireita),
+         TGridColumn::data("valor_por_unidade", "Valor por unidade")
+             .setWidth(120)
+             .setRoleData(CelulaADireita),
+         TGridColumn::data("quantidade_gasta", "Qdade utilizada")
+             .setWidth(110)
+             .setEditable()
+             .setRoleData(CelulaADireita),
+         TGridColumn::data("valor_venda", "Valor")
+             .setWidth(110)
+             .setEditable()
+             .setActiveWhen([this](const TRecordView&) { return !m_produtoTravado; })
+             .setFooter(TFooter::Sum)
+             .setRoleData(CelulaADireita),
+         TGridColumn::check("incluido_pacote", "Incluído pacote")
+             .setWidth(110)
+             .setEditable()
+             .setActiveWhen([this](const TRecordView&) { return !m_produtoTravado; }),
+         TGridColumn::check("produto_pago", "Produto pago").setWidth(100).setEditable(),
+         Salvar(mProdutos),
+         TGridColumn::data("editar", "").setWidth(70).setRoleData(CelulaCentrada),
+         TGridColumn::data("apagar", "").setWidth(70).setRoleData(CelulaCentrada)});
+    layout->addWidget(
+        ComRodapes(gridProdutos,
+                   {{"rodapeProdutosQuantidade", 0},
+                    {"rodapeProdutosValor", ModeloDaGrade(gridProdutos)->columnOf("valor_venda")}}),
+        1);
+    return aba;
+}
+
+QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
+    QWidget* aba = Aba(PageControl1, "tabTaxas", "Taxa de sala");
+    auto* layout = new QVBoxLayout(aba);
+    QHBoxLayout* linha = LinhaDeFiltros(layout);
+    cbFiltroTaxaSalaPaga = NovoFiltro(aba, "cbFiltroTaxaSalaPaga", {"Sim", "Não"}, filtroTaxaSala,
+                                      {"&taxa_paga=is.true", "&taxa_paga=is.false"},
+                                      [this] { Get_CirurgiaTaxas(arrCirurgiasId); });
+    cbFiltroCobrarTaxa = NovoFiltro(aba, "cbFiltroCobrarTaxa", {"Sim", "Não"}, filtroCobrarTaxa,
+                                    {"&cobrar_taxa=is.true", "&cobrar_taxa=is.false"},
+                                    [this] { Get_CirurgiaTaxas(arrCirurgiasId); });
+    auto* imprimir = NovoBotao(aba, "btnImprimirTaxa", "Imprimir");
+    connect(imprimir, &QPushButton::clicked, this, [this] { Imprimir(Secao::Taxas); });
+    linha->addWidget(NovoRotulo(aba, nullptr, "Taxa paga"));
+    linha->addWidget(cbFiltroTaxaSalaPaga);
+    linha->addWidget(NovoRotulo(aba, nullptr, "Cobrar taxa?"));
+    linha->addWidget(cbFiltroCobrarTaxa);
+    linha->addStretch();
+    linha->addWidget(imprimir);
+
+    gridTaxas = NovaGrade(
+        aba, "gridTaxas", mTaxas,
+        {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
+         TGridColumn::data("descricao", "Cirurgia").setWidth(200),
+         TGridColumn::data("observacoes", "Observações").setWidth(240).setEditable(),
+         TGridColumn::data("valor", "Valor")
+             .setWidth(110)
+             .setEditable()
+             .setActiveWhen([this](const TRecordView&) { return !m_taxaTravada; })
+             .setFooter(TFooter::Sum)
+             .setRoleData(CelulaADireita),
+         TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(100).setEditable(),
+         TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(100).setEditable(), Salvar(mTaxas),
+         TGridColumn::action("editar", "", [this] { gridTaxasEditarClick(); })
+             .setWidth(70)
+             .setRoleData(CelulaCentrada),
+         TGridColumn::data("apagar", "").setWidth(70)});
+    Esconder(gridTaxas, {"editar", "apagar"});
+    layout->addWidget(
+        ComRodapes(gridTaxas, {{"rodapeTaxasQuantidade", 0},
+                               {"rodapeTaxasValor", ModeloDaGrade(gridTaxas)->columnOf("valor")}}),
+        1);
+    return aba;
+}
+
+QWidget* TfrmRepasseCompleto::CriarAbaReembolso() {
+    QWidget* aba = Aba(PageControl1, "tabReembolso", "Reembolso");
+    auto* layout = new QVBoxLayout(aba);
+    QHBoxLayout* linha = LinhaDeFiltros(layout);
+    cbReembolsoPago = NovoFiltro(aba, "cbReembolsoPago", {"Sim", "Não"}, filtroReembolsoPago,
+                                 {"&pago=is.true", "&pago=is.false"}, [this] { Get_Reembolsos(); });
+    auto* imprimir = NovoBotao(aba, "btnImprimirReembolso", "Imprimir");
+    connect(imprimir, &QPushButton::clicked, this, [this] { Imprimir(Secao::Reembolsos); });
+    linha->addWidget(NovoRotulo(aba, nullptr, "Reembolso pago"));
+    linha->addWidget(cbReembolsoPago);
+    linha->addStretch();
+    linha->addWidget(imprimir);
+
+    gridReembolsos = NovaGrade(
+        aba, "gridReembolsos", mReembolsos,
+        {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
+         TGridColumn::data("profissional", "Reembolso para").setWidth(240),
+         TGridColumn::data("descricao", "Descrição").setWidth(320),
+         TGridColumn::data("valor", "Valor")
+             .setWidth(110)
+             .setFooter(TFooter::Sum)
+             .setRoleData(CelulaADireita),
+         TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(), Salvar(mReembolsos)});
+    layout->addWidget(
+        ComRodapes(gridReembolsos,
+                   {{"rodapeReembolsosQuantidade", 0},
+                    {"rodapeReembolsosValor", ModeloDaGrade(gridReembolsos)->columnOf("valor")}}),
+        1);
+    return aba;
+}

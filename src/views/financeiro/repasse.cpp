@@ -1,0 +1,49 @@
+#include "views/financeiro/repasse.h"
+
+namespace {
+
+QString Dia(const QDate& data) {
+    return data.toString(Qt::ISODate);
+}
+
+} // namespace
+
+TIntervaloDeDatas PeriodoVencidos(const QDate& hoje) {
+    const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, hoje);
+    return {mes.inicio.addYears(-1), mes.fim};
+}
+
+QString UrlDasCirurgias(const QDate& inicio, const QDate& fim, const QString& filtroMedico) {
+    return "cirurgias?select=id,profissional&horario=gte." + Dia(inicio) + "&horario=lt." +
+           Dia(fim.addDays(1)) + filtroMedico + "&order=horario.asc";
+}
+
+QString UrlDosPagamentos(const QDate& inicio, const QDate& fim, const QString& filtros) {
+    return "cirurgia_pagamento?select=*,cirurgias(*)&data_pagamento=gte." + Dia(inicio) +
+           "&data_pagamento=lte." + Dia(fim) + filtros + "&cirurgias.order=horario.asc";
+}
+
+QString UrlDasTaxas(const QString& ids, const QString& filtros) {
+    return "cirurgia_taxas?select=*,cirurgias(*)&cirurgia_id=in.(" + ids + ")" + filtros;
+}
+
+QString UrlDosProdutos(const QString& ids, const QString& filtros) {
+    return "cirurgia_produtos?select=*,cirurgias(*)&cirurgia_id=in.(" + ids + ")" + filtros;
+}
+
+QString UrlDosRepasses(const QString& ids, const QDate& inicio, const QDate& fim,
+                       const QString& medico, const QString& filtros) {
+    // `data` is a day: "lte." the end day itself.
+    return "cirurgia_repasse?select=*,users(username),"
+           "cirurgias(paciente_nome,horario,cirurgia,profissional)&or=(cirurgia_id.in.(" +
+           ids + "),and(data.gte." + Dia(inicio) + ",data.lte." + Dia(fim) + ",user_id.eq." +
+           medico + "))" + filtros;
+}
+
+qint64 ValorDoRepasse(qint64 centavos, const QString& recebedor, const QString& medico) {
+    return recebedor == medico ? centavos : -centavos;
+}
+
+QString NumeroComVirgula(qint64 centavos) {
+    return QString::number(double(centavos) / 100, 'g', 15).replace('.', ',');
+}

@@ -1,0 +1,187 @@
+// The stock windows against the demo clinic, as the stock keeper works them: products paged and
+// added, a referenced product kept, an exit and an entry moving a batch's balance as the other
+// windows read it, an address from its postal code, and invoices previewed.
+#include "componentes/novagrade.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/demobackend.h"
+#include "support/showntexts.h"
+#include "support/standinfixture.h"
+#include "views/estoque/frmcadastrodeprodutos.h"
+#include "views/estoque/frmfornecedores.h"
+#include "views/estoque/frmimportarnotafiscalentrada.h"
+#include "views/estoque/frmprodutosentrada.h"
+#include "views/estoque/frmprodutosestoque.h"
+#include "views/estoque/frmprodutossaida.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void Escolher(QComboBox* lista, const QString& texto) {
+    const int i = lista->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    lista->setCurrentIndex(i);
+    Q_EMIT lista->activated(i);
+}
+
+} // namespace
+
+class TestJanelasDeEstoque : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void productsPageAddAndKeepReferenced();
+    void exitAndEntryMoveTheBalance();
+    void postalCodeFillsTheAddress();
+    void invoicesArePreviewed();
+
+private:
+    QString estoque(const QString& lote) const {
+        return demo->scalar("select estoque from produtos_estoque where lote = '" + lote + "'");
+    }
+    std::unique_ptr<DemoBackend> demo;
+    std::unique_ptr<StandInFixture> fixture;
+};
+
+void TestJanelasDeEstoque::initTestCase() {
+    demo = std::make_unique<DemoBackend>();
+    QVERIFY2(demo->ready(), qPrintable(demo->error()));
+    fixture = std::make_unique<StandInFixture>(*demo, "admin");
+    QVERIFY(fixture->entrar());
+    // The postal codes are the stand-in's too.
+    QFile ini(fixture->pasta() + "/settings.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QByteArray texto = ini.readAll();
+    ini.close();
+    texto.replace("[Geral]\n", "[Geral]\ncepUrl=" + demo->url().toUtf8() + "\n");
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(texto);
+}
+
+void TestJanelasDeEstoque::cleanupTestCase() {
+    fixture.reset();
+    demo.reset();
+}
+
+void TestJanelasDeEstoque::productsPageAddAndKeepReferenced() {
+    TfrmCadastroDeProdutos janela;
+    auto* mProdutos = Controle<TMemoryTable>(janela, "mProdutos");
+    const int total = demo->scalar("select count(*) from produtos").toInt();
+    QVERIFY(total > 25 && total <= 50);
+    QCOMPARE(mProdutos->recordCount(), 25);
+    Controle<QPushButton>(janela, "btnProdutosSaidaNext")->click();
+    QCOMPARE(Controle<QLabel>(janela, "lblPaginacao")->text(), "26-50");
+    QCOMPARE(mProdutos->recordCount(), total - 25);
+    QVERIFY(!Controle<QPushButton>(janela, "btnProdutosSaidaNext")->isEnabled());
+
+    Controle<QLineEdit>(janela, "edtDescricao")->setText("Zzz produto da janela");
+    Escolher(Controle<QComboBox>(janela, "cbConteudoApresentacao"), "ml");
+    Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(2.5);
+    Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
+    QCOMPARE(
+        demo->scalar("select conteudo from produtos where descricao = 'Zzz produto da janela'"),
+        "2.50");
+    QVERIFY(mProdutos->locate("descricao", "Zzz produto da janela"));
+
+    // A product with entries stays, as the back end refuses to delete it.
+    Controle<QPushButton>(janela, "btnProdutosSaidaPrev")->click();
+    QVERIFY(mProdutos->locate("descricao", "Campo cirúrgico oftálmico"));
+    TMemoryTableModel* modelo = ModeloDaGrade(Controle<QTableView>(janela, "dbProdutos"));
+    Dialogs::setNextAnswer(true);
+    modelo->triggerAction(modelo->index(mProdutos->recNo(), modelo->columnOf("apagar")));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
+    QVERIFY(mProdutos->locate("descricao", "Campo cirúrgico oftálmico"));
+    Dialogs::takeShown();
+}
+
+void TestJanelasDeEstoque::exitAndEntryMoveTheBalance() {
+    const int antes = estoque("SER3-551").toInt();
+    {
+        TfrmProdutosSaida saida;
+        Escolher(Controle<QComboBox>(saida, "cbProdutos"), "Seringa 3 ml");
+        Escolher(Controle<QComboBox>(saida, "cbLotes"), "SER3-551");
+        QCOMPARE(Controle<QLineEdit>(saida, "edtEstoque")->text(),
+                 QString::number(antes) + " unidade(s)");
+        Escolher(Controle<QComboBox>(saida, "cbTipoDeSaida"), "Perda");
+        Controle<QDoubleSpinBox>(saida, "edtQuantidade")->setValue(2.5);
+        Controle<QPushButton>(saida, "btnAdicionar")->click();
+        QCOMPARE(Controle<QLineEdit>(saida, "edtEstoque")->text(),
+                 QString::number(antes - 3) + " unidade(s)");
+    }
+    {
+        TfrmProdutosEntrada entrada;
+        Escolher(Controle<QComboBox>(entrada, "cbProdutos"), "Seringa 3 ml");
+        Escolher(Controle<QComboBox>(entrada, "cbFabricantes"), "Óptica Cirúrgica Indústria Ltda.");
+        Controle<QLineEdit>(entrada, "edtLote")->setText("SER3-551");
+        Controle<QSpinBox>(entrada, "edtQuantidade")->setValue(10);
+        Controle<QDoubleSpinBox>(entrada, "edtPrecoCompra")->setValue(6.5);
+        Controle<QPushButton>(entrada, "btnAdicionarProcedimentos")->click();
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Produto inserido com sucesso!"});
+        Dialogs::takeShown();
+    }
+    TfrmProdutosEstoque saldos;
+    auto* linhas = Controle<TMemoryTable>(saldos, "mProdutosEstoque");
+    QVERIFY(linhas->locate("lote", "SER3-551"));
+    QCOMPARE(linhas->field("estoque").asInteger(), antes + 7);
+    QCOMPARE(estoque("SER3-551").toInt(), antes + 7);
+}
+
+void TestJanelasDeEstoque::postalCodeFillsTheAddress() {
+    TfrmFornecedores janela;
+    janela.show();
+    QVERIFY(Controle<TMemoryTable>(janela, "mFornecedores")->recordCount() >= 2);
+    Controle<QLineEdit>(janela, "edtCEP")->setText("01310-100");
+    Controle<QPushButton>(janela, "SpeedButton1")->click();
+    QCOMPARE(Controle<QLineEdit>(janela, "edtEndereco")->text(),
+             "Avenida Paulista, Bela Vista, de 612 a 1510 - lado par, São Paulo - SP");
+    QCOMPARE(UnreadNotices(), {});
+}
+
+void TestJanelasDeEstoque::invoicesArePreviewed() {
+    const QString entradas = demo->scalar("select count(*) from produtos_entrada");
+    TfrmImportarNotaFiscalEntrada janela;
+    auto* linhas = Controle<TMemoryTable>(janela, "mProdutosEntrada");
+    const auto importar = [&](const QString& arquivo) {
+        Dialogs::setNextFileName(arquivo);
+        Controle<QPushButton>(janela, "Button1")->click();
+    };
+    importar(QStringLiteral(VESMA_SOURCE_DIR "/exemplos/nfe/nfe-duas-lentes.xml"));
+    QCOMPARE(linhas->recordCount(), 2);
+    importar(QStringLiteral(VESMA_SOURCE_DIR "/exemplos/nfe/nfe-tres-itens-autxml.xml"));
+    QCOMPARE(linhas->recordCount(), 5);
+
+    QTemporaryDir pasta;
+    QFile hostil(pasta.filePath("hostil.xml"));
+    QVERIFY(hostil.open(QIODevice::WriteOnly));
+    hostil.write("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><NFe>&x;</NFe>");
+    hostil.close();
+    importar(hostil.fileName());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Error),
+             {"O arquivo escolhido não é uma NF-e que o programa leia."});
+    QCOMPARE(linhas->recordCount(), 5);
+
+    Dialogs::setNextAnswer(true);
+    Controle<QPushButton>(janela, "btnSalvar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Nada foi lançado no estoque: registre os lotes em Entrada de produtos."});
+    QCOMPARE(demo->scalar("select count(*) from produtos_entrada"), entradas);
+    Dialogs::takeShown();
+}
+
+QTEST_MAIN(TestJanelasDeEstoque)
+#include "tst_janelasdeestoque.moc"

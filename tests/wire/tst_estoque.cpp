@@ -1,0 +1,471 @@
+// The stock windows against a recording back end: the bytes of each request they send, and
+// what a refused or empty reply leaves on screen.
+#include "componentes/novagrade.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/settingsfolder.h"
+#include "support/showntexts.h"
+#include "support/wirefixture.h"
+#include "views/estoque/frmcadastrodeprodutos.h"
+#include "views/estoque/frmfabricantes.h"
+#include "views/estoque/frmfornecedores.h"
+#include "views/estoque/frmprodutosentrada.h"
+#include "views/estoque/frmprodutosestoque.h"
+#include "views/estoque/frmprodutossaida.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A choice made in a list as the user makes it (the window reacts to the user's choices only).
+void Escolher(QComboBox* lista, const QString& texto) {
+    const int i = lista->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    lista->setCurrentIndex(i);
+    Q_EMIT lista->activated(i);
+}
+
+void Editar(const QObject* janela, const char* grade, int linha, const QString& campo,
+            const QVariant& valor) {
+    TMemoryTableModel* modelo = ModeloDaGrade(Controle<QTableView>(janela, grade));
+    const QModelIndex index = modelo->index(linha, modelo->columnOf(campo));
+    if (valor.typeId() == QMetaType::Bool)
+        QVERIFY(modelo->setData(index, valor.toBool() ? Qt::Checked : Qt::Unchecked,
+                                Qt::CheckStateRole));
+    else
+        QVERIFY(modelo->setData(index, valor));
+}
+
+void Clicar(const QObject* janela, const char* grade, int linha, const QString& campo) {
+    TMemoryTableModel* modelo = ModeloDaGrade(Controle<QTableView>(janela, grade));
+    QVERIFY(modelo->triggerAction(modelo->index(linha, modelo->columnOf(campo))));
+}
+
+const QByteArray Produto =
+    R"J({"id":5,"descricao":"Lente","codigo_barras":"7890000000011-LONGO-DEMAIS-PARA-VINTE",)J"
+    R"J("forma_farmaceutica":"unidade(s)","conteudo":1,"conteudo_apresentacao":"unidade(s)",)J"
+    R"J("qdade_minima":2,"aviso_vencimento":60,"tipo_produto":"Material","med_controlado":false,)J"
+    R"J("ativo":true,"observacoes":"Nota de mais de vinte caracteres, inteira"})J";
+
+const QByteArray Lote = R"J({"id":31,"produto_id":5,"lote":"L-1","estoque":8,"preco_medio":350,)J"
+                        R"J("data_validade":"2027-01-31","versao":4,"produtos":)J" +
+                        Produto + "}";
+
+} // namespace
+
+class TestEstoque : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { server = std::make_unique<WireFixture>(); }
+    void cleanup() { server.reset(); }
+    void productInsertAndSaveBodies();
+    void productPagesAskForTheirRange();
+    void exitBodiesWithAndWithoutExpiry_data();
+    void exitBodiesWithAndWithoutExpiry();
+    void exitRefreshesTheBatchBalance();
+    void entryNamesTheManufacturerShown();
+    void entrySearchEndsBeforeTheDayAfter();
+    void refusedEntryKeepsTheBoxes();
+    void entriesShowThePackagePrice();
+    void balanceFiltersAreEncoded();
+    void correctionBodyAndFailures_data();
+    void correctionBodyAndFailures();
+    void companiesWriteAtivoTheirWay_data();
+    void companiesWriteAtivoTheirWay();
+    void postalCodeLookup_data();
+    void postalCodeLookup();
+
+private:
+    std::unique_ptr<WireFixture> server;
+};
+
+void TestEstoque::productInsertAndSaveBodies() {
+    server->answer(200, "[" + Produto + "]");
+    TfrmCadastroDeProdutos janela;
+    QCOMPARE(server->request(0).target, "/rest/v1/produtos?select=*&order=descricao.asc");
+
+    Controle<QLineEdit>(janela, "edtDescricao")->setText("Fio \"10-0\"");
+    Controle<QLineEdit>(janela, "edtCodigoBarras")->setText("789");
+    Escolher(Controle<QComboBox>(janela, "cbFormaFarmaceutica"), "caixa(s)");
+    Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(12.5);
+    Escolher(Controle<QComboBox>(janela, "cbConteudoApresentacao"), "unidade(s)");
+    Escolher(Controle<QComboBox>(janela, "cbTipoProduto"), "Material");
+    server->answer(201, "[]");
+    server->answer(200, "[" + Produto + "]");
+    Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
+    QCOMPARE(server->request(1).body,
+             R"J({"descricao" : "Fio \"10-0\"","codigo_barras" : "789","forma_farmaceutica" : )J"
+             R"J("caixa(s)","conteudo" : 12.50,"conteudo_apresentacao" : "unidade(s)",)J"
+             R"J("qdade_minima" : 0,"aviso_vencimento" : 0,"tipo_produto" : "Material"})J");
+    QCOMPARE(server->request(2).headers.value("range"), "0-24");
+    QVERIFY(Controle<QLineEdit>(janela, "edtDescricao")->text().isEmpty());
+
+    // The whole stored bar code and notes go back with a change of another column.
+    Editar(&janela, "dbProdutos", 0, "conteudo", 2.5);
+    Editar(&janela, "dbProdutos", 0, "ativo", false);
+    server->answer(200, "[" + Produto + "]");
+    Clicar(&janela, "dbProdutos", 0, "salvar");
+    QCOMPARE(server->request(3).target, "/rest/v1/produtos?id=eq.5");
+    QCOMPARE(server->request(3).body,
+             R"J({"codigo_barras" : "7890000000011-LONGO-DEMAIS-PARA-VINTE","forma_farmaceutica" )J"
+             R"J(: "unidade(s)","conteudo" : "2.50","conteudo_apresentacao" : "unidade(s)",)J"
+             R"J("qdade_minima" : 2,"aviso_vencimento" : 60,"ativo" : "false","med_controlado" : )J"
+             R"J("false","observacoes" : "Nota de mais de vinte caracteres, inteira",)J"
+             R"J("tipo_produto" : "Material"})J");
+
+    // A row without its unit is not sent, and goes back to what is stored.
+    Editar(&janela, "dbProdutos", 0, "conteudo_apresentacao", QString());
+    Clicar(&janela, "dbProdutos", 0, "salvar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Favor inserir o tipo de apresentação do produto."});
+    QCOMPARE(server->requests.size(), 4);
+    QCOMPARE(Controle<TMemoryTable>(janela, "mProdutos")->value(0, "conteudo_apresentacao"),
+             QVariant("unidade(s)"));
+}
+
+void TestEstoque::productPagesAskForTheirRange() {
+    QByteArray cheia = "[";
+    for (int i = 0; i < 10; ++i)
+        cheia += (i ? "," : "") + QByteArray(R"J({"id":)J") + QByteArray::number(i) +
+                 R"J(,"descricao":"P)J" + QByteArray::number(i) + "\"}";
+    cheia += "]";
+    server->answer(200, "[]");
+    TfrmCadastroDeProdutos janela;
+    auto* proxima = Controle<QPushButton>(janela, "btnProdutosSaidaNext");
+    auto* anterior = Controle<QPushButton>(janela, "btnProdutosSaidaPrev");
+    QVERIFY(!proxima->isEnabled() && !anterior->isEnabled());
+    server->answer(200, cheia);
+    Escolher(Controle<QComboBox>(janela, "cbTotalPorPagina"), "10");
+    QCOMPARE(server->request(1).headers.value("range"), "0-9");
+    QCOMPARE(server->request(1).headers.value("range-unit"), "items");
+    QVERIFY(proxima->isEnabled() && !anterior->isEnabled());
+    server->answer(200, "[]");
+    proxima->click();
+    QCOMPARE(server->request(2).headers.value("range"), "10-19");
+    QCOMPARE(Controle<QLabel>(janela, "lblPaginacao")->text(), "11-20");
+    QVERIFY(!proxima->isEnabled() && anterior->isEnabled());
+}
+
+void TestEstoque::exitBodiesWithAndWithoutExpiry_data() {
+    QTest::addColumn<QByteArray>("validade");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::newRow("with expiry") << QByteArray(R"J("2027-01-31")J")
+                                 << QByteArray(R"J(,"data_validade" : "2027-01-31")J");
+    QTest::newRow("without") << QByteArray("null") << QByteArray();
+}
+
+void TestEstoque::exitBodiesWithAndWithoutExpiry() {
+    QFETCH(QByteArray, validade);
+    QFETCH(QByteArray, corpo);
+    server->answer(200, "[" + Produto + "]");
+    server->answer(200, "[]");
+    TfrmProdutosSaida janela;
+    QCOMPARE(server->request(1).target,
+             "/rest/v1/produtos_saida?select=*,produtos(*)&order=data.asc");
+    QByteArray lote = Lote;
+    lote.replace(R"J("2027-01-31")J", validade);
+    server->answer(200, "[" + lote + "]");
+    Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
+    QCOMPARE(server->request(2).target,
+             "/rest/v1/produtos_estoque?select=*,produtos(*)&produto_id=eq.5");
+    Escolher(Controle<QComboBox>(janela, "cbLotes"), "L-1");
+    QCOMPARE(Controle<QLineEdit>(janela, "edtEstoque")->text(), "8 unidade(s)");
+    Escolher(Controle<QComboBox>(janela, "cbTipoDeSaida"), "Uso comum ");
+    Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(0.5);
+    Controle<QDateEdit>(janela, "data")->setDate(QDate(2026, 5, 4));
+    server->answer(201, "[]");
+    server->answer(200, "[]");
+    server->answer(200, "[" + lote + "]");
+    Controle<QPushButton>(janela, "btnAdicionar")->click();
+    QCOMPARE(server->request(3).body,
+             R"J({"produto_id" : 5,"data" : "2026-05-04","descricao" : "Lente","lote" : "L-1",)J"
+             R"J("produto_estoque_id" : 31,"quantidade" : 0.50,"preco_custo" : 350.00,)J"
+             R"J("tipo_de_saida" : "Uso comum ","preco_venda" : 350.00)J" +
+                 corpo + R"J(,"codigo_barras" : "7890000000011-LONGO-DEMAIS-PARA-VINTE"})J");
+}
+
+// After an exit the batch shows the balance the back end moved; the boxes keep their values.
+void TestEstoque::exitRefreshesTheBatchBalance() {
+    server->answer(200, "[" + Produto + "]");
+    server->answer(200, "[]");
+    TfrmProdutosSaida janela;
+    server->answer(200, "[" + Lote + "]");
+    Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
+    Escolher(Controle<QComboBox>(janela, "cbLotes"), "L-1");
+    Escolher(Controle<QComboBox>(janela, "cbTipoDeSaida"), "Perda");
+    Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(2);
+    server->answer(201, "[]");
+    server->answer(200, "[]");
+    QByteArray depois = Lote;
+    server->answer(200, "[" + depois.replace(R"("estoque":8)", R"("estoque":6)") + "]");
+    Controle<QPushButton>(janela, "btnAdicionar")->click();
+    QCOMPARE(server->requests.size(), 6);
+    QCOMPARE(server->request(5).target,
+             "/rest/v1/produtos_estoque?select=*,produtos(*)&produto_id=eq.5");
+    QCOMPARE(Controle<QLineEdit>(janela, "edtEstoque")->text(), "6 unidade(s)");
+    QCOMPARE(Controle<QComboBox>(janela, "cbLotes")->currentText(), "L-1");
+    QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtQuantidade")->value(), 2.0);
+}
+
+namespace {
+
+std::unique_ptr<TfrmProdutosEntrada> AbrirEntrada(WireFixture& server) {
+    server.answer(200, "[" + Produto + "]");
+    server.answer(200, R"J([{"id":3,"razao_social":"Beta"},{"id":2,"razao_social":"Alfa"}])J");
+    server.answer(200, "[]");
+    return std::make_unique<TfrmProdutosEntrada>();
+}
+
+} // namespace
+
+// The manufacturer sent is the one the box shows: none when the box was emptied (0, which the
+// back end stores as no manufacturer), never one the user did not choose.
+void TestEstoque::entryNamesTheManufacturerShown() {
+    auto janela = AbrirEntrada(*server);
+    QCOMPARE(server->request(0).target,
+             "/rest/v1/produtos?select=*&tipo_produto=eq.Material&ativo=is.true");
+    QCOMPARE(server->request(1).target, "/rest/v1/produtos_fabricantes?select=id,razao_social,"
+                                        "ativo&ativo=is.true&order=razao_social.asc");
+    QCOMPARE(server->request(2).target, "/rest/v1/produtos_entrada?select=*,produtos_fabricantes("
+                                        "id,razao_social)&order=created_at.desc&limit=100");
+    const auto preencher = [&](const QString& fabricante) {
+        Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
+        Escolher(Controle<QComboBox>(janela, "cbFabricantes"), fabricante);
+        Controle<QDateEdit>(janela, "data")->setDate(QDate(2026, 5, 4));
+        Controle<QLineEdit>(janela, "edtLote")->setText("L-9");
+        Controle<QSpinBox>(janela, "edtQuantidade")->setValue(6);
+        Controle<QDoubleSpinBox>(janela, "edtPrecoCompra")->setValue(2100);
+        server->answer(201, "[]");
+        server->answer(200, "[]");
+        Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
+        return server->request(server->requests.size() - 2).body;
+    };
+    QCOMPARE(preencher("Beta"),
+             R"J({"produto_id" : 5,"fabricante_id" : 3,"data" : "2026-05-04","descricao" : )J"
+             R"J("Lente","lote" : "L-9","quantidade" : 6,"preco_compra" : 2100.00,)J"
+             R"J("forma_farmaceutica" : "unidade(s)","conteudo" : 1.00,"conteudo_apresentacao" )J"
+             R"J(: "unidade(s)","nf_numero" : "","nf_serie" : "","data_fabricacao" : null,)J"
+             R"J("data_validade" : null,"codigo_barras" : )J"
+             R"J("7890000000011-LONGO-DEMAIS-PARA-VINTE"})J");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Produto inserido com sucesso!"});
+    // The boxes were cleared: the manufacturer box is empty again.
+    QVERIFY(Controle<QComboBox>(janela, "cbFabricantes")->currentText().isEmpty());
+    QVERIFY(preencher("").contains(R"J("fabricante_id" : 0,)J"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>(2, "Produto inserido com sucesso!"));
+}
+
+void TestEstoque::entrySearchEndsBeforeTheDayAfter() {
+    auto janela = AbrirEntrada(*server);
+    Controle<QDateEdit>(janela, "dataInicioPesquisar")->setDate(QDate(2026, 3, 1));
+    Controle<QDateEdit>(janela, "dataFimPesquisar")->setDate(QDate(2026, 3, 31));
+    Escolher(Controle<QComboBox>(janela, "cbFabricantesPesquisar"), "Alfa");
+    Controle<QLineEdit>(janela, "edtLotePesquisar")->setText("L 1/ç");
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "Button1")->click();
+    QCOMPARE(server->request(3).target,
+             "/rest/v1/produtos_entrada?select=*,produtos_fabricantes(id,razao_social)"
+             "&data=gte.2026-03-01&data=lt.2026-04-01&lote=eq.L+1%2F%C3%A7"
+             "&produtos_fabricantes.razao_social=eq.Alfa&produtos_fabricantes=not.is.null"
+             "&order=created_at.desc");
+}
+
+void TestEstoque::refusedEntryKeepsTheBoxes() {
+    auto janela = AbrirEntrada(*server);
+    Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
+    Controle<QLineEdit>(janela, "edtLote")->setText("L-9");
+    Controle<QSpinBox>(janela, "edtQuantidade")->setValue(6);
+    Controle<QDoubleSpinBox>(janela, "edtPrecoCompra")->setValue(10);
+    server->answer(409, R"J({"code":"23503","message":"x"})J");
+    Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
+    Dialogs::takeShown();
+    QCOMPARE(Controle<QLineEdit>(janela, "edtLote")->text(), "L-9");
+    QCOMPARE(Controle<QComboBox>(janela, "cbProdutos")->currentText(), "Lente");
+}
+
+void TestEstoque::entriesShowThePackagePrice() {
+    auto janela = AbrirEntrada(*server);
+    server->answer(200, R"J([{"id":1,"data":"2026-03-02","quantidade":10,"preco_compra":150,)J"
+                        R"J("conteudo":5,"produtos_fabricantes":{"id":2,"razao_social":"Alfa"}},)J"
+                        R"J({"id":2,"data":"2026-03-01","quantidade":10,"preco_compra":150,)J"
+                        R"J("conteudo":0,"produtos_fabricantes":null}])J");
+    janela->Get_ProdutosEntrada();
+    auto* grade = Controle<QTableView>(janela, "gridProdutosEntrada");
+    TMemoryTableModel* modelo = ModeloDaGrade(grade);
+    const int preco = modelo->columnOf("preco_conteudo");
+    QCOMPARE(modelo->index(0, preco).data().toString(), "15,00");
+    QCOMPARE(modelo->index(0, modelo->columnOf("fabricante_razao_social")).data().toString(),
+             "Alfa");
+    QCOMPARE(modelo->index(1, preco).data().toString(), "");
+}
+
+void TestEstoque::balanceFiltersAreEncoded() {
+    server->answer(200, "[" + QByteArray(Produto).replace("Lente", "Colírio anestésico") + "," +
+                            QByteArray(Produto).replace("Material", "Medicamento") + "]");
+    server->answer(200, "[" + Lote + "]");
+    TfrmProdutosEstoque janela;
+    QCOMPARE(server->request(1).target, "/rest/v1/produtos_estoque?select=*,produtos(*)");
+    server->answer(200, "[]");
+    Escolher(Controle<QComboBox>(janela, "cbTipoProdutos"), "Medicamento");
+    server->answer(200, "[]");
+    Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Colírio anestésico");
+    QCOMPARE(server->request(3).target,
+             "/rest/v1/produtos_estoque?select=*,produtos(*)"
+             "&produtos.descricao=eq.Col%C3%ADrio+anest%C3%A9sico&produtos=not.is.null"
+             "&produtos.tipo_produto=eq.Medicamento&produtos=not.is.null");
+    server->answer(200, "[]");
+    Escolher(Controle<QComboBox>(janela, "cbProdutos"), "");
+    QCOMPARE(server->request(4).target, "/rest/v1/produtos_estoque?select=*,produtos(*)"
+                                        "&produtos.tipo_produto=eq.Medicamento"
+                                        "&produtos=not.is.null");
+}
+
+void TestEstoque::correctionBodyAndFailures_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("rodape");
+    QTest::addColumn<int>("pedidos");
+    QTest::newRow("saved") << 200 << "[" + Lote + "]"
+                           << "" << 3;
+    QTest::newRow("server error") << 500 << QByteArray("{}") << "Erro ao salvar" << 3;
+    QTest::newRow("conflict") << 409 << QByteArray("{}") << "Erro ao salvar" << 3;
+    // The batch moved since it was read: nothing was written, the list is read again.
+    QTest::newRow("moved meanwhile") << 200 << QByteArray("[]") << "" << 4;
+}
+
+void TestEstoque::correctionBodyAndFailures() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, rodape);
+    QFETCH(int, pedidos);
+    server->answer(200, "[" + Produto + "]");
+    server->answer(200, "[" + Lote + "]");
+    TfrmProdutosEstoque janela;
+    Editar(&janela, "gridProdutosEstoque", 0, "estoque", 8);
+    Editar(&janela, "gridProdutosEstoque", 0, "lote", "L-\"1\"");
+    server->answer(status, resposta);
+    server->answer(200, "[" + Lote + "]");
+    Clicar(&janela, "gridProdutosEstoque", 0, "salvar");
+    QTRY_COMPARE(server->requests.size(), pedidos);
+    QCOMPARE(server->request(2).target, "/rest/v1/produtos_estoque?id=eq.31&versao=eq.4");
+    QCOMPARE(server->request(2).body,
+             R"J({"lote" : "L-\"1\"","preco_medio" : 350.00,"estoque" : 8})J");
+    QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), rodape);
+    if (pedidos == 4) {
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
+        // What was typed is there again, waiting for another "Salvar".
+        QCOMPARE(Controle<TMemoryTable>(janela, "mProdutosEstoque")->field("lote").asString(),
+                 "L-\"1\"");
+    }
+}
+
+void TestEstoque::companiesWriteAtivoTheirWay_data() {
+    QTest::addColumn<bool>("fabricantes");
+    QTest::addColumn<QByteArray>("ativo");
+    QTest::newRow("manufacturers") << true << QByteArray(R"J("ativo" : false})J");
+    QTest::newRow("suppliers") << false << QByteArray(R"J("ativo" : "false"})J");
+}
+
+void TestEstoque::companiesWriteAtivoTheirWay() {
+    QFETCH(bool, fabricantes);
+    QFETCH(QByteArray, ativo);
+    const QByteArray linha = R"J({"id":4,"razao_social":"Zeta","cnpj":"1","ativo":true})J";
+    server->answer(200, "[" + linha + "]");
+    std::unique_ptr<TCadastroDeEmpresas> janela;
+    if (fabricantes)
+        janela = std::make_unique<TfrmFabricantes>();
+    else
+        janela = std::make_unique<TfrmFornecedores>();
+    janela->show();
+    const QByteArray tabela = fabricantes ? "produtos_fabricantes" : "fornecedores";
+    QCOMPARE(server->request(0).target,
+             fabricantes ? "/rest/v1/produtos_fabricantes?select=*&order=razao_social.asc"
+                         : "/rest/v1/fornecedores?select=*");
+
+    Controle<QLineEdit>(janela, "edtRazaoSocial")->setText("Nova");
+    Controle<QPlainTextEdit>(janela, "mmObservacoes")->setPlainText("linha 1\nlinha 2");
+    server->answer(201, "[]");
+    server->answer(200, "[" + linha + "]");
+    Controle<QPushButton>(janela, "btnAdicionar")->click();
+    QCOMPARE(
+        server->request(1).body,
+        R"J({"razao_social" : "Nova","cnpj" : "","email" : "","telefone01" : "",)J"
+        R"J("telefone02" : "","cep" : "","endereco" : "","observacoes" : "linha 1\nlinha 2"})J");
+    QCOMPARE(Controle<QPlainTextEdit>(janela, "mmObservacoes")->toPlainText(), "linha 1\nlinha 2");
+
+    const char* grade = fabricantes ? "gridFabricantes" : "gridFornecedores";
+    Editar(janela.get(), grade, 0, "ativo", false);
+    server->answer(500, R"J({"message":"falhou"})J");
+    Clicar(janela.get(), grade, 0, "salvar");
+    QCOMPARE(server->request(3).target, "/rest/v1/" + tabela + "?id=eq.4");
+    QVERIFY(server->request(3).body.endsWith(",\"observacoes\" : \"\"," + ativo));
+    QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), "Erro ao salvar alterações.");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             fabricantes ? QList<QString>{R"J({"message":"falhou"})J"} : QList<QString>{});
+}
+
+void TestEstoque::postalCodeLookup_data() {
+    QTest::addColumn<QString>("cep");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("endereco");
+    QTest::addColumn<QString>("mensagem");
+    const QByteArray todos = R"J({"logradouro":"Avenida Paulista","bairro":"Bela Vista",)J"
+                             R"J("complemento":"lado par","localidade":"São Paulo","uf":"SP"})J";
+    QTest::newRow("all five") << "01310-100" << 200 << todos
+                              << "Avenida Paulista, Bela Vista, lado par, São Paulo - SP"
+                              << "";
+    QTest::newRow("no district, empty complement")
+        << "01310100" << 200
+        << QByteArray(R"J({"logradouro":"Rua A","complemento":"","localidade":"X","uf":"MG"})J")
+        << "Rua A, , X - MG"
+        << "";
+    QTest::newRow("unknown code") << "99999-999" << 200 << QByteArray(R"J({"erro":"true"})J")
+                                  << "antes"
+                                  << "CEP não localizado.";
+    QTest::newRow("service failing") << "01310-100" << 500 << QByteArray() << "antes"
+                                     << "CEP não localizado.";
+    QTest::newRow("not eight digits") << "0131-010" << 0 << QByteArray() << "antes"
+                                      << "CEP não localizado.";
+}
+
+void TestEstoque::postalCodeLookup() {
+    QFETCH(QString, cep);
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    const SettingsFolder pasta(("[Geral]\ncepUrl=" + server->url()).toUtf8());
+    server->answer(200, "[]");
+    TfrmFornecedores janela;
+    janela.show();
+    Controle<QLineEdit>(janela, "edtCEP")->setText(cep);
+    Controle<QLineEdit>(janela, "edtEndereco")->setText("antes");
+    if (status)
+        server->answer(status, resposta);
+    Controle<QPushButton>(janela, "SpeedButton1")->click();
+    QCOMPARE(server->requests.size(), status ? 2 : 1);
+    if (status) {
+        QString digitos = cep;
+        QCOMPARE(server->request(1).target, "/ws/" + digitos.remove('-').toUtf8() + "/json/");
+        QVERIFY(!server->request(1).headers.contains("apikey"));
+    }
+    QTEST(Controle<QLineEdit>(janela, "edtEndereco")->text(), "endereco");
+    QFETCH(QString, mensagem);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
+}
+
+QTEST_MAIN(TestEstoque)
+#include "tst_estoque.moc"

@@ -1,0 +1,241 @@
+// The surgery payments list against a recording back end: the period it asks for, the local
+// filters, the correction it sends, and the receipt it opens.
+#include "componentes/novagrade.h"
+#include "core/dm.h"
+#include "core/relogio.h"
+#include "platform/dialogs.h"
+#include "platform/fusohorario.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/onnextmodal.h"
+#include "support/showntexts.h"
+#include "support/wirefixture.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/financeiro/frmfinanceirolistapagamentos.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray Tipos = R"([{"id":2,"descricao":"Pix"},{"id":1,"descricao":"Cartão"}])";
+const QByteArray Contas = R"([{"id":2,"descricao":"Itaú"},{"id":1,"descricao":"Banco do Brasil"}])";
+
+const QByteArray Pagamentos =
+    R"([{"id":7,"cirurgia_id":31,"tipo_pagamento":"Pix","data_pagamento":"2026-12-14",)"
+    R"("valor":1000,"deducao":200,"conta":"Itaú","pagamento_confirmado":false,)"
+    R"("imposto_percentual":6,"taxa01_percentual":2.5,"taxa02_valor":1.5,"taxa03_valor":0.5},)"
+    R"({"id":8,"cirurgia_id":32,"tipo_pagamento":"Cartão","data_pagamento":"2026-12-01",)"
+    R"("valor":50,"conta":"Itaú","pagamento_confirmado":true},)"
+    R"({"id":9,"cirurgia_id":33,"tipo_pagamento":"Pix","data_pagamento":"2026-11-20",)"
+    R"("valor":70,"conta":"Banco do Brasil","pagamento_confirmado":null}])";
+
+QString Periodo(const char* de, const char* ate, const char* filtro = "") {
+    return QString(
+               "/rest/v1/cirurgia_pagamento?and=(data_pagamento.gte.%1,data_pagamento.lte.%2%3)")
+        .arg(de, ate, filtro);
+}
+
+TMemoryTable* Tabela(const QObject* janela) {
+    return Controle<TMemoryTable>(janela, "rxMemFinanceiroListaPagamentos");
+}
+
+TMemoryTableModel* Modelo(const QObject* janela) {
+    return ModeloDaGrade(Controle<QTableView>(janela, "dgbFinanceiroDetalhesPagamento"));
+}
+
+QList<qint64> Ids(const QObject* janela) {
+    QList<qint64> ids;
+    for (int r = 0; r < Tabela(janela)->recordCount(); ++r)
+        ids << Tabela(janela)->value(r, "id").toLongLong();
+    return ids;
+}
+
+// The messages shown since the last look.
+QList<QString> Lidas() {
+    const QList<QString> textos = ShownTexts(Dialogs::Kind::Message);
+    Dialogs::takeShown();
+    return textos;
+}
+
+} // namespace
+
+class TestFrmFinanceiroListaPagamentos : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void periods();
+    void filtersAreLocalAndOutliveALoad();
+    void correctionAndItsRefusals();
+    void editarOpensTheReceiptOfTheSurgery();
+
+private:
+    std::unique_ptr<TfrmFinanceiroListaPagamentos> abrir();
+    std::unique_ptr<WireFixture> server;
+};
+
+void TestFrmFinanceiroListaPagamentos::init() {
+    server = std::make_unique<WireFixture>();
+    relogio::Fixar(QDateTime(QDate(2026, 12, 14), QTime(10, 0), fusohorario::Zona()));
+}
+
+void TestFrmFinanceiroListaPagamentos::cleanup() {
+    server.reset();
+}
+
+std::unique_ptr<TfrmFinanceiroListaPagamentos> TestFrmFinanceiroListaPagamentos::abrir() {
+    server->answer(200, Tipos);
+    server->answer(200, Contas);
+    server->answer(200, Pagamentos);
+    auto janela = std::make_unique<TfrmFinanceiroListaPagamentos>();
+    janela->show();
+    return janela;
+}
+
+void TestFrmFinanceiroListaPagamentos::periods() {
+    auto janela = abrir();
+    QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(server->request(0).target, "/rest/v1/tipo_pagamento?select=*");
+    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*");
+    QCOMPARE(QString::fromUtf8(server->request(2).target), Periodo("2026-12-14", "2026-12-14"));
+    QCOMPARE(Ids(janela.get()), QList<qint64>({9, 8, 7}));
+    QCOMPARE(Controle<QComboBox>(janela, "cbTipoPagamento")->itemText(1), "Cartão");
+
+    // Shown again (as when the receipt closes over it): not opened again.
+    janela->hide();
+    janela->show();
+    QCOMPARE(server->requests.size(), 3);
+
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnVencidos")->click();
+    QCOMPARE(QString::fromUtf8(server->request(3).target),
+             Periodo("2025-12-01", "2026-12-31", ",pagamento_confirmado.is.false"));
+    QCOMPARE(Controle<QComboBox>(janela, "ckbPagamentoConfirmado")->currentText(),
+             "Não confirmados");
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnHoje")->click();
+    QCOMPARE(QString::fromUtf8(server->request(4).target),
+             Periodo("2026-12-14", "2026-12-14", ",pagamento_confirmado.is.false"));
+    server->answer(200, "[]");
+    Controle<QComboBox>(janela, "ckbPagamentoConfirmado")->setCurrentText("Confirmados");
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnMesAtual")->click();
+    QCOMPARE(QString::fromUtf8(server->request(6).target),
+             Periodo("2026-12-01", "2026-12-31", ",pagamento_confirmado.is.true"));
+
+    // The user's own dates: an end before the start is refused and nothing is sent.
+    Controle<QDateEdit>(janela, "dtFinanceiroFim")->setDate(QDate(2026, 11, 30));
+    QCOMPARE(Lidas(), {"A data inicial deve ser menor que a final."});
+    QCOMPARE(server->requests.size(), 7);
+    server->answer(200, "[]");
+    Controle<QDateEdit>(janela, "dtFinanceiroInicio")->setDate(QDate(2026, 11, 2));
+    QCOMPARE(QString::fromUtf8(server->request(7).target),
+             Periodo("2026-11-02", "2026-11-30", ",pagamento_confirmado.is.true"));
+
+    // A failed load says so and leaves the rows of the last good one.
+    server->answer(200, Pagamentos);
+    Controle<QPushButton>(janela, "btnHoje")->click();
+    server->answer(503, "fora");
+    Controle<QPushButton>(janela, "btnMesAtual")->click();
+    QCOMPARE(Lidas(), {"503-fora"});
+    QCOMPARE(Ids(janela.get()), QList<qint64>({9, 8, 7}));
+}
+
+void TestFrmFinanceiroListaPagamentos::filtersAreLocalAndOutliveALoad() {
+    auto janela = abrir();
+    Controle<QComboBox>(janela, "cbTipoPagamento")->setCurrentText("Pix");
+    QCOMPARE(Ids(janela.get()), QList<qint64>({9, 7}));
+    Controle<QComboBox>(janela, "cbContasRecebimento")->setCurrentText("Itaú");
+    QCOMPARE(Ids(janela.get()), QList<qint64>({7}));
+    Controle<QComboBox>(janela, "cbTipoPagamento")->setCurrentIndex(0);
+    QCOMPARE(Ids(janela.get()), QList<qint64>({8, 7}));
+    QCOMPARE(server->requests.size(), 3);
+    server->answer(200, Pagamentos);
+    Controle<QPushButton>(janela, "btnHoje")->click();
+    QCOMPARE(Ids(janela.get()), QList<qint64>({8, 7}));
+}
+
+// The net value follows an edit at once; the row reaches the back end on "Salvar" with the five
+// members, and a refusal of any kind is said and brings the stored row back.
+void TestFrmFinanceiroListaPagamentos::correctionAndItsRefusals() {
+    auto janela = abrir();
+    TMemoryTableModel* m = Modelo(janela.get());
+    const int liquido = m->columnOf("valor_liquido");
+    // No deduction here: 1000 - 60 - 25 - 1,50 - 0,50.
+    QCOMPARE(m->index(2, liquido).data().toString(), "913,00");
+    for (const char* taxa : {"imposto_percentual", "taxa01_percentual", "taxa02_valor"})
+        QVERIFY(!(m->flags(m->index(2, m->columnOf(taxa))) & Qt::ItemIsEditable));
+
+    QVERIFY(m->setData(m->index(2, m->columnOf("valor")), "150,00"));
+    QCOMPARE(m->index(2, liquido).data().toString(), "135,25");
+    QVERIFY(m->setData(m->index(2, m->columnOf("pagamento_confirmado")), Qt::Checked,
+                       Qt::CheckStateRole));
+    QCOMPARE(server->requests.size(), 3);
+    server->answer(200, R"([{"id":7}])");
+    QVERIFY(m->triggerAction(m->index(2, m->columnOf("salvar"))));
+    const RecordingServer::Request patch = server->request(3);
+    QCOMPARE(patch.method, "PATCH");
+    QCOMPARE(patch.target, "/rest/v1/cirurgia_pagamento?id=eq.7");
+    QCOMPARE(patch.headers.value("prefer"), "return=representation");
+    QCOMPARE(QString::fromUtf8(patch.body),
+             R"({"tipo_pagamento" : "Pix","data_pagamento" : "2026-12-14 00:00-3","valor" : )"
+             R"(150.00,"conta" : "Itaú","pagamento_confirmado" : 1})");
+    QCOMPARE(server->requests.size(), 4);
+
+    for (const auto& [status, corpo, texto] :
+         {std::tuple{400, QByteArray(R"({"message":"bad"})"),
+                     QString(R"(Erro ao marcar cirurgia. {"message":"bad"})")},
+          std::tuple{500, QByteArray("falhou"), QString("Erro ao marcar cirurgia. falhou")}}) {
+        QVERIFY(m->setData(m->index(2, m->columnOf("valor")), "99,00"));
+        server->answer(status, corpo);
+        QVERIFY(m->triggerAction(m->index(2, m->columnOf("salvar"))));
+        QCOMPARE(Lidas(), {texto});
+        QCOMPARE(Tabela(janela.get())->value(2, "valor").toLongLong(), 15000);
+    }
+}
+
+// "Editar" saves the pending row, then opens the receipt of that row's surgery alone: a payment
+// received there is attached to no procedure.
+void TestFrmFinanceiroListaPagamentos::editarOpensTheReceiptOfTheSurgery() {
+    auto janela = abrir();
+    server->answer(200, "[]");
+    dm::DM = new TDM;
+    dm::DM->Carregar_TiposDePagamentoNoDataSet(
+        R"([{"id":2,"descricao":"Pix","impostos_percentual":0,"pode_dividir":false}])");
+    dm::DM->Carregar_ContasRecebimentoNoDataSet(Contas);
+    const qsizetype antes = server->requests.size();
+
+    TMemoryTableModel* m = Modelo(janela.get());
+    QVERIFY(m->setData(m->index(1, m->columnOf("valor")), "60,00"));
+    server->answer(200, R"([{"id":8}])");
+    server->answer(200, "[]");
+    server->answer(201, "[]");
+    server->answer(200, "[]");
+    OnNextModal<TfrmReceberCirurgia>([](TfrmReceberCirurgia* receber) {
+        Controle<QComboBox>(receber, "cbTipoPagamento")->setCurrentText("Pix");
+        Controle<QDoubleSpinBox>(receber, "edtValor")->setValue(10);
+        Controle<QComboBox>(receber, "cbContasRecebimento")->setCurrentText("Itaú");
+        Controle<QPushButton>(receber, "btnAdicionarProcedimentos")->click();
+    });
+    QVERIFY(m->triggerAction(m->index(1, m->columnOf("editar"))));
+    QCOMPARE(server->request(antes).method, "PATCH");
+    QCOMPARE(server->request(antes).target, "/rest/v1/cirurgia_pagamento?id=eq.8");
+    QCOMPARE(server->request(antes + 1).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.32");
+    QVERIFY(server->request(antes + 2).body.startsWith(
+        R"([{"cirurgia_id" : 32,"cirurgia_autorizacoes_id" : null,)"));
+    // Nothing reloaded afterwards.
+    QCOMPARE(server->requests.size(), antes + 4);
+    delete dm::DM;
+    dm::DM = nullptr;
+}
+
+QTEST_MAIN(TestFrmFinanceiroListaPagamentos)
+#include "tst_frmfinanceirolistapagamentos.moc"
