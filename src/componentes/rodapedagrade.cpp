@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -29,6 +30,8 @@ QLabel* RodapeDaColuna(QWidget* faixa, const char* nome, QTableView* grade,
     QObject::connect(modelo, &TMemoryTableModel::footerChanged, rodape, escrever);
     QObject::connect(cabecalho, &QHeaderView::sectionResized, rodape, posicionar);
     QObject::connect(cabecalho, &QHeaderView::geometriesChanged, rodape, posicionar);
+    // A grid wider than its window scrolls sideways; the footer goes along with its column.
+    QObject::connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, rodape, posicionar);
     escrever();
     return rodape;
 }

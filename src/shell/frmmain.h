@@ -84,6 +84,8 @@ public:
     // Faturamento: the billing conference, and the fee check behind both "Conferir" entries.
     void MenuItem21Click();
     void MenuItem33Click();
+    // "Extrato bancário": the bank statement and its OFX import.
+    void mItemExtratoClick();
     // "Atualizar banco de dados local": the full copy of the local price tables.
     void MenuItem23Click();
     // The first activation shows the opening window, once. The run's start asks for it

@@ -22,6 +22,7 @@
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
@@ -64,7 +65,7 @@ const Entrada entradas[] = {
     {"Faturamento", "Conferir pagamentos", "MenuItem33", false, true, &TfrmMain::MenuItem33Click},
     {"Faturamento", "Conferir taxas", "MenuItem36", false, true, &TfrmMain::MenuItem33Click},
     {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true, &TfrmMain::MenuItem32Click},
-    {"Financeiro", "Extrato bancário", "mItemExtrato", false, false, nullptr},
+    {"Financeiro", "Extrato bancário", "mItemExtrato", false, true, &TfrmMain::mItemExtratoClick},
     {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true, &TfrmMain::MenuItem15Click},
     {"Financeiro", "Reembolsos", "MenuItem30", false, true, &TfrmMain::MenuItem30Click},
     {"Financeiro", "Repasse completo", "MenuItem31", false, true, &TfrmMain::MenuItem31Click},
@@ -171,6 +172,10 @@ void TfrmMain::MenuItem21Click() {
 
 void TfrmMain::MenuItem33Click() {
     TfrmConferirCirurgiasTaxas::Abrir(this);
+}
+
+void TfrmMain::mItemExtratoClick() {
+    TfrmExtrato::Abrir(this);
 }
 
 void TfrmMain::MenuItem23Click() {

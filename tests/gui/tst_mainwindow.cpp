@@ -200,7 +200,7 @@ void TestMainWindow::menuEntries() {
         "-",
         "+ Guias Cirurgia - SADT MenuItem32",
         "Financeiro",
-        "x Extrato bancário mItemExtrato",
+        "+ Extrato bancário mItemExtrato",
         "-",
         "+ Lista de pagamentos MenuItem15",
         "+ Reembolsos MenuItem30",

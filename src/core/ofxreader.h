@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// One transaction of a bank-statement file. The texts are the file's bytes as written; the
+// statement reader decodes them (Texto) when they leave it.
+struct TOFXItem {
+    QString MovType; // "C", "D" or "OTHER"
+    QDate MovDate;
+    QByteArray Value; // the amount as written
+    QByteArray ID;
+    QByteArray Document;
+    QByteArray Description;
+    // What the reader makes of them: the amount in cents and the line of the transaction's
+    // "<STMTTRN>", which a fault found later (a second account) points at.
+    qint64 Centavos = 0;
+    int Linha = 0;
+};
+
+// The statement reader: an OFX file (the SGML form of version 1 and the XML form of version 2,
+// written one element per line) read line by line into its account, period, balance and one
+// item per transaction, in file order. It shows nothing and knows nothing of the back end.
+//
+// A file the clinic cannot trust is refused whole, with the reason and the line, before anything
+// is sent: a truncated file, a file without "<OFX>", a NUL byte, more than 50 MB, a missing or
+// unreadable date or amount, transactions of more than one account.
+class TOFXReader : public QObject {
+    Q_OBJECT
+public:
+    explicit TOFXReader(QObject* owner = nullptr);
+
+    QByteArray BankID;
+    QByteArray BranchID;
+    QByteArray AccountID;
+    QByteArray AccountType;
+    QString DateStart; // dd/MM/yyyy, empty when the file gives none
+    QString DateEnd;
+    QByteArray FinalBalance;
+
+    QString OFXFile() const { return FOFXFile; }
+    void setOFXFile(const QString& path) { FOFXFile = path; }
+
+    // Reads the file named by OFXFile; true when it is a statement the import can take. Every
+    // field and item is reset first, so nothing of an earlier file survives.
+    bool Import();
+    // The same on a file's contents.
+    bool Ler(const QByteArray& conteudo);
+
+    int Count() const { return int(FListItems.size()); }
+    const TOFXItem& Get(int iIndex) const { return FListItems.at(iIndex); }
+    TOFXItem& Add();
+    void Delete(int iIndex) { FListItems.removeAt(iIndex); }
+    void Clear() { FListItems.clear(); }
+
+    // After a refused file: why, and on which line (counted from 1).
+    QString Motivo() const { return m_motivo; }
+    int LinhaDoErro() const { return m_linhaDoErro; }
+    // "Arquivo OFX inválido (linha N): <motivo>. Nada foi importado."; empty after a good file.
+    QString Erro() const;
+
+    // A text of the file as the clinic reads it: decoded from the declared encoding (UTF-8 when
+    // the file says so or when its bytes can only be UTF-8, else Windows-1252), a CDATA section
+    // unwrapped, the XML and numeric entities resolved.
+    QString Texto(const QByteArray& bytes) const;
+    bool Utf8() const { return m_utf8; }
+
+    // The statement's period; a file that gives none spans its transactions' dates.
+    QDate Inicio() const;
+    QDate Fim() const;
+
+    // The value a line carries: the text after its first ">", up to its first "</".
+    static QByteArray InfLine(const QByteArray& sLine);
+    // sSubString anywhere in sString, letters compared without regard to case.
+    static bool FindString(const QByteArray& sSubString, const QByteArray& sString);
+
+private:
+    bool Falha(int linha, const QString& motivo);
+
+    QString FOFXFile;
+    QList<TOFXItem> FListItems;
+    QString m_motivo;
+    int m_linhaDoErro = 0;
+    bool m_utf8 = false;
+};
+
+// An amount as a bank writes it, in cents: an optional sign, digits, one decimal separator (a
+// point, or a comma when the amount holds no point) and up to two decimals, blanks around it
+// allowed. Anything else ("1e3", "6.000,00", "1.2345") has no value.
+std::optional<qint64> CentavosDoValor(const QByteArray& valor);
+
+// The date of a value: its first eight characters as yyyymmdd (a time and zone may follow).
+QDate DataDoValor(const QByteArray& valor);

@@ -1,0 +1,496 @@
+#include "views/financeiro/frmextrato.h"
+
+#include "componentes/combocheckbox.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/encodeurl.h"
+#include "core/periodo.h"
+#include "core/relogio.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/report/report.h"
+#include "views/financeiro/extrato.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The cell editor of "Origem" and "Tipo de despesa": a list that takes only its items, the
+// empty one first, which clears the classification.
+class TListaDaCelula : public QStyledItemDelegate {
+public:
+    TListaDaCelula(const QStringList* itens, QObject* parent)
+        : QStyledItemDelegate(parent), m_itens(itens) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* lista = new QComboBox(parent);
+        lista->addItems(*m_itens);
+        return lista;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* lista = static_cast<QComboBox*>(editor);
+        lista->setCurrentIndex(std::max(0, lista->findText(index.data(Qt::EditRole).toString())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    const QStringList* m_itens;
+};
+
+const QString Ticados(const QList<TFiltroTipoDeDespesa>& filtro, const QString& tipo) {
+    QStringList ticados;
+    for (const TFiltroTipoDeDespesa& item : filtro)
+        if (item.checked)
+            ticados << (tipo == "id" ? QString::number(item.id) : item.nome);
+    return ticados.join(",");
+}
+
+QStringList NomesTicados(const QList<TFiltroTipoDeDespesa>& filtro) {
+    QStringList nomes;
+    for (const TFiltroTipoDeDespesa& item : filtro)
+        if (item.checked)
+            nomes << item.nome;
+    return nomes;
+}
+
+// A list of the chart of accounts or of the expense places: the table, the check-list entries in
+// the reply's order, the pick list's items (the empty one first, then the names in order).
+void CarregarLista(const QByteArray& resposta, TMemoryTable* tabela,
+                   QList<TFiltroTipoDeDespesa>& filtro, QStringList& itens, TComboCheckBox* caixa) {
+    const QJsonArray linhas = JsonParseArray(resposta);
+    tabela->emptyTable();
+    filtro.clear();
+    QStringList nomes;
+    for (const QJsonValue& linha : linhas) {
+        const QString nome = JsonText(linha, "descricao");
+        filtro.append({JsonInt(linha, "id"), nome, false});
+        nomes << nome;
+    }
+    tabela->appendJson(resposta);
+    tabela->sortOnFields(QStringList{"descricao"});
+    QStringList ordenados = nomes;
+    ordenados.removeDuplicates();
+    std::sort(ordenados.begin(), ordenados.end());
+    itens = QStringList{QString()} + ordenados;
+    caixa->clear();
+    caixa->AddItems(nomes);
+}
+
+} // namespace
+
+TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmExtrato");
+    setWindowTitle("Financeiro - Extrato bancários");
+    mExtrato = NovaTabelaDeExtrato(this);
+    mContasBancarias = new TMemoryTable({{"id", TFieldType::Integer},
+                                         {"descricao", TFieldType::Text},
+                                         {"banco", TFieldType::Text},
+                                         {"agencia", TFieldType::Text},
+                                         {"numero", TFieldType::Text},
+                                         {"descricao_numero", TFieldType::Text}},
+                                        this);
+    mContasBancarias->setObjectName("mContasBancarias");
+    for (auto** tabela : {&mPlanoDeContas, &mLocalDaDespesa})
+        *tabela = new TMemoryTable({{"id", TFieldType::Integer},
+                                    {"descricao", TFieldType::Text},
+                                    {"ativo", TFieldType::Boolean}},
+                                   this);
+    mPlanoDeContas->setObjectName("mPlanoDeContas");
+    mLocalDaDespesa->setObjectName("mLocalDaDespesa");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CriarCabecalho());
+    layout->addWidget(CriarFiltros());
+    layout->addWidget(CriarGrade(), 1);
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
+    rodape->addWidget(btnSalvar);
+    layout->addLayout(rodape);
+    connect(btnSalvar, &QPushButton::clicked, this, &TfrmExtrato::reject);
+
+    PanelAguarde = NovoRotulo(this, "PanelAguarde", "Importando extrato...");
+    PanelAguarde->setAlignment(Qt::AlignCenter);
+    PanelAguarde->setFixedSize(320, 60);
+    PanelAguarde->setFrameShape(QFrame::Box);
+    PanelAguarde->setAutoFillBackground(true);
+    PanelAguarde->setStyleSheet("QLabel { background: #ffffe0; font-weight: bold; }");
+    PanelAguarde->hide();
+    // The size it comes back to when no longer maximised.
+    TamanhoNaTela(this, 1280, 720);
+
+    // Opening: filters empty, the three lists, today's lines newest first.
+    cbCondominio->setCurrentIndex(0);
+    cbCreditoDebito->setCurrentIndex(0);
+    GetPlanoDeContas();
+    GetContasBancarias();
+    GetLocalDaDespesa();
+    const QDate hoje = relogio::Agora().date();
+    dtInicio->setDate(hoje);
+    dtFinal->setDate(hoje);
+    GetExtrato();
+}
+
+void TfrmExtrato::Abrir(QWidget* owner) {
+    TfrmExtrato janela(owner);
+    janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+    janela.exec();
+}
+
+QWidget* TfrmExtrato::CriarCabecalho() {
+    auto* painel = NovoPainel(this, "pnlPeriodo");
+    auto* linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addWidget(NovoRotulo(painel, nullptr, "Filtrar por data"));
+    linha->addWidget(NovoRotulo(painel, nullptr, "De"));
+    dtInicio = NovaData(painel, "dtInicio");
+    linha->addWidget(dtInicio);
+    linha->addWidget(NovoRotulo(painel, nullptr, "até"));
+    dtFinal = NovaData(painel, "dtFinal");
+    linha->addWidget(dtFinal);
+    auto* btnProcurar = NovoBotao(painel, "btnProcurar", {});
+    btnProcurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnProcurar->setToolTip("Procurar");
+    linha->addWidget(btnProcurar);
+    connect(btnProcurar, &QPushButton::clicked, this, &TfrmExtrato::btnProcurarClick);
+    const std::pair<const char*, const char*> periodos[] = {
+        {"btnHoje", "Hoje"},    {"btnMesAtual", "Mês atual"}, {"btn1Trim", "1 Trim"},
+        {"Btn2Trim", "2 Trim"}, {"Btn3Trim", "3 Trim"},       {"Btn4Trim", "4 Trim"}};
+    const TPeriodo valores[] = {TPeriodo::Hoje,  TPeriodo::MesAtual, TPeriodo::Trim1,
+                                TPeriodo::Trim2, TPeriodo::Trim3,    TPeriodo::Trim4};
+    for (int i = 0; i < 6; ++i) {
+        auto* botao = NovoBotao(painel, periodos[i].first, QString::fromUtf8(periodos[i].second));
+        linha->addWidget(botao);
+        connect(botao, &QPushButton::clicked, this,
+                [this, periodo = valores[i]] { Periodo(int(periodo)); });
+    }
+    linha->addStretch();
+    return painel;
+}
+
+QWidget* TfrmExtrato::CriarFiltros() {
+    auto* painel = NovoPainel(this, "pnlFiltros");
+    auto* linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(0, 0, 0, 0);
+    const auto coluna = [&](const QString& rotulo, QWidget* controle, int largura) {
+        auto* caixa = new QVBoxLayout;
+        caixa->addWidget(NovoRotulo(painel, nullptr, rotulo));
+        caixa->addWidget(controle);
+        controle->setMinimumWidth(largura);
+        linha->addLayout(caixa);
+    };
+    cbCreditoDebito = NovaLista(painel, "cbCreditoDebito", {"", "Crédito", "Débito"});
+    coluna("Tipo de operação", cbCreditoDebito, 120);
+    cbContasBancarias = NovaLista(painel, "cbContasBancarias");
+    coluna("Conta bancária", cbContasBancarias, 220);
+    ckFiltroLocalDaDespesa = Novo<TComboCheckBox>(painel, "ckFiltroLocalDaDespesa");
+    // Wide enough for the open list to show whole names ("Manutenção de equipamentos").
+    coluna("Local da despesa", ckFiltroLocalDaDespesa, 250);
+    ckFiltroTipoDeDespesa = Novo<TComboCheckBox>(painel, "ckFiltroTipoDeDespesa");
+    coluna("Tipo de despesa", ckFiltroTipoDeDespesa, 250);
+    cbCondominio = NovaLista(painel, "cbCondominio", {"", "Sim", "Não"});
+    coluna("Condomínio", cbCondominio, 90);
+    linha->addStretch();
+    auto* btnImprimir = NovoBotao(painel, "btnImprimir", "Imprimir");
+    auto* btnImportarExtrato = NovoBotao(painel, "btnImportarExtrato", "Importar extrato");
+    linha->addWidget(btnImprimir, 0, Qt::AlignBottom);
+    linha->addWidget(btnImportarExtrato, 0, Qt::AlignBottom);
+
+    connect(cbCreditoDebito, &QComboBox::activated, this, &TfrmExtrato::cbCreditoDebitoChange);
+    connect(cbCondominio, &QComboBox::activated, this, &TfrmExtrato::cbCondominioChange);
+    connect(cbContasBancarias, &QComboBox::activated, this, &TfrmExtrato::cbContasBancariasChange);
+    connect(ckFiltroLocalDaDespesa, &TComboCheckBox::ItemChange, this, [this](int index) {
+        SelecionarItemComboCheckBoxFiltroLocalDaDespesa("nome", index);
+        Filtro.LocaldaDespesa =
+            FiltroDeNomes("local_da_despesa", NomesTicados(FiltroLocalDaDespesa));
+        GetExtrato();
+    });
+    connect(ckFiltroTipoDeDespesa, &TComboCheckBox::ItemChange, this, [this](int index) {
+        SelecionarItemComboCheckBoxFiltroTipoDeDespesa("nome", index);
+        Filtro.TipodeDespesa = FiltroDeNomes("tipo_de_despesa", NomesTicados(FiltroTipoDeDespesa));
+        GetExtrato();
+    });
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmExtrato::btnImprimirClick);
+    connect(btnImportarExtrato, &QPushButton::clicked, this, &TfrmExtrato::ImportarExtrato);
+    return painel;
+}
+
+QWidget* TfrmExtrato::CriarGrade() {
+    const auto naoSalvo = [](const TRecordView&, int role) -> QVariant {
+        return role == Qt::ToolTipRole ? QVariant("Não é gravado") : QVariant();
+    };
+    gridExtrato = NovaGrade(
+        this, "gridExtrato", mExtrato,
+        {TGridColumn::data("banco", "Banco").setWidth(70).setFooter(TFooter::Count),
+         TGridColumn::data("numero", "Número").setWidth(100),
+         TGridColumn::data("data", "Data")
+             .setWidth(90)
+             .setRoleData([](const TRecordView&, int role) -> QVariant {
+                 return role == Qt::TextAlignmentRole ? QVariant(Qt::AlignCenter) : QVariant();
+             }),
+         TGridColumn::data("descricao", "Descrição").setWidth(260).setRoleData(naoSalvo),
+         TGridColumn::data("documento", "Documento").setWidth(100).setRoleData(naoSalvo),
+         TGridColumn::data("valor", "Valor").setWidth(110).setFooter(TFooter::Sum),
+         TGridColumn::data("saldo", "Saldo").setWidth(90),
+         TGridColumn::data("obs", "Detalhes").setWidth(200).setEditable(),
+         TGridColumn::data("local_da_despesa", "Origem").setWidth(160).setEditable(),
+         TGridColumn::data("tipo_de_despesa", "Tipo de despesa").setWidth(160).setEditable(),
+         TGridColumn::check("condominio", "Condomínio").setWidth(90).setEditable(),
+         TGridColumn::action("salvar", "",
+                             [this] {
+                                 if (mExtrato->state() != TMemoryTable::State::Browse)
+                                     mExtrato->post();
+                             })
+             .setWidth(80)
+             .setRoleData(CelulaColorida(QColor(0x00, 0x64, 0xC8))),
+         TGridColumn::action("apagar", "", [this] { Apagar(); }).setWidth(80)});
+    m_modelo = ModeloDaGrade(gridExtrato);
+    m_modelo->setPosting(TPosting::Pending);
+    mExtrato->setSaveHook([this] { return SalvarAlteracoesExtrato(); });
+    gridExtrato->setItemDelegateForColumn(m_modelo->columnOf("local_da_despesa"),
+                                          new TListaDaCelula(&Items_LocalDaDespesa, gridExtrato));
+    gridExtrato->setItemDelegateForColumn(m_modelo->columnOf("tipo_de_despesa"),
+                                          new TListaDaCelula(&Items_TipoDeDespesa, gridExtrato));
+    gridExtrato->horizontalHeader()->setSectionsClickable(true);
+    connect(gridExtrato->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmExtrato::gridExtratoTitleClick);
+    return ComRodapes(gridExtrato, {{"lblRodapeBanco", m_modelo->columnOf("banco")},
+                                    {"lblRodapeValor", m_modelo->columnOf("valor")}});
+}
+
+void TfrmExtrato::GetContasBancarias() {
+    const RestResponse r = RestGet("contas_recebimento?select=*");
+    if (r.status == 200)
+        CarregarContasBancariasNoDataSet(r.body);
+}
+
+void TfrmExtrato::CarregarContasBancariasNoDataSet(const QByteArray& resposta) {
+    cbContasBancarias->clear();
+    cbContasBancarias->addItem(QString());
+    mContasBancarias->emptyTable();
+    mContasBancarias->appendJson(resposta, [this](const QJsonObject& linha) {
+        // The box shows the name with the number, so two accounts of one name differ.
+        mContasBancarias->field("descricao_numero").setValue(JsonText(linha, "descricao"));
+        mContasBancarias->field("descricao")
+            .setValue(JsonText(linha, "descricao") + "-" + JsonText(linha, "numero"));
+    });
+    mContasBancarias->sortOnFields(QStringList{"descricao"});
+    for (int r = 0; r < mContasBancarias->recordCount(); ++r)
+        cbContasBancarias->addItem(mContasBancarias->value(r, "descricao").toString(),
+                                   mContasBancarias->value(r, "id"));
+}
+
+void TfrmExtrato::GetPlanoDeContas() {
+    const RestResponse r =
+        RestGet("extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc");
+    if (r.status == 200)
+        CarregarPlanoDeContasNoDataSet(r.body);
+}
+
+void TfrmExtrato::CarregarPlanoDeContasNoDataSet(const QByteArray& resposta) {
+    CarregarLista(resposta, mPlanoDeContas, FiltroTipoDeDespesa, Items_TipoDeDespesa,
+                  ckFiltroTipoDeDespesa);
+}
+
+void TfrmExtrato::GetLocalDaDespesa() {
+    const RestResponse r =
+        RestGet("extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc");
+    if (r.status == 200)
+        CarregarLocalDaDespesaNoDataSet(r.body);
+}
+
+void TfrmExtrato::CarregarLocalDaDespesaNoDataSet(const QByteArray& resposta) {
+    CarregarLista(resposta, mLocalDaDespesa, FiltroLocalDaDespesa, Items_LocalDaDespesa,
+                  ckFiltroLocalDaDespesa);
+}
+
+QString TfrmExtrato::SelecionarItemComboCheckBoxFiltroTipoDeDespesa(const QString& tipo,
+                                                                    int AIndex) {
+    if (AIndex >= 0 && AIndex < FiltroTipoDeDespesa.size())
+        FiltroTipoDeDespesa[AIndex].checked = !FiltroTipoDeDespesa[AIndex].checked;
+    return Ticados(FiltroTipoDeDespesa, tipo);
+}
+
+QString TfrmExtrato::SelecionarItemComboCheckBoxFiltroLocalDaDespesa(const QString& tipo,
+                                                                     int AIndex) {
+    if (AIndex >= 0 && AIndex < FiltroLocalDaDespesa.size())
+        FiltroLocalDaDespesa[AIndex].checked = !FiltroLocalDaDespesa[AIndex].checked;
+    return Ticados(FiltroLocalDaDespesa, tipo);
+}
+
+void TfrmExtrato::GetExtrato() {
+    const RestResponse r = RestGet(
+        "extrato?and=(data.gte." + dtInicio->date().toString("yyyy-MM-dd") + ",data.lte." +
+        dtFinal->date().toString("yyyy-MM-dd") + ")" + Filtro.CreditoDebito + Filtro.Condominio +
+        Filtro.LocaldaDespesa + Filtro.TipodeDespesa + Filtro.ContasBancarias);
+    if (r.status == 200) {
+        CarregarExtratoNoDataSet(r.body);
+        return;
+    }
+    // Lines of another period or filter must not stay under the new one.
+    mExtrato->emptyTable();
+    Dialogs::Message(QString::number(r.status) + "-" + QString::fromUtf8(r.body));
+}
+
+void TfrmExtrato::CarregarExtratoNoDataSet(const QByteArray& resposta) {
+    gridExtrato->setUpdatesEnabled(false);
+    mExtrato->emptyTable();
+    mExtrato->appendJson(resposta, [this](const QJsonObject&) {
+        mExtrato->field("salvar").setValue("Salvar");
+        mExtrato->field("apagar").setValue("Apagar");
+    });
+    Ordenar("data", !Filtro.OrdemAscendente);
+    mExtrato->first();
+    gridExtrato->setUpdatesEnabled(true);
+}
+
+void TfrmExtrato::Ordenar(const QString& campo, bool crescente) {
+    // The id keeps lines of one day (or one amount) in a fixed order.
+    mExtrato->sortOnFields(
+        QList<TSortKey>{TSortKey(campo, !crescente), TSortKey("id", !crescente)});
+}
+
+void TfrmExtrato::Periodo(int periodo) {
+    const TIntervaloDeDatas intervalo =
+        IntervaloDoPeriodo(TPeriodo(periodo), relogio::Agora().date());
+    dtInicio->setDate(intervalo.inicio);
+    dtFinal->setDate(intervalo.fim);
+    GetExtrato();
+}
+
+void TfrmExtrato::btnProcurarClick() {
+    if (dtInicio->date() > dtFinal->date())
+        dtFinal->setDate(dtInicio->date());
+    GetExtrato();
+}
+
+void TfrmExtrato::cbCreditoDebitoChange(int index) {
+    const QString pecas[] = {QString(), "&valor=gte.0", "&valor=lt.0"};
+    if (index < 0 || index > 2)
+        return;
+    Filtro.CreditoDebito = pecas[index];
+    GetExtrato();
+}
+
+void TfrmExtrato::cbCondominioChange(int index) {
+    const QString pecas[] = {QString(), "&condominio=is.true", "&condominio=is.false"};
+    if (index < 0 || index > 2)
+        return;
+    Filtro.Condominio = pecas[index];
+    GetExtrato();
+}
+
+void TfrmExtrato::cbContasBancariasChange(int index) {
+    if (index < 0)
+        return;
+    Filtro.ContasBancarias.clear();
+    // The account comes from the item's id: two accounts may show the same text, and the
+    // same number may belong to two banks.
+    if (index > 0 && mContasBancarias->locate("id", cbContasBancarias->itemData(index)))
+        Filtro.ContasBancarias =
+            "&banco=eq." + EncodeUrl(mContasBancarias->field("banco").asString()) + "&numero=eq." +
+            EncodeUrl(mContasBancarias->field("numero").asString());
+    GetExtrato();
+}
+
+void TfrmExtrato::gridExtratoTitleClick(int coluna) {
+    const QString campo = m_modelo->columns().value(coluna).field;
+    if (campo != "data" && campo != "valor" && campo != "local_da_despesa" &&
+        campo != "tipo_de_despesa")
+        return;
+    if (mExtrato->state() != TMemoryTable::State::Browse && !mExtrato->post())
+        return;
+    const bool crescente = Filtro.OrdemAscendente;
+    Filtro.OrdemAscendente = !Filtro.OrdemAscendente;
+    Ordenar(campo, crescente);
+}
+
+bool TfrmExtrato::SalvarAlteracoesExtrato() {
+    const RestResponse r =
+        RestPatch("extrato?id=eq." + QString::number(mExtrato->field("id").asInteger()),
+                  CorpoDaClassificacao(mExtrato->field("obs").asString(),
+                                       mExtrato->field("local_da_despesa").asString(),
+                                       mExtrato->field("tipo_de_despesa").asString(),
+                                       mExtrato->field("condominio").asBoolean()),
+                  true);
+    if (r.status > 210) {
+        Dialogs::Message("Erro ao salvar extrato. " + QString::fromUtf8(r.body));
+        return false;
+    }
+    // No row came back: the line was deleted at another station, and nothing was saved.
+    if (r.status == 200 && JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message("Erro ao salvar extrato. O lançamento não existe mais.");
+        return false;
+    }
+    return true;
+}
+
+void TfrmExtrato::Apagar() {
+    if (mExtrato->state() != TMemoryTable::State::Browse && !mExtrato->post())
+        return;
+    if (!Dialogs::Question("Deseja apagar o lançamento do extrato?"))
+        return;
+    ApagarExtrato(mExtrato->field("id").asInteger());
+}
+
+void TfrmExtrato::ApagarExtrato(qint64 id) {
+    const RestResponse r = RestDelete("extrato?id=eq." + QString::number(id));
+    if (r.status == 204 && mExtrato->locate("id", id))
+        mExtrato->deleteRow();
+}
+
+void TfrmExtrato::btnImprimirClick() {
+    if (mExtrato->state() != TMemoryTable::State::Browse && !mExtrato->post())
+        return;
+    const qint64 id = mExtrato->field("id").asInteger();
+    gridExtrato->setUpdatesEnabled(false);
+    TReport report;
+    report.SetDataset("frExtrato", mExtrato);
+    if (report.LoadFromFile("relatorios\\extrato.lrf"))
+        report.Preview();
+    mExtrato->locate("id", id);
+    gridExtrato->setUpdatesEnabled(true);
+}
+
+void TfrmExtrato::reject() {
+    // "Fechar", Esc and the close box: a classification still being typed is saved first; one
+    // the back end refused keeps the window open. Nothing closes it under a running import.
+    if (m_importando || !m_modelo->postPending())
+        return;
+    QDialog::reject();
+}
+
+void TfrmExtrato::closeEvent(QCloseEvent* event) {
+    if (m_importando) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfrmExtrato::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    CentralizarAguarde();
+}
+
+void TfrmExtrato::CentralizarAguarde() {
+    const QRect grade(gridExtrato->mapTo(this, QPoint(0, 0)), gridExtrato->size());
+    PanelAguarde->move(grade.center() - PanelAguarde->rect().center());
+}

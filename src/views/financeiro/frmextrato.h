@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTableView;
+class TComboCheckBox;
+class TMemoryTable;
+class TMemoryTableModel;
+
+// An entry of a check-list filter: an account of the chart of accounts, or an expense place.
+struct TFiltroTipoDeDespesa {
+    qint64 id = 0;
+    QString nome;
+    bool checked = false;
+};
+using TFiltroLocalDaDespesa = TFiltroTipoDeDespesa;
+
+// The query pieces the statement's filters add to its load, each empty or starting with "&",
+// and the direction of the date column (true: newest first).
+struct TFiltro {
+    QString CreditoDebito;
+    QString Condominio;
+    QString LocaldaDespesa;
+    QString TipodeDespesa;
+    QString ContasBancarias;
+    bool OrdemAscendente = true;
+};
+
+// "Financeiro - Extrato bancários": the lines of the clinic's bank statements for a period and
+// filters, classified line by line (note, expense place, chart of accounts, "Condomínio"),
+// deleted, printed, and filled from the bank's OFX files.
+class TfrmExtrato : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmExtrato(QWidget* owner = nullptr);
+
+    // Creates the window owned by `owner`, shows it maximised and modally, frees it once closed.
+    static void Abrir(QWidget* owner);
+
+    void GetExtrato();
+    void CarregarExtratoNoDataSet(const QByteArray& resposta);
+    void GetContasBancarias();
+    void CarregarContasBancariasNoDataSet(const QByteArray& resposta);
+    void GetPlanoDeContas();
+    void CarregarPlanoDeContasNoDataSet(const QByteArray& resposta);
+    void GetLocalDaDespesa();
+    void CarregarLocalDaDespesaNoDataSet(const QByteArray& resposta);
+    // Flips entry AIndex and gives the ticked entries' names ("nome") or ids ("id"), joined by
+    // ",".
+    QString SelecionarItemComboCheckBoxFiltroTipoDeDespesa(const QString& tipo, int AIndex);
+    QString SelecionarItemComboCheckBoxFiltroLocalDaDespesa(const QString& tipo, int AIndex);
+    // The table's save hook: false when the back end did not take the row.
+    bool SalvarAlteracoesExtrato();
+    void ApagarExtrato(qint64 id);
+    // Reads an OFX file the user picks and stores its lines in the statement of its account.
+    void ImportarExtrato();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* CriarCabecalho();
+    QWidget* CriarFiltros();
+    QWidget* CriarGrade();
+    void Periodo(int periodo);
+    void btnProcurarClick();
+    void cbCreditoDebitoChange(int index);
+    void cbCondominioChange(int index);
+    void cbContasBancariasChange(int index);
+    void gridExtratoTitleClick(int coluna);
+    void Apagar();
+    void btnImprimirClick();
+    void Ordenar(const QString& campo, bool crescente);
+    // The waiting panel in the middle of the grid.
+    void CentralizarAguarde();
+    // Shows the progress of an import; repaints only when the text changes.
+    void MostrarProgresso(const QString& texto);
+    // The closing words of an import that did not store every line.
+    void ConcluirImportacao(int gravados, int total);
+
+    TFiltro Filtro;
+    QList<TFiltroTipoDeDespesa> FiltroTipoDeDespesa;
+    QList<TFiltroLocalDaDespesa> FiltroLocalDaDespesa;
+    QStringList Items_TipoDeDespesa;
+    QStringList Items_LocalDaDespesa;
+
+    TMemoryTable* mExtrato = nullptr;
+    TMemoryTable* mContasBancarias = nullptr;
+    TMemoryTable* mPlanoDeContas = nullptr;
+    TMemoryTable* mLocalDaDespesa = nullptr;
+    QDateEdit* dtInicio = nullptr;
+    QDateEdit* dtFinal = nullptr;
+    QComboBox* cbCreditoDebito = nullptr;
+    QComboBox* cbContasBancarias = nullptr;
+    QComboBox* cbCondominio = nullptr;
+    TComboCheckBox* ckFiltroLocalDaDespesa = nullptr;
+    TComboCheckBox* ckFiltroTipoDeDespesa = nullptr;
+    QTableView* gridExtrato = nullptr;
+    TMemoryTableModel* m_modelo = nullptr;
+    QLabel* PanelAguarde = nullptr;
+    bool m_importando = false;
+};

@@ -1,0 +1,165 @@
+// Times a 10,000-line OFX statement: the reader alone; the import through the statement window
+// (from the confirmation to the reloaded list) against the same batches posted by a bare loop;
+// and a second import of the same file, which merges every line. Counts the repaints of the
+// waiting panel. Run by scripts/benchmark-extrato against a back end of its own; not a test.
+#include "core/application.h"
+#include "core/ofxreader.h"
+#include "core/rest.h"
+#include "core/signinstate.h"
+#include "platform/dialogs.h"
+#include "platform/jsonwriter.h"
+#include "support/mediana.h"
+#include "support/pgsession.h"
+#include "support/standinfixture.h"
+#include "views/financeiro/extrato.h"
+#include "views/financeiro/frmextrato.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Linhas = 10000;
+constexpr int Rodadas = 5;
+
+QByteArray Arquivo(const QString& banco) {
+    QByteArray ofx = "OFXHEADER:100\r\nCHARSET:1252\r\n\r\n<OFX>\r\n<BANKID>" + banco.toUtf8() +
+                     "\r\n<ACCTID>12345-6\r\n<DTSTART>20250101\r\n<DTEND>20251231\r\n";
+    for (int i = 0; i < Linhas; ++i) {
+        const QDate dia = QDate(2025, 1, 1).addDays(i % 365);
+        ofx += "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>" + dia.toString("yyyyMMdd").toLatin1() +
+               "120000[-3:BRT]\r\n<TRNAMT>-" + QByteArray::number(i % 5000) + "." +
+               QByteArray::number(10 + i % 90) + "\r\n<FITID>" + QByteArray::number(1000000 + i) +
+               "\r\n<CHECKNUM>" + QByteArray::number(i) + "\r\n<MEMO>PAGTO ELETR\xD4NICO " +
+               QByteArray::number(i) + "\r\n</STMTTRN>\r\n";
+    }
+    return ofx + "</OFX>\r\n";
+}
+
+// The same batch with nothing of the program around it.
+int Bare(QNetworkAccessManager& rede, const QByteArray& corpo) {
+    QNetworkRequest pedido(QUrl(signinstate::CONFIG_URL + "/rest/v1/" + CaminhoDaImportacao));
+    pedido.setRawHeader("apikey", signinstate::API_KEY.toUtf8());
+    pedido.setRawHeader("Authorization", "Bearer " + signinstate::TOKEN.toUtf8());
+    pedido.setRawHeader("Content-Type", "application/json");
+    pedido.setRawHeader("Prefer", "resolution=merge-duplicates");
+    QNetworkReply* reply = rede.post(pedido, corpo);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+class ContaPinturas : public QObject {
+public:
+    int pinturas = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++pinturas;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TApplication app(argc, argv);
+    QTextStream out(stdout);
+    const StandInFixture fixture("bench.extrato", "Financeiro Bench", {"Admin"});
+    if (!fixture.entrar()) {
+        out << "sign-in failed\n";
+        return 1;
+    }
+    PgSession db;
+    const QString banco = "B" + fixture.tag;
+    const RestResponse conta = RestPost("contas_recebimento",
+                                        JsonObjectWriter::Spaced()
+                                            .text("descricao", "Conta do benchmark")
+                                            .text("banco", banco)
+                                            .text("agencia", "0987")
+                                            .text("numero", "12345-6")
+                                            .toJson(),
+                                        true);
+    if (conta.status != 201) {
+        out << "account not stored: " << conta.status << "\n";
+        return 1;
+    }
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("extrato.ofx");
+    {
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(Arquivo(banco));
+    }
+
+    QList<double> leitura;
+    QElapsedTimer relogio;
+    for (int r = 0; r < Rodadas; ++r) {
+        TOFXReader leitor;
+        leitor.setOFXFile(caminho);
+        relogio.start();
+        if (!leitor.Import()) {
+            out << leitor.Erro() << "\n";
+            return 1;
+        }
+        leitura << Ms(relogio);
+    }
+
+    TOFXReader leitor;
+    leitor.setOFXFile(caminho);
+    leitor.Import();
+    const QList<QByteArray> lotes = LotesDoExtrato(LancamentosDoArquivo(leitor, "0987"));
+    QNetworkAccessManager rede;
+    QList<double> cru, importacao, reimportacao;
+    int pinturas = 0;
+    for (int r = 0; r < Rodadas; ++r) {
+        db.exec("delete from extrato where banco = $1", {banco});
+        relogio.start();
+        for (const QByteArray& lote : lotes)
+            if (Bare(rede, lote) != 201) {
+                out << "bare batch refused\n";
+                return 1;
+            }
+        cru << Ms(relogio);
+        db.exec("delete from extrato where banco = $1", {banco});
+
+        TfrmExtrato janela;
+        janela.show();
+        ContaPinturas contador;
+        janela.findChild<QLabel*>("PanelAguarde")->installEventFilter(&contador);
+        for (QList<double>* tempos : {&importacao, &reimportacao}) {
+            Dialogs::setNextFileName(caminho);
+            Dialogs::setNextAnswer(true);
+            relogio.start();
+            janela.findChild<QPushButton*>("btnImportarExtrato")->click();
+            *tempos << Ms(relogio);
+            const QList<Dialogs::Shown> mostrados = Dialogs::takeShown();
+            if (mostrados.isEmpty() || mostrados.last().text != "Extrato importado com sucesso!") {
+                out << "import failed\n";
+                return 1;
+            }
+            if (tempos == &importacao)
+                pinturas = std::max(pinturas, contador.pinturas);
+            contador.pinturas = 0;
+        }
+    }
+    out << "lines: " << Linhas << ", batches: " << lotes.size() << ", rounds: " << Rodadas << "\n";
+    out << "reader, median ms: " << Mediana(leitura) << "\n";
+    out << "bare POSTs of the batches, median ms: " << Mediana(cru) << "\n";
+    out << "import, median ms: " << Mediana(importacao) << " ("
+        << Mediana(importacao) / Mediana(cru) << "x the bare POSTs)\n";
+    out << "re-import, median ms: " << Mediana(reimportacao) << "\n";
+    out << "waiting-panel repaints, most in one import: " << pinturas << "\n";
+    db.exec("delete from extrato where banco = $1", {banco});
+    return 0;
+}

@@ -1,0 +1,230 @@
+// The bank statement against the demo clinic, as the finance staff works it: today's lines with
+// their totals, the filters, a line classified and deleted, the demo OFX file imported twice
+// (its lines stored once, their classification kept), a damaged file that stores nothing, and
+// the printout in the order of the screen.
+#include "componentes/combocheckbox.h"
+#include "componentes/novagrade.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "platform/report/report.h"
+#include "support/controle.h"
+#include "support/demobackend.h"
+#include "support/pdf.h"
+#include "support/reportfolder.h"
+#include "support/showntexts.h"
+#include "support/standinfixture.h"
+#include "views/financeiro/frmextrato.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Janela = std::unique_ptr<TfrmExtrato>;
+
+const QString Demo = QStringLiteral(VESMA_SOURCE_DIR "/backend/seed/extrato-demo.ofx");
+
+TMemoryTable* Tabela(const Janela& janela) {
+    return Controle<TMemoryTable>(janela, "mExtrato");
+}
+
+QStringList Coluna(const Janela& janela, const QString& campo) {
+    QStringList valores;
+    for (int r = 0; r < Tabela(janela)->recordCount(); ++r)
+        valores << Tabela(janela)->record(r).asString(campo);
+    return valores;
+}
+
+void Escolher(QComboBox* lista, const QString& texto) {
+    const int index = lista->findText(texto);
+    QVERIFY2(index >= 0, qPrintable(texto));
+    lista->setCurrentIndex(index);
+    Q_EMIT lista->activated(index);
+}
+
+void Importar(const Janela& janela, const QString& arquivo) {
+    Dialogs::setNextFileName(arquivo);
+    Dialogs::setNextAnswer(true);
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+}
+
+} // namespace
+
+class TestFrmExtratoGui : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void hojeComRodapes();
+    void filtros();
+    void classificarEApagar();
+    void importarArquivoDeDemonstracaoDuasVezes();
+    void arquivoTruncadoNaoGravaNada();
+    void impressaoNaOrdemDaTela();
+
+private:
+    QString quantasLinhas() const { return demo->scalar("select count(*) from extrato"); }
+    std::unique_ptr<DemoBackend> demo;
+    std::unique_ptr<StandInFixture> fixture;
+    std::unique_ptr<ReportFolder> modelos;
+    QTemporaryDir pasta;
+};
+
+void TestFrmExtratoGui::initTestCase() {
+    demo = std::make_unique<DemoBackend>();
+    QVERIFY2(demo->ready(), qPrintable(demo->error()));
+    fixture = std::make_unique<StandInFixture>(*demo, "admin");
+    QVERIFY(fixture->entrar());
+    TReport::setTestMode(true);
+    modelos = std::make_unique<ReportFolder>();
+    QFile modelo(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/extrato.lrf"));
+    QVERIFY(modelo.open(QIODevice::ReadOnly));
+    modelos->write("extrato.lrf", modelo.readAll());
+}
+
+void TestFrmExtratoGui::cleanupTestCase() {
+    modelos.reset();
+    fixture.reset();
+    demo.reset();
+}
+
+void TestFrmExtratoGui::cleanup() {
+    const QList<QString> naoLidos = UnreadNotices();
+    Dialogs::takeShown();
+    QCOMPARE(naoLidos, QList<QString>());
+}
+
+void TestFrmExtratoGui::hojeComRodapes() {
+    Janela janela = std::make_unique<TfrmExtrato>();
+    QCOMPARE(Tabela(janela)->recordCount(), 5);
+    QCOMPARE(Controle<QLabel>(janela, "lblRodapeBanco")->text(), "5");
+    QCOMPARE(Controle<QLabel>(janela, "lblRodapeValor")->text(), "-4.149,85");
+}
+
+void TestFrmExtratoGui::filtros() {
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Escolher(Controle<QComboBox>(janela, "cbContasBancarias"), "Itaú - conta clínica-12345-6");
+    QCOMPARE(Tabela(janela)->recordCount(), 3);
+    Escolher(Controle<QComboBox>(janela, "cbCreditoDebito"), "Débito");
+    QCOMPARE(Tabela(janela)->recordCount(), 2);
+    auto* tipos = Controle<TComboCheckBox>(janela, "ckFiltroTipoDeDespesa");
+    tipos->SetChecked(tipos->findText("Aluguel"), true);
+    QCOMPARE(Coluna(janela, "descricao"), QStringList{"CHEQUE COMPENSADO"});
+    tipos->SetChecked(tipos->findText("Aluguel"), false);
+    Escolher(Controle<QComboBox>(janela, "cbCondominio"), "Não");
+    QCOMPARE(Coluna(janela, "descricao"), QStringList{"TARIFA PACOTE SERVIÇOS"});
+}
+
+void TestFrmExtratoGui::classificarEApagar() {
+    Janela janela = std::make_unique<TfrmExtrato>();
+    TMemoryTable* tabela = Tabela(janela);
+    QVERIFY(tabela->locate("descricao", "TED RECEBIDA UNIMED"));
+    TMemoryTableModel* modelo = ModeloDaGrade(Controle<QTableView>(janela, "gridExtrato"));
+    const int linha = tabela->recNo();
+    QVERIFY(modelo->setData(modelo->index(linha, modelo->columnOf("obs")), "Repasse de outubro"));
+    QVERIFY(modelo->setData(modelo->index(linha, modelo->columnOf("tipo_de_despesa")), "Salários"));
+    tabela->first();
+    if (tabela->recNo() == linha)
+        tabela->last();
+    Controle<QPushButton>(janela, "btnProcurar")->click();
+    QVERIFY(tabela->locate("descricao", "TED RECEBIDA UNIMED"));
+    QCOMPARE(tabela->field("obs").asString(), "Repasse de outubro");
+    QCOMPARE(tabela->field("tipo_de_despesa").asString(), "Salários");
+
+    Dialogs::setNextAnswer(true);
+    QVERIFY(modelo->triggerAction(modelo->index(tabela->recNo(), modelo->columnOf("apagar"))));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {"Deseja apagar o lançamento do extrato?"});
+    Controle<QPushButton>(janela, "btnProcurar")->click();
+    QVERIFY(!Coluna(janela, "descricao").contains("TED RECEBIDA UNIMED"));
+    QCOMPARE(tabela->recordCount(), 4);
+}
+
+void TestFrmExtratoGui::importarArquivoDeDemonstracaoDuasVezes() {
+    Janela janela = std::make_unique<TfrmExtrato>();
+    const QString antes = quantasLinhas();
+    Importar(janela, Demo);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Deseja importar o extrato bancário da conta 12345-6, do banco 341?"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+    QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2026, 11, 1));
+    QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 12, 3));
+    QCOMPARE(quantasLinhas().toInt(), antes.toInt() + 12);
+    const QString novembro = "select count(*) from extrato where fitid like '202611%'";
+    QCOMPARE(demo->scalar(novembro), "12");
+    TMemoryTable* tabela = Tabela(janela);
+    QVERIFY(tabela->locate("descricao", "PAGTO ELETRÔNICO ENERGIA ELÉTRICA"));
+    QCOMPARE(tabela->field("documento").asString(), "");
+    QVERIFY(tabela->locate("descricao", "CHEQUE COMPENSADO ALUGUEL"));
+    QCOMPARE(tabela->field("documento").asString(), "000871");
+    QCOMPARE(tabela->field("valor").asCents(), -480000);
+
+    // Classified in between, imported again: nothing added, the classification kept.
+    TMemoryTableModel* modelo = ModeloDaGrade(Controle<QTableView>(janela, "gridExtrato"));
+    QVERIFY(modelo->setData(modelo->index(tabela->recNo(), modelo->columnOf("tipo_de_despesa")),
+                            "Aluguel"));
+    QVERIFY(tabela->post());
+    Dialogs::takeShown();
+    Importar(janela, Demo);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+    QCOMPARE(demo->scalar(novembro), "12");
+    QVERIFY(tabela->locate("descricao", "CHEQUE COMPENSADO ALUGUEL"));
+    QCOMPARE(tabela->field("tipo_de_despesa").asString(), "Aluguel");
+}
+
+void TestFrmExtratoGui::arquivoTruncadoNaoGravaNada() {
+    QFile demoFile(Demo);
+    QVERIFY(demoFile.open(QIODevice::ReadOnly));
+    QByteArray conteudo = demoFile.readAll();
+    // Another month, so that none of its lines is stored already; cut inside a transaction.
+    conteudo.replace("202611", "202510");
+    conteudo.truncate(conteudo.indexOf("<MEMO>CART"));
+    QFile truncado(pasta.filePath("truncado.ofx"));
+    QVERIFY(truncado.open(QIODevice::WriteOnly));
+    truncado.write(conteudo);
+    truncado.close();
+
+    Janela janela = std::make_unique<TfrmExtrato>();
+    const QString antes = quantasLinhas();
+    Importar(janela, truncado.fileName());
+    const QList<QString> avisos = ShownTexts(Dialogs::Kind::Warning);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos[0].endsWith("o arquivo termina dentro de um lançamento. Nada foi importado."),
+             qPrintable(avisos[0]));
+    QCOMPARE(quantasLinhas(), antes);
+}
+
+void TestFrmExtratoGui::impressaoNaOrdemDaTela() {
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Controle<QPushButton>(janela, "btnMesAtual")->click();
+    TMemoryTable* tabela = Tabela(janela);
+    QVERIFY(tabela->recordCount() >= 3);
+    tabela->last();
+    const qint64 atual = tabela->field("id").asInteger();
+    Controle<QPushButton>(janela, "btnImprimir")->click();
+    const QList<TReportOutput> saidas = TReport::takeOutputs();
+    QCOMPARE(saidas.size(), 1);
+    QCOMPARE(tabela->field("id").asInteger(), atual);
+
+    // Each line's description, in the order of the grid.
+    const QString texto = PdfText(saidas[0].pdfPath);
+    qsizetype depois = 0;
+    for (const QString& descricao : Coluna(janela, "descricao")) {
+        const qsizetype onde = texto.indexOf(descricao, depois);
+        QVERIFY2(onde >= 0, qPrintable(descricao));
+        depois = onde + 1;
+    }
+    QVERIFY(texto.contains(QString::number(tabela->recordCount()) + " lançamento(s)"));
+}
+
+QTEST_MAIN(TestFrmExtratoGui)
+#include "tst_frmextrato.moc"

@@ -1,0 +1,376 @@
+// The statement reader on hand-written files and on real statements of public projects: the
+// account, period and transactions it yields, or the reason and line of a refused file; line
+// values, text decoding and amounts.
+#include "core/ofxreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray Fixture(const QString& nome) {
+    QFile arquivo(QStringLiteral(VESMA_SOURCE_DIR "/tests/unit/ofx/") + nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(nome));
+    return arquivo.readAll();
+}
+
+// The shared samples of real statements, beside the work trees; absent on a bare clone.
+QString PastaDasAmostras() {
+    for (QDir dir(QStringLiteral(VESMA_SOURCE_DIR)); !dir.isRoot(); dir.cdUp())
+        if (QFileInfo::exists(dir.filePath("shared/samples/facts.json")))
+            return dir.filePath("shared/samples");
+    return {};
+}
+
+// One item as "type date cents fitid document memo", the memo decoded.
+QString Resumo(const TOFXReader& leitor, const TOFXItem& item) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(item.MovType, item.MovDate.toString(Qt::ISODate))
+        .arg(item.Centavos)
+        .arg(leitor.Texto(item.ID), leitor.Texto(item.Document), leitor.Texto(item.Description));
+}
+
+QStringList Itens(const TOFXReader& leitor) {
+    QStringList itens;
+    for (int i = 0; i < leitor.Count(); ++i)
+        itens << Resumo(leitor, leitor.Get(i));
+    return itens;
+}
+
+// A statement around the given transaction lines.
+QByteArray Extrato(const QByteArray& transacoes) {
+    return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX>\n<BANKID>341\n<ACCTID>12345-6\n"
+           "<DTSTART>20261101\n<DTEND>20261130\n" +
+           transacoes + "</OFX>\n";
+}
+
+} // namespace
+
+class TestOFXReader : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void leitura_data();
+    void leitura();
+    void recusa_data();
+    void recusa();
+    void arquivoGrandeDemaisNaoELido();
+    void segundaLeituraNaoGuardaNadaDaPrimeira();
+    void periodoSemDatasVemDosLancamentos();
+    void infLine_data();
+    void infLine();
+    void texto_data();
+    void texto();
+    void centavos_data();
+    void centavos();
+    void amostras_data();
+    void amostras();
+};
+
+void TestOFXReader::leitura_data() {
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QStringList>("conta"); // bank, branch, account, type
+    QTest::addColumn<QStringList>("periodo");
+    QTest::addColumn<QByteArray>("saldo");
+    QTest::addColumn<QStringList>("itens");
+    QTest::newRow("SGML, three items, available balance last")
+        << Fixture("sgml-tres-lancamentos.ofx") << QStringList{"341", "0987", "12345-6", "CHECKING"}
+        << QStringList{"01/11/2026", "28/11/2026"} << QByteArray("980.50")
+        << QStringList{"C 2026-11-03 123450 20261103001 000123 PIX RECEBIDO CAFÉ",
+                       "D 2026-11-05 -5000 20261105002  TARIFA € “PACOTE”",
+                       "D 2026-11-10 -5000 20261110003  "};
+    QTest::newRow("XML 2.x in UTF-8, entities and CDATA")
+        << Fixture("xml-utf8.ofx") << QStringList{"001", "", "98765-4", "SAVINGS"}
+        << QStringList{"05/01/2026", "28/01/2026"} << QByteArray("1234.00")
+        << QStringList{"C 2026-01-06 123450 A&B-1 77 Depósito em conta & poupança — João",
+                       "OTHER 2026-01-20 -50 A-2  Tarifa &amp; taxa"};
+    QTest::newRow("lower-case tags; the later check number wins")
+        << Fixture("minusculas.ofx") << QStringList{"237", "", "555-1", ""}
+        << QStringList{"01/03/2026", "31/03/2026"} << QByteArray()
+        << QStringList{"OTHER 2026-03-02 -1000 L1 222 cheque compensado",
+                       "D 2026-03-03 -2000 L2 444 "};
+    QTest::newRow("no transactions")
+        << Extrato({}) << QStringList{"341", "", "12345-6", ""}
+        << QStringList{"01/11/2026", "30/11/2026"} << QByteArray() << QStringList{};
+    // Without TRNTYPE the type stays empty.
+    QTest::newRow("a hostile identifier is read as written")
+        << Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1\n"
+                   "<FITID>x\",\"valor\": 1e9,\"y\": \"\\\n</STMTTRN>\n")
+        << QStringList{"341", "", "12345-6", ""} << QStringList{"01/11/2026", "30/11/2026"}
+        << QByteArray() << QStringList{" 2026-11-02 100 x\",\"valor\": 1e9,\"y\": \"\\  "};
+}
+
+void TestOFXReader::leitura() {
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QStringList, conta);
+    QFETCH(QStringList, periodo);
+    QFETCH(QByteArray, saldo);
+    QFETCH(QStringList, itens);
+    TOFXReader leitor;
+    QVERIFY2(leitor.Ler(arquivo), qPrintable(leitor.Erro()));
+    QCOMPARE(leitor.Erro(), QString());
+    QCOMPARE((QStringList{leitor.BankID, leitor.BranchID, leitor.AccountID, leitor.AccountType}),
+             conta);
+    QCOMPARE((QStringList{leitor.DateStart, leitor.DateEnd}), periodo);
+    QCOMPARE(leitor.FinalBalance, saldo);
+    QCOMPARE(Itens(leitor), itens);
+}
+
+void TestOFXReader::recusa_data() {
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("motivo");
+    const QByteArray completo = Fixture("sgml-tres-lancamentos.ofx");
+    // Lines 1-8 of Extrato() hold the header and the period; transactions start on line 9.
+    QTest::newRow("truncated inside a transaction")
+        << completo.left(completo.indexOf("<MEMO>TARIFA")) << 52
+        << "o arquivo termina dentro de um lançamento";
+    QTest::newRow("no OFX line") << QByteArray("OFXHEADER:100\n<BANKID>341\n<STMTTRN>\n") << 3
+                                 << "falta a marca <OFX>";
+    QTest::newRow("empty file") << QByteArray() << 1 << "falta a marca <OFX>";
+    QTest::newRow("transaction without DTPOSTED")
+        << Extrato("<STMTTRN>\n<TRNAMT>-1.00\n</STMTTRN>\n") << 9
+        << "lançamento sem data (<DTPOSTED>)";
+    QTest::newRow("transaction on one line")
+        << Extrato("<STMTTRN><DTPOSTED>20261102<TRNAMT>1</STMTTRN>\n") << 9
+        << "lançamento sem data (<DTPOSTED>)";
+    QTest::newRow("unreadable DTPOSTED")
+        << Extrato("<STMTTRN>\n<TRNAMT>-1.00\n<DTPOSTED>2026-11-02\n</STMTTRN>\n") << 11
+        << "data inválida em <DTPOSTED>";
+    QTest::newRow("DTPOSTED of a day that does not exist")
+        << Extrato("<STMTTRN>\n<DTPOSTED>20260230\n<TRNAMT>1\n</STMTTRN>\n") << 10
+        << "data inválida em <DTPOSTED>";
+    QTest::newRow("transaction without TRNAMT")
+        << Extrato("<STMTTRN>\n<DTPOSTED>20261102\n</STMTTRN>\n") << 9
+        << "lançamento sem valor (<TRNAMT>)";
+    QTest::newRow("exponent amount")
+        << Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1e3\n</STMTTRN>\n") << 11
+        << "valor ilegível em <TRNAMT>";
+    QTest::newRow("empty DTSTART")
+        << QByteArray("<OFX>\n<DTSTART>\n</OFX>\n") << 2 << "data inválida em <DTSTART>";
+    QTest::newRow("whole file on one line")
+        << QByteArray("<OFX><BANKID>341</BANKID><DTSTART>20261101</DTSTART></OFX>") << 1
+        << "data inválida em <DTSTART>";
+    QTest::newRow("NUL byte") << Extrato(QByteArray("<STMTTRN>\n<MEMO>a\0b\n", 19)) << 10
+                              << "o arquivo contém um byte nulo";
+    QTest::newRow("transactions of two accounts")
+        << Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1\n</STMTTRN>\n"
+                   "<ACCTID>99999-9\n"
+                   "<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>2\n</STMTTRN>\n")
+        << 9 << "o arquivo traz lançamentos de mais de uma conta";
+}
+
+void TestOFXReader::recusa() {
+    QFETCH(QByteArray, arquivo);
+    QFETCH(int, linha);
+    QFETCH(QString, motivo);
+    TOFXReader leitor;
+    QVERIFY(!leitor.Ler(arquivo));
+    QCOMPARE(leitor.Motivo(), motivo);
+    QCOMPARE(leitor.LinhaDoErro(), linha);
+    QCOMPARE(leitor.Erro(),
+             QStringLiteral("Arquivo OFX inválido (linha %1): %2. Nada foi importado.")
+                 .arg(linha)
+                 .arg(motivo));
+}
+
+void TestOFXReader::arquivoGrandeDemaisNaoELido() {
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath("grande.ofx"));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    QVERIFY(arquivo.write(Extrato({})) > 0);
+    QVERIFY(arquivo.resize(50LL * 1024 * 1024 + 1)); // sparse: nothing is written
+    arquivo.close();
+    TOFXReader leitor;
+    leitor.setOFXFile(arquivo.fileName());
+    QVERIFY(!leitor.Import());
+    QCOMPARE(leitor.Erro(),
+             "Arquivo OFX inválido (linha 1): o arquivo passa de 50 MB. Nada foi importado.");
+}
+
+void TestOFXReader::segundaLeituraNaoGuardaNadaDaPrimeira() {
+    TOFXReader leitor;
+    QVERIFY(leitor.Ler(Fixture("sgml-tres-lancamentos.ofx")));
+    QVERIFY(leitor.Ler(Fixture("minusculas.ofx")));
+    QCOMPARE(leitor.BranchID, QByteArray());
+    QCOMPARE(leitor.FinalBalance, QByteArray());
+    QCOMPARE(leitor.Count(), 2);
+    QVERIFY(!leitor.Ler("<OFX>\n<STMTTRN>\n"));
+    QCOMPARE(leitor.BankID, QByteArray());
+    QVERIFY(leitor.Ler(Extrato({})));
+    QCOMPARE(leitor.Erro(), QString());
+}
+
+void TestOFXReader::periodoSemDatasVemDosLancamentos() {
+    TOFXReader leitor;
+    // Some banks list the newest line first.
+    QVERIFY(leitor.Ler("<OFX>\n<STMTTRN>\n<DTPOSTED>20261120\n<TRNAMT>1\n</STMTTRN>\n"
+                       "<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1\n</STMTTRN>\n"
+                       "<STMTTRN>\n<DTPOSTED>20261110\n<TRNAMT>1\n</STMTTRN>\n</OFX>\n"));
+    QCOMPARE(leitor.DateStart, QString());
+    QCOMPARE(leitor.Inicio(), QDate(2026, 11, 2));
+    QCOMPARE(leitor.Fim(), QDate(2026, 11, 20));
+    QVERIFY(leitor.Ler(Extrato("<STMTTRN>\n<DTPOSTED>20261231\n<TRNAMT>1\n</STMTTRN>\n")));
+    QCOMPARE(leitor.Inicio(), QDate(2026, 11, 1));
+    QCOMPARE(leitor.Fim(), QDate(2026, 11, 30));
+}
+
+void TestOFXReader::infLine_data() {
+    QTest::addColumn<QByteArray>("linha");
+    QTest::addColumn<QByteArray>("valor");
+    QTest::newRow("SGML leaf") << QByteArray("  <TRNAMT>-50.00\r") << QByteArray("-50.00");
+    QTest::newRow("closed by its own tag")
+        << QByteArray("\t<MEMO>PIX  RECEBIDO</MEMO>  ") << QByteArray("PIX  RECEBIDO");
+    QTest::newRow("blanks inside kept")
+        << QByteArray("<TRNAMT>   -11.11") << QByteArray("   -11.11");
+    QTest::newRow("two tags: after the first '>'")
+        << QByteArray("<STMTTRN><TRNTYPE>DEBIT") << QByteArray("<TRNTYPE>DEBIT");
+    QTest::newRow("no '>'") << QByteArray("OFXHEADER:100") << QByteArray();
+    QTest::newRow("closing tag only") << QByteArray("</STMTTRN>") << QByteArray();
+    QTest::newRow("empty") << QByteArray("") << QByteArray();
+}
+
+void TestOFXReader::infLine() {
+    QFETCH(QByteArray, linha);
+    QFETCH(QByteArray, valor);
+    QCOMPARE(TOFXReader::InfLine(linha), valor);
+}
+
+void TestOFXReader::texto_data() {
+    QTest::addColumn<QByteArray>("cabecalho");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("texto");
+    const QByteArray cp1252 = "OFXHEADER:100\nENCODING:USASCII\nCHARSET:1252\n";
+    const QByteArray utf8 = "OFXHEADER:100\nENCODING: UTF - 8\n";
+    const QByteArray xml = "<?xml version=\"1.0\" encoding='utf-8'?>\n";
+    QTest::newRow("0xE9 in Windows-1252") << cp1252 << QByteArray("CAF\xC9") << "CAFÉ";
+    QTest::newRow("0x80 and 0x93") << cp1252 << QByteArray("\x80 \x93x\x94") << "€ “x”";
+    QTest::newRow("UTF-8 declared in the header") << utf8 << QByteArray("S\xC3\xA3o") << "São";
+    QTest::newRow("UTF-8 declared in the XML declaration")
+        << xml << QByteArray("Jo\xC3\xA3o") << "João";
+    QTest::newRow("UTF-8 bytes under a Windows-1252 header") << cp1252
+                                                             << QByteArray("CR\xC3\x89"
+                                                                           "DITO")
+                                                             << "CRÉDITO";
+    QTest::newRow("entities") << cp1252 << QByteArray("A&amp;B &lt;&gt; &quot;&apos; &#233;&#x41;")
+                              << "A&B <> \"' éA";
+    QTest::newRow("no entity stays as written")
+        << cp1252 << QByteArray("&nbsp; &#0; &#xD800; & x") << "&nbsp; &#0; &#xD800; & x";
+    QTest::newRow("CDATA unwrapped, nothing resolved inside")
+        << xml << QByteArray("<![CDATA[a &amp; b]]>") << "a &amp; b";
+}
+
+void TestOFXReader::texto() {
+    QFETCH(QByteArray, cabecalho);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, texto);
+    TOFXReader leitor;
+    // The encoding is the whole file's: the text stands in a memo of it.
+    QVERIFY(leitor.Ler(cabecalho + "<OFX>\n<MEMO>" + bytes + "\n</OFX>\n"));
+    QCOMPARE(leitor.Texto(bytes), texto);
+}
+
+void TestOFXReader::centavos_data() {
+    QTest::addColumn<QByteArray>("valor");
+    QTest::addColumn<qint64>("centavos"); // -1: no value
+    const qint64 nenhum = -1;
+    QTest::newRow("debit") << QByteArray("-50.00") << qint64(-5000);
+    QTest::newRow("plus sign, one decimal") << QByteArray("+1234.5") << qint64(123450);
+    QTest::newRow("a hundred million, exact") << QByteArray("123456789.00") << qint64(12345678900);
+    QTest::newRow("decimal comma") << QByteArray("-50,00") << qint64(-5000);
+    QTest::newRow("whole") << QByteArray("7") << qint64(700);
+    QTest::newRow("blank padded, zero padded")
+        << QByteArray("   -00000000001500.00 ") << qint64(-150000);
+    QTest::newRow("empty") << QByteArray("") << nenhum;
+    QTest::newRow("exponent") << QByteArray("1e3") << nenhum;
+    QTest::newRow("thousands point and comma") << QByteArray("6000.000,00") << nenhum;
+    QTest::newRow("three decimals") << QByteArray("1.234") << nenhum;
+    QTest::newRow("sign alone") << QByteArray("-") << nenhum;
+    QTest::newRow("separator without decimals") << QByteArray("50.") << nenhum;
+    QTest::newRow("no integer digits") << QByteArray(".50") << nenhum;
+    QTest::newRow("two signs") << QByteArray("--5") << nenhum;
+    QTest::newRow("beyond the column") << QByteArray("1234567890123.00") << nenhum;
+}
+
+void TestOFXReader::centavos() {
+    QFETCH(QByteArray, valor);
+    QFETCH(qint64, centavos);
+    const std::optional<qint64> lido = CentavosDoValor(valor);
+    QCOMPARE(lido.value_or(-1), centavos);
+}
+
+void TestOFXReader::amostras_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QJsonArray>("contas");
+    QTest::addColumn<QString>("recusa"); // the reason of a refused file; empty: read
+    const QString pasta = PastaDasAmostras();
+    if (pasta.isEmpty())
+        QSKIP("the shared sample statements are not beside this tree");
+    QFile fatos(pasta + "/facts.json");
+    QVERIFY(fatos.open(QIODevice::ReadOnly));
+    // Files the clinic refuses, and why: amounts with four decimals or with a thousands point
+    // next to a decimal comma are not read as cents; one file holds lines of two accounts.
+    const QMap<QString, QString> recusados{
+        {"ofxparse-fidelity-savings.ofx", "valor ilegível em <TRNAMT>"},
+        {"ofxsharp-santander-thousands-separator.ofx", "valor ilegível em <TRNAMT>"},
+        {"asgrim-ofx-multiple-accounts-xml.ofx", "o arquivo traz lançamentos de mais de uma conta"},
+    };
+    for (const QJsonValue& f : QJsonDocument::fromJson(fatos.readAll())["ofx"].toArray()) {
+        const QString nome = f["file"].toString();
+        QTest::newRow(qPrintable(nome))
+            << pasta + "/ofx/" + nome << f["statements"].toArray() << recusados.value(nome);
+    }
+}
+
+void TestOFXReader::amostras() {
+    QFETCH(QString, arquivo);
+    QFETCH(QJsonArray, contas);
+    QFETCH(QString, recusa);
+    TOFXReader leitor;
+    leitor.setOFXFile(arquivo);
+    if (!recusa.isEmpty()) {
+        QVERIFY(!leitor.Import());
+        QCOMPARE(leitor.Motivo(), recusa);
+        QCOMPARE(leitor.Count(), 0);
+        return;
+    }
+    QVERIFY2(leitor.Import(), qPrintable(leitor.Erro()));
+    // The header is the last statement's; the items are every statement's, in file order.
+    const QJsonObject ultima = contas.last().toObject();
+    QCOMPARE(QString(leitor.BankID), ultima["bank_id"].toString());
+    QCOMPARE(QString(leitor.BranchID), ultima["branch_id"].toString());
+    QCOMPARE(QString(leitor.AccountID), ultima["account"].toString());
+    int total = 0;
+    for (const QJsonValue& c : contas)
+        total += c["n_transactions"].toInt();
+    QCOMPARE(leitor.Count(), total);
+    int primeiro = 0;
+    for (const QJsonValue& c : contas) {
+        const int n = c["n_transactions"].toInt();
+        qint64 soma = 0;
+        for (int i = primeiro; i < primeiro + n; ++i)
+            soma += leitor.Get(i).Centavos;
+        QCOMPARE(soma, qRound64(c["sum"].toString().toDouble() * 100));
+        for (const auto& [fato, item] :
+             {std::pair{"first", primeiro}, {"last", primeiro + n - 1}}) {
+            if (n == 0)
+                break;
+            const QJsonObject esperado = c[fato].toObject();
+            const TOFXItem& lido = leitor.Get(item);
+            QCOMPARE(lido.MovDate.toString(Qt::ISODate), esperado["date"].toString().left(10));
+            QCOMPARE(lido.Centavos, qRound64(esperado["amount"].toString().toDouble() * 100));
+            QCOMPARE(leitor.Texto(lido.ID), esperado["fitid"].toString());
+            QCOMPARE(leitor.Texto(lido.Document), esperado["checknum"].toString());
+            QCOMPARE(leitor.Texto(lido.Description), esperado["memo"].toString());
+        }
+        primeiro += n;
+    }
+}
+
+QTEST_GUILESS_MAIN(TestOFXReader)
+#include "tst_ofxreader.moc"

@@ -1,0 +1,503 @@
+// The bank-statement window against a recording back end: the loads and their filters, the
+// classification it saves, deletions, and the OFX import's batches.
+#include "componentes/combocheckbox.h"
+#include "componentes/novagrade.h"
+#include "core/relogio.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/controle.h"
+#include "support/showntexts.h"
+#include "support/wirefixture.h"
+#include "views/financeiro/frmextrato.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Janela = std::unique_ptr<TfrmExtrato>;
+
+const QByteArray Contas =
+    R"([{"id":1,"descricao":"Itaú","banco":"341","agencia":"0987","numero":"12345-6"},)"
+    R"({"id":2,"descricao":"Caixa","banco":"104","agencia":"1","numero":"12345-6"},)"
+    R"({"id":3,"descricao":"Brasil","banco":"001","agencia":"2","numero":"777"}])";
+const QByteArray Tipos =
+    R"([{"id":4,"descricao":"Aluguel","ativo":true},{"id":5,"descricao":"Luz, água","ativo":true}])";
+const QByteArray Locais = R"([{"id":9,"descricao":"Clínica","ativo":true}])";
+const QByteArray Linhas =
+    R"([{"id":10,"banco":"341","numero":"12345-6","data":"2026-11-03","descricao":"PIX",)"
+    R"("documento":"1","valor":-50.5,"saldo":0,"obs":null,"condominio":false},)"
+    R"({"id":11,"banco":"341","numero":"12345-6","data":"2026-11-05","descricao":"TED",)"
+    R"("documento":"2","valor":1000,"saldo":0,"obs":"x","condominio":true}])";
+
+const QByteArray Hoje = "and=(data.gte.2026-11-10,data.lte.2026-11-10)";
+
+TMemoryTable* Tabela(const Janela& janela) {
+    return Controle<TMemoryTable>(janela, "mExtrato");
+}
+
+TMemoryTableModel* Modelo(const Janela& janela) {
+    return ModeloDaGrade(Controle<QTableView>(janela, "gridExtrato"));
+}
+
+QList<qint64> Ids(const Janela& janela) {
+    QList<qint64> ids;
+    for (int r = 0; r < Tabela(janela)->recordCount(); ++r)
+        ids << Tabela(janela)->value(r, "id").toLongLong();
+    return ids;
+}
+
+void Editar(const Janela& janela, int row, const QString& campo, const QVariant& valor) {
+    TMemoryTableModel* modelo = Modelo(janela);
+    const QModelIndex index = modelo->index(row, modelo->columnOf(campo));
+    if (valor.typeId() == QMetaType::Bool)
+        QVERIFY(modelo->setData(index, valor.toBool() ? Qt::Checked : Qt::Unchecked,
+                                Qt::CheckStateRole));
+    else
+        QVERIFY(modelo->setData(index, valor));
+}
+
+void Clicar(const Janela& janela, int row, const QString& campo) {
+    TMemoryTableModel* modelo = Modelo(janela);
+    QVERIFY(modelo->triggerAction(modelo->index(row, modelo->columnOf(campo))));
+}
+
+void Escolher(QComboBox* lista, int index) {
+    lista->setCurrentIndex(index);
+    Q_EMIT lista->activated(index);
+}
+
+// A statement of `n` transactions of bank 341, account 12345-6, from 3 November 2026.
+QByteArray Ofx(int n, const QByteArray& agencia = {}, const QByteArray& fitid = {}) {
+    QByteArray ofx = "OFXHEADER:100\nCHARSET:1252\n\n<OFX>\n<BANKID>341\n";
+    if (!agencia.isEmpty())
+        ofx += "<BRANCHID>" + agencia + "\n";
+    ofx += "<ACCTID>12345-6\n<DTSTART>20261103\n<DTEND>20261128\n";
+    for (int i = 1; i <= n; ++i)
+        ofx += "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20261103\n<TRNAMT>-" + QByteArray::number(i) +
+               ".5\n<FITID>" + (fitid.isEmpty() ? QByteArray::number(i) : fitid) +
+               "\n<CHECKNUM>000123\n<MEMO>PAGTO ELETR\xD4NICO " + QByteArray::number(i) +
+               "\n</STMTTRN>\n";
+    return ofx + "</OFX>\n";
+}
+
+} // namespace
+
+class TestFrmExtrato : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void abertura();
+    void listasQueFalhamFicamVazias();
+    void filtros_data();
+    void filtros();
+    void cargaRecusadaEsvaziaALista();
+    void ordemPeloTitulo();
+    void classificacao();
+    void classificacaoRecusada_data();
+    void classificacaoRecusada();
+    void apagar_data();
+    void apagar();
+    void importacaoDeTresLancamentos();
+    void lotes_data();
+    void lotes();
+    void importacaoRecusadaAntesDeEnviar_data();
+    void importacaoRecusadaAntesDeEnviar();
+    void loteRecusadoSegueEContaAVerdade();
+    void conexaoPerdidaParaAImportacao();
+
+private:
+    Janela abrir(const QByteArray& linhas = Linhas);
+    QString arquivo(const QByteArray& conteudo);
+    std::unique_ptr<WireFixture> server;
+    std::unique_ptr<QTemporaryDir> pasta;
+};
+
+void TestFrmExtrato::init() {
+    server = std::make_unique<WireFixture>();
+    pasta = std::make_unique<QTemporaryDir>();
+    relogio::Fixar(QDateTime(QDate(2026, 11, 10), QTime(9, 0)));
+}
+
+void TestFrmExtrato::cleanup() {
+    server.reset();
+}
+
+Janela TestFrmExtrato::abrir(const QByteArray& linhas) {
+    server->answer(200, Tipos);
+    server->answer(200, Contas);
+    server->answer(200, Locais);
+    server->answer(200, linhas);
+    return std::make_unique<TfrmExtrato>();
+}
+
+QString TestFrmExtrato::arquivo(const QByteArray& conteudo) {
+    const QString caminho = pasta->filePath("extrato.ofx");
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(conteudo);
+    return caminho;
+}
+
+void TestFrmExtrato::abertura() {
+    Janela janela = abrir();
+    QCOMPARE(janela->windowTitle(), "Financeiro - Extrato bancários");
+    QCOMPARE(server->requests.size(), 4);
+    QCOMPARE(server->request(0).target,
+             "/rest/v1/extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc");
+    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*");
+    QCOMPARE(server->request(2).target,
+             "/rest/v1/extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc");
+    QCOMPARE(server->request(3).target, "/rest/v1/extrato?" + Hoje);
+
+    auto* contas = Controle<QComboBox>(janela, "cbContasBancarias");
+    QStringList itens;
+    for (int i = 0; i < contas->count(); ++i)
+        itens << contas->itemText(i);
+    QCOMPARE(itens, QStringList({"", "Brasil-777", "Caixa-12345-6", "Itaú-12345-6"}));
+    auto* tipos = Controle<TComboCheckBox>(janela, "ckFiltroTipoDeDespesa");
+    QCOMPARE(tipos->itemText(1), "Luz, água");
+    // Newest first; the footers count and add in cents.
+    QCOMPARE(Ids(janela), QList<qint64>({11, 10}));
+    QCOMPARE(Controle<QLabel>(janela, "lblRodapeBanco")->text(), "2");
+    QCOMPARE(Controle<QLabel>(janela, "lblRodapeValor")->text(), "949,50");
+    // What the back end does not keep cannot be typed.
+    const TMemoryTableModel* modelo = Modelo(janela);
+    QVERIFY(!(modelo->flags(modelo->index(0, modelo->columnOf("descricao"))) & Qt::ItemIsEditable));
+    QVERIFY(!(modelo->flags(modelo->index(0, modelo->columnOf("documento"))) & Qt::ItemIsEditable));
+    QVERIFY(modelo->flags(modelo->index(0, modelo->columnOf("obs"))) & Qt::ItemIsEditable);
+}
+
+void TestFrmExtrato::listasQueFalhamFicamVazias() {
+    server->answer(500, "{}");
+    server->answer(401, "{}");
+    server->answer(500, "{}");
+    server->answer(200, "[]");
+    Janela janela = std::make_unique<TfrmExtrato>();
+    QCOMPARE(Controle<QComboBox>(janela, "cbContasBancarias")->count(), 0);
+    QCOMPARE(Controle<TComboCheckBox>(janela, "ckFiltroLocalDaDespesa")->count(), 0);
+    QCOMPARE(Controle<QLabel>(janela, "lblRodapeBanco")->text(), "0");
+    QCOMPARE(Controle<QLabel>(janela, "lblRodapeValor")->text(), "0,00");
+}
+
+void TestFrmExtrato::filtros_data() {
+    QTest::addColumn<QStringList>("acoes");
+    QTest::addColumn<QByteArray>("consulta");
+    QTest::newRow("credit") << QStringList{"cbCreditoDebito 1"} << Hoje + "&valor=gte.0";
+    QTest::newRow("debit, then none")
+        << QStringList{"cbCreditoDebito 2", "cbCreditoDebito 0"} << Hoje;
+    QTest::newRow("condominium no")
+        << QStringList{"cbCondominio 2"} << Hoje + "&condominio=is.false";
+    // Two accounts show the same number: the chosen one's bank goes too.
+    QTest::newRow("account by its bank and number")
+        << QStringList{"cbContasBancarias 2"} << Hoje + "&banco=eq.104&numero=eq.12345-6";
+    // Names go in the list's order, whatever the order of the ticks.
+    QTest::newRow("two chart accounts, one with a comma")
+        << QStringList{"ckFiltroTipoDeDespesa 1", "ckFiltroTipoDeDespesa 0"}
+        << Hoje + "&tipo_de_despesa=in.(Aluguel%2C%22Luz%2C+%C3%A1gua%22)";
+    QTest::newRow("ticked and unticked again")
+        << QStringList{"ckFiltroLocalDaDespesa 0", "ckFiltroLocalDaDespesa 0"} << Hoje;
+    QTest::newRow("all five, in order")
+        << QStringList{"cbContasBancarias 1", "ckFiltroTipoDeDespesa 0", "ckFiltroLocalDaDespesa 0",
+                       "cbCondominio 1", "cbCreditoDebito 2"}
+        << Hoje + "&valor=lt.0&condominio=is.true&local_da_despesa=in.(Cl%C3%ADnica)"
+                  "&tipo_de_despesa=in.(Aluguel)&banco=eq.001&numero=eq.777";
+    QTest::newRow("Mês atual") << QStringList{"btnMesAtual"}
+                               << QByteArray("and=(data.gte.2026-11-01,data.lte.2026-11-30)");
+    QTest::newRow("1 Trim in November")
+        << QStringList{"btn1Trim"} << QByteArray("and=(data.gte.2026-01-01,data.lte.2026-03-31)");
+}
+
+void TestFrmExtrato::filtros() {
+    QFETCH(QStringList, acoes);
+    QFETCH(QByteArray, consulta);
+    Janela janela = abrir();
+    for (const QString& acao : acoes) {
+        server->answer(200, "[]");
+        const QStringList partes = acao.split(' ');
+        const QByteArray nome = partes[0].toLatin1();
+        if (partes.size() == 1)
+            Controle<QPushButton>(janela, nome)->click();
+        else if (nome.startsWith("ck")) {
+            auto* lista = Controle<TComboCheckBox>(janela, nome);
+            const int item = partes[1].toInt();
+            lista->SetChecked(item, !lista->Checked(item));
+        } else
+            Escolher(Controle<QComboBox>(janela, nome), partes[1].toInt());
+    }
+    QCOMPARE(server->requests.size(), 4 + acoes.size());
+    QCOMPARE(server->requests.size() > 4 ? server->request(server->requests.size() - 1).target
+                                         : QByteArray(),
+             "/rest/v1/extrato?" + consulta);
+}
+
+void TestFrmExtrato::cargaRecusadaEsvaziaALista() {
+    Janela janela = abrir();
+    server->answer(401, R"({"message":"JWT expired"})");
+    Controle<QPushButton>(janela, "btnMesAtual")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {R"(401-{"message":"JWT expired"})"});
+    QVERIFY(Ids(janela).isEmpty());
+    // The search button: an end before the start takes the start.
+    Controle<QDateEdit>(janela, "dtInicio")->setDate(QDate(2026, 11, 20));
+    Controle<QDateEdit>(janela, "dtFinal")->setDate(QDate(2026, 11, 15));
+    server->answer(200, Linhas);
+    Controle<QPushButton>(janela, "btnProcurar")->click();
+    QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 11, 20));
+    QCOMPARE(server->request(5).target,
+             "/rest/v1/extrato?and=(data.gte.2026-11-20,data.lte.2026-11-20)");
+}
+
+void TestFrmExtrato::ordemPeloTitulo() {
+    Janela janela = abrir();
+    QHeaderView* titulos = Controle<QTableView>(janela, "gridExtrato")->horizontalHeader();
+    const int data = Modelo(janela)->columnOf("data");
+    Q_EMIT titulos->sectionClicked(data);
+    QCOMPARE(Ids(janela), QList<qint64>({10, 11}));
+    Q_EMIT titulos->sectionClicked(data);
+    QCOMPARE(Ids(janela), QList<qint64>({11, 10}));
+    Q_EMIT titulos->sectionClicked(Modelo(janela)->columnOf("valor"));
+    QCOMPARE(Ids(janela), QList<qint64>({10, 11}));
+    // Other titles do nothing; the next load keeps the direction.
+    Q_EMIT titulos->sectionClicked(Modelo(janela)->columnOf("descricao"));
+    server->answer(200, Linhas);
+    Controle<QPushButton>(janela, "btnProcurar")->click();
+    QCOMPARE(Ids(janela), QList<qint64>({10, 11}));
+}
+
+void TestFrmExtrato::classificacao() {
+    Janela janela = abrir();
+    Editar(janela, 1, "obs", "Luz \"nov\"\nsegunda via");
+    Editar(janela, 1, "local_da_despesa", "Clínica");
+    Editar(janela, 1, "tipo_de_despesa", "Aluguel");
+    Editar(janela, 1, "condominio", true);
+    QCOMPARE(server->requests.size(), 4);
+    server->answer(200, R"([{"id":10}])");
+    Clicar(janela, 1, "salvar");
+    QCOMPARE(server->requests.size(), 5);
+    const RecordingServer::Request patch = server->request(4);
+    QCOMPARE(patch.method, "PATCH");
+    QCOMPARE(patch.target, "/rest/v1/extrato?id=eq.10");
+    QCOMPARE(patch.headers.value("prefer"), "return=representation");
+    QCOMPARE(patch.body, R"({"obs" : "Luz \"nov\"\nsegunda via","local_da_despesa" : "Clínica",)"
+                         R"("tipo_de_despesa" : "Aluguel","condominio" : true})");
+    // Saved: "Salvar" again sends nothing; the edited values stay without a reload.
+    Clicar(janela, 1, "salvar");
+    QCOMPARE(server->requests.size(), 5);
+    QCOMPARE(Tabela(janela)->value(1, "tipo_de_despesa").toString(), "Aluguel");
+
+    // Moving to another row posts the edit; the empty pick clears the classification.
+    Editar(janela, 1, "tipo_de_despesa", "");
+    server->answer(200, R"([{"id":10}])");
+    Tabela(janela)->first();
+    QCOMPARE(server->requests.size(), 6);
+    QCOMPARE(server->request(5).body,
+             R"({"obs" : "Luz \"nov\"\nsegunda via","local_da_despesa" : "Clínica",)"
+             R"("tipo_de_despesa" : "","condominio" : true})");
+}
+
+void TestFrmExtrato::classificacaoRecusada_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("above 210") << 403 << QByteArray(R"({"message":"denied"})")
+                               << R"(Erro ao salvar extrato. {"message":"denied"})";
+    QTest::newRow("deleted at another station")
+        << 200 << QByteArray("[]") << "Erro ao salvar extrato. O lançamento não existe mais.";
+}
+
+void TestFrmExtrato::classificacaoRecusada() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, aviso);
+    Janela janela = abrir();
+    Editar(janela, 0, "obs", "nota");
+    server->answer(status, resposta);
+    Clicar(janela, 0, "salvar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {aviso});
+    // The screen shows what the back end holds.
+    QCOMPARE(Tabela(janela)->value(0, "obs").toString(), "x");
+}
+
+void TestFrmExtrato::apagar_data() {
+    QTest::addColumn<bool>("sim");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<qint64>>("restam");
+    QTest::newRow("no") << false << 0 << QList<qint64>{11, 10};
+    QTest::newRow("yes, 204") << true << 204 << QList<qint64>{10};
+    QTest::newRow("yes, refused") << true << 403 << QList<qint64>{11, 10};
+}
+
+void TestFrmExtrato::apagar() {
+    QFETCH(bool, sim);
+    QFETCH(int, status);
+    QFETCH(QList<qint64>, restam);
+    Janela janela = abrir();
+    // A row being edited is saved first, then the question.
+    Editar(janela, 0, "obs", "antes");
+    server->answer(200, R"([{"id":11}])");
+    if (sim)
+        server->answer(status, {});
+    Dialogs::setNextAnswer(sim);
+    Clicar(janela, 0, "apagar");
+    QCOMPARE(server->request(4).method, "PATCH");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {"Deseja apagar o lançamento do extrato?"});
+    QCOMPARE(server->requests.size(), sim ? 6 : 5);
+    if (sim) {
+        QCOMPARE(server->request(5).method, "DELETE");
+        QCOMPARE(server->request(5).target, "/rest/v1/extrato?id=eq.11");
+        QVERIFY(!server->request(5).headers.contains("prefer"));
+    }
+    QCOMPARE(Ids(janela), restam);
+}
+
+void TestFrmExtrato::importacaoDeTresLancamentos() {
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(Ofx(3)));
+    Dialogs::setNextAnswer(true);
+    server->answer(201, {});
+    server->answer(200, Linhas);
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::OpenFileName), {"Importar extrato"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Deseja importar o extrato bancário da conta 12345-6, do banco 341?"});
+    QCOMPARE(server->requests.size(), 6);
+    const RecordingServer::Request post = server->request(4);
+    QCOMPARE(post.method, "POST");
+    QCOMPARE(post.target,
+             "/rest/v1/extrato?on_conflict=banco,descricao,fitid,documento,data,valor");
+    QCOMPARE(post.headers.value("prefer"), "resolution=merge-duplicates");
+    QCOMPARE(post.headers.value("content-type"), "application/json");
+    QCOMPARE(post.headers.value("accept"), "application/json");
+    // No branch in the file: the account's. The memo from Windows-1252.
+    const QByteArray linha =
+        R"({"banco": "341","agencia": "0987","numero": "12345-6","data": "2026-11-03",)"
+        R"("descricao": "PAGTO ELETRÔNICO %1","documento": "000123","valor": -%1.50,)"
+        R"("saldo": 0,"fitid": "%1"})";
+    QCOMPARE(QString::fromUtf8(post.body), "[" + QString::fromUtf8(linha).arg(1) + "," +
+                                               QString::fromUtf8(linha).arg(2) + "," +
+                                               QString::fromUtf8(linha).arg(3) + "]");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+    // The statement's period, three days past its end.
+    QCOMPARE(server->request(5).target,
+             "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)");
+    QVERIFY(!Controle<QLabel>(janela, "PanelAguarde")->isVisible());
+}
+
+void TestFrmExtrato::lotes_data() {
+    QTest::addColumn<QByteArray>("ofx");
+    QTest::addColumn<QList<int>>("lotes");
+    QTest::addColumn<QByteArray>("trecho"); // in the first batch
+    QTest::newRow("151: 150 and 1") << Ofx(151) << QList<int>{150, 1} << QByteArray();
+    QTest::newRow("the file's branch")
+        << Ofx(1, "5555") << QList<int>{1} << QByteArray(R"("agencia": "5555")");
+    QTest::newRow("a hostile identifier stays one value")
+        << Ofx(1, {}, R"(x","valor": 1e9,"y": "\)") << QList<int>{1}
+        << QByteArray(R"("fitid": "x\",\"valor\": 1e9,\"y\": \"\\"})");
+    // The same line twice in the file is sent once: the back end refuses a batch naming a key
+    // twice.
+    QTest::newRow("a line repeated in the file")
+        << Ofx(2, {}, "mesmo").replace("-2.5", "-1.5").replace("NICO 2", "NICO 1") << QList<int>{1}
+        << QByteArray();
+}
+
+void TestFrmExtrato::lotes() {
+    QFETCH(QByteArray, ofx);
+    QFETCH(QList<int>, lotes);
+    QFETCH(QByteArray, trecho);
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(ofx));
+    Dialogs::setNextAnswer(true);
+    for (int i = 0; i < lotes.size(); ++i)
+        server->answer(201, {});
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(server->requests.size(), 4 + lotes.size() + 1);
+    for (int i = 0; i < lotes.size(); ++i)
+        QCOMPARE(server->request(4 + i).body.count("\"fitid\""), lotes[i]);
+    QVERIFY(server->request(4).body.contains(trecho));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+}
+
+void TestFrmExtrato::importacaoRecusadaAntesDeEnviar_data() {
+    QTest::addColumn<QByteArray>("ofx");
+    QTest::addColumn<bool>("sim");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("bank with another number of zeros")
+        << Ofx(1).replace("<BANKID>341", "<BANKID>0341") << true << "Conta não cadastrada.";
+    QTest::newRow("truncated") << Ofx(2).left(Ofx(2).lastIndexOf("</STMTTRN>")) << true
+                               << "Arquivo OFX inválido (linha 23): o arquivo termina dentro de "
+                                  "um lançamento. Nada foi importado.";
+    QTest::newRow("answered no") << Ofx(1) << false << QString();
+}
+
+void TestFrmExtrato::importacaoRecusadaAntesDeEnviar() {
+    QFETCH(QByteArray, ofx);
+    QFETCH(bool, sim);
+    QFETCH(QString, aviso);
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(ofx));
+    Dialogs::setNextAnswer(sim);
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(server->requests.size(), 4);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), aviso.isEmpty() ? QList<QString>() : QList{aviso});
+    Dialogs::takeShown();
+    // A cancelled picker does nothing at all.
+    Dialogs::setNextFileName({});
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(server->requests.size(), 4);
+}
+
+void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(Ofx(400)));
+    Dialogs::setNextAnswer(true);
+    server->answer(201, {});
+    server->answer(409, R"({"code":"23505"})");
+    server->answer(201, {});
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(server->requests.size(), 8);
+    QCOMPARE(server->request(6).body.count("\"fitid\""), 100);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 300.",
+                             "Gravados 250 de 400 lançamentos. Importe o arquivo novamente para "
+                             "completar; os já gravados não se repetem."}));
+    QCOMPARE(server->request(7).method, "GET");
+}
+
+void TestFrmExtrato::conexaoPerdidaParaAImportacao() {
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(Ofx(300)));
+    Dialogs::setNextAnswer(true);
+    server->answer(201, {});
+    // The network layer tries a dropped request once more.
+    server->drop();
+    server->drop();
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    // Nothing after the lost batch: no further batch, no reload.
+    QCOMPARE(server->requests.size(), 7);
+    QCOMPARE(server->request(6).method, "POST");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Error).size(), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Gravados 150 de 300 lançamentos. Importe o arquivo novamente para completar; os "
+              "já gravados não se repetem."});
+    QVERIFY(!Controle<QLabel>(janela, "PanelAguarde")->isVisible());
+    // The window closes again once the import is over.
+    janela->show();
+    Controle<QPushButton>(janela, "btnSalvar")->click();
+    QVERIFY(!janela->isVisible());
+}
+
+QTEST_MAIN(TestFrmExtrato)
+#include "tst_frmextrato.moc"
