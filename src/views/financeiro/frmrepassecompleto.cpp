@@ -34,21 +34,6 @@ namespace {
 
 const QColor Azul(0x00, 0x64, 0xC8);
 
-// The grid with a footer strip holding the count or total of each of `colunas`, each under
-// its own column.
-QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& colunas) {
-    auto* caixa = new QWidget(grade->parentWidget());
-    grade->setParent(caixa);
-    auto* layout = new QGridLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(grade, 0, 0);
-    for (const auto& [nome, coluna] : colunas)
-        layout->addWidget(RodapeDaGrade(nome, grade, ModeloDaGrade(grade), coluna), 1, 0);
-    layout->setRowStretch(0, 1);
-    return caixa;
-}
-
 // A tab's filter line over its grid: the boxes with their captions, "Imprimir" at the right
 // end.
 QHBoxLayout* LinhaDeFiltros(QVBoxLayout* layout) {
