@@ -67,6 +67,8 @@ public:
     void MenuItem17Click();
     void MenuItem16Click();
     void mnTipoPagamentoClick();
+    // "Planos de saúde": the health plans with their price tables and procedures.
+    void MenuItem18Click();
     // "Lista de pagamentos" (menu and the finance page's button): the surgery payments list.
     void MenuItem15Click();
     // "Guias Cirurgia - SADT": the insurer guides found by the patient's name.

@@ -26,6 +26,7 @@
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
+#include "views/financeiro/frmplanodesaude.h"
 #include "views/financeiro/frmreembolsos.h"
 #include "views/financeiro/frmrepassecompleto.h"
 #include "views/rastreio/frmrastreamentomedicamentos.h"
@@ -78,7 +79,7 @@ const Entrada entradas[] = {
     {"Financeiro", "Plano de contas", "MenuItem16", false, true, &TfrmMain::MenuItem16Click},
     {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, true,
      &TfrmMain::mnTipoPagamentoClick},
-    {"Financeiro", "Planos de saúde", "MenuItem18", true, false, nullptr},
+    {"Financeiro", "Planos de saúde", "MenuItem18", true, true, &TfrmMain::MenuItem18Click},
     {"Configurações", "Usuários", "MenuItem20", false, true, &TfrmMain::MenuItem20Click},
     {"Configurações", "Agendas", "MenuItem22", false, true, &TfrmMain::MenuItem22Click},
     {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, true,
@@ -153,6 +154,10 @@ void TfrmMain::MenuItem16Click() {
 
 void TfrmMain::mnTipoPagamentoClick() {
     TfrmCadastroTiposDePagamentos::Abrir(this);
+}
+
+void TfrmMain::MenuItem18Click() {
+    TfrmPlanoDeSaude::Abrir(this);
 }
 
 void TfrmMain::MenuItem15Click() {

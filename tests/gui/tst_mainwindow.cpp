@@ -212,7 +212,7 @@ void TestMainWindow::menuEntries() {
         "+ Plano de contas MenuItem16",
         "+ Tipo de pagamento mnTipoPagamento",
         "-",
-        "x Planos de saúde MenuItem18",
+        "+ Planos de saúde MenuItem18",
         "Configurações",
         "+ Usuários MenuItem20",
         "+ Agendas MenuItem22",

@@ -123,12 +123,6 @@ CirurgiaRepasse::CirurgiaRepasse(PgSession& db, const QString& cirurgia, const Q
     set("user_id", usuario);
 }
 
-CirurgiaProduto::CirurgiaProduto(PgSession& db, const QString& cirurgia, const QString& produto)
-    : Builder(db, "cirurgia_produtos") {
-    set("cirurgia_id", cirurgia);
-    set("produto_id", produto);
-}
-
 Reembolso::Reembolso(PgSession& db, const QString& profissional) : Builder(db, "reembolsos") {
     set("profissional", profissional);
 }

@@ -304,14 +304,6 @@ public:
     [[nodiscard]] CirurgiaRepasse& valor(const QString& v) { return with("valor", v); }
 };
 
-// cirurgia_produtos: a material used in a surgery.
-class CirurgiaProduto : public Builder<CirurgiaProduto> {
-public:
-    CirurgiaProduto(PgSession& db, const QString& cirurgia, const QString& produto);
-    [[nodiscard]] CirurgiaProduto& valorVenda(const QString& v) { return with("valor_venda", v); }
-    [[nodiscard]] CirurgiaProduto& pago(bool v) { return with("produto_pago", v); }
-};
-
 // reembolsos: a refund owed to a professional.
 class Reembolso : public Builder<Reembolso> {
 public:
@@ -410,6 +402,8 @@ public:
         return with("produto_estoque_id", v);
     }
     [[nodiscard]] CirurgiaProduto& quantidade(const QString& v) { return with("quantidade", v); }
+    [[nodiscard]] CirurgiaProduto& valorVenda(const QString& v) { return with("valor_venda", v); }
+    [[nodiscard]] CirurgiaProduto& pago(bool v) { return with("produto_pago", v); }
 };
 
 // produtos_saida: a stock exit, for a surgery's material when one is named.

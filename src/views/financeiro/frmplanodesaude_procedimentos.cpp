@@ -1,0 +1,354 @@
+#include "views/financeiro/frmplanodesaude.h"
+
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "core/dm.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "views/financeiro/planodesaude.h"
+#include "views/financeiro/procedimentodatabela.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+const QStringList TiposDeProcedimento{"Consulta", "Exame", "Procedimento", "Cirurgia",
+                                      "Lente de contato"};
+
+// The kind of a procedure is chosen from the fixed list, never typed.
+class TListaDeTipos : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        return new QComboBox(parent);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* lista = static_cast<QComboBox*>(editor);
+        lista->clear();
+        lista->addItems(TiposDeProcedimento);
+        lista->setCurrentIndex(TiposDeProcedimento.indexOf(index.data(Qt::EditRole).toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+};
+
+// The panel's numbers are typed and shown with a point, as the price lists print them.
+QDoubleSpinBox* NumeroComPonto(QWidget* parent, const char* nome, int decimais,
+                               bool setas = false) {
+    auto* numero = NovoNumero(parent, nome, decimais);
+    numero->setLocale(QLocale::c());
+    numero->setGroupSeparatorShown(false);
+    if (setas)
+        numero->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    return numero;
+}
+
+const QString Dica = "Procurar, aperte ENTER";
+
+} // namespace
+
+QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
+    auto* pagina = NovoPainel(this, "tabProcedimentos");
+    sqlProcedimentos = new TMemoryTable({{"id", TFieldType::Integer},
+                                         {"ativo", TFieldType::Boolean},
+                                         {"codigo_tuss", TFieldType::Text},
+                                         {"descricao", TFieldType::Text},
+                                         {"numero_auxiliares", TFieldType::Integer},
+                                         {"ordem", TFieldType::Integer},
+                                         {"faturar_guia", TFieldType::Boolean},
+                                         {"valor", TFieldType::Float},
+                                         {"custo", TFieldType::Float},
+                                         {"fator", TFieldType::Float},
+                                         {"co", TFieldType::Float},
+                                         {"quantidade", TFieldType::Float},
+                                         {"porte_anestesico", TFieldType::Text},
+                                         {"tipo_procedimento", TFieldType::Text},
+                                         {"porte", TFieldType::Text},
+                                         {"repasse_fixo", TFieldType::Float},
+                                         {"salvar", TFieldType::Text}},
+                                        this);
+    sqlProcedimentos->setObjectName("sqlProcedimentos");
+    mBaseProcedimentos = new TMemoryTable({{"id", TFieldType::Integer},
+                                           {"descricao", TFieldType::Text},
+                                           {"codigo_tuss", TFieldType::Text},
+                                           {"custo", TFieldType::Float},
+                                           {"fator", TFieldType::Float},
+                                           {"numero_auxiliares", TFieldType::Integer},
+                                           {"ordem", TFieldType::Integer},
+                                           {"porte_anestesico", TFieldType::Text},
+                                           {"quantidade", TFieldType::Float},
+                                           {"tipo_procedimento", TFieldType::Text},
+                                           {"valor", TFieldType::Float},
+                                           {"co", TFieldType::Float},
+                                           {"porte", TFieldType::Text}},
+                                          this);
+    mBaseProcedimentos->setObjectName("mBaseProcedimentos");
+
+    const auto editavel = [](const QString& campo, const QString& titulo, int largura) {
+        return TGridColumn::data(campo, titulo).setEditable().setWidth(largura);
+    };
+    dbgProcedimentos = NovaGrade(
+        pagina, "dbgProcedimentos", sqlProcedimentos,
+        {editavel("ordem", "Ordem", 55), editavel("codigo_tuss", "Código", 80),
+         TGridColumn::data("descricao", "Descrição").setWidth(250), editavel("custo", "Custo", 70),
+         editavel("numero_auxiliares", "Número de auxiliares", 145),
+         editavel("porte_anestesico", "Porte anestésico", 120), editavel("quantidade", "Qdade", 55),
+         editavel("tipo_procedimento", "Tipo de procedimento", 145), editavel("porte", "Porte", 50),
+         editavel("fator", "Fator", 55), editavel("co", "CO", 50), editavel("valor", "Valor", 85),
+         TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
+         TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(120),
+         editavel("repasse_fixo", "Repasse fixo ($)", 115),
+         TGridColumn::action("salvar", "",
+                             [this] {
+                                 if (sqlProcedimentos->state() != TMemoryTable::State::Browse)
+                                     sqlProcedimentos->post();
+                             })
+             .setWidth(90)
+             .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)))});
+    m_modeloProcedimentos = ModeloDaGrade(dbgProcedimentos);
+    m_modeloProcedimentos->setPosting(TPosting::Pending);
+    dbgProcedimentos->setItemDelegateForColumn(m_modeloProcedimentos->columnOf("tipo_procedimento"),
+                                               new TListaDeTipos(dbgProcedimentos));
+    sqlProcedimentos->setSaveHook([this] {
+        return SalvarAlteracoesProcedimentos(sqlProcedimentos->field("id").asInteger());
+    });
+
+    edtNovoOrdem = NumeroComPonto(pagina, "edtNovoOrdem", 0, true);
+    edtNovoCodigoTuss = NovaCaixa(pagina, "edtNovoCodigoTuss");
+    cbNovoDescricao = Novo<QComboBox>(pagina, "cbNovoDescricao");
+    cbNovoDescricao->setEditable(true);
+    cbNovoDescricao->setInsertPolicy(QComboBox::NoInsert);
+    cbNovoDescricao->setCompleter(nullptr);
+    cbNovoDescricao->lineEdit()->setPlaceholderText(Dica);
+    QPalette prata = cbNovoDescricao->lineEdit()->palette();
+    prata.setColor(QPalette::PlaceholderText, QColor(0xc0, 0xc0, 0xc0));
+    cbNovoDescricao->lineEdit()->setPalette(prata);
+    cbNovoDescricao->lineEdit()->installEventFilter(this);
+    edtNovoNumeroAuxiliares = NumeroComPonto(pagina, "edtNovoNumeroAuxiliares", 0);
+    edtNovoPorteAnestesico = NovaCaixa(pagina, "edtNovoPorteAnestesico");
+    edtNovoQuantidade = NumeroComPonto(pagina, "edtNovoQuantidade", 0);
+    edtNovoPorte = NovaCaixa(pagina, "edtNovoPorte");
+    edtNovoFator = NumeroComPonto(pagina, "edtNovoFator", 2);
+    edtNovoCO = NumeroComPonto(pagina, "edtNovoCO", 0);
+    edtNovoValor = NumeroComPonto(pagina, "edtNovoValor", 2, true);
+    auto* btnNovoProcedimento = NovoBotao(pagina, "btnNovoProcedimento", "Novo procedimento");
+
+    auto* painel = new QGridLayout;
+    const std::pair<QString, QWidget*> caixas[] = {
+        {"Ordem", edtNovoOrdem},
+        {"Código", edtNovoCodigoTuss},
+        {"Descrição", cbNovoDescricao},
+        {"N. auxiliares", edtNovoNumeroAuxiliares},
+        {"Porte anestésico", edtNovoPorteAnestesico},
+        {"Qdade", edtNovoQuantidade},
+        {"Porte", edtNovoPorte},
+        {"Fator", edtNovoFator},
+        {"CO", edtNovoCO},
+        {"Valor", edtNovoValor},
+    };
+    int coluna = 0;
+    for (const auto& [rotulo, caixa] : caixas) {
+        painel->addWidget(NovoRotulo(pagina, nullptr, rotulo), 0, coluna);
+        painel->addWidget(caixa, 1, coluna);
+        // The description takes what the short boxes leave.
+        if (caixa == cbNovoDescricao)
+            painel->setColumnStretch(coluna, 1);
+        else
+            caixa->setFixedWidth(qobject_cast<QDoubleSpinBox*>(caixa) ? 90 : 110);
+        ++coluna;
+    }
+    painel->addWidget(btnNovoProcedimento, 1, coluna);
+
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addWidget(dbgProcedimentos, 1);
+    layout->addLayout(painel);
+
+    // The hint reads in italics; what the user types does not.
+    connect(cbNovoDescricao, &QComboBox::editTextChanged, this, [this](const QString& texto) {
+        QFont fonte = cbNovoDescricao->lineEdit()->font();
+        fonte.setItalic(texto.isEmpty());
+        cbNovoDescricao->lineEdit()->setFont(fonte);
+    });
+    cbNovoDescricao->lineEdit()->setFont([this] {
+        QFont italico = cbNovoDescricao->lineEdit()->font();
+        italico.setItalic(true);
+        return italico;
+    }());
+    connect(cbNovoDescricao, &QComboBox::textActivated, this,
+            &TfrmPlanoDeSaude::cbNovoDescricaoSelect);
+    connect(btnNovoProcedimento, &QPushButton::clicked, this,
+            [this] { InserirProcedimento(tabelaId); });
+    return pagina;
+}
+
+bool TfrmPlanoDeSaude::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cbNovoDescricao->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (cbNovoDescricao->currentText().size() > 3)
+                GetBaseProcedimentos(cbNovoDescricao->currentText());
+            cbNovoDescricao->showPopup();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPlanoDeSaude::VerProcedimentos(qint64 tabelaId) {
+    this->tabelaId = tabelaId;
+    Mostrar(tabProcedimentos, "  Procedimentos do plano de saúde: " + NomeDoPlano(planoDeSaudeId),
+            "Voltar");
+    GetProcedimentos(tabelaId);
+}
+
+void TfrmPlanoDeSaude::GetProcedimentos(qint64 tabelaId) {
+    const qint64 atual =
+        sqlProcedimentos->isEmpty() ? 0 : sqlProcedimentos->field("id").asInteger();
+    const QJsonArray linhas = LinhasDoBancoLocal("select * from plano_de_saude_procedimentos "
+                                                 "where plano_de_saude_tabela_id = :tabela "
+                                                 "order by ordem NULLS LAST, descricao",
+                                                 {{"tabela", tabelaId}});
+    dbgProcedimentos->setUpdatesEnabled(false);
+    sqlProcedimentos->emptyTable();
+    sqlProcedimentos->appendJson(linhas, [this](const QJsonObject&) {
+        sqlProcedimentos->field("salvar").setValue("Salvar");
+    });
+    if (!sqlProcedimentos->locate("id", atual))
+        sqlProcedimentos->first();
+    dbgProcedimentos->setUpdatesEnabled(true);
+}
+
+void TfrmPlanoDeSaude::GetBaseProcedimentos(const QString& texto) {
+    const RestResponse r = RestGet(BuscaDeProcedimentos(texto));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return;
+    if (r.status == 200)
+        CarregarBaseProcedimentosNoDataSet(r.body);
+}
+
+void TfrmPlanoDeSaude::CarregarBaseProcedimentosNoDataSet(const QByteArray& lista) {
+    QStringList descricoes;
+    mBaseProcedimentos->emptyTable();
+    mBaseProcedimentos->appendJson(lista, [&descricoes](const QJsonObject& linha) {
+        descricoes << JsonText(linha, "descricao");
+    });
+    mBaseProcedimentos->sortOnFields(QStringList{"descricao"});
+    mBaseProcedimentos->first();
+    // The list keeps the back end's order; emptying it would empty the typed text too.
+    const QString digitado = cbNovoDescricao->currentText();
+    const QSignalBlocker calado(cbNovoDescricao);
+    cbNovoDescricao->clear();
+    cbNovoDescricao->addItems(descricoes);
+    cbNovoDescricao->setCurrentIndex(-1);
+    cbNovoDescricao->setEditText(digitado);
+}
+
+void TfrmPlanoDeSaude::cbNovoDescricaoSelect(const QString& escolhido) {
+    if (!mBaseProcedimentos->locate("descricao", escolhido, {.caseInsensitive = true}))
+        return;
+    edtNovoCodigoTuss->setText(mBaseProcedimentos->field("codigo_tuss").asString());
+    edtNovoPorte->setText(mBaseProcedimentos->field("porte").asString());
+}
+
+void TfrmPlanoDeSaude::InserirProcedimento(qint64 tabelaId) {
+    const QString descricao = cbNovoDescricao->currentText();
+    if (descricao.trimmed().isEmpty()) {
+        Dialogs::Message("Favor inserir a descrição do procedimento.");
+        cbNovoDescricao->setFocus();
+        return;
+    }
+    // The kind comes only from the catalogue entry the description names; a description
+    // typed by hand has none.
+    const bool doCatalogo =
+        mBaseProcedimentos->locate("descricao", descricao, {.caseInsensitive = true});
+    const TNovoProcedimento novo{
+        tabelaId,
+        descricao,
+        edtNovoCodigoTuss->text(),
+        edtNovoFator->value(),
+        qRound64(edtNovoNumeroAuxiliares->value()),
+        qRound64(edtNovoOrdem->value()),
+        edtNovoPorteAnestesico->text(),
+        qRound64(edtNovoQuantidade->value()),
+        doCatalogo ? mBaseProcedimentos->field("tipo_procedimento").asString() : QString(),
+        edtNovoValor->value(),
+        qRound64(edtNovoCO->value()),
+        edtNovoPorte->text(),
+    };
+    const RestResponse r =
+        RestPost("plano_de_saude_procedimentos", CorpoDoNovoProcedimento(novo), true);
+    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), " procedimentos") ||
+        r.status != 201)
+        return;
+    dm::DM->SQLite3Conn.close();
+    try {
+        Atualizar_PlanosDeSaude_Procedimentos_Local(r.body);
+    } catch (const std::exception& erro) {
+        AvisarCopiaLocal(QString::fromUtf8(erro.what()));
+    }
+    GetProcedimentos(tabelaId);
+    GetPlanoDeSaude();
+    sqlPlanoDeSaude->locate("id", planoDeSaudeId);
+    edtNovoCodigoTuss->clear();
+    cbNovoDescricao->clearEditText();
+}
+
+bool TfrmPlanoDeSaude::SalvarAlteracoesProcedimentos(qint64 procedimentoId) {
+    if (sqlProcedimentos->field("tipo_procedimento").asString().isEmpty()) {
+        Dialogs::Message("Obrigatório o preenchimento do tipo de procedimento.");
+        return false;
+    }
+    const auto campo = [this](const char* nome) -> TField& {
+        return sqlProcedimentos->field(nome);
+    };
+    const TProcedimentoDaTabela procedimento{
+        campo("ativo").asBoolean(),      campo("descricao").asString(),
+        campo("codigo_tuss").asString(), campo("custo").asFloat(),
+        campo("fator").asFloat(),        campo("numero_auxiliares").asInteger(),
+        campo("ordem").asInteger(),      campo("porte_anestesico").asString(),
+        campo("quantidade").asFloat(),   campo("tipo_procedimento").asString(),
+        campo("valor").asFloat(),        campo("co").asFloat(),
+        campo("porte").asString(),       campo("faturar_guia").asBoolean(),
+        campo("repasse_fixo").asFloat(),
+    };
+    // Whatever the reply, the list shows the local copy again once the row is posted; the
+    // local write waits on requests too, and the read must not come before it.
+    const auto depois = LerAoFimDoSalvamento();
+    const RestResponse r =
+        RestPatch("plano_de_saude_procedimentos?id=eq." + QString::number(procedimentoId),
+                  CorpoDoProcedimento(procedimento), true);
+    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), "plano de saúde") ||
+        r.status != 200)
+        return false;
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message(ApagadoEmOutraEstacao);
+        return false;
+    }
+    dm::DM->SQLite3Conn.close();
+    try {
+        Atualizar_PlanosDeSaude_Procedimentos_Local(r.body);
+    } catch (const std::exception& erro) {
+        AvisarCopiaLocal(QString::fromUtf8(erro.what()));
+    }
+    return true;
+}
