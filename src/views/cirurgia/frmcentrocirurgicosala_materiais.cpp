@@ -290,7 +290,7 @@ void TfrmCentroCirurgicoSala::CriarPainelInserir() {
 void TfrmCentroCirurgicoSala::CriarPainelEscolherLote() {
     QVBoxLayout* layout = nullptr;
     pnlEscolherLote = NovoPainelFlutuante(this, "pnlEscolherLote", "  Selecione o lote", layout);
-    mProdutosEstoque = NovaTabelaDeLotes(this);
+    mProdutosEstoque = NovaTabelaDeLotesDoMaterial(this);
     mProdutosEstoque->addField("quantidade", TFieldType::Float);
     mProdutosEstoque->addField("confirmar", TFieldType::Text);
     mProdutosEstoque->addField("quantidade_para_baixa", TFieldType::Integer);

@@ -61,7 +61,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
                                   {"conteudo_apresentacao", TFieldType::Text}},
                                  this);
     mProdutos->setObjectName("mProdutos");
-    mProdutosEstoque = NovaTabelaDeLotes(this);
+    mProdutosEstoque = NovaTabelaDeLotesDoMaterial(this);
     mProdutosEstoque->setObjectName("mProdutosEstoque");
 
     edtNomePaciente = NovaCaixa(this, "edtNomePaciente");

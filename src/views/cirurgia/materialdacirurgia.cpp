@@ -79,7 +79,7 @@ QByteArray CorpoDaSaida(const TSaidaDoMaterial& s) {
         .toJson();
 }
 
-TMemoryTable* NovaTabelaDeLotes(QObject* parent) {
+TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent) {
     return new TMemoryTable(
         {{"id", TFieldType::Integer},
          {"lote", TFieldType::Text},

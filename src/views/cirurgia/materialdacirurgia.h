@@ -75,7 +75,7 @@ QByteArray CorpoDaSaida(const TSaidaDoMaterial& saida);
 
 // The batches of one product (produtos_estoque with its product embedded), as the windows that
 // take a material from a batch hold them: produto_* fields read from the product.
-TMemoryTable* NovaTabelaDeLotes(QObject* parent);
+TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent);
 // Loads the product's batches into `lotes`, every batch whatever its stock, ordered by the
 // product's description; `filler` completes each row. False when the back end refused (it has
 // said why) and `lotes` is as it was.
