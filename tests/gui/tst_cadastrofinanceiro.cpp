@@ -155,7 +155,8 @@ void TestCadastroFinanceiroGui::surgeryTypeKeepsItsMaterials() {
         // A product added with its quantity.
         auto* produtos = Controle<QComboBox>(janela, "cbProdutos");
         produtos->setCurrentText("Midazolam 5 mg/ml");
-        QCOMPARE(Controle<QLineEdit>(janela, "edtEspecificacoesProduto")->text(), "Ampola, 3 ml");
+        QCOMPARE(Controle<QLineEdit>(janela, "edtEspecificacoesProduto")->text(),
+                 "ampola(s), 3 ml");
         Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(2.5);
         Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
         QCOMPARE(Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto")->recordCount(), 3);

@@ -79,13 +79,21 @@ void TestFrmRepasseCompletoGui::opensOnTodayForTheFirstDoctor() {
     QCOMPARE(Controle<QComboBox>(janela, "cbListaDeMedicos")->currentText(),
              QString("Dra Ana Souza"));
     auto* pagamentos = Controle<TMemoryTable>(janela, "mPagamentos");
-    QCOMPARE(pagamentos->recordCount(), 2);
+    // Her surgeries' payments of today: the billed surgery's two and those the demo's private
+    // surgeries received.
+    QCOMPARE(pagamentos->recordCount(), 4);
     // 2500,00 by card, 200,00 deducted: 6% and 2,5% of 2300,00 and 1,50 taken off.
-    QVERIFY(pagamentos->locate("tipo_pagamento", "Cartão de crédito"));
-    QCOMPARE(pagamentos->field("valor_liquido").asCents(), 230300);
-    // Today's five surgeries of hers, the cataract one with its two payments.
+    bool cartao = false;
+    for (int r = 0; r < pagamentos->recordCount() && !cartao; ++r)
+        if (pagamentos->record(r).asString("valor") == "2500.00") {
+            cartao = true;
+            QCOMPARE(pagamentos->value(r, "tipo_pagamento").toString(), "Cartão de crédito");
+            QCOMPARE(pagamentos->record(r).asCents("valor_liquido"), 230300);
+        }
+    QVERIFY(cartao);
+    // Today's six surgeries of hers, the cataract one with its two payments.
     auto* arvore = Controle<QTreeWidget>(janela, "treeCirurgias");
-    QCOMPARE(arvore->topLevelItemCount(), 5);
+    QCOMPARE(arvore->topLevelItemCount(), 6);
     QCOMPARE(arvore->topLevelItem(0)->childCount(), 2);
     QCOMPARE(arvore->topLevelItem(0)->child(0)->text(3), QString("Irene Gomes"));
 }
@@ -122,8 +130,14 @@ void TestFrmRepasseCompletoGui::paidMarkSurvivesAReload() {
 void TestFrmRepasseCompletoGui::paidMaterialLockedAfterAClick() {
     auto* grade = Controle<QTableView>(janela, "gridProdutos");
     auto* produtos = Controle<TMemoryTable>(janela, "mProdutos");
-    QVERIFY(produtos->locate("descricao", "Viscoelástico hialuronato de sódio 1%"));
-    QCOMPARE(produtos->field("quantidade_gasta").asFloat(), 2.5);
+    // The extra viscoelastic of the demo, used as 2.5 (today's sheets use fractions of their own).
+    int extra = -1;
+    for (int r = 0; r < produtos->recordCount() && extra < 0; ++r)
+        if (produtos->value(r, "descricao").toString() == "Viscoelástico hialuronato de sódio 1%" &&
+            produtos->value(r, "quantidade_gasta").toDouble() == 2.5)
+            extra = r;
+    QVERIFY(extra >= 0);
+    produtos->setRecNo(extra);
     const qint64 id = produtos->field("id").asInteger();
     Marcar(grade, produtos->recNo(), "produto_pago", true);
     QVERIFY(ClicarNaCelula(grade, produtos->recNo(), Coluna(grade, "salvar")));
