@@ -110,7 +110,7 @@ create table public.produtos_saida (
     produto_id bigint references public.produtos (id) on delete restrict,
     produto_estoque_id bigint references public.produtos_estoque (id),
     cirurgia_id bigint references public.cirurgias (id) on delete set null,
-    -- Removing a material from a surgery leaves its stock exit in place.
+    -- 220_saida_do_material.sql makes both links cascade: the exit goes with its material.
     cirurgia_produto_id bigint references public.cirurgia_produtos (id) on delete set null,
     data date,
     descricao text,
