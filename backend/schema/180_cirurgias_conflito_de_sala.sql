@@ -52,7 +52,9 @@ create index cirurgias_sala_duracao on public.cirurgias (sala, duracao);
 -- when another station changed or deleted the surgery in between.
 alter table public.cirurgias add column versao integer not null default 0;
 
-create function public.cirurgias_nova_versao() returns trigger
+-- One version raiser for every table that carries `versao` (the bookings keep their own, older
+-- one): each later table only adds its trigger.
+create function public.nova_versao() returns trigger
 language plpgsql
 set search_path = ''
 as $$
@@ -63,4 +65,4 @@ end
 $$;
 
 create trigger cirurgias_nova_versao before update on public.cirurgias
-    for each row execute function public.cirurgias_nova_versao();
+    for each row execute function public.nova_versao();

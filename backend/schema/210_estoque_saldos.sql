@@ -9,18 +9,8 @@
 -- so a balance typed over a stale one is not written.
 alter table public.produtos_estoque add column versao integer not null default 0;
 
-create function public.produtos_estoque_nova_versao() returns trigger
-language plpgsql
-set search_path = ''
-as $$
-begin
-    new.versao := old.versao + 1;
-    return new;
-end
-$$;
-
 create trigger produtos_estoque_nova_versao before update on public.produtos_estoque
-    for each row execute function public.produtos_estoque_nova_versao();
+    for each row execute function public.nova_versao();
 
 -- The batch an entry went into, so that deleting the entry takes its units from that batch
 -- even after a correction renamed it.
