@@ -23,6 +23,8 @@ private Q_SLOTS:
     void eightStationsTakingFromOneBatch();
     void twoStationsEnteringOneNewBatch();
     void batchRenamedOntoAnotherIsAConflict();
+    void secondDeskSavingAnOldVersionIsRefused_data();
+    void secondDeskSavingAnOldVersionIsRefused();
 
 private:
     QString novoProduto();
@@ -220,6 +222,46 @@ void TestSchemaEstoque::batchRenamedOntoAnotherIsAConflict() {
     resposta = caller->call("DELETE", "produtos_entrada?id=eq." + entradaId);
     QVERIFY2(resposta.status == 204, qPrintable(describe(resposta)));
     QCOMPARE(saldo(a), QString("3|1.40"));
+}
+
+void TestSchemaEstoque::secondDeskSavingAnOldVersionIsRefused_data() {
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("corpo1");
+    QTest::addColumn<QString>("corpo2");
+    QTest::addColumn<QString>("lido");
+    QTest::newRow("product") << "produtos"
+                             << R"({"qdade_minima" : 3,"tipo_produto" : "Material"})"
+                             << R"({"qdade_minima" : 7,"tipo_produto" : "Material"})"
+                             << "qdade_minima";
+    QTest::newRow("exit") << "produtos_saida"
+                          << R"({"tipo_de_saida" : "Perda","preco_venda" : 1.00})"
+                          << R"({"tipo_de_saida" : "Venda","preco_venda" : 9.00})"
+                          << "tipo_de_saida";
+}
+
+// Two desks read the same row at version 0; the first save raises it, so the second, naming
+// the version it read, changes nothing and the first desk's values stay.
+void TestSchemaEstoque::secondDeskSavingAnOldVersionIsRefused() {
+    QFETCH(QString, tabela);
+    QFETCH(QString, corpo1);
+    QFETCH(QString, corpo2);
+    QFETCH(QString, lido);
+    const QString produto = novoProduto();
+    const QString id = tabela == "produtos"
+                           ? produto
+                           : Rows::ProdutoSaida(db, produto).tipoDeSaida("Troca").insert();
+    const StandinHttp::Headers prefer = {{"Prefer", "return=representation"}};
+    const QString caminho = tabela + "?id=eq." + id + "&versao=eq.0";
+    auto primeira = caller->call("PATCH", caminho, corpo1, prefer);
+    QVERIFY2(primeira.status == 200 && primeira.json().array().size() == 1,
+             qPrintable(describe(primeira)));
+    QCOMPARE(primeira.json().array().first()["versao"].toInteger(), 1);
+    auto segunda = caller->call("PATCH", caminho, corpo2, prefer);
+    QVERIFY2(segunda.status == 200 && segunda.json().array().isEmpty(),
+             qPrintable(describe(segunda)));
+    const auto guardada = caller->call("GET", tabela + "?select=*&id=eq." + id);
+    QCOMPARE(guardada.json().array().first()[lido].toVariant(),
+             primeira.json().array().first()[lido].toVariant());
 }
 
 QTEST_GUILESS_MAIN(TestSchemaEstoque)

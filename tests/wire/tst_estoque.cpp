@@ -58,11 +58,16 @@ const QByteArray Produto =
     R"J({"id":5,"descricao":"Lente","codigo_barras":"7890000000011-LONGO-DEMAIS-PARA-VINTE",)J"
     R"J("forma_farmaceutica":"unidade(s)","conteudo":1,"conteudo_apresentacao":"unidade(s)",)J"
     R"J("qdade_minima":2,"aviso_vencimento":60,"tipo_produto":"Material","med_controlado":false,)J"
-    R"J("ativo":true,"observacoes":"Nota de mais de vinte caracteres, inteira"})J";
+    R"J("ativo":true,"observacoes":"Nota de mais de vinte caracteres, inteira","versao":2})J";
 
 const QByteArray Lote = R"J({"id":31,"produto_id":5,"lote":"L-1","estoque":8,"preco_medio":350,)J"
                         R"J("data_validade":"2027-01-31","versao":4,"produtos":)J" +
                         Produto + "}";
+
+const QByteArray Saida = R"J({"id":40,"data":"2026-05-04","lote":"L-1","preco_custo":350,)J"
+                         R"J("quantidade":1,"tipo_de_saida":"Perda","preco_venda":10,)J"
+                         R"J("versao":2,"produtos":)J" +
+                         Produto + "}";
 
 } // namespace
 
@@ -83,6 +88,8 @@ private Q_SLOTS:
     void balanceFiltersAreEncoded();
     void correctionBodyAndFailures_data();
     void correctionBodyAndFailures();
+    void rowSavesNameTheVersionRead_data();
+    void rowSavesNameTheVersionRead();
     void companiesWriteAtivoTheirWay_data();
     void companiesWriteAtivoTheirWay();
     void postalCodeLookup_data();
@@ -118,7 +125,7 @@ void TestEstoque::productInsertAndSaveBodies() {
     Editar(&janela, "dbProdutos", 0, "ativo", false);
     server->answer(200, "[" + Produto + "]");
     Clicar(&janela, "dbProdutos", 0, "salvar");
-    QCOMPARE(server->request(3).target, "/rest/v1/produtos?id=eq.5");
+    QCOMPARE(server->request(3).target, "/rest/v1/produtos?id=eq.5&versao=eq.2");
     QCOMPARE(server->request(3).body,
              R"J({"codigo_barras" : "7890000000011-LONGO-DEMAIS-PARA-VINTE","forma_farmaceutica" )J"
              R"J(: "unidade(s)","conteudo" : "2.50","conteudo_apresentacao" : "unidade(s)",)J"
@@ -370,6 +377,75 @@ void TestEstoque::correctionBodyAndFailures() {
         QCOMPARE(Controle<TMemoryTable>(janela, "mProdutosEstoque")->field("lote").asString(),
                  "L-\"1\"");
     }
+}
+
+void TestEstoque::rowSavesNameTheVersionRead_data() {
+    QTest::addColumn<bool>("produto");
+    QTest::addColumn<bool>("alterada");
+    QTest::newRow("product saved") << true << false;
+    QTest::newRow("product changed elsewhere") << true << true;
+    QTest::newRow("exit saved") << false << false;
+    QTest::newRow("exit changed elsewhere") << false << true;
+}
+
+// A save names the version the list read, and the next one the version the save stored. A
+// reply with no row wrote nothing: it is never taken for a save; the row shows as stored now,
+// with what the user typed on it again, and the next save names the version read now.
+void TestEstoque::rowSavesNameTheVersionRead() {
+    QFETCH(bool, produto);
+    QFETCH(bool, alterada);
+    const QByteArray linha = produto ? Produto : Saida;
+    const auto comVersao = [&](int versao) {
+        QByteArray outra = linha;
+        return "[" + outra.replace(R"("versao":2)", "\"versao\":" + QByteArray::number(versao)) +
+               "]";
+    };
+    const char* const grade = produto ? "dbProdutos" : "gridProdutosSaida";
+    const char* const tabela = produto ? "mProdutos" : "mProdutosSaida";
+    const QString campo = produto ? "qdade_minima" : "tipo_de_saida";
+    const QVariant digitado = produto ? QVariant(9) : QVariant("Venda");
+    const QString caminho =
+        produto ? "/rest/v1/produtos?id=eq.5" : "/rest/v1/produtos_saida?id=eq.40";
+    // The other station's change, in a column the user did not touch.
+    QByteArray depois = linha;
+    if (produto)
+        depois.replace(R"("tipo_produto":"Material")", R"("tipo_produto":"Medicamento")");
+    else
+        depois.replace(R"("preco_venda":10)", R"("preco_venda":12)");
+    depois = "[" + depois.replace(R"("versao":2)", R"("versao":5)") + "]";
+
+    std::unique_ptr<QDialog> janela;
+    if (produto) {
+        server->answer(200, "[" + linha + "]");
+        janela = std::make_unique<TfrmCadastroDeProdutos>();
+    } else {
+        server->answer(200, "[" + Produto + "]");
+        server->answer(200, "[" + linha + "]");
+        janela = std::make_unique<TfrmProdutosSaida>();
+    }
+    const int antes = int(server->requests.size());
+    Editar(janela.get(), grade, 0, campo, digitado);
+    server->answer(200, alterada ? QByteArray("[]") : comVersao(3));
+    server->answer(200, depois);
+    Clicar(janela.get(), grade, 0, "salvar");
+    QCOMPARE(server->request(antes).method, "PATCH");
+    QCOMPARE(server->request(antes).target, caminho + "&versao=eq.2");
+    QVERIFY(!server->request(antes).body.contains("versao"));
+    auto* linhas = Controle<TMemoryTable>(*janela, tabela);
+    if (alterada) {
+        QTRY_COMPARE(server->requests.size(), antes + 2);
+        QCOMPARE(server->request(antes + 1).method, "GET");
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
+        QVERIFY(ShownTexts(Dialogs::Kind::Message).first().contains("em outra estação"));
+        QCOMPARE(linhas->field(campo).asString(), digitado.toString());
+        QCOMPARE(linhas->field(produto ? "tipo_produto" : "preco_venda").asString(),
+                 produto ? "Medicamento" : "12.00");
+    }
+    server->answer(200, comVersao(7));
+    Editar(janela.get(), grade, 0, campo, digitado);
+    Clicar(janela.get(), grade, 0, "salvar");
+    QCOMPARE(server->request(server->requests.size() - 1).target,
+             caminho + (alterada ? "&versao=eq.5" : "&versao=eq.3"));
 }
 
 void TestEstoque::companiesWriteAtivoTheirWay_data() {

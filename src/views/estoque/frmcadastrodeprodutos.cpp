@@ -10,6 +10,7 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/alteradaemoutraestacao.h"
 #include "views/estoque/produto.h"
 #include "views/financeiro/molduradecadastro.h"
 
@@ -169,15 +170,21 @@ bool TfrmCadastroDeProdutos::SalvarAlteracoesProduto() {
         return false;
     }
     const RestResponse r =
-        RestPatch("produtos?id=eq." + QString::number(mProdutos->field("id").asInteger()),
+        RestPatch("produtos?id=eq." + QString::number(mProdutos->field("id").asInteger()) +
+                      "&versao=eq." + QString::number(mProdutos->field("versao").asInteger()),
                   CorpoDaAlteracaoDoProduto(*mProdutos), true);
     if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
         return false;
-    // No row changed: the product was deleted at another station.
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message("O produto foi apagado em outra estação.");
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (linhas.isEmpty()) {
+        AlteradaEmOutraEstacao(this, mProdutos,
+                               "O produto foi alterado ou apagado em outra estação e nada foi "
+                               "gravado. A lista foi lida de novo; confira o que foi digitado e "
+                               "salve outra vez.",
+                               [this] { GetProdutos(); });
         return false;
     }
+    mProdutos->field("versao").setValue(JsonInt(linhas.first(), "versao"));
     return true;
 }
 

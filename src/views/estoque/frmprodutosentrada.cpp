@@ -12,6 +12,8 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/caixasrotuladas.h"
+#include "views/estoque/produto.h"
 #include "views/estoque/produtoentrada.h"
 #include "views/financeiro/molduradecadastro.h"
 
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -33,12 +34,6 @@
 namespace {
 
 const char* const SelectDasEntradas = "select=*,produtos_fabricantes(id,razao_social)";
-
-void Rotulado(QGridLayout* grade, QWidget* painel, const QString& rotulo, QWidget* controle,
-              int coluna, int largura = 1) {
-    grade->addWidget(NovoRotulo(painel, nullptr, rotulo), 0, coluna, 1, largura);
-    grade->addWidget(controle, 1, coluna, 1, largura);
-}
 
 QDate DataOuNada(const QLineEdit* edit) {
     try {
@@ -60,15 +55,7 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Entrada de produtos");
     mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
     mProdutosEntradaPesquisar = NovaTabelaDeEntradas(this, "mProdutosEntradaPesquisar");
-    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"descricao", TFieldType::Text},
-                                  {"codigo_barras", TFieldType::Text},
-                                  {"forma_farmaceutica", TFieldType::Text},
-                                  {"conteudo", TFieldType::Float},
-                                  {"conteudo_apresentacao", TFieldType::Text},
-                                  {"salvar", TFieldType::Text}},
-                                 this);
-    mProdutos->setObjectName("mProdutos");
+    mProdutos = NovaTabelaDeProdutos(this);
     mFabricantes = new TMemoryTable({{"id", TFieldType::Integer},
                                      {"razao_social", TFieldType::Text},
                                      {"ativo", TFieldType::Boolean},
@@ -125,45 +112,36 @@ QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabe
 
 QWidget* TfrmProdutosEntrada::CriarEntrada() {
     auto* painel = NovoPainel(this, "tsEntrada");
-    cbTipoProduto = NovaLista(painel, "cbTipoProduto", {"Material", "Medicamento"});
-    cbTipoProduto->setCurrentIndex(0);
-    cbProdutos = NovaLista(painel, "cbProdutos");
-    edtFormaFarmaceutica = NovaCaixa(painel, "edtFormaFarmaceutica");
-    edtFormaFarmaceutica->setReadOnly(true);
-    cbFabricantes = NovaLista(painel, "cbFabricantes");
-    data = NovaData(painel, "data");
-    data->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    data->setDisplayFormat("dd 'de' MMMM 'de' yyyy");
-    edtLote = NovaCaixa(painel, "edtLote");
-    edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade");
-    edtQuantidade->setRange(0, 9999999);
-    edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra");
-    edtNFNumero = NovaCaixa(painel, "edtNFNumero");
-    edtNFSerie = NovaCaixa(painel, "edtNFSerie");
-    edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao");
-    edtDataValidade = NovaCaixa(painel, "edtDataValidade");
-    auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
-
     auto* linhas = new QVBoxLayout(painel);
     auto* primeira = new QGridLayout;
-    Rotulado(primeira, painel, "Tipo", cbTipoProduto, 0);
-    Rotulado(primeira, painel, "Produto", cbProdutos, 1, 2);
-    Rotulado(primeira, painel, "Forma farmacêutica", edtFormaFarmaceutica, 3);
-    Rotulado(primeira, painel, "Fabricante", cbFabricantes, 4, 2);
-    Rotulado(primeira, painel, "Data", data, 6);
+    CaixasRotuladas(
+        primeira, painel,
+        {{"Tipo", cbTipoProduto = NovaLista(painel, "cbTipoProduto", {"Material", "Medicamento"})},
+         {"Produto", cbProdutos = NovaLista(painel, "cbProdutos"), 2},
+         {"Forma farmacêutica", edtFormaFarmaceutica = NovaCaixa(painel, "edtFormaFarmaceutica")},
+         {"Fabricante", cbFabricantes = NovaLista(painel, "cbFabricantes"), 2},
+         {"Data", data = NovaData(painel, "data")}});
+    cbTipoProduto->setCurrentIndex(0);
+    edtFormaFarmaceutica->setReadOnly(true);
+    data->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data->setDisplayFormat("dd 'de' MMMM 'de' yyyy");
     primeira->setColumnStretch(1, 2);
     primeira->setColumnStretch(2, 2);
     primeira->setColumnStretch(4, 2);
     primeira->setColumnStretch(5, 1);
     auto* segunda = new QGridLayout;
-    Rotulado(segunda, painel, "Lote", edtLote, 0);
-    Rotulado(segunda, painel, "Quantidade", edtQuantidade, 1);
-    Rotulado(segunda, painel, "Preço de compra", edtPrecoCompra, 2);
-    Rotulado(segunda, painel, "Nota fiscal - número", edtNFNumero, 3);
-    Rotulado(segunda, painel, "Série", edtNFSerie, 4);
-    Rotulado(segunda, painel, "Data fabricação", edtDataFabricacao, 5);
-    Rotulado(segunda, painel, "Data validade", edtDataValidade, 6);
-    segunda->addWidget(adicionar, 1, 7);
+    const int botao = CaixasRotuladas(
+        segunda, painel,
+        {{"Lote", edtLote = NovaCaixa(painel, "edtLote")},
+         {"Quantidade", edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade")},
+         {"Preço de compra", edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra")},
+         {"Nota fiscal - número", edtNFNumero = NovaCaixa(painel, "edtNFNumero")},
+         {"Série", edtNFSerie = NovaCaixa(painel, "edtNFSerie")},
+         {"Data fabricação", edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao")},
+         {"Data validade", edtDataValidade = NovaCaixa(painel, "edtDataValidade")}});
+    edtQuantidade->setRange(0, 9999999);
+    auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
+    segunda->addWidget(adicionar, 1, botao);
     linhas->addLayout(primeira);
     linhas->addLayout(segunda);
     linhas->addWidget(NovoTitulo(painel, nullptr, "Últimos produtos cadastrados"));
@@ -185,21 +163,17 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
 
 QWidget* TfrmProdutosEntrada::CriarPesquisa() {
     auto* painel = NovoPainel(this, "tsPesquisar");
-    cbProdutosPesquisar = NovaLista(painel, "cbProdutosPesquisar");
-    cbFabricantesPesquisar = NovaLista(painel, "cbFabricantesPesquisar");
-    dataInicioPesquisar = NovaData(painel, "dataInicioPesquisar");
-    dataFimPesquisar = NovaData(painel, "dataFimPesquisar");
-    edtLotePesquisar = NovaCaixa(painel, "edtLotePesquisar");
-    auto* pesquisar = NovoBotao(painel, "Button1", "Pesquisar");
-
     auto* linhas = new QVBoxLayout(painel);
     auto* filtros = new QGridLayout;
-    Rotulado(filtros, painel, "Produto", cbProdutosPesquisar, 0);
-    Rotulado(filtros, painel, "Fabricante", cbFabricantesPesquisar, 1);
-    Rotulado(filtros, painel, "Data", dataInicioPesquisar, 2);
-    Rotulado(filtros, painel, "até", dataFimPesquisar, 3);
-    Rotulado(filtros, painel, "Lote", edtLotePesquisar, 4);
-    filtros->addWidget(pesquisar, 1, 5);
+    const int botao = CaixasRotuladas(
+        filtros, painel,
+        {{"Produto", cbProdutosPesquisar = NovaLista(painel, "cbProdutosPesquisar")},
+         {"Fabricante", cbFabricantesPesquisar = NovaLista(painel, "cbFabricantesPesquisar")},
+         {"Data", dataInicioPesquisar = NovaData(painel, "dataInicioPesquisar")},
+         {"até", dataFimPesquisar = NovaData(painel, "dataFimPesquisar")},
+         {"Lote", edtLotePesquisar = NovaCaixa(painel, "edtLotePesquisar")}});
+    auto* pesquisar = NovoBotao(painel, "Button1", "Pesquisar");
+    filtros->addWidget(pesquisar, 1, botao);
     filtros->setColumnStretch(0, 3);
     filtros->setColumnStretch(1, 2);
     filtros->setColumnStretch(4, 1);
@@ -240,13 +214,7 @@ void TfrmProdutosEntrada::Get_Produtos() {
 }
 
 void TfrmProdutosEntrada::Carregar_ProdutosNoDataSet(const QByteArray& Content) {
-    mProdutos->emptyTable();
-    QSet<QString> nomes;
-    mProdutos->appendJson(
-        Content, [&](const QJsonObject& linha) { nomes.insert(JsonText(linha, "descricao")); });
-    mProdutos->sortOnFields(QStringList{"descricao"});
-    QStringList listaProdutos(nomes.begin(), nomes.end());
-    listaProdutos.sort();
+    const QStringList listaProdutos = CarregarListaDeProdutos(mProdutos, Content);
     cbProdutos->clear();
     cbProdutos->addItems(listaProdutos);
     cbProdutos->setCurrentIndex(-1);

@@ -4,11 +4,12 @@
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/rest.h"
-#include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/alteradaemoutraestacao.h"
+#include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
 #include "views/financeiro/molduradecadastro.h"
 
@@ -47,13 +48,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
     setObjectName("frmProdutosEstoque");
     setWindowTitle("Estoque de produtos");
     mProdutosEstoque = NovaTabelaDeLotes(this);
-    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"descricao", TFieldType::Text},
-                                  {"codigo_barras", TFieldType::Text},
-                                  {"tipo_produto", TFieldType::Text},
-                                  {"salvar", TFieldType::Text}},
-                                 this);
-    mProdutos->setObjectName("mProdutos");
+    mProdutos = NovaTabelaDeProdutos(this);
 
     auto* filtros = new QGridLayout;
     cbProdutos = NovaLista(this, "cbProdutos");
@@ -166,25 +161,15 @@ bool TfrmProdutosEstoque::SalvarAlteracoesProdutosEstoque(qint64 id) {
     if (linhas.isEmpty()) {
         // An entry or exit moved the batch since it was read: the balance typed was counted
         // from a stale one.
-        Dialogs::Message("Este lote foi alterado em outra estação e nada foi gravado. O estoque "
-                         "foi lido de novo; confira o valor digitado e salve outra vez.");
-        QMetaObject::invokeMethod(
-            this, [=, this] { ReabrirComODigitado(id, lote, estoque, preco); },
-            Qt::QueuedConnection);
+        AlteradaEmOutraEstacao(
+            this, mProdutosEstoque,
+            "Este lote foi alterado em outra estação e nada foi gravado. O estoque foi lido de "
+            "novo; confira o valor digitado e salve outra vez.",
+            [this] { Get_ProdutosEstoque(); });
         return false;
     }
     mProdutosEstoque->field("versao").setValue(JsonInt(linhas.first(), "versao"));
     return true;
-}
-
-void TfrmProdutosEstoque::ReabrirComODigitado(qint64 id, const QString& lote, qint64 estoque,
-                                              qint64 precoCentavos) {
-    Get_ProdutosEstoque();
-    if (!mProdutosEstoque->locate("id", id))
-        return;
-    mProdutosEstoque->field("lote").setValue(lote);
-    mProdutosEstoque->field("estoque").setValue(estoque);
-    mProdutosEstoque->field("preco_medio").setCents(precoCentavos);
 }
 
 void TfrmProdutosEstoque::btnSalvarClick() {

@@ -27,8 +27,6 @@ public:
     void btnSalvarClick();
 
 private:
-    void ReabrirComODigitado(qint64 id, const QString& lote, qint64 estoque, qint64 precoCentavos);
-
     QString filtroProduto;
     QString filtroTipoProdutos;
     TMemoryTable* mProdutosEstoque = nullptr;

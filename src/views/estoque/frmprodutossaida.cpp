@@ -11,6 +11,9 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/alteradaemoutraestacao.h"
+#include "views/estoque/caixasrotuladas.h"
+#include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
 #include "views/financeiro/molduradecadastro.h"
 
@@ -58,16 +61,11 @@ TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
          {"salvar", TFieldType::Text},
          doProduto("produto_tipo_produto", TFieldType::Text, "tipo_produto"),
          {"tipo_de_saida", TFieldType::Text},
-         {"apagar", TFieldType::Text}},
+         {"apagar", TFieldType::Text},
+         {"versao", TFieldType::Integer}},
         this);
     mProdutosSaida->setObjectName("mProdutosSaida");
-    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"descricao", TFieldType::Text},
-                                  {"tipo_produto", TFieldType::Text},
-                                  {"codigo_barras", TFieldType::Text},
-                                  {"salvar", TFieldType::Text}},
-                                 this);
-    mProdutos->setObjectName("mProdutos");
+    mProdutos = NovaTabelaDeProdutos(this);
     mProdutosEstoque = NovaTabelaDeLotes(this);
     m_paginas = new TRodapeDePaginacao(this, [this] { Get_ProdutosSaida(); });
 
@@ -105,19 +103,16 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
 
     auto* grade = new QGridLayout(painel);
     grade->setContentsMargins(0, 9, 0, 9);
-    const QList<std::pair<QString, QWidget*>> campos{{"Produto", cbProdutos},
-                                                     {"Lote", cbLotes},
-                                                     {"Estoque", edtEstoque},
-                                                     {"Forma farmacêutica", edtFormaFarmaceutica},
-                                                     {"Data", data},
-                                                     {"Tipo de saída", cbTipoDeSaida},
-                                                     {"Quantidade", edtQuantidade},
-                                                     {"Preço de venda", edtPrecoVenda}};
-    for (int i = 0; i < campos.size(); ++i) {
-        grade->addWidget(NovoRotulo(painel, nullptr, campos[i].first), 0, i);
-        grade->addWidget(campos[i].second, 1, i);
-    }
-    grade->addWidget(adicionar, 1, int(campos.size()));
+    const int botao = CaixasRotuladas(grade, painel,
+                                      {{"Produto", cbProdutos},
+                                       {"Lote", cbLotes},
+                                       {"Estoque", edtEstoque},
+                                       {"Forma farmacêutica", edtFormaFarmaceutica},
+                                       {"Data", data},
+                                       {"Tipo de saída", cbTipoDeSaida},
+                                       {"Quantidade", edtQuantidade},
+                                       {"Preço de venda", edtPrecoVenda}});
+    grade->addWidget(adicionar, 1, botao);
     grade->setColumnStretch(0, 4);
     grade->setColumnStretch(1, 2);
     grade->setColumnStretch(2, 2);
@@ -171,14 +166,8 @@ void TfrmProdutosSaida::Get_Produtos() {
 }
 
 void TfrmProdutosSaida::Carregar_ProdutosNoDataSet(const QByteArray& Content) {
-    mProdutos->emptyTable();
-    QSet<QString> nomes;
-    mProdutos->appendJson(
-        Content, [&](const QJsonObject& linha) { nomes.insert(JsonText(linha, "descricao")); });
-    QStringList lista(nomes.begin(), nomes.end());
-    lista.sort();
     cbProdutos->clear();
-    cbProdutos->addItems(lista);
+    cbProdutos->addItems(CarregarListaDeProdutos(mProdutos, Content));
     cbProdutos->setCurrentIndex(-1);
 }
 
@@ -271,7 +260,8 @@ void TfrmProdutosSaida::InserirProdutoSaida() {
 
 bool TfrmProdutosSaida::SalvarAlteracoesProdutosSaida(qint64 id) {
     const RestResponse r =
-        RestPatch("produtos_saida?id=eq." + QString::number(id),
+        RestPatch("produtos_saida?id=eq." + QString::number(id) + "&versao=eq." +
+                      QString::number(mProdutosSaida->field("versao").asInteger()),
                   JsonObjectWriter::Spaced()
                       .text("tipo_de_saida", mProdutosSaida->field("tipo_de_saida").asString())
                       .amountCents("preco_venda", mProdutosSaida->field("preco_venda").asCents())
@@ -279,10 +269,16 @@ bool TfrmProdutosSaida::SalvarAlteracoesProdutosSaida(qint64 id) {
                   true);
     if (GetRestError("apagar", r.status, QString::fromUtf8(r.body)))
         return false;
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message("Esta saída foi apagada em outra estação.");
+    const QJsonArray linhas = JsonParseArray(r.body);
+    if (linhas.isEmpty()) {
+        AlteradaEmOutraEstacao(this, mProdutosSaida,
+                               "Esta saída foi alterada ou apagada em outra estação e nada foi "
+                               "gravado. A lista foi lida de novo; confira o que foi digitado e "
+                               "salve outra vez.",
+                               [this] { Get_ProdutosSaida(); });
         return false;
     }
+    mProdutosSaida->field("versao").setValue(JsonInt(linhas.first(), "versao"));
     return true;
 }
 

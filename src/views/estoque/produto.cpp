@@ -1,7 +1,10 @@
 #include "views/estoque/produto.h"
 
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+
+#include <QSet>
 
 const QStringList& items_apresentacao() {
     static const QStringList itens{"ampola(s)", "bisnaga(s)", "bola(s)",       "bolsa(s)",
@@ -62,8 +65,20 @@ TMemoryTable* NovaTabelaDeProdutos(QObject* owner) {
                                      {"forma_farmaceutica", TFieldType::Text},
                                      {"tipo_produto", TFieldType::Text},
                                      {"apagar", TFieldType::Text},
-                                     {"med_controlado", TFieldType::Boolean}},
+                                     {"med_controlado", TFieldType::Boolean},
+                                     {"versao", TFieldType::Integer}},
                                     owner);
     tabela->setObjectName("mProdutos");
     return tabela;
+}
+
+QStringList CarregarListaDeProdutos(TMemoryTable* mProdutos, const QByteArray& Content) {
+    mProdutos->emptyTable();
+    QSet<QString> nomes;
+    mProdutos->appendJson(
+        Content, [&](const QJsonObject& linha) { nomes.insert(JsonText(linha, "descricao")); });
+    mProdutos->sortOnFields(QStringList{"descricao"});
+    QStringList lista(nomes.begin(), nomes.end());
+    lista.sort();
+    return lista;
 }

@@ -28,5 +28,11 @@ struct TNovoProduto {
 QByteArray CorpoDaInclusaoDoProduto(const TNovoProduto& p);
 QByteArray CorpoDaAlteracaoDoProduto(const TMemoryTable& mProdutos);
 
-// `mProdutos` of the register: one page of products with the action captions.
+// `mProdutos`: products as read with "select=*" (one page of the register, with its action
+// captions, or the pick lists of the stock windows); `versao` is what the register's save
+// names.
 TMemoryTable* NovaTabelaDeProdutos(QObject* owner);
+
+// The active products of a stock window's pick list into `mProdutos`, in the order of their
+// names; returns the names, each once, sorted.
+QStringList CarregarListaDeProdutos(TMemoryTable* mProdutos, const QByteArray& Content);

@@ -1,0 +1,32 @@
+#include "views/estoque/alteradaemoutraestacao.h"
+
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+
+#include <QHash>
+#include <QMetaObject>
+
+void AlteradaEmOutraEstacao(QObject* janela, TMemoryTable* tabela, const QString& aviso,
+                            std::function<void()> recarregar) {
+    const qint64 id = tabela->field("id").asInteger();
+    // Only what the user changed goes back: the rest shows as the other station left it.
+    QHash<int, QVariant> digitado;
+    for (int campo = 0; campo < tabela->fieldCount(); ++campo) {
+        if (tabela->isCalculated(campo))
+            continue;
+        const QVariant valor = tabela->pendingValue(campo);
+        if (valor != tabela->value(tabela->recNo(), campo))
+            digitado.insert(campo, valor);
+    }
+    Dialogs::Message(aviso);
+    QMetaObject::invokeMethod(
+        janela,
+        [=] {
+            recarregar();
+            if (!tabela->locate("id", id))
+                return;
+            for (auto it = digitado.cbegin(); it != digitado.cend(); ++it)
+                tabela->setCurrentValue(it.key(), it.value());
+        },
+        Qt::QueuedConnection);
+}
