@@ -50,7 +50,10 @@ bool Semear(PgSession& db) {
                  "select p.id, 'L-' || p.id, $1::int, 12.50, date '2027-06-30' + (p.id % 300)::int "
                  "from produtos p order by p.id limit $2::int",
                  {QString::number(SaldoInicial), QString::number(Lotes)})
-               .ok;
+               .ok &&
+           // What the back end's own upkeep does soon after a bulk load: without it the planner
+           // still counts the tables empty and sorts the whole list for a deep page.
+           db.exec("analyze produtos, produtos_estoque").ok;
 }
 
 struct TLote {
@@ -191,20 +194,22 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // The balances window: its opening (the active products for its lists, then every batch)
-    // and a reload of the batches, the request and the client's load apart.
-    QList<double> abertura, recarga, cargaLotes;
+    // The balances window: its opening (the active products for its lists, then every batch),
+    // then each of the two loads again, its request and the client's part apart.
+    QList<double> abertura, pedidoProdutos, cargaProdutos, pedidoLotes, cargaLotes;
     int linhasLotes = 0;
     for (int rodada = 0; rodada < 5; ++rodada) {
         QElapsedTimer relogio;
         relogio.start();
         TfrmProdutosEstoque estoque;
         abertura << Ms(relogio);
-        estoque.Get_ProdutosEstoque();
-        recarga << Ms(relogio);
-        const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)");
-        Ms(relogio);
-        estoque.Carregar_ProdutosEstoqueNoDataSet(r.body);
+        const RestResponse produtos = RestGet("produtos?select=*&ativo=is.true");
+        pedidoProdutos << Ms(relogio);
+        estoque.Carregar_ProdutosNoDataSet(produtos.body);
+        cargaProdutos << Ms(relogio);
+        const RestResponse lotes = RestGet("produtos_estoque?select=*,produtos(*)");
+        pedidoLotes << Ms(relogio);
+        estoque.Carregar_ProdutosEstoqueNoDataSet(lotes.body);
         cargaLotes << Ms(relogio);
         linhasLotes = Controle<TMemoryTable>(estoque, "mProdutosEstoque")->recordCount();
     }
@@ -240,8 +245,12 @@ int main(int argc, char* argv[]) {
     out << QString("  balances window, %1 batches: opening %2 ms  (goal < 1000 ms)\n")
                .arg(linhasLotes)
                .arg(Mediana(abertura), 0, 'f', 1);
-    out << QString("    batches reloaded                %1 ms, of which the client's load %2 ms\n")
-               .arg(Mediana(recarga), 0, 'f', 1)
+    out << QString("    batches: request %1 ms, client's load %2 ms\n")
+               .arg(Mediana(pedidoLotes), 0, 'f', 1)
                .arg(Mediana(cargaLotes), 0, 'f', 1);
+    out << QString("    the %1 active products of its lists: request %2 ms, client's load %3 ms\n")
+               .arg(Produtos)
+               .arg(Mediana(pedidoProdutos), 0, 'f', 1)
+               .arg(Mediana(cargaProdutos), 0, 'f', 1);
     return 0;
 }

@@ -55,7 +55,7 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Entrada de produtos");
     mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
     mProdutosEntradaPesquisar = NovaTabelaDeEntradas(this, "mProdutosEntradaPesquisar");
-    mProdutos = NovaTabelaDeProdutos(this);
+    mProdutos = NovaListaDeProdutos(this);
     mFabricantes = new TMemoryTable({{"id", TFieldType::Integer},
                                      {"razao_social", TFieldType::Text},
                                      {"ativo", TFieldType::Boolean},

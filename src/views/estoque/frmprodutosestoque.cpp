@@ -48,7 +48,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
     setObjectName("frmProdutosEstoque");
     setWindowTitle("Estoque de produtos");
     mProdutosEstoque = NovaTabelaDeLotes(this);
-    mProdutos = NovaTabelaDeProdutos(this);
+    mProdutos = NovaListaDeProdutos(this);
 
     auto* filtros = new QGridLayout;
     cbProdutos = NovaLista(this, "cbProdutos");

@@ -65,7 +65,7 @@ TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
          {"versao", TFieldType::Integer}},
         this);
     mProdutosSaida->setObjectName("mProdutosSaida");
-    mProdutos = NovaTabelaDeProdutos(this);
+    mProdutos = NovaListaDeProdutos(this);
     mProdutosEstoque = NovaTabelaDeLotes(this);
     m_paginas = new TRodapeDePaginacao(this, [this] { Get_ProdutosSaida(); });
 

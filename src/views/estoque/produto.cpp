@@ -72,6 +72,19 @@ TMemoryTable* NovaTabelaDeProdutos(QObject* owner) {
     return tabela;
 }
 
+TMemoryTable* NovaListaDeProdutos(QObject* owner) {
+    auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
+                                     {"descricao", TFieldType::Text},
+                                     {"codigo_barras", TFieldType::Text},
+                                     {"tipo_produto", TFieldType::Text},
+                                     {"forma_farmaceutica", TFieldType::Text},
+                                     {"conteudo", TFieldType::Float},
+                                     {"conteudo_apresentacao", TFieldType::Text}},
+                                    owner);
+    tabela->setObjectName("mProdutos");
+    return tabela;
+}
+
 QStringList CarregarListaDeProdutos(TMemoryTable* mProdutos, const QByteArray& Content) {
     mProdutos->emptyTable();
     QSet<QString> nomes;

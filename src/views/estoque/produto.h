@@ -28,10 +28,12 @@ struct TNovoProduto {
 QByteArray CorpoDaInclusaoDoProduto(const TNovoProduto& p);
 QByteArray CorpoDaAlteracaoDoProduto(const TMemoryTable& mProdutos);
 
-// `mProdutos`: products as read with "select=*" (one page of the register, with its action
-// captions, or the pick lists of the stock windows); `versao` is what the register's save
-// names.
+// `mProdutos` of the register: one page of products with the action captions; `versao` is what
+// a save names.
 TMemoryTable* NovaTabelaDeProdutos(QObject* owner);
+// `mProdutos` of the stock windows' pick lists: every active product, so only the members an
+// entry or exit takes from it (a wide row costs with tens of thousands of products).
+TMemoryTable* NovaListaDeProdutos(QObject* owner);
 
 // The active products of a stock window's pick list into `mProdutos`, in the order of their
 // names; returns the names, each once, sorted.
