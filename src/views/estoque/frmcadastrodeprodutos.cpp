@@ -7,11 +7,10 @@
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/estoque/alteradaemoutraestacao.h"
 #include "views/estoque/produto.h"
+#include "views/estoque/versaogravada.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -175,17 +174,11 @@ bool TfrmCadastroDeProdutos::SalvarAlteracoesProduto() {
                   CorpoDaAlteracaoDoProduto(*mProdutos), true);
     if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
         return false;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty()) {
-        AlteradaEmOutraEstacao(this, mProdutos,
-                               "O produto foi alterado ou apagado em outra estação e nada foi "
-                               "gravado. A lista foi lida de novo; confira o que foi digitado e "
-                               "salve outra vez.",
-                               [this] { GetProdutos(); });
-        return false;
-    }
-    mProdutos->field("versao").setValue(JsonInt(linhas.first(), "versao"));
-    return true;
+    return VersaoGravada(this, mProdutos, r.body,
+                         "O produto foi alterado ou apagado em outra estação e nada foi "
+                         "gravado. A lista foi lida de novo; confira o que foi digitado e "
+                         "salve outra vez.",
+                         [this] { GetProdutos(); });
 }
 
 void TfrmCadastroDeProdutos::ApagarProduto(qint64 id) {

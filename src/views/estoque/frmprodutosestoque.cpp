@@ -8,9 +8,9 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/estoque/alteradaemoutraestacao.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
+#include "views/estoque/versaogravada.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -157,19 +157,13 @@ bool TfrmProdutosEstoque::SalvarAlteracoesProdutosEstoque(qint64 id) {
         pnlRodape->setText("Erro ao salvar");
         return false;
     }
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty()) {
-        // An entry or exit moved the batch since it was read: the balance typed was counted
-        // from a stale one.
-        AlteradaEmOutraEstacao(
-            this, mProdutosEstoque,
-            "Este lote foi alterado em outra estação e nada foi gravado. O estoque foi lido de "
-            "novo; confira o valor digitado e salve outra vez.",
-            [this] { Get_ProdutosEstoque(); });
-        return false;
-    }
-    mProdutosEstoque->field("versao").setValue(JsonInt(linhas.first(), "versao"));
-    return true;
+    // No row: an entry or exit moved the batch since it was read, and the balance typed was
+    // counted from a stale one.
+    return VersaoGravada(
+        this, mProdutosEstoque, r.body,
+        "Este lote foi alterado em outra estação e nada foi gravado. O estoque foi lido de "
+        "novo; confira o valor digitado e salve outra vez.",
+        [this] { Get_ProdutosEstoque(); });
 }
 
 void TfrmProdutosEstoque::btnSalvarClick() {

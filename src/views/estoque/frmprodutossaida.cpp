@@ -11,10 +11,10 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/estoque/alteradaemoutraestacao.h"
 #include "views/estoque/caixasrotuladas.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
+#include "views/estoque/versaogravada.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -269,17 +269,11 @@ bool TfrmProdutosSaida::SalvarAlteracoesProdutosSaida(qint64 id) {
                   true);
     if (GetRestError("apagar", r.status, QString::fromUtf8(r.body)))
         return false;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty()) {
-        AlteradaEmOutraEstacao(this, mProdutosSaida,
-                               "Esta saída foi alterada ou apagada em outra estação e nada foi "
-                               "gravado. A lista foi lida de novo; confira o que foi digitado e "
-                               "salve outra vez.",
-                               [this] { Get_ProdutosSaida(); });
-        return false;
-    }
-    mProdutosSaida->field("versao").setValue(JsonInt(linhas.first(), "versao"));
-    return true;
+    return VersaoGravada(this, mProdutosSaida, r.body,
+                         "Esta saída foi alterada ou apagada em outra estação e nada foi "
+                         "gravado. A lista foi lida de novo; confira o que foi digitado e "
+                         "salve outra vez.",
+                         [this] { Get_ProdutosSaida(); });
 }
 
 void TfrmProdutosSaida::ApagarProdutosSaida(qint64 id) {

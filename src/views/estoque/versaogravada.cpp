@@ -1,13 +1,20 @@
-#include "views/estoque/alteradaemoutraestacao.h"
+#include "views/estoque/versaogravada.h"
 
 #include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QMetaObject>
 
-void AlteradaEmOutraEstacao(QObject* janela, TMemoryTable* tabela, const QString& aviso,
-                            std::function<void()> recarregar) {
+bool VersaoGravada(QObject* janela, TMemoryTable* tabela, const QByteArray& resposta,
+                   const QString& aviso, std::function<void()> recarregar) {
+    const QJsonArray linhas = JsonParseArray(resposta);
+    if (!linhas.isEmpty()) {
+        tabela->field("versao").setValue(JsonInt(linhas.first(), "versao"));
+        return true;
+    }
     const qint64 id = tabela->field("id").asInteger();
     // Only what the user changed goes back: the rest shows as the other station left it.
     QHash<int, QVariant> digitado;
@@ -29,4 +36,5 @@ void AlteradaEmOutraEstacao(QObject* janela, TMemoryTable* tabela, const QString
                 tabela->setCurrentValue(it.key(), it.value());
         },
         Qt::QueuedConnection);
+    return false;
 }
