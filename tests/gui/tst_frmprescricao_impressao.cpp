@@ -354,7 +354,8 @@ void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
     QCOMPARE(paginas.size(), 3);
     // Page 2 receives the template's medicine, under its first route.
     QTest::mouseClick(paginas[1]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
-    QCOMPARE(janela->MedicamentosPaginaSelecionada, 2);
+    QCOMPARE(paginas[0]->findChild<QToolButton*>("btnSelecionar")->text(), "Selecionar");
+    QCOMPARE(paginas[1]->findChild<QToolButton*>("btnSelecionar")->text(), "Selecionado");
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
     QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->recordCount(), 5);
 
@@ -436,7 +437,6 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
     QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(aba->Documento().Id)) >= 0);
 
     // A page's print leaves its table as it was.
-    janela->ExamesPaginaSelecionada = -1;
     Controle<QToolButton>(janela.get(), "btnExamesNovaPagina")->click();
     QWidget* pagina =
         Controle<QWidget>(janela.get(), "ScrollBoxExames")->findChild<QWidget*>("pnlPagina");
