@@ -90,14 +90,15 @@ expect fail tests/wire/tst_caso1.cpp 'void f(TfrmMarcarConsulta* frm) { frm->edt
 expect fail tests/gui/tst_caso2.cpp 'void f(TResourcelessLoginForm& dialog) { dialog.LoginButton->click(); }'
 expect fail tests/support/caso3.cpp 'int f(TfrmMarcarConsulta* frm) { return frm -> mProcedimentosAutorizados->recordCount(); }'
 expect pass tests/wire/tst_caso4.cpp 'void f(QWidget* frm) { Controle<QLineEdit>(frm, "edtNome")->setText("frm->edtNome"); }'
-# Nor the window's other state: its record, its lists, its flags, of any type, also in a window
-# derived from another.
-expect pass src/views/casos/frmcaso.h '#pragma once\nstruct TRegistroDoCaso {\n    qint64 id = 0;\n    QString nome;\n};\nclass TfrmCaso : public QDialog {\n    Q_OBJECT\npublic:\n    void Salvar();\n    TRegistroDoCaso registro;\n    QList<qint64> marcados{};\n\nprivate:\n    int m_oculto = 0;\n};\nclass TfrmCasoFilho : public TfrmCaso {\npublic:\n    bool aberto = false;\n};'
+# Nor the window's other state: its record, its lists, its flags, of any type, or an accessor
+# that returns them, also in a window derived from another.
+expect pass src/views/casos/frmcaso.h '#pragma once\nstruct TRegistroDoCaso {\n    qint64 id = 0;\n    QString nome;\n};\nclass TfrmCaso : public QDialog {\n    Q_OBJECT\npublic:\n    void Salvar();\n    QString Titulo() const { return registro.nome; }\n    TRegistroDoCaso registro;\n    QList<qint64> marcados{};\n\nprivate:\n    int m_oculto = 0;\n};\nclass TfrmCasoFilho : public TfrmCaso {\npublic:\n    bool aberto = false;\n};'
 expect fail tests/wire/tst_caso5.cpp 'qint64 f(TfrmCaso* frm) { return frm->registro.id; }'
 expect fail tests/gui/tst_caso6.cpp 'bool f(const TfrmCaso& frm) { return frm.marcados.isEmpty(); }'
 expect fail tests/unit/tst_caso7.cpp 'bool f(TfrmCasoFilho& frm) { return frm . aberto; }'
 expect fail tests/gui/tst_caso8.cpp 'int f(TQuadroAgendas& quadro) { return quadro.exibirPrimeiraAgenda; }'
-# A record that is no window's, a window's method, and a private member's name elsewhere.
+expect fail tests/wire/tst_caso10.cpp 'QString f(TfrmCaso* frm) { return frm->Titulo ( ); }'
+# A record that is no window's, a window's action, and a private member's name elsewhere.
 expect pass tests/wire/tst_caso9.cpp 'QString f(const TRegistroDoCaso& r, TfrmCaso& frm) {\n    frm.Salvar();\n    return r.nome + QString::number(r.id + S().m_oculto);\n}'
 run fields
 

@@ -224,8 +224,10 @@ void TestCadastroNoAgendamento::withoutRegisterOnARegisteredBookingClearsTheName
     QCOMPARE(nome->text(), QString());
     QVERIFY(!nome->isReadOnly());
     QVERIFY(Controle<QLineEdit>(frm.get(), "edtPacienteId")->isHidden());
-    // The booking keeps no trace of the registered patient: only the name typed now goes.
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtTelefone")->text(), QString());
+    // The booking keeps no trace of the registered patient: only what is typed now goes.
     nome->setText("Ana Avulsa");
+    Controle<QLineEdit>(frm.get(), "edtTelefone")->setText("(11) 94444-3333");
     QVERIFY(salvarReserva(frm.get()).startsWith(
         R"({"paciente_id":null,"paciente_nome":"Ana Avulsa",)"));
 }
