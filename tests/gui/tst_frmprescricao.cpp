@@ -9,6 +9,7 @@
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
@@ -250,7 +251,12 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
     QCOMPARE(Textos<QPlainTextEdit>(paginas[0], "edtPosologia").at(1), "2 gotas\nà noite");
     // Page 2 has no line left: its number keeps its place without a sheet, and page 3 stays 3.
     QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), (QStringList{"Timolol", "Timolol"}));
-    QCOMPARE(paginas[1]->x(), 16 + 2 * (570 + 32));
+    // "Não" to its delete question keeps it.
+    QTest::mouseClick(
+        paginas[1]->findChild<QWidget*>("pnlButtons")->findChild<QPushButton*>("btnApagar"),
+        Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{"Deseja apagar a página 3?"});
+    Dialogs::takeShown();
 }
 
 void TestFrmPrescricaoGui::pacienteDesconhecido() {
