@@ -231,8 +231,7 @@ QWidget* TfrmPrescricao::CriarColuna(const QString& titulo, QToolButton* novaPag
 QWidget* TfrmPrescricao::CriarAba(QWidget* aba, QWidget* coluna, QScrollArea* area) {
     area->setWidgetResizable(false);
     area->setFrameShape(QFrame::NoFrame);
-    auto* folhas = new QWidget;
-    folhas->setObjectName("pnlPaginas");
+    auto* folhas = NovoPainel(nullptr, "pnlPaginas");
     area->setWidget(folhas);
     area->installEventFilter(this);
     auto* layout = new QHBoxLayout(aba);

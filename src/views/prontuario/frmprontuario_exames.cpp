@@ -22,8 +22,7 @@
 QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
     mExames = NovaTabelaDeExames(this, false);
     auto* area = new QWidget(parent);
-    auto* titulo = new QLabel("Exames", area);
-    titulo->setObjectName("lblexames");
+    auto* titulo = NovoRotulo(area, "lblexames", "Exames");
     btnAbrirUltimosExames = NovoBotao(area, "btnAbrirUltimosExames", "Abrir exames");
     gridExames =
         NovaGrade(area, "gridExames", mExames,
