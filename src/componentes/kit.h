@@ -60,3 +60,11 @@ QWidget* NovoPainel(QWidget* parent, const char* nome);
 // A window at its designed size, or at the screen's free room less the frame the system adds
 // when the screen is smaller (1366 x 768): the window stays whole on screen and resizable.
 void TamanhoNaTela(QWidget* janela, int largura, int altura);
+
+// Opens a window over the whole screen and waits until the user closes it: the windows the
+// billing and finance staff work in all day.
+template <class J> void AbrirMaximizada(QWidget* owner) {
+    J janela(owner);
+    janela.setWindowState(Qt::WindowMaximized);
+    janela.exec();
+}

@@ -14,19 +14,17 @@
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
+#include "support/contadordepedidos.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/standinfixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <QUrl>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -57,49 +55,6 @@ bool CopiaCompleta() {
 bool Atualizacao() {
     return Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal() &&
            Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal();
-}
-
-// Passes every connection on to the back end and counts the requests on their way (all GETs
-// here: a request is its head).
-class ContadorDePedidos : public QObject {
-public:
-    explicit ContadorDePedidos(const QUrl& destino) : m_destino(destino) {
-        m_servidor.listen(QHostAddress::LocalHost);
-        connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* cliente = m_servidor.nextPendingConnection())
-                ligar(cliente);
-        });
-    }
-    QString url() const { return "http://127.0.0.1:" + QString::number(m_servidor.serverPort()); }
-    int pedidos = 0;
-
-private:
-    void ligar(QTcpSocket* cliente) {
-        auto* backEnd = new QTcpSocket(cliente);
-        backEnd->connectToHost(m_destino.host(), quint16(m_destino.port()));
-        connect(cliente, &QTcpSocket::readyRead, backEnd, [this, cliente, backEnd] {
-            const QByteArray dados = cliente->readAll();
-            pedidos += int(dados.count(" HTTP/1.1\r\n"));
-            backEnd->write(dados);
-        });
-        connect(backEnd, &QTcpSocket::readyRead, cliente,
-                [cliente, backEnd] { cliente->write(backEnd->readAll()); });
-        connect(cliente, &QTcpSocket::disconnected, backEnd, &QTcpSocket::disconnectFromHost);
-        connect(backEnd, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
-        connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
-    }
-    QUrl m_destino;
-    QTcpServer m_servidor;
-};
-
-// The requests `passo` sends, counted on their way to the back end.
-int Pedidos(ContadorDePedidos& contador, const std::function<bool()>& passo) {
-    const QString backEnd = signinstate::CONFIG_URL;
-    signinstate::CONFIG_URL = contador.url();
-    contador.pedidos = 0;
-    const bool ok = passo();
-    signinstate::CONFIG_URL = backEnd;
-    return ok ? contador.pedidos : -1;
 }
 
 } // namespace

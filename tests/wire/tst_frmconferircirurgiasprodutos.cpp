@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void loadReadsTheCurrentTabOnly();
     void eachRowSavesItsMembers_data();
     void eachRowSavesItsMembers();
+    void situationChosenFromItsList();
     void paidPaymentSendsNothing();
     void refusedSaveReadsTheListAgain();
     void closingSavesThePendingEdit();
@@ -360,6 +362,37 @@ void TestFrmConferirCirurgiasProdutos::eachRowSavesItsMembers() {
     QCOMPARE(pedido.target, alvo);
     QCOMPARE(pedido.body, corpo);
     QVERIFY(!pedido.headers.contains("prefer"));
+}
+
+void TestFrmConferirCirurgiasProdutos::situationChosenFromItsList() {
+    auto frm = carregado();
+    auto* grade = Controle<QTableView>(frm.get(), "gridAutorizacoes");
+    const QModelIndex celula = grade->model()->index(0, 8); // "Financeiro situação", empty
+    QAbstractItemDelegate* delegado = grade->itemDelegateForColumn(8);
+    QVERIFY(delegado);
+    const std::unique_ptr<QWidget> editor(
+        delegado->createEditor(grade->viewport(), QStyleOptionViewItem(), celula));
+    auto* lista = qobject_cast<QComboBox*>(editor.get());
+    QVERIFY(lista);
+    QCOMPARE(lista->count(), 3);
+    // Opened and left without a choice, the row stays as it was: nothing to save.
+    delegado->setEditorData(lista, celula);
+    delegado->setModelData(lista, grade->model(), celula);
+    QVERIFY(celula.data(Qt::EditRole).toString().isEmpty());
+    auto* cirurgias = Controle<QTableView>(frm.get(), "gridListaCirurgias");
+    qsizetype k = server->requests.size();
+    cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
+    QCOMPARE(desde(k), QList<QByteArray>{});
+    // A choice fills the cell; the save still sends the billing members only, never the situation.
+    cirurgias->setCurrentIndex(cirurgias->model()->index(0, 1));
+    lista->setCurrentText("Conferido");
+    delegado->setModelData(lista, grade->model(), celula);
+    QCOMPARE(celula.data(Qt::EditRole).toString(), "Conferido");
+    k = server->requests.size();
+    server->answer(204, "");
+    cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
+    QCOMPARE(desde(k), QList<QByteArray>{"PATCH /rest/v1/cirurgia_autorizacoes?id=eq.21"});
+    QVERIFY(!server->request(k).body.contains("financeiro_situacao"));
 }
 
 void TestFrmConferirCirurgiasProdutos::paidPaymentSendsNothing() {

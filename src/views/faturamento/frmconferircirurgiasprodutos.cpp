@@ -90,9 +90,7 @@ QString PecaDoPeriodo(const QDate& inicio, const QDate& fim) {
 } // namespace
 
 void TfrmConferirCirurgiasProdutos::Abrir(QWidget* owner) {
-    TfrmConferirCirurgiasProdutos janela(owner);
-    janela.setWindowState(Qt::WindowMaximized);
-    janela.exec();
+    AbrirMaximizada<TfrmConferirCirurgiasProdutos>(owner);
 }
 
 TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : QDialog(owner) {

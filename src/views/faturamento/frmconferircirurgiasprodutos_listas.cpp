@@ -4,6 +4,7 @@
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
+#include "componentes/listanagrade.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -73,30 +73,6 @@ QWidget* Aba(QWidget* pai, QTableView* grade, const QList<std::pair<const char*,
     return aba;
 }
 
-// A cell whose value is chosen from a fixed list.
-class TListaDeEscolha : public QStyledItemDelegate {
-public:
-    TListaDeEscolha(const QStringList& itens, QObject* parent)
-        : QStyledItemDelegate(parent), m_itens(itens) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex&) const override {
-        auto* lista = new QComboBox(parent);
-        lista->addItems(m_itens);
-        return lista;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
-
-private:
-    QStringList m_itens;
-};
-
 } // namespace
 
 QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
@@ -142,8 +118,8 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
              .setRoleData(CelulaCentrada),
          Salvar(mAutorizacoes), Inerte("editar")});
     ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
-    gridAutorizacoes->setItemDelegateForColumn(
-        8, new TListaDeEscolha({"Em aberto", "Conferido", "Pago"}, gridAutorizacoes));
+    ListaNaGrade(gridAutorizacoes, ModeloDaGrade(gridAutorizacoes)->columnOf("financeiro_situacao"),
+                 {"Em aberto", "Conferido", "Pago"});
     mAutorizacoes->setSaveHook(
         [this] { return SalvarCirurgiasAutorizacoes(mAutorizacoes->field("id").asInteger()); });
     return Aba(this, gridAutorizacoes, {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});

@@ -39,9 +39,7 @@ QString PecaDasFaltas(const QString& filtroSemTaxaDeSala, const QString& filtroS
 }
 
 void TfrmConferirCirurgiasTaxas::Abrir(QWidget* owner) {
-    TfrmConferirCirurgiasTaxas janela(owner);
-    janela.setWindowState(Qt::WindowMaximized);
-    janela.exec();
+    AbrirMaximizada<TfrmConferirCirurgiasTaxas>(owner);
 }
 
 TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog(owner) {

@@ -54,9 +54,7 @@ void PreencherComRegistro(QComboBox* caixa, const QString& tabela) {
 } // namespace
 
 void TfrmFinanceiroListaPagamentos::Abrir(QWidget* owner) {
-    TfrmFinanceiroListaPagamentos janela(owner);
-    janela.setWindowState(Qt::WindowMaximized);
-    janela.exec();
+    AbrirMaximizada<TfrmFinanceiroListaPagamentos>(owner);
 }
 
 TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : QDialog(owner) {
