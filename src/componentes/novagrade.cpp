@@ -1,9 +1,8 @@
 #include "componentes/novagrade.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/rodapedagrade.h"
 
-#include <QColor>
-#include <QFont>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -47,24 +46,6 @@ QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>&
     return caixa;
 }
 
-std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColor& fundo) {
-    return [fundo](const TRecordView&, int role) -> QVariant {
-        switch (role) {
-        case Qt::BackgroundRole:
-            return fundo;
-        case Qt::ForegroundRole:
-            return QColor(Qt::white);
-        case Qt::FontRole: {
-            QFont negrito;
-            negrito.setBold(true);
-            return negrito;
-        }
-        default:
-            return {};
-        }
-    };
-}
-
 void OrdenarPeloTitulo(QTableView* grade, bool decrescente) {
     QObject::connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, grade,
                      [grade, decrescente](int coluna) {
@@ -77,11 +58,8 @@ void OrdenarPeloTitulo(QTableView* grade, bool decrescente) {
 }
 
 TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura) {
-    return TGridColumn::action("salvar", "",
-                               [tabela] {
-                                   if (tabela->state() != TMemoryTable::State::Browse)
-                                       tabela->post();
-                               })
+    // Posting a row that is not being edited does nothing.
+    return TGridColumn::action("salvar", "", [tabela] { tabela->post(); })
         .setWidth(largura)
         .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)));
 }

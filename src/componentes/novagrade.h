@@ -3,7 +3,6 @@
 #include "componentes/rodapedagrade.h"
 #include "platform/memtable/memorytablemodel.h"
 
-class QColor;
 class QTableView;
 class QWidget;
 
@@ -22,14 +21,11 @@ QWidget* ComRodape(QTableView* grade, const char* nomeDoRodape, int coluna);
 // The same with several footers in one strip.
 QWidget* ComRodapes(QTableView* grade, const QList<std::pair<const char*, int>>& rodapes);
 
-// The look of an action cell that stands out ("Salvar", "Adicionar materiais"): white bold
-// letters on `fundo`, for TGridColumn::setRoleData.
-std::function<QVariant(const TRecordView&, int role)> CelulaColorida(const QColor& fundo);
-
 // A click on a column's title sorts the table by that column's field (a pending edit is posted
 // first; a refused one leaves the order as it is).
 void OrdenarPeloTitulo(QTableView* grade, bool decrescente = false);
 
-// The "Salvar" cell of a grid whose edits stay pending: white on blue, it posts the row being
-// edited (which saves it) and does nothing on a row that is not.
+// The "Salvar" cell of a grid whose edits stay pending: it posts the row being edited (which
+// saves it) and does nothing on a row that is not. White bold on blue; a grid that shows it
+// otherwise gives it its own look with setRoleData.
 TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura = 60);

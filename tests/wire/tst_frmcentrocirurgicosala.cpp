@@ -1,6 +1,7 @@
 // What the surgical-room sheet sends: the material and its stock exit (from an addition and
 // from the batch chooser), the batch recorded without exit, an edited material, the exit
-// cancelled, the product search, and the operative record created once and changed after.
+// cancelled, the product search, the room fees changed and deleted, and the operative record
+// created once and changed after.
 #include "core/dm.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -36,9 +37,11 @@ private Q_SLOTS:
     void cancelarBaixaSemPrefer();
     void dadosOperatorios();
     void carregaFalhouNaoCriaOutraLinha();
+    void taxasDeSala();
 
 private:
-    std::unique_ptr<TfrmCentroCirurgicoSala> abrir(const QByteArray& materiais = "[]");
+    std::unique_ptr<TfrmCentroCirurgicoSala> abrir(const QByteArray& materiais = "[]",
+                                                   const QByteArray& taxas = "[]");
     void pesquisar(TfrmCentroCirurgicoSala* janela);
     qsizetype pedidos() const { return server->requests.size() - base; }
     RecordingServer::Request pedido(qsizetype k) const { return server->request(base + k); }
@@ -92,7 +95,7 @@ void TestFrmCentroCirurgicoSala::cleanup() {
 }
 
 std::unique_ptr<TfrmCentroCirurgicoSala>
-TestFrmCentroCirurgicoSala::abrir(const QByteArray& materiais) {
+TestFrmCentroCirurgicoSala::abrir(const QByteArray& materiais, const QByteArray& taxas) {
     TCirurgia cirurgia;
     cirurgia.id = 12;
     cirurgia.data = QDateTime::fromString("2026-12-14T10:30:00-03:00", Qt::ISODate);
@@ -100,8 +103,8 @@ TestFrmCentroCirurgicoSala::abrir(const QByteArray& materiais) {
     cirurgia.cirurgia = "Facoemulsificação";
     cirurgia.profissional = "Dr. Bruno";
     frmcentrocirurgicosala::Cirurgia = cirurgia;
-    server->answer(200, "[]");      // room fees
-    server->answer(200, materiais); // materials
+    server->answer(200, taxas);
+    server->answer(200, materiais);
     base = server->requests.size();
     auto janela = std::make_unique<TfrmCentroCirurgicoSala>();
     janela->show();
@@ -344,6 +347,40 @@ void TestFrmCentroCirurgicoSala::carregaFalhouNaoCriaOutraLinha() {
     QCOMPARE(Linha(pedido(1)), "PATCH /rest/v1/cirurgia_dados?id=eq.33");
     QCOMPARE(pedido(1).body,
              R"({"cirurgia_id" : 12,"descricao_cirurgica" : "Texto","op_complicacao" : false})");
+}
+
+void TestFrmCentroCirurgicoSala::taxasDeSala() {
+    // An unpaid fee and a paid one, listed by description.
+    auto janela = abrir("[]", R"([{"id":8,"descricao":"Taxa B","valor":200,"taxa_paga":true},)"
+                              R"({"id":7,"descricao":"Taxa A","valor":300,"taxa_paga":false}])");
+    auto* grade = Controle<QTableView>(janela, "gridTaxaSala");
+    QAbstractItemModel* modelo = grade->model();
+    QCOMPARE(modelo->index(0, 2).data().toString(), "Salvar");
+    QCOMPARE(modelo->index(0, 3).data().toString(), "Apagar");
+    // The paid fee has no action cells and takes no typing: a click on them does nothing.
+    QCOMPARE(modelo->index(1, 2).data().toString(), QString());
+    QVERIFY(!(modelo->flags(modelo->index(1, 1)) & Qt::ItemIsEditable));
+    QVERIFY(!ClicarNaCelula(grade, 1, 3));
+    QCOMPARE(pedidos(), 0);
+
+    // A typed value is sent by "Salvar" alone.
+    QVERIFY(modelo->flags(modelo->index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(modelo->setData(modelo->index(0, 1), "350,00"));
+    QCOMPARE(pedidos(), 0);
+    server->answer(200, R"([{"id":7}])");
+    QVERIFY(ClicarNaCelula(grade, 0, 2));
+    QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_taxas?id=eq.7");
+    QCOMPARE(pedido(0).body, R"({"valor" : 350.00})");
+
+    // "Apagar" asks first, then deletes and reads the fees again.
+    Dialogs::setNextAnswer(true);
+    server->answer(204, {});
+    server->answer(200, "[]");
+    QVERIFY(ClicarNaCelula(grade, 0, 3));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QStringList{"Apagar a taxa de sala Taxa A"});
+    QCOMPARE(Linha(pedido(1)), "DELETE /rest/v1/cirurgia_taxas?id=eq.7");
+    QCOMPARE(Linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.12");
+    QCOMPARE(modelo->rowCount(), 0);
 }
 
 QTEST_MAIN(TestFrmCentroCirurgicoSala)

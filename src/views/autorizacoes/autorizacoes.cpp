@@ -1,29 +1,11 @@
 #include "views/autorizacoes/autorizacoes.h"
 
+#include "componentes/estilodacelula.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
-#include <QBrush>
 #include <QJsonObject>
 #include <QSignalBlocker>
-
-namespace {
-
-// "Receber" and "Guia SADT" in bold white on green.
-QVariant celulaVerde(const TRecordView&, int role) {
-    switch (role) {
-    case Qt::BackgroundRole:
-        return QBrush(QColor(0x2e, 0x7d, 0x32));
-    case Qt::ForegroundRole:
-        return QBrush(Qt::white);
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 TNovaAutorizacao AutorizacaoDoProcedimento(const TMemoryTable& planos,
                                            const TMemoryTable& procedimentos) {
@@ -93,7 +75,11 @@ QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes) {
         colunas << TGridColumn::data("fator", "Fator").setWidth(60).setEditable();
     colunas
         << TGridColumn::data("valor", "Valor unitário").setWidth(100).setEditable(acoes.editavel)
-        << TGridColumn::action("receber", "", acoes.receber).setWidth(90).setRoleData(celulaVerde)
+        << TGridColumn::action("receber", "", acoes.receber)
+               .setWidth(90)
+               .setRoleData(
+                   // "Receber" and "Guia SADT" in white on green, in the list's own weight.
+                   CelulaDeAcao(QColor(0x2e, 0x7d, 0x32), {.negrito = false}))
         << TGridColumn::action("salvar", "", acoes.salvar).setWidth(60)
         << TGridColumn::action("apagar", "", acoes.apagar).setWidth(60);
     return colunas;

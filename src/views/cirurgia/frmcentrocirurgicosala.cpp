@@ -16,6 +16,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
 #include "platform/report/report.h"
+#include "views/cirurgia/taxas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,19 +196,7 @@ void TfrmCentroCirurgicoSala::GetCirurgiaTaxas(qint64 cirurgiaId) {
     const RestResponse r =
         RestGet("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        CarregarCirurgiaTaxasNoDataSet(r.body);
-}
-
-void TfrmCentroCirurgicoSala::CarregarCirurgiaTaxasNoDataSet(const QByteArray& lista) {
-    mTaxas->emptyTable();
-    mTaxas->appendJson(lista, [this](const QJsonObject&) {
-        if (!mTaxas->field("taxa_paga").asBoolean()) {
-            mTaxas->field("salvar").setValue("Salvar");
-            mTaxas->field("apagar").setValue("Apagar");
-        }
-    });
-    mTaxas->sortOnFields(QStringList{"descricao"});
-    mTaxas->first();
+        CarregarTaxas(*mTaxas, r.body);
 }
 
 void TfrmCentroCirurgicoSala::InserirTaxaDeSala(qint64 cirurgiaId) {
@@ -215,15 +204,11 @@ void TfrmCentroCirurgicoSala::InserirTaxaDeSala(qint64 cirurgiaId) {
         Dialogs::Warning("Favor escolher a taxa de sala.");
         return;
     }
-    const TMemoryTable* tipo = dm::DM->mTipoCirurgiaTaxas;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .integer("cirurgia_id", cirurgiaId)
-                                 .integer("tipo_cirurgia_taxa_id", tipo->field("id").asInteger())
-                                 .text("descricao", tipo->field("descricao").asString())
-                                 .date("data", Cirurgia.data.toTimeZone(fusohorario::Zona()).date())
-                                 .amountCents("valor", tipo->field("valor").asCents())
-                                 .toJson();
-    const RestResponse r = RestPost("cirurgia_taxas", corpo, true);
+    const RestResponse r =
+        RestPost("cirurgia_taxas",
+                 CorpoDaTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas,
+                             Cirurgia.data.toTimeZone(fusohorario::Zona()).date()),
+                 true);
     if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
         return;
     cbTaxaSala->setCurrentIndex(-1);
@@ -232,24 +217,8 @@ void TfrmCentroCirurgicoSala::InserirTaxaDeSala(qint64 cirurgiaId) {
 }
 
 void TfrmCentroCirurgicoSala::ApagarTaxaDeSala() {
-    if (Dialogs::Question("Apagar a taxa de sala " + mTaxas->field("descricao").asString()))
-        dm::DM->ApagarCirurgiaTaxas(mTaxas->field("id").asInteger());
+    PerguntarEApagarTaxa(*mTaxas);
     GetCirurgiaTaxas(Cirurgia.id);
-}
-
-bool TfrmCentroCirurgicoSala::SalvarAlteracoesCirurgiaTaxas(qint64 taxaId) {
-    if (dm::DM->mTipoCirurgiaTaxas->field("descricao").asString().isEmpty()) {
-        Dialogs::Message("Favor inserir a descrição do produto.");
-        return false;
-    }
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced().amountCents("valor", mTaxas->field("valor").asCents()).toJson();
-    const RestResponse r =
-        RestPatch("cirurgia_taxas?id=eq." + QString::number(taxaId), corpo, true);
-    if (GetRestError("atualizar", r.status, QString::fromUtf8(r.body), " Ciruriga - Taxas"))
-        return false;
-    // No row changed: the fee was deleted or paid at another station meanwhile.
-    return !JsonParseArray(r.body).isEmpty();
 }
 
 // Operative data ----------------------------------------------------------------------------

@@ -75,8 +75,6 @@ private:
     void CriarPainelEscolherLote();
     void MostrarCabecalho();
 
-    void CarregarCirurgiaTaxasNoDataSet(const QByteArray& lista);
-    bool SalvarAlteracoesCirurgiaTaxas(qint64 taxaId);
     void ApagarTaxaDeSala();
 
     // False when the reply is refused; `linhas` then untouched.

@@ -18,6 +18,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
 #include "views/cirurgia/materialdacirurgia.h"
+#include "views/cirurgia/taxas.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -36,10 +37,6 @@
 using frmcentrocirurgicosala::Cirurgia;
 
 namespace {
-
-bool TaxaNaoPaga(const TRecordView& taxa) {
-    return !taxa.asBoolean("taxa_paga");
-}
 
 bool SemSaida(const TRecordView& material) {
     return material.asInteger("produtos_saida_id") < 1;
@@ -78,34 +75,10 @@ QWidget* NovoPainelFlutuante(QWidget* janela, const char* nome, const QString& t
 QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
     tabMatMed = NovoPainel(this, "tabMatMed");
 
-    mTaxas = new TMemoryTable({{"id", TFieldType::Integer},
-                               {"descricao", TFieldType::Text},
-                               {"valor", TFieldType::Money},
-                               {"taxa_paga", TFieldType::Boolean},
-                               {"salvar", TFieldType::Text},
-                               {"apagar", TFieldType::Text}},
-                              this);
-    mTaxas->setObjectName("mTaxas");
+    mTaxas = NovaTabelaDeTaxas(this);
     cbTaxaSala = NovaLista(tabMatMed, "cbTaxaSala");
     btnInserirTaxaSala = NovoBotao(tabMatMed, "btnInserirTaxaSala", "Adicionar");
-    gridTaxaSala = NovaGrade(tabMatMed, "gridTaxaSala", mTaxas,
-                             {TGridColumn::data("descricao", "Taxa de sala").setWidth(220),
-                              TGridColumn::data("valor", "Valor")
-                                  .setWidth(100)
-                                  .setEditable()
-                                  .setActiveWhen(TaxaNaoPaga)
-                                  .setRoleData(CelulaADireita),
-                              TGridColumn::action("salvar", "", [this] { mTaxas->post(); })
-                                  .setWidth(70)
-                                  .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
-                              TGridColumn::action("apagar", "", [this] { ApagarTaxaDeSala(); })
-                                  .setWidth(70)
-                                  .setRoleData(CelulaCentrada)});
-    ModeloDaGrade(gridTaxaSala)->setPosting(TPosting::Pending);
-    mTaxas->setSaveHook([this] {
-        return TaxaNaoPaga(mTaxas->record(mTaxas->recNo())) &&
-               SalvarAlteracoesCirurgiaTaxas(mTaxas->field("id").asInteger());
-    });
+    gridTaxaSala = NovaGradeDeTaxas(tabMatMed, mTaxas, 100, [this] { ApagarTaxaDeSala(); });
 
     mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
                                   {"descricao", TFieldType::Text},

@@ -118,7 +118,6 @@ private:
     void InserirTaxaDeSala();
     void btnTaxaSalaClick();
     void InserirCirurgiaRepasse();
-    bool SalvarAlteracoesCirurgiaTaxas(qint64 id);
     bool SalvarCirurgiaRepasse(qint64 id);
     void ApagarTaxa();
     void ApagarCirurgiaRepasse(qint64 id);

@@ -49,17 +49,11 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDePesquisa() {
     mListaPacientes = NovaTabelaDePacientes(this);
     mListaPacientes->setObjectName("mListaPacientes");
     pnlListaPacientes = NovoPainel(pagina, "pnlListaPacientes");
-    TColunasDePacientes colunas;
-    colunas.campoDoNumero = "id";
-    colunas.tituloDoNumero = "Número do prontuário";
-    colunas.larguraDoNumero = 160;
-    colunas.larguraDoNome = 420;
-    colunas.tituloDoTelefone = "Telefone celular";
-    colunas.larguraDoTelefone = 160;
-    colunas.selecionar = [this] { SelecionarPaciente(); };
-    colunas.editar = [this] { EditarPaciente(); };
-    dbgListaPacientes = NovaGrade(pnlListaPacientes, "dbgListaPacientes", mListaPacientes,
-                                  ColunasDePacientes(colunas));
+    dbgListaPacientes =
+        NovaGrade(pnlListaPacientes, "dbgListaPacientes", mListaPacientes,
+                  ColunasDePacientes({.larguras = {160, 420, 160},
+                                      .selecionar = [this] { SelecionarPaciente(); },
+                                      .editar = [this] { EditarPaciente(); }}));
     auto* lista = new QVBoxLayout(pnlListaPacientes);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->addWidget(dbgListaPacientes);

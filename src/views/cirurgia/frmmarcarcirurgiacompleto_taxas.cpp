@@ -13,6 +13,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
+#include "views/cirurgia/taxas.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -24,9 +25,9 @@
 
 namespace {
 
-// A paid fee or payout is locked: no value typed, no action cells.
-std::function<bool(const TRecordView&)> NaoPago(const QString& campo) {
-    return [campo](const TRecordView& linha) { return !linha.asBoolean(campo); };
+// A paid payout is locked: no value typed, no action cells.
+bool RepasseNaoPago(const TRecordView& repasse) {
+    return !repasse.asBoolean("repasse_pago");
 }
 
 } // namespace
@@ -44,18 +45,16 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
                                   {"apagar", TFieldType::Text}},
                                  this);
     mRepasses->setObjectName("mRepasses");
-    const auto pagoRepasse = NaoPago("repasse_pago");
     gridRepassePara = NovaGrade(
         painel, "gridRepassePara", mRepasses,
         {TGridColumn::data("user_name", "Repasse para").setWidth(220),
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setEditable()
-             .setActiveWhen(pagoRepasse)
+             .setActiveWhen(RepasseNaoPago)
              .setRoleData(CelulaADireita),
-         TGridColumn::action("salvar", "", [this] { mRepasses->post(); })
-             .setWidth(70)
-             .setActiveWhen(pagoRepasse)
+         ColunaSalvar(mRepasses, 70)
+             .setActiveWhen(RepasseNaoPago)
              .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
          TGridColumn::action("apagar", "",
                              [this] {
@@ -63,39 +62,14 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
                                      ApagarCirurgiaRepasse(mRepasses->field("id").asInteger());
                              })
              .setWidth(70)
-             .setActiveWhen(pagoRepasse)
+             .setActiveWhen(RepasseNaoPago)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridRepassePara)->setPosting(TPosting::Pending);
     mRepasses->setSaveHook(
         [this] { return SalvarCirurgiaRepasse(mRepasses->field("id").asInteger()); });
 
-    mTaxas = new TMemoryTable({{"id", TFieldType::Integer},
-                               {"descricao", TFieldType::Text},
-                               {"valor", TFieldType::Money},
-                               {"taxa_paga", TFieldType::Boolean},
-                               {"salvar", TFieldType::Text},
-                               {"apagar", TFieldType::Text}},
-                              this);
-    mTaxas->setObjectName("mTaxas");
-    const auto pagaTaxa = NaoPago("taxa_paga");
-    gridTaxaSala = NovaGrade(painel, "gridTaxaSala", mTaxas,
-                             {TGridColumn::data("descricao", "Taxa de sala").setWidth(220),
-                              TGridColumn::data("valor", "Valor")
-                                  .setWidth(110)
-                                  .setEditable()
-                                  .setActiveWhen(pagaTaxa)
-                                  .setRoleData(CelulaADireita),
-                              TGridColumn::action("salvar", "", [this] { mTaxas->post(); })
-                                  .setWidth(70)
-                                  .setActiveWhen(pagaTaxa)
-                                  .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
-                              TGridColumn::action("apagar", "", [this] { ApagarTaxa(); })
-                                  .setWidth(70)
-                                  .setActiveWhen(pagaTaxa)
-                                  .setRoleData(CelulaCentrada)});
-    ModeloDaGrade(gridTaxaSala)->setPosting(TPosting::Pending);
-    mTaxas->setSaveHook(
-        [this] { return SalvarAlteracoesCirurgiaTaxas(mTaxas->field("id").asInteger()); });
+    mTaxas = NovaTabelaDeTaxas(this);
+    gridTaxaSala = NovaGradeDeTaxas(painel, mTaxas, 110, [this] { ApagarTaxa(); });
 
     cbRepassePara = NovaLista(painel, "cbRepassePara");
     btnRepassePara = NovoBotao(painel, "btnRepassePara", "Adicionar");
@@ -136,17 +110,8 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
 void TfrmMarcarCirurgiaCompleto::GetCirurgiaTaxas() {
     const RestResponse r =
         RestGet("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
-    if (r.status == 200) {
-        mTaxas->emptyTable();
-        mTaxas->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {
-            if (!mTaxas->field("taxa_paga").asBoolean()) {
-                mTaxas->field("salvar").setValue("Salvar");
-                mTaxas->field("apagar").setValue("Apagar");
-            }
-        });
-        mTaxas->sortOnFields(QStringList{"descricao"});
-        mTaxas->first();
-    }
+    if (r.status == 200)
+        CarregarTaxas(*mTaxas, r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body));
 }
 
@@ -185,15 +150,9 @@ void TfrmMarcarCirurgiaCompleto::btnTaxaSalaClick() {
 }
 
 void TfrmMarcarCirurgiaCompleto::InserirTaxaDeSala() {
-    const TMemoryTable* tipo = dm::DM->mTipoCirurgiaTaxas;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .integer("cirurgia_id", cirurgiaId)
-                                 .integer("tipo_cirurgia_taxa_id", tipo->field("id").asInteger())
-                                 .text("descricao", tipo->field("descricao").asString())
-                                 .date("data", dtHorario->date())
-                                 .amountCents("valor", tipo->field("valor").asCents())
-                                 .toJson();
-    const RestResponse r = RestPost("cirurgia_taxas", corpo, true);
+    const RestResponse r =
+        RestPost("cirurgia_taxas",
+                 CorpoDaTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas, dtHorario->date()), true);
     if (r.status == 201) {
         cbTaxaSala->setCurrentIndex(0);
         GetCirurgiaTaxas();
@@ -229,19 +188,6 @@ void TfrmMarcarCirurgiaCompleto::InserirCirurgiaRepasse() {
     GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
 }
 
-bool TfrmMarcarCirurgiaCompleto::SalvarAlteracoesCirurgiaTaxas(qint64 id) {
-    if (dm::DM->mTipoCirurgiaTaxas->field("descricao").asString().isEmpty()) {
-        Dialogs::Message("Favor inserir a descrição do produto.");
-        return false;
-    }
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced().amountCents("valor", mTaxas->field("valor").asCents()).toJson();
-    const RestResponse r = RestPatch("cirurgia_taxas?id=eq." + QString::number(id), corpo, true);
-    if (GetRestError("atualizar", r.status, QString::fromUtf8(r.body), " Ciruriga - Taxas"))
-        return false;
-    return !JsonParseArray(r.body).isEmpty();
-}
-
 bool TfrmMarcarCirurgiaCompleto::SalvarCirurgiaRepasse(qint64 id) {
     const QByteArray corpo = JsonObjectWriter::Spaced()
                                  .amountCents("valor", mRepasses->field("valor").asCents())
@@ -253,9 +199,7 @@ bool TfrmMarcarCirurgiaCompleto::SalvarCirurgiaRepasse(qint64 id) {
 }
 
 void TfrmMarcarCirurgiaCompleto::ApagarTaxa() {
-    const QString descricao = mTaxas->field("descricao").asString();
-    if (Dialogs::Question("Apagar a taxa de sala " + descricao))
-        dm::DM->ApagarCirurgiaTaxas(mTaxas->field("id").asInteger());
+    PerguntarEApagarTaxa(*mTaxas);
     GetCirurgiaTaxas();
 }
 

@@ -38,17 +38,15 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
 
     mListaPacientes = NovaTabelaDePacientes(this);
     mListaPacientes->setObjectName("mListaPacientes");
-    TColunasDePacientes colunas;
-    colunas.campoDoNumero = "id_paciente";
-    colunas.tituloDoNumero = "Prontuário";
-    colunas.larguraDoNumero = 100;
-    colunas.larguraDoNome = 520;
-    colunas.tituloDoTelefone = "Telefone";
-    colunas.larguraDoTelefone = 160;
-    colunas.selecionar = [this] { SelecionarPaciente(); };
-    colunas.editar = [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); };
-    gridListaPacientes = NovaGrade(tabPesquisarPaciente, "gridListaPacientes", mListaPacientes,
-                                   ColunasDePacientes(colunas));
+    gridListaPacientes = NovaGrade(
+        tabPesquisarPaciente, "gridListaPacientes", mListaPacientes,
+        ColunasDePacientes(
+            {.larguras = {100, 520, 160},
+             .selecionar = [this] { SelecionarPaciente(); },
+             .editar = [this] { Editar_Paciente(mListaPacientes->field("id").asInteger()); },
+             .campoDoNumero = "id_paciente",
+             .tituloDoNumero = "Prontuário",
+             .tituloDoTelefone = "Telefone"}));
     layout->addWidget(gridListaPacientes, 1);
 
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);

@@ -87,14 +87,10 @@ TCadastroDeEmpresas::TCadastroDeEmpresas(const TDescritorEmpresas& descritor, QW
                               this);
     tabela->setObjectName(m_descritor.tabelaMem);
 
-    auto* entradas = new QVBoxLayout;
-    entradas->setContentsMargins(0, 0, 0, 0);
-    entradas->addWidget(CriarEntradas());
+    QWidget* entradas = CriarEntradas();
     CriarGrade();
-    const TMolduraDeCadastro moldura =
-        MontarMoldura(this, m_descritor.cabecalho, entradas, m_grade);
-    pnlRodape = moldura.pnlRodape;
-    connect(moldura.btnFechar, &QPushButton::clicked, this, &TCadastroDeEmpresas::btnFecharClick);
+    pnlRodape = MontarCadastro(this, m_descritor.cabecalho, entradas, m_grade,
+                               [this] { return HaDigitacao(); });
     setFixedSize(1100, 660);
 }
 
@@ -257,13 +253,4 @@ bool TCadastroDeEmpresas::HaDigitacao() const {
         if (!caixa->text().isEmpty())
             return true;
     return false;
-}
-
-void TCadastroDeEmpresas::btnFecharClick() {
-    if (!m_modelo->postPending())
-        return;
-    if (HaDigitacao() && !Dialogs::Question("Os dados digitados não foram adicionados. Fechar "
-                                            "mesmo assim?"))
-        return;
-    accept();
 }

@@ -55,7 +55,6 @@ public:
     // The table's save hook: false when the back end did not take the row.
     bool SalvarAlteracoes(qint64 id);
     void SpeedButton1Click();
-    void btnFecharClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

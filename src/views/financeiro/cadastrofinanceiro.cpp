@@ -1,5 +1,6 @@
 #include "views/financeiro/cadastrofinanceiro.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
@@ -91,15 +92,10 @@ TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QW
     tabela->addField("salvar", TFieldType::Text);
     tabela->addField("apagar", TFieldType::Text);
 
-    auto* entradas = new QVBoxLayout;
-    entradas->setContentsMargins(0, 0, 0, 0);
-    entradas->addWidget(CriarEntradas());
+    QWidget* entradas = CriarEntradas();
     CriarGrade();
-    const TMolduraDeCadastro moldura =
-        MontarMoldura(this, m_descritor.cabecalho, entradas, m_grade);
-    pnlRodape = moldura.pnlRodape;
-
-    connect(moldura.btnFechar, &QPushButton::clicked, this, &TCadastroFinanceiro::btnFecharClick);
+    pnlRodape = MontarCadastro(this, m_descritor.cabecalho, entradas, m_grade,
+                               [this] { return HaDigitacao(); });
     setFixedSize(m_descritor.materiais || m_descritor.membros.size() > 2 ? QSize(1000, 620)
                                                                          : QSize(720, 560));
 }
@@ -158,13 +154,7 @@ void TCadastroFinanceiro::CriarGrade() {
         colunas << TGridColumn::action("listadeprodutos", "", [this] { AbrirMateriais(); })
                        .setWidth(160)
                        .setRoleData(CelulaColorida(QColor(0, 150, 0)));
-    colunas << TGridColumn::action("salvar", "",
-                                   [this] {
-                                       if (tabela->state() != TMemoryTable::State::Browse)
-                                           tabela->post();
-                                   })
-                   .setWidth(90)
-                   .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0x8b)));
+    colunas << ColunaSalvar(tabela, 90).setRoleData(CelulaColorida(QColor(0x00, 0x00, 0x8b)));
     colunas << TGridColumn::action("apagar", "", [this] {
                    Apagar(tabela->field("id").asInteger());
                }).setWidth(90);
@@ -294,13 +284,4 @@ bool TCadastroFinanceiro::HaDigitacao() const {
             return true;
     }
     return false;
-}
-
-void TCadastroFinanceiro::btnFecharClick() {
-    if (!m_modelo->postPending())
-        return;
-    if (HaDigitacao() && !Dialogs::Question("Os dados digitados não foram adicionados. Fechar "
-                                            "mesmo assim?"))
-        return;
-    accept();
 }

@@ -83,7 +83,6 @@ public:
     // The table's save hook: false when the back end did not take the row.
     bool SalvarAlteracoes();
     void Apagar(qint64 id);
-    void btnFecharClick();
 
     TMemoryTable* tabela = nullptr;
 

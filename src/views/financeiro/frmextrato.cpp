@@ -1,6 +1,7 @@
 #include "views/financeiro/frmextrato.h"
 
 #include "componentes/combocheckbox.h"
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
@@ -253,13 +254,7 @@ QWidget* TfrmExtrato::CriarGrade() {
          TGridColumn::data("local_da_despesa", "Origem").setWidth(160).setEditable(),
          TGridColumn::data("tipo_de_despesa", "Tipo de despesa").setWidth(160).setEditable(),
          TGridColumn::check("condominio", "Condomínio").setWidth(90).setEditable(),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (mExtrato->state() != TMemoryTable::State::Browse)
-                                     mExtrato->post();
-                             })
-             .setWidth(80)
-             .setRoleData(CelulaColorida(QColor(0x00, 0x64, 0xC8))),
+         ColunaSalvar(mExtrato, 80).setRoleData(CelulaColorida(QColor(0x00, 0x64, 0xC8))),
          TGridColumn::action("apagar", "", [this] { Apagar(); }).setWidth(80)});
     m_modelo = ModeloDaGrade(gridExtrato);
     m_modelo->setPosting(TPosting::Pending);

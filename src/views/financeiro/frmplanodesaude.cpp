@@ -1,5 +1,6 @@
 #include "views/financeiro/frmplanodesaude.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"

@@ -117,14 +117,7 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
          editavel("fator", "Fator", 55), editavel("co", "CO", 50), editavel("valor", "Valor", 85),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
          TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(120),
-         editavel("repasse_fixo", "Repasse fixo ($)", 115),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (sqlProcedimentos->state() != TMemoryTable::State::Browse)
-                                     sqlProcedimentos->post();
-                             })
-             .setWidth(90)
-             .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)))});
+         editavel("repasse_fixo", "Repasse fixo ($)", 115), ColunaSalvar(sqlProcedimentos, 90)});
     m_modeloProcedimentos = ModeloDaGrade(dbgProcedimentos);
     m_modeloProcedimentos->setPosting(TPosting::Pending);
     dbgProcedimentos->setItemDelegateForColumn(m_modeloProcedimentos->columnOf("tipo_procedimento"),

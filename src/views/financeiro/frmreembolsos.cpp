@@ -161,13 +161,7 @@ void TfrmReembolsos::CriarGrade() {
                        .setEditable()
                        .setRoleData(CelulaADireita),
                    TGridColumn::check("pago", "Pago?").setWidth(60).setEditable(),
-                   TGridColumn::action("salvar", "",
-                                       [this] {
-                                           if (mReembolsos->state() != TMemoryTable::State::Browse)
-                                               mReembolsos->post();
-                                       })
-                       .setWidth(80)
-                       .setRoleData(CelulaCentrada),
+                   ColunaSalvar(mReembolsos, 80).setRoleData(CelulaCentrada),
                    TGridColumn::action("apagar", "", [this] { gridReembolsosApagarClick(); })
                        .setWidth(80)
                        .setRoleData(CelulaCentrada)});

@@ -1,5 +1,6 @@
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -74,21 +75,17 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(own
     entradas->setColumnStretch(2, 1);
     entradas->setColumnStretch(3, 1);
 
-    dbProdutos = NovaGrade(
-        this, "dbProdutos", mTipoCirurgiaProduto,
-        {TGridColumn::data("produto_descricao", "Produto"),
-         TGridColumn::data("quantidade", "Quantidade").setEditable(),
-         TGridColumn::data("produto_conteudo", "Conteúdo"),
-         TGridColumn::data("produto_conteudo_apresentacao", "Apresentação"),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (mTipoCirurgiaProduto->state() != TMemoryTable::State::Browse)
-                                     mTipoCirurgiaProduto->post();
-                             })
-             .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0x8b))),
-         TGridColumn::action("apagar", "", [this] {
-             ApagarTipoCirurgiaProduto(mTipoCirurgiaProduto->field("id").asInteger());
-         })});
+    dbProdutos =
+        NovaGrade(this, "dbProdutos", mTipoCirurgiaProduto,
+                  {TGridColumn::data("produto_descricao", "Produto"),
+                   TGridColumn::data("quantidade", "Quantidade").setEditable(),
+                   TGridColumn::data("produto_conteudo", "Conteúdo"),
+                   TGridColumn::data("produto_conteudo_apresentacao", "Apresentação"),
+                   ColunaSalvar(mTipoCirurgiaProduto, 0)
+                       .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0x8b))),
+                   TGridColumn::action("apagar", "", [this] {
+                       ApagarTipoCirurgiaProduto(mTipoCirurgiaProduto->field("id").asInteger());
+                   })});
     dbProdutos->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_modelo = ModeloDaGrade(dbProdutos);
     m_modelo->setPosting(TPosting::Pending);
@@ -226,10 +223,7 @@ void TfrmTipoCirurgiaProdutos::ApagarTipoCirurgiaProduto(qint64 id) {
 }
 
 void TfrmTipoCirurgiaProdutos::btnFecharClick() {
-    if (!m_modelo->postPending())
-        return;
-    if (!cbProdutos->currentText().isEmpty() &&
-        !Dialogs::Question("O material escolhido não foi adicionado. Fechar mesmo assim?"))
-        return;
-    accept();
+    FecharCadastro(
+        this, m_modelo, [this] { return !cbProdutos->currentText().isEmpty(); },
+        "O material escolhido não foi adicionado. Fechar mesmo assim?");
 }

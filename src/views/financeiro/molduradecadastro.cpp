@@ -1,6 +1,9 @@
 #include "views/financeiro/molduradecadastro.h"
 
 #include "componentes/kit.h"
+#include "componentes/novagrade.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytablemodel.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -8,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,4 +49,26 @@ TMolduraDeCadastro MontarMoldura(QDialog* janela, const QString& cabecalho, QLay
     corpo->addLayout(rodape);
     layout->addLayout(corpo, 1);
     return moldura;
+}
+
+void FecharCadastro(QDialog* janela, TMemoryTableModel* modelo,
+                    const std::function<bool()>& haDigitacao, const QString& pergunta) {
+    if (!modelo->postPending())
+        return;
+    if (haDigitacao() && !Dialogs::Question(pergunta))
+        return;
+    janela->accept();
+}
+
+QLabel* MontarCadastro(QDialog* janela, const QString& cabecalho, QWidget* entradas,
+                       QTableView* grade, std::function<bool()> haDigitacao) {
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(entradas);
+    const TMolduraDeCadastro moldura = MontarMoldura(janela, cabecalho, layout, grade);
+    QObject::connect(moldura.btnFechar, &QPushButton::clicked, janela,
+                     [janela, grade, haDigitacao = std::move(haDigitacao)] {
+                         FecharCadastro(janela, ModeloDaGrade(grade), haDigitacao);
+                     });
+    return moldura.pnlRodape;
 }

@@ -2,11 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
 class QLayout;
 class QPushButton;
+class QTableView;
 class QWidget;
+class TMemoryTableModel;
 
 // The frame of a register window: the title band, the entry area, the grid, and a footer with
 // its message (a save the back end refused) and "Fechar". Esc does nothing in such a window:
@@ -18,3 +22,15 @@ struct TMolduraDeCadastro {
 
 TMolduraDeCadastro MontarMoldura(QDialog* janela, const QString& cabecalho, QLayout* entradas,
                                  QWidget* grade);
+
+// "Fechar" of a register: the row being edited is saved first (a refused one keeps the window
+// open), then typing that was not added is asked about (`pergunta`) before the window closes.
+void FecharCadastro(QDialog* janela, TMemoryTableModel* modelo,
+                    const std::function<bool()>& haDigitacao,
+                    const QString& pergunta = QStringLiteral(
+                        "Os dados digitados não foram adicionados. Fechar mesmo assim?"));
+
+// The frame over a register's entry panel and its grid of rows saved on post, "Fechar" closing
+// as FecharCadastro does; gives the footer's message.
+QLabel* MontarCadastro(QDialog* janela, const QString& cabecalho, QWidget* entradas,
+                       QTableView* grade, std::function<bool()> haDigitacao);

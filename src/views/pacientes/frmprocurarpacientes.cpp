@@ -52,15 +52,8 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
 
     mListaPacientes = NovaTabelaDePacientes(this);
     mListaPacientes->setObjectName("mListaPacientes");
-    TColunasDePacientes colunas;
-    colunas.campoDoNumero = "id";
-    colunas.tituloDoNumero = "Número do prontuário";
-    colunas.larguraDoNumero = 170;
-    colunas.larguraDoNome = 480;
-    colunas.tituloDoTelefone = "Telefone celular";
-    colunas.larguraDoTelefone = 170;
-    dbgListaPacientes =
-        NovaGrade(this, "dbgListaPacientes", mListaPacientes, ColunasDePacientes(colunas));
+    dbgListaPacientes = NovaGrade(this, "dbgListaPacientes", mListaPacientes,
+                                  ColunasDePacientes({.larguras = {170, 480, 170}}));
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;

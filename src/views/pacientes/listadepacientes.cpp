@@ -39,10 +39,10 @@ void CarregarPacientes(TMemoryTable& tabela, const QByteArray& resposta) {
 
 QList<TGridColumn> ColunasDePacientes(const TColunasDePacientes& colunas) {
     return {TGridColumn::data(colunas.campoDoNumero, colunas.tituloDoNumero)
-                .setWidth(colunas.larguraDoNumero),
-            TGridColumn::data("nome", "Nome do paciente").setWidth(colunas.larguraDoNome),
+                .setWidth(colunas.larguras.numero),
+            TGridColumn::data("nome", "Nome do paciente").setWidth(colunas.larguras.nome),
             TGridColumn::data("telefone_celular", colunas.tituloDoTelefone)
-                .setWidth(colunas.larguraDoTelefone),
+                .setWidth(colunas.larguras.telefone),
             celula("selecionar", colunas.selecionar)
                 .setWidth(110)
                 .setRoleData(CelulaDeAcao(QColor(0x2e, 0x7d, 0x32))),

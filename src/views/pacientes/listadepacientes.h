@@ -20,17 +20,20 @@ TMemoryTable* NovaTabelaDePacientes(QObject* parent);
 // Replaces the rows with a reply's, and goes to the first.
 void CarregarPacientes(TMemoryTable& tabela, const QByteArray& resposta);
 
-// How a window shows the list (in a NovaGrade).
+// How a window shows the list (in a NovaGrade): the widths, and the number, titles and actions
+// where a window differs from the lists that show the row's id as "Número do prontuário".
 struct TColunasDePacientes {
-    // The record number shown: the register's own ("id_paciente") or the row's ("id").
-    QString campoDoNumero;
-    QString tituloDoNumero;
-    int larguraDoNumero = 0;
-    int larguraDoNome = 0;
-    QString tituloDoTelefone;
-    int larguraDoTelefone = 0;
+    struct {
+        int numero = 0;
+        int nome = 0;
+        int telefone = 0;
+    } larguras = {};
     // What a click on the action cells does; without one the cell only shows its text.
-    std::function<void()> selecionar;
-    std::function<void()> editar;
+    std::function<void()> selecionar = {};
+    std::function<void()> editar = {};
+    // The record number shown: the row's ("id") or the register's own ("id_paciente").
+    QString campoDoNumero = "id";
+    QString tituloDoNumero = "Número do prontuário";
+    QString tituloDoTelefone = "Telefone celular";
 };
 QList<TGridColumn> ColunasDePacientes(const TColunasDePacientes& colunas);

@@ -26,7 +26,7 @@ void TfrmRastreamentoMedicamentos::Abrir(QWidget* owner) {
 
 TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
     : TRastreio(owner, "frmRastreamentoMedicamentos", "Rastreamento de medicamentos por paciente",
-                true) {
+                true, "rastreamento_medicamentos.lrf") {
     mCirurgiaProdutos =
         new TMemoryTable({{"id", TFieldType::Integer},
                           {"descricao", TFieldType::Text},
@@ -40,7 +40,7 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
                           {"tipo_de_saida", TFieldType::Text}},
                          this);
     mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
-    GridCirurgiaProdutos = NovaGrade(
+    auto* GridCirurgiaProdutos = NovaGrade(
         this, "GridCirurgiaProdutos", mCirurgiaProdutos,
         {TGridColumn::data("descricao", "Descrição"), TGridColumn::data("quantidade", "Qdade"),
          TGridColumn::data("conteudo_apresentacao", "Conteúdo apresentação"),
@@ -67,16 +67,13 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
     Get_Produtos();
 }
 
-void TfrmRastreamentoMedicamentos::cbProdutosChange(const QString& descricao) {
-    mProdutos->locate("descricao", descricao);
-    filtroProduto = descricao;
+void TfrmRastreamentoMedicamentos::ProdutoEscolhido() {
     // The product and the controlled medicines never filter together.
     if (cbMedControlados->isChecked()) {
         const QSignalBlocker calado(cbMedControlados);
         cbMedControlados->setChecked(false);
         filtroMedControlados = false;
     }
-    AbrirCirurgiaProdutos();
 }
 
 void TfrmRastreamentoMedicamentos::cbMedControladosChange(bool marcado) {
@@ -101,14 +98,9 @@ void TfrmRastreamentoMedicamentos::AbrirCirurgiaProdutos() {
                 fusohorario::InicioDoDia(Inicio()) + "&cirurgias.horario=lt." +
                 fusohorario::InicioDoDia(DiaSeguinteAoFim());
     const RestResponse r = RestGet(consulta);
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_CirurgiaProdutos_NoDataSet(r.body);
-}
-
-void TfrmRastreamentoMedicamentos::Carregar_CirurgiaProdutos_NoDataSet(const QByteArray& lista) {
-    GridCirurgiaProdutos->setUpdatesEnabled(false);
-    mCirurgiaProdutos->emptyTable();
-    mCirurgiaProdutos->appendJson(lista, [this](const QJsonObject& linha) {
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return;
+    CarregarLista(r.body, "data_cirurgia", [this](const QJsonObject& linha) {
         // The professional's council number when the back end has one; the name alone else.
         const QString conselho = JsonText(linha, "cirurgias.users.conselho_profissional");
         const QString nome = JsonText(linha, "cirurgias.users.username");
@@ -116,9 +108,6 @@ void TfrmRastreamentoMedicamentos::Carregar_CirurgiaProdutos_NoDataSet(const QBy
             .setValue(conselho.isEmpty() ? nome : nome + "/" + conselho);
         mCirurgiaProdutos->field("tipo_de_saida").setValue("Uso em cirurgia");
     });
-    mCirurgiaProdutos->sortOnFields(QStringList{"data_cirurgia"});
-    mCirurgiaProdutos->first();
-    GridCirurgiaProdutos->setUpdatesEnabled(true);
 }
 
 bool TfrmRastreamentoMedicamentos::SalvarAlteracoesCirurgiaProdutos() {
@@ -128,8 +117,4 @@ bool TfrmRastreamentoMedicamentos::SalvarAlteracoesCirurgiaProdutos() {
             .date("data_validade", mCirurgiaProdutos->field("data_validade").asDate())
             .toJson();
     return SalvarMaterial(mCirurgiaProdutos->field("id").asInteger(), corpo);
-}
-
-void TfrmRastreamentoMedicamentos::btnImprimirClick() {
-    Imprimir("rastreamento_medicamentos.lrf", mCirurgiaProdutos, GridCirurgiaProdutos);
 }

@@ -3,7 +3,6 @@
 #include "views/rastreio/rastreio.h"
 
 class QCheckBox;
-class QTableView;
 class TMemoryTable;
 
 // The materials and medicines used in the surgeries of a period, each with its batch, expiry,
@@ -22,16 +21,12 @@ public:
     TMemoryTable* mCirurgiaProdutos = nullptr;
 
 protected:
-    void cbProdutosChange(const QString& descricao) override;
-    void btnImprimirClick() override;
+    void ProdutoEscolhido() override;
 
 private:
-    void Carregar_CirurgiaProdutos_NoDataSet(const QByteArray& lista);
     bool SalvarAlteracoesCirurgiaProdutos();
     void cbMedControladosChange(bool marcado);
 
-    QString filtroProduto;
     bool filtroMedControlados = false;
     QCheckBox* cbMedControlados = nullptr;
-    QTableView* GridCirurgiaProdutos = nullptr;
 };

@@ -15,7 +15,8 @@ void TfrmRastreamentoSaida::Abrir(QWidget* owner) {
 }
 
 TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
-    : TRastreio(owner, "frmRastreamentoSaida", "Rastreamento de saída", false) {
+    : TRastreio(owner, "frmRastreamentoSaida", "Rastreamento de saída", false,
+                "rastreamento_saida.lrf") {
     mProdutosSaida = new TMemoryTable(
         {{"id", TFieldType::Integer},
          {"descricao", TFieldType::Text},
@@ -28,7 +29,7 @@ TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
          {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"}},
         this);
     mProdutosSaida->setObjectName("mProdutosSaida");
-    grid = NovaGrade(
+    auto* grid = NovaGrade(
         this, "grid", mProdutosSaida,
         {TGridColumn::data("data_saida", "Data da saída").setRoleData(CelulaCentrada),
          TGridColumn::data("descricao", "Descrição"), TGridColumn::data("quantidade", "Qdade"),
@@ -40,12 +41,6 @@ TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
     Get_Produtos();
 }
 
-void TfrmRastreamentoSaida::cbProdutosChange(const QString& descricao) {
-    mProdutos->locate("descricao", descricao);
-    filtroProduto = descricao;
-    AbrirCirurgiaProdutos();
-}
-
 void TfrmRastreamentoSaida::AbrirCirurgiaProdutos() {
     const RestResponse r =
         RestGet("produtos_saida?select=*,cirurgias(id,paciente_nome,horario),"
@@ -53,18 +48,5 @@ void TfrmRastreamentoSaida::AbrirCirurgiaProdutos() {
                 EncodeUrl(filtroProduto) + "&data=gte." + Inicio().toString("yyyy-MM-dd") +
                 "&data=lt." + DiaSeguinteAoFim().toString("yyyy-MM-dd"));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_CirurgiaProdutos_NoDataSet(r.body);
-}
-
-void TfrmRastreamentoSaida::Carregar_CirurgiaProdutos_NoDataSet(const QByteArray& lista) {
-    grid->setUpdatesEnabled(false);
-    mProdutosSaida->emptyTable();
-    mProdutosSaida->appendJson(lista);
-    mProdutosSaida->sortOnFields(QStringList{"data_saida"});
-    mProdutosSaida->first();
-    grid->setUpdatesEnabled(true);
-}
-
-void TfrmRastreamentoSaida::btnImprimirClick() {
-    Imprimir("rastreamento_saida.lrf", mProdutosSaida, grid);
+        CarregarLista(r.body, "data_saida");
 }

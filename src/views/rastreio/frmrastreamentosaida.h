@@ -2,7 +2,6 @@
 
 #include "views/rastreio/rastreio.h"
 
-class QTableView;
 class TMemoryTable;
 
 // Where a product went: its stock exits of a period, each with its batch, expiry, exit type
@@ -18,14 +17,4 @@ public:
     void AbrirCirurgiaProdutos() override;
 
     TMemoryTable* mProdutosSaida = nullptr;
-
-protected:
-    void cbProdutosChange(const QString& descricao) override;
-    void btnImprimirClick() override;
-
-private:
-    void Carregar_CirurgiaProdutos_NoDataSet(const QByteArray& lista);
-
-    QString filtroProduto;
-    QTableView* grid = nullptr;
 };

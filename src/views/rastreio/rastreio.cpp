@@ -1,11 +1,11 @@
 #include "views/rastreio/rastreio.h"
 
 #include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/periodo.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/jsonreader.h"
-#include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 
 #include <QCheckBox>
@@ -19,8 +19,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bool itemVazio)
-    : QDialog(owner), m_itemVazio(itemVazio) {
+TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bool itemVazio,
+                     QString relatorio)
+    : QDialog(owner), m_itemVazio(itemVazio), m_relatorio(std::move(relatorio)) {
     setObjectName(nome);
     setWindowTitle(titulo);
     mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
@@ -38,6 +39,7 @@ TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bo
 }
 
 void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, int colunaLarga) {
+    m_grade = grade;
     // Every title reads whole; the wide column takes what is left, so the columns fill the
     // grid.
     QHeaderView* titulos = grade->horizontalHeader();
@@ -103,14 +105,18 @@ void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, i
         filtroSomenteMedicamentos = marcado ? "&tipo_produto=eq.Medicamento" : "";
         Get_Produtos();
     });
-    connect(cbProdutos, &QComboBox::textActivated, this,
-            [this](const QString& texto) { cbProdutosChange(texto); });
+    connect(cbProdutos, &QComboBox::textActivated, this, [this](const QString& descricao) {
+        mProdutos->locate("descricao", descricao);
+        filtroProduto = descricao;
+        ProdutoEscolhido();
+        AbrirCirurgiaProdutos();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (dtInicio->date() > dtFinal->date())
             dtFinal->setDate(dtInicio->date());
         AbrirCirurgiaProdutos();
     });
-    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+    connect(btnImprimir, &QPushButton::clicked, this, &TRastreio::Imprimir);
     connect(btnSalvar, &QPushButton::clicked, this, &QDialog::accept);
     setWindowState(Qt::WindowMaximized);
 }
@@ -152,11 +158,22 @@ void TRastreio::Carregar_ProdutosNoDataSet(const QByteArray& lista) {
     cbProdutos->setCurrentIndex(m_itemVazio ? 0 : -1);
 }
 
-void TRastreio::Imprimir(const QString& modelo, TMemoryTable* tabela, QTableView* grade) {
-    grade->setUpdatesEnabled(false);
+void TRastreio::CarregarLista(const QByteArray& lista, const QString& campo,
+                              const TMemoryTable::RowFiller& filler) {
+    TMemoryTable* tabela = ModeloDaGrade(m_grade)->table();
+    m_grade->setUpdatesEnabled(false);
+    tabela->emptyTable();
+    tabela->appendJson(lista, filler);
+    tabela->sortOnFields(QStringList{campo});
+    tabela->first();
+    m_grade->setUpdatesEnabled(true);
+}
+
+void TRastreio::Imprimir() {
+    m_grade->setUpdatesEnabled(false);
     TReport frReport1;
-    frReport1.SetDataset("frDBDataSet1", tabela);
-    if (frReport1.LoadFromFile("relatorios\\" + modelo))
+    frReport1.SetDataset("frDBDataSet1", ModeloDaGrade(m_grade)->table());
+    if (frReport1.LoadFromFile("relatorios\\" + m_relatorio))
         frReport1.Preview();
-    grade->setUpdatesEnabled(true);
+    m_grade->setUpdatesEnabled(true);
 }
