@@ -1,5 +1,6 @@
 #include "views/cirurgia/paginacentrocirurgico.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "views/cirurgia/caixadesalas.h"
@@ -17,14 +18,10 @@
 
 namespace {
 
-QVariant Centrado(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-}
-
 QVariant SoAHora(const TRecordView& cirurgia, int role) {
     if (role == Qt::DisplayRole)
         return cirurgia.value("horario").toDateTime().toString("HH:mm");
-    return Centrado(cirurgia, role);
+    return CelulaCentrada(cirurgia, role);
 }
 
 // The "Abrir" column reads as a button.
@@ -34,7 +31,7 @@ QVariant Botao(const TRecordView& cirurgia, int role) {
         negrito.setBold(true);
         return negrito;
     }
-    return Centrado(cirurgia, role);
+    return CelulaCentrada(cirurgia, role);
 }
 
 } // namespace
@@ -47,19 +44,20 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     cbFiltroCirurgiaSala1 = CaixaDeSalas("cbFiltroCirurgiaSala1", cirurgias, this);
     Button2 = Nomeado(new QPushButton("Imprimir", this), "Button2");
 
-    RxDBGrid1 = NovaGrade(this, "RxDBGrid1", cirurgias->mCirurgias,
-                          {TGridColumn::data("horario", "").setWidth(60).setRoleData(SoAHora),
-                           TGridColumn::data("sala", "Sala").setWidth(70),
-                           TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
-                           TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160),
-                           TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140),
-                           TGridColumn::data("lateralidade", "").setWidth(50).setRoleData(Centrado),
-                           TGridColumn::data("material", "Material"),
-                           TGridColumn::data("profissional", "Responsável").setWidth(170),
-                           TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
-                           TGridColumn::action("abrir", "", [this] { AbrirSala(); })
-                               .setWidth(70)
-                               .setRoleData(Botao)});
+    RxDBGrid1 =
+        NovaGrade(this, "RxDBGrid1", cirurgias->mCirurgias,
+                  {TGridColumn::data("horario", "").setWidth(60).setRoleData(SoAHora),
+                   TGridColumn::data("sala", "Sala").setWidth(70),
+                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
+                   TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160),
+                   TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140),
+                   TGridColumn::data("lateralidade", "").setWidth(50).setRoleData(CelulaCentrada),
+                   TGridColumn::data("material", "Material"),
+                   TGridColumn::data("profissional", "Responsável").setWidth(170),
+                   TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
+                   TGridColumn::action("abrir", "", [this] { AbrirSala(); })
+                       .setWidth(70)
+                       .setRoleData(Botao)});
     // The material takes what the other columns leave, so the whole row fits the page.
     RxDBGrid1->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
 

@@ -1,5 +1,6 @@
 #include "views/estoque/paginaestoque.h"
 
+#include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -26,16 +27,13 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
 
     mProdutosVencidos = NovaTabelaProdutosVencidos(this);
     mProdutosVencidos->setObjectName("mProdutosVencidos");
-    const auto centrado = [](const TRecordView&, int role) -> QVariant {
-        return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-    };
-    gridProdutosVencidos =
-        NovaGrade(this, "gridProdutosVencidos", mProdutosVencidos,
-                  {TGridColumn::data("descricao", "Descrição").setWidth(347),
-                   TGridColumn::data("lote", "Lote").setWidth(120),
-                   TGridColumn::data("data_aviso", "Data para alerta").setWidth(105),
-                   TGridColumn::data("data_validade", "Data de validade").setWidth(105),
-                   TGridColumn::data("status", "Status").setWidth(100).setRoleData(centrado)});
+    gridProdutosVencidos = NovaGrade(
+        this, "gridProdutosVencidos", mProdutosVencidos,
+        {TGridColumn::data("descricao", "Descrição").setWidth(347),
+         TGridColumn::data("lote", "Lote").setWidth(120),
+         TGridColumn::data("data_aviso", "Data para alerta").setWidth(105),
+         TGridColumn::data("data_validade", "Data de validade").setWidth(105),
+         TGridColumn::data("status", "Status").setWidth(100).setRoleData(CelulaCentrada)});
     m_modelo = ModeloDaGrade(gridProdutosVencidos);
     // The dates' titles are wider than their columns: they take two lines.
     QHeaderView* titulos = gridProdutosVencidos->horizontalHeader();
