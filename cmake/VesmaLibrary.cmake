@@ -3,15 +3,12 @@
 #
 # Each library compiles against an include root of its own: a folder of links to the folders of
 # src/ that cmake/layers.txt lets it include, and to its own. An include that runs against the
-# layers ("shell/..." in a core file) then names no file and fails to compile. The roots are
-# made always (tests/layers checks them); building against them changes every compile command,
-# so turning it on costs one build without the compiler cache.
-option(VESMA_INCLUDE_ROOTS "Compile each library against its own include root" OFF)
+# layers ("shell/..." in a core file) then names no file and fails to compile. A library's root
+# is public, so what links it (a library above it, the tests through app) sees the same folders.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt vesma_layer_rows REGEX "^[a-z]")
 
-# Makes the include root of the library of src/<name> and sets `out` to the folder the library
-# compiles against: that root, or src/ when the roots are off.
+# Makes the include root of the library of src/<name> and sets `out` to it.
 function(vesma_include_root name out)
     foreach(row ${vesma_layer_rows})
         string(REGEX REPLACE "[ \t]+" ";" folders "${row}")
@@ -26,9 +23,6 @@ function(vesma_include_root name out)
             foreach(folder ${folders})
                 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
             endforeach()
-            if(NOT VESMA_INCLUDE_ROOTS)
-                set(root ${CMAKE_CURRENT_SOURCE_DIR}/..)
-            endif()
             set(${out} ${root} PARENT_SCOPE)
             return()
         endif()

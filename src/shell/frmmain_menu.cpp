@@ -95,7 +95,8 @@ void TfrmMain::MenuItem22Click() {
     if (tabConsultas->DiaDoQuadro() != calendario->selectedDate())
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
     TfrmAlterarHorarios::Abrir(this, calendario->selectedDate(),
-                               AgendasDoEditor(*tabConsultas->mAgendas, tabConsultas->exibirAgendas,
+                               AgendasDoEditor(*tabConsultas->mAgendas,
+                                               tabConsultas->ExibirAgendas(),
                                                tabConsultas->exibirPrimeiraAgenda));
     tabConsultas->RecarregarQuadro(calendario->selectedDate());
 }

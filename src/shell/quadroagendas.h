@@ -74,10 +74,11 @@ public:
     // The day's appointments, and after a build the free and closed slots (id 0).
     TMemoryTable* mAgendamentos = nullptr;
     QVector<TConfiguracaoAgenda> configuracoesAgendas;
-    QVector<TExibirAgendas> exibirAgendas;
     int exibirPrimeiraAgenda = 0;
-    TConsultaSelecionada ConsultaSelecionada;
     QVector<TMCStringGrid*> gridAgenda;
+
+    // The slot lists of the last build, one per grid, for the hours editor.
+    const QVector<TExibirAgendas>& ExibirAgendas() const { return exibirAgendas; }
 
 private:
     // The board's in-memory tables, empty.
@@ -93,8 +94,10 @@ private:
     void LimparQuadro();
 
     QVector<TAgendaMontada> m_quadro; // the last build
-    QDate m_dia;                      // the day the page was last asked to show
-    QDate m_diaDaMontagem;            // day of the last build
-    QDate m_diaDoQuadro;              // day the grids show; null when they show none
-    QDate m_diaDasTabelas;            // day mAgendamentos holds; null when emptied
+    QVector<TExibirAgendas> exibirAgendas;
+    TConsultaSelecionada ConsultaSelecionada;
+    QDate m_dia;           // the day the page was last asked to show
+    QDate m_diaDaMontagem; // day of the last build
+    QDate m_diaDoQuadro;   // day the grids show; null when they show none
+    QDate m_diaDasTabelas; // day mAgendamentos holds; null when emptied
 };

@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
+#include "support/controle.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
@@ -71,7 +72,9 @@ int main(int argc, char* argv[]) {
             janela.AbrirReceitasPorPaciente();
             janela.show();
             janela.repaint();
-            construidas = janela.PaginasMedicamentos.size();
+            construidas = Controle<QWidget>(&janela, "ScrollBoxMedicamentos")
+                              ->findChildren<QWidget*>("pnlPagina")
+                              .size();
             total << Ms(relogio);
         }
         // The same two reads alone, as the opening sends them.

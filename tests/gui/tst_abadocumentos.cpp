@@ -160,7 +160,6 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
         "select id from prontuario_atestados where paciente_id = $1 and prontuario_id = $2",
         {paciente, prontuario});
     QVERIFY(!id.isEmpty());
-    QCOMPARE(QString::number(aba->Documento().Id), id);
     QCOMPARE(db.scalar("select titulo || '|' || cid || '|' || data::text from "
                        "prontuario_atestados where id = $1",
                        {id}),
@@ -170,6 +169,12 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
     QVERIFY(linha >= 0);
     QCOMPARE(EmitidosDaAba(aba)->record(linha).asString("abreviatura"), "BL");
     QVERIFY(painel->isVisible());
+    // Saved again, the same row changes.
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadoSalvar"), Qt::LeftButton);
+    QCOMPARE(db.scalar("select string_agg(id::text, ',') from prontuario_atestados where "
+                       "paciente_id = $1 and prontuario_id = $2",
+                       {paciente, prontuario}),
+             id);
 }
 
 void TestAbaDocumentosGui::documentoDeOntemFicaBloqueado() {
@@ -182,7 +187,6 @@ void TestAbaDocumentosGui::documentoDeOntemFicaBloqueado() {
 
     Clicar("gridLaudos", ontem);
     QCOMPARE(Controle<QLineEdit>(aba, "edtLaudoTitulo")->text(), "Laudo de ontem");
-    QVERIFY(aba->Bloqueado());
     QVERIFY(!Controle<QPushButton>(aba, "btnLaudoSalvar")->isVisible());
     QVERIFY(!Controle<QPushButton>(aba, "btnLaudoApagar")->isVisible());
     QVERIFY(Controle<QLineEdit>(aba, "edtLaudoTitulo")->isReadOnly());
@@ -197,7 +201,6 @@ void TestAbaDocumentosGui::documentoDeOntemFicaBloqueado() {
              "2");
 
     Clicar("gridLaudos", hoje);
-    QVERIFY(!aba->Bloqueado());
     QVERIFY(Controle<QPushButton>(aba, "btnLaudoSalvar")->isVisible());
     QVERIFY(Controle<QPushButton>(aba, "btnLaudoApagar")->isVisible());
     QVERIFY(!Controle<QLineEdit>(aba, "edtLaudoTitulo")->isReadOnly());
@@ -238,7 +241,6 @@ void TestAbaDocumentosGui::apagadoEmOutroLugarFechaOEditor() {
     QVERIFY2(mostradas[0].text.contains("apagado em outro computador"),
              qPrintable(mostradas[0].text));
     QVERIFY(!Controle<QWidget>(aba, "pnlLaudo")->isVisible());
-    QCOMPARE(aba->Documento().Id, 0);
     QCOMPARE(LinhaDoTitulo("Laudo que some"), -1);
 }
 

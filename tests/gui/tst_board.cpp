@@ -27,7 +27,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -221,7 +220,6 @@ void TestBoard::anotherDayRebuildsWithoutYesterdaysRows() {
     QCOMPARE(Nomes(grid), QStringList{"Eva Amanhã " + tag});
     QCOMPARE(grid->OwnText(4, LinhaDoHorario(grid, "10:00")), "Eva Amanhã " + tag);
     QVERIFY(Nomes(grids()[1]).isEmpty());
-    QCOMPARE(quadro()->exibirAgendas[0].horariosOcupados, QStringList{"10:00:00"});
 
     calendario()->setSelectedDate(hoje);
     QCOMPARE(Nomes(grid).size(), 3);
@@ -264,20 +262,26 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     filtro->item(4)->setCheckState(Qt::Checked);
     QCOMPARE(grids().size(), 5);
 
-    // What the dialog saves shows on the board once it closes.
-    std::optional<TAgendamento> aberto;
+    // The dialog opens on the clicked slot: what it saves lands on that agenda, day and time,
+    // and shows on the board once it closes.
+    QString nome;
     QStringList horarios;
-    QString novo;
-    const auto abrir = [&](TfrmMarcarConsulta* frm) {
+    const auto salvar = [&](TfrmMarcarConsulta* frm) {
         QCOMPARE(frm->parentWidget(), window.get());
-        aberto = frm->agendamento;
+        nome = Controle<QLineEdit>(frm, "edtNome")->text();
         horarios.clear();
         for (int k = 0; k < Controle<QComboBox>(frm, "cbHorario")->count(); ++k)
             horarios << Controle<QComboBox>(frm, "cbHorario")->itemText(k);
         QCOMPARE(Controle<QLineEdit>(frm, "edtData")->text(), hoje.toString("dd/MM/yyyy"));
-        novo = "Novo " + QString::number(frm->agendamento.agenda_id) + " " + tag;
-        NovoAgendamento(QString::number(frm->agendamento.agenda_id), frm->agendamento.date,
-                        frm->agendamento.horario.toString("HH:mm"), novo, "Marcado");
+        Controle<QLineEdit>(frm, "edtTelefone")->setText("(11) 95555-4444");
+        Controle<QPushButton>(frm, "btnSalvarEAgendar")->click();
+        QVERIFY(!frm->isVisible());
+    };
+    const auto gravado = [&](const QString& condicao, const QString& valor) {
+        return db.scalar("select agenda_id || ' ' || date || ' ' || horario || ' ' || "
+                         "coalesce(user_id::text, '-') from agendamentos where " +
+                             condicao,
+                         {valor});
     };
 
     // A booked half of the fifth grid opens that appointment.
@@ -285,43 +289,42 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
     QCOMPARE(quinta->Cells(1, 0), "Agenda 5 " + tag);
     const int r0930 = LinhaDoHorario(quinta, "09:30");
     QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
-    QCOMPARE(quadro()->ConsultaSelecionada.agendaIndex, 4);
-    QCOMPARE(quadro()->ConsultaSelecionada.col, 4);
-    QCOMPARE(quadro()->ConsultaSelecionada.row, r0930);
-    const int reserva = quinta->OwnText(3, r0930).toInt();
-    QVERIFY(reserva > 0);
-    OnNextBookingDialog(abrir);
+    const QString reserva = quinta->OwnText(3, r0930);
+    QVERIFY(reserva.toInt() > 0);
+    const QString outra = "Outra Quinta " + tag;
+    OnNextBookingDialog([&](TfrmMarcarConsulta* frm) {
+        // Another desk books the slot's second half meanwhile.
+        NovoAgendamento(agendas[4], hoje, "09:30", outra, "Marcado");
+        salvar(frm);
+    });
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
-    QVERIFY(aberto);
-    QCOMPARE(aberto->id, reserva);
-    QCOMPARE(aberto->paciente_nome, "Fabi Quinta " + tag);
-    QCOMPARE(QString::number(aberto->agenda_id), agendas[4]);
-    QCOMPARE(aberto->user_id, profissionalId);
-    QCOMPARE(aberto->horario, QTime(9, 30));
-    QCOMPARE(aberto->date, hoje);
+    QCOMPARE(nome, "Fabi Quinta " + tag);
+    // Saved as the same booking, now with the agenda's professional.
+    QCOMPARE(gravado("id = $1", reserva),
+             agendas[4] + ' ' + Dia(hoje) + " 09:30:00 " + profissionalId);
     // Every slot of the day is free but 09:30, which is the booking's own; 10:30 is closed.
     QCOMPARE(horarios, QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "11:00"}));
     // The board was reloaded after the dialog closed.
-    QCOMPARE(quinta->OwnText(8, r0930), novo);
+    QCOMPARE(quinta->OwnText(8, r0930), outra);
 
     // The right half of a free slot of the first grid books a new appointment at its time,
     // even after the fifth grid's click.
     TMCStringGrid* primeira = grids()[0];
     const int r0800 = LinhaDoHorario(primeira, "08:00");
-    aberto.reset();
+    const QString novo = "Novo Primeira " + tag;
     QTest::mouseClick(primeira->viewport(), Qt::LeftButton, {}, CentroDaCelula(primeira, 8, r0800));
-    OnNextBookingDialog(abrir);
+    OnNextBookingDialog([&](TfrmMarcarConsulta* frm) {
+        Controle<QPushButton>(frm, "btnMarcarSemCadastrar")->click();
+        Controle<QLineEdit>(frm, "edtNome")->setText(novo);
+        salvar(frm);
+    });
     QTest::mouseDClick(primeira->viewport(), Qt::LeftButton, {},
                        CentroDaCelula(primeira, 8, r0800));
-    QVERIFY(aberto);
-    QCOMPARE(aberto->id, 0);
-    QCOMPARE(QString::number(aberto->agenda_id), agendas[0]);
-    QCOMPARE(aberto->horario, QTime(8, 0));
+    QCOMPARE(gravado("paciente_nome = $1", novo), agendas[0] + ' ' + Dia(hoje) + " 08:00:00 -");
     QCOMPARE(primeira->OwnText(4, r0800), novo);
 
     // A click on a time cell, then a double click: nothing opens.
     QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
-    QCOMPARE(quadro()->ConsultaSelecionada.agendamentoId, -1);
     QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
     QVERIFY(!QApplication::activeModalWidget());
 }

@@ -7,6 +7,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/descritordocadastro.h"
 #include "support/onnextmodal.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
@@ -103,7 +104,8 @@ void TestCadastroFinanceiroGui::registers() {
     };
     auto janela = criar[registro]();
     janela->show();
-    TMemoryTable* linhas = Controle<TMemoryTable>(janela.get(), janela->descritor().tabelaMem);
+    TMemoryTable* linhas =
+        Controle<TMemoryTable>(janela.get(), DescritorDoCadastro(janela.get()).tabelaMem);
     const int total = demo->scalar("select count(*) from " + tabela).toInt();
     QCOMPARE(linhas->recordCount(), total);
     QVERIFY(linhas->locate("descricao", inativo));
@@ -115,12 +117,12 @@ void TestCadastroFinanceiroGui::registers() {
     for (const char* caixa : {"edtBanco", "edtAgencia", "edtNumero"})
         if (auto* box = janela->findChild<QLineEdit*>(caixa))
             box->setText("9");
-    Controle<QPushButton>(janela.get(), janela->descritor().botaoAdicionar)->click();
+    Controle<QPushButton>(janela.get(), DescritorDoCadastro(janela.get()).botaoAdicionar)->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
     QCOMPARE(linhas->recordCount(), total + 1);
 
     // Edited in the grid and saved by moving to another row.
-    auto* grade = Controle<QTableView>(janela.get(), janela->descritor().grade);
+    auto* grade = Controle<QTableView>(janela.get(), DescritorDoCadastro(janela.get()).grade);
     QVERIFY(linhas->locate("descricao", nome));
     const int linha = linhas->recNo();
     TMemoryTableModel* modelo = ModeloDaGrade(grade);

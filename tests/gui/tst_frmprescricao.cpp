@@ -9,6 +9,7 @@
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
@@ -193,7 +194,6 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
         QCOMPARE(Textos<QLineEdit>(paginas[1], "edtTitulo"), QStringList{"Controle especial"});
         QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), QStringList{"Acetazolamida"});
         // Page 1 receives; it alone says so.
-        QCOMPARE(janela->MedicamentosPaginaSelecionada, 1);
         QCOMPARE(Textos<QToolButton>(janela.get(), "btnSelecionar"),
                  (QStringList{"Selecionado", "Selecionar"}));
         // The other consultation's line is only listed, newest first.
@@ -210,7 +210,8 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
 
         // No page selected: the next medicine opens page 3, which keeps receiving.
         QTest::mouseClick(paginas[0]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
-        QCOMPARE(janela->MedicamentosPaginaSelecionada, -1);
+        QCOMPARE(Textos<QToolButton>(janela.get(), "btnSelecionar"),
+                 (QStringList{"Selecionar", "Selecionar"}));
         Clicar(modelos, 0);
         Clicar(modelos, 0);
         paginas = Paginas(janela.get());
@@ -250,8 +251,12 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
     QCOMPARE(Textos<QPlainTextEdit>(paginas[0], "edtPosologia").at(1), "2 gotas\nà noite");
     // Page 2 has no line left: its number keeps its place without a sheet, and page 3 stays 3.
     QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), (QStringList{"Timolol", "Timolol"}));
-    QCOMPARE(janela->PaginasMedicamentos.size(), 3);
-    QVERIFY(!janela->PaginasMedicamentos[1].pnlPagina);
+    // "Não" to its delete question keeps it.
+    QTest::mouseClick(
+        paginas[1]->findChild<QWidget*>("pnlButtons")->findChild<QPushButton*>("btnApagar"),
+        Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{"Deseja apagar a página 3?"});
+    Dialogs::takeShown();
 }
 
 void TestFrmPrescricaoGui::pacienteDesconhecido() {
@@ -277,14 +282,15 @@ void TestFrmPrescricaoGui::examesPorGrupo() {
     QCOMPARE(Coluna(Controle<QTableView>(janela.get(), "gridExames"), 1),
              (QStringList{"Retinografia", "Campimetria"}));
 
-    // No page selected: a group's exams go onto a new page, in the list's order.
-    janela->ExamesPaginaSelecionada = -1;
+    // A group's exams go onto the page that receives, page 1 when the window opens, in the
+    // list's order.
     Clicar(modelos, 1);
     QList<QWidget*> paginas = Paginas(janela.get(), "ScrollBoxExames");
     QCOMPARE(paginas.size(), 1);
     QCOMPARE(Textos<QLineEdit>(paginas[0], "edtExame"), (QStringList{"X1", "X2"}));
     QCOMPARE(Textos<QLineEdit>(paginas[0], "edtTitulo"), QStringList{"Solicitação de exames"});
-    // An exam of the same group goes onto its group's page.
+    // No page selected: an exam of the same group goes onto its group's page.
+    QTest::mouseClick(paginas[0]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
     Clicar(modelos, 2);
     QCOMPARE(Textos<QLineEdit>(paginas[0], "edtExame"), (QStringList{"X1", "X2", "X1"}));
     // "Geral" takes the exams whose group is empty.
@@ -301,15 +307,16 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
     // The record window names its consultation first.
     TfrmProntuario prontuario;
     prontuario.AbrirProntuario(paciente.toInt(), agendamento.toInt());
+    // Its pages are the consultation's: the other consultation's line is not among them.
     int paginasDoProntuario = -1;
-    qint32 consultaDaJanela = -1;
+    QStringList primeiraPagina;
     OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
         paginasDoProntuario = int(Paginas(janela).size());
-        consultaDaJanela = janela->Prontuario.Id;
+        primeiraPagina = Textos<QLineEdit>(Paginas(janela).value(0), "edtMedicamento");
     });
     QTest::mouseClick(Controle<QPushButton>(&prontuario, "Panel1"), Qt::LeftButton);
     QCOMPARE(paginasDoProntuario, 2);
-    QCOMPARE(consultaDaJanela, consulta.toInt());
+    QCOMPARE(primeiraPagina.mid(0, 2), (QStringList{"Colírio A", "Colírio B"}));
 
     const QString outro = Rows::Paciente(db).nome("Outra Paciente " + tag).insert();
     TPacienteController controller;
@@ -325,10 +332,8 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
         QDate::currentDate());
     QString data;
     int paginas = -1;
-    consultaDaJanela = -1;
     OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
         paginas = int(Paginas(janela).size());
-        consultaDaJanela = janela->Prontuario.Id;
         Controle<QToolButton>(janela, "btnMedicamentosNovaPagina")->click();
         data = Paginas(janela).value(0)->findChild<QLineEdit*>("edtData")->text();
         // Page 1 is the new one; the line goes there, stored without a consultation.
@@ -339,7 +344,6 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
     QVERIFY(modelo->triggerAction(modelo->index(0, modelo->columnOf("medicamentos"))));
     QCOMPARE(paginas, 0);
     QCOMPARE(data, QDate::currentDate().toString("dd/MM/yyyy"));
-    QCOMPARE(consultaDaJanela, 0);
     QCOMPARE(db.scalar("select string_agg(medicamento || '@' || pagina || '@' || "
                        "coalesce(prontuario_id::text, 'null'), ', ') from prontuario_medicamentos "
                        "where paciente_id = $1",
@@ -474,10 +478,16 @@ void TestFrmPrescricaoGui::cabeNaTelaERedimensiona() {
 
 void TestFrmPrescricaoGui::apagarPaginaPerguntaELevaAsLinhas() {
     auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, paciente);
-    // No page selected: the template's line opens a page of its own.
-    janela->MedicamentosPaginaSelecionada = -1;
+    // No page selected: the template's line opens a page of its own, after the last one.
+    for (QToolButton* selecionar : janela->findChildren<QToolButton*>("btnSelecionar"))
+        if (selecionar->isChecked())
+            QTest::mouseClick(selecionar, Qt::LeftButton);
+    const int numero = db.scalar("select max(pagina) from prontuario_medicamentos where "
+                                 "paciente_id = $1 and prontuario_id = $2",
+                                 {paciente, consulta})
+                           .toInt() +
+                       1;
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
-    const int numero = janela->MedicamentosPaginaSelecionada;
     const QString daPagina = QString("pagina = %1").arg(numero);
     QCOMPARE(Linhas(daPagina), QString("Timolol@%1@%2").arg(numero).arg(consulta));
     QWidget* pagina = Paginas(janela.get()).last();

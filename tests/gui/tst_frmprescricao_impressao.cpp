@@ -92,6 +92,8 @@ private:
     TAbaDocumentos* DocumentoDoTemplate(TfrmPrescricao* janela, const char* aba,
                                         const QString& titulo);
     QString Atestados(const QString& coluna);
+    // The patient's newest document of a kind ("prontuario_atestados"...), 0 for none.
+    qint64 Ultimo(const QString& tabela);
 
     PgSession db;
     std::unique_ptr<StandInFixture> fixture;
@@ -217,7 +219,7 @@ TAbaDocumentos* TestFrmPrescricaoImpressaoGui::DocumentoDoTemplate(TfrmPrescrica
                                                                    const char* aba,
                                                                    const QString& titulo) {
     auto* documentos = Controle<TAbaDocumentos>(janela, aba);
-    const bool atestado = documentos->Tipo() == TTipoDocumento::Atestado;
+    const bool atestado = documentos->findChild<QTableView*>("gridAtestados") != nullptr;
     Clicar(
         Controle<QTableView>(documentos, atestado ? "gridTemplateAtestados" : "gridTemplateLaudos"),
         LinhaDe(ModelosDaAba(documentos), "titulo", titulo));
@@ -230,6 +232,13 @@ QString TestFrmPrescricaoImpressaoGui::Atestados(const QString& coluna) {
                      {paciente});
 }
 
+qint64 TestFrmPrescricaoImpressaoGui::Ultimo(const QString& tabela) {
+    return db
+        .scalar("select coalesce(max(id), 0) from " + tabela + " where paciente_id = $1",
+                {paciente})
+        .toLongLong();
+}
+
 void TestFrmPrescricaoImpressaoGui::atestadoDeTemplateGuardadoAntesDeImprimir() {
     auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
     TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), "abaAtestados", "Comparecimento");
@@ -239,7 +248,6 @@ void TestFrmPrescricaoImpressaoGui::atestadoDeTemplateGuardadoAntesDeImprimir() 
     // Stored first (a new row), then printed at once.
     QCOMPARE(Atestados("titulo"), "Atestado de ontem|Comparecimento");
     const QString id = Atestados("id").section('|', 1);
-    QCOMPARE(QString::number(aba->Documento().Id), id);
     TReportOutput saida = UmaSaida();
     QCOMPARE(saida.templateName, "relatorios/atestado_A5.lrf");
     QCOMPARE(int(saida.kind), int(TReportOutput::Kind::Print));
@@ -277,7 +285,7 @@ void TestFrmPrescricaoImpressaoGui::atestadoDeDuasPaginasSaiInteiro() {
     QVERIFY(PdfText(saida.pdfPath, 1, 1).contains("Linha 1 das"));
     QVERIFY(PdfText(saida.pdfPath, 2, 2).contains("Linha 45 das"));
     db.exec("delete from prontuario_atestados where id = $1",
-            {QString::number(aba->Documento().Id)});
+            {QString::number(Ultimo("prontuario_atestados"))});
 }
 
 void TestFrmPrescricaoImpressaoGui::documentoBloqueadoImprimeSemEnviar() {
@@ -285,7 +293,7 @@ void TestFrmPrescricaoImpressaoGui::documentoBloqueadoImprimeSemEnviar() {
     auto* aba = Controle<TAbaDocumentos>(janela.get(), "abaAtestados");
     Clicar(Controle<QTableView>(aba, "gridAtestados"),
            LinhaDe(EmitidosDaAba(aba), "titulo", "Atestado de ontem"));
-    QVERIFY(aba->Bloqueado());
+    QVERIFY(Controle<QPushButton>(aba, "btnAtestadoSalvar")->isHidden());
     // Changed elsewhere meanwhile: a request would overwrite it.
     QVERIFY(db.exec("update prontuario_atestados set texto = 'Mudado por fora' where titulo = "
                     "'Atestado de ontem' and paciente_id = $1",
@@ -323,6 +331,10 @@ void TestFrmPrescricaoImpressaoGui::menusAbaixoDaSetaMostramA5EA4() {
          "btnLaudosImprimirMenu", "PopupMenuLaudos", "MenuItemLaudoA5", "relatorios/laudo_A5.lrf"}};
     for (const auto& caso : casos) {
         auto janela = Abrir(caso.abertura);
+        const QString tabela = caso.abertura == &TfrmPrescricao::AbrirAtestadosPorPaciente
+                                   ? "prontuario_atestados"
+                                   : "prontuario_laudos";
+        const qint64 antes = Ultimo(tabela);
         TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), caso.aba, caso.template_);
         auto* seta = Controle<QToolButton>(aba, caso.seta);
         auto* menu = Controle<QMenu>(aba, caso.menu);
@@ -338,8 +350,8 @@ void TestFrmPrescricaoImpressaoGui::menusAbaixoDaSetaMostramA5EA4() {
         QCOMPARE(int(saida.kind), int(TReportOutput::Kind::Preview));
         QVERIFY(PdfText(saida.pdfPath).contains(caso.template_));
         // Stored before the preview, and listed after it.
-        QVERIFY(aba->Documento().Id > 0);
-        QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(aba->Documento().Id)) >= 0);
+        QVERIFY(Ultimo(tabela) > antes);
+        QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(Ultimo(tabela))) >= 0);
     }
     db.exec("delete from prontuario_atestados where paciente_id = $1 and titulo = "
             "'Comparecimento'",
@@ -354,7 +366,8 @@ void TestFrmPrescricaoImpressaoGui::paginaDoisDeTresSoComSuasLinhas() {
     QCOMPARE(paginas.size(), 3);
     // Page 2 receives the template's medicine, under its first route.
     QTest::mouseClick(paginas[1]->findChild<QToolButton*>("btnSelecionar"), Qt::LeftButton);
-    QCOMPARE(janela->MedicamentosPaginaSelecionada, 2);
+    QCOMPARE(paginas[0]->findChild<QToolButton*>("btnSelecionar")->text(), "Selecionar");
+    QCOMPARE(paginas[1]->findChild<QToolButton*>("btnSelecionar")->text(), "Selecionado");
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
     QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->recordCount(), 5);
 
@@ -426,17 +439,18 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
     QTemporaryDir outraPasta;
     QDir::setCurrent(outraPasta.path());
     auto janela = Abrir(&TfrmPrescricao::AbrirAtestadosPorPaciente);
+    const qint64 antes = Ultimo("prontuario_atestados");
     TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), "abaAtestados", "Comparecimento");
     QTest::mouseClick(Controle<QPushButton>(aba, "btnAtestadosImprimir"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Dialogs::Kind::Error),
              QStringList{"Modelo de relatório não encontrado: relatorios/atestado_A5.lrf"});
     Dialogs::takeShown();
     // Stored before the print failed, and listed.
-    QVERIFY(aba->Documento().Id > 0);
-    QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(aba->Documento().Id)) >= 0);
+    const qint64 guardado = Ultimo("prontuario_atestados");
+    QVERIFY(guardado > antes);
+    QVERIFY(LinhaDe(EmitidosDaAba(aba), "id", QString::number(guardado)) >= 0);
 
     // A page's print leaves its table as it was.
-    janela->ExamesPaginaSelecionada = -1;
     Controle<QToolButton>(janela.get(), "btnExamesNovaPagina")->click();
     QWidget* pagina =
         Controle<QWidget>(janela.get(), "ScrollBoxExames")->findChild<QWidget*>("pnlPagina");
@@ -448,8 +462,7 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
     QVERIFY(!Controle<TMemoryTable>(janela, "mRxExames")->isFiltered());
     QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 1);
     QDir::setCurrent(modelos->path());
-    db.exec("delete from prontuario_atestados where id = $1",
-            {QString::number(aba->Documento().Id)});
+    db.exec("delete from prontuario_atestados where id = $1", {QString::number(guardado)});
 }
 
 QTEST_MAIN(TestFrmPrescricaoImpressaoGui)

@@ -2,7 +2,8 @@
 # Shows that each layer check refuses what it must, whatever the spelling: the cases write files
 # into a copy of the tree, the check runs on the copy, and each violation must be named in its
 # report while each form the guideline allows must not. Then the build's include roots: a
-# library's root holds exactly the folders of src/ that cmake/layers.txt gives it.
+# library's root holds exactly the folders of src/ that cmake/layers.txt gives it, and a file
+# that includes against its row does not compile.
 # Usage: tst_checklayers.sh SOURCE_DIR INCLUDE_ROOTS_DIR CXX
 set -uo pipefail
 SOURCE="$1" ROOTS="$2" CXX="$3"
@@ -89,6 +90,16 @@ expect fail tests/wire/tst_caso1.cpp 'void f(TfrmMarcarConsulta* frm) { frm->edt
 expect fail tests/gui/tst_caso2.cpp 'void f(TResourcelessLoginForm& dialog) { dialog.LoginButton->click(); }'
 expect fail tests/support/caso3.cpp 'int f(TfrmMarcarConsulta* frm) { return frm -> mProcedimentosAutorizados->recordCount(); }'
 expect pass tests/wire/tst_caso4.cpp 'void f(QWidget* frm) { Controle<QLineEdit>(frm, "edtNome")->setText("frm->edtNome"); }'
+# Nor the window's other state: its record, its lists, its flags, of any type, or an accessor
+# that returns them, also in a window derived from another.
+expect pass src/views/casos/frmcaso.h '#pragma once\nstruct TRegistroDoCaso {\n    qint64 id = 0;\n    QString nome;\n};\nclass TfrmCaso : public QDialog {\n    Q_OBJECT\npublic:\n    void Salvar();\n    QString Titulo() const { return registro.nome; }\n    TRegistroDoCaso registro;\n    QList<qint64> marcados{};\n\nprivate:\n    int m_oculto = 0;\n};\nclass TfrmCasoFilho : public TfrmCaso {\npublic:\n    bool aberto = false;\n};'
+expect fail tests/wire/tst_caso5.cpp 'qint64 f(TfrmCaso* frm) { return frm->registro.id; }'
+expect fail tests/gui/tst_caso6.cpp 'bool f(const TfrmCaso& frm) { return frm.marcados.isEmpty(); }'
+expect fail tests/unit/tst_caso7.cpp 'bool f(TfrmCasoFilho& frm) { return frm . aberto; }'
+expect fail tests/gui/tst_caso8.cpp 'int f(TQuadroAgendas& quadro) { return quadro.exibirPrimeiraAgenda; }'
+expect fail tests/wire/tst_caso10.cpp 'QString f(TfrmCaso* frm) { return frm->Titulo ( ); }'
+# A record that is no window's, a window's action, and a private member's name elsewhere.
+expect pass tests/wire/tst_caso9.cpp 'QString f(const TRegistroDoCaso& r, TfrmCaso& frm) {\n    frm.Salvar();\n    return r.nome + QString::number(r.id + S().m_oculto);\n}'
 run fields
 
 # Formatting.
@@ -113,6 +124,33 @@ while read -r library allowed; do
         fail "the include root of $library: $(grep -o '".* -> .*"' <<<"$errors" | paste -sd' ')"
     fi
 done <"$SOURCE/cmake/layers.txt"
+
+# The build refuses what the roots leave out: a file of a library that names a folder its row
+# does not give compiles no further than that include, while what the row allows compiles.
+QT_HEADERS="$(dirname "${QT_WIDGETS_INCLUDE:-$(qtpaths6 --query QT_INSTALL_HEADERS)/QtWidgets}")"
+qt_flags=(-I "$QT_HEADERS")
+for d in "$QT_HEADERS"/Qt*; do qt_flags+=(-I "$d"); done
+compile() {
+    printf '%b\n' "$2" >"$COPY/probe_build.cpp"
+    "$CXX" -std=c++20 -fPIC -fsyntax-only "${qt_flags[@]}" -I "$ROOTS/$1" "$COPY/probe_build.cpp" 2>&1
+}
+while read -r library header; do
+    if output="$(compile "$library" "#include \"$header\"")"; then
+        fail "src/$library compiled an include of $header"
+    elif ! grep -q "$header: No such file" <<<"$output"; then
+        fail "src/$library refused $header for another reason: $(head -3 <<<"$output")"
+    fi
+done <<'CASES'
+core shell/frmmain.h
+core views/maindm.h
+views shell/quadroagendas.h
+shell app/startup.h
+componentes core/signinstate.h
+platform componentes/mcstringgrid.h
+CASES
+if ! output="$(compile core '#include "core/signinstate.h"\n#include "componentes/mcstringgrid.h"\n#include "platform/dialogs.h"')"; then
+    fail "src/core did not compile what it may include: $(head -3 <<<"$output")"
+fi
 
 [ $failures -eq 0 ] && echo "every violation refused, every allowed form accepted"
 exit $((failures > 0))

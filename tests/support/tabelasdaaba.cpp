@@ -4,10 +4,13 @@
 #include "support/controle.h"
 #include "views/prontuario/abadocumentos.h"
 
+#include <QTableView>
+
 namespace {
 
+// Every control of a tab carries the name of its kind.
 bool Atestados(const TAbaDocumentos* aba) {
-    return aba->Tipo() == TTipoDocumento::Atestado;
+    return aba->findChild<QTableView*>("gridAtestados") != nullptr;
 }
 
 } // namespace

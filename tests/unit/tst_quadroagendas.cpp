@@ -1,7 +1,9 @@
 // The board's tables filled from the replies, and the build's slots in them, without a back end.
+#include "componentes/mcstringgrid.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
+#include "support/gridsdoquadro.h"
 
 #include <QTest>
 
@@ -9,6 +11,14 @@ namespace {
 
 // A Monday.
 const QDate Segunda(2024, 5, 13);
+
+// The times down a grid of the board, "hh:mm".
+QStringList Horarios(const TMCStringGrid* grid) {
+    QStringList horarios;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        horarios << grid->OwnText(0, row);
+    return horarios;
+}
 
 } // namespace
 
@@ -57,24 +67,30 @@ void TestQuadroAgendas::horariosDaAgenda() {
     // default end, with its extra time and the closed time that is a slot.
     quadro.Carregar_Agendamentos_NoDataSet("[]");
     quadro.CriarAgendas(Segunda);
-    QCOMPARE(quadro.exibirAgendas.size(), 2);
-    const TExibirAgendas& maria = quadro.exibirAgendas[0];
-    QCOMPARE(maria.agendaId, 4);
-    QCOMPARE(maria.horariosTodos.first(), "07:00:00");
-    QCOMPARE(maria.horariosTodos.last(), "18:00:00");
-    QCOMPARE(maria.horariosTodos.size(), 34 + 1);
-    QVERIFY(maria.horariosTodos.contains("14:30:00"));
-    QCOMPARE(maria.horariosExtras, QStringList{"14:30:00"});
+    quadro.ExibirQuadro();
+    QCOMPARE(GridsDoQuadro(&quadro).size(), 2);
+    const TMCStringGrid* maria = GridsDoQuadro(&quadro)[0];
+    QCOMPARE(maria->Cells(1, 0), "Dra. Maria Aparecida da Silva");
+    // Its extra time is a row of its own between the 20-minute slots; its closed times stay
+    // rows, marked closed.
+    const QStringList horariosDaMaria = Horarios(maria);
+    QCOMPARE(horariosDaMaria.first(), "07:00");
+    QCOMPARE(horariosDaMaria.last(), "18:00");
+    QCOMPARE(horariosDaMaria.size(), 34 + 1);
+    QVERIFY(horariosDaMaria.contains("14:30"));
+    QCOMPARE(maria->OwnText(4, int(horariosDaMaria.indexOf("12:00")) + 1), "Fechado");
     // The day's fields empty: 08:00 to 18:00 every 15 minutes, and its own extra time.
-    const TExibirAgendas& jo = quadro.exibirAgendas[1];
-    QCOMPARE(jo.horariosTodos.size(), 41 + 1);
-    QCOMPARE(jo.horariosExtras, QStringList{"09:05:00"});
+    const QStringList horariosDoJo = Horarios(GridsDoQuadro(&quadro)[1]);
+    QCOMPARE(horariosDoJo.size(), 41 + 1);
+    QVERIFY(horariosDoJo.contains("09:05"));
+    QVERIFY(!horariosDaMaria.contains("09:05"));
     // On Tuesday the first agenda's day has no start, end or interval of its own; its extra
     // time is one of the default slots.
     quadro.Carregar_Agendamentos_NoDataSet("[]");
     quadro.CriarAgendas(Segunda.addDays(1));
-    QCOMPARE(quadro.exibirAgendas[0].horariosTodos.first(), "08:00:00");
-    QCOMPARE(quadro.exibirAgendas[0].horariosTodos.size(), 41);
+    quadro.ExibirQuadro();
+    QCOMPARE(Horarios(GridsDoQuadro(&quadro)[0]).first(), "08:00");
+    QCOMPARE(Horarios(GridsDoQuadro(&quadro)[0]).size(), 41);
 }
 
 void TestQuadroAgendas::agendamentosDoDia() {
@@ -117,7 +133,10 @@ void TestQuadroAgendas::agendamentosDoDia() {
     QVERIFY(livre.asBoolean("horario_fechado"));
     QVERIFY(!mAgendamentos->record(0).asBoolean("horario_fechado"));
     QCOMPARE(mAgendamentos->record(2).asString("situacao_atendimento_cor"), "$00FFBD38");
-    QCOMPARE(quadro.exibirAgendas[0].horariosFechados, QStringList{"09:00"});
+    quadro.ExibirQuadro();
+    const TMCStringGrid* grid = GridsDoQuadro(&quadro)[0];
+    QCOMPARE(Horarios(grid), QStringList({"08:00", "09:00", "10:00"}));
+    QCOMPARE(grid->OwnText(4, 2), "Fechado");
 }
 
 QTEST_MAIN(TestQuadroAgendas)

@@ -202,7 +202,6 @@ void TestAbaDocumentos::corpoDoNovo() {
     // Both lists read again.
     QVERIFY(server->request(3).target.contains("template_"));
     QVERIFY(server->request(4).target.contains("paciente_id=eq.12"));
-    QCOMPARE(aba->Documento().Id, 90);
 }
 
 void TestAbaDocumentos::segundoSalvarEPatch_data() {
@@ -263,7 +262,7 @@ void TestAbaDocumentos::bloqueadoNaoEnviaNada() {
     Abrir(TTipoDocumento::Atestado, 34, Emitidos);
     Clicar("gridAtestados", 2);
     QCOMPARE(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->text(), "Antigo");
-    QVERIFY(aba->Bloqueado());
+    QVERIFY(aba->findChild<QPushButton*>("btnAtestadoSalvar")->isHidden());
     QVERIFY(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->isReadOnly());
     QVERIFY(aba->Salvar());
     QCOMPARE(server->requests.size(), 2);
@@ -292,9 +291,12 @@ void TestAbaDocumentos::apagar() {
     QVERIFY(!apagar.headers.contains("prefer"));
     QCOMPARE(server->requests.size(), 5);
     QVERIFY(!painel->isVisible());
-    QCOMPARE(aba->Documento().Id, 0);
-    QVERIFY(aba->Documento().Titulo.isEmpty());
     QVERIFY(aba->findChild<QLineEdit*>("edtLaudoTitulo")->text().isEmpty());
+    // Nothing of the deleted report is left to store: a save now is a new, empty one.
+    server->answer(201, R"([{"id":92}])");
+    QVERIFY(aba->Salvar());
+    QCOMPARE(Linha(server->request(5)), "POST /rest/v1/prontuario_laudos");
+    QVERIFY(server->request(5).body.contains(R"("titulo":"","texto":"")"));
 }
 
 QTEST_MAIN(TestAbaDocumentos)

@@ -297,11 +297,18 @@ void TestAutorizacoes::guideFieldsReachTheRecordOnExit() {
     auto* validade = Controle<QLineEdit>(frm.get(), "edtValidadeDaSenha");
     auto* carteira = Controle<QLineEdit>(frm.get(), "edtNumeroDaCarteira");
 
+    // What a save would send now: the reply holds only the id, so the booking is left as is.
+    const auto enviado = [&](const QByteArray& membro) {
+        server->answer(200, R"([{"id":55}])");
+        frm->Salvar_Agendamento(false);
+        return server->request(server->requests.size() - 1).body.contains(membro);
+    };
+
     senha->setFocus();
     QTest::keyClicks(senha, "S9");
-    QCOMPARE(frm->agendamento.tiss_senha, QString());
+    QVERIFY(enviado(R"("tiss_senha":"",)"));
     sair(senha, carteira);
-    QCOMPARE(frm->agendamento.tiss_senha, "S9");
+    QVERIFY(enviado(R"("tiss_senha":"S9",)"));
 
     validade->clear();
     validade->setFocus(Qt::TabFocusReason);
@@ -309,12 +316,12 @@ void TestAutorizacoes::guideFieldsReachTheRecordOnExit() {
     carteira->setFocus(Qt::TabFocusReason);
     QCOMPARE(Dialogs::takeShown().value(0).text, "Data inválida.");
     QVERIFY(validade->hasFocus());
-    QCOMPARE(frm->agendamento.tiss_validade_da_senha, QDate(2026, 4, 30));
+    QVERIFY(enviado(R"("tiss_validade_da_senha":"2026-04-30",)"));
 
     // Emptied, the validity is written as none, not as the former date.
     validade->clear();
     carteira->setFocus(Qt::TabFocusReason);
-    QVERIFY(!frm->agendamento.tiss_validade_da_senha.isValid());
+    QVERIFY(enviado(R"("tiss_validade_da_senha":null,)"));
 
     auto* tipo = Controle<QComboBox>(frm.get(), "cbTipoDeAtendimento");
     tipo->setCurrentText("Retorno");

@@ -5,7 +5,6 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
-#include "shell/quadroagendas.h"
 #include "support/agendareply.h"
 #include "support/gridsdoquadro.h"
 #include "support/recordingserver.h"
@@ -53,10 +52,6 @@ QListWidget* Filtro(const QWidget& window) {
 
 QCalendarWidget* Calendario(const QWidget& window) {
     return window.findChild<QCalendarWidget*>("calendario");
-}
-
-TQuadroAgendas* Quadro(const QWidget& window) {
-    return window.findChild<TQuadroAgendas*>("tabConsultas");
 }
 
 // The agenda page's "Atualizar".
@@ -207,9 +202,6 @@ void TestBoardLoads::agendaWithoutHoursShowsItsBookings() {
     QCOMPARE(GridsDoQuadro(&window)[1]->Cells(4, 1), "Bia");
     QCOMPARE(GridsDoQuadro(&window)[2]->RowCount(), 2);
     QCOMPARE(GridsDoQuadro(&window)[2]->Cells(4, 1), "Caio");
-    QVERIFY(Quadro(window)->exibirAgendas[1].horariosTodos.isEmpty());
-    QCOMPARE(Quadro(window)->exibirAgendas[1].horariosOcupados, QStringList{"08:30:00"});
-    QCOMPARE(Quadro(window)->exibirAgendas[1].agendaId, 5);
     QCOMPARE(GridsDoQuadro(&window)[0]->Cells(4, 1), "Ana");
     QCOMPARE(GridsDoQuadro(&window)[3]->RowCount(), 4);
     QCOMPARE(GridsDoQuadro(&window)[3]->Cells(1, 0), "Dr. 11");
@@ -251,7 +243,6 @@ void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows() {
     QCOMPARE(server->requests.size() - antes, pedidos);
     QCOMPARE(grid->RowCount(), 1);
     QCOMPARE(grid->Cells(1, 0), "Dr. 3");
-    QVERIFY(Quadro(window)->exibirAgendas[0].horariosTodos.isEmpty());
 }
 
 void TestBoardLoads::noShownAgendaLeftLeavesNoGrid() {
@@ -267,7 +258,6 @@ void TestBoardLoads::noShownAgendaLeftLeavesNoGrid() {
     server->answer(200, "[]");
     Calendario(window)->setSelectedDate(Calendario(window)->selectedDate().addDays(1));
     QVERIFY(GridsDoQuadro(&window).isEmpty());
-    QVERIFY(Quadro(window)->exibirAgendas.isEmpty());
 }
 
 int main(int argc, char* argv[]) {

@@ -5,6 +5,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
+#include "support/descritordocadastro.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
@@ -72,11 +73,11 @@ const QMap<QString, Registro>& Registros() {
 }
 
 TMemoryTable* Tabela(const TCadastroFinanceiro* janela) {
-    return Controle<TMemoryTable>(janela, janela->descritor().tabelaMem);
+    return Controle<TMemoryTable>(janela, DescritorDoCadastro(janela).tabelaMem);
 }
 
 QTableView* Grade(const TCadastroFinanceiro* janela) {
-    return Controle<QTableView>(janela, janela->descritor().grade);
+    return Controle<QTableView>(janela, DescritorDoCadastro(janela).grade);
 }
 
 int Coluna(const TCadastroFinanceiro* janela, const QString& campo) {
@@ -195,7 +196,7 @@ void TestCadastroFinanceiro::bodies() {
     }
     server->answer(201, "[]");
     server->answer(200, "[" + registro.linha + "]");
-    Controle<QPushButton>(janela.get(), janela->descritor().botaoAdicionar)->click();
+    Controle<QPushButton>(janela.get(), DescritorDoCadastro(janela.get()).botaoAdicionar)->click();
     QCOMPARE(server->requests.size(), 3);
     const RecordingServer::Request inclusao = server->request(1);
     QCOMPARE(inclusao.method, "POST");

@@ -59,6 +59,8 @@ private:
     QWidget* pagina(const TfrmMarcarConsulta* frm) const {
         return Controle<QTabWidget>(frm, "pgControl")->currentWidget();
     }
+    // The body of the booking's PATCH when it is saved now.
+    QByteArray salvarReserva(TfrmMarcarConsulta* frm);
 
     std::unique_ptr<WireFixture> server;
     std::unique_ptr<SettingsFolder> folder;
@@ -91,6 +93,16 @@ std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::abrir(int id) {
     frm->show();
     server->requests.clear();
     return frm;
+}
+
+QByteArray TestCadastroNoAgendamento::salvarReserva(TfrmMarcarConsulta* frm) {
+    const qsizetype feitos = server->requests.size();
+    server->answer(200, Reserva);
+    Controle<QPushButton>(frm, "btnSalvarEAgendar")->click();
+    for (qsizetype k = feitos; k < server->requests.size(); ++k)
+        if (linha(server->request(k)).startsWith("PATCH /rest/v1/agendamentos?id=eq.41&"))
+            return server->request(k).body;
+    return {};
 }
 
 std::unique_ptr<TfrmMarcarConsulta> TestCadastroNoAgendamento::editarRita() {
@@ -127,7 +139,6 @@ void TestCadastroNoAgendamento::newPatientFromTheTypedNameSavesOnlyThePatient() 
         post.body.startsWith(R"({"nome" : "Joana Lima","telefone_celular" : "(11) 95555-6666",)"));
     QVERIFY(frm->isVisible());
     QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
-    QCOMPARE(frm->agendamento.paciente_id, 88);
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtPacienteId")->text(), "88");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Joana Lima");
 
@@ -198,22 +209,27 @@ void TestCadastroNoAgendamento::voltarReturnsToTheBookingUnchanged() {
     Controle<QPushButton>(frm.get(), "btnVoltar")->click();
     QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Rita Souza");
-    QCOMPARE(frm->agendamento.paciente_id, 7);
     QVERIFY(Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->isVisible());
     QVERIFY(Controle<QWidget>(frm.get(), "pnlSituacaoAtendimento")->isVisible());
     QCOMPARE(server->requests.size(), 1);
+    QVERIFY(
+        salvarReserva(frm.get()).startsWith(R"({"paciente_id":7,"paciente_nome":"Rita Souza",)"));
 }
 
 void TestCadastroNoAgendamento::withoutRegisterOnARegisteredBookingClearsTheName() {
     auto frm = editarRita();
     Controle<QPushButton>(frm.get(), "btnProcurar")->click();
     Controle<QPushButton>(frm.get(), "btnMarcarSemCadastrar")->click();
-    QCOMPARE(frm->agendamento.paciente_id, 0);
     auto* nome = Controle<QLineEdit>(frm.get(), "edtNome");
     QCOMPARE(nome->text(), QString());
     QVERIFY(!nome->isReadOnly());
     QVERIFY(Controle<QLineEdit>(frm.get(), "edtPacienteId")->isHidden());
-    QCOMPARE(frm->agendamento.paciente_nome, QString());
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtTelefone")->text(), QString());
+    // The booking keeps no trace of the registered patient: only what is typed now goes.
+    nome->setText("Ana Avulsa");
+    Controle<QLineEdit>(frm.get(), "edtTelefone")->setText("(11) 94444-3333");
+    QVERIFY(salvarReserva(frm.get()).startsWith(
+        R"({"paciente_id":null,"paciente_nome":"Ana Avulsa",)"));
 }
 
 void TestCadastroNoAgendamento::blanksAreNoName() {

@@ -90,8 +90,6 @@ void TestFrmCadastroPaciente::newPatientBodyThenPatchToTheNewId() {
              R"("nome_mae" : "","cep" : "","endereco" : "","email" : "",)"
              R"("rede_social_1" : "Instagram","rede_social_1_tipo" : "@ana",)"
              R"("rede_social_2" : "","rede_social_2_tipo" : "","obs" : "linha 1\nlinha 2"})");
-    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.Id, 77);
-    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.NumeroDoProntuario, "1234");
     // Still the new-patient layout, but the next save changes the stored row.
     QVERIFY(Controle<QPushButton>(&frm, "btnApagar")->isHidden());
     QVERIFY(frm.result() != QDialog::Accepted);
@@ -142,8 +140,6 @@ void TestFrmCadastroPaciente::checksBeforeSaving() {
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(server->requests.size(), 1); // the read
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{message});
-    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.DataDeNascimento,
-             QDate(1990, 3, 5));
 }
 
 void TestFrmCadastroPaciente::storedPatientFillsTheRegister() {
@@ -179,14 +175,20 @@ void TestFrmCadastroPaciente::renameAsksFirst() {
              QList<QString>{"Este cadastro pertence a ANA \"BIA\" SOUZA. Deseja mudar o nome "
                             "para Ana Lima?"});
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Ana \"Bia\" Souza");
-    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.Nome, "Ana \"Bia\" Souza");
     Dialogs::takeShown();
+    const auto nomeSalvo = [&] {
+        server->answer(200, Armazenado);
+        Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+        const QByteArray corpo = server->request(server->requests.size() - 1).body;
+        return corpo.mid(0, corpo.indexOf(R"(","telefone_celular")") + 1);
+    };
+    QCOMPARE(nomeSalvo(), R"({"nome" : "Ana \"Bia\" Souza")");
     // Yes keeps the new one.
     Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setFocus();
     Controle<QLineEdit>(frm.get(), "edtCadastroNome")->setText("Ana Lima");
     Dialogs::setNextAnswer(true);
     Controle<QLineEdit>(frm.get(), "edtCadastroRG")->setFocus();
-    QCOMPARE(Controle<TCadastroPaciente>(frm, "Cadastro")->paciente.Nome, "Ana Lima");
+    QCOMPARE(nomeSalvo(), R"({"nome" : "Ana Lima")");
 }
 
 // The name was typed into an empty box and saved with the focus still there: leaving it after a

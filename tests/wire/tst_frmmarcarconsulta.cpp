@@ -108,7 +108,8 @@ private Q_SLOTS:
 
 private:
     // The dialog on a stored booking (the GET answered with `reply`) or on a free slot (id 0).
-    std::unique_ptr<TfrmMarcarConsulta> abrir(int id, const QByteArray& reply = {});
+    std::unique_ptr<TfrmMarcarConsulta> abrir(int id, const QByteArray& reply = {},
+                                              const QString& usuario = "u-3");
     // The booking's own requests after DM's: the reads of the guide's lists are left out.
     QList<RecordingServer::Request> proprios() const;
     RecordingServer::Request pedido(qsizetype k) const { return proprios().value(k); }
@@ -132,7 +133,8 @@ void TestFrmMarcarConsulta::cleanup() {
     server.reset();
 }
 
-std::unique_ptr<TfrmMarcarConsulta> TestFrmMarcarConsulta::abrir(int id, const QByteArray& reply) {
+std::unique_ptr<TfrmMarcarConsulta> TestFrmMarcarConsulta::abrir(int id, const QByteArray& reply,
+                                                                 const QString& usuario) {
     if (id > 0) {
         server->answer(200, reply);
         // Showing a booking also reads its price table's procedures, once per run, and its
@@ -144,7 +146,7 @@ std::unique_ptr<TfrmMarcarConsulta> TestFrmMarcarConsulta::abrir(int id, const Q
     }
     auto frm = std::make_unique<TfrmMarcarConsulta>();
     frm->InserirHorariosNoComboBox({"08:00:00", "09:00:00", "10:00:00"}, {"09:00:00"}, QTime(9, 0));
-    const bool aberto = frm->Abrir_Agendamento(id, 3, "u-3", QDate(2026, 3, 10), QTime(9, 0));
+    const bool aberto = frm->Abrir_Agendamento(id, 3, usuario, QDate(2026, 3, 10), QTime(9, 0));
     return aberto ? std::move(frm) : nullptr;
 }
 
@@ -200,14 +202,13 @@ void TestFrmMarcarConsulta::storedBookingSavesEveryMemberAndTheGuideData() {
 }
 
 void TestFrmMarcarConsulta::bookingWithoutTypeOrProfessional() {
-    auto frm = abrir(42, Fechado);
+    auto frm = abrir(42, Fechado, QString());
     QVERIFY(frm);
     // The empty first type is the one of a booking without a type.
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->currentIndex(), 0);
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->currentText(), QString());
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->currentIndex(), -1);
     QVERIFY(Controle<QToolButton>(frm.get(), "btnFechado")->isChecked());
-    frm->agendamento.user_id.clear();
     server->answer(200, Fechado);
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(pedido(1).body,
@@ -400,7 +401,6 @@ void TestFrmMarcarConsulta::newBookingIsPostedThenReadOnce() {
         R"("date":"2026-03-10","horario":"10:00:00","agenda_id":3,"user_id":"u-3",)"));
     QCOMPARE(linha(pedido(2)),
              "GET /rest/v1/agendamentos?id=eq.501&select=*,agendas(id,profissional_nome)");
-    QCOMPARE(frm->agendamento.id, 501);
     QCOMPARE(frm->result(), int(QDialog::Accepted));
 }
 
@@ -416,12 +416,16 @@ void TestFrmMarcarConsulta::newIdTakenFromThePostReply() {
     server->answer(500, R"({"message":"falhou"})");
     frm->Salvar_Agendamento(false);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
-    QCOMPARE(frm->agendamento.id, 502);
     server->answer(200, R"([{"id":502,"versao":1}])");
     frm->Salvar_Agendamento(false);
     QCOMPARE(linha(pedido(3)),
              "PATCH /rest/v1/agendamentos?id=eq.502&versao=eq.0&deleted_at=is.null");
-    QCOMPARE(frm->agendamento.versao, 1);
+    // The PATCH's reply holds the version the next save must match.
+    const int feitos = pedidos();
+    server->answer(200, R"([{"id":502,"versao":2}])");
+    frm->Salvar_Agendamento(false);
+    QCOMPARE(linha(pedido(feitos)),
+             "PATCH /rest/v1/agendamentos?id=eq.502&versao=eq.1&deleted_at=is.null");
 }
 
 // Another desk saved or deleted the booking after it was opened here: nothing is written over,
@@ -545,7 +549,10 @@ void TestFrmMarcarConsulta::conflictIsReportedAndTheDialogStays() {
              QList<QString>{"Não é possível inserir o dado porque ele já existe no sistema. "
                             "\r\nAgendamento"});
     QCOMPARE(frm->result(), int(QDialog::Rejected));
-    QCOMPARE(frm->agendamento.paciente_nome, "Rita Souza");
+    // The booking stays as it was for a second save.
+    server->answer(200, Reserva);
+    Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(pedido(2).body, CorpoDaReserva);
 }
 
 void TestFrmMarcarConsulta::deletingMarksTheBooking() {

@@ -124,7 +124,6 @@ void TestGuiasSADT::theGuideWindowGroupsMarksAndShowsTheMainNumber() {
     QVERIFY(!gerar->isEnabled());
     janela.gridAutorizacoesCellClick(m->index(1, situacao));
     QCOMPARE(m->index(1, situacao).data().toString(), "Selecionado");
-    QCOMPARE(janela.AutorizacaoesSelecionadas, QStringList({"2"}));
     QVERIFY(gerar->isEnabled());
     janela.gridAutorizacoesCellClick(m->index(0, situacao));
     janela.gridAutorizacoesCellClick(m->index(1, situacao));
@@ -139,7 +138,6 @@ void TestGuiasSADT::theGuideWindowGroupsMarksAndShowsTheMainNumber() {
     QCOMPARE(server->request(1).target, "/rest/v1/cirurgia_guia_sadt?select=*&id=eq.12");
     QCOMPARE(Controle<QLineEdit>(janela, "edtNumeroGuiaPrincipal")->text(), "998877");
     QCOMPARE(Controle<QTabWidget>(janela, "pgGuias")->currentIndex(), 1);
-    QCOMPARE(janela.CirurgiaGuiaSADT.data_autorizacao, QDate(2026, 12, 1));
 
     // A number that is no whole number names no guide: nothing is sent.
     janela.gridAutorizacoesCellClick(m->index(6, situacao));

@@ -89,8 +89,6 @@ public:
     static QString EnderecoDoCadastro(const TEnderecoCEP& endereco);
     static int PosicaoDoNumero(const TEnderecoCEP& endereco);
 
-    TAgendamento agendamento;
-
     // Header.
     QFrame* pnlHeader = nullptr;
     QLabel* lblTitulo = nullptr;
@@ -212,6 +210,8 @@ private:
     void SalvarPacienteNoAgendamento();
     void ApagarCadastro();
 
+    // The booking being shown: as read, with what was typed since.
+    TAgendamento agendamento;
     QButtonGroup* m_situacoes = nullptr;
     QWidget* m_linhaDoPaciente = nullptr;
     bool m_exibindo = false;           // the controls are being filled from the record

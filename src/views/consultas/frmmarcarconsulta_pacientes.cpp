@@ -115,10 +115,7 @@ void TfrmMarcarConsulta::Novo_Paciente() {
     Cadastro->Novo_Paciente();
     // A name and phone typed on the booking need not be typed again.
     if (!agendamento.paciente_nome.trimmed().isEmpty() && agendamento.paciente_id == 0) {
-        Cadastro->edtCadastroNome->setText(agendamento.paciente_nome);
-        Cadastro->edtCadastroTelefoneCelular->setText(agendamento.telefone);
-        Cadastro->paciente.Nome = agendamento.paciente_nome;
-        Cadastro->paciente.TelefoneCelular = agendamento.telefone;
+        Cadastro->PreencherContato(agendamento.paciente_nome, agendamento.telefone);
     }
     ExibirCadastro(false);
     Cadastro->edtCadastroNome->setFocus();
@@ -136,16 +133,16 @@ void TfrmMarcarConsulta::Editar_Paciente(qint64 pacienteId) {
 void TfrmMarcarConsulta::SalvarPacienteNoAgendamento() {
     if (!Cadastro->SalvarOuAtualizarPaciente())
         return;
-    agendamento.paciente_id = Cadastro->paciente.Id;
-    agendamento.paciente_nome = Cadastro->paciente.Nome;
-    agendamento.telefone = Cadastro->paciente.TelefoneCelular;
+    agendamento.paciente_id = Cadastro->Paciente().Id;
+    agendamento.paciente_nome = Cadastro->Paciente().Nome;
+    agendamento.telefone = Cadastro->Paciente().TelefoneCelular;
     Exibir_Agendamento();
 }
 
 void TfrmMarcarConsulta::ApagarCadastro() {
-    if (Dialogs::Question("Deseja apagar o cadastro do paciente " + Cadastro->paciente.Nome +
+    if (Dialogs::Question("Deseja apagar o cadastro do paciente " + Cadastro->Paciente().Nome +
                           "?") &&
-        Cadastro->Apagar_Paciente(Cadastro->paciente.Id))
+        Cadastro->Apagar_Paciente(Cadastro->Paciente().Id))
         accept();
 }
 

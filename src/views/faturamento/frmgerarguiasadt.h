@@ -44,12 +44,13 @@ public:
     void CarregarCirurgiasGuiasSADTNoDataSet(const QByteArray& json);
 
     TMemoryTable* mAutorizacoes = nullptr;
-    // The ids of the procedures marked on screen; they only enable "Gerar guia".
-    QStringList AutorizacaoesSelecionadas;
-    TCirurgiaGuiaSADT CirurgiaGuiaSADT;
 
 private:
     void Marcar(const QString& situacao);
+
+    // The ids of the procedures marked on screen; they only enable "Gerar guia".
+    QStringList AutorizacaoesSelecionadas;
+    TCirurgiaGuiaSADT CirurgiaGuiaSADT;
 
     qint64 m_cirurgiaId;
     QTabWidget* pgGuias = nullptr;

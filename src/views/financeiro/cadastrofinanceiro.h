@@ -74,8 +74,6 @@ class TCadastroFinanceiro : public QDialog {
 public:
     explicit TCadastroFinanceiro(const TDescritorCadastro& descritor, QWidget* owner = nullptr);
 
-    const TDescritorCadastro& descritor() const { return m_descritor; }
-
     void Get();
     void Carregar(const QByteArray& resposta);
     bool CamposPreenchidos();

@@ -224,6 +224,13 @@ bool TCadastroPaciente::Editar_Paciente(qint64 id) {
     return true;
 }
 
+void TCadastroPaciente::PreencherContato(const QString& nome, const QString& telefone) {
+    edtCadastroNome->setText(nome);
+    edtCadastroTelefoneCelular->setText(telefone);
+    paciente.Nome = nome;
+    paciente.TelefoneCelular = telefone;
+}
+
 void TCadastroPaciente::ExibirPaciente() {
     const QScopedValueRollback exibindo(m_exibindo, true);
     const TPaciente& p = paciente;

@@ -26,6 +26,8 @@ public:
 
     // Every box emptied and the record reset, the caret at the start of the name.
     void Novo_Paciente();
+    // A new patient's name and phone, as typed elsewhere, in their boxes and the record.
+    void PreencherContato(const QString& nome, const QString& telefone);
     // Reads the stored patient and shows it. False, with the boxes left as they were, when the
     // read failed: an empty register there would store its save as a new patient.
     bool Editar_Paciente(qint64 id);
@@ -39,7 +41,8 @@ public:
     // DELETE; true when the back end took it.
     bool Apagar_Paciente(qint64 id);
 
-    TPaciente paciente;
+    // The patient as read or saved, with what was typed since.
+    const TPaciente& Paciente() const { return paciente; }
 
     QLineEdit* edtCadastroId = nullptr;
     QLineEdit* edtCadastroNome = nullptr;
@@ -74,6 +77,7 @@ private:
     void edtCadastroNomeExit();
     void edtCadastroDataDeNascimentoExit();
 
+    TPaciente paciente;
     BuscaDeCEP m_procurarCEP;
     QString MudancaDeNome;   // the name as it was when the name box was entered
     bool m_exibindo = false; // the boxes are being filled from the record

@@ -67,8 +67,9 @@ bool TfrmCadastroPaciente::Editar_Paciente(qint64 id) {
 }
 
 void TfrmCadastroPaciente::btnApagarClick() {
-    if (!Dialogs::Question("Deseja apagar o cadastro do paciente " + Cadastro->paciente.Nome + "?"))
+    if (!Dialogs::Question("Deseja apagar o cadastro do paciente " + Cadastro->Paciente().Nome +
+                           "?"))
         return;
-    if (Cadastro->Apagar_Paciente(Cadastro->paciente.Id))
+    if (Cadastro->Apagar_Paciente(Cadastro->Paciente().Id))
         accept();
 }

@@ -276,9 +276,9 @@ QWidget* TAbaDocumentos::CriarEditor() {
     layout->addStretch();
 
     connect(m_edtTitulo, &QLineEdit::textChanged, this,
-            [this](const QString& titulo) { Documento().Titulo = titulo; });
+            [this](const QString& titulo) { m_documento.Titulo = titulo; });
     connect(m_mmTexto, &QPlainTextEdit::textChanged, this,
-            [this] { Documento().Texto = m_mmTexto->toPlainText(); });
+            [this] { m_documento.Texto = m_mmTexto->toPlainText(); });
     m_mmTexto->installEventFilter(this);
     m_edtData->installEventFilter(this);
     connect(m_btnSalvar, &QPushButton::clicked, this, &TAbaDocumentos::btnSalvarClick);
@@ -342,7 +342,7 @@ void TAbaDocumentos::gridDocumentosCellClick() {
 void TAbaDocumentos::Carregar_Documento_NoRecord(qint32 id, const QString& titulo,
                                                  const QString& texto, const QDateTime& data,
                                                  const QString& cid) {
-    TDocumento& documento = Documento();
+    TDocumento& documento = m_documento;
     documento.Id = id;
     documento.Titulo = titulo;
     documento.Texto = texto;
@@ -353,7 +353,7 @@ void TAbaDocumentos::Carregar_Documento_NoRecord(qint32 id, const QString& titul
 }
 
 void TAbaDocumentos::Carregar_Documento_Edit() {
-    const TDocumento documento = Documento();
+    const TDocumento documento = m_documento;
     m_lblNomeDoPaciente->setText(m_paciente.Nome);
     m_lblId->setText(QString::number(m_paciente.Id));
     m_edtTitulo->setText(documento.Titulo);
@@ -379,7 +379,7 @@ void TAbaDocumentos::Carregar_Documento_Edit() {
 bool TAbaDocumentos::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == m_mmTexto)
-            Documento().Texto = m_mmTexto->toPlainText();
+            m_documento.Texto = m_mmTexto->toPlainText();
         else if (watched == m_edtData)
             edtDataExit();
     }
@@ -391,7 +391,7 @@ void TAbaDocumentos::edtDataExit() {
     if (texto.isEmpty())
         return;
     try {
-        Documento().Data = QDateTime(TextoParaData(texto), QTime(0, 0));
+        m_documento.Data = QDateTime(TextoParaData(texto), QTime(0, 0));
     } catch (const TEntradaInvalida& erro) {
         Dialogs::Message(erro.mensagem());
     }
@@ -402,7 +402,7 @@ bool TAbaDocumentos::Salvar() {
     if (m_bloqueado)
         return true;
     const QString cid = m_cid ? *m_cid : QString();
-    switch (Salvar_Documento(m_tipo, m_paciente.Id, Documento(), cid, m_prontuario.Id)) {
+    switch (Salvar_Documento(m_tipo, m_paciente.Id, m_documento, cid, m_prontuario.Id)) {
     case TGravacao::Gravado:
         return true;
     case TGravacao::Recusado:
@@ -419,7 +419,7 @@ bool TAbaDocumentos::Salvar() {
 
 void TAbaDocumentos::FecharEditor() {
     m_pnlDocumento->hide();
-    TDocumento& documento = Documento();
+    TDocumento& documento = m_documento;
     documento.Id = 0;
     documento.Titulo.clear();
     documento.Texto.clear();
@@ -435,7 +435,7 @@ void TAbaDocumentos::btnSalvarClick() {
 }
 
 void TAbaDocumentos::btnApagarClick() {
-    TDocumento& documento = Documento();
+    TDocumento& documento = m_documento;
     if (!Dialogs::Question("Deseja apagar o(a) " + documento.Titulo + " selecionado(a)?"))
         return;
     if (!Apagar_ProntuarioDocumento(m_tipo, documento.Id))

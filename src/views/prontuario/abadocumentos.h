@@ -45,12 +45,6 @@ public:
                                      const QDateTime& data, const QString& cid);
     // Stores the document in the editor; true when it is stored.
     bool Salvar();
-    // A document loaded past its day can no longer be changed, deleted or stored.
-    bool Bloqueado() const { return m_bloqueado; }
-
-    // The editor's record: the certificate or the report.
-    TDocumento& Documento() const { return m_documento; }
-
     TMemoryTable* mTemplates = nullptr;  // mTemplatesAtestados / mTemplatesLaudos
     TMemoryTable* mDocumentos = nullptr; // mAtestados / mLaudos
 

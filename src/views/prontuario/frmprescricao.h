@@ -62,21 +62,6 @@ public:
     // and on a documents tab its title, text and date; none for a name the tab does not give.
     QVariant frReport1GetValue(const QString& ParName) const;
 
-    // The patient and the consultation new lines, certificates and reports belong to.
-    const TPrescricaoPaciente Paciente;
-    const TPrescricaoProntuario Prontuario;
-    // The document in each documents tab's editor.
-    TAtestado Atestado;
-    TLaudo Laudo;
-    // The medicine and exam request pages on screen, by number; a page whose sheet was deleted
-    // keeps its place.
-    QList<TPaginaMedicamento> PaginasMedicamentos;
-    QList<TPaginaExame> PaginasExames;
-
-    // The number of the page that receives the next medicine or exam; -1 for none (a new page).
-    int MedicamentosPaginaSelecionada = 1;
-    int ExamesPaginaSelecionada = 1;
-
     QProgressBar* Progress = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* tabMedicamentos = nullptr;
@@ -188,6 +173,21 @@ private:
     // tab's lists again.
     void ImprimirDocumento(TAbaDocumentos* aba, const QString& arquivo, bool previa);
     void btnImprimirMenuClick(TAbaDocumentos* aba);
+
+    // The patient and the consultation new lines, certificates and reports belong to.
+    const TPrescricaoPaciente Paciente;
+    const TPrescricaoProntuario Prontuario;
+    // The document in each documents tab's editor.
+    TAtestado Atestado;
+    TLaudo Laudo;
+    // The medicine and exam request pages on screen, by number; a page whose sheet was deleted
+    // keeps its place.
+    QList<TPaginaMedicamento> PaginasMedicamentos;
+    QList<TPaginaExame> PaginasExames;
+
+    // The number of the page that receives the next medicine or exam; -1 for none (a new page).
+    int MedicamentosPaginaSelecionada = 1;
+    int ExamesPaginaSelecionada = 1;
 
     QWidget* m_colunaMedicamentos = nullptr;
     QWidget* m_colunaExames = nullptr;
