@@ -1,8 +1,9 @@
 // The user administration window: building it and moving between its two pages.
 #include "core/frmusers.h"
 
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "platform/memtable/memorytable.h"
-#include "platform/memtable/memorytablemodel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,41 +23,6 @@
 
 const QStringList TfrmUsers::perfilLista = {
     "Admin", "Centro cirúrgico", "Enfermeiro", "Financeiro", "Médico", "Pré exame", "Recepção"};
-
-namespace {
-
-template <typename Widget> Widget* criar(const char* nome, QWidget* parent) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(nome);
-    return widget;
-}
-
-QPushButton* botao(const char* nome, const QString& texto, QWidget* parent) {
-    auto* button = criar<QPushButton>(nome, parent);
-    button->setText(texto);
-    return button;
-}
-
-// A caption above the control it names.
-QLabel* titulo(const QString& texto, QWidget* parent) {
-    auto* label = new QLabel(texto, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-QTableView* grade(const char* nome, QWidget* parent) {
-    auto* view = criar<QTableView>(nome, parent);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
-
-} // namespace
 
 void TfrmUsers::Abrir(QWidget* owner) {
     TfrmUsers frmUsers(owner);
@@ -81,7 +47,7 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
                               this);
     jRoles->setObjectName("jRoles");
 
-    pnlHeader = criar<QLabel>("pnlHeader", this);
+    pnlHeader = Novo<QLabel>(this, "pnlHeader");
     pnlHeader->setAutoFillBackground(true);
     pnlHeader->setMinimumHeight(56);
     QPalette azul = pnlHeader->palette();
@@ -92,7 +58,7 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     grande.setPointSize(16);
     grande.setBold(true);
     pnlHeader->setFont(grande);
-    btnHeader = botao("btnHeader", {}, pnlHeader);
+    btnHeader = NovoBotao(pnlHeader, "btnHeader", {});
     // The button keeps the application's type, not the header's large bold caption: size and
     // weight set here are the button's own instead of inherited from the header.
     QFont normal = QApplication::font();
@@ -104,13 +70,13 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     cabecalho->addStretch();
     cabecalho->addWidget(btnHeader);
 
-    pgControl = criar<QTabWidget>("pgControl", this);
+    pgControl = Novo<QTabWidget>(this, "pgControl");
     pgControl->addTab(CriarListaUsuarios(), "Usuários");
     pgControl->addTab(CriarNovoUsuario(), "Novo usuário");
 
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
-    btnFechar = botao("btnFechar", "Fechar", this);
+    btnFechar = NovoBotao(this, "btnFechar", "Fechar");
     rodape->addWidget(btnFechar);
 
     auto* layout = new QVBoxLayout(this);
@@ -140,49 +106,43 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
 }
 
 QWidget* TfrmUsers::CriarListaUsuarios() {
-    tabListaUsuarios = criar<QWidget>("tabListaUsuarios", this);
-    dbgUsuarios = grade("dbgUsuarios", tabListaUsuarios);
-    (new TMemoryTableModel(jUsuarios,
-                           {TGridColumn::data("username", "Nome do usuário").setWidth(320),
-                            TGridColumn::data("email", "Email").setWidth(320),
-                            TGridColumn::check("ativo", "Ativo")},
-                           this))
-        ->attach(dbgUsuarios);
+    tabListaUsuarios = NovoPainel(this, "tabListaUsuarios");
+    dbgUsuarios = NovaGrade(tabListaUsuarios, "dbgUsuarios", jUsuarios,
+                            {TGridColumn::data("username", "Nome do usuário").setWidth(320),
+                             TGridColumn::data("email", "Email").setWidth(320),
+                             TGridColumn::check("ativo", "Ativo")});
+    dbgUsuarios->horizontalHeader()->setStretchLastSection(true);
 
     auto* direita = new QVBoxLayout;
-    direita->addWidget(titulo("Usuário", tabListaUsuarios));
-    edtUsuarioSelecionado = criar<QLineEdit>("edtUsuarioSelecionado", tabListaUsuarios);
+    direita->addWidget(NovoTitulo(tabListaUsuarios, nullptr, "Usuário"));
+    edtUsuarioSelecionado = NovaCaixa(tabListaUsuarios, "edtUsuarioSelecionado");
     direita->addWidget(edtUsuarioSelecionado);
     auto* salvar = new QHBoxLayout;
-    cbAtivo = criar<QCheckBox>("cbAtivo", tabListaUsuarios);
-    cbAtivo->setText("Ativo");
-    btnSalvarUsuario = botao("btnSalvarUsuario", "Salvar", tabListaUsuarios);
+    cbAtivo = NovaMarcacao(tabListaUsuarios, "cbAtivo", "Ativo");
+    btnSalvarUsuario = NovoBotao(tabListaUsuarios, "btnSalvarUsuario", "Salvar");
     salvar->addWidget(cbAtivo);
     salvar->addStretch();
     salvar->addWidget(btnSalvarUsuario);
     direita->addLayout(salvar);
 
     direita->addSpacing(12);
-    direita->addWidget(titulo("Tipo de acesso", tabListaUsuarios));
+    direita->addWidget(NovoTitulo(tabListaUsuarios, nullptr, "Tipo de acesso"));
     auto* perfil = new QHBoxLayout;
-    cbPerfil = criar<QComboBox>("cbPerfil", tabListaUsuarios);
-    btnInserirPerfil = botao("btnInserirPerfil", "Novo perfil", tabListaUsuarios);
+    cbPerfil = Novo<QComboBox>(tabListaUsuarios, "cbPerfil");
+    btnInserirPerfil = NovoBotao(tabListaUsuarios, "btnInserirPerfil", "Novo perfil");
     perfil->addWidget(cbPerfil, 1);
     perfil->addWidget(btnInserirPerfil);
     direita->addLayout(perfil);
-    dbgDetalhe = grade("dbgDetalhe", tabListaUsuarios);
-    auto* modelo = new TMemoryTableModel(
-        jRoles,
-        {TGridColumn::data("role", "Perfil").setWidth(260),
-         TGridColumn::action("apagar", "", [this] { dbgDetalheCellClick(); })},
-        this);
-    modelo->attach(dbgDetalhe);
+    dbgDetalhe = NovaGrade(tabListaUsuarios, "dbgDetalhe", jRoles,
+                           {TGridColumn::data("role", "Perfil").setWidth(260),
+                            TGridColumn::action("apagar", "", [this] { dbgDetalheCellClick(); })});
+    dbgDetalhe->horizontalHeader()->setStretchLastSection(true);
     direita->addWidget(dbgDetalhe, 1);
 
     direita->addSpacing(12);
-    direita->addWidget(titulo("Usuário esqueceu a senha", tabListaUsuarios));
+    direita->addWidget(NovoTitulo(tabListaUsuarios, nullptr, "Usuário esqueceu a senha"));
     auto* email = new QHBoxLayout;
-    btnEnviarEmail = botao("btnEnviarEmail", "Enviar email", tabListaUsuarios);
+    btnEnviarEmail = NovoBotao(tabListaUsuarios, "btnEnviarEmail", "Enviar email");
     email->addWidget(btnEnviarEmail);
     email->addStretch();
     direita->addLayout(email);
@@ -198,21 +158,21 @@ QWidget* TfrmUsers::CriarListaUsuarios() {
 }
 
 QWidget* TfrmUsers::CriarNovoUsuario() {
-    tabNovoUsuario = criar<QWidget>("tabNovoUsuario", this);
-    edtNovoUsuarioNome = criar<QLineEdit>("edtNovoUsuarioNome", tabNovoUsuario);
-    edtNovoUsuarioemail = criar<QLineEdit>("edtNovoUsuarioemail", tabNovoUsuario);
-    edtNovoUsuarioPassword1 = criar<QLineEdit>("edtNovoUsuarioPassword1", tabNovoUsuario);
+    tabNovoUsuario = NovoPainel(this, "tabNovoUsuario");
+    edtNovoUsuarioNome = NovaCaixa(tabNovoUsuario, "edtNovoUsuarioNome");
+    edtNovoUsuarioemail = NovaCaixa(tabNovoUsuario, "edtNovoUsuarioemail");
+    edtNovoUsuarioPassword1 = NovaCaixa(tabNovoUsuario, "edtNovoUsuarioPassword1");
     edtNovoUsuarioPassword1->setEchoMode(QLineEdit::Password);
-    edtNovoUsuarioPassword2 = criar<QLineEdit>("edtNovoUsuarioPassword2", tabNovoUsuario);
+    edtNovoUsuarioPassword2 = NovaCaixa(tabNovoUsuario, "edtNovoUsuarioPassword2");
     edtNovoUsuarioPassword2->setEchoMode(QLineEdit::Password);
-    lblStatusSenha = criar<QLabel>("lblStatusSenha", tabNovoUsuario);
+    lblStatusSenha = NovoRotulo(tabNovoUsuario, "lblStatusSenha");
     QPalette vermelho = lblStatusSenha->palette();
     vermelho.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
     lblStatusSenha->setPalette(vermelho);
-    SpeedButton1 = criar<QToolButton>("SpeedButton1", tabNovoUsuario);
+    SpeedButton1 = Novo<QToolButton>(tabNovoUsuario, "SpeedButton1");
     SpeedButton1->setText("Mostrar");
     SpeedButton1->setToolTip("Mostrar as senhas");
-    btnNovoUsuario = botao("btnNovoUsuario", "Novo usuário", tabNovoUsuario);
+    btnNovoUsuario = NovoBotao(tabNovoUsuario, "btnNovoUsuario", "Novo usuário");
 
     auto* senha = new QHBoxLayout;
     senha->addWidget(edtNovoUsuarioPassword1, 1);

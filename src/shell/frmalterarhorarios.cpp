@@ -1,6 +1,7 @@
 #include "shell/frmalterarhorarios.h"
 
 #include "componentes/cordotexto.h"
+#include "componentes/kit.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/rest.h"
@@ -24,10 +25,10 @@ namespace {
 const QString CorAbrir = QStringLiteral("$00C83200");
 const QString CorFechar = QStringLiteral("$005050FA");
 
-QTableWidget* NovoGrid(const char* nome, const QStringList& titulos, const QList<int>& larguras,
-                       QWidget* parent) {
-    auto* grid = new QTableWidget(0, 5, parent);
-    grid->setObjectName(nome);
+// The look both grids share: five columns under their titles, no row numbers.
+QTableWidget* ComTitulos(QTableWidget* grid, const QStringList& titulos,
+                         const QList<int>& larguras) {
+    grid->setColumnCount(5);
     grid->setHorizontalHeaderLabels(titulos);
     grid->verticalHeader()->hide();
     // A click moves the time from one column to another: a highlight would stay on the cell
@@ -74,10 +75,6 @@ void Mostrar(QTableWidget* grid, const TGradeDeHorarios& grade, const QString& c
     }
 }
 
-QLabel* Rotulo(const QString& texto, QWidget* parent) {
-    return new QLabel(texto, parent);
-}
-
 } // namespace
 
 void TfrmAlterarHorarios::Abrir(QWidget* owner, const QDate& dia,
@@ -94,10 +91,8 @@ TfrmAlterarHorarios::TfrmAlterarHorarios(QWidget* owner, const QVector<TAgendaDo
     resize(1120, 720);
 
     // Left column: the two modes, exactly one of them down.
-    btnAbrirHorarios = new QPushButton("Abrir horários", this);
-    btnAbrirHorarios->setObjectName("btnAbrirHorarios");
-    btnFecharHorarios = new QPushButton("Fechar horários", this);
-    btnFecharHorarios->setObjectName("btnFecharHorarios");
+    btnAbrirHorarios = Nomeado(new QPushButton("Abrir horários", this), "btnAbrirHorarios");
+    btnFecharHorarios = Nomeado(new QPushButton("Fechar horários", this), "btnFecharHorarios");
     auto* modos = new QButtonGroup(this);
     modos->setExclusive(true);
     for (QPushButton* modo : {btnAbrirHorarios, btnFecharHorarios}) {
@@ -112,25 +107,22 @@ TfrmAlterarHorarios::TfrmAlterarHorarios(QWidget* owner, const QVector<TAgendaDo
     esquerda->addStretch();
 
     // Top: the agenda and the day.
-    cbListaDeAgendas = new QComboBox(this);
-    cbListaDeAgendas->setObjectName("cbListaDeAgendas");
+    cbListaDeAgendas = Novo<QComboBox>(this, "cbListaDeAgendas");
     cbListaDeAgendas->setEditable(false);
     cbListaDeAgendas->setMinimumWidth(280);
-    edtData = new QLineEdit(this);
-    edtData->setObjectName("edtData");
+    edtData = NovaCaixa(this, "edtData");
     edtData->setReadOnly(true);
     edtData->setMaximumWidth(120);
     auto* topo = new QHBoxLayout;
-    topo->addWidget(Rotulo("Escolha a agenda", this));
+    topo->addWidget(NovoRotulo(this, nullptr, "Escolha a agenda"));
     topo->addWidget(cbListaDeAgendas);
     topo->addSpacing(24);
-    topo->addWidget(Rotulo("Data da alteração", this));
+    topo->addWidget(NovoRotulo(this, nullptr, "Data da alteração"));
     topo->addWidget(edtData);
     topo->addStretch();
 
     // The pages have no tabs: the mode buttons switch them.
-    pgControl = new QStackedWidget(this);
-    pgControl->setObjectName("pgControl");
+    pgControl = Novo<QStackedWidget>(this, "pgControl");
     tabAbrirHorarios = CriarPaginaAbrir();
     tabFecharHorarios = CriarPaginaFechar();
     pgControl->addWidget(tabAbrirHorarios);
@@ -140,10 +132,8 @@ TfrmAlterarHorarios::TfrmAlterarHorarios(QWidget* owner, const QVector<TAgendaDo
     direita->addLayout(topo);
     direita->addWidget(pgControl, 1);
 
-    btnAlterar = new QPushButton("Confirmar alterações", this);
-    btnAlterar->setObjectName("btnAlterar");
-    btnFechar = new QPushButton("Fechar", this);
-    btnFechar->setObjectName("btnFechar");
+    btnAlterar = Nomeado(new QPushButton("Confirmar alterações", this), "btnAlterar");
+    btnFechar = Nomeado(new QPushButton("Fechar", this), "btnFechar");
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(btnAlterar);
@@ -170,51 +160,45 @@ TfrmAlterarHorarios::TfrmAlterarHorarios(QWidget* owner, const QVector<TAgendaDo
 }
 
 QWidget* TfrmAlterarHorarios::CriarPaginaAbrir() {
-    auto* pagina = new QWidget(pgControl);
-    pagina->setObjectName("tabAbrirHorarios");
+    auto* pagina = NovoPainel(pgControl, "tabAbrirHorarios");
 
-    edtInicial = new QLineEdit("08:00", pagina);
-    edtInicial->setObjectName("edtInicial");
-    edtFinal = new QLineEdit("18:00", pagina);
-    edtFinal->setObjectName("edtFinal");
-    edtIntervalo = new QComboBox(pagina);
-    edtIntervalo->setObjectName("edtIntervalo");
+    edtInicial = Nomeado(new QLineEdit("08:00", pagina), "edtInicial");
+    edtFinal = Nomeado(new QLineEdit("18:00", pagina), "edtFinal");
+    edtIntervalo = Novo<QComboBox>(pagina, "edtIntervalo");
     edtIntervalo->setEditable(true);
     edtIntervalo->addItems({"15", "20", "30", "45", "60", "120"});
     edtIntervalo->setCurrentText("15");
-    Button1 = new QPushButton("Ver alterações", pagina);
-    Button1->setObjectName("Button1");
-    edtUmHorarioExtra = new QLineEdit(pagina);
-    edtUmHorarioExtra->setObjectName("edtUmHorarioExtra");
-    btnAbrirUmHorarioExtra = new QPushButton("Abrir um horário extra", pagina);
-    btnAbrirUmHorarioExtra->setObjectName("btnAbrirUmHorarioExtra");
+    Button1 = Nomeado(new QPushButton("Ver alterações", pagina), "Button1");
+    edtUmHorarioExtra = NovaCaixa(pagina, "edtUmHorarioExtra");
+    btnAbrirUmHorarioExtra =
+        Nomeado(new QPushButton("Abrir um horário extra", pagina), "btnAbrirUmHorarioExtra");
     for (QLineEdit* horario : {edtInicial, edtFinal, edtUmHorarioExtra}) {
         horario->setMaximumWidth(80);
         UsarMascaraHorario(horario);
     }
 
     gridHorarios =
-        NovoGrid("gridHorarios",
-                 {"", "Horários", "Horários após as mudanças", "Horários que serão abertos", ""},
-                 {80, 150, 240, 298, 80}, pagina);
+        ComTitulos(Novo<QTableWidget>(pagina, "gridHorarios"),
+                   {"", "Horários", "Horários após as mudanças", "Horários que serão abertos", ""},
+                   {80, 150, 240, 298, 80});
     gridHorarios->setEditTriggers(QAbstractItemView::DoubleClicked |
                                   QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
 
     auto* faixa = new QHBoxLayout;
-    faixa->addWidget(Rotulo("Abrir das", pagina));
+    faixa->addWidget(NovoRotulo(pagina, nullptr, "Abrir das"));
     faixa->addWidget(edtInicial);
-    faixa->addWidget(Rotulo("às", pagina));
+    faixa->addWidget(NovoRotulo(pagina, nullptr, "às"));
     faixa->addWidget(edtFinal);
     faixa->addSpacing(12);
-    faixa->addWidget(Rotulo("Duração", pagina));
+    faixa->addWidget(NovoRotulo(pagina, nullptr, "Duração"));
     faixa->addWidget(edtIntervalo);
-    faixa->addWidget(Rotulo("minutos", pagina));
+    faixa->addWidget(NovoRotulo(pagina, nullptr, "minutos"));
     faixa->addSpacing(12);
     faixa->addWidget(Button1);
     faixa->addStretch();
     auto* umHorario = new QHBoxLayout;
-    umHorario->addWidget(Rotulo("Abrir um horário", pagina));
+    umHorario->addWidget(NovoRotulo(pagina, nullptr, "Abrir um horário"));
     umHorario->addWidget(edtUmHorarioExtra);
     umHorario->addWidget(btnAbrirUmHorarioExtra);
     umHorario->addStretch();
@@ -238,12 +222,11 @@ QWidget* TfrmAlterarHorarios::CriarPaginaAbrir() {
 }
 
 QWidget* TfrmAlterarHorarios::CriarPaginaFechar() {
-    auto* pagina = new QWidget(pgControl);
-    pagina->setObjectName("tabFecharHorarios");
+    auto* pagina = NovoPainel(pgControl, "tabFecharHorarios");
     gridFecharHorarios =
-        NovoGrid("gridFecharHorarios",
-                 {"", "Horários abertos", "Horários fechados", "Horários que serão fechados", ""},
-                 {64, 160, 160, 240, 80}, pagina);
+        ComTitulos(Novo<QTableWidget>(pagina, "gridFecharHorarios"),
+                   {"", "Horários abertos", "Horários fechados", "Horários que serão fechados", ""},
+                   {64, 160, 160, 240, 80});
     gridFecharHorarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -144,7 +144,12 @@ void TfrmMain::calendarioChange() {
     // themselves.
     if (pagina == tabConsultas)
         tabConsultas->RecarregarQuadro(calendario->selectedDate());
-    else if (pagina == tabAtendimentos)
+    else
+        CarregarODia(pagina);
+}
+
+void TfrmMain::CarregarODia(QWidget* pagina) {
+    if (pagina == tabAtendimentos)
         tabAtendimentos->AbrirAtendimentos();
     else if (pagina == tabPreExame)
         tabPreExame->AbrirPreExames();
@@ -160,16 +165,10 @@ void TfrmMain::pgControlChange() {
     QWidget* pagina = pgControl->currentWidget();
     if (pagina == tabConsultas)
         tabConsultas->PaginaExibida(calendario->selectedDate());
-    else if (pagina == tabAtendimentos)
-        tabAtendimentos->AbrirAtendimentos();
-    else if (pagina == tabPreExame)
-        tabPreExame->AbrirPreExames();
-    else if (pagina == tabCirurgias)
-        tabCirurgias->GetCirurgias(calendario->selectedDate());
-    else if (pagina == tabCentroCirurgico)
-        tabCentroCirurgico->GetCirurgias(calendario->selectedDate());
     else if (pagina == tabEstoque)
         tabEstoque->cbProdutosVencidosFiltroChange();
+    else
+        CarregarODia(pagina);
     // The pre-exam's patient stays on screen only beside the day lists.
     if (pagina != tabAtendimentos && pagina != tabPreExame)
         tabPreExame->EsconderDetalhes();

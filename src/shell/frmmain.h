@@ -167,6 +167,9 @@ private:
     QString m_usuarioExibido; // USER_ID of the user the pages were last shown for
     // Writes the calendar's date as the caption of the agenda and surgeries page headers.
     void EscreverDataNosCabecalhos();
+    // The day lists and surgery pages read the calendar's day when shown and when the day
+    // changes; other pages are left to the caller.
+    void CarregarODia(QWidget* pagina);
 };
 
 namespace frmmain {

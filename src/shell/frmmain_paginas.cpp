@@ -23,23 +23,6 @@
 
 namespace {
 
-QWidget* page(const char* name, QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-// A framed panel of the top band holding one text.
-QLabel* painelDoTopo(const char* name, const QString& text, QWidget* parent) {
-    auto* panel = new QLabel(text, parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setMargin(4);
-    panel->setMinimumWidth(120);
-    return panel;
-}
-
 // The day lists' details button: a small sheet with lines of text.
 QPixmap BotaoDetalhes() {
     QPixmap botao(22, 22);
@@ -57,8 +40,7 @@ QPixmap BotaoDetalhes() {
 } // namespace
 
 QWidget* TfrmMain::CriarTopo() {
-    pnlTop = new QWidget(this);
-    pnlTop->setObjectName("pnlTop");
+    pnlTop = NovoPainel(this, "pnlTop");
     pnlTop->setAutoFillBackground(true);
     QPalette blue = pnlTop->palette();
     blue.setColor(QPalette::Window, QColor(0x1b, 0x2a, 0x4e));
@@ -69,8 +51,7 @@ QWidget* TfrmMain::CriarTopo() {
     auto* band = new QVBoxLayout(pnlTop);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(0);
-    Progress = new QProgressBar(pnlTop);
-    Progress->setObjectName("Progress");
+    Progress = Novo<QProgressBar>(pnlTop, "Progress");
     Progress->setRange(0, 0);
     Progress->setTextVisible(false);
     Progress->setFixedHeight(4);
@@ -79,11 +60,16 @@ QWidget* TfrmMain::CriarTopo() {
     auto* layout = new QHBoxLayout;
     layout->setContentsMargins(9, 9, 9, 9);
     band->addLayout(layout);
-    Button6 = new QPushButton("Login", pnlTop);
-    Button6->setObjectName("Button6");
-    // Name and roles are two panels apart, so they never read as one word.
-    pnlUsername = painelDoTopo("pnlUsername", "usuário", pnlTop);
-    pnlRole = painelDoTopo("pnlRole", "credenciais", pnlTop);
+    Button6 = Nomeado(new QPushButton("Login", pnlTop), "Button6");
+    // Name and roles are two framed panels apart, so they never read as one word.
+    pnlUsername = NovoRotulo(pnlTop, "pnlUsername", "usuário");
+    pnlRole = NovoRotulo(pnlTop, "pnlRole", "credenciais");
+    for (QLabel* painel : {pnlUsername, pnlRole}) {
+        painel->setFrameShape(QFrame::Panel);
+        painel->setFrameShadow(QFrame::Sunken);
+        painel->setMargin(4);
+        painel->setMinimumWidth(120);
+    }
     layout->setSpacing(12);
     layout->addWidget(Button6);
     layout->addWidget(pnlUsername);
@@ -94,20 +80,15 @@ QWidget* TfrmMain::CriarTopo() {
 }
 
 QWidget* TfrmMain::CriarColunaDoCalendario() {
-    pnlCalendar = new QWidget(this);
-    pnlCalendar->setObjectName("pnlCalendar");
+    pnlCalendar = NovoPainel(this, "pnlCalendar");
     auto* layout = new QVBoxLayout(pnlCalendar);
 
-    calendario = new QCalendarWidget(pnlCalendar);
-    calendario->setObjectName("calendario");
+    calendario = Novo<QCalendarWidget>(pnlCalendar, "calendario");
     calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
-    Button4 = new QPushButton("Procurar paciente", pnlCalendar);
-    Button4->setObjectName("Button4");
-
-    ckFiltroListaAgendas = new QListWidget(pnlCalendar);
-    ckFiltroListaAgendas->setObjectName("ckFiltroListaAgendas");
+    Button4 = Nomeado(new QPushButton("Procurar paciente", pnlCalendar), "Button4");
+    ckFiltroListaAgendas = Novo<QListWidget>(pnlCalendar, "ckFiltroListaAgendas");
 
     layout->addWidget(calendario);
     layout->addWidget(Button4);
@@ -117,8 +98,7 @@ QWidget* TfrmMain::CriarColunaDoCalendario() {
 }
 
 QTabWidget* TfrmMain::CriarPaginas() {
-    pgControl = new QTabWidget(this);
-    pgControl->setObjectName("pgControl");
+    pgControl = Novo<QTabWidget>(this, "pgControl");
 
     tabConsultas = new TQuadroAgendas(pgControl);
 
@@ -142,7 +122,7 @@ QTabWidget* TfrmMain::CriarPaginas() {
     auto* cirurgias = new TCirurgiasDoDia(this);
     tabCirurgias = new TPaginaCirurgias(cirurgias, pgControl);
 
-    tabFaturamento = page("tabFaturamento", pgControl);
+    tabFaturamento = NovoPainel(pgControl, "tabFaturamento");
     Button3 = NovoBotao(tabFaturamento, "Button3", "Lista de pagamentos");
     connect(Button3, &QPushButton::clicked, this, &TfrmMain::MenuItem15Click);
     auto* faturamento = new QVBoxLayout(tabFaturamento);

@@ -1,6 +1,7 @@
 #include "views/atendimentos/tabatendimentos.h"
 
 #include "componentes/gradedodia.h"
+#include "componentes/kit.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -15,30 +16,16 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* rotulo(const char* nome, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(nome);
-    return label;
-}
-
-} // namespace
-
 TTabAtendimentos::TTabAtendimentos(const TMemoryTable* agendamentos, const TMemoryTable* agendas,
                                    TCarregarDia carregarDia, const QPixmap& botaoDetalhes,
                                    const TExamesController& exames, QWidget* parent)
     : QWidget(parent), m_agendamentos(agendamentos), m_agendas(agendas),
       m_carregarDia(std::move(carregarDia)), m_exames(exames) {
     setObjectName("tabAtendimentos");
-    lblAtendimentosCabecalho = rotulo("lblAtendimentosCabecalho", this);
-    QFont negrito = lblAtendimentosCabecalho->font();
-    negrito.setBold(true);
-    lblAtendimentosCabecalho->setFont(negrito);
-    btnConsultasAtualizarPreExame1 = new QPushButton("Atualizar", this);
-    btnConsultasAtualizarPreExame1->setObjectName("btnConsultasAtualizarPreExame1");
-    KGridAtendimentos = new TGradeDoDia(this);
-    KGridAtendimentos->setObjectName("KGridAtendimentos");
+    lblAtendimentosCabecalho = NovoTitulo(this, "lblAtendimentosCabecalho", {});
+    btnConsultasAtualizarPreExame1 =
+        Nomeado(new QPushButton("Atualizar", this), "btnConsultasAtualizarPreExame1");
+    KGridAtendimentos = Novo<TGradeDoDia>(this, "KGridAtendimentos");
     KGridAtendimentos->SetBotao(botaoDetalhes);
     KGridAtendimentos->SetDescreverCelula([this](int col, int row) {
         return AtendimentosDescreverCelula(*KGridAtendimentos, col, row);
@@ -64,17 +51,17 @@ TTabAtendimentos::TTabAtendimentos(const TMemoryTable* agendamentos, const TMemo
 }
 
 QWidget* TTabAtendimentos::CriarPainelProntuarios() {
-    pnlAtendimentoProntuarios = new QWidget(this);
-    pnlAtendimentoProntuarios->setObjectName("pnlAtendimentoProntuarios");
-    lblAtendimentoNome = rotulo("lblAtendimentoNome", pnlAtendimentoProntuarios);
+    pnlAtendimentoProntuarios = NovoPainel(this, "pnlAtendimentoProntuarios");
+    lblAtendimentoNome = NovoRotulo(pnlAtendimentoProntuarios, "lblAtendimentoNome");
     QFont grande = lblAtendimentoNome->font();
     grande.setPointSize(grande.pointSize() + 3);
     grande.setBold(true);
     lblAtendimentoNome->setFont(grande);
-    lblAtendimentoId = rotulo("lblAtendimentoId", pnlAtendimentoProntuarios);
-    lblAtendimentoProfissional = rotulo("lblAtendimentoProfissional", pnlAtendimentoProntuarios);
-    ScrollBoxAtendimentosProntuarios = new QScrollArea(pnlAtendimentoProntuarios);
-    ScrollBoxAtendimentosProntuarios->setObjectName("ScrollBoxAtendimentosProntuarios");
+    lblAtendimentoId = NovoRotulo(pnlAtendimentoProntuarios, "lblAtendimentoId");
+    lblAtendimentoProfissional =
+        NovoRotulo(pnlAtendimentoProntuarios, "lblAtendimentoProfissional");
+    ScrollBoxAtendimentosProntuarios =
+        Novo<QScrollArea>(pnlAtendimentoProntuarios, "ScrollBoxAtendimentosProntuarios");
     auto* layout = new QVBoxLayout(pnlAtendimentoProntuarios);
     layout->addWidget(lblAtendimentoNome);
     auto* linha = new QHBoxLayout;

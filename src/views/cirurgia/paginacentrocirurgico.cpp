@@ -1,6 +1,8 @@
 #include "views/cirurgia/paginacentrocirurgico.h"
 
-#include "platform/memtable/memorytablemodel.h"
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "views/cirurgia/caixadesalas.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/frmcentrocirurgicosala.h"
@@ -16,14 +18,10 @@
 
 namespace {
 
-QVariant Centrado(const TRecordView&, int role) {
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-}
-
 QVariant SoAHora(const TRecordView& cirurgia, int role) {
     if (role == Qt::DisplayRole)
         return cirurgia.value("horario").toDateTime().toString("HH:mm");
-    return Centrado(cirurgia, role);
+    return CelulaCentrada(cirurgia, role);
 }
 
 // The "Abrir" column reads as a button.
@@ -33,7 +31,7 @@ QVariant Botao(const TRecordView& cirurgia, int role) {
         negrito.setBold(true);
         return negrito;
     }
-    return Centrado(cirurgia, role);
+    return CelulaCentrada(cirurgia, role);
 }
 
 } // namespace
@@ -42,31 +40,24 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     : QWidget(parent), m_cirurgias(cirurgias) {
     setObjectName("tabCentroCirurgico");
 
-    btnAtualizarCirurgias1 = new QPushButton("Atualizar", this);
-    btnAtualizarCirurgias1->setObjectName("btnAtualizarCirurgias1");
+    btnAtualizarCirurgias1 = Nomeado(new QPushButton("Atualizar", this), "btnAtualizarCirurgias1");
     cbFiltroCirurgiaSala1 = CaixaDeSalas("cbFiltroCirurgiaSala1", cirurgias, this);
-    Button2 = new QPushButton("Imprimir", this);
-    Button2->setObjectName("Button2");
+    Button2 = Nomeado(new QPushButton("Imprimir", this), "Button2");
 
-    RxDBGrid1 = new QTableView(this);
-    RxDBGrid1->setObjectName("RxDBGrid1");
-    RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    RxDBGrid1->verticalHeader()->hide();
-    auto* modelo = new TMemoryTableModel(
-        cirurgias->mCirurgias,
-        {TGridColumn::data("horario", "").setWidth(60).setRoleData(SoAHora),
-         TGridColumn::data("sala", "Sala").setWidth(70),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
-         TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160),
-         TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140),
-         TGridColumn::data("lateralidade", "").setWidth(50).setRoleData(Centrado),
-         TGridColumn::data("material", "Material"),
-         TGridColumn::data("profissional", "Responsável").setWidth(170),
-         TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
-         TGridColumn::action("abrir", "", [this] { AbrirSala(); }).setWidth(70).setRoleData(Botao)},
-        this);
-    modelo->attach(RxDBGrid1);
+    RxDBGrid1 =
+        NovaGrade(this, "RxDBGrid1", cirurgias->mCirurgias,
+                  {TGridColumn::data("horario", "").setWidth(60).setRoleData(SoAHora),
+                   TGridColumn::data("sala", "Sala").setWidth(70),
+                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
+                   TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160),
+                   TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140),
+                   TGridColumn::data("lateralidade", "").setWidth(50).setRoleData(CelulaCentrada),
+                   TGridColumn::data("material", "Material"),
+                   TGridColumn::data("profissional", "Responsável").setWidth(170),
+                   TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
+                   TGridColumn::action("abrir", "", [this] { AbrirSala(); })
+                       .setWidth(70)
+                       .setRoleData(Botao)});
     // The material takes what the other columns leave, so the whole row fits the page.
     RxDBGrid1->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
 
@@ -79,8 +70,7 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(RxDBGrid1, 1);
-    lblCentroCirurgicoStatus = new QLabel(this);
-    lblCentroCirurgicoStatus->setObjectName("lblCentroCirurgicoStatus");
+    lblCentroCirurgicoStatus = NovoRotulo(this, "lblCentroCirurgicoStatus");
     layout->addWidget(lblCentroCirurgicoStatus);
     connect(cirurgias, &TCirurgiasDoDia::Carregadas, this, [this] {
         lblCentroCirurgicoStatus->setText(m_cirurgias->Falhou() ? ListaNaoCarregada : "");

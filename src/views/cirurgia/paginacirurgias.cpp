@@ -2,6 +2,7 @@
 
 #include "componentes/cabecalhodepagina.h"
 #include "componentes/colunasnalargura.h"
+#include "componentes/kit.h"
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/caixadesalas.h"
 #include "views/cirurgia/cirurgiasdodia.h"
@@ -42,16 +43,12 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     setObjectName("tabCirurgias");
 
     pnlCirurgiasTop = CabecalhoDePagina("pnlCirurgiasTop", this);
-    btnAtualizarCirurgias = new QPushButton("Atualizar", this);
-    btnAtualizarCirurgias->setObjectName("btnAtualizarCirurgias");
-    btnMarcarCirurgia = new QPushButton("Marcar cirurgia", this);
-    btnMarcarCirurgia->setObjectName("btnMarcarCirurgia");
-    Button1 = new QPushButton("Imprimir", this);
-    Button1->setObjectName("Button1");
+    btnAtualizarCirurgias = Nomeado(new QPushButton("Atualizar", this), "btnAtualizarCirurgias");
+    btnMarcarCirurgia = Nomeado(new QPushButton("Marcar cirurgia", this), "btnMarcarCirurgia");
+    Button1 = Nomeado(new QPushButton("Imprimir", this), "Button1");
     cbFiltroCirurgiaSala = CaixaDeSalas("cbFiltroCirurgiaSala", cirurgias, this);
 
-    sgCirurgias = new QTableWidget(0, int(Titulos.size()), this);
-    sgCirurgias->setObjectName("sgCirurgias");
+    sgCirurgias = Nomeado(new QTableWidget(0, int(Titulos.size()), this), "sgCirurgias");
     sgCirurgias->setHorizontalHeaderLabels(Titulos);
     sgCirurgias->verticalHeader()->hide();
     sgCirurgias->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -60,8 +57,7 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     sgCirurgias->setColumnHidden(ColunaId, true);
     m_larguras = new TColunasNaLargura(sgCirurgias, Pesos);
 
-    stbCirurgias = new QStatusBar(this);
-    stbCirurgias->setObjectName("stbCirurgias");
+    stbCirurgias = Novo<QStatusBar>(this, "stbCirurgias");
     stbCirurgias->setSizeGripEnabled(false);
 
     auto* topo = new QHBoxLayout;

@@ -1,8 +1,10 @@
 #include "views/estoque/paginaestoque.h"
 
+#include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
-#include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
 #include "views/estoque/produtosvencidos.h"
 
@@ -17,38 +19,26 @@
 TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
     setObjectName("tabEstoque");
 
-    btnAtualizarCirurgias2 = new QPushButton("Atualizar", this);
-    btnAtualizarCirurgias2->setObjectName("btnAtualizarCirurgias2");
-    cbProdutosVencidosFiltro = new QComboBox(this);
-    cbProdutosVencidosFiltro->setObjectName("cbProdutosVencidosFiltro");
-    cbProdutosVencidosFiltro->addItems({"A Vencer", "Vencidos"});
+    btnAtualizarCirurgias2 = Nomeado(new QPushButton("Atualizar", this), "btnAtualizarCirurgias2");
+    cbProdutosVencidosFiltro =
+        NovaLista(this, "cbProdutosVencidosFiltro", {"A Vencer", "Vencidos"});
     cbProdutosVencidosFiltro->setCurrentIndex(0);
-    Button5 = new QPushButton("Imprimir", this);
-    Button5->setObjectName("Button5");
+    Button5 = Nomeado(new QPushButton("Imprimir", this), "Button5");
 
     mProdutosVencidos = NovaTabelaProdutosVencidos(this);
     mProdutosVencidos->setObjectName("mProdutosVencidos");
-    gridProdutosVencidos = new QTableView(this);
-    gridProdutosVencidos->setObjectName("gridProdutosVencidos");
-    gridProdutosVencidos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridProdutosVencidos->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridProdutosVencidos->verticalHeader()->hide();
-    // The dates' titles are wider than their columns: they take two lines.
-    QHeaderView* titulos = gridProdutosVencidos->horizontalHeader();
-    titulos->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
-    titulos->setMinimumHeight(2 * titulos->fontMetrics().height() + 8);
-    const auto centrado = [](const TRecordView&, int role) -> QVariant {
-        return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignCenter)) : QVariant();
-    };
-    m_modelo = new TMemoryTableModel(
-        mProdutosVencidos,
+    gridProdutosVencidos = NovaGrade(
+        this, "gridProdutosVencidos", mProdutosVencidos,
         {TGridColumn::data("descricao", "Descrição").setWidth(347),
          TGridColumn::data("lote", "Lote").setWidth(120),
          TGridColumn::data("data_aviso", "Data para alerta").setWidth(105),
          TGridColumn::data("data_validade", "Data de validade").setWidth(105),
-         TGridColumn::data("status", "Status").setWidth(100).setRoleData(centrado)},
-        this);
-    m_modelo->attach(gridProdutosVencidos);
+         TGridColumn::data("status", "Status").setWidth(100).setRoleData(CelulaCentrada)});
+    m_modelo = ModeloDaGrade(gridProdutosVencidos);
+    // The dates' titles are wider than their columns: they take two lines.
+    QHeaderView* titulos = gridProdutosVencidos->horizontalHeader();
+    titulos->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    titulos->setMinimumHeight(2 * titulos->fontMetrics().height() + 8);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(btnAtualizarCirurgias2);
@@ -58,8 +48,7 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(gridProdutosVencidos, 1);
-    lblProdutosVencidosStatus = new QLabel(this);
-    lblProdutosVencidosStatus->setObjectName("lblProdutosVencidosStatus");
+    lblProdutosVencidosStatus = NovoRotulo(this, "lblProdutosVencidosStatus");
     layout->addWidget(lblProdutosVencidosStatus);
 
     connect(btnAtualizarCirurgias2, &QPushButton::clicked, this,

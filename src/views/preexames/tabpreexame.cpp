@@ -31,26 +31,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* campo(const char* nome, QWidget* parent, int largura = 70) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(nome);
-    edit->setFixedWidth(largura);
-    return edit;
-}
-
-QToolButton* botaoDeTipo(const char* nome, const QString& texto, QWidget* parent) {
-    auto* botao = new QToolButton(parent);
-    botao->setObjectName(nome);
-    botao->setText(texto);
-    botao->setCheckable(true);
-    botao->setAutoRaise(false);
-    return botao;
-}
-
-} // namespace
-
 TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carregarDia,
                            const QPixmap& botaoDetalhes, TPaineisDeExames& exames, QWidget* parent)
     : QWidget(parent), m_agendamentos(agendamentos), m_carregarDia(std::move(carregarDia)),
@@ -59,8 +39,7 @@ TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carreg
     mPreExameAgendamentosAutorizacoes = new TMemoryTable(
         {{"descricao", TFieldType::Text}, {"plano_de_saude_nome", TFieldType::Text}}, this);
 
-    KGridPreExames = new TGradeDoDia(this);
-    KGridPreExames->setObjectName("KGridPreExames");
+    KGridPreExames = Novo<TGradeDoDia>(this, "KGridPreExames");
     KGridPreExames->SetBotao(botaoDetalhes);
     KGridPreExames->SetDescreverCelula(
         [this](int col, int row) { return PreExamesDescreverCelula(*KGridPreExames, col, row); });
@@ -86,15 +65,11 @@ QWidget* TTabPreExame::CriarCabecalho() {
     auto* layout = new QHBoxLayout(cabecalho);
     btnConsultasAtualizarPreExame =
         NovoBotao(cabecalho, "btnConsultasAtualizarPreExame", "Atualizar");
-    ckPreExamesSituacaoAtendimento = new TComboCheckBox(cabecalho);
-    ckPreExamesSituacaoAtendimento->setObjectName("ckPreExamesSituacaoAtendimento");
+    ckPreExamesSituacaoAtendimento =
+        Novo<TComboCheckBox>(cabecalho, "ckPreExamesSituacaoAtendimento");
     ckPreExamesSituacaoAtendimento->AddItems(SituacoesDoPreExame);
     ckPreExamesSituacaoAtendimento->setMinimumWidth(360);
-    lblPreExameCabecalho = new QLabel(cabecalho);
-    lblPreExameCabecalho->setObjectName("lblPreExameCabecalho");
-    QFont negrito = lblPreExameCabecalho->font();
-    negrito.setBold(true);
-    lblPreExameCabecalho->setFont(negrito);
+    lblPreExameCabecalho = NovoTitulo(cabecalho, "lblPreExameCabecalho", {});
     layout->addWidget(lblPreExameCabecalho);
     layout->addSpacing(16);
     layout->addWidget(ckPreExamesSituacaoAtendimento);
@@ -108,18 +83,14 @@ QWidget* TTabPreExame::CriarCabecalho() {
 }
 
 QWidget* TTabPreExame::CriarDetalhes() {
-    pnlPreExameDetalhes = new QWidget(this);
-    pnlPreExameDetalhes->setObjectName("pnlPreExameDetalhes");
-    lblPreExameNome = new QLabel(pnlPreExameDetalhes);
-    lblPreExameNome->setObjectName("lblPreExameNome");
+    pnlPreExameDetalhes = NovoPainel(this, "pnlPreExameDetalhes");
+    lblPreExameNome = NovoRotulo(pnlPreExameDetalhes, "lblPreExameNome");
     QFont grande = lblPreExameNome->font();
     grande.setPointSize(grande.pointSize() + 3);
     grande.setBold(true);
     lblPreExameNome->setFont(grande);
-    lblPreExameId = new QLabel(pnlPreExameDetalhes);
-    lblPreExameId->setObjectName("lblPreExameId");
-    lblPreExameDataNascimento = new QLabel(pnlPreExameDetalhes);
-    lblPreExameDataNascimento->setObjectName("lblPreExameDataNascimento");
+    lblPreExameId = NovoRotulo(pnlPreExameDetalhes, "lblPreExameId");
+    lblPreExameDataNascimento = NovoRotulo(pnlPreExameDetalhes, "lblPreExameDataNascimento");
 
     gridExamesAutorizados =
         NovaGrade(pnlPreExameDetalhes, "gridExamesAutorizados", mPreExameAgendamentosAutorizacoes,
@@ -128,8 +99,7 @@ QWidget* TTabPreExame::CriarDetalhes() {
     gridExamesAutorizados->horizontalHeader()->setStretchLastSection(true);
     gridExamesAutorizados->setMaximumHeight(120);
 
-    PageControlPreExame = new QTabWidget(pnlPreExameDetalhes);
-    PageControlPreExame->setObjectName("PageControlPreExame");
+    PageControlPreExame = Novo<QTabWidget>(pnlPreExameDetalhes, "PageControlPreExame");
     tabPreExames = CriarPaginaPreExames();
     tabPreExamesExame = CriarPaginaExames();
     // Choosing a patient brings "Pré exames" to front; its tab brings it back from "Exames".
@@ -152,36 +122,27 @@ QWidget* TTabPreExame::CriarDetalhes() {
 }
 
 QWidget* TTabPreExame::CriarPaginaPreExames() {
-    auto* pagina = new QWidget(this);
-    pagina->setObjectName("tabPreExames");
-    edtPreExameTonometriaOd = campo("edtPreExameTonometriaOd", pagina);
-    edtPreExameTonometriaOe = campo("edtPreExameTonometriaOe", pagina);
-    edtPreExameTonometriaHorario = campo("edtPreExameTonometriaHorario", pagina);
+    auto* pagina = NovoPainel(this, "tabPreExames");
+    edtPreExameTonometriaOd = NovaCaixa(pagina, "edtPreExameTonometriaOd");
+    edtPreExameTonometriaOe = NovaCaixa(pagina, "edtPreExameTonometriaOe");
+    edtPreExameTonometriaHorario = NovaCaixa(pagina, "edtPreExameTonometriaHorario");
     edtPreExameTonometriaHorario->setText("12:00");
     UsarMascaraHorario(edtPreExameTonometriaHorario);
-    btnPreExameTonometriaSopro = botaoDeTipo("btnPreExameTonometriaSopro", "Sopro", pagina);
-    btnPreExameTonometriaAplanacao =
-        botaoDeTipo("btnPreExameTonometriaAplanacao", "Aplanação", pagina);
-    btnPreExameTonometriaPascal = botaoDeTipo("btnPreExameTonometriaPascal", "Pascal", pagina);
-    btnPreExameTonometriaTonoPen = botaoDeTipo("btnPreExameTonometriaTonoPen", "Tono-Pen", pagina);
+    btnPreExameTonometriaSopro = Novo<QToolButton>(pagina, "btnPreExameTonometriaSopro");
+    btnPreExameTonometriaAplanacao = Novo<QToolButton>(pagina, "btnPreExameTonometriaAplanacao");
+    btnPreExameTonometriaPascal = Novo<QToolButton>(pagina, "btnPreExameTonometriaPascal");
+    btnPreExameTonometriaTonoPen = Novo<QToolButton>(pagina, "btnPreExameTonometriaTonoPen");
     btnPreExameSalvar = NovoBotao(pagina, "btnPreExameSalvar", "Salvar");
     btnPreExameSalvar->setEnabled(false);
-    PreExameAR_Esf_OD = campo("PreExameAR_Esf_OD", pagina);
-    PreExameAR_Cil_OD = campo("PreExameAR_Cil_OD", pagina);
-    PreExameAR_Eixo_OD = campo("PreExameAR_Eixo_OD", pagina);
-    PreExameAR_Esf_OE = campo("PreExameAR_Esf_OE", pagina);
-    PreExameAR_Cil_OE = campo("PreExameAR_Cil_OE", pagina);
-    PreExameAR_Eixo_OE = campo("PreExameAR_Eixo_OE", pagina);
+    PreExameAR_Esf_OD = NovaCaixa(pagina, "PreExameAR_Esf_OD");
+    PreExameAR_Cil_OD = NovaCaixa(pagina, "PreExameAR_Cil_OD");
+    PreExameAR_Eixo_OD = NovaCaixa(pagina, "PreExameAR_Eixo_OD");
+    PreExameAR_Esf_OE = NovaCaixa(pagina, "PreExameAR_Esf_OE");
+    PreExameAR_Cil_OE = NovaCaixa(pagina, "PreExameAR_Cil_OE");
+    PreExameAR_Eixo_OE = NovaCaixa(pagina, "PreExameAR_Eixo_OE");
 
     auto* grade = new QGridLayout(pagina);
-    auto* titulo = [pagina](const QString& texto) {
-        auto* label = new QLabel(texto, pagina);
-        QFont negrito = label->font();
-        negrito.setBold(true);
-        label->setFont(negrito);
-        return label;
-    }("Tonometria");
-    grade->addWidget(titulo, 0, 0, 1, 4);
+    grade->addWidget(NovoTitulo(pagina, nullptr, "Tonometria"), 0, 0, 1, 4);
     auto* tonometria = new QHBoxLayout;
     tonometria->addWidget(new QLabel("OD", pagina));
     tonometria->addWidget(edtPreExameTonometriaOd);
@@ -197,9 +158,7 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     tonometria->addWidget(btnPreExameSalvar);
     grade->addLayout(tonometria, 1, 0, 1, 6);
 
-    auto* ar = new QLabel("Auto Refração", pagina);
-    ar->setFont(titulo->font());
-    grade->addWidget(ar, 2, 0, 1, 4);
+    grade->addWidget(NovoTitulo(pagina, nullptr, "Auto Refração"), 2, 0, 1, 4);
     const struct {
         const char* olho;
         QLineEdit *esf, *cil, *eixo;
@@ -220,8 +179,10 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     for (QLineEdit* e :
          {edtPreExameTonometriaOd, edtPreExameTonometriaOe, edtPreExameTonometriaHorario,
           PreExameAR_Esf_OD, PreExameAR_Cil_OD, PreExameAR_Eixo_OD, PreExameAR_Esf_OE,
-          PreExameAR_Cil_OE, PreExameAR_Eixo_OE})
+          PreExameAR_Cil_OE, PreExameAR_Eixo_OE}) {
+        e->setFixedWidth(70);
         e->installEventFilter(this);
+    }
     const std::pair<QToolButton*, const char*> tipos[] = {
         {btnPreExameTonometriaSopro, "Sopro"},
         {btnPreExameTonometriaAplanacao, "Aplanação"},
@@ -229,6 +190,8 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
         {btnPreExameTonometriaTonoPen, "Tono-Pen"}};
     for (const auto& [botao, tipo] : tipos) {
         const QString texto = QString::fromUtf8(tipo);
+        botao->setText(texto);
+        botao->setCheckable(true);
         connect(botao, &QToolButton::clicked, this,
                 [this, botao, texto] { PreExames_SelecionarTonometriaTipo(botao, texto); });
     }
@@ -237,8 +200,7 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
 }
 
 QWidget* TTabPreExame::CriarPaginaExames() {
-    auto* pagina = new QWidget(this);
-    pagina->setObjectName("tabPreExamesExame");
+    auto* pagina = NovoPainel(this, "tabPreExamesExame");
     btnPreExameInserirArquivos =
         NovoBotao(pagina, "btnPreExameInserirArquivos", "Inserir arquivos");
     btnPreExameInserirArquivos->setEnabled(false);

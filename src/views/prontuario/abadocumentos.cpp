@@ -1,11 +1,11 @@
 #include "views/prontuario/abadocumentos.h"
 
 #include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "platform/memtable/memorytablemodel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -107,25 +107,11 @@ const TNomes& Nomes(TTipoDocumento tipo) {
 
 const QColor Fundo(0xfd, 0xfd, 0xfd);
 
-template <class W> W* nomeado(W* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
 void Pintar(QWidget* widget) {
     widget->setAutoFillBackground(true);
     QPalette cores = widget->palette();
     cores.setColor(QPalette::Window, Fundo);
     widget->setPalette(cores);
-}
-
-QTableView* Lista(const char* nome, QWidget* parent) {
-    auto* view = nomeado(new QTableView(parent), nome);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    return view;
 }
 
 // The issued list's cells: bold and centred.
@@ -162,7 +148,7 @@ TAbaDocumentos::TAbaDocumentos(TTipoDocumento tipo, TDocumento& documento, QStri
     mDocumentos = NovaTabelaDocumentos(tipo, this);
     mDocumentos->setObjectName(nomes.mDocumentos);
 
-    auto* trabalho = nomeado(new QScrollArea(this), nomes.scrollBox);
+    auto* trabalho = Novo<QScrollArea>(this, nomes.scrollBox);
     trabalho->setWidgetResizable(true);
     auto* area = new QWidget;
     auto* areaLayout = new QHBoxLayout(area);
@@ -184,7 +170,7 @@ QWidget* TAbaDocumentos::CriarColunaEsquerda() {
     coluna->setFixedWidth(340);
     Pintar(coluna);
 
-    auto* atualizar = nomeado(new QToolButton(coluna), nomes.btnAtualizar);
+    auto* atualizar = Novo<QToolButton>(coluna, nomes.btnAtualizar);
     atualizar->setIcon(QIcon::fromTheme("view-refresh"));
     atualizar->setToolTip("Atualizar");
     atualizar->setAutoRaise(true);
@@ -192,22 +178,16 @@ QWidget* TAbaDocumentos::CriarColunaEsquerda() {
     if (atualizar->icon().isNull())
         atualizar->setText("Atualizar");
 
-    m_gridTemplates = Lista(nomes.gridTemplate, coluna);
-    auto* modeloTemplates = new TMemoryTableModel(
-        mTemplates,
-        {TGridColumn::data("titulo", nomes.opcoes), TGridColumn::button({}, {}, {}).setWidth(20)},
-        this);
-    modeloTemplates->attach(m_gridTemplates);
+    m_gridTemplates = NovaGrade(
+        coluna, nomes.gridTemplate, mTemplates,
+        {TGridColumn::data("titulo", nomes.opcoes), TGridColumn::button({}, {}, {}).setWidth(20)});
     m_gridTemplates->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
-    m_gridDocumentos = Lista(nomes.gridDocumentos, coluna);
-    auto* modeloDocumentos = new TMemoryTableModel(
-        mDocumentos,
-        {TGridColumn::data("abreviatura", {}).setWidth(44).setRoleData(Destacada),
-         TGridColumn::data("data", "Data").setWidth(100).setRoleData(Destacada),
-         TGridColumn::data("titulo", "Título").setRoleData(Destacada)},
-        this);
-    modeloDocumentos->attach(m_gridDocumentos);
+    m_gridDocumentos =
+        NovaGrade(coluna, nomes.gridDocumentos, mDocumentos,
+                  {TGridColumn::data("abreviatura", {}).setWidth(44).setRoleData(Destacada),
+                   TGridColumn::data("data", "Data").setWidth(100).setRoleData(Destacada),
+                   TGridColumn::data("titulo", "Título").setRoleData(Destacada)});
     m_gridDocumentos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     auto* cabecalho = new QHBoxLayout;
@@ -220,7 +200,7 @@ QWidget* TAbaDocumentos::CriarColunaEsquerda() {
     layout->addLayout(cabecalho);
     // The templates take a fifth of the height, the issued documents the rest.
     layout->addWidget(m_gridTemplates, 1);
-    layout->addWidget(nomeado(new QLabel(nomes.emitidos, coluna), nomes.lblEmitidos));
+    layout->addWidget(NovoRotulo(coluna, nomes.lblEmitidos, nomes.emitidos));
     layout->addWidget(m_gridDocumentos, 4);
 
     connect(atualizar, &QToolButton::clicked, this, &TAbaDocumentos::btnTemplatesAtualizarClick);
@@ -231,7 +211,7 @@ QWidget* TAbaDocumentos::CriarColunaEsquerda() {
 
 QWidget* TAbaDocumentos::CriarEditor() {
     const TNomes& nomes = Nomes(m_tipo);
-    m_pnlDocumento = nomeado(new QWidget, nomes.pnlDocumento);
+    m_pnlDocumento = Nomeado(new QWidget, nomes.pnlDocumento);
     m_pnlDocumento->setFixedWidth(628);
     Pintar(m_pnlDocumento);
     m_pnlDocumento->hide();
@@ -239,27 +219,27 @@ QWidget* TAbaDocumentos::CriarEditor() {
     m_btnApagar = NovoBotao(m_pnlDocumento, nomes.btnApagar, "Apagar");
     m_btnSalvar = NovoBotao(m_pnlDocumento, nomes.btnSalvar, "Salvar");
     btnImprimir = NovoBotao(m_pnlDocumento, nomes.btnImprimir, "Imprimir");
-    btnImprimirMenu = nomeado(new QToolButton(m_pnlDocumento), nomes.btnImprimirMenu);
+    btnImprimirMenu = Novo<QToolButton>(m_pnlDocumento, nomes.btnImprimirMenu);
     btnImprimirMenu->setArrowType(Qt::DownArrow);
-    PopupMenu = nomeado(new QMenu(this), nomes.popupMenu);
-    MenuItemA5 = nomeado(PopupMenu->addAction(nomes.itemA5), nomes.menuItemA5);
-    MenuItemA4 = nomeado(PopupMenu->addAction(nomes.itemA4), nomes.menuItemA4);
+    PopupMenu = Novo<QMenu>(this, nomes.popupMenu);
+    MenuItemA5 = Nomeado(PopupMenu->addAction(nomes.itemA5), nomes.menuItemA5);
+    MenuItemA4 = Nomeado(PopupMenu->addAction(nomes.itemA4), nomes.menuItemA4);
 
-    m_lblNomeDoPaciente = nomeado(new QLabel(m_pnlDocumento), nomes.lblNomeDoPaciente);
+    m_lblNomeDoPaciente = NovoRotulo(m_pnlDocumento, nomes.lblNomeDoPaciente);
     QFont grande = m_lblNomeDoPaciente->font();
     grande.setPointSize(grande.pointSize() + 6);
     m_lblNomeDoPaciente->setFont(grande);
     m_lblNomeDoPaciente->setWordWrap(true);
-    m_lblId = nomeado(new QLabel(m_pnlDocumento), nomes.lblId);
-    m_edtTitulo = nomeado(new QLineEdit(m_pnlDocumento), nomes.edtTitulo);
+    m_lblId = NovoRotulo(m_pnlDocumento, nomes.lblId);
+    m_edtTitulo = NovaCaixa(m_pnlDocumento, nomes.edtTitulo);
     m_edtTitulo->setAlignment(Qt::AlignCenter);
-    m_mmTexto = nomeado(new QPlainTextEdit(m_pnlDocumento), nomes.mmTexto);
+    m_mmTexto = Novo<QPlainTextEdit>(m_pnlDocumento, nomes.mmTexto);
     m_mmTexto->setFixedSize(506, 340);
-    m_edtData = nomeado(new QLineEdit(m_pnlDocumento), nomes.edtData);
+    m_edtData = NovaCaixa(m_pnlDocumento, nomes.edtData);
     m_edtData->setAlignment(Qt::AlignCenter);
     m_edtData->setFixedWidth(110);
     UsarMascaraData(m_edtData);
-    m_edtEmitidoPor = nomeado(new QLabel(m_pnlDocumento), nomes.edtEmitidoPor);
+    m_edtEmitidoPor = NovoRotulo(m_pnlDocumento, nomes.edtEmitidoPor);
     QFont italico = m_edtEmitidoPor->font();
     italico.setItalic(true);
     m_edtEmitidoPor->setFont(italico);

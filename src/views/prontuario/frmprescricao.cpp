@@ -3,10 +3,10 @@
 #include "views/prontuario/frmprescricao.h"
 
 #include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/mascara.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "platform/memtable/memorytablemodel.h"
 #include "views/prontuario/abadocumentos.h"
 #include "views/prontuario/prescricaoexames.h"
 #include "views/prontuario/prescricaomedicamentos.h"
@@ -43,29 +43,6 @@ constexpr int espacoAcimaLabel = 4;
 constexpr int espacoEntreLabelGrid = 24;
 constexpr int LarguraDaColuna = 340;
 constexpr int LarguraDasListas = 330;
-
-template <class W> W* nomeado(W* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
-QTableView* lista(const char* nome) {
-    auto* grade = nomeado(new QTableView, nome);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return grade;
-}
-
-QToolButton* novaPagina(const char* nome) {
-    auto* botao = nomeado(new QToolButton, nome);
-    botao->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    botao->setIconSize(QSize(24, 24));
-    botao->setToolTip("Nova página");
-    return botao;
-}
 
 QVariant exameOuGrupo(const TRecordView& linha, int role) {
     // Group rows stand out; no row ever shows as selected.
@@ -107,7 +84,7 @@ TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
 
     auto* topo = new QWidget(this);
     topo->setFixedHeight(62);
-    Progress = nomeado(new QProgressBar(topo), "Progress");
+    Progress = Novo<QProgressBar>(topo, "Progress");
     Progress->setRange(0, 0);
     Progress->setFixedHeight(10);
     Progress->setTextVisible(false);
@@ -116,21 +93,21 @@ TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
     layoutTopo->setContentsMargins(0, 0, 0, 0);
     layoutTopo->addWidget(Progress, 0, Qt::AlignVCenter);
 
-    PageControl = nomeado(new QTabWidget(this), "PageControl");
-    tabMedicamentos = nomeado(new QWidget, "tabMedicamentos");
-    tabExames = nomeado(new QWidget, "tabExames");
-    tabAtestados = nomeado(new QWidget, "tabAtestados");
-    tabLaudos = nomeado(new QWidget, "tabLaudos");
-    ScrollBoxMedicamentos = nomeado(new QScrollArea, "ScrollBoxMedicamentos");
-    ScrollBoxExames = nomeado(new QScrollArea, "ScrollBoxExames");
-    btnMedicamentosNovaPagina = novaPagina("btnMedicamentosNovaPagina");
+    PageControl = Novo<QTabWidget>(this, "PageControl");
+    tabMedicamentos = NovoPainel(nullptr, "tabMedicamentos");
+    tabExames = NovoPainel(nullptr, "tabExames");
+    tabAtestados = NovoPainel(nullptr, "tabAtestados");
+    tabLaudos = NovoPainel(nullptr, "tabLaudos");
+    ScrollBoxMedicamentos = Novo<QScrollArea>(nullptr, "ScrollBoxMedicamentos");
+    ScrollBoxExames = Novo<QScrollArea>(nullptr, "ScrollBoxExames");
+    btnMedicamentosNovaPagina = Novo<QToolButton>(nullptr, "btnMedicamentosNovaPagina");
     // A locked consultation's prescriptions are read and printed, never changed.
     btnMedicamentosNovaPagina->setEnabled(!Prontuario.Bloqueado);
-    btnExamesNovaPagina = novaPagina("btnExamesNovaPagina");
+    btnExamesNovaPagina = Novo<QToolButton>(nullptr, "btnExamesNovaPagina");
     CriarGrades();
     lblMedicamentosUltimas =
-        nomeado(new QLabel("Prescrições anteriores"), "lblMedicamentosUltimas");
-    lblExamesUltimos = nomeado(new QLabel("Últimos exames solicitados"), "lblExamesUltimos");
+        NovoRotulo(nullptr, "lblMedicamentosUltimas", "Prescrições anteriores");
+    lblExamesUltimos = NovoRotulo(nullptr, "lblExamesUltimos", "Últimos exames solicitados");
     m_colunaMedicamentos =
         CriarColuna("Opções", btnMedicamentosNovaPagina, gridTemplatesMedicamentos,
                     lblMedicamentosUltimas, gridMedicamentos);
@@ -140,8 +117,8 @@ TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
                         "Medicamentos");
     PageControl->addTab(CriarAba(tabExames, m_colunaExames, ScrollBoxExames), "Exames");
     abaAtestados =
-        nomeado(new TAbaDocumentos(Atestado, Paciente, Prontuario, tabAtestados), "abaAtestados");
-    abaLaudos = nomeado(new TAbaDocumentos(Laudo, Paciente, Prontuario, tabLaudos), "abaLaudos");
+        Nomeado(new TAbaDocumentos(Atestado, Paciente, Prontuario, tabAtestados), "abaAtestados");
+    abaLaudos = Nomeado(new TAbaDocumentos(Laudo, Paciente, Prontuario, tabLaudos), "abaLaudos");
     for (auto [aba, documentos] :
          {std::pair{tabAtestados, abaAtestados}, std::pair{tabLaudos, abaLaudos}}) {
         auto* conteudo = new QVBoxLayout(aba);
@@ -205,30 +182,27 @@ void TfrmPrescricao::CriarTabelas() {
 }
 
 void TfrmPrescricao::CriarGrades() {
-    gridTemplatesMedicamentos = lista("gridTemplatesMedicamentos");
-    gridMedicamentos = lista("gridMedicamentos");
-    gridTemplatesExames = lista("gridTemplatesExames");
-    gridExames = lista("gridExames");
+    gridTemplatesMedicamentos =
+        NovaGrade(nullptr, "gridTemplatesMedicamentos", mTemplatesMedicamentos,
+                  {TGridColumn::data("medicamento_completo", "Medicamentos")});
+    gridMedicamentos = NovaGrade(nullptr, "gridMedicamentos", mMedicamentosPrescritos,
+                                 {TGridColumn::data("data", "Data").setWidth(90).setEditable(),
+                                  TGridColumn::data("medicamento", "Medicamentos").setEditable()});
+    gridTemplatesExames =
+        NovaGrade(nullptr, "gridTemplatesExames", mTemplatesExames,
+                  {TGridColumn::data("exame", "Exames").setRoleData(exameOuGrupo)});
+    gridExames = NovaGrade(
+        nullptr, "gridExames", mExames,
+        {TGridColumn::data("data", "Data").setWidth(90), TGridColumn::data("exame", "Exame")});
+    for (QTableView* grade :
+         {gridTemplatesMedicamentos, gridMedicamentos, gridTemplatesExames, gridExames}) {
+        grade->horizontalHeader()->setStretchLastSection(true);
+        grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     // Edits of earlier lines stay in memory: the next click on the row uses them.
     gridMedicamentos->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                       QAbstractItemView::AnyKeyPressed);
     gridTemplatesExames->setSelectionMode(QAbstractItemView::NoSelection);
-    (new TMemoryTableModel(mTemplatesMedicamentos,
-                           {TGridColumn::data("medicamento_completo", "Medicamentos")}, this))
-        ->attach(gridTemplatesMedicamentos);
-    (new TMemoryTableModel(mMedicamentosPrescritos,
-                           {TGridColumn::data("data", "Data").setWidth(90).setEditable(),
-                            TGridColumn::data("medicamento", "Medicamentos").setEditable()},
-                           this))
-        ->attach(gridMedicamentos);
-    (new TMemoryTableModel(mTemplatesExames,
-                           {TGridColumn::data("exame", "Exames").setRoleData(exameOuGrupo)}, this))
-        ->attach(gridTemplatesExames);
-    (new TMemoryTableModel(
-         mExames,
-         {TGridColumn::data("data", "Data").setWidth(90), TGridColumn::data("exame", "Exame")},
-         this))
-        ->attach(gridExames);
 }
 
 QWidget* TfrmPrescricao::CriarColuna(const QString& titulo, QToolButton* novaPagina,
@@ -242,6 +216,9 @@ QWidget* TfrmPrescricao::CriarColuna(const QString& titulo, QToolButton* novaPag
     auto* rotulo = new QLabel(titulo, coluna);
     rotulo->move(8, 10);
     novaPagina->setParent(coluna);
+    novaPagina->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    novaPagina->setIconSize(QSize(24, 24));
+    novaPagina->setToolTip("Nova página");
     novaPagina->setGeometry(LarguraDaColuna - 45, 34, 36, 34);
     for (QWidget* w : {static_cast<QWidget*>(modelos), static_cast<QWidget*>(anteriores),
                        static_cast<QWidget*>(lista)})
@@ -254,8 +231,7 @@ QWidget* TfrmPrescricao::CriarColuna(const QString& titulo, QToolButton* novaPag
 QWidget* TfrmPrescricao::CriarAba(QWidget* aba, QWidget* coluna, QScrollArea* area) {
     area->setWidgetResizable(false);
     area->setFrameShape(QFrame::NoFrame);
-    auto* folhas = new QWidget;
-    folhas->setObjectName("pnlPaginas");
+    auto* folhas = NovoPainel(nullptr, "pnlPaginas");
     area->setWidget(folhas);
     area->installEventFilter(this);
     auto* layout = new QHBoxLayout(aba);

@@ -2,6 +2,7 @@
 // the back end as it is left.
 #include "views/prontuario/frmprescricao.h"
 
+#include "componentes/kit.h"
 #include "core/mascara.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -77,11 +78,9 @@ void TfrmPrescricao::MedicamentosCriarVia(int pagina, qint64 MedicamentoId, cons
     TPaginaMedicamento& folha = PaginasMedicamentos[pagina - 1];
     TVia grupo;
     grupo.Via = via;
-    grupo.pnlVia = new QWidget(folha.pnlConteudo->widget());
-    grupo.pnlVia->setObjectName("pnlVia");
+    grupo.pnlVia = NovoPainel(folha.pnlConteudo->widget(), "pnlVia");
     grupo.pnlVia->setProperty("posicao", folha.Via.size());
-    grupo.lblVia = new QLabel("   " + via, grupo.pnlVia);
-    grupo.lblVia->setObjectName("lblVia");
+    grupo.lblVia = NovoRotulo(grupo.pnlVia, "lblVia", "   " + via);
     grupo.lblVia->setFixedHeight(AlturaDoTituloDaVia);
     auto* linhas = new QVBoxLayout(grupo.pnlVia);
     linhas->setContentsMargins(0, 0, 0, 0);

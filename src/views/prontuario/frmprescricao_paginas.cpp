@@ -24,17 +24,6 @@
 
 namespace {
 
-template <class W> W* nomeado(W* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
-QWidget* faixa(const char* nome, int altura, QWidget* parent) {
-    auto* w = nomeado(new QWidget(parent), nome);
-    w->setFixedHeight(altura);
-    return w;
-}
-
 void tamanhoDaFonte(QWidget* w, int pontos) {
     QFont fonte = w->font();
     fonte.setPointSize(pontos);
@@ -48,7 +37,7 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
                                  const QString& Titulo, const QString& Data) {
     const int posicao = numero - 1;
     const int esquerda = EsquerdaDaNovaPagina(FolhasDe(PaginasDoTipo(tipo)), numero);
-    auto* folha = nomeado(new QFrame(Area(tipo)->widget()), "pnlPagina");
+    auto* folha = Nomeado(new QFrame(Area(tipo)->widget()), "pnlPagina");
     folha->setProperty("posicao", posicao);
     folha->setProperty("exames", tipo == TPaginas::Exames);
     folha->setAutoFillBackground(true);
@@ -59,10 +48,13 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
     folha->resize(LarguraDaPagina, folha->height());
 
     pagina.pnlPagina = folha;
-    pagina.pnlButtons = faixa("pnlButtons", 54, folha);
-    pagina.pnlCabecalho = faixa("pnlCabecalho", 110, folha);
-    pagina.pnlData = faixa("pnlData", 60, folha);
-    pagina.pnlConteudo = nomeado(new QScrollArea(folha), "pnlConteudo");
+    pagina.pnlButtons = NovoPainel(folha, "pnlButtons");
+    pagina.pnlButtons->setFixedHeight(54);
+    pagina.pnlCabecalho = NovoPainel(folha, "pnlCabecalho");
+    pagina.pnlCabecalho->setFixedHeight(110);
+    pagina.pnlData = NovoPainel(folha, "pnlData");
+    pagina.pnlData->setFixedHeight(60);
+    pagina.pnlConteudo = Novo<QScrollArea>(folha, "pnlConteudo");
     pagina.pnlConteudo->setFrameShape(QFrame::NoFrame);
     pagina.pnlConteudo->setWidgetResizable(true);
     pagina.pnlConteudo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -82,13 +74,13 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
     layout->addWidget(pagina.pnlConteudo, 1);
     layout->addWidget(pagina.pnlData);
 
-    pagina.lblPacienteNome = nomeado(new QLabel(nome, pagina.pnlCabecalho), "lblPacienteNome");
+    pagina.lblPacienteNome = NovoRotulo(pagina.pnlCabecalho, "lblPacienteNome", nome);
     tamanhoDaFonte(pagina.lblPacienteNome, 18);
     pagina.lblPacienteNome->setGeometry(28, 2, LarguraDaPagina - 56, 34);
-    pagina.lblPacienteId = nomeado(new QLabel(pacienteId, pagina.pnlCabecalho), "lblPacienteId");
+    pagina.lblPacienteId = NovoRotulo(pagina.pnlCabecalho, "lblPacienteId", pacienteId);
     tamanhoDaFonte(pagina.lblPacienteId, 10);
     pagina.lblPacienteId->setGeometry(30, 38, 200, 22);
-    pagina.edtTitulo = nomeado(new QLineEdit(Titulo, pagina.pnlCabecalho), "edtTitulo");
+    pagina.edtTitulo = Nomeado(new QLineEdit(Titulo, pagina.pnlCabecalho), "edtTitulo");
     tamanhoDaFonte(pagina.edtTitulo, 10);
     pagina.edtTitulo->setAlignment(Qt::AlignCenter);
     pagina.edtTitulo->setGeometry(60, 65, LarguraDaPagina - 120, 30);
@@ -97,7 +89,7 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
     pagina.btnImprimir->setGeometry(LarguraDaPagina - 102, 10, 94, 40);
     pagina.btnApagar = NovoBotao(pagina.pnlButtons, "btnApagar", "Apagar");
     pagina.btnApagar->setGeometry(LarguraDaPagina - 204, 10, 94, 40);
-    pagina.btnSelecionar = nomeado(new QToolButton(pagina.pnlButtons), "btnSelecionar");
+    pagina.btnSelecionar = Novo<QToolButton>(pagina.pnlButtons, "btnSelecionar");
     pagina.btnSelecionar->setCheckable(true);
     pagina.btnSelecionar->setGeometry(16, 10, 124, 40);
     for (QWidget* botao :
@@ -107,7 +99,7 @@ void TfrmPrescricao::CriarPagina(TPaginas tipo, TPaginaPrescricao& pagina, int n
         botao->setFocusPolicy(Qt::NoFocus);
     }
 
-    pagina.edtData = nomeado(new QLineEdit(Data, pagina.pnlData), "edtData");
+    pagina.edtData = Nomeado(new QLineEdit(Data, pagina.pnlData), "edtData");
     pagina.edtData->setAlignment(Qt::AlignCenter);
     pagina.edtData->setGeometry(LarguraDaPagina - 110, 12, 100, 30);
     UsarMascaraData(pagina.edtData);
@@ -238,17 +230,17 @@ QWidget* TfrmPrescricao::CriarLinha(TPaginas tipo, QWidget* parent, const QStrin
                                     const QString& memoTexto, QPushButton*& apagar,
                                     QLineEdit*& edit, QPlainTextEdit*& memo) {
     const bool exames = tipo == TPaginas::Exames;
-    auto* linha = nomeado(new QWidget(parent), exames ? "pnlExame" : "pnlMedicamento");
+    auto* linha = NovoPainel(parent, exames ? "pnlExame" : "pnlMedicamento");
     apagar = NovoBotao(linha, "btnApagar", {});
     apagar->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     apagar->setFixedSize(exames ? 36 : 34, 34);
     apagar->setFocusPolicy(Qt::NoFocus);
     apagar->setToolTip("Apagar");
-    edit = nomeado(new QLineEdit(texto, linha), exames ? "edtExame" : "edtMedicamento");
+    edit = Nomeado(new QLineEdit(texto, linha), exames ? "edtExame" : "edtMedicamento");
     QFont negrito = edit->font();
     negrito.setBold(true);
     edit->setFont(negrito);
-    memo = nomeado(new QPlainTextEdit(memoTexto, linha), exames ? "edtObs" : "edtPosologia");
+    memo = Nomeado(new QPlainTextEdit(memoTexto, linha), exames ? "edtObs" : "edtPosologia");
     memo->setTabChangesFocus(true);
     if (!exames && Prontuario.Bloqueado) {
         edit->setReadOnly(true);

@@ -30,47 +30,21 @@ namespace {
 
 const QColor Cabecalho(0x5a, 0x5a, 0x5a);
 
-template <class W> W* nomeado(W* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
-QPlainTextEdit* memo(const char* nome, QWidget* parent) {
-    auto* m = nomeado(new QPlainTextEdit(parent), nome);
-    m->setTabChangesFocus(true);
-    return m;
-}
-
-QLineEdit* edit(const char* nome, QWidget* parent, int largura) {
-    auto* e = nomeado(new QLineEdit(parent), nome);
-    e->setMaxLength(20);
-    e->setFixedWidth(largura);
-    return e;
-}
-
-QComboBox* lista(const char* nome, const QStringList& itens, QWidget* parent) {
-    auto* c = nomeado(new QComboBox(parent), nome);
-    c->addItems(itens);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
-QLabel* titulo(const QString& texto, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
-    QFont negrito = l->font();
-    negrito.setBold(true);
-    l->setFont(negrito);
-    return l;
-}
-
 // A memo under its caption.
 QWidget* comTitulo(const QString& texto, QWidget* campo, QWidget* parent) {
     auto* caixa = new QWidget(parent);
     auto* layout = new QVBoxLayout(caixa);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(titulo(texto, caixa));
+    layout->addWidget(NovoTitulo(caixa, nullptr, texto));
     layout->addWidget(campo, 1);
+    return caixa;
+}
+
+// A box of the refraction or the pressure: short numbers at a fixed width.
+QLineEdit* Medida(QLineEdit* caixa, int largura) {
+    caixa->setMaxLength(20);
+    caixa->setFixedWidth(largura);
     return caixa;
 }
 
@@ -104,7 +78,6 @@ TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
     layout->addWidget(CriarCabecalho());
     layout->addLayout(corpo, 1);
     layout->addWidget(CriarRodape());
-    CriarAutorizacoes();
     BloquearMemosEEdits(true);
 }
 
@@ -140,16 +113,16 @@ QWidget* TfrmProntuario::CriarCabecalho() {
     cores.setColor(QPalette::Window, Cabecalho);
     cores.setColor(QPalette::WindowText, QColor(0xfd, 0xfd, 0xfd));
     barra->setPalette(cores);
-    dbPacienteID = nomeado(new QLabel(barra), "dbPacienteID");
-    dbPacienteNome = nomeado(new QLabel(barra), "dbPacienteNome");
+    dbPacienteID = NovoRotulo(barra, "dbPacienteID");
+    dbPacienteNome = NovoRotulo(barra, "dbPacienteNome");
     QFont grande = dbPacienteNome->font();
     grande.setPointSize(grande.pointSize() + 4);
     grande.setBold(true);
     dbPacienteNome->setFont(grande);
-    dbDataNascimento = nomeado(new QLabel(barra), "dbDataNascimento");
-    lblIdade = nomeado(new QLabel(barra), "lblIdade");
-    lblProfissao = nomeado(new QLabel(barra), "lblProfissao");
-    lblHpp = nomeado(new QLabel(barra), "lblHpp");
+    dbDataNascimento = NovoRotulo(barra, "dbDataNascimento");
+    lblIdade = NovoRotulo(barra, "lblIdade");
+    lblProfissao = NovoRotulo(barra, "lblProfissao");
+    lblHpp = NovoRotulo(barra, "lblHpp");
     lblHpp->setWordWrap(true);
     Panel1 = NovoBotao(barra, "Panel1", "Prescrição");
     connect(Panel1, &QPushButton::clicked, this, &TfrmProntuario::AbrirPrescricao);
@@ -174,9 +147,9 @@ QWidget* TfrmProntuario::CriarCabecalho() {
 }
 
 QWidget* TfrmProntuario::CriarColunaEsquerda() {
-    auto* coluna = nomeado(new QWidget(this), "pnlEsquerdo");
+    auto* coluna = NovoPainel(this, "pnlEsquerdo");
     coluna->setFixedWidth(300);
-    scrollConsultas = nomeado(new QScrollArea(coluna), "scrollConsultas");
+    scrollConsultas = Novo<QScrollArea>(coluna, "scrollConsultas");
     scrollConsultas->setWidgetResizable(true);
     auto* lista = new QWidget;
     m_consultas = new QVBoxLayout(lista);
@@ -184,40 +157,42 @@ QWidget* TfrmProntuario::CriarColunaEsquerda() {
     m_consultas->setSpacing(0);
     m_consultas->addStretch();
     scrollConsultas->setWidget(lista);
-    gridAutorizacoes = nomeado(new QTableView(coluna), "gridAutorizacoes");
-    gridAutorizacoes->setMaximumHeight(160);
+    gridAutorizacoes = CriarAutorizacoes(coluna);
     auto* layout = new QVBoxLayout(coluna);
-    layout->addWidget(titulo("Consultas anteriores", coluna));
+    layout->addWidget(NovoTitulo(coluna, nullptr, "Consultas anteriores"));
     layout->addWidget(scrollConsultas, 1);
-    layout->addWidget(titulo("Procedimentos autorizados", coluna));
+    layout->addWidget(NovoTitulo(coluna, nullptr, "Procedimentos autorizados"));
     layout->addWidget(gridAutorizacoes);
     return coluna;
 }
 
 QWidget* TfrmProntuario::CriarProntuario() {
     auto* area = new QWidget(this);
-    dbAnamnese = memo("dbAnamnese", area);
-    dbBiomicroscopia = memo("dbBiomicroscopia", area);
-    dbMapeamento = memo("dbMapeamento", area);
-    mmObservacoes = memo("mmObservacoes", area);
-    dbDiagnostico = memo("dbDiagnostico", area);
-    dbConduta = memo("dbConduta", area);
-    mmCID = memo("mmCID", area);
+    dbAnamnese = Novo<QPlainTextEdit>(area, "dbAnamnese");
+    dbBiomicroscopia = Novo<QPlainTextEdit>(area, "dbBiomicroscopia");
+    dbMapeamento = Novo<QPlainTextEdit>(area, "dbMapeamento");
+    mmObservacoes = Novo<QPlainTextEdit>(area, "mmObservacoes");
+    dbDiagnostico = Novo<QPlainTextEdit>(area, "dbDiagnostico");
+    dbConduta = Novo<QPlainTextEdit>(area, "dbConduta");
+    mmCID = Novo<QPlainTextEdit>(area, "mmCID");
+    for (QPlainTextEdit* memo : {dbAnamnese, dbBiomicroscopia, dbMapeamento, mmObservacoes,
+                                 dbDiagnostico, dbConduta, mmCID})
+        memo->setTabChangesFocus(true);
 
-    auto* pnl01 = nomeado(new QWidget(area), "pnl01");
+    auto* pnl01 = NovoPainel(area, "pnl01");
     auto* l01 = new QHBoxLayout(pnl01);
     l01->setContentsMargins(0, 0, 0, 0);
     l01->addWidget(comTitulo("Anamnese", dbAnamnese, pnl01));
     l01->addWidget(comTitulo("Biomicroscopia", dbBiomicroscopia, pnl01));
 
-    auto* pnl03 = nomeado(new QWidget(area), "pnl03");
+    auto* pnl03 = NovoPainel(area, "pnl03");
     auto* l03 = new QHBoxLayout(pnl03);
     l03->setContentsMargins(0, 0, 0, 0);
     l03->addWidget(CriarTonometria());
     l03->addWidget(comTitulo("Mapeamento de retina", dbMapeamento, pnl03), 2);
     l03->addWidget(comTitulo("Observações", mmObservacoes, pnl03), 1);
 
-    auto* pnl04 = nomeado(new QWidget(area), "pnl04");
+    auto* pnl04 = NovoPainel(area, "pnl04");
     auto* grafico = new QChart;
     grafico->legend()->hide();
     grafico->setMargins(QMargins(4, 4, 4, 4));
@@ -252,14 +227,14 @@ QWidget* TfrmProntuario::CriarProntuario() {
         serie->attachAxis(m_eixoData);
         serie->attachAxis(m_eixoPressao);
     }
-    chartTonometria = nomeado(new QChartView(grafico, pnl04), "chartTonometria");
+    chartTonometria = Nomeado(new QChartView(grafico, pnl04), "chartTonometria");
     chartTonometria->setRenderHint(QPainter::Antialiasing);
     auto* l04 = new QHBoxLayout(pnl04);
     l04->setContentsMargins(0, 0, 0, 0);
     l04->addWidget(chartTonometria, 2);
     l04->addWidget(CriarExames(pnl04), 1);
 
-    auto* pnl05 = nomeado(new QWidget(area), "pnl05");
+    auto* pnl05 = NovoPainel(area, "pnl05");
     auto* l05 = new QHBoxLayout(pnl05);
     l05->setContentsMargins(0, 0, 0, 0);
     l05->addWidget(comTitulo("Diagnóstico", dbDiagnostico, pnl05), 2);
@@ -285,52 +260,46 @@ QWidget* TfrmProntuario::CriarProntuario() {
 }
 
 QWidget* TfrmProntuario::CriarRefracao() {
-    auto* pnl02 = nomeado(new QWidget(this), "pnl02");
-    edtEsfOD = edit("edtEsfOD", pnl02, 70);
-    edtCilOD = edit("edtCilOD", pnl02, 70);
-    edtEixoOD = edit("edtEixoOD", pnl02, 50);
-    cbAVOD = lista("cbAVOD", av_longe, pnl02);
-    cbAVTipoOD = lista("cbAVTipoOD", av_tipo, pnl02);
-    cbAdicaoOD = lista("cbAdicaoOD", adicao, pnl02);
-    cbAVPertoOD = lista("cbAVPertoOD", av_perto, pnl02);
-    edtEsfOE = edit("edtEsfOE", pnl02, 70);
-    edtCilOE = edit("edtCilOE", pnl02, 70);
-    edtEixoOE = edit("edtEixoOE", pnl02, 50);
-    cbAVOE = lista("cbAVOE", av_longe, pnl02);
-    cbAVTipoOE = lista("cbAVTipoOE", av_tipo, pnl02);
-    cbAdicaoOE = lista("cbAdicaoOE", adicao, pnl02);
-    cbAVPertoOE = lista("cbAVPertoOE", av_perto, pnl02);
-    cbOculosObservacoes = nomeado(new QComboBox(pnl02), "cbOculosObservacoes");
+    auto* pnl02 = NovoPainel(this, "pnl02");
+    auto* grade = new QGridLayout(pnl02);
+    grade->setContentsMargins(0, 4, 0, 4);
+    grade->addWidget(NovoTitulo(pnl02, nullptr, "Refração"), 0, 0);
+    grade->addWidget(new QLabel("AV", pnl02), 0, 5);
+    grade->addWidget(new QLabel("Perto - Adição", pnl02), 0, 7, 1, 2);
+    grade->addWidget(new QLabel("Óculos - observações", pnl02), 0, 9);
+    // Each eye's row, its boxes named after the eye ("edtEsfOD", "cbAVPertoOE"...).
+    const struct {
+        QByteArray olho;
+        QLineEdit **esf, **cil, **eixo;
+        QComboBox **av, **tipo, **adicao, **perto;
+    } olhos[] = {
+        {"OD", &edtEsfOD, &edtCilOD, &edtEixoOD, &cbAVOD, &cbAVTipoOD, &cbAdicaoOD, &cbAVPertoOD},
+        {"OE", &edtEsfOE, &edtCilOE, &edtEixoOE, &cbAVOE, &cbAVTipoOE, &cbAdicaoOE, &cbAVPertoOE}};
+    int linha = 1;
+    for (const auto& o : olhos) {
+        *o.esf = Medida(NovaCaixa(pnl02, "edtEsf" + o.olho), 70);
+        *o.cil = Medida(NovaCaixa(pnl02, "edtCil" + o.olho), 70);
+        *o.eixo = Medida(NovaCaixa(pnl02, "edtEixo" + o.olho), 50);
+        *o.av = NovaLista(pnl02, "cbAV" + o.olho, av_longe);
+        *o.tipo = NovaLista(pnl02, "cbAVTipo" + o.olho, av_tipo);
+        *o.adicao = NovaLista(pnl02, "cbAdicao" + o.olho, adicao);
+        *o.perto = NovaLista(pnl02, "cbAVPerto" + o.olho, av_perto);
+        grade->addWidget(new QLabel(o.olho, pnl02), linha, 0);
+        grade->addWidget(*o.esf, linha, 1);
+        grade->addWidget(*o.cil, linha, 2);
+        grade->addWidget(new QLabel("x", pnl02), linha, 3);
+        grade->addWidget(*o.eixo, linha, 4);
+        grade->addWidget(*o.av, linha, 5);
+        grade->addWidget(*o.tipo, linha, 6);
+        grade->addWidget(*o.adicao, linha, 7);
+        grade->addWidget(*o.perto, linha, 8);
+        ++linha;
+    }
+    cbOculosObservacoes = Novo<QComboBox>(pnl02, "cbOculosObservacoes");
     cbOculosObservacoes->setEditable(true);
     cbOculosObservacoes->lineEdit()->setMaxLength(360);
     Button1 = NovoBotao(pnl02, "Button1", "Cartão");
     Button2 = NovoBotao(pnl02, "Button2", "A5");
-
-    auto* grade = new QGridLayout(pnl02);
-    grade->setContentsMargins(0, 4, 0, 4);
-    grade->addWidget(titulo("Refração", pnl02), 0, 0);
-    grade->addWidget(new QLabel("AV", pnl02), 0, 5);
-    grade->addWidget(new QLabel("Perto - Adição", pnl02), 0, 7, 1, 2);
-    grade->addWidget(new QLabel("Óculos - observações", pnl02), 0, 9);
-    const struct {
-        const char* olho;
-        QWidget *esf, *cil, *eixo, *av, *tipo, *adicao, *perto;
-    } olhos[] = {
-        {"OD", edtEsfOD, edtCilOD, edtEixoOD, cbAVOD, cbAVTipoOD, cbAdicaoOD, cbAVPertoOD},
-        {"OE", edtEsfOE, edtCilOE, edtEixoOE, cbAVOE, cbAVTipoOE, cbAdicaoOE, cbAVPertoOE}};
-    int linha = 1;
-    for (const auto& o : olhos) {
-        grade->addWidget(new QLabel(o.olho, pnl02), linha, 0);
-        grade->addWidget(o.esf, linha, 1);
-        grade->addWidget(o.cil, linha, 2);
-        grade->addWidget(new QLabel("x", pnl02), linha, 3);
-        grade->addWidget(o.eixo, linha, 4);
-        grade->addWidget(o.av, linha, 5);
-        grade->addWidget(o.tipo, linha, 6);
-        grade->addWidget(o.adicao, linha, 7);
-        grade->addWidget(o.perto, linha, 8);
-        ++linha;
-    }
     grade->addWidget(cbOculosObservacoes, 1, 9);
     auto* impressao = new QHBoxLayout;
     impressao->addWidget(Button1);
@@ -344,9 +313,9 @@ QWidget* TfrmProntuario::CriarRefracao() {
 
 QWidget* TfrmProntuario::CriarTonometria() {
     auto* bloco = new QWidget(this);
-    edtTonometriaOD = edit("edtTonometriaOD", bloco, 60);
-    edtTonometriaOE = edit("edtTonometriaOE", bloco, 60);
-    edtTonometriaHorario = edit("edtTonometriaHorario", bloco, 60);
+    edtTonometriaOD = Medida(NovaCaixa(bloco, "edtTonometriaOD"), 60);
+    edtTonometriaOE = Medida(NovaCaixa(bloco, "edtTonometriaOE"), 60);
+    edtTonometriaHorario = Medida(NovaCaixa(bloco, "edtTonometriaHorario"), 60);
     edtTonometriaOD->setAlignment(Qt::AlignRight);
     edtTonometriaOE->setAlignment(Qt::AlignRight);
     UsarMascaraHorario(edtTonometriaHorario);
@@ -354,7 +323,7 @@ QWidget* TfrmProntuario::CriarTonometria() {
     sopro->setFocusPolicy(Qt::NoFocus);
     auto* grade = new QGridLayout(bloco);
     grade->setContentsMargins(0, 0, 0, 0);
-    grade->addWidget(titulo("Tonometria", bloco), 0, 0, 1, 2);
+    grade->addWidget(NovoTitulo(bloco, nullptr, "Tonometria"), 0, 0, 1, 2);
     grade->addWidget(new QLabel("OD", bloco), 1, 0);
     grade->addWidget(edtTonometriaOD, 1, 1);
     grade->addWidget(new QLabel("OE", bloco), 2, 0);
@@ -368,7 +337,7 @@ QWidget* TfrmProntuario::CriarTonometria() {
 
 QWidget* TfrmProntuario::CriarRodape() {
     auto* rodape = new QWidget(this);
-    lblBloqueio = nomeado(new QLabel(rodape), "lblBloqueio");
+    lblBloqueio = NovoRotulo(rodape, "lblBloqueio");
     btnSalvar = NovoBotao(rodape, "btnSalvar", "Salvar");
     btnExames = NovoBotao(rodape, "btnExames", "Fazer exames");
     btnConcluir = NovoBotao(rodape, "btnConcluir", "Concluir");

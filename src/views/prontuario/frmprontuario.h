@@ -146,7 +146,7 @@ private:
     void CriarTabelas();
     // The exam list beside the chart, and the authorised procedures' grid.
     QWidget* CriarExames(QWidget* parent);
-    void CriarAutorizacoes();
+    QTableView* CriarAutorizacoes(QWidget* parent);
     void AbrirExame();
     // The consultation list: a panel per appointment, appended under the others; prontuario is
     // the appointment's record row (undefined when it has none). horario tells apart the

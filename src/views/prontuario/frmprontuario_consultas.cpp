@@ -2,6 +2,7 @@
 // bar that makes it current and a short summary of its record.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/kit.h"
 #include "views/maindm.h"
 #include "views/resumoconsulta.h"
 
@@ -61,16 +62,15 @@ void Colorir(QWidget* controle, QPalette::ColorRole papel, const QColor& cor) {
 void TfrmProntuario::CriarVisualizacao(qint64 agendamentoId, const QDate& data,
                                        const QString& horario, const QString& profissional,
                                        const QJsonValue& prontuario) {
-    auto* painel = new TPainelConsulta(scrollConsultas->widget());
-    painel->setObjectName("pnlConsultas");
+    auto* painel = Novo<TPainelConsulta>(scrollConsultas->widget(), "pnlConsultas");
     painel->setFrameShape(QFrame::NoFrame);
     painel->setAutoFillBackground(true);
 
     const QString quando =
         data.toString("dd.MM.yyyy") + (horario.isEmpty() ? QString() : ' ' + horario);
-    auto* titulo = new TTituloConsulta(" " + quando + " - " + profissional, painel,
-                                       [this](QLabel* t) { SelecionarConsultaClick(t); });
-    titulo->setObjectName("pnlData");
+    auto* titulo = Nomeado(new TTituloConsulta(" " + quando + " - " + profissional, painel,
+                                               [this](QLabel* t) { SelecionarConsultaClick(t); }),
+                           "pnlData");
     titulo->setAutoFillBackground(true);
     titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont fonte = titulo->font();
@@ -80,8 +80,7 @@ void TfrmProntuario::CriarVisualizacao(qint64 agendamentoId, const QDate& data,
     titulo->setCursor(Qt::PointingHandCursor);
     titulo->setProperty("agendamentoId", agendamentoId);
 
-    auto* resumo = new QTextEdit(painel);
-    resumo->setObjectName("RichMemoDados");
+    auto* resumo = Novo<QTextEdit>(painel, "RichMemoDados");
     resumo->setFrameShape(QFrame::NoFrame);
     QFont letra = resumo->font();
     letra.setPointSize(9);

@@ -1,9 +1,9 @@
 // The record window's lists of data kept elsewhere: the patient's exam files, which the doctor
 // opens one by one or all at once, and the procedures authorised for the consultation.
-#include "componentes/novagrade.h"
 #include "views/prontuario/frmprontuario.h"
 
 #include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "componentes/rodapedagrade.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
@@ -22,8 +22,7 @@
 QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
     mExames = NovaTabelaDeExames(this, false);
     auto* area = new QWidget(parent);
-    auto* titulo = new QLabel("Exames", area);
-    titulo->setObjectName("lblexames");
+    auto* titulo = NovoRotulo(area, "lblexames", "Exames");
     btnAbrirUltimosExames = NovoBotao(area, "btnAbrirUltimosExames", "Abrir exames");
     gridExames =
         NovaGrade(area, "gridExames", mExames,
@@ -48,7 +47,7 @@ QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
     return area;
 }
 
-void TfrmProntuario::CriarAutorizacoes() {
+QTableView* TfrmProntuario::CriarAutorizacoes(QWidget* parent) {
     mPreExameAgendamentosAutorizacoes = new TMemoryTable({{"descricao", TFieldType::Text},
                                                           {"plano_de_saude_nome", TFieldType::Text},
                                                           {"quantidade", TFieldType::Integer},
@@ -56,16 +55,14 @@ void TfrmProntuario::CriarAutorizacoes() {
                                                           {"total", TFieldType::Money}},
                                                          this);
     mPreExameAgendamentosAutorizacoes->setObjectName("mPreExameAgendamentosAutorizacoes");
-    auto* modelo = new TMemoryTableModel(
-        mPreExameAgendamentosAutorizacoes,
-        {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(114),
-         TGridColumn::data("descricao", "Autorizado").setWidth(96),
-         TGridColumn::data("total", "Total").setWidth(70)},
-        gridAutorizacoes);
-    modelo->attach(gridAutorizacoes);
-    gridAutorizacoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridAutorizacoes->verticalHeader()->hide();
-    gridAutorizacoes->horizontalHeader()->setStretchLastSection(true);
+    auto* grade =
+        NovaGrade(parent, "gridAutorizacoes", mPreExameAgendamentosAutorizacoes,
+                  {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(114),
+                   TGridColumn::data("descricao", "Autorizado").setWidth(96),
+                   TGridColumn::data("total", "Total").setWidth(70)});
+    grade->setMaximumHeight(160);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    return grade;
 }
 
 void TfrmProntuario::AbrirExames(const TExamesController& exames, qint32 pacienteId) {
