@@ -304,8 +304,11 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
              agendas[4] + ' ' + Dia(hoje) + " 09:30:00 " + profissionalId);
     // Every slot of the day is free but 09:30, which is the booking's own; 10:30 is closed.
     QCOMPARE(horarios, QStringList({"08:00", "08:30", "09:00", "09:30", "10:00", "11:00"}));
-    // The board was reloaded after the dialog closed.
-    QCOMPARE(quinta->OwnText(8, r0930), outra);
+    // The board was reloaded after the dialog closed: the slot holds both bookings, in the
+    // order the back end lists them (the board's read asks for none).
+    QStringList metades({quinta->OwnText(4, r0930), quinta->OwnText(8, r0930)});
+    metades.sort();
+    QCOMPARE(metades, QStringList({"Fabi Quinta " + tag, outra}));
 
     // The right half of a free slot of the first grid books a new appointment at its time,
     // even after the fifth grid's click.

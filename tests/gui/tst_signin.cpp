@@ -226,9 +226,13 @@ void TestSignIn::expiredTokenStopsTheAction() {
     QCOMPARE(window->findChild<QLabel*>("pnlUsername")->text(), "Fabi Signin");
     QVERIFY(Dialogs::shown().isEmpty());
 
-    // With the fresh token the same load goes through.
+    // With the fresh token the same load goes through: it brings a type added since. Other
+    // tests may add types to the shared back end meanwhile, so the count only has to grow.
+    Rows::AgendamentoTipo(db)
+        .descricao("Consulta signin depois " + QUuid::createUuid().toString())
+        .insert();
     dm::DM->Get_AgendamentosTipos();
-    QCOMPARE(dm::DM->mAgendamentosTipos->recordCount(), types);
+    QVERIFY(dm::DM->mAgendamentosTipos->recordCount() > types);
 }
 
 void TestSignIn::backEndDownAtSignIn() {
