@@ -90,6 +90,8 @@ private Q_SLOTS:
     void correctionBodyAndFailures();
     void rowSavesNameTheVersionRead_data();
     void rowSavesNameTheVersionRead();
+    void deleteByAnotherStationIsNoSuccess_data();
+    void deleteByAnotherStationIsNoSuccess();
     void companiesWriteAtivoTheirWay_data();
     void companiesWriteAtivoTheirWay();
     void postalCodeLookup_data();
@@ -446,6 +448,54 @@ void TestEstoque::rowSavesNameTheVersionRead() {
     Clicar(janela.get(), grade, 0, "salvar");
     QCOMPARE(server->request(server->requests.size() - 1).target,
              caminho + (alterada ? "&versao=eq.5" : "&versao=eq.3"));
+}
+
+void TestEstoque::deleteByAnotherStationIsNoSuccess_data() {
+    QTest::addColumn<bool>("produto");
+    QTest::addColumn<bool>("jaApagada");
+    QTest::newRow("product deleted") << true << false;
+    QTest::newRow("product deleted elsewhere") << true << true;
+    QTest::newRow("exit deleted") << false << false;
+    QTest::newRow("exit deleted elsewhere") << false << true;
+}
+
+// A delete asks for the deleted row back: with none, another station deleted it first, and the
+// list is read again instead of taking the click for a delete.
+void TestEstoque::deleteByAnotherStationIsNoSuccess() {
+    QFETCH(bool, produto);
+    QFETCH(bool, jaApagada);
+    const QByteArray linha = produto ? Produto : Saida;
+    std::unique_ptr<QDialog> janela;
+    if (produto) {
+        server->answer(200, "[" + linha + "]");
+        janela = std::make_unique<TfrmCadastroDeProdutos>();
+    } else {
+        server->answer(200, "[" + Produto + "]");
+        server->answer(200, "[" + linha + "]");
+        janela = std::make_unique<TfrmProdutosSaida>();
+    }
+    auto* linhas = Controle<TMemoryTable>(*janela, produto ? "mProdutos" : "mProdutosSaida");
+    const int antes = int(server->requests.size());
+    server->answer(200, jaApagada ? QByteArray("[]") : "[" + linha + "]");
+    server->answer(200, "[]");
+    Dialogs::setNextAnswer(true);
+    Clicar(janela.get(), produto ? "dbProdutos" : "gridProdutosSaida", 0, "apagar");
+    QCOMPARE(server->request(antes).method, "DELETE");
+    QCOMPARE(server->request(antes).target,
+             produto ? "/rest/v1/produtos?id=eq.5" : "/rest/v1/produtos_saida?id=eq.40");
+    QCOMPARE(server->request(antes).headers.value("prefer"), "return=representation");
+    QCOMPARE(linhas->recordCount(), 0);
+    const QStringList avisos = ShownTexts(Dialogs::Kind::Message);
+    if (jaApagada) {
+        QTRY_COMPARE(server->requests.size(), antes + 2);
+        QCOMPARE(server->request(antes + 1).method, "GET");
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY(avisos.first().contains("apagad"));
+        QVERIFY(avisos.first().contains("em outra estação"));
+    } else {
+        QCOMPARE(server->requests.size(), antes + 1);
+        QVERIFY(avisos.isEmpty());
+    }
 }
 
 void TestEstoque::companiesWriteAtivoTheirWay_data() {

@@ -7,6 +7,7 @@
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/produto.h"
@@ -185,9 +186,16 @@ void TfrmCadastroDeProdutos::ApagarProduto(qint64 id) {
     if (!Dialogs::Question("Deseja apagar o produto " + mProdutos->field("descricao").asString() +
                            "?"))
         return;
-    const RestResponse r = RestDelete("produtos?id=eq." + QString::number(id));
+    // The deleted row comes back: no row means another station deleted it first.
+    const RestResponse r = RestDelete("produtos?id=eq." + QString::number(id), true);
     if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
         return;
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message(
+            "Este produto já tinha sido apagado em outra estação; a lista foi lida novamente.");
+        GetProdutos();
+        return;
+    }
     if (mProdutos->locate("id", id))
         mProdutos->deleteRow();
 }

@@ -280,9 +280,16 @@ void TfrmProdutosSaida::ApagarProdutosSaida(qint64 id) {
     if (!Dialogs::Question("Deseja apagar a saída do produto " +
                            mProdutosSaida->field("produto_descricao").asString() + "?"))
         return;
-    const RestResponse r = RestDelete("produtos_saida?id=eq." + QString::number(id));
+    // The deleted row comes back: no row means another station deleted it first.
+    const RestResponse r = RestDelete("produtos_saida?id=eq." + QString::number(id), true);
     if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
         return;
+    if (JsonParseArray(r.body).isEmpty()) {
+        Dialogs::Message(
+            "Esta saída já tinha sido apagada em outra estação; a lista foi lida novamente.");
+        Get_ProdutosSaida();
+        return;
+    }
     if (mProdutosSaida->locate("id", id))
         mProdutosSaida->deleteRow();
 }
