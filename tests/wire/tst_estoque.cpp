@@ -98,6 +98,8 @@ private Q_SLOTS:
     void postalCodeLookup();
 
 private:
+    std::unique_ptr<QDialog> abrirComUmaLinha(bool produto);
+
     std::unique_ptr<WireFixture> server;
 };
 
@@ -381,13 +383,26 @@ void TestEstoque::correctionBodyAndFailures() {
     }
 }
 
+// The product register and the exit window, each with its row acted on here or already
+// changed (or deleted) at another station.
 void TestEstoque::rowSavesNameTheVersionRead_data() {
     QTest::addColumn<bool>("produto");
-    QTest::addColumn<bool>("alterada");
-    QTest::newRow("product saved") << true << false;
-    QTest::newRow("product changed elsewhere") << true << true;
-    QTest::newRow("exit saved") << false << false;
-    QTest::newRow("exit changed elsewhere") << false << true;
+    QTest::addColumn<bool>("outraEstacao");
+    QTest::newRow("product") << true << false;
+    QTest::newRow("product, other station") << true << true;
+    QTest::newRow("exit") << false << false;
+    QTest::newRow("exit, other station") << false << true;
+}
+
+// Opens the product register or the exit window over one row.
+std::unique_ptr<QDialog> TestEstoque::abrirComUmaLinha(bool produto) {
+    if (produto) {
+        server->answer(200, "[" + Produto + "]");
+        return std::make_unique<TfrmCadastroDeProdutos>();
+    }
+    server->answer(200, "[" + Produto + "]");
+    server->answer(200, "[" + Saida + "]");
+    return std::make_unique<TfrmProdutosSaida>();
 }
 
 // A save names the version the list read, and the next one the version the save stored. A
@@ -395,7 +410,8 @@ void TestEstoque::rowSavesNameTheVersionRead_data() {
 // with what the user typed on it again, and the next save names the version read now.
 void TestEstoque::rowSavesNameTheVersionRead() {
     QFETCH(bool, produto);
-    QFETCH(bool, alterada);
+    QFETCH(bool, outraEstacao);
+    const bool alterada = outraEstacao;
     const QByteArray linha = produto ? Produto : Saida;
     const auto comVersao = [&](int versao) {
         QByteArray outra = linha;
@@ -416,15 +432,7 @@ void TestEstoque::rowSavesNameTheVersionRead() {
         depois.replace(R"("preco_venda":10)", R"("preco_venda":12)");
     depois = "[" + depois.replace(R"("versao":2)", R"("versao":5)") + "]";
 
-    std::unique_ptr<QDialog> janela;
-    if (produto) {
-        server->answer(200, "[" + linha + "]");
-        janela = std::make_unique<TfrmCadastroDeProdutos>();
-    } else {
-        server->answer(200, "[" + Produto + "]");
-        server->answer(200, "[" + linha + "]");
-        janela = std::make_unique<TfrmProdutosSaida>();
-    }
+    const std::unique_ptr<QDialog> janela = abrirComUmaLinha(produto);
     const int antes = int(server->requests.size());
     Editar(janela.get(), grade, 0, campo, digitado);
     server->answer(200, alterada ? QByteArray("[]") : comVersao(3));
@@ -451,29 +459,17 @@ void TestEstoque::rowSavesNameTheVersionRead() {
 }
 
 void TestEstoque::deleteByAnotherStationIsNoSuccess_data() {
-    QTest::addColumn<bool>("produto");
-    QTest::addColumn<bool>("jaApagada");
-    QTest::newRow("product deleted") << true << false;
-    QTest::newRow("product deleted elsewhere") << true << true;
-    QTest::newRow("exit deleted") << false << false;
-    QTest::newRow("exit deleted elsewhere") << false << true;
+    rowSavesNameTheVersionRead_data();
 }
 
 // A delete asks for the deleted row back: with none, another station deleted it first, and the
 // list is read again instead of taking the click for a delete.
 void TestEstoque::deleteByAnotherStationIsNoSuccess() {
     QFETCH(bool, produto);
-    QFETCH(bool, jaApagada);
+    QFETCH(bool, outraEstacao);
+    const bool jaApagada = outraEstacao;
     const QByteArray linha = produto ? Produto : Saida;
-    std::unique_ptr<QDialog> janela;
-    if (produto) {
-        server->answer(200, "[" + linha + "]");
-        janela = std::make_unique<TfrmCadastroDeProdutos>();
-    } else {
-        server->answer(200, "[" + Produto + "]");
-        server->answer(200, "[" + linha + "]");
-        janela = std::make_unique<TfrmProdutosSaida>();
-    }
+    const std::unique_ptr<QDialog> janela = abrirComUmaLinha(produto);
     auto* linhas = Controle<TMemoryTable>(*janela, produto ? "mProdutos" : "mProdutosSaida");
     const int antes = int(server->requests.size());
     server->answer(200, jaApagada ? QByteArray("[]") : "[" + linha + "]");
