@@ -42,10 +42,7 @@ bool Clicar(QTableView* grade, const QString& acao) {
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    int rodadas = 9;
-    const QStringList args = app.arguments();
-    if (const qsizetype i = args.indexOf("--runs"); i > 0 && i + 1 < args.size())
-        rodadas = std::max(1, args[i + 1].toInt());
+    const int rodadas = RodadasPedidas(app.arguments(), 9);
 
     const StandInFixture fixture("bench", "Bench", {"Financeiro"});
     if (!fixture.entrar()) {

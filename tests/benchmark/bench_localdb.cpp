@@ -62,10 +62,7 @@ bool Atualizacao() {
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    int rodadas = 5;
-    const QStringList args = app.arguments();
-    if (const qsizetype i = args.indexOf("--runs"); i > 0 && i + 1 < args.size())
-        rodadas = std::max(1, args[i + 1].toInt());
+    const int rodadas = RodadasPedidas(app.arguments(), 5);
 
     const StandInFixture fixture("bench", "Bench", {"Financeiro"});
     if (!fixture.entrar()) {

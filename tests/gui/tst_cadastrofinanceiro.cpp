@@ -11,6 +11,7 @@
 #include "support/onnextmodal.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "support/tablecolumn.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmcontasrecebimento.h"
@@ -29,13 +30,6 @@
 #include <memory>
 
 namespace {
-
-QStringList Coluna(const TMemoryTable* tabela, const QString& campo) {
-    QStringList lista;
-    for (int r = 0; r < tabela->recordCount(); ++r)
-        lista << tabela->value(r, campo).toString();
-    return lista;
-}
 
 void Clicar(QTableView* grade, int row, const QString& acao) {
     TMemoryTableModel* modelo = ModeloDaGrade(grade);
@@ -151,7 +145,7 @@ void TestCadastroFinanceiroGui::surgeryTypeKeepsItsMaterials() {
     OnNextModal<TfrmTipoCirurgiaProdutos>([&](TfrmTipoCirurgiaProdutos* janela) {
         aberta = janela;
         materiais =
-            Coluna(Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto"), "produto_descricao");
+            Column(Controle<TMemoryTable>(janela, "mTipoCirurgiaProduto"), "produto_descricao");
         QCOMPARE(Controle<QLineEdit>(janela, "edtCirurgia")->text(), "Pterígio");
 
         // A product added with its quantity.

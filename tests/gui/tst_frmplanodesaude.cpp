@@ -13,6 +13,7 @@
 #include "support/demobackend.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "support/tablecolumn.h"
 #include "views/financeiro/frmplanodesaude.h"
 
 #include <QApplication>
@@ -29,26 +30,9 @@
 
 namespace {
 
-QStringList Coluna(const TMemoryTable* tabela, const QString& campo) {
-    QStringList lista;
-    for (int r = 0; r < tabela->recordCount(); ++r)
-        lista << tabela->value(r, campo).toString();
-    return lista;
-}
-
 void Clicar(QTableView* grade, const QString& campo, const QString& valor, const QString& acao) {
-    auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
-    TMemoryTable* tabela = modelo->table();
-    for (int r = 0; r < tabela->recordCount(); ++r) {
-        if (tabela->value(r, campo).toString() != valor)
-            continue;
-        for (int c = 0; c < modelo->columnCount(); ++c)
-            if (modelo->index(r, c).data().toString() == acao) {
-                QVERIFY(ClicarNaCelula(grade, r, c));
-                return;
-            }
-    }
-    QFAIL(qPrintable("no cell " + acao + " on " + valor));
+    QVERIFY2(ClicarNaAcao(grade, campo, valor, acao),
+             qPrintable("no cell " + acao + " on " + valor));
 }
 
 void Editar(QTableView* grade, const QString& campoDaLinha, const QString& valorDaLinha,
@@ -119,7 +103,7 @@ void TestFrmPlanoDeSaudeGui::cleanup() {
 }
 
 void TestFrmPlanoDeSaudeGui::newPlanAndItsTables() {
-    QCOMPARE(Coluna(tabela("sqlPlanoDeSaude"), "nome"),
+    QCOMPARE(Column(tabela("sqlPlanoDeSaude"), "nome"),
              (QStringList{"Particular", "Vida Plena Saúde"}));
     click("btnHeader");
     Controle<QLineEdit>(janela, "edtNovoPlanoNome")->setText("Olhar Bem");
@@ -133,7 +117,7 @@ void TestFrmPlanoDeSaudeGui::newPlanAndItsTables() {
 
     Controle<QLineEdit>(janela, "edtNovaTabela")->setText("Tabela Olhar");
     click("btnInserirNovaTabela");
-    QCOMPARE(Coluna(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela Olhar"});
+    QCOMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela Olhar"});
     QCOMPARE(demo->scalar("select data_inicio = current_date from plano_de_saude_tabelas "
                           "where descricao = 'Tabela Olhar'"),
              "t");
@@ -141,7 +125,7 @@ void TestFrmPlanoDeSaudeGui::newPlanAndItsTables() {
     const QString tabelaOlhar = tabela("sqlTabelas")->value(0, "id").toString();
     Editar(grade("dbgTabelas"), "id", tabelaOlhar, "descricao", "Tabela Olhar 2");
     Clicar(grade("dbgTabelas"), "id", tabelaOlhar, "Salvar");
-    QTRY_COMPARE(Coluna(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela Olhar 2"});
+    QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela Olhar 2"});
     QCOMPARE(local("select count(*) from plano_de_saude_tabelas where descricao = "
                    "'Tabela Olhar 2'"),
              QStringList{"1"});
@@ -209,7 +193,7 @@ void TestFrmPlanoDeSaudeGui::readOnlyLocalFileWarnsAndListsTheCopy() {
                           "'Valores novos'"),
              "1");
     // The list shows what the copy holds.
-    QTRY_COMPARE(Coluna(tabela("sqlTabelas"), "descricao"), QStringList{"Valores da clínica"});
+    QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Valores da clínica"});
 }
 
 QTEST_MAIN(TestFrmPlanoDeSaudeGui)

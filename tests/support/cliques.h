@@ -9,6 +9,10 @@ class QTableView;
 
 // A click on a cell of a grid over an in-memory table; true when an action cell acted.
 bool ClicarNaCelula(QTableView* grade, int linha, int coluna);
+// A click on the action cell showing `acao` on the first row whose `campo` reads `valor`; false
+// when there is no such cell or it did not act.
+bool ClicarNaAcao(QTableView* grade, const QString& campo, const QString& valor,
+                  const QString& acao);
 // An item chosen in a list box, as the user's choice (textActivated), not as set by code.
 void EscolherNaLista(QComboBox* lista, const QString& texto);
 // The item at `indice` chosen by the user (activated and textActivated), for lists where two

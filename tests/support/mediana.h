@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 class QElapsedTimer;
 
@@ -8,3 +9,5 @@ class QElapsedTimer;
 // was last read (restarting it, so that steps are timed one after the other).
 double Mediana(QList<double> valores);
 double Ms(QElapsedTimer& relogio);
+// The rounds asked for with "--runs N" among the arguments, else `padrao`; at least one.
+int RodadasPedidas(const QStringList& argumentos, int padrao);

@@ -10,6 +10,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/showntexts.h"
+#include "support/tablecolumn.h"
 #include "views/financeiro/frmplanodesaude.h"
 
 #include <QCheckBox>
@@ -37,27 +38,10 @@ QByteArray procedimento(int id, const QString& descricao, const QString& ordem,
         .toUtf8();
 }
 
-QStringList Coluna(const TMemoryTable* tabela, const QString& campo) {
-    QStringList lista;
-    for (int r = 0; r < tabela->recordCount(); ++r)
-        lista << tabela->value(r, campo).toString();
-    return lista;
-}
-
 // Clicks the action cell showing `acao` on the row whose `campo` is `valor`.
 void Clicar(QTableView* grade, const QString& campo, const QString& valor, const QString& acao) {
-    auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
-    TMemoryTable* tabela = modelo->table();
-    for (int r = 0; r < tabela->recordCount(); ++r) {
-        if (tabela->value(r, campo).toString() != valor)
-            continue;
-        for (int c = 0; c < modelo->columnCount(); ++c)
-            if (modelo->index(r, c).data().toString() == acao) {
-                QVERIFY(ClicarNaCelula(grade, r, c));
-                return;
-            }
-    }
-    QFAIL(qPrintable("no cell " + acao + " on " + valor));
+    QVERIFY2(ClicarNaAcao(grade, campo, valor, acao),
+             qPrintable("no cell " + acao + " on " + valor));
 }
 
 void Editar(QTableView* grade, int linha, const QString& campo, const QVariant& valor) {
@@ -143,13 +127,13 @@ void TestFrmPlanoDeSaude::pagesListTheLocalCopy() {
     QCOMPARE(cabecalho(), "  Planos de saúde");
     QCOMPARE(Controle<QPushButton>(janela, "btnHeader")->text(), "Novo plano de saúde");
     // Every plan, the inactive one too, by name.
-    QCOMPARE(Coluna(tabela("sqlPlanoDeSaude"), "nome"), (QStringList{"Particular", "Vida Plena"}));
+    QCOMPARE(Column(tabela("sqlPlanoDeSaude"), "nome"), (QStringList{"Particular", "Vida Plena"}));
     QCOMPARE(grade("dbgPlanosDeSaude")->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     Clicar(grade("dbgPlanosDeSaude"), "nome", "Vida Plena", "Ver tabelas");
     QCOMPARE(cabecalho(), "  Tabelas do Vida Plena");
     QCOMPARE(Controle<QPushButton>(janela, "btnHeader")->text(), "Ver planos de saúde");
-    QCOMPARE(Coluna(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela 2026"});
+    QCOMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela 2026"});
     auto* modelo = qobject_cast<TMemoryTableModel*>(grade("dbgTabelas")->model());
     for (const char* somenteLeitura : {"id", "data_inicio"})
         QVERIFY(!(modelo->flags(modelo->index(0, modelo->columnOf(somenteLeitura))) &
@@ -159,7 +143,7 @@ void TestFrmPlanoDeSaude::pagesListTheLocalCopy() {
     QCOMPARE(cabecalho(), "  Procedimentos do plano de saúde: Vida Plena");
     QCOMPARE(Controle<QPushButton>(janela, "btnHeader")->text(), "Voltar");
     // Numbered ones first, in order, then the rest by name.
-    QCOMPARE(Coluna(tabela("sqlProcedimentos"), "descricao"),
+    QCOMPARE(Column(tabela("sqlProcedimentos"), "descricao"),
              (QStringList{"Consulta", "Tonometria", "Biometria"}));
     auto* descricao = Controle<QComboBox>(janela, "cbNovoDescricao");
     QCOMPARE(descricao->lineEdit()->placeholderText(), "Procurar, aperte ENTER");
@@ -237,7 +221,7 @@ void TestFrmPlanoDeSaude::newTableAndTableRow() {
     QCOMPARE(server.request(0).body, R"({ "plano_de_saude_id" : 1,"descricao" : "Tabela \"2027\"",)"
                                      R"("ativo" : "true","data_inicio" : "2026-12-14"})");
     QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude_tabelas?order=id.asc");
-    QCOMPARE(Coluna(tabela("sqlTabelas"), "descricao"),
+    QCOMPARE(Column(tabela("sqlTabelas"), "descricao"),
              (QStringList{"Tabela 2026", "Tabela \"2027\""}));
 
     // A renamed row, saved by its cell: sent, written locally and listed again.
@@ -254,7 +238,7 @@ void TestFrmPlanoDeSaude::newTableAndTableRow() {
     QCOMPARE(server.request(0).body, R"({"ativo": "false","descricao": "Tabela \"A\""})");
     QCOMPARE(banco->linhas("select descricao, ativo from plano_de_saude_tabelas where id = 7"),
              QStringList{"Tabela \"A\"|0"});
-    QTRY_COMPARE(Coluna(tabela("sqlTabelas"), "descricao"),
+    QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"),
                  (QStringList{"Tabela \"A\"", "Tabela \"2027\""}));
     // "Salvar" on a row not edited sends nothing.
     Clicar(grade("dbgTabelas"), "id", "9", "Salvar");
@@ -269,7 +253,7 @@ void TestFrmPlanoDeSaude::refusedTableRowIsReadAgain() {
     server.answer(401, R"({"message":"JWT expired"})");
     Clicar(grade("dbgTabelas"), "id", "7", "Salvar");
     QCOMPARE(server.requests.size(), 1);
-    QTRY_COMPARE(Coluna(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela 2026"});
+    QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela 2026"});
     QCOMPARE(banco->linhas("select descricao from plano_de_saude_tabelas where id = 7"),
              QStringList{"Tabela 2026"});
 
@@ -279,7 +263,7 @@ void TestFrmPlanoDeSaude::refusedTableRowIsReadAgain() {
     Clicar(grade("dbgTabelas"), "id", "7", "Salvar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              {"Este registro foi apagado em outra estação; a lista foi lida novamente."});
-    QTRY_COMPARE(Coluna(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela 2026"});
+    QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela 2026"});
 }
 
 void TestFrmPlanoDeSaude::footerSavesTheRowThenCloses() {
@@ -358,7 +342,7 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
     QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte."
                                       "2024-05-10T17:30:00&order=id.asc");
     QCOMPARE(Alvo(server.request(2)), "GET /rest/v1/plano_de_saude_procedimentos_resumo");
-    QCOMPARE(Coluna(tabela("sqlProcedimentos"), "descricao"),
+    QCOMPARE(Column(tabela("sqlProcedimentos"), "descricao"),
              (QStringList{"Consulta", "Tonometria", "Biometria", "Trabeculectomia"}));
     QCOMPARE(descricao->currentText(), "");
     QCOMPARE(Controle<QLineEdit>(janela, "edtNovoCodigoTuss")->text(), "");
@@ -411,7 +395,7 @@ void TestFrmPlanoDeSaude::procedureRow() {
                            "where id = 2"),
              QStringList{"0.3|NULL|" + Later});
     // Now without an order number: after the numbered one.
-    QTRY_COMPARE(Coluna(tabela("sqlProcedimentos"), "descricao"),
+    QTRY_COMPARE(Column(tabela("sqlProcedimentos"), "descricao"),
                  (QStringList{"Tonometria", "Biometria", "Consulta"}));
 }
 
