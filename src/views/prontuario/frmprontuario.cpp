@@ -89,7 +89,8 @@ void TfrmProntuario::CriarTabelas() {
                                       {"data_nascimento", TFieldType::Date},
                                       {"agenda_id", TFieldType::Integer},
                                       {"hpp", TFieldType::Text},
-                                      {"profissao", TFieldType::Text}},
+                                      {"profissao", TFieldType::Text},
+                                      {"versao", TFieldType::Integer}},
                                      this);
     mAgendamentos->setObjectName("mAgendamentos");
     mProntuarios = new TMemoryTable(this);

@@ -14,6 +14,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/questionwithcancel.h"
+#include "views/consultas/agendamento.h"
 #include "views/prontuario/prontuario.h"
 
 #include <QComboBox>
@@ -80,7 +81,7 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
                                     ? JsonText(agendamento, "horario").left(5)
                                     : QString();
         mAgendamentos->append();
-        for (const char* campo : {"id", "agenda_id", "paciente_id"})
+        for (const char* campo : {"id", "agenda_id", "paciente_id", "versao"})
             mAgendamentos->field(campo).setValue(JsonInt(agendamento, campo));
         for (const char* campo : {"paciente_nome", "hpp", "profissao"})
             mAgendamentos->field(campo).setValue(JsonText(agendamento, campo));
@@ -300,10 +301,14 @@ bool TfrmProntuario::Salvar_Prontuario(qint64 id) {
 }
 
 bool TfrmProntuario::Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId) {
-    const RestResponse resposta =
-        RestPatch(QStringLiteral("agendamentos?id=eq.") + QString::number(agendamentoId),
-                  JsonObjectWriter().text("situacao_atendimento", situacao).toJson());
-    return !GetRestError("patch", resposta.status, QString::fromUtf8(resposta.body));
+    // The appointment as the window read it: one cancelled or changed at the desk meanwhile is
+    // said, not moved on.
+    if (!mAgendamentos->locate("id", agendamentoId))
+        return false;
+    const TGravacao g = GravarSituacaoDoAgendamento(
+        agendamentoId, mAgendamentos->field("versao").asInteger(), situacao);
+    AvisarGravacao(g, "Não foi possível mudar a situação do atendimento.");
+    return g.gravado();
 }
 
 void TfrmProntuario::Finalizar(const QString& situacao) {
