@@ -52,6 +52,8 @@ QString motivoDaResposta(const RestResponse& r, bool apagando) {
     const QString mensagem = JsonText(erro, "message");
     if (!mensagem.isEmpty())
         return mensagem;
+    if (r.status == 403)
+        return "Desculpe, você não possui as credenciais de acesso necessárias para esta ação.";
     if (r.status == 504)
         return "O servidor ultrapassou o tempo limite para responder.";
     return "O servidor respondeu com o código " + QString::number(r.status) + ".";
@@ -112,7 +114,7 @@ QStringList diferencas(const TTabelaGravada& tabela, const TLinhaCarregada& carr
                        const QJsonObject& agora) {
     QStringList lista;
     for (const TMembroGravado& m : tabela.membros) {
-        if (!carregada.valores.contains(m.membro))
+        if (!carregada.valores.contains(m.membro) || !agora.contains(m.membro))
             continue;
         const QVariant gravado = memtable::fromJson(agora.value(m.membro), m.tipo);
         if (!mesmoValor(carregada.valores.value(m.membro), gravado, m.tipo))

@@ -141,8 +141,9 @@ TGravacao ApagarAgendamento(const TAgendamento& carregado, const QDateTime& agor
                        JsonObjectWriter().dateTimeIso("deleted_at", agora).toJson());
 }
 
-TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& situacao) {
-    return GravarLinha(TabelaDeAgendamentos(), {id, versao, {}},
+TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& carregada,
+                                      const QString& situacao) {
+    return GravarLinha(TabelaDeAgendamentos(), {id, versao, {{"situacao_atendimento", carregada}}},
                        JsonObjectWriter().text("situacao_atendimento", situacao).toJson());
 }
 

@@ -69,6 +69,8 @@ TGravacao GravarAgendamento(const TAgendamento& carregado, const TAgendamento& a
 // A booking is deleted by marking it, at `agora`.
 TGravacao ApagarAgendamento(const TAgendamento& carregado, const QDateTime& agora);
 // "Concluir" and "Fazer exames" of the record window.
-TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& situacao);
+// `carregada`: the situation as the window read it, with the version.
+TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& carregada,
+                                      const QString& situacao);
 // The rename dialog: the booking's copy of the patient's name.
 TGravacao GravarNomeNoAgendamento(qint64 id, qint64 versao, const QString& nome);

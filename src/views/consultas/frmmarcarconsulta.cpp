@@ -456,17 +456,18 @@ void TfrmMarcarConsulta::Salvar_Agendamento(bool fechar) {
     // The stored booking changes only as it was loaded: another desk's change in between (or
     // its deletion) is said, never written over.
     if (!Gravado(novo ? InserirAgendamento(agendamento)
-                      : GravarAgendamento(m_carregado, agendamento)))
+                      : GravarAgendamento(m_carregado, agendamento),
+                 "Não foi possível salvar o agendamento."))
         return;
-    if (novo)
+    if (novo && agendamento.id > 0)
         Get_Agendamento(agendamento.id);
     Carregado();
     if (fechar)
         accept();
 }
 
-bool TfrmMarcarConsulta::Gravado(const TGravacao& gravacao) {
-    AvisarGravacao(gravacao, "Não foi possível salvar o agendamento.");
+bool TfrmMarcarConsulta::Gravado(const TGravacao& gravacao, const QString& falha) {
+    AvisarGravacao(gravacao, falha);
     switch (gravacao.resultado) {
     case TResultadoDaGravacao::Gravado:
         // The new id and version come with the reply, so a second save changes this row even
@@ -555,6 +556,6 @@ void TfrmMarcarConsulta::btnApagarClick() {
 void TfrmMarcarConsulta::Apagar_Agendamento(qint64 id) {
     TAgendamento carregado = m_carregado;
     carregado.id = id;
-    if (Gravado(ApagarAgendamento(carregado, relogio::Agora())))
+    if (Gravado(ApagarAgendamento(carregado, relogio::Agora()), FalhaAoApagar))
         accept();
 }

@@ -172,7 +172,7 @@ private:
     // The outcome of a save or delete of the stored booking, said. Changed elsewhere: the stored
     // booking is shown, with the text typed since put back in its boxes. Deleted elsewhere: the
     // saves are disabled, the text left to be copied. True when stored.
-    bool Gravado(const TGravacao& gravacao);
+    bool Gravado(const TGravacao& gravacao, const QString& falha);
     // The booking as read (or last stored), and what its boxes showed then.
     void Carregado();
     QWidget* CriarCabecalho();

@@ -63,10 +63,16 @@ void TfrmAlterarNomePaciente::Button1Click() {
     // meanwhile is said, and the patient keeps the name too.
     const TGravacao g =
         GravarNomeNoAgendamento(m_renomeacao.agendamentoId, m_renomeacao.agendamentoVersao, nome);
-    if (!g.gravado()) {
-        AvisarGravacao(g, "Erro ao alterar o nome do paciente. Tente novamente.");
-        return;
+    AvisarGravacao(g, "Erro ao alterar o nome do paciente. Tente novamente.");
+    if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao) {
+        // The stored name shows, the new one stays typed, and another click names the version
+        // stored now.
+        m_renomeacao.agendamentoVersao = g.linha().value("versao").toInteger();
+        m_renomeacao.pacienteNome = g.linha().value("paciente_nome").toString();
+        edtNome->setText(m_renomeacao.pacienteNome);
     }
+    if (!g.gravado())
+        return;
     if (!GravarNomeDoPaciente(m_renomeacao.pacienteId, nome)) {
         Dialogs::Warning("Erro ao alterar o nome do paciente. Tente novamente.");
         return;

@@ -90,7 +90,8 @@ void TfrmProntuario::CriarTabelas() {
                                       {"agenda_id", TFieldType::Integer},
                                       {"hpp", TFieldType::Text},
                                       {"profissao", TFieldType::Text},
-                                      {"versao", TFieldType::Integer}},
+                                      {"versao", TFieldType::Integer},
+                                      {"situacao_atendimento", TFieldType::Text}},
                                      this);
     mAgendamentos->setObjectName("mAgendamentos");
     mProntuarios = new TMemoryTable(this);

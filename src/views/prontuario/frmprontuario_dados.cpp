@@ -83,7 +83,7 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
         mAgendamentos->append();
         for (const char* campo : {"id", "agenda_id", "paciente_id", "versao"})
             mAgendamentos->field(campo).setValue(JsonInt(agendamento, campo));
-        for (const char* campo : {"paciente_nome", "hpp", "profissao"})
+        for (const char* campo : {"paciente_nome", "hpp", "profissao", "situacao_atendimento"})
             mAgendamentos->field(campo).setValue(JsonText(agendamento, campo));
         mAgendamentos->field("data").setValue(data);
         if (JsonHas(agendamento, "pacientes.data_nascimento"))
@@ -306,7 +306,8 @@ bool TfrmProntuario::Salvar_SituacaoAtendimento(const QString& situacao, qint64 
     if (!mAgendamentos->locate("id", agendamentoId))
         return false;
     const TGravacao g = GravarSituacaoDoAgendamento(
-        agendamentoId, mAgendamentos->field("versao").asInteger(), situacao);
+        agendamentoId, mAgendamentos->field("versao").asInteger(),
+        mAgendamentos->field("situacao_atendimento").asString(), situacao);
     AvisarGravacao(g, "Não foi possível mudar a situação do atendimento.");
     return g.gravado();
 }
