@@ -136,11 +136,14 @@ void TestFrmProntuario::concluir_data() {
         << "Este agendamento foi alterado em outra estação. Gravado agora: Situação: Cancelado. O "
            "que você digitou continua na tela; confira e salve de novo."
         << 0 << false << QByteArray("[]");
+    // Another computer saved the record meanwhile: its conduct shows, the history typed here
+    // stays.
     QTest::newRow("changed elsewhere")
-        << 200 << QByteArray("[]") << 1
-        << "Este prontuário foi alterado em outro computador depois de aberto e nada foi "
-           "gravado. Copie o que digitou, feche e abra o prontuário de novo."
-        << 0 << false << liberado;
+        << 200 << QByteArray("[]") << 2
+        << "Este prontuário foi alterado em outra estação. Gravado agora: Conduta: Colírio. O "
+           "que você digitou continua na tela; confira e salve de novo."
+        << 0 << false
+        << QByteArray(R"([{"id":77,"versao":5,"anamnese":"Dor.","conduta":"Colírio"}])");
     QTest::newRow("token refused") << 401 << QByteArray(R"({"message":"JWT expired"})") << 1
                                    << QString() << 1 << false << liberado;
 }
@@ -169,7 +172,10 @@ void TestFrmProntuario::concluir() {
         QString(R"({"anamnese":"Vê \"mal\" \\ de perto\nhá um ano",)").toUtf8();
     QVERIFY(patch.body.startsWith(anamnese));
     QVERIFY(patch.body.contains(R"("tonometria_horario":"08:20","tonometria_tipo":"Sopro"})"));
-    if (pedidos >= 2) {
+    if (pedidos >= 2 && server->request(3).method == "GET") {
+        QCOMPARE(Linha(server->request(3)), "GET /rest/v1/prontuario?select=*&id=eq.77");
+        QCOMPARE(janela->findChild<QPlainTextEdit*>("dbConduta")->toPlainText(), "Colírio");
+    } else if (pedidos >= 2) {
         const auto situacao = server->request(3);
         QCOMPARE(Linha(situacao),
                  "PATCH /rest/v1/agendamentos?id=eq.40&versao=eq.6&deleted_at=is.null");

@@ -42,9 +42,6 @@ void MostrarNaLista(QComboBox* lista, const QStringList& itens, const QString& v
     lista->setCurrentIndex(valor.isEmpty() ? -1 : lista->findText(valor, Qt::MatchExactly));
 }
 
-const QString TextoConflito = QStringLiteral(
-    "Este prontuário foi alterado em outro computador depois de aberto e nada foi gravado. Copie "
-    "o que digitou, feche e abra o prontuário de novo.");
 const QString TextoBloqueado = QStringLiteral(
     "Esta consulta ficou bloqueada para edição; o que foi digitado não foi gravado.");
 
@@ -283,21 +280,44 @@ bool TfrmProntuario::Salvar_Prontuario(qint64 id) {
             Dialogs::Message(TextoBloqueado);
         return false;
     }
-    const RestResponse resposta =
-        RestPatch(QStringLiteral("prontuario?id=eq.") + QString::number(id) +
-                      QStringLiteral("&versao=eq.") + mProntuarios->field("versao").asString(),
-                  ProntuarioCorpo(mProntuarios->record(0)), true);
-    if (GetRestError("post", resposta.status, QString::fromUtf8(resposta.body)))
+    // The record as this window read it: another computer's save in between is not written over,
+    // and a back end out of reach keeps the window and what was typed.
+    const qint64 agendamento = mProntuarios->field("agendamento_id").asInteger();
+    const QStringList lidos = m_gravados.value(agendamento);
+    TLinhaCarregada carregada{id, mProntuarios->field("versao").asInteger(), {}};
+    for (qsizetype i = 0; i < ProntuarioMembros.size() && i < lidos.size(); ++i)
+        carregada.valores.insert(ProntuarioMembros[i], lidos[i]);
+    const TGravacao g = GravarProntuario(mProntuarios->record(0), carregada);
+    AvisarGravacao(g, "Não foi possível gravar o prontuário.");
+    if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao)
+        MostrarGravadoComODigitado(g.linha());
+    if (!g.gravado())
         return false;
-    const QJsonArray linhas = JsonParseArray(resposta.body);
-    if (linhas.isEmpty()) {
-        Dialogs::Message(TextoConflito);
-        return false;
-    }
-    mProntuarios->field("versao").setValue(JsonInt(linhas.at(0), "versao"));
+    mProntuarios->field("versao").setValue(JsonInt(g.linha(), "versao"));
     mProntuarios->post();
-    m_gravados.insert(mProntuarios->field("agendamento_id").asInteger(), ValoresDaLinha());
+    m_gravados.insert(agendamento, ValoresDaLinha());
     return true;
+}
+
+void TfrmProntuario::MostrarGravadoComODigitado(const QJsonObject& gravado) {
+    const qint64 agendamento = mProntuarios->field("agendamento_id").asInteger();
+    const QStringList lidos = m_gravados.value(agendamento);
+    const QStringList agora = ValoresDaLinha();
+    QStringList novos;
+    for (qsizetype i = 0; i < ProntuarioMembros.size(); ++i) {
+        const QString& membro = ProntuarioMembros[i];
+        QString valor = JsonText(gravado, membro);
+        if (membro == "tonometria_horario")
+            valor = valor.left(5);
+        novos << valor;
+        // What was typed here since the record was read stays; the rest shows as stored now.
+        if (i < lidos.size() && i < agora.size() && agora[i] == lidos[i])
+            mProntuarios->field(membro).setValue(valor);
+    }
+    mProntuarios->field("versao").setValue(JsonInt(gravado, "versao"));
+    mProntuarios->post();
+    m_gravados.insert(agendamento, novos);
+    MostrarProntuario();
 }
 
 bool TfrmProntuario::Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId) {
