@@ -219,6 +219,10 @@ void AvisarGravacao(const TGravacao& gravacao, const QString& falha) {
         Dialogs::Message(gravacao.Mensagem(falha));
         return;
     case TResultadoDaGravacao::Recusado:
+        // A refused token has had its login dialog; the action stops there, as for every
+        // request.
+        if (gravacao.status == 400 || gravacao.status == 401)
+            return;
         Dialogs::Warning(gravacao.Mensagem(falha));
         return;
     }

@@ -95,7 +95,8 @@ TGravacao ApagarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carre
 inline const QString FalhaAoApagar = QStringLiteral("Não foi possível apagar.");
 
 // Shows the outcome's message through the dialog seam: a notice for a row changed or deleted
-// elsewhere, a warning for a refusal, nothing for a stored row.
+// elsewhere, a warning for a refusal, nothing for a stored row (nor for a refused token, whose
+// login dialog has been shown).
 void AvisarGravacao(const TGravacao& gravacao, const QString& falha);
 
 // The current row of a list as it was loaded (its stored values, not the ones being typed):
