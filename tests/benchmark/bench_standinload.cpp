@@ -79,7 +79,7 @@ bool Cliente(const Cenario& c, int numero, std::vector<double>& tempos, QString&
         case 6:
             reply = http.withToken("GET",
                                    "/rest/v1/agendamentos?select=*&agenda_id=eq." + agenda +
-                                       "&data=eq.2024-05-10&order=horario",
+                                       "&date=eq.2024-05-10&order=horario",
                                    token);
             break;
         case 2:
@@ -148,7 +148,7 @@ void CorposGrandes(const Cenario& c, const QString& token, bool armazenamento, i
             StandinHttp http;
             const QByteArray corpo(MegasPorCorpo * 1024 * 1024, 'x');
             if (armazenamento) {
-                const QByteArray caminho = "exames/" + c.tag.toUtf8() + "/grande-" +
+                const QByteArray caminho = "exames/" + QUrl::toPercentEncoding(c.tag) + "/grande-" +
                                            QByteArray::number(rodada) + "-" +
                                            QByteArray::number(i) + ".bin";
                 http.withToken("POST", "/storage/v1/object/" + caminho, token, corpo,
