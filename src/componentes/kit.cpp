@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,13 +49,16 @@ QLineEdit* NovaCaixa(QWidget* parent, const char* nome) {
     return Novo<QLineEdit>(parent, nome);
 }
 
-QDoubleSpinBox* NovoNumero(QWidget* parent, const char* nome, int decimais) {
-    auto* numero = Novo<QDoubleSpinBox>(parent, nome);
+TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, int decimais) {
+    auto* numero = Novo<TCaixaDeNumero>(parent, nome);
     numero->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     numero->setDecimals(decimais);
     numero->setRange(-1e12, 1e12);
     numero->setButtonSymbols(QAbstractSpinBox::NoButtons);
     numero->setAlignment(Qt::AlignRight);
+    // The value changes when the box is left or Enter pressed, never halfway through typing:
+    // a text refused then leaves the value stored before, not a part of what was typed.
+    numero->setKeyboardTracking(false);
     return numero;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/pdf.h"
@@ -118,9 +119,11 @@ void TestFrmExtratoGui::filtros() {
     Escolher(Controle<QComboBox>(janela, "cbCreditoDebito"), "Débito");
     QCOMPARE(Tabela(janela)->recordCount(), 2);
     auto* tipos = Controle<TComboCheckBox>(janela, "ckFiltroTipoDeDespesa");
-    tipos->SetChecked(tipos->findText("Aluguel"), true);
+    // Ticked and unticked by a click of the mouse, as the staff filter.
+    TicarComOMouse(tipos, tipos->findText("Aluguel"));
     QCOMPARE(Coluna(janela, "descricao"), QStringList{"CHEQUE COMPENSADO"});
-    tipos->SetChecked(tipos->findText("Aluguel"), false);
+    TicarComOMouse(tipos, tipos->findText("Aluguel"));
+    tipos->hidePopup();
     Escolher(Controle<QComboBox>(janela, "cbCondominio"), "Não");
     QCOMPARE(Coluna(janela, "descricao"), QStringList{"TARIFA PACOTE SERVIÇOS"});
 }

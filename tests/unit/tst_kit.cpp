@@ -1,5 +1,7 @@
 #include "componentes/kit.h"
 
+#include "platform/dialogs.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -43,6 +45,52 @@ private Q_SLOTS:
         QCOMPARE(clicado.count(), 1);
         QTest::mouseClick(botao, Qt::LeftButton);
         QCOMPARE(clicado.count(), 2);
+    }
+
+    // A number box reads what is typed by the program's rule, not by its locale, which took
+    // "." as grouping anywhere ("0.15" was 15). A refused text is said on leaving the box and
+    // the box keeps its value.
+    void typingIntoANumberBox_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("decimais");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("keypad point") << "0.15" << 2 << 0.15 << "";
+        QTest::newRow("keypad point, cents") << "900.50" << 2 << 900.5 << "";
+        QTest::newRow("grouped") << "1.234,56" << 2 << 1234.56 << "";
+        QTest::newRow("percent") << "2.5" << 2 << 2.5 << "";
+        QTest::newRow("units with a point in a count")
+            << "1.5" << 0 << 7.0 << "Valor inválido: 1.5";
+        QTest::newRow("letters") << "18O,00" << 2 << 7.0 << "Valor inválido: 18O,00";
+        QTest::newRow("emptied") << "" << 2 << 7.0 << "Valor inválido: ";
+        QTest::newRow("negative quantity") << "-5" << 2 << 7.0 << "Valor inválido: -5";
+    }
+    void typingIntoANumberBox() {
+        QFETCH(QString, texto);
+        QFETCH(int, decimais);
+        QFETCH(double, valor);
+        QFETCH(QString, mensagem);
+        Dialogs::setTestMode(true);
+        Dialogs::takeShown();
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* numero = NovoNumero(&janela, "edtQuantidade", decimais);
+        numero->setMinimum(0);
+        numero->setValue(7);
+        auto* outra = NovaCaixa(&janela, "edtOutra");
+        layout->addWidget(numero);
+        layout->addWidget(outra);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        numero->setFocus();
+        QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(numero, Qt::Key_Backspace);
+        QTest::keyClicks(numero, texto);
+        QTest::keyClick(numero, Qt::Key_Tab); // leaves the box
+        const QList<Dialogs::Shown> ditas = Dialogs::takeShown();
+        QCOMPARE(ditas.value(0).text, mensagem);
+        QCOMPARE(ditas.size(), mensagem.isEmpty() ? 0 : 1);
+        QCOMPARE(numero->value(), valor);
     }
 
     void aListStartsWithNoChoice() {

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -230,9 +231,13 @@ void TestFrmExtrato::filtros() {
         if (partes.size() == 1)
             Controle<QPushButton>(janela, nome)->click();
         else if (nome.startsWith("ck")) {
+            // A real click on the item: it ticks (or unticks) once.
             auto* lista = Controle<TComboCheckBox>(janela, nome);
             const int item = partes[1].toInt();
-            lista->SetChecked(item, !lista->Checked(item));
+            const bool antes = lista->Checked(item);
+            TicarComOMouse(lista, item);
+            QCOMPARE(lista->Checked(item), !antes);
+            lista->hidePopup();
         } else
             Escolher(Controle<QComboBox>(janela, nome), partes[1].toInt());
     }

@@ -1,6 +1,7 @@
 #include "views/cirurgia/frmprodutosconsumo.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "componentes/umavez.h"
@@ -141,6 +142,9 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     setFixedSize(1000, 620);
 
     connect(cbProdutos, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbProdutosChange);
+    for (QComboBox* lista : {cbProdutos, cbLotes})
+        connect(lista, &QComboBox::activated, this, [this] { m_naoAdicionado = true; });
+    connect(edtNumeroSerie, &QLineEdit::textEdited, this, [this] { m_naoAdicionado = true; });
     connect(cbLotes, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbLotesChange);
     connect(btnAdicionarProcedimentos, &QPushButton::clicked, this,
             [this] { UmaVez(btnAdicionarProcedimentos, [this] { InserirCirurgiaProdutos(); }); });
@@ -268,6 +272,7 @@ void TfrmProdutosConsumo::InserirCirurgiaProdutos() {
     const RestResponse r = RestPost("cirurgia_produtos", CorpoDoMaterial(material), true);
     if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
         return;
+    m_naoAdicionado = false;
     // The list is read after the exit, refused or not, so it shows what is stored.
     if (comLote)
         InserirProdutoSaida(r.body);
@@ -309,12 +314,13 @@ void TfrmProdutosConsumo::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
         mCirurgiaProdutos->deleteRow();
 }
 
+// Anything chosen and not added is asked about, whether the window is closed by its button,
+// the close box or Esc.
 void TfrmProdutosConsumo::btnSalvarClick() {
-    if (m_modelo->postPending())
-        accept();
+    FecharCadastro(this, m_modelo, [this] { return m_naoAdicionado; });
 }
 
 void TfrmProdutosConsumo::reject() {
-    if (m_modelo->postPending())
+    if (PodeFechar(m_modelo, [this] { return m_naoAdicionado; }))
         QDialog::reject();
 }
