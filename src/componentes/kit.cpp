@@ -1,5 +1,7 @@
 #include "componentes/kit.h"
 
+#include "componentes/caixadedata.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,7 +92,9 @@ QCheckBox* NovaMarcacao(QWidget* parent, const char* nome, const QString& texto)
 }
 
 QDateEdit* NovaData(QWidget* parent, const char* nome) {
-    auto* data = Novo<QDateEdit>(parent, nome);
+    auto* data = Novo<TCaixaDeData>(parent, nome);
+    // The date changes when the box takes what was typed, never halfway through it.
+    data->setKeyboardTracking(false);
     data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     data->setCalendarPopup(true);
     return data;

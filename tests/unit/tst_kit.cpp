@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,41 @@ private Q_SLOTS:
         QCOMPARE(ditas.value(0).text, mensagem);
         QCOMPARE(ditas.size(), mensagem.isEmpty() ? 0 : 1);
         QCOMPARE(numero->value(), valor);
+    }
+
+    // Digits typed into a date box are the whole date, read by the rule: a day that does not
+    // exist is refused and said, never moved into the month (the 31st of February was the 28th).
+    void typingIntoADateBox_data() {
+        QTest::addColumn<QString>("digitos");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("a real date") << "05032027" << QDate(2027, 3, 5) << "";
+        QTest::newRow("a leap day") << "29022028" << QDate(2028, 2, 29) << "";
+        QTest::newRow("no 31 February")
+            << "31022027" << QDate(2026, 5, 10) << "Data inválida: 31/02/2027";
+        QTest::newRow("half typed") << "3102" << QDate(2026, 5, 10) << "Data inválida: 31/02";
+    }
+    void typingIntoADateBox() {
+        QFETCH(QString, digitos);
+        QFETCH(QDate, data);
+        QFETCH(QString, mensagem);
+        Dialogs::setTestMode(true);
+        Dialogs::takeShown();
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* caixa = NovaData(&janela, "data");
+        caixa->setDate(QDate(2026, 5, 10));
+        layout->addWidget(caixa);
+        layout->addWidget(NovaCaixa(&janela, "edtOutra"));
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        caixa->setFocus();
+        QTest::keyClicks(caixa, digitos);
+        QTest::keyClick(caixa, Qt::Key_Tab); // leaves the box
+        const QList<Dialogs::Shown> ditas = Dialogs::takeShown();
+        QCOMPARE(ditas.value(0).text, mensagem);
+        QCOMPARE(caixa->date(), data);
+        QCOMPARE(caixa->text(), data.toString("dd/MM/yyyy"));
     }
 
     void aListStartsWithNoChoice() {

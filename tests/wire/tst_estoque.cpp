@@ -232,8 +232,6 @@ void TestEstoque::exitRefreshesTheBatchBalance() {
     QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtQuantidade")->value(), 2.0);
 }
 
-namespace {
-
 // "Fechar" with a product typed or chosen and not added asks; "Não" keeps the window and what
 // was typed.
 void TestEstoque::closingWithTypingAsks() {
@@ -268,6 +266,8 @@ void TestEstoque::closingWithTypingAsks() {
     Controle<QPushButton>(saida, "btnFechar")->click();
     QVERIFY(!saida.isVisible());
 }
+
+namespace {
 
 std::unique_ptr<TfrmProdutosEntrada> AbrirEntrada(WireFixture& server) {
     server.answer(200, "[" + Produto + "]");

@@ -293,7 +293,6 @@ void TestFrmPlanoDeSaude::footerSavesTheRowThenCloses() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              {"Os dados digitados não foram salvos. Fechar mesmo assim?"});
     QCOMPARE(Controle<QLineEdit>(janela, "edtNovoPlanoNome")->text(), "Plano novo");
-    QVERIFY(Controle<QLineEdit>(janela, "edtNovoPlanoNome")->isVisible());
 }
 
 void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {

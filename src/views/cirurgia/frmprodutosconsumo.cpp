@@ -142,8 +142,6 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     setFixedSize(1000, 620);
 
     connect(cbProdutos, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbProdutosChange);
-    for (QComboBox* lista : {cbProdutos, cbLotes})
-        connect(lista, &QComboBox::activated, this, [this] { m_naoAdicionado = true; });
     connect(edtNumeroSerie, &QLineEdit::textEdited, this, [this] { m_naoAdicionado = true; });
     connect(cbLotes, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbLotesChange);
     connect(btnAdicionarProcedimentos, &QPushButton::clicked, this,
@@ -192,6 +190,7 @@ void TfrmProdutosConsumo::Get_Produtos() {
 }
 
 void TfrmProdutosConsumo::cbProdutosChange(const QString& descricao) {
+    m_naoAdicionado = true;
     edtEspecificacoesProduto->clear();
     cbLotes->clear();
     mProdutos->locate("descricao", descricao);
@@ -216,6 +215,7 @@ void TfrmProdutosConsumo::Get_ProdutoEstoque(qint64 produtoId) {
 }
 
 void TfrmProdutosConsumo::cbLotesChange(const QString& lote) {
+    m_naoAdicionado = true;
     if (lote.isEmpty() || !mProdutosEstoque->locate("lote", lote))
         return;
     const qint64 estoque = mProdutosEstoque->field("estoque").asInteger();
