@@ -65,8 +65,10 @@ void TCaixaDeData::Concluir() {
     const bool aceita = lida.aceita() && data >= minimumDate() && data <= maximumDate();
     if (aceita)
         setDate(data);
-    // The box's own text again: the date taken, or the one it kept.
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    // The box's own text again, the date taken or the one it kept. Written into the line edit,
+    // the spin box would read it as sections of its own and move the day; setting the format
+    // again writes it from the stored date.
+    setDisplayFormat(displayFormat());
     if (!aceita)
         Dialogs::Message(QStringLiteral("Data inválida: ") + texto);
 }
