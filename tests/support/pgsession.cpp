@@ -35,8 +35,15 @@ PgSession::Result PgSession::exec(const QString& sql, const QStringList& params)
         values.push_back(p.toUtf8());
         pointers.push_back(p.isNull() ? nullptr : values.back().constData());
     }
-    PGresult* res = PQexecParams(conn_, sql.toUtf8().constData(), int(pointers.size()), nullptr,
-                                 pointers.data(), nullptr, nullptr, 0);
+    return resultado(PQexecParams(conn_, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                                  pointers.data(), nullptr, nullptr, 0));
+}
+
+PgSession::Result PgSession::script(const QByteArray& sql) {
+    return resultado(PQexec(conn_, sql.constData()));
+}
+
+PgSession::Result PgSession::resultado(pg_result* res) {
     Result r;
     const ExecStatusType status = PQresultStatus(res);
     r.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
