@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -92,9 +90,14 @@ private:
     // the same number and the same bank code, or for a card statement without a bank code the
     // one account of that number.
     int ContaDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) const;
-    // Sends a statement's lines batch by batch; how many the back end took, none when it could
-    // not be reached (the batches after that one are not sent).
-    std::optional<int> GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos);
+    // What became of a statement's lines: how many the back end took, and whether it could be
+    // reached to the end (the batches after a lost one are not sent).
+    struct TGravacao {
+        int gravados = 0;
+        bool alcancado = true;
+    };
+    // Sends a statement's lines batch by batch.
+    TGravacao GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos);
     // The one message that ends an import: a line per statement, the success heading only when
     // every statement was stored whole, and a word on filters that hide lines.
     void ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto);

@@ -109,8 +109,8 @@ void TfrmExtrato::ImportarExtrato() {
                                   mContasBancarias->value(conta, "agencia").toString(),
                                   mContasBancarias->value(conta, "numero").toString()});
         const int total = int(lancamentos.size());
-        const std::optional<int> gravados = GravarLancamentos(lancamentos);
-        const int feitos = gravados.value_or(0);
+        const TGravacao gravacao = GravarLancamentos(lancamentos);
+        const int feitos = gravacao.gravados;
         if (feitos == total) {
             linhas << nome + ": " + QString::number(total) + " lançamentos gravados.";
         } else {
@@ -119,7 +119,7 @@ void TfrmExtrato::ImportarExtrato() {
             linhas << nome + ": " + QString::number(feitos) + " de " + QString::number(total) +
                           " lançamentos gravados.";
         }
-        if (!gravados) {
+        if (!gravacao.alcancado) {
             // Without the back end neither the next statements nor the reload can go.
             ConcluirImportacao(linhas, inteiro, incompleto);
             return;
@@ -144,13 +144,14 @@ void TfrmExtrato::ImportarExtrato() {
     GetExtrato();
 }
 
-std::optional<int> TfrmExtrato::GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos) {
+TfrmExtrato::TGravacao
+TfrmExtrato::GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos) {
     const QList<QByteArray> lotes = LotesDoExtrato(lancamentos, TamanhoDoLote);
     const int total = int(lancamentos.size());
     CentralizarAguarde();
     PanelAguarde->show();
     PanelAguarde->raise();
-    int gravados = 0;
+    TGravacao gravacao;
     for (int lote = 0; lote < lotes.size(); ++lote) {
         const int primeiro = lote * TamanhoDoLote;
         const int ultimo = std::min(primeiro + TamanhoDoLote, total) - 1;
@@ -163,17 +164,18 @@ std::optional<int> TfrmExtrato::GravarLancamentos(const QList<TLancamentoDoExtra
         } catch (const TransportError& erro) {
             PanelAguarde->hide();
             Dialogs::Error(QString::fromUtf8(erro.what()), erro.detail());
-            return std::nullopt;
+            gravacao.alcancado = false;
+            return gravacao;
         }
         if (r.status > 210) {
             PanelAguarde->hide();
             Dialogs::Message("Erro ao importar: " + lancamentos[ultimo].descricao + ".");
             continue;
         }
-        gravados += ultimo - primeiro + 1;
+        gravacao.gravados += ultimo - primeiro + 1;
     }
     PanelAguarde->hide();
-    return gravados;
+    return gravacao;
 }
 
 void TfrmExtrato::ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto) {
