@@ -62,6 +62,9 @@ void TfrmExtrato::ImportarExtrato() {
             extratos << extrato;
     if (extratos.isEmpty())
         extratos = leitor.Extratos();
+    // A file that names no account at all is one statement of no registered account.
+    if (extratos.isEmpty())
+        extratos << TOFXExtrato{};
 
     if (extratos.size() == 1 && ContaDoExtrato(leitor, extratos[0]) < 0) {
         // What to register, in the file's own texts.
@@ -95,9 +98,10 @@ void TfrmExtrato::ImportarExtrato() {
             linhas << nome + ": não cadastrada; nada gravado.";
             continue;
         }
+        const QString banco = leitor.Texto(extrato.BankID);
         if (!Dialogs::Question("Deseja importar o extrato bancário da conta " +
-                               leitor.Texto(extrato.AccountID) + ", do banco " +
-                               leitor.Texto(extrato.BankID) + "?")) {
+                               leitor.Texto(extrato.AccountID) +
+                               (banco.isEmpty() ? QString() : ", do banco " + banco) + "?")) {
             inteiro = false;
             linhas << nome + ": nada gravado.";
             continue;
