@@ -50,26 +50,21 @@ language plpgsql
 security definer
 set search_path = ''
 as $$
+declare
+    documentos text;
 begin
     update public.prontuario
        set paciente_id = new.paciente_id, paciente_nome = new.paciente_nome
      where agendamento_id = new.id
        and (paciente_id, paciente_nome) is distinct from (new.paciente_id, new.paciente_nome);
-    update public.prontuario_medicamentos d
-       set paciente_id = new.paciente_id
-      from public.prontuario r
-     where r.agendamento_id = new.id and d.prontuario_id = r.id
-       and d.paciente_id is distinct from new.paciente_id;
-    update public.prontuario_atestados d
-       set paciente_id = new.paciente_id
-      from public.prontuario r
-     where r.agendamento_id = new.id and d.prontuario_id = r.id
-       and d.paciente_id is distinct from new.paciente_id;
-    update public.prontuario_laudos d
-       set paciente_id = new.paciente_id
-      from public.prontuario r
-     where r.agendamento_id = new.id and d.prontuario_id = r.id
-       and d.paciente_id is distinct from new.paciente_id;
+    foreach documentos in array array['prontuario_medicamentos', 'prontuario_atestados',
+                                      'prontuario_laudos'] loop
+        execute format('update public.%I d set paciente_id = $1 from public.prontuario r '
+                       'where r.agendamento_id = $2 and d.prontuario_id = r.id '
+                       'and d.paciente_id is distinct from $1',
+                       documentos)
+            using new.paciente_id, new.id;
+    end loop;
     return null;
 end
 $$;
