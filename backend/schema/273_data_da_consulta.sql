@@ -20,6 +20,8 @@ set search_path = ''
 as $$
     select (data + interval '36 hours') at time zone public.clinic_zone()
 $$;
+revoke all on function public.prazo_da_consulta(date) from public, anon;
+grant execute on function public.prazo_da_consulta(date) to authenticated;
 
 create or replace function public.prontuario_editavel(prontuario bigint) returns boolean
 language sql stable

@@ -15,10 +15,12 @@ begin
     if (tg_op = 'UPDATE'
         and (coalesce(new.prontuario_id, 0), new.paciente_id)
             is distinct from (coalesce(old.prontuario_id, 0), old.paciente_id))
-       or (tg_op = 'INSERT' and coalesce(new.prontuario_id, 0) <> 0
-           and new.paciente_id is distinct from (select r.paciente_id
-                                                   from public.prontuario r
-                                                  where r.id = new.prontuario_id)) then
+       -- A consultation that does not exist is the foreign key's to answer.
+       or (tg_op = 'INSERT'
+           and exists (select 1
+                         from public.prontuario r
+                        where r.id = new.prontuario_id
+                          and r.paciente_id is distinct from new.paciente_id)) then
         raise exception 'Um documento não pode ser levado a outro paciente ou consulta.'
             using errcode = '42501';
     end if;

@@ -148,8 +148,8 @@ void TestSchemaNaoNegativos::valores() {
     const QString antes = db.scalar(contagem);
     valores["v"] = recusado;
     auto resposta = quem->call("POST", tabela, fillIn(corpo, valores));
-    QVERIFY2(resposta.status == 400, qPrintable(describe(resposta)));
-    QCOMPARE(errorBodyProblem(resposta.body, "23514"), QString());
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
+    QCOMPARE(errorBodyProblem(resposta.body, "PT409"), QString());
     QCOMPARE(db.scalar(contagem), antes);
     valores["v"] = aceito;
     resposta = quem->call("POST", tabela, fillIn(corpo, valores));
@@ -166,7 +166,7 @@ void TestSchemaNaoNegativos::saldoDoLote() {
         return db.scalar("select estoque from produtos_estoque where id = $1", {lote});
     };
     auto resposta = quem->call("PATCH", caminho, R"({"estoque":-1})");
-    QVERIFY2(resposta.status == 400, qPrintable(describe(resposta)));
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
     QCOMPARE(saldo(), QString("1"));
     resposta = quem->call("POST", "produtos_saida",
                           QString(R"({"produto_id":%1,"produto_estoque_id":%2,"quantidade":3})")
@@ -176,7 +176,7 @@ void TestSchemaNaoNegativos::saldoDoLote() {
     resposta = quem->call("PATCH", caminho, R"({"estoque":-2,"data_validade":"2032-01-31"})");
     QVERIFY2(resposta.status == 204, qPrintable(describe(resposta)));
     resposta = quem->call("PATCH", caminho, R"({"estoque":-5})");
-    QVERIFY2(resposta.status == 400, qPrintable(describe(resposta)));
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
     resposta = quem->call("PATCH", caminho, R"({"estoque":4})");
     QVERIFY2(resposta.status == 204, qPrintable(describe(resposta)));
     QCOMPARE(saldo(), QString("4"));
