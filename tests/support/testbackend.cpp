@@ -49,6 +49,10 @@ QString TestBackend::superuserConninfo(const QString& database) const {
         .arg(database.isEmpty() ? pgDatabase : database, pgUser, pgPassword);
 }
 
+QString TestBackend::objectFile(const QString& bucket, const QString& id) const {
+    return dataFolder + "/storage/.objects/" + bucket + "/" + id;
+}
+
 const TestBackend& TestBackend::get() {
     static const TestBackend backend = load();
     return backend;
