@@ -22,6 +22,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,9 +57,9 @@ double MemoriaDoServidor() {
 }
 
 // One client's requests, each one's milliseconds appended to tempos; false on a wrong answer.
-bool Cliente(const Cenario& c, int numero, std::vector<double>& tempos, QString& falha) {
+bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<double>& tempos,
+             QString& falha) {
     StandinHttp http;
-    const QString token = http.signIn(c.email, Senha);
     if (token.isEmpty()) {
         falha = "sign-in refused";
         return false;
@@ -102,10 +103,12 @@ bool Cliente(const Cenario& c, int numero, std::vector<double>& tempos, QString&
                                   {"fitid", QString("c%1-%2").arg(numero).arg(pedido % 20)},
                                   {"data", "2024-05-10"},
                                   {"descricao", "Carga"},
+                                  {"documento", "1"},
                                   {"valor", 1.5}}})
                     .toJson(QJsonDocument::Compact);
-            reply = http.withToken("POST", "/rest/v1/extrato?on_conflict=banco,fitid", token, linha,
-                                   {{"Prefer", "resolution=merge-duplicates"}});
+            reply = http.withToken(
+                "POST", "/rest/v1/extrato?on_conflict=banco,descricao,fitid,documento,data,valor",
+                token, linha, {{"Prefer", "resolution=merge-duplicates"}});
             esperado = 201;
             break;
         }
@@ -196,19 +199,25 @@ int main(int argc, char* argv[]) {
     http.withToken("POST", "/storage/v1/object/" + c.exame, token, QByteArray(200 * 1024, 'p'),
                    {{"Content-Type", "application/pdf"}});
 
-    // The clients at once.
+    // Each client signs in first (a password check costs far more than a read, and the program
+    // does it once a day), then all of them send at once.
+    const auto emParalelo = [](const std::function<void(int)>& tarefa) {
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < Clientes; ++i) {
+            threads.emplace_back(QThread::create([&tarefa, i] { tarefa(i); }));
+            threads.back()->start();
+        }
+        for (auto& thread : threads)
+            thread->wait();
+    };
+    std::vector<QString> tokens(Clientes);
+    emParalelo([&](int i) { tokens[size_t(i)] = StandinHttp().signIn(c.email, Senha); });
     std::vector<std::vector<double>> tempos(Clientes);
     std::vector<QString> falhas(Clientes);
-    std::vector<std::unique_ptr<QThread>> threads;
     QElapsedTimer total;
     total.start();
-    for (int i = 0; i < Clientes; ++i) {
-        threads.emplace_back(
-            QThread::create([&, i] { Cliente(c, i, tempos[size_t(i)], falhas[size_t(i)]); }));
-        threads.back()->start();
-    }
-    for (auto& thread : threads)
-        thread->wait();
+    emParalelo(
+        [&](int i) { Cliente(c, tokens[size_t(i)], i, tempos[size_t(i)], falhas[size_t(i)]); });
     std::vector<double> todos;
     int falhou = 0;
     for (int i = 0; i < Clientes; ++i) {
