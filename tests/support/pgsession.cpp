@@ -16,8 +16,8 @@ QString PgSession::Result::value(int row, int column) const {
     return rows.at(row).at(column);
 }
 
-PgSession::PgSession() {
-    conn_ = PQconnectdb(TestBackend::get().superuserConninfo().toUtf8().constData());
+PgSession::PgSession(const QString& database) {
+    conn_ = PQconnectdb(TestBackend::get().superuserConninfo(database).toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK)
         throw std::runtime_error(std::string("cannot connect to the test database: ") +
                                  PQerrorMessage(conn_));

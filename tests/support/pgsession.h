@@ -20,7 +20,9 @@ public:
         QString value(int row = 0, int column = 0) const;
     };
 
-    PgSession();
+    // database: another database of the fixture's cluster (a demo clinic's); empty: the
+    // fixture's own.
+    explicit PgSession(const QString& database = {});
     ~PgSession();
     PgSession(const PgSession&) = delete;
     PgSession& operator=(const PgSession&) = delete;
