@@ -56,13 +56,17 @@ const Tabela Tabelas[] = {
      "insert into tipo_cirurgia_produtos (produto_id, tipo_cirurgia_taxas_id) values ({produto}, "
      "{tipo})",
      R"({"quantidade":2})"},
-    {"tipo_pagamento", "insert into tipo_pagamento (descricao, ativo) values ('Versão', false)",
-     R"({"descricao":"Nova"})"},
+    {"tipo_pagamento",
+     "insert into tipo_pagamento (descricao, ativo) values ('Versão ' || gen_random_uuid(), "
+     "false)",
+     R"({"descricao":"Nova {linha}"})"},
     {"contas_recebimento",
-     "insert into contas_recebimento (descricao, ativo) values ('Versão', false)",
-     R"({"descricao":"Nova"})"},
+     "insert into contas_recebimento (descricao, ativo) values ('Versão ' || gen_random_uuid(), "
+     "false)",
+     R"({"descricao":"Nova {linha}"})"},
     {"tipo_cirurgia_taxas",
-     "insert into tipo_cirurgia_taxas (descricao, ativo) values ('Versão', false)",
+     "insert into tipo_cirurgia_taxas (descricao, ativo) values ('Versão ' || gen_random_uuid(), "
+     "false)",
      R"({"valor":12})"},
     {"extrato_local_da_despesa",
      "insert into extrato_local_da_despesa (descricao, ativo) values ('Versão', false)",
@@ -243,6 +247,8 @@ void TestSchemaDuasMesas::versaoVelhaNaoAltera() {
     QFETCH(QString, corpo);
     const RestCaller& quem = *equipe.value(papel);
     const QString id = Inserir(insercao, quem.id());
+    // Registers picked by name refuse a repeated one: each row is renamed to a name of its own.
+    corpo = fillIn(corpo, {{"linha", id}});
     const QJsonObject antes = Gravada(tabela, id);
     QCOMPARE(antes.value("versao").toInt(-1), 0);
     // Users are changed by an Admin only, whatever the version.

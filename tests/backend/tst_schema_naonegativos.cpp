@@ -104,10 +104,10 @@ void TestSchemaNaoNegativos::valores_data() {
                               << "select count(*) from cirurgia_taxas where descricao = '{tag}'";
     QTest::newRow("room fee type")
         << "tipo_cirurgia_taxas"
-        << R"({"descricao":"{tag}","ativo":false,"valor":{v}})"
+        << R"({"descricao":"{tag} tipo","ativo":false,"valor":{v}})"
         << "-1"
         << "1"
-        << "select count(*) from tipo_cirurgia_taxas where descricao = '{tag}' and valor = 1";
+        << "select count(*) from tipo_cirurgia_taxas where descricao = '{tag} tipo' and valor = 1";
     QTest::newRow("payout")
         << "cirurgia_repasse"
         << R"({"cirurgia_id":{cirurgia},"user_id":"{usuario}","observacoes":"{tag}","valor":{v}})"
