@@ -1,5 +1,6 @@
 #include "views/estoque/frmprodutossaida.h"
 
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
 #include "componentes/novagrade.h"
@@ -96,6 +97,7 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
     data = NovaData(painel, "data");
     cbTipoDeSaida = NovaLista(painel, "cbTipoDeSaida", Items_TipoDeSaida());
     edtQuantidade = NovoNumero(painel, "edtQuantidade");
+    edtQuantidade->setMinimum(0);
     edtQuantidade->setValue(1);
     edtPrecoVenda = NovoNumero(painel, "edtPrecoVenda");
     auto* adicionar = NovoBotao(painel, "btnAdicionar", "Adicionar");
@@ -173,6 +175,7 @@ void TfrmProdutosSaida::Carregar_ProdutosNoDataSet(const QByteArray& Content) {
 }
 
 void TfrmProdutosSaida::cbProdutosChange() {
+    m_naoAdicionado = true;
     if (!mProdutos->locate("descricao", cbProdutos->currentText()))
         return;
     Get_ProdutoEstoque(mProdutos->field("id").asInteger());
@@ -251,6 +254,7 @@ void TfrmProdutosSaida::InserirProdutoSaida() {
         AvisarGravacao(g, "Não foi possível incluir a saída.");
         return;
     }
+    m_naoAdicionado = false;
     Get_ProdutosSaida();
     // The batch's new balance, as the back end moved it; the boxes keep their values.
     const QString lote = cbLotes->currentText();
@@ -294,6 +298,5 @@ bool TfrmProdutosSaida::ApagarSaidaDaCirurgia() {
 }
 
 void TfrmProdutosSaida::btnSalvarClick() {
-    if (m_modelo->postPending())
-        accept();
+    FecharCadastro(this, m_modelo, [this] { return m_naoAdicionado; });
 }

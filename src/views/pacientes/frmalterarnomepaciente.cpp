@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "views/consultas/agendamento.h"
 #include "views/pacientes/paciente.h"
+#include "views/pacientes/semacentos.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -54,8 +55,9 @@ bool TfrmAlterarNomePaciente::Abrir(QWidget* owner, const TRenomeacao& renomeaca
 
 void TfrmAlterarNomePaciente::Button1Click() {
     const QString nome = edtNovoNome->text();
-    // An empty name would leave the patient impossible to find by name.
-    if (nome.trimmed().isEmpty()) {
+    // An empty name, or one of invisible characters, would leave the patient impossible to
+    // find by name.
+    if (NomeSemLetra(nome)) {
         Dialogs::Message("Favor inserir o nome do paciente.");
         return;
     }
