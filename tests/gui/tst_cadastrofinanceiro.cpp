@@ -237,9 +237,9 @@ void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
     const int total = linhas->recordCount();
     QTest::keyClicks(Controle<QLineEdit>(&janela, "edtDescricao"), "pix");
     Controle<QPushButton>(&janela, DescritorDoCadastro(&janela).botaoAdicionar)->click();
-    QVERIFY(ShownTexts(Dialogs::Kind::Warning)
-                .value(0)
-                .startsWith("Não é possível inserir o dado porque ele já existe no sistema."));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             {"Erro ao adicionar tipo de pagamento.\nNão é possível inserir o dado porque ele já "
+              "existe no sistema."});
     QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where lower(descricao) = 'pix'"),
              "1");
     Dialogs::takeShown();
@@ -249,8 +249,8 @@ void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
     Clicar(Controle<QTableView>(&janela, DescritorDoCadastro(&janela).grade), linhas->recNo(),
            "Apagar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             {"Não é possível apagar o registro porque há dados associados a ele. \r\nVeja se "
-              "existe a opção para inativá-lo."});
+             {"Não foi possível apagar.\nNão é possível apagar o registro porque há dados "
+              "associados a ele."});
     QCOMPARE(linhas->recordCount(), total);
     QVERIFY(linhas->locate("descricao", "Convênio"));
     QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Convênio'"), "1");

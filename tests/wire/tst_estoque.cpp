@@ -558,7 +558,8 @@ void TestEstoque::companiesWriteAtivoTheirWay_data() {
 void TestEstoque::companiesWriteAtivoTheirWay() {
     QFETCH(bool, fabricantes);
     QFETCH(QByteArray, ativo);
-    const QByteArray linha = R"J({"id":4,"razao_social":"Zeta","cnpj":"1","ativo":true})J";
+    const QByteArray linha =
+        R"J({"id":4,"razao_social":"Zeta","cnpj":"1","ativo":true,"versao":1})J";
     server->answer(200, "[" + linha + "]");
     std::unique_ptr<TCadastroDeEmpresas> janela;
     if (fabricantes)
@@ -586,11 +587,22 @@ void TestEstoque::companiesWriteAtivoTheirWay() {
     Editar(janela.get(), grade, 0, "ativo", false);
     server->answer(500, R"J({"message":"falhou"})J");
     Clicar(janela.get(), grade, 0, "salvar");
-    QCOMPARE(server->request(3).target, "/rest/v1/" + tabela + "?id=eq.4");
+    QCOMPARE(server->request(3).target, "/rest/v1/" + tabela + "?id=eq.4&versao=eq.1");
     QVERIFY(server->request(3).body.endsWith(",\"observacoes\" : \"\"," + ativo));
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), "Erro ao salvar alterações.");
+    // A refusal is said in words, never as the reply's text.
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {"Erro ao salvar alterações.\nfalhou"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
+    Dialogs::takeShown();
+
+    // Stored: the manufacturers' register shows the row the back end kept.
+    Editar(janela.get(), grade, 0, "ativo", false);
+    server->answer(200, R"J([{"id":4,"ativo":false,"versao":2}])J");
+    Clicar(janela.get(), grade, 0, "salvar");
+    QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), "");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             fabricantes ? QList<QString>{R"J({"message":"falhou"})J"} : QList<QString>{});
+             fabricantes ? QList<QString>{R"J([{"ativo":false,"id":4,"versao":2}])J"}
+                         : QList<QString>{});
 }
 
 void TestEstoque::postalCodeLookup_data() {

@@ -19,6 +19,7 @@ const TDescritorEmpresas& TfrmFabricantes::Descritor() {
         "Favor inserir a razão social do fabricante.",
         "Erro ao adicionar fabricante.",
         false,
-        true};
+        true,
+        "Este fabricante"};
     return descritor;
 }

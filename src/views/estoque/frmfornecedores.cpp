@@ -18,6 +18,7 @@ const TDescritorEmpresas& TfrmFornecedores::Descritor() {
                                               "Favor inserir a razão social do fornecedor.",
                                               "Erro ao adicionar fornecedor.",
                                               true,
-                                              false};
+                                              false,
+                                              "Este fornecedor"};
     return descritor;
 }
