@@ -15,9 +15,6 @@
 #include "support/tablecolumn.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
-#include "views/financeiro/frmcontasrecebimento.h"
-#include "views/financeiro/frmlocaldadespesa.h"
-#include "views/financeiro/frmplanodecontas.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 
 #include <QComboBox>
@@ -27,7 +24,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -93,14 +89,7 @@ void TestCadastroFinanceiroGui::registers() {
     QFETCH(int, registro);
     QFETCH(QString, tabela);
     QFETCH(QString, inativo);
-    const std::function<std::unique_ptr<TCadastroFinanceiro>()> criar[] = {
-        [] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
-        [] { return std::make_unique<TfrmContasRecebimento>(); },
-        [] { return std::make_unique<TfrmLocalDaDespesa>(); },
-        [] { return std::make_unique<TfrmPlanoDeContas>(); },
-        [] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
-    };
-    auto janela = criar[registro]();
+    auto janela = NovoCadastroFinanceiro(registro);
     janela->show();
     TMemoryTable* linhas =
         Controle<TMemoryTable>(janela.get(), DescritorDoCadastro(janela.get()).tabelaMem);

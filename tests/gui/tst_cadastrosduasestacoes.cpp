@@ -20,11 +20,7 @@
 #include "support/testbackend.h"
 #include "views/estoque/frmfabricantes.h"
 #include "views/estoque/frmfornecedores.h"
-#include "views/financeiro/frmcadastrotiposdepagamentos.h"
-#include "views/financeiro/frmcirurgiasrealizadas.h"
-#include "views/financeiro/frmcontasrecebimento.h"
-#include "views/financeiro/frmlocaldadespesa.h"
-#include "views/financeiro/frmplanodecontas.h"
+#include "views/financeiro/cadastrofinanceiro.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 #include "views/pacientes/frmcadastropaciente.h"
 
@@ -35,7 +31,6 @@
 #include <QTest>
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -119,14 +114,7 @@ void TestCadastrosDuasEstacoes::cleanup() {
 }
 
 std::unique_ptr<TCadastroFinanceiro> TestCadastrosDuasEstacoes::abrirRegistro(int registro) const {
-    const std::function<std::unique_ptr<TCadastroFinanceiro>()> criar[] = {
-        [] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
-        [] { return std::make_unique<TfrmContasRecebimento>(); },
-        [] { return std::make_unique<TfrmLocalDaDespesa>(); },
-        [] { return std::make_unique<TfrmPlanoDeContas>(); },
-        [] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
-    };
-    auto janela = criar[registro]();
+    auto janela = NovoCadastroFinanceiro(registro);
     janela->show();
     if (!QTest::qWaitForWindowActive(janela.get()))
         qFatal("the register did not open");
