@@ -480,7 +480,7 @@ void TestFrmPrescricaoImpressaoGui::dataDoDocumentoNoFusoDaClinica() {
     const struct {
         TfrmPrescricao::Abertura abertura;
         const char *aba, *template_, *imprimir, *grade;
-        QString tabela;
+        QString emitidos;
     } casos[] = {{&TfrmPrescricao::AbrirAtestadosPorPaciente, "abaAtestados", "Comparecimento",
                   "btnAtestadosImprimir", "gridAtestados", "prontuario_atestados"},
                  {&TfrmPrescricao::AbrirLaudosPorPaciente, "abaLaudos", "Laudo de retina",
@@ -491,8 +491,8 @@ void TestFrmPrescricaoImpressaoGui::dataDoDocumentoNoFusoDaClinica() {
         QTest::mouseClick(Controle<QPushButton>(aba, caso.imprimir), Qt::LeftButton);
         QString texto = PdfText(UmaSaida().pdfPath);
         QVERIFY2(texto.contains(data), qPrintable(texto));
-        const QString id = QString::number(Ultimo(caso.tabela));
-        QCOMPARE(db.scalar("select data::text from " + caso.tabela + " where id = $1", {id}),
+        const QString id = QString::number(Ultimo(caso.emitidos));
+        QCOMPARE(db.scalar("select data::text from " + caso.emitidos + " where id = $1", {id}),
                  "2026-12-14");
 
         janela = Abrir(caso.abertura);
@@ -505,7 +505,7 @@ void TestFrmPrescricaoImpressaoGui::dataDoDocumentoNoFusoDaClinica() {
         QTest::mouseClick(Controle<QPushButton>(aba, caso.imprimir), Qt::LeftButton);
         texto = PdfText(UmaSaida().pdfPath);
         QVERIFY2(texto.contains(data), qPrintable(texto));
-        db.exec("delete from " + caso.tabela + " where id = $1", {id});
+        db.exec("delete from " + caso.emitidos + " where id = $1", {id});
     }
 }
 
