@@ -68,6 +68,7 @@ public:
             if (end != std::string::npos) {
                 pending_ = renameRangeHeader(raw_.substr(0, end + endLength));
                 raw_.erase(0, end + endLength);
+                acknowledgeNow();
                 return true;
             }
             if (raw_.size() > kMaxHeadBytes) {
@@ -146,6 +147,15 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // A client that writes a request's head and body apart, with Nagle's algorithm on (Qt's
+    // HTTP/1.1 channel), holds the body until the head is acknowledged; a kept-alive connection
+    // delays that acknowledgement by some 40 ms, hoping to carry it on the reply. The kernel
+    // drops back to delaying after each reply, so this is asked again for every request.
+    void acknowledgeNow() const {
+        const int on = 1;
+        ::setsockopt(sock_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
+
     bool receive() {
         if (!waitFor(sock_, POLLIN, readTimeoutMs_))
             return false;

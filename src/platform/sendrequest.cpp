@@ -1,5 +1,7 @@
 #include "platform/sendrequest.h"
 
+#include "platform/pendingrequest.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -87,29 +89,75 @@ QByteArray WireUrl(const QByteArray& url) {
     return out;
 }
 
-RestResponse SendRequest(const HttpRequest& r) {
-    const QNetworkRequest request = buildRequest(r);
-    QNetworkReply* reply = start(r, request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    reply->deleteLater();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportErrorFor(reply->error(), reply->errorString());
-    return {status.toInt(), reply->readAll()};
+PendingRequest::PendingRequest(const HttpRequest& r) : m_reply(start(r, buildRequest(r))) {
+    // Only read, never ignored: the handshake fails and the reason goes to the user.
+    m_sslErrorsRead =
+        QObject::connect(m_reply, &QNetworkReply::sslErrors, m_reply,
+                         [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
 }
 
-TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText) {
+PendingRequest::~PendingRequest() {
+    QObject::disconnect(m_sslErrorsRead);
+    if (!m_reply->isFinished())
+        m_reply->abort();
+    m_reply->deleteLater();
+}
+
+RestResponse PendingRequest::wait() {
+    if (!m_reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw TransportErrorFor(m_reply->error(), m_reply->errorString(), m_sslErrors);
+    return {status.toInt(), m_reply->readAll()};
+}
+
+RestResponse SendRequest(const HttpRequest& r) {
+    return PendingRequest(r).wait();
+}
+
+namespace {
+
+// The first certificate fault a user can act on, in the user's words; empty when none is.
+QString CertificateFault(const QList<QSslError>& errors) {
+    for (const QSslError& e : errors) {
+        switch (e.error()) {
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::CertificateUntrusted:
+            return "O certificado não foi emitido por uma autoridade confiável.";
+        case QSslError::HostNameMismatch:
+            return "O certificado é de outro endereço.";
+        case QSslError::CertificateExpired:
+            return "O certificado está vencido.";
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText,
+                                 const QList<QSslError>& sslErrors) {
+    const QString secure = "Não foi possível estabelecer uma conexão segura com o servidor.";
+    const QString fault = CertificateFault(sslErrors);
+    if (!fault.isEmpty())
+        return TransportError(secure + "\n" + fault, qtText);
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
         return TransportError("O servidor recusou a conexão.", qtText);
     case QNetworkReply::HostNotFoundError:
         return TransportError("Servidor não encontrado.", qtText);
     case QNetworkReply::SslHandshakeFailedError:
-        return TransportError("Não foi possível estabelecer uma conexão segura com o servidor.",
-                              qtText);
+        return TransportError(secure, qtText);
     // The transfer timeout ends a reply as cancelled; nothing else cancels one.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
