@@ -1,7 +1,5 @@
 #include "platform/sendrequest.h"
 
-#include "platform/pendingrequest.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -89,34 +87,22 @@ QByteArray WireUrl(const QByteArray& url) {
     return out;
 }
 
-PendingRequest::PendingRequest(const HttpRequest& r) : m_reply(start(r, buildRequest(r))) {
-    // Only read, never ignored: the handshake fails and the reason goes to the user.
-    m_sslErrorsRead =
-        QObject::connect(m_reply, &QNetworkReply::sslErrors, m_reply,
-                         [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
-}
-
-PendingRequest::~PendingRequest() {
-    QObject::disconnect(m_sslErrorsRead);
-    if (!m_reply->isFinished())
-        m_reply->abort();
-    m_reply->deleteLater();
-}
-
-RestResponse PendingRequest::wait() {
-    if (!m_reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportErrorFor(m_reply->error(), m_reply->errorString(), m_sslErrors);
-    return {status.toInt(), m_reply->readAll()};
-}
-
 RestResponse SendRequest(const HttpRequest& r) {
-    return PendingRequest(r).wait();
+    const QNetworkRequest request = buildRequest(r);
+    QNetworkReply* reply = start(r, request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Only read, never ignored: the handshake fails and the reason goes to the user.
+    QList<QSslError> sslErrors;
+    QObject::connect(reply, &QNetworkReply::sslErrors, &loop,
+                     [&sslErrors](const QList<QSslError>& errors) { sslErrors = errors; });
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw TransportErrorFor(reply->error(), reply->errorString(), sslErrors);
+    return {status.toInt(), reply->readAll()};
 }
 
 namespace {
