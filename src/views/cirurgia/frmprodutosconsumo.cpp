@@ -1,6 +1,7 @@
 #include "views/cirurgia/frmprodutosconsumo.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "componentes/umavez.h"
@@ -141,6 +142,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     setFixedSize(1000, 620);
 
     connect(cbProdutos, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbProdutosChange);
+    connect(edtNumeroSerie, &QLineEdit::textEdited, this, [this] { m_naoAdicionado = true; });
     connect(cbLotes, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbLotesChange);
     connect(btnAdicionarProcedimentos, &QPushButton::clicked, this,
             [this] { UmaVez(btnAdicionarProcedimentos, [this] { InserirCirurgiaProdutos(); }); });
@@ -188,6 +190,7 @@ void TfrmProdutosConsumo::Get_Produtos() {
 }
 
 void TfrmProdutosConsumo::cbProdutosChange(const QString& descricao) {
+    m_naoAdicionado = true;
     edtEspecificacoesProduto->clear();
     cbLotes->clear();
     mProdutos->locate("descricao", descricao);
@@ -212,6 +215,7 @@ void TfrmProdutosConsumo::Get_ProdutoEstoque(qint64 produtoId) {
 }
 
 void TfrmProdutosConsumo::cbLotesChange(const QString& lote) {
+    m_naoAdicionado = true;
     if (lote.isEmpty() || !mProdutosEstoque->locate("lote", lote))
         return;
     const qint64 estoque = mProdutosEstoque->field("estoque").asInteger();
@@ -268,6 +272,7 @@ void TfrmProdutosConsumo::InserirCirurgiaProdutos() {
     const RestResponse r = RestPost("cirurgia_produtos", CorpoDoMaterial(material), true);
     if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
         return;
+    m_naoAdicionado = false;
     // The list is read after the exit, refused or not, so it shows what is stored.
     if (comLote)
         InserirProdutoSaida(r.body);
@@ -309,12 +314,13 @@ void TfrmProdutosConsumo::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
         mCirurgiaProdutos->deleteRow();
 }
 
+// Anything chosen and not added is asked about, whether the window is closed by its button,
+// the close box or Esc.
 void TfrmProdutosConsumo::btnSalvarClick() {
-    if (m_modelo->postPending())
-        accept();
+    FecharCadastro(this, m_modelo, [this] { return m_naoAdicionado; });
 }
 
 void TfrmProdutosConsumo::reject() {
-    if (m_modelo->postPending())
+    if (PodeFechar(m_modelo, [this] { return m_naoAdicionado; }))
         QDialog::reject();
 }

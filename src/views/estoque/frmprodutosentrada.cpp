@@ -140,6 +140,7 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
          {"Data fabricação", edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao")},
          {"Data validade", edtDataValidade = NovaCaixa(painel, "edtDataValidade")}});
     edtQuantidade->setRange(0, 9999999);
+    edtPrecoCompra->setMinimum(0);
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
     segunda->addWidget(adicionar, 1, botao);
     linhas->addLayout(primeira);
