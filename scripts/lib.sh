@@ -8,7 +8,7 @@ PACKAGES=(cmake ninja-build ccache g++ pkg-config
     qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libgl-dev
     libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev libcrypt-dev
     postgresql-15 postgresql-client-15 postgresql-contrib openssl fonts-roboto
-    clang-format poppler-utils curl nginx)
+    clang-format poppler-utils curl tzdata nginx)
 
 log() { printf '>> %s\n' "$*" >&2; }
 
