@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
@@ -67,7 +68,7 @@ void TestAbaDocumentosGui::initTestCase() {
     const QString agendamento = Rows::Agendamento(db, agenda)
                                     .pacienteId(paciente)
                                     .userId(medico)
-                                    .date(QDate::currentDate().toString("yyyy-MM-dd"))
+                                    .date(relogio::Agora().date().toString("yyyy-MM-dd"))
                                     .horario("09:00")
                                     .insert();
     prontuario = Rows::Prontuario(db, agendamento).pacienteId(paciente).userId(medico).insert();
@@ -76,7 +77,7 @@ void TestAbaDocumentosGui::initTestCase() {
         .titulo("Comparecimento")
         .texto("Atesto que {{nome_do_paciente}} esteve em consulta.")
         .insert();
-    const QString ontem = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    const QString ontem = relogio::Agora().date().addDays(-1).toString("yyyy-MM-dd");
     (void)Rows::Documento::laudo(db, paciente)
         .prontuarioId(prontuario)
         .data(ontem)
@@ -85,7 +86,7 @@ void TestAbaDocumentosGui::initTestCase() {
         .insert();
     (void)Rows::Documento::laudo(db, paciente)
         .prontuarioId(prontuario)
-        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .data(relogio::Agora().date().toString("yyyy-MM-dd"))
         .titulo("Laudo de hoje")
         .texto("Acuidade visual 20/25.")
         .insert();
@@ -98,7 +99,7 @@ void TestAbaDocumentosGui::init() {
     daConsulta = {prontuario.toInt(), {}};
     atestado = {};
     laudo = {};
-    relogio::Fixar(QDateTime(QDate::currentDate(), QTime(10, 0)));
+    relogio::Fixar(QDateTime(relogio::Agora().date(), QTime(10, 0), fusohorario::Zona()));
 }
 
 void TestAbaDocumentosGui::cleanup() {
@@ -150,7 +151,7 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
              "Atesto que Rita Documentos " + tag + " esteve em consulta.");
     QCOMPARE(Controle<QLabel>(aba, "lblAtestadoNomeDoPaciente")->text(), "Rita Documentos " + tag);
     QCOMPARE(Controle<QLineEdit>(aba, "edtAtestadoData")->text(),
-             QDate::currentDate().toString("dd/MM/yyyy"));
+             relogio::Agora().date().toString("dd/MM/yyyy"));
     // Not stored yet: nobody has issued it.
     QVERIFY(!Controle<QLabel>(aba, "edtAtestadoEmitidoPor")->isVisible());
 
@@ -166,7 +167,7 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
     QCOMPARE(db.scalar("select titulo || '|' || cid || '|' || data::text from "
                        "prontuario_atestados where id = $1",
                        {id}),
-             "Comparecimento d'olhos||" + QDate::currentDate().toString("yyyy-MM-dd"));
+             "Comparecimento d'olhos||" + relogio::Agora().date().toString("yyyy-MM-dd"));
     // The issued list was read again and holds it, with its issuer's initials.
     const int linha = LinhaDoTitulo("Comparecimento d'olhos");
     QVERIFY(linha >= 0);
@@ -212,7 +213,7 @@ void TestAbaDocumentosGui::documentoDeOntemFicaBloqueado() {
 void TestAbaDocumentosGui::enterNoTituloNaoApaga() {
     (void)Rows::Documento::laudo(db, paciente)
         .prontuarioId(prontuario)
-        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .data(relogio::Agora().date().toString("yyyy-MM-dd"))
         .titulo("Laudo do Enter")
         .texto("Fica.")
         .insert();
@@ -249,7 +250,7 @@ void TestAbaDocumentosGui::salvoEmOutroComputador() {
     const QString nome = QString("Laudo %1 %2").arg(QTest::currentDataTag(), tag);
     const QString id = Rows::Documento::laudo(db, paciente)
                            .prontuarioId(prontuario)
-                           .data(QDate::currentDate().toString("yyyy-MM-dd"))
+                           .data(relogio::Agora().date().toString("yyyy-MM-dd"))
                            .titulo(nome)
                            .texto("Texto.")
                            .insert();

@@ -633,8 +633,13 @@ void TfrmCentroCirurgicoSala::gridEscolherLoteCellClick() {
                 .date("data_validade", mProdutosEstoque->field("data_validade").asDate())
                 .integer("produto_estoque_id", mProdutosEstoque->field("id").asInteger())
                 .toJson();
-        if (SalvarMaterial(mCirurgiaProdutos->field("id").asInteger(), lote))
+        if (SalvarMaterial(mCirurgiaProdutos->field("id").asInteger(), lote)) {
             InserirProdutoSaida({});
+            return;
+        }
+        // Refused (an exit given at another station keeps the material's batch): the list shows
+        // what is stored, that exit included.
+        Get_CirurgiaProdutos(Cirurgia.id);
         return;
     }
     RegistrarLoteSemDarBaixa(mCirurgiaProdutos->field("id").asInteger(),

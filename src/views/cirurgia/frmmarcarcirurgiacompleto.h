@@ -8,11 +8,10 @@
 #include <QDialog>
 #include <QJsonObject>
 #include <QString>
-#include <QTimeZone>
 
 class QComboBox;
 class QJsonValue;
-class QDateTimeEdit;
+class TCaixaDeHorario;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -52,10 +51,6 @@ public:
     // one. True when the back end stored it; closes the dialog then when `fechar` is set.
     bool SalvarOuAtualizarCirurgia(bool fechar);
     void ApagarCirurgia(qint64 id);
-
-    // The zone the surgery's time is shown and written in: the clinic's, unless a test sets
-    // another.
-    void setZona(const QTimeZone& zona) { m_zona = zona; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,7 +143,6 @@ private:
     QString nomePaciente;      // the chosen patient's name
     QString medicoResponsavel; // the responsible doctor's user id
 
-    QTimeZone m_zona;
     QJsonObject m_carregada; // the stored row as read or last saved: what a save names
     TTextoDigitado m_texto;
     bool m_apagada = false;      // deleted at another station: nothing more is written
@@ -169,7 +163,7 @@ private:
     QWidget* tabMarcarCirurgia = nullptr;
     QWidget* tabNovoPaciente = nullptr;
 
-    QDateTimeEdit* dtHorario = nullptr;
+    TCaixaDeHorario* dtHorario = nullptr;
     QComboBox* cbDuracao = nullptr;
     QComboBox* cbMedicoResponsavel = nullptr;
     QComboBox* cbSala = nullptr;

@@ -7,6 +7,7 @@
 #include "core/signinstate.h"
 #include "platform/datadotexto.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 
 #include <QEvent>
@@ -338,7 +339,7 @@ void TAbaDocumentos::gridDocumentosCellClick() {
     Carregar_Documento_NoRecord(qint32(mDocumentos->field("id").asInteger()),
                                 mDocumentos->field("titulo").asString(),
                                 mDocumentos->field("texto").asString(),
-                                QDateTime(mDocumentos->field("data").asDate(), QTime(0, 0)), cid);
+                                fusohorario::MeiaNoite(mDocumentos->field("data").asDate()), cid);
     m_carregado = LinhaCarregada(*mDocumentos, TabelaGravadaDoDocumento(m_tipo));
 }
 
@@ -396,7 +397,7 @@ void TAbaDocumentos::edtDataExit() {
     if (texto.isEmpty())
         return;
     try {
-        m_documento.Data = QDateTime(TextoParaData(texto), QTime(0, 0));
+        m_documento.Data = fusohorario::MeiaNoite(TextoParaData(texto));
     } catch (const TEntradaInvalida& erro) {
         Dialogs::Message(erro.mensagem());
     }
@@ -435,7 +436,7 @@ void TAbaDocumentos::MostrarGravadoComODigitado(const QJsonObject& gravado) {
     const QString cid = m_cid ? JsonText(gravado, "cid") : QString();
     const QDate data = DataDoTexto(JsonText(gravado, "data"));
     Carregar_Documento_NoRecord(m_documento.Id, JsonText(gravado, "titulo"),
-                                JsonText(gravado, "texto"), QDateTime(data, QTime(0, 0)), cid);
+                                JsonText(gravado, "texto"), fusohorario::MeiaNoite(data), cid);
     m_carregado = LinhaCarregada(gravado, TabelaGravadaDoDocumento(m_tipo));
     TTextoDigitado::Devolver(m_pnlDocumento, digitado);
     if (digitado.contains(m_edtData->objectName()))
