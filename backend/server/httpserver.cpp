@@ -495,6 +495,15 @@ void HttpServer::setErrorHandler(Handler handler) {
     }));
 }
 
+bool HttpServer::listenWide(const std::string& host, int port) {
+    if (!bind_to_port(host, port))
+        return false;
+    // Listening again on a listening socket only changes the length of its queue.
+    if (::listen(svr_sock_, SOMAXCONN) != 0)
+        return false;
+    return listen_after_bind();
+}
+
 bool HttpServer::process_and_close_socket(socket_t sock) {
     connections_.load()->accept(sock);
     return true;
