@@ -141,7 +141,8 @@ void TestFrmRepasseCompletoGui::paidMaterialLockedAfterAClick() {
     const qint64 id = produtos->field("id").asInteger();
     Marcar(grade, produtos->recNo(), "produto_pago", true);
     QVERIFY(ClicarNaCelula(grade, produtos->recNo(), Coluna(grade, "salvar")));
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"204"});
+    // Stored without a word: the reply is no longer shown raw.
+    QCOMPARE(UnreadNotices(), QList<QString>());
     Controle<QPushButton>(janela, "btnMesAtual")->click();
     QVERIFY(produtos->locate("id", id));
     QCOMPARE(produtos->field("quantidade_gasta").asFloat(), 2.5);

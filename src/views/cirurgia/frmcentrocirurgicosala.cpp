@@ -208,21 +208,19 @@ void TfrmCentroCirurgicoSala::InserirTaxaDeSala(qint64 cirurgiaId) {
         Dialogs::Warning("Favor escolher a taxa de sala.");
         return;
     }
-    const RestResponse r =
-        RestPost("cirurgia_taxas",
-                 CorpoDaTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas,
-                             Cirurgia.data.toTimeZone(fusohorario::Zona()).date()),
-                 true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    const TGravacao g = InserirTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas,
+                                    Cirurgia.data.toTimeZone(fusohorario::Zona()).date());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir a taxa de sala.");
         return;
+    }
     cbTaxaSala->setCurrentIndex(-1);
     GetCirurgiaTaxas(cirurgiaId);
     Get_CirurgiaProdutos(cirurgiaId);
 }
 
 void TfrmCentroCirurgicoSala::ApagarTaxaDeSala() {
-    PerguntarEApagarTaxa(*mTaxas);
-    GetCirurgiaTaxas(Cirurgia.id);
+    PerguntarEApagarTaxa(*mTaxas, [this] { GetCirurgiaTaxas(Cirurgia.id); });
 }
 
 // Operative data ----------------------------------------------------------------------------

@@ -78,7 +78,9 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
     mTaxas = NovaTabelaDeTaxas(this);
     cbTaxaSala = NovaLista(tabMatMed, "cbTaxaSala");
     btnInserirTaxaSala = NovoBotao(tabMatMed, "btnInserirTaxaSala", "Adicionar");
-    gridTaxaSala = NovaGradeDeTaxas(tabMatMed, mTaxas, 100, [this] { ApagarTaxaDeSala(); });
+    gridTaxaSala = NovaGradeDeTaxas(
+        tabMatMed, mTaxas, 100, [this] { ApagarTaxaDeSala(); },
+        [this] { GetCirurgiaTaxas(Cirurgia.id); });
 
     mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
                                   {"descricao", TFieldType::Text},

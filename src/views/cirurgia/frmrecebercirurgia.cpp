@@ -10,7 +10,6 @@
 #include "core/rest.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/cirurgiapagamento.h"
@@ -166,7 +165,8 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
                                     {"taxa01_percentual", TFieldType::Float},
                                     {"taxa02_valor", TFieldType::Float},
                                     {"taxa03_valor", TFieldType::Float},
-                                    {"repasse_pago", TFieldType::Boolean}},
+                                    {"repasse_pago", TFieldType::Boolean},
+                                    {"versao", TFieldType::Integer}},
                                    this);
     mPagamentos->setObjectName("mPagamentos");
     // A paid payout locks its payment: no action texts. A confirmed one is kept (no "Apagar"),
@@ -342,9 +342,9 @@ void TfrmReceberCirurgia::InserirCirurgiaPagamento() {
     recebimento.taxa01Percentual = tipos->field("taxa01_percentual").asFloat();
     recebimento.taxa02Centavos = tipos->field("taxa02_valor").asCents();
     recebimento.taxa03Centavos = tipos->field("taxa03_valor").asCents();
-    const RestResponse r = RestPost("cirurgia_pagamento", CorpoDoRecebimento(recebimento), true);
-    if (r.status != 201) {
-        Dialogs::Message("Erro ao marcar cirurgia.");
+    const TGravacao g = InserirRecebimento(recebimento);
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Erro ao marcar cirurgia.");
         return;
     }
     GetCirurgiaPagamentoPorAutorizacao();
@@ -368,28 +368,20 @@ bool TfrmReceberCirurgia::SalvarAlteracoesEmCirurgiaPagamento() {
     edicao.deducaoCentavos = mPagamentos->field("deducao").asCents();
     edicao.conta = mPagamentos->field("conta").asString();
     edicao.observacoes = mPagamentos->field("observacoes").asString();
-    edicao.pagamentoConfirmado = mPagamentos->field("pagamento_confirmado").asBoolean();
-    const RestResponse r = RestPatch(CaminhoDoPagamento(mPagamentos->field("id").asInteger()),
-                                     CorpoDaEdicaoNoRecebimento(edicao), true);
-    // An empty reply changed no row: the payment was deleted elsewhere.
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty()) {
-        pnlRodape->clear();
-        return true;
-    }
-    pnlRodape->setText("Erro ao salvar");
-    return false;
+    const TGravacao g = GravarPagamentoNoRecebimento(*mPagamentos, edicao);
+    pnlRodape->setText(g.gravado() ? QString() : QStringLiteral("Erro ao salvar"));
+    return VersaoGravada(this, mPagamentos, g, "Erro ao salvar",
+                         [this] { GetCirurgiaPagamentoPorAutorizacao(); });
 }
 
 void TfrmReceberCirurgia::ApagarCirurgiaPagamento(qint64 id) {
     if (!Dialogs::Question("Apagar o pagamento?"))
         return;
-    const RestResponse r = RestDelete(CaminhoDoPagamento(id), true);
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty()) {
-        if (mPagamentos->locate("id", id))
-            mPagamentos->deleteRow();
+    if (!mPagamentos->locate("id", id))
         return;
-    }
-    Dialogs::Message("Erro ao excluir pagamento." + QString::number(id));
+    LinhaApagada(mPagamentos, id, ApagarPagamento(*mPagamentos),
+                 "Erro ao excluir pagamento." + QString::number(id),
+                 [this] { GetCirurgiaPagamentoPorAutorizacao(); });
 }
 
 void TfrmReceberCirurgia::LimparCampos() {

@@ -26,7 +26,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace frmconferircirurgiasprodutos {
@@ -457,13 +456,6 @@ void TfrmConferirCirurgiasProdutos::pagControlChange() {
     if (lista == TLista::Taxas)
         CopiarCirurgiaTaxasDoDM();
     Filtrar();
-}
-
-void TfrmConferirCirurgiasProdutos::RecarregarDepois(TLista lista) {
-    QTimer::singleShot(0, this, [this, lista] {
-        CarregarLista(lista);
-        Filtrar();
-    });
 }
 
 void TfrmConferirCirurgiasProdutos::reject() {

@@ -103,7 +103,8 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
                           {"imposto_percentual", TFieldType::Float},
                           {"taxa01_percentual", TFieldType::Float},
                           {"taxa02_valor", TFieldType::Float},
-                          {"taxa03_valor", TFieldType::Float}},
+                          {"taxa03_valor", TFieldType::Float},
+                          {"versao", TFieldType::Integer}},
                          this);
     rxMemFinanceiroListaPagamentos->setObjectName("rxMemFinanceiroListaPagamentos");
     // The list carries no deduction: the percentages apply to the whole value.
@@ -255,16 +256,8 @@ bool TfrmFinanceiroListaPagamentos::SalvarAlteracoesEmCirurgiaPagamento() {
     edicao.data = t->field("data_pagamento").asDate();
     edicao.valorCentavos = t->field("valor").asCents();
     edicao.conta = t->field("conta").asString();
-    edicao.pagamentoConfirmado = t->field("pagamento_confirmado").asBoolean();
-    const RestResponse r = RestPatch(CaminhoDoPagamento(t->field("id").asInteger()),
-                                     CorpoDaEdicaoNaLista(edicao), true);
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty())
-        return true;
-    // An empty reply changed no row: the payment was deleted meanwhile.
-    Dialogs::Message("Erro ao marcar cirurgia. " +
-                     (r.status == 200 ? QStringLiteral("O pagamento foi apagado em outra estação.")
-                                      : QString::fromUtf8(r.body)));
-    return false;
+    return VersaoGravada(this, t, GravarPagamentoNaLista(*t, edicao), "Erro ao marcar cirurgia.",
+                         [this] { GetFinanceiroListaPagamentos(); });
 }
 
 void TfrmFinanceiroListaPagamentos::btnHojeClick() {
@@ -311,6 +304,8 @@ void TfrmFinanceiroListaPagamentos::EditarClick() {
     m_modelo->postPending();
     TfrmReceberCirurgia::Abrir(
         this, qint32(rxMemFinanceiroListaPagamentos->field("cirurgia_id").asInteger()));
+    // The receipt may have corrected, added or deleted payments of the period.
+    GetFinanceiroListaPagamentos();
 }
 
 void TfrmFinanceiroListaPagamentos::btnSalvarClick() {
