@@ -19,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void bodyOverTheLimit();
     void announcedBodyOverTheLimit_data();
     void announcedBodyOverTheLimit();
+    void refusedBodyStillArriving();
     void slowHeadsHoldNoWorker();
     void idleConnectionsLost();
     void connectionLostDuringARequest();
@@ -299,6 +301,40 @@ void TestStandinFaults::announcedBodyOverTheLimit() {
         QCOMPARE(error.value("error").toString(), "Payload too large");
     }
     QCOMPARE(objectsNamed("1/anunciado.pdf"), "0");
+    verifyServing();
+}
+
+// A client on a slow line goes on sending the body the server has refused at its head, as a
+// network library does until it has written all of it: the server takes what keeps arriving
+// rather than resetting the connection, so the client gets to read the refusal.
+void TestStandinFaults::refusedBodyStillArriving() {
+    const QUrl url = QUrl::fromEncoded(http.baseUrl());
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(url.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(sock >= 0);
+    QCOMPARE(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray headBytes = head("POST", "/rest/v1/pacientes") +
+                                 "Content-Type: application/json\r\n"
+                                 "Content-Length: 10485760\r\n\r\n";
+    QCOMPARE(::send(sock, headBytes.constData(), size_t(headBytes.size()), MSG_NOSIGNAL),
+             ssize_t(headBytes.size()));
+    const QByteArray piece(256 * 1024, 'a');
+    for (int i = 0; i < 12; ++i) {
+        QThread::msleep(250);
+        const ssize_t sent = ::send(sock, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL);
+        QVERIFY2(sent == ssize_t(piece.size()),
+                 qPrintable(QString("piece %1: %2").arg(i).arg(std::strerror(errno))));
+    }
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, int(n));
+    ::close(sock);
+    QVERIFY2(answer.startsWith("HTTP/1.1 413 "), answer.constData());
     verifyServing();
 }
 
