@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +20,22 @@ int LarguraDoConteudo(const QAbstractItemView* grid, int coluna) {
 TColunasNaLargura::TColunasNaLargura(QTableView* grid, QList<int> pesos)
     : QObject(grid), m_grid(grid), m_pesos(std::move(pesos)) {
     grid->viewport()->installEventFilter(this);
+    // A load changes the widest cells: the widths follow once it is done, however many rows it
+    // brought one by one.
+    if (QAbstractItemModel* modelo = grid->model()) {
+        const auto depoisDaCarga = [this] {
+            if (m_pendente)
+                return;
+            m_pendente = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pendente = false;
+                Ajustar();
+            });
+        };
+        connect(modelo, &QAbstractItemModel::modelReset, this, depoisDaCarga);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, depoisDaCarga);
+        connect(modelo, &QAbstractItemModel::dataChanged, this, depoisDaCarga);
+    }
 }
 
 bool TColunasNaLargura::eventFilter(QObject*, QEvent* event) {

@@ -81,6 +81,8 @@ void TestRelatorios::receitaEmVariasFolhas() {
     relatorio.SetVariableHandler([](const QString& nome) -> QVariant {
         if (nome == u"nome_do_paciente")
             return QStringLiteral("Ana Lúcia Prado");
+        if (nome == u"clinica_nome")
+            return QStringLiteral("Clínica Vesmarundalo");
         return nome == u"id_do_paciente" ? QVariant("42") : QVariant();
     });
     QVERIFY(relatorio.LoadFromFile("receita_medicamentos_A5.lrf"));
@@ -130,6 +132,8 @@ void TestRelatorios::documentoLongo() {
             return QStringLiteral("42");
         if (nome == u"titulo")
             return QStringLiteral("Atestado médico");
+        if (nome == u"clinica_nome")
+            return QStringLiteral("Clínica Vesmarundalo");
         if (nome == u"texto")
             return texto.join(u'\n');
         return nome == u"data" ? QVariant(QDateTime(QDate(2025, 3, 5), QTime(0, 0))) : QVariant();

@@ -80,7 +80,7 @@ void TestDMWire::requests_data() {
 
     QTest::newRow("price tables") << std::function<void(TDM*)>(&TDM::Get_PlanosDeSaude_DM)
                                   << QByteArray("GET /rest/v1/plano_de_saude_tabelas?select=*,"
-                                                "plano_de_saude(id,nome)")
+                                                "plano_de_saude(id,nome,ativo)")
                                   << QByteArray();
     QTest::newRow("procedures")
         << std::function<void(TDM*)>([](TDM* d) { d->Get_PlanosDeSaudeProcedimentos_DM(7); })

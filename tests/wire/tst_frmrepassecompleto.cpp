@@ -550,8 +550,8 @@ void TestFrmRepasseCompleto::patchBodies() {
         QCOMPARE(patch.headers.contains("prefer"), caso.prefer);
         QCOMPARE(tabela->state(), TMemoryTable::State::Browse);
     }
-    // The material's reply is shown as it came, then its status.
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"204"});
+    // Stored rows say nothing: no reply or status code is shown.
+    QCOMPARE(UnreadNotices(), QList<QString>{});
 }
 
 void TestFrmRepasseCompleto::paymentNotSavedShowsTheMessage() {

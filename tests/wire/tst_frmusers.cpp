@@ -308,27 +308,35 @@ void TestFrmUsersWire::failuresKeepTheScreen_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("corpo");
 
+    const QByteArray corpo = R"({"msg":"x"})";
     const QString inesperado = "Erro inesperado. Informe o administrador.\r\n Código do erro: %1"
                                "\r\n Descrição do erro: {\"msg\":\"x\"}";
-    QTest::newRow("grant refused") << "grant" << 403 << SemCredenciais;
-    QTest::newRow("save refused") << "save" << 403 << SemCredenciais;
-    QTest::newRow("withdrawal refused") << "withdraw" << 403 << SemCredenciais;
+    QTest::newRow("grant refused") << "grant" << 403 << SemCredenciais << corpo;
+    QTest::newRow("save refused") << "save" << 403 << SemCredenciais << corpo;
+    QTest::newRow("withdrawal refused") << "withdraw" << 403 << SemCredenciais << corpo;
     // The auth interface carries no token: its 400 is no reason to sign in again.
-    QTest::newRow("sign-up 400") << "signup" << 400 << inesperado.arg(400);
-    QTest::newRow("sign-up 422") << "signup" << 422 << inesperado.arg(422);
-    QTest::newRow("recovery 400") << "recover" << 400 << inesperado.arg(400);
+    QTest::newRow("sign-up 400") << "signup" << 400 << inesperado.arg(400) << corpo;
+    QTest::newRow("sign-up 422") << "signup" << 422 << inesperado.arg(422) << corpo;
+    // An e-mail already registered is said in words, not as the reply in English.
+    QTest::newRow("sign-up, e-mail taken")
+        << "signup" << 422 << "Já existe uma conta com este e-mail."
+        << QByteArray(
+               R"({"code":422,"error_code":"user_already_exists","msg":"User already registered"})");
+    QTest::newRow("recovery 400") << "recover" << 400 << inesperado.arg(400) << corpo;
 }
 
 void TestFrmUsersWire::failuresKeepTheScreen() {
     QFETCH(QString, action);
     QFETCH(int, status);
     QFETCH(QString, warning);
+    QFETCH(QByteArray, corpo);
     open();
     w<QComboBox>("cbPerfil")->setCurrentText("Médico");
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana Renomeada");
     w<QCheckBox>("cbAtivo")->setChecked(false);
-    server->answer(status, R"({"msg":"x"})");
+    server->answer(status, corpo);
     if (action == "grant") {
         QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     } else if (action == "save") {

@@ -1,5 +1,6 @@
 #include "views/estoque/frmprodutosentrada.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
@@ -71,7 +72,7 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     corpo->setContentsMargins(0, 9, 0, 0);
     const TMolduraDeCadastro moldura = MontarMoldura(this, "  Entrada de produtos", corpo, paginas);
     connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosEntrada::btnSalvarClick);
-    setFixedSize(1200, 720);
+    TamanhoNaTela(this, 1200, 720);
 
     LimparEdits();
     paginas->setCurrentIndex(0);
@@ -105,6 +106,8 @@ QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabe
                        ApagarProdutosEntrada(mProdutosEntrada->field("id").asInteger());
                    }).setWidth(65);
     auto* grade = NovaGrade(this, nome, tabela, colunas);
+    // Every title and "Apagar" whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(grade, {0, 3, 2, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0});
     grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     OrdenarPeloTitulo(grade);
     return grade;
@@ -140,6 +143,8 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
          {"Data fabricação", edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao")},
          {"Data validade", edtDataValidade = NovaCaixa(painel, "edtDataValidade")}});
     edtQuantidade->setRange(0, 9999999);
+    // An entry counts at least one unit: the box starts, and starts again, at 1.
+    edtQuantidade->setValue(1);
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
     segunda->addWidget(adicionar, 1, botao);
     linhas->addLayout(primeira);
@@ -196,7 +201,7 @@ void TfrmProdutosEntrada::LimparEdits() {
     for (QLineEdit* caixa : {edtNFNumero, edtNFSerie, edtLote, edtDataFabricacao, edtDataValidade,
                              edtFormaFarmaceutica})
         caixa->clear();
-    edtQuantidade->setValue(0);
+    edtQuantidade->setValue(1);
     edtPrecoCompra->setValue(0);
     data->setDate(relogio::Agora().date());
     cbProdutos->setCurrentIndex(-1);
@@ -360,7 +365,6 @@ void TfrmProdutosEntrada::ApagarProdutosEntrada(qint64 id) {
     const RestResponse r = RestDelete("produtos_entrada?id=eq." + QString::number(id), true);
     if (r.status == 200 && !JsonParseArray(r.body).isEmpty() && mProdutosEntrada->locate("id", id))
         mProdutosEntrada->deleteRow();
-    Dialogs::Message(QString::fromUtf8(r.body));
     GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
 }
 

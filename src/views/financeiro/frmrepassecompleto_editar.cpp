@@ -127,7 +127,6 @@ bool TfrmRepasseCompleto::SalvarCirurgiasProdutos(qint64 produtoId) {
             .toJson();
     const RestResponse r =
         RestPatch("cirurgia_produtos?id=eq." + QString::number(produtoId), corpo);
-    Dialogs::Message(QString::fromUtf8(r.body) + QString::number(r.status));
     return !GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Produtos(s)");
 }
 
