@@ -116,8 +116,10 @@ void TestFrmRepasseCompletoGui::opensOnTodayForTheFirstDoctor() {
              qPrintable(pagamento->text(1)));
     QCOMPARE(pagamento->text(2), QString("Irene Gomes"));
     QVERIFY(!pagamento->text(3).isEmpty());
-    QVERIFY2(QRegularExpression(R"(^\d{1,3}(\.\d{3})*,\d\d$)").match(pagamento->text(4)).hasMatch(),
-             qPrintable(pagamento->text(4)));
+    QVERIFY2(
+        pagamento->text(4).startsWith("R$") &&
+            QRegularExpression(R"(\d{1,3}(\.\d{3})*,\d\d$)").match(pagamento->text(4)).hasMatch(),
+        qPrintable(pagamento->text(4)));
 }
 
 void TestFrmRepasseCompletoGui::monthShowsSignedPayoutsAndItsRefunds() {
@@ -163,7 +165,8 @@ void TestFrmRepasseCompletoGui::paidMaterialLockedAfterAClick() {
     const qint64 id = produtos->field("id").asInteger();
     Marcar(grade, produtos->recNo(), "produto_pago", true);
     QVERIFY(ClicarNaCelula(grade, produtos->recNo(), Coluna(grade, "salvar")));
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"204"});
+    // Stored: nothing to say, no reply or status code.
+    QCOMPARE(UnreadNotices(), QList<QString>{});
     Controle<QPushButton>(janela, "btnMesAtual")->click();
     QVERIFY(produtos->locate("id", id));
     QCOMPARE(produtos->field("quantidade_gasta").asFloat(), 2.5);

@@ -169,8 +169,8 @@ void TitulosCortados(const QAbstractItemView* grade, QStringList& problemas) {
     }
 }
 
-// A column whose every row shows the same short text is a column of buttons ("Abrir",
-// "Apagar"): it reads whole, and lies in the grid's view without scrolling sideways.
+// An untitled column whose every row shows the same short text is a column of buttons
+// ("Abrir", "Apagar"): it reads whole, and lies in the grid's view without scrolling sideways.
 void AcoesCortadas(const QAbstractItemView* grade, QStringList& problemas) {
     const auto* tabela = qobject_cast<const QTableView*>(grade);
     const QAbstractItemModel* modelo = grade->model();
@@ -182,7 +182,8 @@ void AcoesCortadas(const QAbstractItemView* grade, QStringList& problemas) {
         if (tabela->isColumnHidden(coluna) || cabecalho->sectionSize(coluna) == 0)
             continue;
         const QString texto = modelo->index(0, coluna).data().toString();
-        bool acao = !texto.isEmpty() && texto.size() <= 20;
+        bool acao = !texto.isEmpty() && texto.size() <= 20 &&
+                    modelo->headerData(coluna, Qt::Horizontal).toString().isEmpty();
         for (int linha = 1; linha < linhas && acao; ++linha)
             acao = modelo->index(linha, coluna).data().toString() == texto;
         if (!acao)

@@ -550,6 +550,7 @@ void TestEstoque::companiesWriteAtivoTheirWay() {
     QVERIFY2(recusa.size() == 1 && recusa.first().contains("falhou"),
              qPrintable(QStringList(recusa).join('|')));
     // A stored row says nothing.
+    Editar(janela.get(), grade, 0, "ativo", true);
     server->answer(200, "[" + linha + "]");
     Clicar(janela.get(), grade, 0, "salvar");
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), QString());

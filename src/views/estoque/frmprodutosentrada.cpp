@@ -22,7 +22,6 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -107,8 +106,7 @@ QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabe
                    }).setWidth(65);
     auto* grade = NovaGrade(this, nome, tabela, colunas);
     // Every title and "Apagar" whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(grade, {0, 3, 2, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0});
-    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    new TColunasNaLargura(grade, {1, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
     OrdenarPeloTitulo(grade);
     return grade;
 }

@@ -350,7 +350,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
                        .setWidth(70)
                        .setRoleData(CelulaCentrada)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridPagamentos, {0, 3, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridPagamentos, {0, 3, 1, 2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
     Esconder(gridPagamentos, {"editar"});
     TMemoryTableModel* modelo = ModeloDaGrade(gridPagamentos);
     layout->addWidget(ComRodapes(gridPagamentos,
@@ -391,7 +391,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
          Salvar(mRepasses), TGridColumn::data("editar", "").setWidth(70),
          TGridColumn::data("apagar", "").setWidth(70)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridRepasses, {0, 3, 1, 3, 3, 3, 0, 0, 0, 0});
+    new TColunasNaLargura(gridRepasses, {0, 3, 1, 3, 3, 3, 1, 0, 0, 0, 0});
     Esconder(gridRepasses, {"editar", "apagar"});
     layout->addWidget(ComRodapes(gridRepasses, {{"rodapeRepassesQuantidade", 0},
                                                 {"rodapeRepassesValor",
@@ -450,7 +450,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
          TGridColumn::data("editar", "").setWidth(70).setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70).setRoleData(CelulaCentrada)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridProdutos, {0, 3, 1, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridProdutos, {0, 3, 1, 3, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0});
     layout->addWidget(
         ComRodapes(gridProdutos,
                    {{"rodapeProdutosQuantidade", 0},
@@ -497,7 +497,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
              .setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridTaxas, {0, 3, 3, 3, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridTaxas, {0, 3, 3, 3, 1, 0, 0, 0, 0, 0});
     Esconder(gridTaxas, {"editar", "apagar"});
     layout->addWidget(
         ComRodapes(gridTaxas, {{"rodapeTaxasQuantidade", 0},
@@ -530,7 +530,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaReembolso() {
              .setRoleData(CelulaADireita),
          TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(), Salvar(mReembolsos)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridReembolsos, {0, 3, 3, 0, 0});
+    new TColunasNaLargura(gridReembolsos, {0, 3, 3, 1, 0, 0});
     layout->addWidget(
         ComRodapes(gridReembolsos,
                    {{"rodapeReembolsosQuantidade", 0},
