@@ -58,6 +58,7 @@ const std::map<QString, QString> Textos{
     {"local_da_despesa", "Centro cirúrgico - sala de recuperação"},
     {"tipo_de_despesa", "Material médico hospitalar"},
     {"conteudo_apresentacao", "unidade(s)"},
+    {"forma_farmaceutica", "frasco(s)"},
     {"tipo_de_saida", "Cirurgia"},
     {"status", "Vencido"},
     {"sala", "Sala 2"},
