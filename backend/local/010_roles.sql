@@ -1,7 +1,19 @@
 -- Roles and extensions that a hosted project already has. The login role "standin" is created
 -- by scripts/backend before this file runs; it switches to "anon" or "authenticated" for each
 -- request, so the row-level security of the schema decides what a request may see.
-create extension if not exists pgcrypto;
+--
+-- pgcrypto lives in schema "extensions", as on a hosted project: outside the exposed schema its
+-- functions are no REST routes. A database made before keeps its data; the extension moves.
+create schema if not exists extensions;
+create extension if not exists pgcrypto with schema extensions;
+do $$
+begin
+    if exists (select from pg_extension e join pg_namespace n on n.oid = e.extnamespace
+               where e.extname = 'pgcrypto' and n.nspname <> 'extensions') then
+        alter extension pgcrypto set schema extensions;
+    end if;
+end
+$$;
 
 do $$
 begin
@@ -16,3 +28,4 @@ $$;
 
 grant anon, authenticated to standin;
 grant usage on schema public to anon, authenticated;
+grant usage on schema extensions to anon, authenticated, standin;

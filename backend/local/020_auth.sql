@@ -61,7 +61,7 @@ returns uuid
 language sql volatile security definer
 set search_path = auth, public
 as $$
-    select auth.create_user_with_hash(p_email, crypt(p_password, gen_salt('bf')), p_metadata)
+    select auth.create_user_with_hash(p_email, extensions.crypt(p_password, extensions.gen_salt('bf')), p_metadata)
 $$;
 
 -- auth.admin_create_user(email, password, username, roles): creates an account with its
@@ -97,6 +97,7 @@ grant execute on function auth.uid(), auth.role() to anon, authenticated, standi
 grant execute on function auth.create_user_with_hash(text, text, jsonb),
                           auth.create_user(text, text, jsonb),
                           auth.admin_create_user(text, text, text, text[]) to standin;
-grant select, update (last_sign_in_at, updated_at) on auth.users to standin;
+grant select, update (last_sign_in_at, updated_at, encrypted_password, raw_user_meta_data)
+    on auth.users to standin;
 grant select, insert, update (revoked, updated_at) on auth.refresh_tokens to standin;
 grant usage on sequence auth.refresh_tokens_id_seq to standin;

@@ -4,15 +4,15 @@
 set client_encoding = 'UTF8';
 begin;
 
-select auth.admin_create_user('enfermeira@clinica.local', encode(gen_random_bytes(18), 'base64'),
+select auth.admin_create_user('enfermeira@clinica.local', encode(extensions.gen_random_bytes(18), 'base64'),
                               'Beatriz Enfermeira', array['Enfermeiro']);
 update public.users set ativo = false where email = 'enfermeira@clinica.local';
 
-select auth.admin_create_user('novo@clinica.local', encode(gen_random_bytes(18), 'base64'),
+select auth.admin_create_user('novo@clinica.local', encode(extensions.gen_random_bytes(18), 'base64'),
                               'Novo Colaborador', array[]::text[]);
 
 -- A second doctor, so that the surgery dialog's payouts go to someone other than the surgeon.
-select auth.admin_create_user('medica@clinica.local', encode(gen_random_bytes(18), 'base64'),
+select auth.admin_create_user('medica@clinica.local', encode(extensions.gen_random_bytes(18), 'base64'),
                               'Dra. Helena Prado', array['Médico']);
 
 commit;

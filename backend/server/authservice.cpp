@@ -74,9 +74,13 @@ ordered userObject(const std::string& id, const std::string& email, const std::s
 Reply AuthService::serve(const std::string& method, const std::string& endpoint,
                          const std::string& rawQuery, const std::string& body,
                          const std::string& authorization) {
-    if (endpoint == "user")
-        return method == "GET" ? user(authorization)
-                               : authError(405, "method_not_allowed", "Method not allowed");
+    if (endpoint == "user") {
+        if (method == "GET")
+            return user(authorization);
+        if (method == "PUT")
+            return updateUser(authorization, body);
+        return authError(405, "method_not_allowed", "Method not allowed");
+    }
     if (method != "POST")
         return authError(405, "method_not_allowed", "Method not allowed");
     if (endpoint == "token")
@@ -182,7 +186,8 @@ Reply AuthService::session(const std::string& userId, const std::string& session
         {"user", userObject(userId, storedEmail, *value(result, 0, 2), *value(result, 0, 3))}});
 }
 
-Reply AuthService::user(const std::string& authorization) {
+std::variant<AuthService::TokenUser, Reply>
+AuthService::tokenUser(const std::string& authorization) const {
     const std::string scheme = "Bearer ";
     if (authorization.size() <= scheme.size() ||
         authorization.compare(0, scheme.size(), scheme) != 0)
@@ -204,10 +209,75 @@ Reply AuthService::user(const std::string& authorization) {
     const auto sub = verified.claims.find("sub");
     if (sub == verified.claims.end() || !sub->is_string())
         return authError(403, "bad_jwt", "invalid claim: missing sub claim");
+    const auto session = verified.claims.find("session_id");
+    return TokenUser{sub->get<std::string>(),
+                     session != verified.claims.end() && session->is_string()
+                         ? session->get<std::string>()
+                         : std::string()};
+}
+
+Reply AuthService::user(const std::string& authorization) {
+    const auto caller = tokenUser(authorization);
+    if (const auto* refusal = std::get_if<Reply>(&caller))
+        return *refusal;
     const auto result = executeAsServer(pool_,
                                         std::string("SELECT ") + kUserColumns + kCreatedAt +
                                             " FROM auth.users u WHERE u.id::text = $1",
-                                        {sub->get<std::string>()});
+                                        {std::get<TokenUser>(caller).userId});
+    if (PQntuples(result.get()) != 1)
+        return authError(403, "user_not_found", "User from sub claim in JWT does not exist");
+    return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1), *value(result, 0, 2),
+                                   *value(result, 0, 3)));
+}
+
+Reply AuthService::updateUser(const std::string& authorization, const std::string& body) {
+    const auto caller = tokenUser(authorization);
+    if (const auto* refusal = std::get_if<Reply>(&caller))
+        return *refusal;
+    const TokenUser& who = std::get<TokenUser>(caller);
+    ordered request;
+    if (!parseObject(body, request))
+        return authError(400, "bad_json", "Could not parse request body as JSON");
+    const auto passwordMember = request.find("password");
+    const auto data = request.find("data");
+    if ((passwordMember != request.end() && !passwordMember->is_string()) ||
+        (data != request.end() && !data->is_object() && !data->is_null()))
+        return authError(400, "bad_json", "Could not parse request body as JSON");
+    const auto account = executeAsServer(
+        pool_, "SELECT encrypted_password FROM auth.users WHERE id::text = $1", {who.userId});
+    if (PQntuples(account.get()) != 1)
+        return authError(403, "user_not_found", "User from sub claim in JWT does not exist");
+    // The new password is checked and hashed here; only its hash reaches a statement.
+    std::optional<std::string> hash;
+    if (passwordMember != request.end()) {
+        const std::string password = text(request, "password");
+        if (password.size() < 6)
+            return authError(422, "weak_password", "Password should be at least 6 characters.");
+        if (passwordhash::matches(password, value(account, 0, 0).value_or("")))
+            return authError(422, "same_password",
+                             "New password should be different from the old password.");
+        hash = passwordhash::make(password);
+    }
+    std::optional<std::string> metadata;
+    if (data != request.end() && data->is_object())
+        metadata = data->dump();
+    // Keys of data are set, a null one removed, the others kept. A new password ends the user's
+    // other sessions: their refresh tokens are spent.
+    const auto result = executeAsServer(
+        pool_,
+        std::string("WITH changed AS (UPDATE auth.users u SET "
+                    "encrypted_password = coalesce($2, u.encrypted_password), "
+                    "raw_user_meta_data = CASE WHEN $3::jsonb IS NULL THEN u.raw_user_meta_data "
+                    "ELSE (SELECT coalesce(jsonb_object_agg(key, value), '{}'::jsonb) FROM "
+                    "jsonb_each(u.raw_user_meta_data || $3::jsonb) "
+                    "WHERE jsonb_typeof(value) <> 'null') END, "
+                    "updated_at = now() WHERE u.id::text = $1 RETURNING ") +
+            kUserColumns + kCreatedAt +
+            "), ended AS (UPDATE auth.refresh_tokens t SET revoked = true, updated_at = now() "
+            "FROM changed WHERE $2 IS NOT NULL AND t.user_id::text = changed.id AND NOT t.revoked "
+            "AND t.session_id::text IS DISTINCT FROM nullif($4, '')) "
+            "SELECT * FROM changed",
+        {who.userId, hash, metadata, who.sessionId});
     if (PQntuples(result.get()) != 1)
         return authError(403, "user_not_found", "User from sub claim in JWT does not exist");
     return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1), *value(result, 0, 2),

@@ -4,9 +4,10 @@
 #include "reply.h"
 
 #include <string>
+#include <variant>
 
-// Password sign-in and its renewal by refresh token, the signed-in user, sign-up and password
-// recovery, answered as the hosted auth service does.
+// Password sign-in and its renewal by refresh token, the signed-in user and the change of its
+// password or data, sign-up and password recovery, answered as the hosted auth service does.
 class AuthService {
 public:
     AuthService(ConnectionPool& pool, std::string jwtSecret)
@@ -18,12 +19,20 @@ public:
                 const std::string& body, const std::string& authorization);
 
 private:
+    // Whom a bearer token names: its user and session.
+    struct TokenUser {
+        std::string userId;
+        std::string sessionId; // empty when the token names none
+    };
+    std::variant<TokenUser, Reply> tokenUser(const std::string& authorization) const;
+
     Reply token(const std::string& rawQuery, const std::string& body);
     Reply passwordGrant(const std::string& body);
     Reply refreshGrant(const std::string& body);
     Reply session(const std::string& userId, const std::string& sessionId,
                   const std::string& refreshToken);
     Reply user(const std::string& authorization);
+    Reply updateUser(const std::string& authorization, const std::string& body);
     Reply signup(const std::string& body);
     Reply recover(const std::string& body);
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string hexDigest(const std::string& bytes, const EVP_MD* type) {
+std::string hexDigest(std::string_view bytes, const EVP_MD* type) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, type, nullptr);
@@ -15,10 +15,10 @@ std::string hexDigest(const std::string& bytes, const EVP_MD* type) {
 
 } // namespace
 
-std::string sha256Hex(const std::string& bytes) {
+std::string sha256Hex(std::string_view bytes) {
     return hexDigest(bytes, EVP_sha256());
 }
 
-std::string md5Hex(const std::string& bytes) {
+std::string md5Hex(std::string_view bytes) {
     return hexDigest(bytes, EVP_md5());
 }

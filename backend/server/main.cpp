@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 #include <optional>
 #include <pthread.h>
 #include <thread>
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
         std::cerr << error.what() << std::endl;
         return 2;
     }
+
+    // Request and reply bodies of a megabyte or more get memory of their own, given back to the
+    // system when they are freed. Left to adapt, the allocator would keep bodies up to 32 MB in
+    // its per-thread heaps, and a few rounds of large uploads would leave the server holding a
+    // gigabyte.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 
     // Signals are taken by a waiting thread, not by a handler that interrupts a request.
     sigset_t signals;

@@ -29,6 +29,7 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
     s.body = request.body;
     s.contentType = request.get_header_value("Content-Type");
     s.cacheControl = request.get_header_value("Cache-Control");
+    s.range = request.get_header_value(HttpServer::kRowRangeHeader);
     s.upsert = request.get_header_value("x-upsert") == "true";
     if (request.is_multipart_form_data()) {
         // The file is the form's part with a file name (a Blob is sent as "blob"), else its
@@ -42,7 +43,7 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
         }
         if (!file && request.files.count(""))
             file = &request.files.find("")->second;
-        s.formFile = file ? file->content : std::string();
+        s.formFile = file ? std::string_view(file->content) : std::string_view();
         s.formFileType = file ? file->content_type : std::string();
         if (const auto field = request.files.find("cacheControl"); field != request.files.end())
             s.formCacheControl = field->second.content;
@@ -54,9 +55,11 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
 
 StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner)
     : config_(config), pool_(pool), planner_(std::move(planner)), auth_(pool, config.jwtSecret),
-      storage_(pool, config.storage, config.jwtSecret), cep_(pool) {
-    http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+      storage_(pool, config.storage, config.jwtSecret), cep_(pool), http_(kWorkers) {
     http_.set_payload_max_length(kMaxUpload);
+    http_.setBodyLimit([](std::string_view target) {
+        return afterPrefix(target, kStoragePrefix) ? kMaxUpload : kMaxRestBody;
+    });
     http_.set_keep_alive_max_count(kKeepAliveRequests);
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         Reply reply;
@@ -76,9 +79,10 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
     };
     http_.Get(".*", handler);
     http_.Post(".*", handler);
+    http_.Put(".*", handler);
     http_.Patch(".*", handler);
     http_.Delete(".*", handler);
-    http_.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
+    http_.setErrorHandler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty())
             return;
         // The storage refuses an object over its size limit with its own error object.
@@ -141,7 +145,8 @@ Reply StandinServer::route(const httplib::Request& request) {
     // fetches a link.
     if (storagePath && request.method == "GET") {
         if (const auto signedPath = afterPrefix(*storagePath, "sign/"))
-            return storage_.signedDownload(std::string(*signedPath), rawQuery);
+            return storage_.signedDownload(std::string(*signedPath), rawQuery,
+                                           request.get_header_value(HttpServer::kRowRangeHeader));
     }
     if (!request.has_header("apikey"))
         return messageReply(401, "No API key found in request");

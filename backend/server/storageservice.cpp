@@ -9,9 +9,10 @@
 #include "randomhex.h"
 #include "urlcoding.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
-#include <sstream>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -75,6 +76,55 @@ Reply validationError(const std::string& message) {
     return storageError(400, "Error", message);
 }
 
+// Object files live under this folder of the storage root, one folder per bucket; the names of
+// the buckets' own folders held the objects' names before.
+constexpr const char* kObjectsFolder = ".objects";
+
+struct ByteRange {
+    bool satisfiable = false;
+    unsigned long long first = 0;
+    unsigned long long last = 0; // inclusive
+};
+
+std::optional<unsigned long long> decimal(std::string_view text) {
+    if (text.empty() || text.size() > 19 ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::stoull(std::string(text));
+}
+
+// One range of a Range header ("bytes=0-99", "bytes=100-", "bytes=-100") over size bytes. A
+// header that does not read as one such range is no request for a part, and the whole object
+// is sent.
+std::optional<ByteRange> byteRange(const std::string& header, unsigned long long size) {
+    constexpr std::string_view unit = "bytes=";
+    if (header.size() <= unit.size() ||
+        ::strncasecmp(header.c_str(), unit.data(), unit.size()) != 0)
+        return std::nullopt;
+    const std::string_view spec = std::string_view(header).substr(unit.size());
+    const size_t dash = spec.find('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const auto from = decimal(spec.substr(0, dash));
+    const auto to = decimal(spec.substr(dash + 1));
+    ByteRange range;
+    if (!from) {
+        // The last n bytes.
+        if (!to)
+            return std::nullopt;
+        range.satisfiable = *to > 0 && size > 0;
+        range.first = size - std::min(*to, size);
+        range.last = size == 0 ? 0 : size - 1;
+        return range;
+    }
+    if (dash + 1 < spec.size() && (!to || *to < *from))
+        return std::nullopt;
+    range.satisfiable = *from < size;
+    range.first = *from;
+    range.last = to ? std::min(*to, size - 1) : size - 1;
+    return range;
+}
+
 } // namespace
 
 Reply storageError(int code, const std::string& error, const std::string& message) {
@@ -104,6 +154,8 @@ std::optional<ObjectPath> parseObjectPath(std::string_view rawPath) {
     ObjectPath path{segments.front(), {}};
     for (size_t i = 1; i < segments.size(); ++i)
         path.name += (i > 1 ? "/" : "") + segments[i];
+    if (path.name.size() > kMaxNameBytes)
+        return std::nullopt;
     return path;
 }
 
@@ -117,25 +169,25 @@ Reply StorageService::serve(const StorageRequest& request, const gateway::Caller
             const auto name = urlcoding::decodePath(*bucket);
             if (!name || !safeSegment(*name))
                 return invalidKey();
-            return list(*name, caller, request.body);
+            return list(*name, caller, std::string(request.body));
         }
         if (const auto signPath = afterPrefix(raw, "sign/"); signPath && method == "POST") {
             const auto path = parseObjectPath(*signPath);
-            return path ? sign(*path, caller, request.body) : invalidKey();
+            return path ? sign(*path, caller, std::string(request.body)) : invalidKey();
         }
         if (const auto downloadPath = afterPrefix(raw, "authenticated/")) {
             const auto path = parseObjectPath(*downloadPath);
             if (!path)
                 return invalidKey();
             if (method == "GET")
-                return download(*path, caller);
+                return download(*path, caller, request.range);
             return storageError(404, "not_found", "Route not found");
         }
         if (raw.find('/') == std::string::npos && method == "DELETE") {
             const auto bucket = urlcoding::decodePath(raw);
             if (!bucket || !safeSegment(*bucket))
                 return invalidKey();
-            return removeMany(*bucket, caller, request.body);
+            return removeMany(*bucket, caller, std::string(request.body));
         }
         const auto path = parseObjectPath(raw);
         if (!path)
@@ -143,7 +195,7 @@ Reply StorageService::serve(const StorageRequest& request, const gateway::Caller
         if (method == "POST")
             return upload(*path, caller, request);
         if (method == "GET")
-            return download(*path, caller);
+            return download(*path, caller, request.range);
         if (method == "DELETE")
             return remove(*path, caller);
     } catch (const DbError& error) {
@@ -152,15 +204,26 @@ Reply StorageService::serve(const StorageRequest& request, const gateway::Caller
     return storageError(404, "not_found", "Route not found");
 }
 
-std::filesystem::path StorageService::fileOf(const ObjectPath& path) const {
+std::filesystem::path StorageService::fileOf(const std::string& bucket,
+                                             const std::string& id) const {
+    return root_ / kObjectsFolder / bucket / id;
+}
+
+std::filesystem::path StorageService::legacyFileOf(const ObjectPath& path) const {
     return root_ / path.bucket / std::filesystem::path(path.name);
+}
+
+void StorageService::removeFiles(const ObjectPath& path, const std::string& id) const {
+    std::error_code error;
+    std::filesystem::remove(fileOf(path.bucket, id), error);
+    std::filesystem::remove(legacyFileOf(path), error);
 }
 
 Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& caller,
                              const StorageRequest& request) {
     // A form (a browser's Blob) carries the file as one of its parts; any other body is the file.
     const bool form = request.formFile.has_value();
-    const std::string& bytes = form ? *request.formFile : request.body;
+    const std::string_view bytes = form ? *request.formFile : request.body;
     const std::string mimetype = form ? request.formFileType : request.contentType;
     std::string cacheControl = form ? request.formCacheControl : request.cacheControl;
     if (form && !cacheControl.empty() && cacheControl.find('=') == std::string::npos)
@@ -187,7 +250,8 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
         {path.bucket, path.name, metadata.dump()});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "Bucket not found", "Bucket not found");
-    const auto file = fileOf(path);
+    const std::string id = *value(row, 0, 0);
+    const auto file = fileOf(path.bucket, id);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     const auto temporary = file.parent_path() / temporaryName();
@@ -221,43 +285,70 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
     }
     if (replacing)
         std::filesystem::remove(previous, error);
+    // An object replaced in place may still have its bytes where names were files.
+    if (request.upsert)
+        std::filesystem::remove(legacyFileOf(path), error);
     Reply reply;
-    reply.body = ordered{{"Key", path.key()}, {"Id", *value(row, 0, 0)}}.dump();
+    reply.body = ordered{{"Key", path.key()}, {"Id", id}}.dump();
     return reply;
 }
 
-Reply StorageService::fileReply(const ObjectPath& path,
-                                const std::optional<std::string>& mimetype) const {
-    std::ifstream in(fileOf(path), std::ios::binary);
+Reply StorageService::fileReply(const ObjectPath& path, const std::string& id,
+                                const std::optional<std::string>& mimetype,
+                                const std::string& range) const {
+    std::ifstream in(fileOf(path.bucket, id), std::ios::binary);
+    if (!in)
+        in.open(legacyFileOf(path), std::ios::binary);
     if (!in)
         return storageError(404, "not_found", "Object not found");
-    std::stringstream bytes;
-    bytes << in.rdbuf();
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<unsigned long long>(in.tellg());
     Reply reply;
-    reply.body = bytes.str();
     reply.contentType = mimetype.value_or("application/octet-stream");
+    unsigned long long first = 0;
+    unsigned long long count = size;
+    if (const auto asked = byteRange(range, size)) {
+        if (!asked->satisfiable) {
+            reply = storageError(416, "InvalidRange", "The requested range is not satisfiable");
+            reply.status = 416;
+            reply.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+            return reply;
+        }
+        first = asked->first;
+        count = asked->last - asked->first + 1;
+        reply.status = 206;
+        reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(asked->first) + "-" +
+                                                        std::to_string(asked->last) + "/" +
+                                                        std::to_string(size));
+    }
+    reply.headers.emplace_back("Accept-Ranges", "bytes");
+    reply.body.resize(count);
+    in.seekg(std::streamoff(first));
+    in.read(reply.body.data(), std::streamsize(count));
+    if (std::streamsize(in.gcount()) != std::streamsize(count))
+        return storageError(500, "internal", "The file could not be read");
     return reply;
 }
 
-Reply StorageService::download(const ObjectPath& path, const gateway::Caller& caller) {
-    const auto row = runAsCaller(
-        pool_, caller, true,
-        {{"SELECT metadata->>'mimetype' FROM storage.objects WHERE bucket_id = $1 AND name = $2",
-          {path.bucket, path.name}}});
+Reply StorageService::download(const ObjectPath& path, const gateway::Caller& caller,
+                               const std::string& range) {
+    const auto row = runAsCaller(pool_, caller, true,
+                                 {{"SELECT id::text, metadata->>'mimetype' FROM storage.objects "
+                                   "WHERE bucket_id = $1 AND name = $2",
+                                   {path.bucket, path.name}}});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "not_found", "Object not found");
-    return fileReply(path, value(row, 0, 0));
+    return fileReply(path, *value(row, 0, 0), value(row, 0, 1), range);
 }
 
 Reply StorageService::remove(const ObjectPath& path, const gateway::Caller& caller) {
-    const auto row =
-        runAsCaller(pool_, caller, false,
-                    {{"DELETE FROM storage.objects WHERE bucket_id = $1 AND name = $2 RETURNING id",
-                      {path.bucket, path.name}}});
+    const auto row = runAsCaller(pool_, caller, false,
+                                 {{"DELETE FROM storage.objects WHERE bucket_id = $1 AND name = $2 "
+                                   "RETURNING id::text",
+                                   {path.bucket, path.name}}});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "not_found", "Object not found");
-    std::error_code error;
-    std::filesystem::remove(fileOf(path), error);
+    removeFiles(path, *value(row, 0, 0));
     return jsonReply(200, nlohmann::json{{"message", "Successfully deleted"}});
 }
 
@@ -279,10 +370,9 @@ Reply StorageService::removeMany(const std::string& bucket, const gateway::Calle
               kObjectColumns + ") SELECT coalesce(json_agg(gone), '[]')::text FROM gone",
           {bucket, prefixes->dump()}}});
     const std::string deleted = value(rows, 0, 0).value_or("[]");
-    for (const auto& object : nlohmann::json::parse(deleted)) {
-        std::error_code error;
-        std::filesystem::remove(fileOf({bucket, object.at("name").get<std::string>()}), error);
-    }
+    for (const auto& object : nlohmann::json::parse(deleted))
+        removeFiles({bucket, object.at("name").get<std::string>()},
+                    object.at("id").get<std::string>());
     Reply reply;
     reply.body = deleted;
     return reply;
@@ -368,7 +458,8 @@ Reply StorageService::sign(const ObjectPath& path, const gateway::Caller& caller
         200, nlohmann::json{{"signedURL", "/object/sign/" + path.key() + "?token=" + token}});
 }
 
-Reply StorageService::signedDownload(const std::string& rawPath, const std::string& rawQuery) {
+Reply StorageService::signedDownload(const std::string& rawPath, const std::string& rawQuery,
+                                     const std::string& range) {
     const auto path = parseObjectPath(rawPath);
     if (!path)
         return storageError(400, "InvalidKey", "Invalid key: " + rawPath);
@@ -384,13 +475,13 @@ Reply StorageService::signedDownload(const std::string& rawPath, const std::stri
         return storageError(400, "InvalidSignature", "The url do not match the signature");
     try {
         // The link is the permission: the object is read as the server.
-        const auto row = executeAsServer(
-            pool_,
-            "SELECT metadata->>'mimetype' FROM storage.objects WHERE bucket_id = $1 AND name = $2",
-            {path->bucket, path->name});
+        const auto row = executeAsServer(pool_,
+                                         "SELECT id::text, metadata->>'mimetype' FROM "
+                                         "storage.objects WHERE bucket_id = $1 AND name = $2",
+                                         {path->bucket, path->name});
         if (PQntuples(row.get()) == 0)
             return storageError(404, "not_found", "Object not found");
-        return fileReply(*path, value(row, 0, 0));
+        return fileReply(*path, *value(row, 0, 0), value(row, 0, 1), range);
     } catch (const DbError& error) {
         return fromDbError(error);
     }

@@ -18,26 +18,33 @@ struct ObjectPath {
 
 // Reads "<bucket>/<folder>/<file>" as it came in the URL: each segment percent-decoded, and
 // nothing that could leave the bucket's folder (empty, "." and ".." segments, slashes or
-// backslashes hidden in escapes, control characters) accepted.
+// backslashes hidden in escapes, control characters) accepted, nor a name over kMaxNameBytes.
 std::optional<ObjectPath> parseObjectPath(std::string_view rawPath);
+
+// The longest object name (after the bucket), in UTF-8 bytes, as the hosted storage takes it.
+constexpr size_t kMaxNameBytes = 1024;
 
 // One storage request, as the HTTP layer hands it over.
 struct StorageRequest {
     std::string method;
-    std::string rawPath;  // undecoded, after /storage/v1/object/
-    std::string rawQuery; // undecoded, after '?'
-    std::string body;     // the bytes of a raw upload, or the JSON of the other routes
+    std::string rawPath;   // undecoded, after /storage/v1/object/
+    std::string rawQuery;  // undecoded, after '?'
+    std::string_view body; // the bytes of a raw upload, or the JSON of the other routes
     std::string contentType;
     std::string cacheControl;
+    std::string range;   // the Range header of a download ("bytes=0-99"), or empty
     bool upsert = false; // x-upsert: true
-    // The file of a multipart upload, when the body was a form.
-    std::optional<std::string> formFile;
+    // The file of a multipart upload, when the body was a form. Both views point into the HTTP
+    // request, which outlives this one: an upload is not copied.
+    std::optional<std::string_view> formFile;
     std::string formFileType;
     std::string formCacheControl;
 };
 
-// Files of the storage buckets: bytes under the storage folder, one row per object in the
-// database, both changed only as the signed-in caller may (the bucket's policies decide).
+// Files of the storage buckets: one row per object in the database, both changed only as the
+// signed-in caller may (the bucket's policies decide), and its bytes in a file named after the
+// row's id under the storage folder. The object's name lives in its row only: a name may be
+// longer than a file name can be.
 // Routes named by their first word (list, sign, authenticated) are read before the bucket and
 // path; errors answer 400 with the real code in the body's "statusCode", as the hosted storage
 // does.
@@ -49,19 +56,25 @@ public:
     Reply serve(const StorageRequest& request, const gateway::Caller& caller);
 
     // GET sign/<bucket>/<path>?token=...: served to whoever holds the link, until it expires.
-    Reply signedDownload(const std::string& rawPath, const std::string& rawQuery);
+    Reply signedDownload(const std::string& rawPath, const std::string& rawQuery,
+                         const std::string& range);
 
 private:
     Reply upload(const ObjectPath& path, const gateway::Caller& caller,
                  const StorageRequest& request);
-    Reply download(const ObjectPath& path, const gateway::Caller& caller);
+    Reply download(const ObjectPath& path, const gateway::Caller& caller, const std::string& range);
     Reply remove(const ObjectPath& path, const gateway::Caller& caller);
     Reply removeMany(const std::string& bucket, const gateway::Caller& caller,
                      const std::string& body);
     Reply list(const std::string& bucket, const gateway::Caller& caller, const std::string& body);
     Reply sign(const ObjectPath& path, const gateway::Caller& caller, const std::string& body);
-    Reply fileReply(const ObjectPath& path, const std::optional<std::string>& mimetype) const;
-    std::filesystem::path fileOf(const ObjectPath& path) const;
+    // The object's bytes, or the part that range asks for.
+    Reply fileReply(const ObjectPath& path, const std::string& id,
+                    const std::optional<std::string>& mimetype, const std::string& range) const;
+    std::filesystem::path fileOf(const std::string& bucket, const std::string& id) const;
+    // Where an object stored before files were named after ids keeps its bytes.
+    std::filesystem::path legacyFileOf(const ObjectPath& path) const;
+    void removeFiles(const ObjectPath& path, const std::string& id) const;
 
     ConnectionPool& pool_;
     std::filesystem::path root_;

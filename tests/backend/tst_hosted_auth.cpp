@@ -9,9 +9,10 @@
 #include <QTest>
 #include <QUuid>
 
-// The auth calls of the hosted service's official client: the signed-in user, the renewal of a
-// session by its refresh token (used once, replaced, kept hashed), the public key as a token of
-// the anonymous role, and a sign-in whose password never reaches the database's log.
+// The auth calls of the hosted service's official client: the signed-in user and its own change
+// of password or data, the renewal of a session by its refresh token (used once, replaced, kept
+// hashed), the public key as a token of the anonymous role, and sign-in, sign-up and password
+// changes whose password never reaches the database's log.
 class TestHostedAuth : public QObject {
     Q_OBJECT
 
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void signedInUser_data();
     void signedInUser();
     void refreshTokensAreUsedOnceAndKeptHashed();
+    void changeOwnUser_data();
+    void changeOwnUser();
     void publicKeyRunsAsTheAnonymousRole_data();
     void publicKeyRunsAsTheAnonymousRole();
     void passwordsNeverReachTheDatabaseLog();
@@ -152,6 +155,80 @@ void TestHostedAuth::refreshTokensAreUsedOnceAndKeptHashed() {
     QCOMPARE(missing.json().object().value("error_code").toString(), "validation_failed");
 }
 
+void TestHostedAuth::changeOwnUser_data() {
+    QTest::addColumn<QString>("body"); // "{current}" stands for the account's password
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorCode");
+    QTest::addColumn<QString>("signsInWith"); // the password that works afterwards
+
+    QTest::newRow("new password") << R"({"password":"outra senha boa"})" << true << 200 << ""
+                                  << "outra senha boa";
+    QTest::newRow("weak") << R"({"password":"12345"})" << true << 422 << "weak_password"
+                          << "{current}";
+    QTest::newRow("same") << R"({"password":"{current}"})" << true << 422 << "same_password"
+                          << "{current}";
+    QTest::newRow("no token") << R"({"password":"outra senha boa"})" << false << 401
+                              << "no_authorization"
+                              << "{current}";
+    QTest::newRow("data only") << R"({"data":{"apelido":"Beto","username":null}})" << true << 200
+                               << ""
+                               << "{current}";
+}
+
+// PUT /auth/v1/user, the client's updateUser(): the signed-in user changes its own password or
+// data; a new password ends the user's other sessions and keeps the one that changed it.
+void TestHostedAuth::changeOwnUser() {
+    QFETCH(QString, body);
+    QFETCH(bool, signedIn);
+    QFETCH(int, status);
+    QFETCH(QString, errorCode);
+    QFETCH(QString, signsInWith);
+    const QString current = "senha de antes";
+    const QString account = uniqueEmail();
+    const QString id = StandinHttp::createUser(account, current, "Troca", {"Recepção"});
+    body.replace("{current}", current);
+    signsInWith.replace("{current}", current);
+    const auto session = [&] {
+        return post("/auth/v1/token?grant_type=password",
+                    {{"email", account}, {"password", current}})
+            .json()
+            .object();
+    };
+    const QJsonObject own = session();
+    const QJsonObject other = session();
+    QVERIFY(!other.value("refresh_token").toString().isEmpty());
+
+    StandinHttp::Headers headers;
+    if (signedIn)
+        headers = {{"Authorization", "Bearer " + own.value("access_token").toString().toUtf8()}};
+    const auto reply = http.send("PUT", "/auth/v1/user", headers, body.toUtf8());
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    const QJsonObject object = reply.json().object();
+    if (status == 200) {
+        QCOMPARE(object.value("id").toString(), id);
+        QCOMPARE(object.value("email").toString(), account);
+        const QJsonObject metadata = object.value("user_metadata").toObject();
+        if (body.contains("apelido")) {
+            QCOMPARE(metadata.value("apelido").toString(), "Beto");
+            QVERIFY(!metadata.contains("username"));
+        } else {
+            QCOMPARE(metadata.value("username").toString(), "Troca");
+        }
+    } else {
+        QCOMPARE(object.value("error_code").toString(), errorCode);
+        QCOMPARE(object.value("code").toInt(), status);
+    }
+
+    QVERIFY(!http.signIn(account, signsInWith).isEmpty());
+    if (signsInWith != current)
+        QVERIFY(http.signIn(account, current).isEmpty());
+    const bool passwordChanged = signsInWith != current;
+    const auto otherRenewal = refresh(other.value("refresh_token").toString());
+    QCOMPARE(otherRenewal.status, passwordChanged ? 400 : 200);
+    QCOMPARE(refresh(own.value("refresh_token").toString()).status, 200);
+}
+
 void TestHostedAuth::publicKeyRunsAsTheAnonymousRole_data() {
     QTest::addColumn<QString>("authorization");
     QTest::addColumn<int>("status");
@@ -223,14 +300,20 @@ void TestHostedAuth::passwordsNeverReachTheDatabaseLog() {
                             {{"email", account}, {"password", "errada-" + marker}});
     const auto signedUp =
         post("/auth/v1/signup", {{"email", newAccount}, {"password", "cadastro-" + marker}});
+    const QString changer = http.signIn(newAccount, "cadastro-" + marker);
+    const auto changed =
+        http.send("PUT", "/auth/v1/user", {{"Authorization", "Bearer " + changer.toUtf8()}},
+                  QJsonDocument(QJsonObject{{"password", "trocada-" + marker}})
+                      .toJson(QJsonDocument::Compact));
     db.exec("select 'fim do registro'");
     db.exec("alter system reset log_statement");
     db.exec("select pg_reload_conf()");
     QCOMPARE(signedIn.status, 200);
     QCOMPARE(wrong.status, 400);
     QCOMPARE(signedUp.status, 200);
+    QCOMPARE(changed.status, 200);
     // The new account signs in with the password the stand-in hashed.
-    QVERIFY(!http.signIn(newAccount, "cadastro-" + marker).isEmpty());
+    QVERIFY(!http.signIn(newAccount, "trocada-" + marker).isEmpty());
 
     QByteArray written;
     for (int attempt = 0; attempt < 100 && !written.contains("fim do registro"); ++attempt) {

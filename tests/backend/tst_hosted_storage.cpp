@@ -79,7 +79,10 @@ void TestHostedStorage::uploadAsAForm() {
                                   {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
     QVERIFY2(uploaded.status == 200, qPrintable(describe(uploaded)));
     QCOMPARE(uploaded.json().object().value("Key").toString(), QString::fromUtf8(path));
-    QCOMPARE(QFile(TestBackend::get().dataFolder + "/storage/" + path).size(), bytes.size());
+    QCOMPARE(QFile(TestBackend::get().objectFile("exames",
+                                                 uploaded.json().object().value("Id").toString()))
+                 .size(),
+             bytes.size());
     // The client's download() reads GET /object/<bucket>/<path>.
     const auto downloaded = request("GET", path);
     QCOMPARE(downloaded.status, 200);
@@ -203,12 +206,13 @@ void TestHostedStorage::removeSeveral() {
         {{"Content-Type", "application/json"}});
     QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
     QStringList names;
-    for (const auto& entry : reply.json().array())
+    for (const auto& entry : reply.json().array()) {
         names << entry.toObject().value("name").toString();
+        QVERIFY(!QFile::exists(
+            TestBackend::get().objectFile("exames", entry.toObject().value("id").toString())));
+    }
     names.sort();
     QCOMPARE(names, (QStringList{f + "/lote/x1.txt", f + "/lote/x2.txt"}));
-    QVERIFY(
-        !QFile::exists(TestBackend::get().dataFolder + "/storage/exames/" + f + "/lote/x1.txt"));
     QCOMPARE(statusCode(request("GET", "exames/" + folder + "/lote/x2.txt")), "404");
     const auto empty =
         request("DELETE", "exames", R"({"prefixes":[]})", {{"Content-Type", "application/json"}});

@@ -2,6 +2,7 @@
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -9,17 +10,20 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 // Several clients at once on loopback, each working on rows and files of its own with the mix
 // of requests the program makes: every answer must be the right one, none crossed with another
-// client's.
+// client's. With many clients, each kept-alive connection idles between its requests, and no
+// request waits behind the idle ones.
 class TestLoad : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void clientsAtOnce_data();
     void clientsAtOnce();
 
 private:
@@ -30,17 +34,22 @@ private:
 
 namespace {
 
-constexpr int kClients = 8;
-constexpr int kRequestsPerClient = 500;
 constexpr const char* kPassword = "senha da carga";
 
-// One client's run; returns what went wrong, empty when every answer was right.
-QStringList runClient(int client, const QString& email, const QString& userId, const QString& tag) {
+struct ClientRun {
+    QStringList faults;   // empty when every answer was right
+    qint64 slowestMs = 0; // the slowest request other than a sign-in
+};
+
+// One client's run of requests requests.
+ClientRun runClient(int client, int requests, const QString& email, const QString& userId,
+                    const QString& tag) {
     StandinHttp http;
-    QStringList faults;
+    ClientRun run;
+    QStringList& faults = run.faults;
     const QString token = http.signIn(email, kPassword);
     if (token.isEmpty())
-        return {"sign-in refused"};
+        return {{"sign-in refused"}, 0};
     const QByteArray folder = "exames/" + tag.toUtf8() + "-" + QByteArray::number(client);
     const auto expect = [&](int request, const StandinHttp::Reply& reply, int status, bool ok) {
         if (reply.status != status || !ok)
@@ -52,7 +61,11 @@ QStringList runClient(int client, const QString& email, const QString& userId, c
     };
     QByteArray id;
     QString name;
-    for (int request = 0; request < kRequestsPerClient; ++request) {
+    QElapsedTimer timer;
+    for (int request = 0; request < requests; ++request) {
+        if (request > 0 && request % 10 != 9)
+            run.slowestMs = std::max(run.slowestMs, timer.elapsed());
+        timer.start();
         const int round = request / 10;
         const QByteArray file = folder + "/exame " + QByteArray::number(round) + ".txt";
         const QByteArray fileInUrl = QUrl::toPercentEncoding(QString::fromUtf8(file), "/");
@@ -143,7 +156,9 @@ QStringList runClient(int client, const QString& email, const QString& userId, c
         }
         }
     }
-    return faults;
+    if (requests % 10 != 9)
+        run.slowestMs = std::max(run.slowestMs, timer.elapsed());
+    return run;
 }
 
 } // namespace
@@ -162,21 +177,37 @@ void TestLoad::initTestCase() {
         .insert();
 }
 
+void TestLoad::clientsAtOnce_data() {
+    QTest::addColumn<int>("clients");
+    QTest::addColumn<int>("requests"); // per client, in rounds of ten
+
+    QTest::newRow("a few clients, many requests") << 8 << 500;
+    QTest::newRow("200 clients") << 200 << 20;
+}
+
 void TestLoad::clientsAtOnce() {
-    std::vector<QStringList> faults(kClients);
+    QFETCH(int, clients);
+    QFETCH(int, requests);
+    std::vector<ClientRun> runs(static_cast<size_t>(clients));
     std::vector<std::unique_ptr<QThread>> threads;
-    for (int client = 0; client < kClients; ++client) {
-        threads.emplace_back(QThread::create(
-            [&, client] { faults[size_t(client)] = runClient(client, email, userId, tag); }));
+    for (int client = 0; client < clients; ++client) {
+        threads.emplace_back(QThread::create([&, client] {
+            runs[size_t(client)] = runClient(client, requests, email, userId, tag);
+        }));
         threads.back()->start();
     }
     for (auto& thread : threads)
         QVERIFY(thread->wait(QDeadlineTimer(std::chrono::minutes(2))));
 
     QStringList all;
-    for (const auto& f : faults)
-        all << f.mid(0, 5);
+    qint64 slowest = 0;
+    for (const auto& run : runs) {
+        all << run.faults.mid(0, 5);
+        slowest = std::max(slowest, run.slowestMs);
+    }
     QVERIFY2(all.isEmpty(), qPrintable(all.join('\n')));
+    // Behind idle connections a request would wait seconds (their keep-alive time).
+    QVERIFY2(slowest < 3000, qPrintable(QString("slowest request: %1 ms").arg(slowest)));
     // Every client cleaned up after itself: nothing of the run is left.
     PgSession db;
     QCOMPARE(db.scalar("select count(*) from pacientes where nome like $1", {tag + '%'}), "0");

@@ -2,6 +2,9 @@
 #include "support/restcheck.h"
 #include "support/rows.h"
 
+#include "postgrest/planerror.h"
+#include "postgrest/plans.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void bodyOverTheSizeLimit();
+    void unnamedParameter_data();
+    void unnamedParameter();
     void credentials_data();
     void credentials();
     void rowSecurity_data();
@@ -105,6 +110,12 @@ void TestRestErrors::refusals_data() {
         << "42703";
     QTest::newRow("unknown function")
         << get << QByteArray("rpc/apagar_tudo") << "" << 404 << "PGRST202";
+    // An extension's functions live outside the exposed schema, and an empty key names nothing.
+    QTest::newRow("an extension's function by an empty key")
+        << post << QByteArray("rpc/gen_random_bytes") << R"({"":100000})" << 404 << "PGRST202";
+    QTest::newRow("an extension's function by its parameter's type")
+        << post << QByteArray("rpc/digest") << R"({"text":"x","type":"sha256"})" << 404
+        << "PGRST202";
     // Malformed filters and trees
     QTest::newRow("unknown operator")
         << get << QByteArray("pacientes?id=xx.1") << "" << 400 << "PGRST100";
@@ -282,6 +293,38 @@ void TestRestErrors::bodyOverTheSizeLimit() {
              QString("Request size limit exceeded"));
     QCOMPARE(snapshot(), before);
     expectStillServing();
+}
+
+void TestRestErrors::unnamedParameter_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("an empty key") << R"({"":100000})" << false;
+    QTest::newRow("an empty key beside the named one") << R"({"":1,"quantos":2})" << false;
+    QTest::newRow("the named one alone") << R"({"quantos":2})" << true;
+}
+
+// A function of the exposed schema whose first parameter has no name: no body key reaches it,
+// so only the call that leaves it to its default finds the function.
+void TestRestErrors::unnamedParameter() {
+    QFETCH(QString, body);
+    QFETCH(bool, found);
+    postgrest::Catalogue catalogue;
+    catalogue.addFunction(
+        {"sorteio", {{"", "integer", true}, {"quantos", "integer", false}}, false});
+    postgrest::Request request;
+    request.method = "POST";
+    request.body = body.toStdString();
+    try {
+        const auto plan = postgrest::rpcPlan(catalogue, "sorteio", request, {});
+        QVERIFY(found);
+        QCOMPARE(plan.statements.size(), size_t(1));
+        QVERIFY(plan.statements.front().sql.find("\"quantos\" =>") != std::string::npos);
+    } catch (const postgrest::PlanError& error) {
+        QVERIFY2(!found, error.what());
+        QCOMPARE(error.error.httpStatus, 404);
+        QCOMPARE(QString::fromStdString(error.error.code), "PGRST202");
+    }
 }
 
 void TestRestErrors::credentials_data() {

@@ -9,8 +9,8 @@
 #include <QUuid>
 
 // Reads through /rest/v1 over HTTP: filter operators with their (any)/(all) forms, logic trees,
-// how the query string is decoded, ordering, limit and Range paging. Every query is scoped to
-// this run's rows.
+// how the query string is decoded, ordering, limit and Range paging, casts and JSON paths in
+// select and filters. Every query is scoped to this run's rows.
 class TestRestFilters : public QObject {
     Q_OBJECT
 
@@ -20,6 +20,8 @@ private Q_SLOTS:
     void reads();
     void rangePaging_data();
     void rangePaging();
+    void castsAndJsonPaths_data();
+    void castsAndJsonPaths();
 
 private:
     void addRead(const char* name, const QString& query, const QString& expected);
@@ -293,6 +295,68 @@ void TestRestFilters::rangePaging() {
     if (rows > 0)
         QCOMPARE(array.first().toObject().value("horario").toString(), first);
     QCOMPARE(reply.header("Content-Range"), contentRange);
+}
+
+void TestRestFilters::castsAndJsonPaths_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected"); // the reply, or the error's code
+
+    // The agenda's two schedules, in order: Monday closed at 09:00 and 10:00, then at 11:00.
+    const QString h = "agendas_horarios?agendas=eq.{agenda}&order=inicio&";
+    const QString first = "agendas_horarios?select=inicio&agendas=eq.{agenda}&";
+    QTest::newRow("a cast") << h + "select=inicio::text,agendas::text" << 200
+                            << R"([{"inicio":"2024-01-01","agendas":"{agenda}"},)"
+                               R"({"inicio":"2024-02-01","agendas":"{agenda}"}])";
+    QTest::newRow("an alias and a cast")
+        << h + "select=dia:inicio::text" << 200 << R"([{"dia":"2024-01-01"},{"dia":"2024-02-01"}])";
+    QTest::newRow("an array's item as JSON, named by its alias")
+        << h + "select=fechado:segunda_horarios_fechados->0" << 200
+        << R"([{"fechado":"09:00:00"},{"fechado":"11:00:00"}])";
+    QTest::newRow("an array's item as text, named after the column")
+        << h + "select=segunda_horarios_fechados->>1" << 200
+        << R"([{"segunda_horarios_fechados":"10:00:00"},{"segunda_horarios_fechados":null}])";
+    QTest::newRow("counted from the end")
+        << h + "select=segunda_horarios_fechados->-1" << 200
+        << R"([{"segunda_horarios_fechados":"10:00:00"},{"segunda_horarios_fechados":"11:00:00"}])";
+    QTest::newRow("a path and a cast") << h + "select=hora:segunda_horarios_fechados->>0::time"
+                                       << 200 << R"([{"hora":"09:00:00"},{"hora":"11:00:00"}])";
+    QTest::newRow("a cast the value does not fit")
+        << h + "select=segunda_horarios_fechados->>0::integer" << 400 << "22P02";
+    QTest::newRow("filtered through a path") << first + "segunda_horarios_fechados->>0=eq.11:00:00"
+                                             << 200 << R"([{"inicio":"2024-02-01"}])";
+    QTest::newRow("filtered by a JSON value")
+        << first + "segunda_horarios_fechados->0=eq.%2209:00:00%22" << 200
+        << R"([{"inicio":"2024-01-01"}])";
+    QTest::newRow("filtered through a path in a tree")
+        << first + "or=(segunda_horarios_fechados->>1.eq.10:00:00,inicio.eq.2000-01-01)" << 200
+        << R"([{"inicio":"2024-01-01"}])";
+    QTest::newRow("a type the database lacks") << h + "select=inicio::moeda" << 400 << "42704";
+    QTest::newRow("a type written as a statement")
+        << h + "select=inicio::text)%20from%20pacientes--" << 400 << "PGRST100";
+    QTest::newRow("a cast in a filter") << first + "id::text=eq.1" << 400 << "42703";
+    QTest::newRow("a cast in a tree") << first + "or=(id::text.eq.1)" << 400 << "PGRST100";
+    QTest::newRow("a key into a time") << h + "select=horario_inicial->hora" << 404 << "42883";
+    QTest::newRow("an arrow without a key") << h + "select=inicio->" << 400 << "PGRST100";
+}
+
+// select= casts (a type the database has) and reads into JSON, arrays through to_jsonb; filters
+// read the same paths. The reply's member is the alias, else the path's last key, else the
+// column.
+void TestRestFilters::castsAndJsonPaths() {
+    QFETCH(QString, query);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    const auto reply = caller->raw("GET", fillIn(query, values).toUtf8());
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    if (status == 200) {
+        const QString difference =
+            jsonDifference(jsonOf(fillIn(expected, values).toUtf8()), jsonOf(reply.body));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + describe(reply)));
+    } else {
+        const QString problem = errorBodyProblem(reply.body, expected);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRestFilters)

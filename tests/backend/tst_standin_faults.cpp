@@ -17,13 +17,19 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
-// Requests that end badly and a database that goes away: each ends only the request concerned,
-// changes nothing, and the server keeps serving.
+// Requests that end badly, too large or too slow, and a database that goes away: each ends only
+// the request concerned, changes nothing, and the server keeps serving.
 class TestStandinFaults : public QObject {
     Q_OBJECT
 
@@ -33,6 +39,9 @@ private Q_SLOTS:
     void cutOffRequests();
     void bodyOverTheLimit_data();
     void bodyOverTheLimit();
+    void announcedBodyOverTheLimit_data();
+    void announcedBodyOverTheLimit();
+    void slowHeadsHoldNoWorker();
     void idleConnectionsLost();
     void connectionLostDuringARequest();
     void cleanupTestCase();
@@ -49,6 +58,11 @@ private:
     void verifyServing();
     QString patientsNamed(const QString& name) {
         return db.scalar("select count(*) from pacientes where nome = $1", {name});
+    }
+    QString objectsNamed(const QString& name) {
+        return db.scalar(
+            "select count(*) from storage.objects where bucket_id = 'exames' and name = $1",
+            {name});
     }
     QByteArray head(const QByteArray& method, const QByteArray& path) const {
         return http.rawHead(method, path, token);
@@ -195,7 +209,7 @@ void TestStandinFaults::cutOffRequests() {
     }
     verifyServing();
     QCOMPARE(patientsNamed(name), "0");
-    QVERIFY(!QFile::exists(TestBackend::get().dataFolder + "/storage/exames/1/cortado.pdf"));
+    QCOMPARE(objectsNamed("1/cortado.pdf"), "0");
 }
 
 void TestStandinFaults::bodyOverTheLimit_data() {
@@ -234,8 +248,115 @@ void TestStandinFaults::bodyOverTheLimit() {
         QCOMPARE(erro.value("message").toString(), "The object exceeded the maximum allowed size");
     }
     QCOMPARE(patientsNamed(name), "0");
-    QVERIFY(!QFile::exists(TestBackend::get().dataFolder + "/storage/exames/1/grande.pdf"));
+    QCOMPARE(objectsNamed("1/grande.pdf"), "0");
     verifyServing();
+}
+
+void TestStandinFaults::announcedBodyOverTheLimit_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("storageCode"); // the storage's own code in its error object
+
+    const QByteArray rest =
+        head("POST", "/rest/v1/pacientes") + "Content-Type: application/json\r\n";
+    const QByteArray upload = head("POST", "/storage/v1/object/exames/1/anunciado.pdf") +
+                              "Content-Type: application/octet-stream\r\n";
+    const QByteArray tenMegabytes = "Content-Length: 10485760\r\n";
+    QTest::newRow("REST, 10 MB") << rest + tenMegabytes << 413 << "";
+    QTest::newRow("REST, 10 MB, waiting to be let in")
+        << rest + tenMegabytes + "Expect: 100-continue\r\n"
+        << 413 << "";
+    QTest::newRow("sign-in, 10 MB")
+        << head("POST", "/auth/v1/token?grant_type=password") + tenMegabytes << 413 << "";
+    QTest::newRow("upload, 70 MB") << upload + "Content-Length: 73400320\r\n" << 400 << "413";
+    QTest::newRow("REST, chunked past 8 MB") << rest + "Transfer-Encoding: chunked\r\n"
+                                             << 413 << "";
+}
+
+// The head alone announces the body: the refusal comes before any of it is sent (a chunked body
+// is cut once it passes the limit), and the connection closes after it.
+void TestStandinFaults::announcedBodyOverTheLimit() {
+    QFETCH(QByteArray, head);
+    QFETCH(int, status);
+    QFETCH(QString, storageCode);
+
+    QByteArray sent = head + "Connection: keep-alive\r\n\r\n";
+    if (head.contains("chunked")) {
+        const QByteArray chunk(1024 * 1024, 'a');
+        for (int i = 0; i < 9; ++i)
+            sent += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const auto reply = http.sendRaw(sent, 10000);
+    QVERIFY2(reply.status == status, qPrintable(reply.error + QString::fromUtf8(reply.body)));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    const QJsonObject error = reply.json().object();
+    if (storageCode.isEmpty()) {
+        QCOMPARE(error.value("message").toString(), "Request size limit exceeded");
+    } else {
+        QCOMPARE(error.value("statusCode").toString(), storageCode);
+        QCOMPARE(error.value("error").toString(), "Payload too large");
+    }
+    QCOMPARE(objectsNamed("1/anunciado.pdf"), "0");
+    verifyServing();
+}
+
+// Forty clients send their heads one byte every three seconds: none of them holds a worker,
+// other requests are answered as quickly as ever, and each slow one ends with 408 once its head
+// has taken more than ten seconds.
+void TestStandinFaults::slowHeadsHoldNoWorker() {
+    const QUrl url = QUrl::fromEncoded(own->baseUrl());
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(url.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const QByteArray slowHead = head("GET", "/rest/v1/pacientes?select=id&limit=1") + "\r\n";
+    constexpr int kSlow = 40;
+    std::vector<int> sockets;
+    for (int i = 0; i < kSlow; ++i) {
+        const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(sock >= 0);
+        sockets.push_back(sock);
+        QCOMPARE(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::fcntl(sock, F_SETFL, O_NONBLOCK);
+    }
+    std::vector<QByteArray> answers(kSlow);
+    QElapsedTimer timer;
+    timer.start();
+    int sentBytes = 0;
+    qint64 slowest = 0;
+    while (timer.elapsed() < 20000) {
+        if (timer.elapsed() >= sentBytes * 3000 && sentBytes < slowHead.size()) {
+            for (int sock : sockets)
+                ::send(sock, slowHead.constData() + sentBytes, 1, MSG_NOSIGNAL);
+            ++sentBytes;
+        }
+        QElapsedTimer one;
+        one.start();
+        const auto reply = own->withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+        slowest = std::max(slowest, one.elapsed());
+        QCOMPARE(reply.status, 200);
+        bool allEnded = true;
+        for (int i = 0; i < kSlow; ++i) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::recv(sockets[size_t(i)], buffer, sizeof buffer, 0)) > 0)
+                answers[size_t(i)].append(buffer, int(n));
+            allEnded = allEnded && n == 0;
+        }
+        if (allEnded)
+            break;
+        QThread::msleep(200);
+    }
+    for (int sock : sockets)
+        ::close(sock);
+    QVERIFY2(slowest < 1000, qPrintable(QString::number(slowest)));
+    // Cut at ten seconds: four or five bytes of each head had been sent.
+    QVERIFY2(timer.elapsed() >= 9000 && sentBytes <= 6, qPrintable(QString::number(sentBytes)));
+    for (const QByteArray& answer : answers)
+        QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.constData());
+    verifyOwnServing();
 }
 
 // The database ends every connection of the server while it sits idle: the next requests find

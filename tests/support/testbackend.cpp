@@ -49,6 +49,10 @@ QString TestBackend::superuserConninfo() const {
         .arg(pgDatabase, pgUser, pgPassword);
 }
 
+QString TestBackend::objectFile(const QString& bucket, const QString& id) const {
+    return dataFolder + "/storage/.objects/" + bucket + "/" + id;
+}
+
 const TestBackend& TestBackend::get() {
     static const TestBackend backend = load();
     return backend;

@@ -15,6 +15,8 @@ struct TestBackend {
 
     // libpq connection string for the cluster's superuser (tests set up their own rows).
     QString superuserConninfo() const;
+    // The file that holds the bytes of a stored object, named after the object's id.
+    QString objectFile(const QString& bucket, const QString& id) const;
 
     static const TestBackend& get();
 };

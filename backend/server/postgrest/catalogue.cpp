@@ -28,10 +28,13 @@ SELECT c.relname, json_agg(a.attname ORDER BY a.attnum)::text,
        coalesce((SELECT json_agg(pa.attname ORDER BY k.ord)
                  FROM pg_index i CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY k(attnum, ord)
                  JOIN pg_attribute pa ON pa.attrelid = i.indrelid AND pa.attnum = k.attnum
-                 WHERE i.indrelid = c.oid AND i.indisprimary), '[]')::text
+                 WHERE i.indrelid = c.oid AND i.indisprimary), '[]')::text,
+       coalesce(json_agg(a.attname) FILTER (WHERE t.typcategory = 'A' OR t.typtype = 'c'),
+                '[]')::text
 FROM pg_class c
 JOIN pg_namespace n ON n.oid = c.relnamespace
 JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+JOIN pg_type t ON t.oid = a.atttypid
 WHERE n.nspname = 'public' AND c.relkind IN ('r', 'v', 'm', 'p', 'f')
 GROUP BY c.oid, c.relname)";
 
@@ -65,15 +68,27 @@ FROM pg_proc p
 JOIN pg_namespace n ON n.oid = p.pronamespace
 WHERE n.nspname = 'public' AND p.prokind = 'f')";
 
+const char* typesSql = R"(
+SELECT t.typname FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
+WHERE n.nspname IN ('pg_catalog', 'public'))";
+
+// Names the SQL grammar gives to types that pg_type knows by others.
+constexpr const char* kStandardTypeNames[] = {
+    "int",     "integer",   "smallint", "bigint",  "real", "float",     "decimal",  "dec",
+    "boolean", "character", "char",     "varchar", "time", "timestamp", "interval", "bit"};
+
+bool listed(const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
 } // namespace
 
 bool Relation::hasColumn(const std::string& column) const {
-    for (const auto& c : columns) {
-        if (c == column) {
-            return true;
-        }
-    }
-    return false;
+    return listed(columns, column);
+}
+
+bool Relation::isComposite(const std::string& column) const {
+    return listed(compositeColumns, column);
 }
 
 Catalogue Catalogue::load(PGconn* conn) {
@@ -82,7 +97,15 @@ Catalogue Catalogue::load(PGconn* conn) {
     for (int row = 0; row < PQntuples(relations.get()); ++row) {
         catalogue.addRelation({PQgetvalue(relations.get(), row, 0),
                                names(PQgetvalue(relations.get(), row, 1)),
-                               names(PQgetvalue(relations.get(), row, 2))});
+                               names(PQgetvalue(relations.get(), row, 2)),
+                               names(PQgetvalue(relations.get(), row, 3))});
+    }
+    auto types = query(conn, typesSql);
+    for (int row = 0; row < PQntuples(types.get()); ++row) {
+        catalogue.addType(PQgetvalue(types.get(), row, 0));
+    }
+    for (const char* name : kStandardTypeNames) {
+        catalogue.addType(name);
     }
     auto keys = query(conn, foreignKeysSql);
     for (int row = 0; row < PQntuples(keys.get()); ++row) {
@@ -122,6 +145,14 @@ void Catalogue::addForeignKey(ForeignKey key) {
 void Catalogue::addFunction(Function function) {
     auto name = function.name;
     functions_.emplace(name, std::move(function));
+}
+
+void Catalogue::addType(std::string name) {
+    types_.insert(std::move(name));
+}
+
+bool Catalogue::knowsType(const std::string& name) const {
+    return types_.count(name) > 0;
 }
 
 const Relation* Catalogue::relation(const std::string& name) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <libpq-fe.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@ struct Relation {
     std::string name;
     std::vector<std::string> columns;
     std::vector<std::string> primaryKey;
+    // Columns holding arrays or composite values: a JSON path reads them through to_jsonb.
+    std::vector<std::string> compositeColumns;
 
     bool hasColumn(const std::string& column) const;
+    bool isComposite(const std::string& column) const;
 };
 
 struct ForeignKey {
@@ -45,15 +49,20 @@ public:
     void addRelation(Relation relation);
     void addForeignKey(ForeignKey key);
     void addFunction(Function function);
+    void addType(std::string name);
 
     const Relation* relation(const std::string& name) const;
     const std::vector<ForeignKey>& foreignKeys() const { return foreignKeys_; }
     std::vector<const Function*> functions(const std::string& name) const;
+    // A type a cast may name (lower-case): the database's own and the schema's, and the SQL
+    // standard's names for them ("integer", "varchar", ...).
+    bool knowsType(const std::string& name) const;
 
 private:
     std::map<std::string, Relation> relations_;
     std::vector<ForeignKey> foreignKeys_;
     std::multimap<std::string, Function> functions_;
+    std::set<std::string> types_;
 };
 
 } // namespace postgrest

@@ -133,9 +133,11 @@ private:
         if (field.empty()) {
             fail("expecting a column name");
         }
+        auto path = readJsonPath(text_, pos_);
         expect('.');
         Predicate p;
         p.leaf = condition(field, true);
+        p.leaf.jsonPath = std::move(path);
         return p;
     }
 
@@ -245,10 +247,20 @@ const FilterOperator* findOperator(const std::string& name) {
     return nullptr;
 }
 
-Condition parseFilter(const std::string& field, const std::string& expression) {
+Condition parseFilter(const std::string& key, const std::string& expression) {
+    std::size_t end = 0;
+    while (end < key.size() && isNameCharacter(key[end])) {
+        ++end;
+    }
+    std::size_t pathEnd = end;
+    auto path = readJsonPath(key, pathEnd);
+    const bool withPath = end > 0 && pathEnd == key.size();
     FilterParser parser("filter", expression);
-    Condition c = parser.condition(field, false);
+    Condition c = parser.condition(withPath ? key.substr(0, end) : key, false);
     parser.finish();
+    if (withPath) {
+        c.jsonPath = std::move(path);
+    }
     return c;
 }
 

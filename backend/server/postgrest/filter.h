@@ -1,4 +1,5 @@
 #pragma once
+#include "selectlist.h"
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ const FilterOperator* findOperator(const std::string& name);
 
 enum class Quantifier { None, Any, All };
 
-// field [not.]operator[(modifier)].value
+// field[->path] [not.]operator[(modifier)].value
 struct Condition {
     std::string field;
+    std::vector<JsonStep> jsonPath; // into the field's JSON value
     bool negated = false;
     const FilterOperator* op = nullptr;
     Quantifier quantifier = Quantifier::None; // (any)/(all): value is an array literal {...}
@@ -46,8 +48,10 @@ struct Predicate {
     std::vector<Predicate> children;
 };
 
-// "col=op.value": the value runs to the end of the parameter.
-Condition parseFilter(const std::string& field, const std::string& expression);
+// "col=op.value" or "col->key->>key=op.value" (key is the parameter's name): the value runs to
+// the end of the parameter. A key that is not a column with a path stays whole as the field
+// (and names no column).
+Condition parseFilter(const std::string& key, const std::string& expression);
 
 // "and=(...)" / "or=(...)": text is the parenthesised list.
 Predicate parseLogicTree(bool isOr, const std::string& text);

@@ -34,7 +34,8 @@ Arguments bodyArguments(const std::string& body) {
 bool accepts(const Function& function, const Arguments& arguments) {
     std::size_t matched = 0;
     for (const auto& argument : function.arguments) {
-        if (arguments.count(argument.name)) {
+        // An unnamed parameter has no key to be given by: a body key "" names nothing.
+        if (!argument.name.empty() && arguments.count(argument.name)) {
             ++matched;
         } else if (!argument.hasDefault) {
             return false;

@@ -74,7 +74,7 @@ QueryNode embedNode(const Catalogue& catalogue, const Relation& from, const Sele
         throwNoRelationship(from.name, item.name);
     }
     QueryNode node = buildQueryTree(catalogue, *target, item.children);
-    node.name = item.name;
+    node.name = item.member();
     node.toMany = !embedIsParent && !key.unique;
     for (std::size_t i = 0; i < key.childColumns.size(); ++i) {
         if (embedIsParent) {
@@ -110,6 +110,10 @@ QueryNode buildQueryTree(const Catalogue& catalogue, const Relation& root,
     for (const auto& item : items) {
         if (item.kind == SelectItem::Kind::Column && !root.hasColumn(item.name)) {
             throwUnknownColumn(root.name, item.name);
+        }
+        // The type goes into the statement as written: only a type the database has may.
+        if (!item.cast.empty() && !catalogue.knowsType(item.cast)) {
+            throw PlanError({400, "42704", "type \"" + item.cast + "\" does not exist", "", ""});
         }
         if (item.kind == SelectItem::Kind::Embed) {
             node.embeds.push_back(embedNode(catalogue, root, item));

@@ -12,6 +12,24 @@ std::string column(const QueryNode& node, const std::string& alias, const std::s
     return alias + "." + quoteIdent(name);
 }
 
+// A column, or the value its JSON path leads to (arrays and composite values read as JSON).
+// The path's keys and indexes are bound values.
+std::string valueSql(const QueryNode& node, const std::string& alias, const std::string& name,
+                     const std::vector<JsonStep>& path, SqlWriter& w) {
+    std::string sql = column(node, alias, name);
+    if (path.empty()) {
+        return sql;
+    }
+    if (node.relation->isComposite(name)) {
+        sql = "to_jsonb(" + sql + ")";
+    }
+    for (const auto& step : path) {
+        sql += std::string(step.asText ? "->>" : "->") +
+               (step.index ? w.bind(step.operand) + "::int" : w.bind(step.operand));
+    }
+    return sql;
+}
+
 std::string joinSql(const QueryNode& child, const std::string& childAlias,
                     const std::string& parentAlias) {
     std::string sql;
@@ -86,12 +104,12 @@ std::string existsSql(const QueryNode& child, const std::string& parentAlias, Sq
 std::string conditionSql(const Condition& c, const QueryNode& node, const std::string& alias,
                          SqlWriter& w) {
     // "rel=is.null" tests whether the embedded resource, after its own filters, has no row.
-    if (c.op->kind == OperatorKind::Is && c.value == "null") {
+    if (c.op->kind == OperatorKind::Is && c.value == "null" && c.jsonPath.empty()) {
         if (const QueryNode* child = node.embed(c.field)) {
             return (c.negated ? "" : "NOT ") + existsSql(*child, alias, w);
         }
     }
-    const std::string sql = comparison(c, column(node, alias, c.field), w);
+    const std::string sql = comparison(c, valueSql(node, alias, c.field, c.jsonPath, w), w);
     return c.negated ? "NOT (" + sql + ")" : sql;
 }
 
@@ -164,11 +182,18 @@ std::string projectionSql(const QueryNode& node, const std::string& alias, SqlWr
         case SelectItem::Kind::Star:
             sql += alias + ".*";
             break;
-        case SelectItem::Kind::Column:
-            sql += column(node, alias, item.name);
+        case SelectItem::Kind::Column: {
+            std::string value = valueSql(node, alias, item.name, item.jsonPath, w);
+            if (!item.cast.empty()) {
+                value = "CAST(" + value + " AS " + item.cast + ")";
+            }
+            const bool plain = item.jsonPath.empty() && item.cast.empty() && item.alias.empty();
+            sql += plain ? value : value + " AS " + quoteIdent(item.member());
             break;
+        }
         case SelectItem::Kind::Embed:
-            sql += embedSql(node.embeds[embedIndex++], alias, w) + " AS " + quoteIdent(item.name);
+            sql +=
+                embedSql(node.embeds[embedIndex++], alias, w) + " AS " + quoteIdent(item.member());
             break;
         }
     }

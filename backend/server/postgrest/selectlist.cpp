@@ -1,5 +1,6 @@
 #include "selectlist.h"
 #include "planerror.h"
+#include <cctype>
 
 namespace postgrest {
 
@@ -10,6 +11,40 @@ bool isNameCharacter(char c) {
 }
 
 namespace {
+
+bool startsWith(const std::string& text, std::size_t pos, const char* prefix) {
+    return text.compare(pos, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// A key ends where the path, the item or the list goes on.
+bool endsKey(const std::string& text, std::size_t pos) {
+    const char c = text[pos];
+    return c == '.' || c == ',' || c == '(' || c == ')' || c == '>' || c == ':' ||
+           startsWith(text, pos, "->");
+}
+
+// An index is a whole number that the next step, a cast, the item's end or the text's end
+// follows ("->0xy" is a key).
+bool readIndex(const std::string& text, std::size_t& pos, std::string& operand) {
+    std::size_t end = pos;
+    if (end < text.size() && text[end] == '-') {
+        ++end;
+    }
+    const std::size_t digits = end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+    }
+    if (end == digits) {
+        return false;
+    }
+    if (end < text.size() && !startsWith(text, end, "->") && !startsWith(text, end, "::") &&
+        text[end] != '.' && text[end] != ',' && text[end] != ')') {
+        return false;
+    }
+    operand = text.substr(pos, end - pos);
+    pos = end;
+    return true;
+}
 
 class SelectParser {
 public:
@@ -42,16 +77,29 @@ private:
             skipBlanks();
             return item;
         }
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && isNameCharacter(text_[pos_])) {
+        item.name = name();
+        if (pos_ < text_.size() && text_[pos_] == ':' && !startsWith(text_, pos_, "::")) {
             ++pos_;
+            item.alias = item.name;
+            item.name = name();
         }
-        if (pos_ == start) {
-            fail();
-        }
-        item.name = text_.substr(start, pos_ - start);
         item.kind = SelectItem::Kind::Column;
-        if (pos_ < text_.size() && text_[pos_] == '(') {
+        item.jsonPath = readJsonPath(text_, pos_);
+        if (startsWith(text_, pos_, "::")) {
+            pos_ += 2;
+            const std::size_t start = pos_;
+            while (pos_ < text_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+                item.cast +=
+                    static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_])));
+                ++pos_;
+            }
+            if (pos_ == start) {
+                fail();
+            }
+        }
+        if (item.jsonPath.empty() && item.cast.empty() && pos_ < text_.size() &&
+            text_[pos_] == '(') {
             ++pos_;
             item.kind = SelectItem::Kind::Embed;
             item.children = list();
@@ -62,6 +110,17 @@ private:
         }
         skipBlanks();
         return item;
+    }
+
+    std::string name() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && isNameCharacter(text_[pos_])) {
+            ++pos_;
+        }
+        if (pos_ == start) {
+            fail();
+        }
+        return text_.substr(start, pos_ - start);
     }
 
     void skipBlanks() {
@@ -81,6 +140,41 @@ private:
 };
 
 } // namespace
+
+std::string SelectItem::member() const {
+    if (!alias.empty()) {
+        return alias;
+    }
+    for (auto step = jsonPath.rbegin(); step != jsonPath.rend(); ++step) {
+        if (!step->index) {
+            return step->operand;
+        }
+    }
+    return name;
+}
+
+std::vector<JsonStep> readJsonPath(const std::string& text, std::size_t& pos) {
+    std::vector<JsonStep> path;
+    while (startsWith(text, pos, "->")) {
+        JsonStep step;
+        step.asText = startsWith(text, pos, "->>");
+        std::size_t at = pos + (step.asText ? 3 : 2);
+        step.index = readIndex(text, at, step.operand);
+        if (!step.index) {
+            const std::size_t start = at;
+            while (at < text.size() && !endsKey(text, at)) {
+                ++at;
+            }
+            if (at == start) {
+                break; // no operand: the caller meets the arrow
+            }
+            step.operand = text.substr(start, at - start);
+        }
+        pos = at;
+        path.push_back(std::move(step));
+    }
+    return path;
+}
 
 std::vector<SelectItem> parseSelect(const std::string& text) {
     if (text.empty()) {

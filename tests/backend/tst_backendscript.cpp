@@ -1,0 +1,119 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// scripts/backend up on a data folder whose database server was just killed or is hung: the
+// script starts the server again, or says that it cannot connect; it never takes the server it
+// cannot reach for a missing database.
+class TestBackendScript : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void upAfterTheServerIsGone_data();
+    void upAfterTheServerIsGone();
+    void cleanupTestCase();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString output;
+    };
+    Run backend(const QString& command) const;
+    qint64 postmasterPid() const;
+    QString pgData() const;
+
+    QTemporaryDir folder;
+};
+
+namespace {
+
+constexpr const char* kCreating = "creating the database and applying the schema";
+
+} // namespace
+
+TestBackendScript::Run TestBackendScript::backend(const QString& command) const {
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The database server is the subject here: no stand-in is started beside it.
+    env.insert("BUILD_DIR", folder.filePath("no-build"));
+    script.setProcessEnvironment(env);
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(VESMA_SOURCE_DIR "/scripts/backend"), {command, folder.path()});
+    if (!script.waitForFinished(240000)) {
+        script.kill();
+        script.waitForFinished();
+    }
+    return {script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1,
+            QString::fromUtf8(script.readAll())};
+}
+
+QString TestBackendScript::pgData() const {
+    return folder.filePath("pg");
+}
+
+qint64 TestBackendScript::postmasterPid() const {
+    QFile pid(pgData() + "/postmaster.pid");
+    if (!pid.open(QIODevice::ReadOnly))
+        return 0;
+    return pid.readLine().trimmed().toLongLong();
+}
+
+void TestBackendScript::initTestCase() {
+    QVERIFY(folder.isValid());
+    // The cluster lives inside the folder (and goes with it) when the database's own user may
+    // enter it.
+    QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ReadOther |
+                                             QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    const Run first = backend("up");
+    QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+    QVERIFY(first.output.contains(kCreating));
+    QVERIFY(postmasterPid() > 0);
+}
+
+void TestBackendScript::cleanupTestCase() {
+    const qint64 pid = postmasterPid();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGCONT);
+    backend("down");
+}
+
+void TestBackendScript::upAfterTheServerIsGone_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("killed: started again") << int(SIGKILL) << true;
+    QTest::newRow("hung: cannot connect") << int(SIGSTOP) << false;
+}
+
+void TestBackendScript::upAfterTheServerIsGone() {
+    QFETCH(int, signal);
+    QFETCH(bool, starts);
+
+    const qint64 pid = postmasterPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), signal), 0);
+    const Run again = backend("up");
+    if (signal == SIGSTOP)
+        ::kill(pid_t(pid), SIGCONT);
+
+    QVERIFY2(!again.output.contains(kCreating), qPrintable(again.output));
+    if (starts) {
+        QVERIFY2(again.exitCode == 0, qPrintable(again.output));
+        QVERIFY(postmasterPid() != pid);
+        // The database made at the first start is still there and answers.
+        const Run third = backend("up");
+        QVERIFY2(third.exitCode == 0 && !third.output.contains(kCreating),
+                 qPrintable(third.output));
+    } else {
+        QVERIFY(again.exitCode != 0);
+        QVERIFY2(again.output.contains("cannot connect to the database server"),
+                 qPrintable(again.output));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBackendScript)
+#include "tst_backendscript.moc"

@@ -1,0 +1,250 @@
+// The stand-in under a clinic's load: 200 clients at once, each on a kept-alive connection,
+// sending the program's reads with one upsert in ten, timed one by one (goals: the 99th
+// percentile under 250 ms, none over a second); then rounds of 60 MB bodies, to REST and to the
+// storage, eight at a time, with the server's resident memory read before and after (goal: back
+// within a tenth of where it started). Run by scripts/benchmark-standin-load against a back end
+// of its own; not a test.
+#include "support/mediana.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QThread>
+#include <QUrl>
+#include <QUuid>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Clientes = 200;
+constexpr int PedidosPorCliente = 50;
+constexpr int Corpos = 8;
+constexpr qsizetype MegasPorCorpo = 60;
+constexpr const char* Senha = "senha da carga";
+
+struct Cenario {
+    QString email;
+    QString tag;
+    QString agenda;
+    QByteArray exame; // the path of a small exam file, as the URL writes it
+};
+
+// The memory the stand-in holds, in MB (VmRSS of its process).
+double MemoriaDoServidor() {
+    QFile pid(TestBackend::get().dataFolder + "/standin.pid");
+    if (!pid.open(QIODevice::ReadOnly))
+        return 0;
+    QFile status("/proc/" + QString::fromLatin1(pid.readAll().trimmed()) + "/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : status.readAll().split('\n')) {
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// One client's requests, each one's milliseconds appended to tempos; false on a wrong answer.
+bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<double>& tempos,
+             QString& falha) {
+    StandinHttp http;
+    if (token.isEmpty()) {
+        falha = "sign-in refused";
+        return false;
+    }
+    const QByteArray agenda = c.agenda.toUtf8();
+    const QByteArray tag = QUrl::toPercentEncoding(c.tag);
+    QElapsedTimer relogio;
+    for (int pedido = 0; pedido < PedidosPorCliente; ++pedido) {
+        relogio.start();
+        StandinHttp::Reply reply;
+        int esperado = 200;
+        switch (pedido % 10) {
+        case 0:
+            reply =
+                http.withToken("GET", "/rest/v1/agendas?select=*&order=ordem.asc.nullslast", token);
+            break;
+        case 1:
+        case 6:
+            reply = http.withToken("GET",
+                                   "/rest/v1/agendamentos?select=*&agenda_id=eq." + agenda +
+                                       "&date=eq.2024-05-10&order=horario",
+                                   token);
+            break;
+        case 2:
+        case 7:
+            reply = http.withToken(
+                "GET", "/rest/v1/pacientes?select=id,nome&nome=ilike.*" + tag + "*&limit=25",
+                token);
+            break;
+        case 3:
+            reply = http.send("GET", "/ws/01310100/json/");
+            break;
+        case 4:
+            reply = http.withToken("GET", "/storage/v1/object/authenticated/" + c.exame, token);
+            break;
+        case 5: {
+            // The statement import's upsert: the same lines again change nothing twice.
+            const QByteArray linha =
+                QJsonDocument(QJsonArray{QJsonObject{
+                                  {"banco", c.tag},
+                                  {"fitid", QString("c%1-%2").arg(numero).arg(pedido % 20)},
+                                  {"data", "2024-05-10"},
+                                  {"descricao", "Carga"},
+                                  {"documento", "1"},
+                                  {"valor", 1.5}}})
+                    .toJson(QJsonDocument::Compact);
+            reply = http.withToken(
+                "POST", "/rest/v1/extrato?on_conflict=banco,descricao,fitid,documento,data,valor",
+                token, linha, {{"Prefer", "resolution=merge-duplicates"}});
+            esperado = 201;
+            break;
+        }
+        case 8:
+            reply = http.withToken("GET", "/rest/v1/agendas_horarios?select=*&agendas=eq." + agenda,
+                                   token);
+            break;
+        default:
+            reply = http.withToken("GET",
+                                   "/rest/v1/extrato?select=fitid,valor&banco=eq." + tag +
+                                       "&order=fitid&limit=20",
+                                   token);
+            break;
+        }
+        tempos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+        if (reply.status != esperado) {
+            falha = QString("request %1: %2 %3")
+                        .arg(pedido)
+                        .arg(reply.status)
+                        .arg(QString::fromUtf8(reply.body.left(200)));
+            return false;
+        }
+    }
+    return true;
+}
+
+double Percentil(std::vector<double> valores, double p) {
+    if (valores.empty())
+        return 0;
+    std::sort(valores.begin(), valores.end());
+    return valores[std::min(valores.size() - 1, size_t(double(valores.size()) * p))];
+}
+
+// Corpos bodies of MegasPorCorpo MB at once, to REST (refused as too large) or to the storage
+// (stored, then deleted).
+void CorposGrandes(const Cenario& c, const QString& token, bool armazenamento, int rodada) {
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < Corpos; ++i) {
+        threads.emplace_back(QThread::create([&, i] {
+            StandinHttp http;
+            const QByteArray corpo(MegasPorCorpo * 1024 * 1024, 'x');
+            if (armazenamento) {
+                const QByteArray caminho = "exames/" + QUrl::toPercentEncoding(c.tag) + "/grande-" +
+                                           QByteArray::number(rodada) + "-" +
+                                           QByteArray::number(i) + ".bin";
+                http.withToken("POST", "/storage/v1/object/" + caminho, token, corpo,
+                               {{"Content-Type", "application/octet-stream"}});
+                http.withToken("DELETE", "/storage/v1/object/" + caminho, token);
+            } else {
+                http.withToken("POST", "/rest/v1/pacientes", token, corpo);
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int rodadas = RodadasPedidas(app.arguments(), 3);
+    StandinHttp http;
+    if (!http.available()) {
+        out << "no stand-in\n";
+        return 1;
+    }
+    Cenario c;
+    c.tag = "Carga " + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    c.email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@carga.bench";
+    StandinHttp::createUser(c.email, Senha, "Carga", {"Recepção", "Financeiro"});
+    PgSession db;
+    c.agenda = Rows::Agenda(db).nome(c.tag).insert();
+    for (int i = 0; i < 40; ++i) {
+        Rows::Agendamento(db, c.agenda)
+            .date("2024-05-10")
+            .horario(QString("%1:%2")
+                         .arg(7 + i / 4, 2, 10, QChar('0'))
+                         .arg((i % 4) * 15, 2, 10, QChar('0')))
+            .insert();
+        Rows::Paciente(db).nome(c.tag + " paciente " + QString::number(i)).insert();
+    }
+    Rows::LocalCep(db, "01310100").logradouro("Avenida Paulista").localidade("São Paulo").insert();
+    const QString token = http.signIn(c.email, Senha);
+    c.exame = "exames/" + QUrl::toPercentEncoding(c.tag) + "/laudo.pdf";
+    http.withToken("POST", "/storage/v1/object/" + c.exame, token, QByteArray(200 * 1024, 'p'),
+                   {{"Content-Type", "application/pdf"}});
+
+    // Each client signs in first (a password check costs far more than a read, and the program
+    // does it once a day), then all of them send at once.
+    const auto emParalelo = [](const std::function<void(int)>& tarefa) {
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < Clientes; ++i) {
+            threads.emplace_back(QThread::create([&tarefa, i] { tarefa(i); }));
+            threads.back()->start();
+        }
+        for (auto& thread : threads)
+            thread->wait();
+    };
+    std::vector<QString> tokens(Clientes);
+    emParalelo([&](int i) { tokens[size_t(i)] = StandinHttp().signIn(c.email, Senha); });
+    std::vector<std::vector<double>> tempos(Clientes);
+    std::vector<QString> falhas(Clientes);
+    QElapsedTimer total;
+    total.start();
+    emParalelo(
+        [&](int i) { Cliente(c, tokens[size_t(i)], i, tempos[size_t(i)], falhas[size_t(i)]); });
+    std::vector<double> todos;
+    int falhou = 0;
+    for (int i = 0; i < Clientes; ++i) {
+        todos.insert(todos.end(), tempos[size_t(i)].begin(), tempos[size_t(i)].end());
+        if (!falhas[size_t(i)].isEmpty() && falhou++ < 3)
+            out << "client " << i << ": " << falhas[size_t(i)] << "\n";
+    }
+    const double p99 = Percentil(todos, 0.99);
+    const double maior = todos.empty() ? 0 : *std::max_element(todos.begin(), todos.end());
+    out << Clientes << " clients, " << todos.size() << " requests in " << Ms(total) << " ms: p50 "
+        << Percentil(todos, 0.5) << " ms, p99 " << p99 << " ms, slowest " << maior << " ms"
+        << (p99 < 250 && maior < 1000 && falhou == 0 ? "  (goal met)" : "  (GOAL MISSED)") << "\n";
+    out.flush();
+
+    // Large bodies: the memory each round took is given back.
+    const double antes = MemoriaDoServidor();
+    double pico = antes;
+    for (int rodada = 0; rodada < rodadas; ++rodada) {
+        CorposGrandes(c, token, false, rodada);
+        CorposGrandes(c, token, true, rodada);
+        pico = std::max(pico, MemoriaDoServidor());
+    }
+    QThread::msleep(500);
+    const double depois = MemoriaDoServidor();
+    out << rodadas << " rounds of " << Corpos << " bodies of " << MegasPorCorpo
+        << " MB (REST and storage): resident memory " << antes << " MB before, " << pico
+        << " MB at most between rounds, " << depois << " MB after"
+        << (depois <= antes * 1.1 ? "  (goal met)" : "  (GOAL MISSED)") << "\n";
+    return 0;
+}
