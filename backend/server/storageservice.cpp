@@ -101,12 +101,12 @@ std::optional<ByteRange> byteRange(const std::string& header, unsigned long long
     if (header.size() <= unit.size() ||
         ::strncasecmp(header.c_str(), unit.data(), unit.size()) != 0)
         return std::nullopt;
-    const std::string_view spec = std::string_view(header).substr(unit.size());
-    const size_t dash = spec.find('-');
+    const std::string_view asked = std::string_view(header).substr(unit.size());
+    const size_t dash = asked.find('-');
     if (dash == std::string_view::npos)
         return std::nullopt;
-    const auto from = decimal(spec.substr(0, dash));
-    const auto to = decimal(spec.substr(dash + 1));
+    const auto from = decimal(asked.substr(0, dash));
+    const auto to = decimal(asked.substr(dash + 1));
     ByteRange range;
     if (!from) {
         // The last n bytes.
@@ -117,7 +117,7 @@ std::optional<ByteRange> byteRange(const std::string& header, unsigned long long
         range.last = size == 0 ? 0 : size - 1;
         return range;
     }
-    if (dash + 1 < spec.size() && (!to || *to < *from))
+    if (dash + 1 < asked.size() && (!to || *to < *from))
         return std::nullopt;
     range.satisfiable = *from < size;
     range.first = *from;

@@ -20,7 +20,9 @@ TComboCheckBox::TComboCheckBox(QWidget* parent)
 void TComboCheckBox::AddItems(const QStringList& captions) {
     for (const QString& caption : captions) {
         auto* item = new QStandardItem(caption);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        // The press ticks (above); an item the view may tick too would be ticked again by the
+        // release of the same click, and one click would change nothing.
+        item->setFlags(Qt::ItemIsEnabled);
         item->setData(Qt::Unchecked, Qt::CheckStateRole);
         m_model->appendRow(item);
     }

@@ -5,8 +5,9 @@
 
 class QStandardItemModel;
 
-// A drop-down list of check boxes: a click on an item ticks or unticks it and the list stays
-// open; the closed box shows the ticked captions. Ticks reach the owner through ItemChange.
+// A drop-down list of check boxes: a click on an item ticks or unticks it once (on the press;
+// the release changes nothing) and the list stays open; the closed box shows the ticked captions.
+// Ticks reach the owner through ItemChange.
 class TComboCheckBox : public QComboBox {
     Q_OBJECT
 public:

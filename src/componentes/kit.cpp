@@ -1,9 +1,10 @@
 #include "componentes/kit.h"
 
+#include "componentes/caixadedata.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,13 +50,16 @@ QLineEdit* NovaCaixa(QWidget* parent, const char* nome) {
     return Novo<QLineEdit>(parent, nome);
 }
 
-QDoubleSpinBox* NovoNumero(QWidget* parent, const char* nome, int decimais) {
-    auto* numero = Novo<QDoubleSpinBox>(parent, nome);
+TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, int decimais) {
+    auto* numero = Novo<TCaixaDeNumero>(parent, nome);
     numero->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     numero->setDecimals(decimais);
     numero->setRange(-1e12, 1e12);
     numero->setButtonSymbols(QAbstractSpinBox::NoButtons);
     numero->setAlignment(Qt::AlignRight);
+    // The value changes when the box is left or Enter pressed, never halfway through typing:
+    // a text refused then leaves the value stored before, not a part of what was typed.
+    numero->setKeyboardTracking(false);
     return numero;
 }
 
@@ -87,7 +91,9 @@ QCheckBox* NovaMarcacao(QWidget* parent, const char* nome, const QString& texto)
 }
 
 QDateEdit* NovaData(QWidget* parent, const char* nome) {
-    auto* data = Novo<QDateEdit>(parent, nome);
+    auto* data = Novo<TCaixaDeData>(parent, nome);
+    // The date changes when the box takes what was typed, never halfway through it.
+    data->setKeyboardTracking(false);
     data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     data->setCalendarPopup(true);
     return data;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentes/caixadenumero.h"
 #include "platform/tamanhonatela.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,8 +42,9 @@ QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto);
 QLineEdit* NovaCaixa(QWidget* parent, const char* nome);
 
 // A number typed with a comma and the given decimals, right-aligned, without arrows and
-// without limits.
-QDoubleSpinBox* NovoNumero(QWidget* parent, const char* nome, int decimais = 2);
+// without limits, read by the program's entry rule (TCaixaDeNumero): a keypad's point is the
+// decimal mark, other text is refused. setMinimum(0) makes it take no negative.
+TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, int decimais = 2);
 
 // The band across the top of a window with its title in large white letters on dark blue.
 QLabel* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto);

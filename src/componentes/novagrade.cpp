@@ -1,5 +1,6 @@
 #include "componentes/novagrade.h"
 
+#include "componentes/editordecelula.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/rodapedagrade.h"
 
@@ -22,6 +23,7 @@ QTableView* NovaGrade(QWidget* parent, const char* nome, TMemoryTable* tabela,
                                            QAbstractItemView::SelectedClicked |
                                            QAbstractItemView::EditKeyPressed
                                      : QAbstractItemView::NoEditTriggers);
+    grade->setItemDelegate(new TEditorDeCelula(grade));
     auto* modelo = new TMemoryTableModel(tabela, std::move(colunas), grade);
     modelo->attach(grade);
     return grade;

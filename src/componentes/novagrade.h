@@ -9,7 +9,8 @@ class QWidget;
 // A grid over an in-memory table, set up as every list of the program is: whole rows selected
 // one at a time, no row numbers, the columns' model attached (so the view and the table share
 // the current row, and an action cell acts once per click). Cells take typing only when a
-// column is editable. The model belongs to the view; ModeloDaGrade gives it back.
+// column is editable, through one editor that refuses what the column's entry rule refuses
+// (TEditorDeCelula). The model belongs to the view; ModeloDaGrade gives it back.
 QTableView* NovaGrade(QWidget* parent, const char* nome, TMemoryTable* tabela,
                       QList<TGridColumn> colunas);
 

@@ -1,6 +1,7 @@
 // The user administration window: building it and moving between its two pages.
 #include "core/frmusers.h"
 
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "platform/memtable/memorytable.h"
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QStringList TfrmUsers::perfilLista = {
     "Admin", "Centro cirúrgico", "Enfermeiro", "Financeiro", "Médico", "Pré exame", "Recepção"};
@@ -165,6 +168,8 @@ QWidget* TfrmUsers::CriarNovoUsuario() {
     edtNovoUsuarioPassword1->setEchoMode(QLineEdit::Password);
     edtNovoUsuarioPassword2 = NovaCaixa(tabNovoUsuario, "edtNovoUsuarioPassword2");
     edtNovoUsuarioPassword2->setEchoMode(QLineEdit::Password);
+    m_caixasDoNovoUsuario = {edtNovoUsuarioNome, edtNovoUsuarioemail, edtNovoUsuarioPassword1,
+                             edtNovoUsuarioPassword2};
     lblStatusSenha = NovoRotulo(tabNovoUsuario, "lblStatusSenha");
     QPalette vermelho = lblStatusSenha->palette();
     vermelho.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
@@ -216,22 +221,37 @@ void TfrmUsers::VerTabUsuarios() {
 void TfrmUsers::VerTabNovoUsuario() {
     pgControl->setCurrentWidget(tabNovoUsuario);
     edtNovoUsuarioNome->setFocus();
-    for (QLineEdit* edit : {edtNovoUsuarioNome, edtNovoUsuarioemail, edtNovoUsuarioPassword1,
-                            edtNovoUsuarioPassword2})
+    for (QLineEdit* edit : m_caixasDoNovoUsuario)
         edit->clear();
     pnlHeader->setText("  Novo usuário");
     btnHeader->setText("Ver usuários");
 }
 
+// A new user typed and not saved: leaving the form by its button, "Fechar", the close box or
+// Esc asks first.
+bool TfrmUsers::HaDigitacao() const {
+    if (pgControl->currentWidget() != tabNovoUsuario)
+        return false;
+    return std::any_of(m_caixasDoNovoUsuario.cbegin(), m_caixasDoNovoUsuario.cend(),
+                       [](const QLineEdit* caixa) { return !caixa->text().isEmpty(); });
+}
+
 void TfrmUsers::btnHeaderClick() {
     if (pgControl->currentWidget() == tabListaUsuarios)
         VerTabNovoUsuario();
-    else
+    else if (PodeFechar(
+                 nullptr, [this] { return HaDigitacao(); }, PerguntaNaoSalvos))
         VerTabUsuarios();
 }
 
 void TfrmUsers::btnFecharClick() {
     close();
+}
+
+void TfrmUsers::reject() {
+    if (PodeFechar(
+            nullptr, [this] { return HaDigitacao(); }, PerguntaNaoSalvos))
+        QDialog::reject();
 }
 
 bool TfrmUsers::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 class QCheckBox;
@@ -86,8 +87,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
 
 private:
+    QList<QLineEdit*> m_caixasDoNovoUsuario;
+    bool HaDigitacao() const;
     QWidget* CriarListaUsuarios();
     QWidget* CriarNovoUsuario();
     QString IdSelecionado() const;

@@ -30,32 +30,21 @@ QString MapearTipo(const QByteArray& valor) {
     return QStringLiteral("OTHER");
 }
 
-// "ENCODING:UTF-8" of the SGML header (some banks write "ENCODING: UTF - 8") or
-// encoding="UTF-8" of the XML declaration.
-bool DeclaraUtf8(const QByteArray& linha) {
-    QByteArray compacta = linha.toUpper();
-    compacta.replace(' ', QByteArray()).replace('\t', QByteArray());
-    if (compacta.startsWith("ENCODING:"))
-        return compacta == "ENCODING:UTF-8" || compacta == "ENCODING:UTF8";
-    static const QRegularExpression xml(QStringLiteral(R"(encoding\s*=\s*["']utf-?8["'])"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return linha.contains("<?xml") && xml.match(QString::fromLatin1(linha)).hasMatch();
-}
-
-// Bytes above ASCII that read as valid UTF-8 are UTF-8: Windows-1252 text practically never
-// forms such sequences, and some banks write UTF-8 under a Windows-1252 header.
-bool SoPodeSerUtf8(const QByteArray& conteudo) {
-    bool acimaDeAscii = false;
-    for (const char c : conteudo)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            acimaDeAscii = true;
-            break;
-        }
-    if (!acimaDeAscii)
-        return false;
+// The bytes decide, not the header: banks declare Windows-1252 over UTF-8 text and UTF-8 over
+// Windows-1252 text. Windows-1252 text with accents practically never forms valid UTF-8.
+bool Utf8Estrito(const QByteArray& conteudo) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString texto = utf8.decode(conteudo);
-    return !texto.isNull() && !utf8.hasError();
+    return !utf8.hasError();
+}
+
+// The file's lines, whether they end in CR LF, LF or CR alone.
+QList<QByteArray> Linhas(QByteArray conteudo) {
+    conteudo.replace("\r\n", "\n").replace('\r', '\n');
+    QList<QByteArray> linhas = conteudo.split('\n');
+    if (linhas.size() > 1 && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
 }
 
 QString ResolverEntidades(const QString& texto) {
@@ -101,11 +90,6 @@ QString ResolverEntidades(const QString& texto) {
 
 TOFXReader::TOFXReader(QObject* owner) : QObject(owner) {}
 
-TOFXItem& TOFXReader::Add() {
-    FListItems.append(TOFXItem{});
-    return FListItems.last();
-}
-
 QString TOFXReader::Erro() const {
     if (m_motivo.isEmpty())
         return {};
@@ -116,7 +100,8 @@ QString TOFXReader::Erro() const {
 
 bool TOFXReader::Falha(int linha, const QString& motivo) {
     // Nothing of a refused file is to be used, not even the transactions before the fault.
-    Clear();
+    m_extratos.clear();
+    FListItems.clear();
     m_linhaDoErro = linha;
     m_motivo = motivo;
     return false;
@@ -136,27 +121,26 @@ bool TOFXReader::Import() {
 }
 
 bool TOFXReader::Ler(const QByteArray& conteudo) {
-    BankID.clear();
-    BranchID.clear();
-    AccountID.clear();
-    AccountType.clear();
-    DateStart.clear();
-    DateEnd.clear();
-    FinalBalance.clear();
-    Clear();
+    m_extratos.clear();
+    FListItems.clear();
     m_motivo.clear();
     m_linhaDoErro = 0;
-    m_utf8 = false;
+    m_utf8 = Utf8Estrito(conteudo);
 
-    QList<QByteArray> linhas = conteudo.split('\n');
-    if (linhas.size() > 1 && linhas.last().isEmpty())
-        linhas.removeLast();
+    const QList<QByteArray> linhas = Linhas(conteudo);
     for (int i = 0; i < linhas.size(); ++i)
         if (linhas[i].contains('\0'))
             return Falha(i + 1, QStringLiteral("o arquivo contém um byte nulo"));
 
-    // The account each transaction was read under: a file of several accounts stores its lines
-    // under the last one only, so such a file is refused unless one account holds them all.
+    // The statement the lines belong to: each STMTRS, CCSTMTRS or INVSTMTRS opens one; header
+    // lines before any of them make one of their own.
+    const auto atual = [this]() -> TOFXExtrato& {
+        if (m_extratos.isEmpty())
+            m_extratos.append(TOFXExtrato{});
+        return m_extratos.last();
+    };
+    // The account each transaction was read under: a statement whose lines name another
+    // account than its own would store them under the wrong one.
     QList<std::pair<QByteArray, QByteArray>> contas;
     const int total = int(linhas.size());
     bool ofx = false;
@@ -165,38 +149,43 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
         if (!ofx) {
             if (FindString("<OFX>", linha) || FindString("<OFC>", linha))
                 ofx = true;
-            else {
-                m_utf8 = m_utf8 || DeclaraUtf8(linha);
+            else
                 continue;
-            }
         }
         // Tags are found in any case: each line is put in capitals once, not once per tag.
         const QByteArray tags = linha.toUpper();
         const QByteArray valor = InfLine(linha);
-        if (tags.contains("<BANKID>"))
-            BankID = valor;
-        if (tags.contains("<BRANCHID>"))
-            BranchID = valor;
-        if (tags.contains("<ACCTID>"))
-            AccountID = valor;
-        if (tags.contains("<ACCTTYPE>"))
-            AccountType = valor;
-        for (const auto& [tag, campo] : {std::pair{"<DTSTART>", &DateStart}, {"<DTEND>", &DateEnd}})
+        if (tags.contains("<STMTRS>") || tags.contains("<CCSTMTRS>") ||
+            tags.contains("<INVSTMTRS>")) {
+            m_extratos.append(TOFXExtrato{});
+            m_extratos.last().Primeiro = Count();
+        }
+        for (const auto& [tag, campo] : {std::pair{"<BANKID>", &TOFXExtrato::BankID},
+                                         {"<BRANCHID>", &TOFXExtrato::BranchID},
+                                         {"<ACCTID>", &TOFXExtrato::AccountID},
+                                         {"<ACCTTYPE>", &TOFXExtrato::AccountType}})
+            if (tags.contains(tag))
+                atual().*campo = valor;
+        for (const auto& [tag, campo] :
+             {std::pair{"<DTSTART>", &TOFXExtrato::DateStart}, {"<DTEND>", &TOFXExtrato::DateEnd}})
             if (tags.contains(tag)) {
                 const QDate data = DataDoValor(valor);
                 if (!data.isValid())
                     return Falha(i + 1, QStringLiteral("data inválida em %1").arg(tag));
-                *campo = data.toString(QStringLiteral("dd/MM/yyyy"));
+                atual().*campo = data.toString(QStringLiteral("dd/MM/yyyy"));
             }
         if (tags.contains("<LEDGER>") || tags.contains("<BALAMT>"))
-            FinalBalance = valor;
+            atual().FinalBalance = valor;
 
         if (!tags.contains("<STMTTRN>"))
             continue;
         const int inicio = i + 1;
-        TOFXItem& item = Add();
+        TOFXExtrato& extrato = atual();
+        ++extrato.Quantidade;
+        contas.append({extrato.BankID, extrato.AccountID});
+        FListItems.append(TOFXItem{});
+        TOFXItem& item = FListItems.last();
         item.Linha = inicio;
-        contas.append({BankID, AccountID});
         int linhaDaData = 0;
         int linhaDoValor = 0;
         for (QByteArray dentro = tags; !dentro.contains("</STMTTRN>");) {
@@ -229,16 +218,18 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
             return Falha(inicio, QStringLiteral("lançamento sem valor (<TRNAMT>)"));
         const std::optional<qint64> centavos = CentavosDoValor(item.Value);
         if (!centavos)
-            return Falha(linhaDoValor, QStringLiteral("valor ilegível em <TRNAMT>"));
+            return Falha(
+                linhaDoValor,
+                QStringLiteral("valor ambíguo em <TRNAMT> (%1)").arg(Texto(Aparado(item.Value))));
         item.Centavos = *centavos;
     }
     if (!ofx)
         return Falha(std::max(total, 1), QStringLiteral("falta a marca <OFX>"));
-    for (int k = 0; k < contas.size(); ++k)
-        if (contas[k] != std::pair{BankID, AccountID})
-            return Falha(FListItems[k].Linha,
-                         QStringLiteral("o arquivo traz lançamentos de mais de uma conta"));
-    m_utf8 = m_utf8 || SoPodeSerUtf8(conteudo);
+    for (const TOFXExtrato& extrato : std::as_const(m_extratos))
+        for (int k = extrato.Primeiro; k < extrato.Primeiro + extrato.Quantidade; ++k)
+            if (contas[k] != std::pair{extrato.BankID, extrato.AccountID})
+                return Falha(FListItems[k].Linha,
+                             QStringLiteral("o extrato traz lançamentos de mais de uma conta"));
     return true;
 }
 
@@ -256,23 +247,23 @@ QString TOFXReader::Texto(const QByteArray& bytes) const {
     return ResolverEntidades(texto);
 }
 
-QDate TOFXReader::Inicio() const {
-    if (!DateStart.isEmpty())
-        return QDate::fromString(DateStart, QStringLiteral("dd/MM/yyyy"));
+QDate TOFXReader::Inicio(const TOFXExtrato& extrato) const {
+    if (!extrato.DateStart.isEmpty())
+        return QDate::fromString(extrato.DateStart, QStringLiteral("dd/MM/yyyy"));
     QDate menor;
-    for (const TOFXItem& item : FListItems)
-        if (!menor.isValid() || item.MovDate < menor)
-            menor = item.MovDate;
+    for (int i = extrato.Primeiro; i < extrato.Primeiro + extrato.Quantidade; ++i)
+        if (!menor.isValid() || FListItems[i].MovDate < menor)
+            menor = FListItems[i].MovDate;
     return menor;
 }
 
-QDate TOFXReader::Fim() const {
-    if (!DateEnd.isEmpty())
-        return QDate::fromString(DateEnd, QStringLiteral("dd/MM/yyyy"));
+QDate TOFXReader::Fim(const TOFXExtrato& extrato) const {
+    if (!extrato.DateEnd.isEmpty())
+        return QDate::fromString(extrato.DateEnd, QStringLiteral("dd/MM/yyyy"));
     QDate maior;
-    for (const TOFXItem& item : FListItems)
-        if (item.MovDate > maior)
-            maior = item.MovDate;
+    for (int i = extrato.Primeiro; i < extrato.Primeiro + extrato.Quantidade; ++i)
+        if (FListItems[i].MovDate > maior)
+            maior = FListItems[i].MovDate;
     return maior;
 }
 
@@ -299,29 +290,46 @@ std::optional<qint64> CentavosDoValor(const QByteArray& valor) {
     bool negativo = false;
     if (i < texto.size() && (texto[i] == '-' || texto[i] == '+'))
         negativo = texto[i++] == '-';
-    const char separador = texto.contains('.') ? '.' : ',';
-    qint64 inteiros = 0;
-    int digitosInteiros = 0;
-    for (; i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i, ++digitosInteiros)
-        inteiros = inteiros * 10 + (texto[i] - '0');
-    if (digitosInteiros == 0 || digitosInteiros > 15)
+    // The runs of digits and the marks between them: "6000.000,00" is 6000 . 000 , 00.
+    QList<QByteArray> grupos{QByteArray()};
+    QByteArray marcas;
+    for (; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (c >= '0' && c <= '9') {
+            grupos.last() += c;
+        } else if (c == '.' || c == ',') {
+            marcas += c;
+            grupos.append(QByteArray());
+        } else {
+            return std::nullopt;
+        }
+    }
+    for (const QByteArray& grupo : std::as_const(grupos))
+        if (grupo.isEmpty())
+            return std::nullopt;
+    QByteArray decimais;
+    const bool ambasAsMarcas = marcas.contains('.') && marcas.contains(',');
+    if (ambasAsMarcas || (marcas.size() == 1 && grupos.last().size() <= 2)) {
+        decimais = grupos.takeLast();
+        marcas.chop(1);
+    }
+    // What is left groups thousands: one kind of mark, three digits after each, and never a lone
+    // mark without decimals ("1.234" is a thousand or one and a fraction).
+    if (decimais.size() > 2 || (marcas.contains('.') && marcas.contains(',')) ||
+        (decimais.isEmpty() && marcas.size() == 1))
         return std::nullopt;
-    qint64 centavos = 0;
-    if (i < texto.size()) {
-        if (texto[i++] != separador)
+    QByteArray inteiros = grupos.takeFirst();
+    for (const QByteArray& grupo : std::as_const(grupos)) {
+        if (grupo.size() != 3)
             return std::nullopt;
-        int decimais = 0;
-        for (; i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i, ++decimais)
-            centavos = centavos * 10 + (texto[i] - '0');
-        if (decimais == 0 || decimais > 2 || i < texto.size())
-            return std::nullopt;
-        if (decimais == 1)
-            centavos *= 10;
+        inteiros += grupo;
     }
     // Leading zeros are no digits of the amount; what remains must fit the back end's column.
-    if (QByteArray::number(inteiros).size() > DigitosInteirosMaximos)
+    while (inteiros.size() > 1 && inteiros.startsWith('0'))
+        inteiros.remove(0, 1);
+    if (inteiros.size() > DigitosInteirosMaximos)
         return std::nullopt;
-    const qint64 total = inteiros * 100 + centavos;
+    const qint64 total = inteiros.toLongLong() * 100 + decimais.leftJustified(2, '0').toLongLong();
     return negativo ? -total : total;
 }
 

@@ -23,40 +23,48 @@ struct TOFXItem {
     int Linha = 0;
 };
 
+// One statement of a file (an STMTRS, or a card's CCSTMTRS without a bank code): its account,
+// period and balance as written, and where its transactions stand among the reader's items.
+struct TOFXExtrato {
+    QByteArray BankID;
+    QByteArray BranchID;
+    QByteArray AccountID;
+    QByteArray AccountType;
+    QString DateStart; // dd/MM/yyyy, empty when the statement gives none
+    QString DateEnd;
+    QByteArray FinalBalance;
+    int Primeiro = 0; // the reader's item that is its first transaction
+    int Quantidade = 0;
+};
+
 // The statement reader: an OFX file (the SGML form of version 1 and the XML form of version 2,
-// written one element per line) read line by line into its account, period, balance and one
-// item per transaction, in file order. It shows nothing and knows nothing of the back end.
+// written one element per line) read line by line into its statements, each with its account,
+// period, balance and transactions, in file order. It shows nothing and knows nothing of the
+// back end.
 //
 // A file the clinic cannot trust is refused whole, with the reason and the line, before anything
 // is sent: a truncated file, a file without "<OFX>", a NUL byte, more than 50 MB, a missing or
-// unreadable date or amount, transactions of more than one account.
+// unreadable date or amount, a statement whose transactions name more than one account.
 class TOFXReader : public QObject {
     Q_OBJECT
 public:
     explicit TOFXReader(QObject* owner = nullptr);
 
-    QByteArray BankID;
-    QByteArray BranchID;
-    QByteArray AccountID;
-    QByteArray AccountType;
-    QString DateStart; // dd/MM/yyyy, empty when the file gives none
-    QString DateEnd;
-    QByteArray FinalBalance;
-
     QString OFXFile() const { return FOFXFile; }
     void setOFXFile(const QString& path) { FOFXFile = path; }
 
     // Reads the file named by OFXFile; true when it is a statement the import can take. Every
-    // field and item is reset first, so nothing of an earlier file survives.
+    // statement and item is reset first, so nothing of an earlier file survives.
     bool Import();
     // The same on a file's contents.
     bool Ler(const QByteArray& conteudo);
 
+    // The statements in file order; header lines outside any statement make one of their own.
+    const QList<TOFXExtrato>& Extratos() const { return m_extratos; }
+
+    // Every statement's transactions, in file order.
     int Count() const { return int(FListItems.size()); }
     const TOFXItem& Get(int iIndex) const { return FListItems.at(iIndex); }
-    TOFXItem& Add();
-    void Delete(int iIndex) { FListItems.removeAt(iIndex); }
-    void Clear() { FListItems.clear(); }
 
     // After a refused file: why, and on which line (counted from 1).
     QString Motivo() const { return m_motivo; }
@@ -64,15 +72,15 @@ public:
     // "Arquivo OFX inválido (linha N): <motivo>. Nada foi importado."; empty after a good file.
     QString Erro() const;
 
-    // A text of the file as the clinic reads it: decoded from the declared encoding (UTF-8 when
-    // the file says so or when its bytes can only be UTF-8, else Windows-1252), a CDATA section
-    // unwrapped, the XML and numeric entities resolved.
+    // A text of the file as the clinic reads it: decoded as UTF-8 when the whole file is valid
+    // UTF-8, else as Windows-1252, whatever its header declares; a CDATA section unwrapped, the
+    // XML and numeric entities resolved.
     QString Texto(const QByteArray& bytes) const;
     bool Utf8() const { return m_utf8; }
 
-    // The statement's period; a file that gives none spans its transactions' dates.
-    QDate Inicio() const;
-    QDate Fim() const;
+    // A statement's period; one that gives none spans its transactions' dates.
+    QDate Inicio(const TOFXExtrato& extrato) const;
+    QDate Fim(const TOFXExtrato& extrato) const;
 
     // The value a line carries: the text after its first ">", up to its first "</".
     static QByteArray InfLine(const QByteArray& sLine);
@@ -83,15 +91,18 @@ private:
     bool Falha(int linha, const QString& motivo);
 
     QString FOFXFile;
+    QList<TOFXExtrato> m_extratos;
     QList<TOFXItem> FListItems;
     QString m_motivo;
     int m_linhaDoErro = 0;
     bool m_utf8 = false;
 };
 
-// An amount as a bank writes it, in cents: an optional sign, digits, one decimal separator (a
-// point, or a comma when the amount holds no point) and up to two decimals, blanks around it
-// allowed. Anything else ("1e3", "6.000,00", "1.2345") has no value.
+// An amount as a bank writes it, in cents, blanks around it allowed: an optional sign, digits and
+// marks. When both "." and "," occur the last mark is the decimal one; a lone mark followed by one
+// or two digits is one too; every other mark groups exactly three digits ("-1.234,56",
+// "6000.000,00", "1,234.56", "1.234.567"). A lone mark followed by three digits ("1.234") may be
+// either, so it has no value, nor has anything else ("1.2.3,45", four decimals, "1e3").
 std::optional<qint64> CentavosDoValor(const QByteArray& valor);
 
 // The date of a value: its first eight characters as yyyymmdd (a time and zone may follow).

@@ -97,14 +97,12 @@ void TestRepasses::paidMaterialKeepsItsValue() {
                 R"({"quantidade_gasta" : 2.50,"valor_venda" : 300.00,"produto_pago" : true,"incluido_pacote" : false})")
             .status,
         403);
-    // Its paid flag cleared, it takes a new value.
-    QCOMPARE(
-        medico
-            ->call(
-                "PATCH", alvo,
-                R"({"quantidade_gasta" : 2.50,"valor_venda" : 300.00,"produto_pago" : false,"incluido_pacote" : false})")
-            .status,
-        204);
+    // Its paid flag cleared, alone, it takes a new value; both in one request are refused.
+    const QString reaberto =
+        R"({"quantidade_gasta" : 2.50,"valor_venda" : 300.00,"produto_pago" : false,"incluido_pacote" : false})";
+    QCOMPARE(medico->call("PATCH", alvo, reaberto).status, 403);
+    QCOMPARE(medico->call("PATCH", alvo, R"({"produto_pago" : false})").status, 204);
+    QCOMPARE(medico->call("PATCH", alvo, reaberto).status, 204);
     QCOMPARE(db.scalar("select valor_venda from cirurgia_produtos where id = $1", {material}),
              QString("300.00"));
 }

@@ -166,8 +166,8 @@ void TestSchemaCirurgias::deletingASurgery() {
              QString("0"));
 }
 
-// A paid fee or payout is locked: its value stays and it is not deleted; clearing the paid flag
-// opens it again.
+// A paid fee or payout is locked: its value stays and it is not deleted; clearing the paid flag,
+// alone, opens it again.
 void TestSchemaCirurgias::paidRowsKeepTheirValue_data() {
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("pago");
@@ -205,8 +205,14 @@ void TestSchemaCirurgias::paidRowsKeepTheirValue() {
     resposta = caller->call("DELETE", "cirurgias?id=eq." + cirurgia, {}, prefer);
     QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
 
+    // Reopened by a request of its own: clearing the flag and changing the value at once is
+    // refused, clearing it alone opens the row to the change.
     resposta =
         caller->call("PATCH", linha, "{\"" + pago + "\" : false,\"valor\" : 1200.00}", prefer);
+    QVERIFY2(resposta.status == 403, qPrintable(describe(resposta)));
+    resposta = caller->call("PATCH", linha, "{\"" + pago + "\" : false}", prefer);
+    QVERIFY2(resposta.status == 200, qPrintable(describe(resposta)));
+    resposta = caller->call("PATCH", linha, R"({"valor" : 1200.00})", prefer);
     QVERIFY2(resposta.status == 200, qPrintable(describe(resposta)));
     QCOMPARE(db.scalar("select valor::text from " + tabela + " where id = " + id), "1200.00");
     resposta = caller->call("DELETE", linha, {}, prefer);

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void nameParts_data();
     void nameParts();
     void renameRecomputesCodes();
+    void fullTextIgnoresAccents();
     void chartNumbersAreAssignedAndUnique();
 
 private:
@@ -80,6 +81,22 @@ void TestSchemaNames::renameRecomputesCodes() {
     QVERIFY(db.exec("update pacientes set nome = '', nome_parte1 = 'X000' where id = $1", {id}).ok);
     r = db.exec("select nome_parte1, nome_parte2 from pacientes where id = $1", {id});
     QCOMPARE(r.rows.value(0), (QStringList{QString(), QString()}));
+}
+
+// The search words are kept without accents, so a name typed with or without them finds its
+// patient once the client folds what was typed.
+void TestSchemaNames::fullTextIgnoresAccents() {
+    const QString id = Rows::Paciente(db).nome("Ângela Conceição Gonçalves").insert();
+    for (const char* procurado : {"Angela", "Conceicao", "Goncalves", "angela goncalves"}) {
+        const PgSession::Result r =
+            db.exec("select count(*) from pacientes where id = $1 and search_data @@ "
+                    "plainto_tsquery('english', public.sem_acentos($2))",
+                    {id, QString::fromUtf8(procurado)});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.value() == "1", procurado);
+    }
+    QCOMPARE(db.scalar("select public.sem_acentos('Ângela Muñoz Çarah')"),
+             QString("Angela Munoz Carah"));
 }
 
 void TestSchemaNames::chartNumbersAreAssignedAndUnique() {

@@ -142,8 +142,13 @@ void TestSchemaValues::zeroMeansNoReference() {
     const QString update = QString("update %1 set %2 = %3 where id = %4 returning %2");
     const PgSession::Result linked =
         db.asUser(userId, update.arg(table, column, refs.value(reference), id));
-    QVERIFY2(linked.ok, qPrintable(linked.error));
-    QCOMPARE(linked.value(), refs.value(reference));
+    // A document stays out of the consultations it was written outside of.
+    if (table.startsWith("prontuario_")) {
+        QCOMPARE(linked.sqlState, QString("42501"));
+    } else {
+        QVERIFY2(linked.ok, qPrintable(linked.error));
+        QCOMPARE(linked.value(), refs.value(reference));
+    }
 
     const PgSession::Result unlinked = db.asUser(userId, update.arg(table, column, "0", id));
     QVERIFY2(unlinked.ok, qPrintable(unlinked.error));

@@ -118,7 +118,8 @@ int main(int argc, char* argv[]) {
     TOFXReader leitor;
     leitor.setOFXFile(caminho);
     leitor.Import();
-    const QList<QByteArray> lotes = LotesDoExtrato(LancamentosDoArquivo(leitor, "0987"));
+    const QList<QByteArray> lotes = LotesDoExtrato(
+        LancamentosDoExtrato(leitor, leitor.Extratos().first(), {banco, "0987", "12345-6"}));
     QNetworkAccessManager rede;
     QList<double> cru, importacao, reimportacao;
     int pinturas = 0;
@@ -144,7 +145,8 @@ int main(int argc, char* argv[]) {
             janela.findChild<QPushButton*>("btnImportarExtrato")->click();
             *tempos << Ms(relogio);
             const QList<Dialogs::Shown> mostrados = Dialogs::takeShown();
-            if (mostrados.isEmpty() || mostrados.last().text != "Extrato importado com sucesso!") {
+            if (mostrados.isEmpty() ||
+                !mostrados.last().text.startsWith("Extrato importado com sucesso!")) {
                 out << "import failed\n";
                 return 1;
             }

@@ -106,9 +106,10 @@ bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<dou
                                   {"documento", "1"},
                                   {"valor", 1.5}}})
                     .toJson(QJsonDocument::Compact);
-            reply = http.withToken(
-                "POST", "/rest/v1/extrato?on_conflict=banco,descricao,fitid,documento,data,valor",
-                token, linha, {{"Prefer", "resolution=merge-duplicates"}});
+            reply = http.withToken("POST",
+                                   "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao,"
+                                   "fitid,documento,data,valor,ocorrencia",
+                                   token, linha, {{"Prefer", "resolution=merge-duplicates"}});
             esperado = 201;
             break;
         }

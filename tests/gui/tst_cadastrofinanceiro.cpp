@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/descritordocadastro.h"
@@ -51,6 +52,9 @@ private Q_SLOTS:
     void registers_data();
     void registers();
     void surgeryTypeKeepsItsMaterials();
+    void typedFeesAreStored_data();
+    void typedFeesAreStored();
+    void repeatedNamesAndRowsInUseAreKept();
 
 private:
     std::unique_ptr<DemoBackend> demo;
@@ -176,6 +180,81 @@ void TestCadastroFinanceiroGui::surgeryTypeKeepsItsMaterials() {
                           "p.id = m.produto_id where p.descricao = 'Midazolam 5 mg/ml'"),
              "1.50");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
+}
+
+// A payment type's fee typed into its cell (keys, then "Salvar") is stored as typed, or refused
+// on screen with the stored value kept and nothing sent.
+void TestCadastroFinanceiroGui::typedFeesAreStored_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("guardado"); // empty: what was stored stays
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("keypad point") << "2.5"
+                                  << "2.50"
+                                  << "";
+    QTest::newRow("comma") << "1,75"
+                           << "1.75"
+                           << "";
+    QTest::newRow("letters") << "abc"
+                             << ""
+                             << "Valor inválido: abc";
+    QTest::newRow("two commas") << "1,2,3"
+                                << ""
+                                << "Valor inválido: 1,2,3";
+    QTest::newRow("emptied") << ""
+                             << ""
+                             << "Valor inválido: ";
+}
+
+void TestCadastroFinanceiroGui::typedFeesAreStored() {
+    QFETCH(QString, texto);
+    QFETCH(QString, guardado);
+    QFETCH(QString, mensagem);
+    const QString consulta = "select taxa01_percentual from tipo_pagamento where descricao = 'Pix'";
+    const QString antes = demo->scalar(consulta);
+    TfrmCadastroTiposDePagamentos janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    TMemoryTable* linhas = Controle<TMemoryTable>(&janela, DescritorDoCadastro(&janela).tabelaMem);
+    QVERIFY(linhas->locate("descricao", "Pix"));
+    const int linha = linhas->recNo();
+    auto* grade = Controle<QTableView>(&janela, DescritorDoCadastro(&janela).grade);
+    TMemoryTableModel* modelo = ModeloDaGrade(grade);
+    DigitarNaCelula(grade, linha, modelo->columnOf("taxa01_percentual"), texto);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             mensagem.isEmpty() ? QList<QString>() : QList<QString>{mensagem});
+    Clicar(grade, linha, "Salvar");
+    QCOMPARE(demo->scalar(consulta), guardado.isEmpty() ? antes : guardado);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {});
+    Dialogs::takeShown();
+}
+
+// A second "Pix" could never be chosen by name, and a type the payments name cannot go: both
+// are refused with the register's messages, and the rows stay as they were.
+void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
+    TfrmCadastroTiposDePagamentos janela;
+    janela.show();
+    TMemoryTable* linhas = Controle<TMemoryTable>(&janela, DescritorDoCadastro(&janela).tabelaMem);
+    const int total = linhas->recordCount();
+    QTest::keyClicks(Controle<QLineEdit>(&janela, "edtDescricao"), "pix");
+    Controle<QPushButton>(&janela, DescritorDoCadastro(&janela).botaoAdicionar)->click();
+    QVERIFY(ShownTexts(Dialogs::Kind::Warning)
+                .value(0)
+                .startsWith("Não é possível inserir o dado porque ele já existe no sistema."));
+    QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where lower(descricao) = 'pix'"),
+             "1");
+    Dialogs::takeShown();
+
+    QVERIFY(linhas->locate("descricao", "Convênio"));
+    Dialogs::setNextAnswer(true);
+    Clicar(Controle<QTableView>(&janela, DescritorDoCadastro(&janela).grade), linhas->recNo(),
+           "Apagar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             {"Não é possível apagar o registro porque há dados associados a ele. \r\nVeja se "
+              "existe a opção para inativá-lo."});
+    QCOMPARE(linhas->recordCount(), total);
+    QVERIFY(linhas->locate("descricao", "Convênio"));
+    QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Convênio'"), "1");
+    Dialogs::takeShown();
 }
 
 QTEST_MAIN(TestCadastroFinanceiroGui)

@@ -1,13 +1,15 @@
 // The bank statement against the demo clinic, as the finance staff works it: today's lines with
 // their totals, the filters, a line classified and deleted, the demo OFX file imported twice
-// (its lines stored once, their classification kept), a damaged file that stores nothing, and
-// the printout in the order of the screen.
+// (its lines stored once, their classification kept), one line in two accounts of a bank, a
+// bank code written with a leading zero, a file of several statements, a damaged file that
+// stores nothing, and the printout in the order of the screen.
 #include "componentes/combocheckbox.h"
 #include "componentes/novagrade.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/pdf.h"
@@ -32,6 +34,15 @@ namespace {
 using Janela = std::unique_ptr<TfrmExtrato>;
 
 const QString Demo = QStringLiteral(VESMA_SOURCE_DIR "/backend/seed/extrato-demo.ofx");
+const QString Ofx = QStringLiteral(VESMA_SOURCE_DIR "/tests/unit/ofx/");
+
+// A statement of one tariff of bank 341, of the account given.
+QByteArray TarifaDaConta(const QByteArray& conta) {
+    return "OFXHEADER:100\nCHARSET:1252\n\n<OFX>\n<STMTRS>\n<BANKID>341\n<ACCTID>" + conta +
+           "\n<DTSTART>20261001\n<DTEND>20261031\n<STMTTRN>\n<TRNTYPE>DEBIT\n"
+           "<DTPOSTED>20261005\n<TRNAMT>-68.00\n<FITID>2026100516800\n<MEMO>TARIFA PACOTE\n"
+           "</STMTTRN>\n</STMTRS>\n</OFX>\n";
+}
 
 TMemoryTable* Tabela(const Janela& janela) {
     return Controle<TMemoryTable>(janela, "mExtrato");
@@ -69,10 +80,14 @@ private Q_SLOTS:
     void filtros();
     void classificarEApagar();
     void importarArquivoDeDemonstracaoDuasVezes();
+    void mesmaLinhaEmDuasContasDoBanco();
+    void bancoComZeroAEsquerda();
+    void variosExtratosNumArquivo();
     void arquivoTruncadoNaoGravaNada();
     void impressaoNaOrdemDaTela();
 
 private:
+    QString gravar(const QString& nome, const QByteArray& conteudo);
     QString quantasLinhas() const { return demo->scalar("select count(*) from extrato"); }
     std::unique_ptr<DemoBackend> demo;
     std::unique_ptr<StandInFixture> fixture;
@@ -118,9 +133,11 @@ void TestFrmExtratoGui::filtros() {
     Escolher(Controle<QComboBox>(janela, "cbCreditoDebito"), "Débito");
     QCOMPARE(Tabela(janela)->recordCount(), 2);
     auto* tipos = Controle<TComboCheckBox>(janela, "ckFiltroTipoDeDespesa");
-    tipos->SetChecked(tipos->findText("Aluguel"), true);
+    // Ticked and unticked by a click of the mouse, as the staff filter.
+    TicarComOMouse(tipos, tipos->findText("Aluguel"));
     QCOMPARE(Coluna(janela, "descricao"), QStringList{"CHEQUE COMPENSADO"});
-    tipos->SetChecked(tipos->findText("Aluguel"), false);
+    TicarComOMouse(tipos, tipos->findText("Aluguel"));
+    tipos->hidePopup();
     Escolher(Controle<QComboBox>(janela, "cbCondominio"), "Não");
     QCOMPARE(Coluna(janela, "descricao"), QStringList{"TARIFA PACOTE SERVIÇOS"});
 }
@@ -155,7 +172,9 @@ void TestFrmExtratoGui::importarArquivoDeDemonstracaoDuasVezes() {
     Importar(janela, Demo);
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              {"Deseja importar o extrato bancário da conta 12345-6, do banco 341?"});
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+    const QString sucesso =
+        "Extrato importado com sucesso!\nConta 12345-6 (banco 341): 12 lançamentos gravados.";
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {sucesso});
     QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2026, 11, 1));
     QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 12, 3));
     QCOMPARE(quantasLinhas().toInt(), antes.toInt() + 12);
@@ -175,10 +194,90 @@ void TestFrmExtratoGui::importarArquivoDeDemonstracaoDuasVezes() {
     QVERIFY(tabela->post());
     Dialogs::takeShown();
     Importar(janela, Demo);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {sucesso});
     QCOMPARE(demo->scalar(novembro), "12");
     QVERIFY(tabela->locate("descricao", "CHEQUE COMPENSADO ALUGUEL"));
     QCOMPARE(tabela->field("tipo_de_despesa").asString(), "Aluguel");
+}
+
+QString TestFrmExtratoGui::gravar(const QString& nome, const QByteArray& conteudo) {
+    QFile arquivo(pasta.filePath(nome));
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size())
+        qFatal("cannot write %s", qPrintable(arquivo.fileName()));
+    return arquivo.fileName();
+}
+
+// Banco do Brasil builds its identifiers from the date and the amount: the same tariff comes in
+// every account. Importing the second account once moved the first one's line, note and all.
+void TestFrmExtratoGui::mesmaLinhaEmDuasContasDoBanco() {
+    QVERIFY(demo->exec("insert into contas_recebimento (descricao, banco, agencia, numero) "
+                       "values ('Itaú - poupança', '341', '0987', '54321-0')"));
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Importar(janela, gravar("primeira.ofx", TarifaDaConta("12345-6")));
+    const QString tarifa = "select coalesce(string_agg(numero || ':' || coalesce(obs, '-'), ',' "
+                           "order by numero), '') from extrato where fitid = '2026100516800'";
+    QCOMPARE(demo->scalar(tarifa), "12345-6:-");
+    QVERIFY(demo->exec("update extrato set obs = 'Tarifa de outubro' where fitid = "
+                       "'2026100516800'"));
+    Importar(janela, gravar("segunda.ofx", TarifaDaConta("54321-0")));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message).last(),
+             "Extrato importado com sucesso!\nConta 54321-0 (banco 341): 1 lançamentos gravados.");
+    QCOMPARE(demo->scalar(tarifa), "12345-6:Tarifa de outubro,54321-0:-");
+    // Each account's filter lists its own line.
+    for (const char* conta : {"Itaú - conta clínica-12345-6", "Itaú - poupança-54321-0"}) {
+        Escolher(Controle<QComboBox>(janela, "cbContasBancarias"), conta);
+        QCOMPARE(Coluna(janela, "descricao").count("TARIFA PACOTE"), 1);
+    }
+}
+
+// Itaú writes its code with four digits; the register has three.
+void TestFrmExtratoGui::bancoComZeroAEsquerda() {
+    const QString itau = Ofx + "itau-0341.ofx";
+    const QString linhas = "select count(*) from extrato where numero = '9999 99999-9' and banco = "
+                           "'341' and agencia = '1234'";
+    {
+        Janela janela = std::make_unique<TfrmExtrato>();
+        Importar(janela, itau);
+        QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+                 {"Conta não cadastrada: banco 0341, agência 1234, conta 9999 99999-9."});
+        QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>());
+        Dialogs::takeShown();
+    }
+    QVERIFY(demo->exec("insert into contas_recebimento (descricao, banco, agencia, numero) "
+                       "values ('Itaú - aplicação', '341', '1234', '9999 99999-9')"));
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Importar(janela, itau);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 9999 99999-9 (banco 0341): 2 lançamentos "
+              "gravados."});
+    QCOMPARE(demo->scalar(linhas), "2");
+    Importar(janela, itau);
+    QCOMPARE(demo->scalar(linhas), "2");
+}
+
+// Three statements with lines (and one without, passed over): the two registered accounts are
+// asked for and stored, the third is named.
+void TestFrmExtratoGui::variosExtratosNumArquivo() {
+    QVERIFY(demo->exec("insert into contas_recebimento (descricao, banco, agencia, numero) "
+                       "values ('Brasil - investimentos', '1', '1234', '777-7')"));
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Dialogs::setNextAnswer(true);
+    Importar(janela, Ofx + "varias-contas.ofx");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>({"Deseja importar o extrato bancário da conta 12345-6, do banco 341?",
+                             "Deseja importar o extrato bancário da conta 777-7, do banco 001?"}));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Conta 12345-6 (banco 341): 2 lançamentos gravados.\n"
+              "Conta 5555-5 (banco 237): não cadastrada; nada gravado.\n"
+              "Conta 777-7 (banco 001): 3 lançamentos gravados."});
+    QCOMPARE(demo->scalar("select string_agg(banco || ' ' || numero || ' ' || fitid || ' ' || "
+                          "ocorrencia, ',' order by banco, fitid, ocorrencia) from extrato "
+                          "where fitid in ('T1', 'P1', 'B1', 'X1', 'X2')"),
+             "1 777-7 X1 1,1 777-7 X2 1,1 777-7 X2 2,341 12345-6 P1 1,341 12345-6 T1 1");
+    // The period spans the statements stored, three days past the last one's end.
+    QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2026, 11, 1));
+    QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 12, 6));
+    QVERIFY(Coluna(janela, "descricao").contains("IOF"));
 }
 
 void TestFrmExtratoGui::arquivoTruncadoNaoGravaNada() {

@@ -140,8 +140,9 @@ void TestFrmPlanoDeSaudeGui::catalogueProcedureAddedAndEdited() {
     Clicar(grade("dbgTabelas"), "descricao", "Tabela 2026", "Ver procedimentos");
     const int antes = tabela("sqlProcedimentos")->recordCount();
     auto* descricao = Controle<QComboBox>(janela, "cbNovoDescricao");
-    QTest::keyClicks(descricao->lineEdit(), "trabecul");
-    QTest::keyClick(descricao->lineEdit(), Qt::Key_Return);
+    // Keys go to the combo box, the focus widget; its line edit is only the focus proxy.
+    QTest::keyClicks(descricao, "trabecul");
+    QTest::keyClick(descricao, Qt::Key_Return);
     descricao->hidePopup();
     QCOMPARE(descricao->count(), 1);
     EscolherNaLista(descricao, "Trabeculectomia");

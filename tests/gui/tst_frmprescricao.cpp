@@ -90,7 +90,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TfrmPrescricao> Abrir(TfrmPrescricao::Abertura abertura,
-                                          const QString& pacienteId);
+                                          const QString& pacienteId, int consultaId = -1);
     QString Linhas(const QString& condicao);
 
     PgSession db;
@@ -164,10 +164,12 @@ void TestFrmPrescricaoGui::cleanup() {
 }
 
 std::unique_ptr<TfrmPrescricao> TestFrmPrescricaoGui::Abrir(TfrmPrescricao::Abertura abertura,
-                                                            const QString& pacienteId) {
+                                                            const QString& pacienteId,
+                                                            int consultaId) {
     auto janela = std::make_unique<TfrmPrescricao>(
         TPrescricaoPaciente{pacienteId.toLongLong(), "Rita Receita " + tag},
-        TPrescricaoProntuario{consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))});
+        TPrescricaoProntuario{consultaId < 0 ? consulta.toInt() : consultaId,
+                              QDateTime(QDate::currentDate(), QTime(0, 0))});
     ((*janela).*abertura)();
     janela->show();
     if (!QTest::qWaitForWindowExposed(janela.get()))
@@ -260,7 +262,8 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
 }
 
 void TestFrmPrescricaoGui::pacienteDesconhecido() {
-    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, "2000000000");
+    // Outside a consultation: a consultation's lines belong to its own patient.
+    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, "2000000000", 0);
     QVERIFY(Paginas(janela.get()).isEmpty());
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
     const QList<Dialogs::Shown> mostradas = Dialogs::takeShown();

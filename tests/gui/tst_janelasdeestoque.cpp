@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/showntexts.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void productsPageAddAndKeepReferenced();
     void exitAndEntryMoveTheBalance();
+    void typedIntoABatchIsStored_data();
+    void typedIntoABatchIsStored();
     void postalCodeFillsTheAddress();
     void invoicesArePreviewed();
 
@@ -139,6 +142,86 @@ void TestJanelasDeEstoque::exitAndEntryMoveTheBalance() {
     QVERIFY(linhas->locate("lote", "SER3-551"));
     QCOMPARE(linhas->field("estoque").asInteger(), antes + 7);
     QCOMPARE(estoque("SER3-551").toInt(), antes + 7);
+}
+
+// What is typed into a batch's cells (keys into the cell, then "Salvar") is what is stored, or
+// it is refused on screen, the stored value stays and nothing is sent.
+void TestJanelasDeEstoque::typedIntoABatchIsStored_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mostrado"); // empty: the stored value stays on screen
+    QTest::addColumn<QString>("guardado"); // empty: the stored value stays in the back end
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("average price, keypad point") << "preco_medio"
+                                                 << "7.5"
+                                                 << "7,50"
+                                                 << "7.50"
+                                                 << "";
+    QTest::newRow("average price, grouped") << "preco_medio"
+                                            << "1.234,56"
+                                            << "1.234,56"
+                                            << "1234.56"
+                                            << "";
+    QTest::newRow("average price, letter O") << "preco_medio"
+                                             << "18O,00"
+                                             << ""
+                                             << ""
+                                             << "Valor inválido: 18O,00";
+    QTest::newRow("average price, negative") << "preco_medio"
+                                             << "-2,00"
+                                             << ""
+                                             << ""
+                                             << "Valor inválido: -2,00";
+    QTest::newRow("stock, grouped") << "estoque"
+                                    << "1.250"
+                                    << "1250"
+                                    << "1250"
+                                    << "";
+    QTest::newRow("stock, a point and one digit") << "estoque"
+                                                  << "1.5"
+                                                  << ""
+                                                  << ""
+                                                  << "Valor inválido: 1.5";
+    QTest::newRow("stock, emptied") << "estoque"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "Valor inválido: ";
+    QTest::newRow("stock, negative") << "estoque"
+                                     << "-5"
+                                     << ""
+                                     << ""
+                                     << "Valor inválido: -5";
+}
+
+void TestJanelasDeEstoque::typedIntoABatchIsStored() {
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, mostrado);
+    QFETCH(QString, guardado);
+    QFETCH(QString, mensagem);
+    Dialogs::takeShown();
+    const QString consulta = "select " + campo + " from produtos_estoque where lote = 'TMP-0404'";
+    const QString antes = demo->scalar(consulta);
+    TfrmProdutosEstoque saldos;
+    saldos.show();
+    QVERIFY(QTest::qWaitForWindowActive(&saldos));
+    auto* linhas = Controle<TMemoryTable>(saldos, "mProdutosEstoque");
+    QVERIFY(linhas->locate("lote", "TMP-0404"));
+    const int linha = linhas->recNo();
+    auto* grade = Controle<QTableView>(saldos, "gridProdutosEstoque");
+    TMemoryTableModel* modelo = ModeloDaGrade(grade);
+    const QModelIndex celula = modelo->index(linha, modelo->columnOf(campo));
+    const QString naTela = celula.data().toString();
+
+    DigitarNaCelula(grade, linha, celula.column(), texto);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             mensagem.isEmpty() ? QList<QString>() : QList<QString>{mensagem});
+    QCOMPARE(celula.data().toString(), mostrado.isEmpty() ? naTela : mostrado);
+    QVERIFY(ClicarNaCelula(grade, linha, modelo->columnOf("salvar")));
+    QCOMPARE(demo->scalar(consulta), guardado.isEmpty() ? antes : guardado);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {});
+    Dialogs::takeShown();
 }
 
 void TestJanelasDeEstoque::postalCodeFillsTheAddress() {

@@ -18,7 +18,7 @@ void CasosDeCodigoFonetico() {
         {"Robert", "Robert", "R163"},
         {"Rupert", "Rupert", "R163"},
         {"lower-case first letter", "maria", "M600"},
-        {"accent inside clears the digit", "José", "J200"},
+        {"accent inside folds", "José", "J200"},
         {"second letter in the first's group", "Pfister", "P123"},
         {"Lloyd", "Lloyd", "L430"},
         {"empty word", "", "0000"},
@@ -33,10 +33,18 @@ void CasosDeCodigoFonetico() {
         {"tilde O", "Õnia", "O500"},
         {"cedilla", "çarah", "C600"},
         {"a letter outside the basic plane stays whole", "\U0001D49Cna", "\U0001D49C500"},
-        {"accent inside separates", "Thaís", "T200"},
+        {"accented vowel inside folds", "Thaís", "T200"},
         {"spelling twin", "Taís", "T200"},
         {"apostrophe separates", "D'Arc", "D620"},
         {"one letter", "a", "A000"},
+        // Accents fold in the whole word, so that a name typed without them finds its patient.
+        {"cedilla inside", "Gonçalves", "G524"},
+        {"cedilla inside, typed without", "Goncalves", "G524"},
+        {"cedilla and tilde", "Conceição", "C522"},
+        {"cedilla and tilde, typed without", "Conceicao", "C522"},
+        {"tilde N inside", "Muñoz", "M520"},
+        {"circumflex first, no accent", "Angela", "A524"},
+        {"a letter without a base letter separates", "Assøs", "A220"},
     };
     for (const auto& c : casos)
         QTest::newRow(c.caso) << QString::fromUtf8(c.palavra) << QString::fromUtf8(c.codigo);

@@ -1,10 +1,14 @@
 #include "support/cliques.h"
 
+#include "componentes/combocheckbox.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTableView>
+#include <QTest>
 
 bool ClicarNaCelula(QTableView* grade, int linha, int coluna) {
     auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
@@ -28,6 +32,30 @@ bool ClicarNaAcao(QTableView* grade, const QString& campo, const QString& valor,
 void EscolherNaLista(QComboBox* lista, const QString& texto) {
     lista->setCurrentText(texto);
     Q_EMIT lista->textActivated(texto);
+}
+
+void TicarComOMouse(TComboCheckBox* lista, int indice) {
+    lista->showPopup();
+    QAbstractItemView* itens = lista->view();
+    const QPoint ponto = itens->visualRect(itens->model()->index(indice, 0)).center();
+    QTest::mousePress(itens->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseRelease(itens->viewport(), Qt::LeftButton, {}, ponto);
+}
+
+void DigitarNaCelula(QTableView* grade, int linha, int coluna, const QString& texto) {
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(linha, coluna));
+    QTest::keyClick(grade, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || editor == grade)
+        editor = grade->indexWidget(grade->currentIndex());
+    if (!editor)
+        return;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits the cell's text queued
 }
 
 void EscolherItemNaLista(QComboBox* lista, int indice) {

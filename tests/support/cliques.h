@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QTableView;
+class TComboCheckBox;
 
 // What a user does in a window, for tests that drive it.
 
@@ -18,3 +19,8 @@ void EscolherNaLista(QComboBox* lista, const QString& texto);
 // The item at `indice` chosen by the user (activated and textActivated), for lists where two
 // items may read alike.
 void EscolherItemNaLista(QComboBox* lista, int indice);
+// A click (press and release of the mouse) on an item of a list of check boxes, opened first.
+void TicarComOMouse(TComboCheckBox* lista, int indice);
+// Text typed into a grid's cell as a person types it: the cell chosen, F2, the old text
+// selected and replaced by `texto`, Enter. The grid's window must be shown.
+void DigitarNaCelula(QTableView* grade, int linha, int coluna, const QString& texto);

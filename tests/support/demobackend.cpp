@@ -51,9 +51,9 @@ QByteArray literal(PGconn* conn, const QString& text) {
 
 } // namespace
 
-DemoBackend::DemoBackend()
+DemoBackend::DemoBackend(const QString& antesDoSeed)
     : m_database("vesma_demo_" + QUuid::createUuid().toString(QUuid::Id128).left(12)) {
-    if (criarBanco() && iniciarServidor())
+    if (criarBanco(antesDoSeed) && iniciarServidor())
         enviarArquivos();
 }
 
@@ -70,7 +70,7 @@ QString DemoBackend::anonKey() const {
     return TestBackend::get().anonKey;
 }
 
-bool DemoBackend::criarBanco() {
+bool DemoBackend::criarBanco(const QString& antesDoSeed) {
     {
         Conexao conn = conectar("postgres");
         m_error = executar(conn.get(), "CREATE DATABASE " + m_database.toUtf8());
@@ -79,9 +79,12 @@ bool DemoBackend::criarBanco() {
     }
     Conexao conn = conectar(m_database);
     const QDir root(VESMA_SOURCE_DIR);
-    const auto aplicar = [&](const QString& folder) {
+    // The files of a folder in order, those named up to `ate` or (depois) those after it.
+    const auto aplicar = [&](const QString& folder, const QString& ate = {}, bool depois = false) {
         const QDir dir(root.filePath(folder));
         for (const QString& name : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+            if (!ate.isEmpty() && (name > ate) != depois)
+                continue;
             QFile file(dir.filePath(name));
             if (!file.open(QIODevice::ReadOnly))
                 m_error = "cannot read " + file.fileName();
@@ -94,7 +97,7 @@ bool DemoBackend::criarBanco() {
         }
         return true;
     };
-    if (!aplicar("backend/local") || !aplicar("backend/schema"))
+    if (!aplicar("backend/local") || !aplicar("backend/schema", antesDoSeed))
         return false;
     const QList<QStringList> contas = {{"admin", "Admin", "Administrador"},
                                        {"medico", "Médico", "Dra Ana Souza"},
@@ -108,7 +111,8 @@ bool DemoBackend::criarBanco() {
         if (!m_error.isEmpty())
             return false;
     }
-    return aplicar("backend/seed");
+    return aplicar("backend/seed") &&
+           (antesDoSeed.isEmpty() || aplicar("backend/schema", antesDoSeed, true));
 }
 
 bool DemoBackend::iniciarServidor() {

@@ -11,7 +11,9 @@
 // object goes.
 class DemoBackend {
 public:
-    DemoBackend();
+    // antesDoSeed: the last schema file applied before the demo data; the later ones follow it,
+    // as on a clinic whose database is brought up to date. Empty: the whole schema first.
+    explicit DemoBackend(const QString& antesDoSeed = {});
     ~DemoBackend();
     DemoBackend(const DemoBackend&) = delete;
     DemoBackend& operator=(const DemoBackend&) = delete;
@@ -20,6 +22,8 @@ public:
     bool ready() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
+    // Its database in the fixture's cluster.
+    QString database() const { return m_database; }
     // "http://127.0.0.1:port" of its stand-in.
     QString url() const { return m_url; }
     QString anonKey() const;
@@ -31,7 +35,7 @@ public:
     bool exec(const QString& sql) const;
 
 private:
-    bool criarBanco();
+    bool criarBanco(const QString& antesDoSeed);
     bool iniciarServidor();
     // The demo exam files, through its stand-in as `run` stores them.
     bool enviarArquivos();

@@ -16,8 +16,8 @@ QString PgSession::Result::value(int row, int column) const {
     return rows.at(row).at(column);
 }
 
-PgSession::PgSession() {
-    conn_ = PQconnectdb(TestBackend::get().superuserConninfo().toUtf8().constData());
+PgSession::PgSession(const QString& database) {
+    conn_ = PQconnectdb(TestBackend::get().superuserConninfo(database).toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK)
         throw std::runtime_error(std::string("cannot connect to the test database: ") +
                                  PQerrorMessage(conn_));
@@ -35,8 +35,15 @@ PgSession::Result PgSession::exec(const QString& sql, const QStringList& params)
         values.push_back(p.toUtf8());
         pointers.push_back(p.isNull() ? nullptr : values.back().constData());
     }
-    PGresult* res = PQexecParams(conn_, sql.toUtf8().constData(), int(pointers.size()), nullptr,
-                                 pointers.data(), nullptr, nullptr, 0);
+    return resultado(PQexecParams(conn_, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                                  pointers.data(), nullptr, nullptr, 0));
+}
+
+PgSession::Result PgSession::script(const QByteArray& sql) {
+    return resultado(PQexec(conn_, sql.constData()));
+}
+
+PgSession::Result PgSession::resultado(pg_result* res) {
     Result r;
     const ExecStatusType status = PQresultStatus(res);
     r.ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 struct pg_conn;
+struct pg_result;
 
 // A direct connection to the test database for setting up rows and for running statements
 // the way the stand-in runs a request: as role "authenticated" (or "anon") with the caller's
@@ -19,13 +20,18 @@ public:
         QString value(int row = 0, int column = 0) const;
     };
 
-    PgSession();
+    // database: another database of the fixture's cluster (a demo clinic's); empty: the
+    // fixture's own.
+    explicit PgSession(const QString& database = {});
     ~PgSession();
     PgSession(const PgSession&) = delete;
     PgSession& operator=(const PgSession&) = delete;
 
     // As the cluster's superuser, outside row-level security. A null QString binds SQL null.
     Result exec(const QString& sql, const QStringList& params = {});
+    // A whole SQL text of several statements (a schema file), as the superuser; the result is
+    // the last statement's.
+    Result script(const QByteArray& sql);
     // Same as exec, failing loudly: the value of the first row's first column.
     QString scalar(const QString& sql, const QStringList& params = {});
 
@@ -41,6 +47,8 @@ public:
     QString createUser(const QString& username, const QStringList& roles);
 
 private:
+    // Reads and frees a reply.
+    static Result resultado(pg_result* res);
     Result run(const QString& role, const QString& claims, const QString& sql,
                const QStringList& params);
     pg_conn* conn_ = nullptr;

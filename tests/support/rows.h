@@ -294,6 +294,7 @@ public:
     [[nodiscard]] CirurgiaPagamento& tipoPagamento(const QString& v) {
         return with("tipo_pagamento", v);
     }
+    [[nodiscard]] CirurgiaPagamento& conta(const QString& v) { return with("conta", v); }
 };
 
 // cirurgia_repasse: a payout of a surgery to a user.
@@ -360,6 +361,7 @@ public:
     [[nodiscard]] Extrato& valor(const QString& v) { return with("valor", v); }
     [[nodiscard]] Extrato& condominio(bool v) { return with("condominio", v); }
     [[nodiscard]] Extrato& localDaDespesa(const QString& v) { return with("local_da_despesa", v); }
+    [[nodiscard]] Extrato& tipoDeDespesa(const QString& v) { return with("tipo_de_despesa", v); }
 };
 
 // produtos

@@ -42,11 +42,11 @@ TestBackend load() {
 
 } // namespace
 
-QString TestBackend::superuserConninfo() const {
+QString TestBackend::superuserConninfo(const QString& database) const {
     return QString("host=%1 port=%2 dbname=%3 user=%4 password=%5")
         .arg(pgHost)
         .arg(pgPort)
-        .arg(pgDatabase, pgUser, pgPassword);
+        .arg(database.isEmpty() ? pgDatabase : database, pgUser, pgPassword);
 }
 
 QString TestBackend::objectFile(const QString& bucket, const QString& id) const {

@@ -13,8 +13,9 @@ struct TestBackend {
     QString anonKey;
     QString dataFolder; // the fixture's data folder: secrets, stored files, the server's files
 
-    // libpq connection string for the cluster's superuser (tests set up their own rows).
-    QString superuserConninfo() const;
+    // libpq connection string for the cluster's superuser (tests set up their own rows), to
+    // pgDatabase or to another database of the cluster.
+    QString superuserConninfo(const QString& database = {}) const;
     // The file that holds the bytes of a stored object, named after the object's id.
     QString objectFile(const QString& bucket, const QString& id) const;
 

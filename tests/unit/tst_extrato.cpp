@@ -1,5 +1,5 @@
-// The lines an OFX file becomes: their batches, the progress text, lines the file repeats, and
-// the filters of the statement's check lists.
+// The lines an OFX file becomes: their batches, the progress text, lines a statement repeats,
+// bank codes written with leading zeros, and the filters of the statement's check lists.
 #include "core/ofxreader.h"
 #include "views/financeiro/extrato.h"
 
@@ -25,7 +25,9 @@ private Q_SLOTS:
     void corpoDoLancamento();
     void progresso_data();
     void progresso();
-    void linhaRepetidaVaiUmaVez();
+    void linhasRepetidasContadas();
+    void mesmoBanco_data();
+    void mesmoBanco();
     void filtroDeNomes_data();
     void filtroDeNomes();
 };
@@ -65,7 +67,7 @@ void TestExtrato::corpoDoLancamento() {
     QCOMPARE(CorpoDoLancamento(l),
              R"({"banco": "341","agencia": "0987","numero": "12345-6","data": "2026-11-03",)"
              R"("descricao": "PIX \"RECEBIDO\"","documento": "000123","valor": 123456789.00,)"
-             R"("saldo": 0,"fitid": "2026\\1"})");
+             R"("saldo": 0,"fitid": "2026\\1","ocorrencia": 1})");
 }
 
 void TestExtrato::progresso_data() {
@@ -86,17 +88,57 @@ void TestExtrato::progresso() {
     QCOMPARE(TextoDoProgresso(n, total), texto);
 }
 
-void TestExtrato::linhaRepetidaVaiUmaVez() {
-    TOFXReader leitor;
-    const QByteArray linha = "<STMTTRN>\n<DTPOSTED>20261103\n<TRNAMT>-5\n<FITID>A\n</STMTTRN>\n";
-    QVERIFY(leitor.Ler("<OFX>\n<BANKID>341\n<ACCTID>1\n" + linha + linha +
-                       "<STMTTRN>\n<DTPOSTED>20261103\n<TRNAMT>-5\n<FITID>B\n</STMTTRN>\n" + linha +
-                       "</OFX>\n"));
-    const QList<TLancamentoDoExtrato> lancamentos = LancamentosDoArquivo(leitor, "0987");
-    QCOMPARE(lancamentos.size(), 2);
-    QCOMPARE(lancamentos[0].fitid, "A");
-    QCOMPARE(lancamentos[1].fitid, "B");
-    QCOMPARE(lancamentos[0].agencia, "0987");
+// Two identical tariffs of a day are two lines; reading the file again gives the same keys, so
+// a re-import merges into them. The lines carry the registered account, not the file's texts.
+void TestExtrato::linhasRepetidasContadas() {
+    const QByteArray tarifa = "<STMTTRN>\n<DTPOSTED>20261103\n<TRNAMT>-5\n<FITID>A\n"
+                              "<MEMO>TARIFA\n</STMTTRN>\n";
+    const QByteArray arquivo = "<OFX>\n<STMTRS>\n<BANKID>0341\n<ACCTID>12345-6\n" + tarifa +
+                               tarifa +
+                               "<STMTTRN>\n<DTPOSTED>20261103\n<TRNAMT>-5\n<FITID>B\n"
+                               "</STMTTRN>\n" +
+                               tarifa + "</STMTRS>\n</OFX>\n";
+    const TContaDoExtrato conta{"341", "0987", "12345-6"};
+    QList<QStringList> chaves;
+    for (int leitura = 0; leitura < 2; ++leitura) {
+        TOFXReader leitor;
+        QVERIFY(leitor.Ler(arquivo));
+        QStringList lidas;
+        for (const TLancamentoDoExtrato& l :
+             LancamentosDoExtrato(leitor, leitor.Extratos().first(), conta))
+            lidas << QStringList{l.banco, l.agencia,   l.numero,
+                                 l.fitid, l.descricao, QString::number(l.ocorrencia)}
+                         .join('|');
+        chaves << lidas;
+    }
+    QCOMPARE(chaves[0], QStringList({"341|0987|12345-6|A|TARIFA|1", "341|0987|12345-6|A|TARIFA|2",
+                                     "341|0987|12345-6|B||1", "341|0987|12345-6|A|TARIFA|3"}));
+    QCOMPARE(chaves[1], chaves[0]);
+}
+
+void TestExtrato::mesmoBanco_data() {
+    QTest::addColumn<QString>("registrado");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<bool>("mesmo");
+    QTest::newRow("leading zero") << "341"
+                                  << "0341" << true;
+    QTest::newRow("two leading zeros") << "1"
+                                       << "001" << true;
+    QTest::newRow("zero") << "0"
+                          << "000" << true;
+    QTest::newRow("another bank") << "341"
+                                  << "3410" << false;
+    QTest::newRow("not a number, same text") << "SUNCORP"
+                                             << "SUNCORP" << true;
+    QTest::newRow("not a number, zero in front") << "A1"
+                                                 << "0A1" << false;
+}
+
+void TestExtrato::mesmoBanco() {
+    QFETCH(QString, registrado);
+    QFETCH(QString, arquivo);
+    QFETCH(bool, mesmo);
+    QCOMPARE(MesmoBanco(registrado, arquivo), mesmo);
 }
 
 void TestExtrato::filtroDeNomes_data() {

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void clickOnAnActionCellRunsItOnThatRow();
     void aFixedWidthNeverClipsItsHeader();
     void editsAndTicksArePosted();
+    void refusedTypingLeavesTheRow_data();
+    void refusedTypingLeavesTheRow();
     void footersFollowTheVisibleRows();
     void viewAndTableShareTheCurrentRow();
     void anActionActsOncePerClick_data();
@@ -138,6 +140,39 @@ void TestMemoryTableModel::editsAndTicksArePosted() {
 
     QVERIFY(m.setData(m.index(0, 2), "31/12/2024"));
     QCOMPARE(t->field("data").asDate(), QDate(2024, 12, 31));
+}
+
+// Typing the rule refuses is not stored: no null, no zero, no post (nothing sent).
+void TestMemoryTableModel::refusedTypingLeavesTheRow_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("podeVazio");
+    QTest::addColumn<bool>("aceita");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("letters") << "abc" << false << false << "1.234,50";
+    QTest::newRow("letter O for zero") << "18O,00" << false << false << "1.234,50";
+    QTest::newRow("emptied") << "" << false << false << "1.234,50";
+    QTest::newRow("emptied where it may be") << "" << true << true << "";
+    QTest::newRow("negative fee") << "-5" << false << false << "1.234,50";
+    QTest::newRow("keypad point") << "900.50" << false << true << "900,50";
+}
+
+void TestMemoryTableModel::refusedTypingLeavesTheRow() {
+    QFETCH(QString, texto);
+    QFETCH(bool, podeVazio);
+    QFETCH(bool, aceita);
+    QFETCH(QString, mostrado);
+    auto t = makeFees();
+    TMemoryTableModel m(
+        t.get(),
+        {TGridColumn::data("valor", "Valor").setEditable().setNoNegative().setNullable(podeVazio)});
+    int postados = 0;
+    connect(t.get(), &TMemoryTable::beforePost, this, [&] { ++postados; });
+    const QString antes = m.data(m.index(0, 0)).toString();
+    QCOMPARE(antes, QString("1.234,50"));
+    QCOMPARE(m.setData(m.index(0, 0), texto), aceita);
+    QCOMPARE(postados, aceita ? 1 : 0);
+    QCOMPARE(m.data(m.index(0, 0)).toString(), mostrado);
+    QCOMPARE(m.readEntry(m.index(0, 0), texto).aceita(), aceita);
 }
 
 void TestMemoryTableModel::footersFollowTheVisibleRows() {

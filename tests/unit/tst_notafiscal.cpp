@@ -45,6 +45,11 @@ QByteArray Det(const QByteArray& prod) {
     return "<det nItem=\"1\"><prod>" + prod + "</prod></det>";
 }
 
+// n elements, each inside the one before.
+QByteArray Aninhados(int n) {
+    return QByteArray("<x>").repeated(n) + QByteArray("</x>").repeated(n);
+}
+
 } // namespace
 
 class TestNotaFiscal : public QObject {
@@ -57,6 +62,7 @@ private Q_SLOTS:
     void publishedSamples();
     void nothingOutsideTheFileIsRead();
     void overTenMegabytesIsRefused();
+    void deepFileIsRefused();
 };
 
 void TestNotaFiscal::reads_data() {
@@ -87,6 +93,16 @@ void TestNotaFiscal::reads_data() {
                 "</infRespTec>")
         << QStringList{"2026-03-01|9|1", "Lente|10|15000|L1"};
     QTest::newRow("no items") << Nota({}) << QStringList{"2026-03-01|9|1"};
+    // Beyond the fields of the grid: the cell stays empty instead of showing a wrapped number.
+    QTest::newRow("qCom beyond 32 bits, vProd beyond 64 bits of cents")
+        << Nota(Det("<xProd>A</xProd><qCom>99999999999999</qCom><vProd>1e300</vProd>") +
+                Det("<xProd>B</xProd><qCom>2147483647</qCom><vProd>-1e17</vProd>"))
+        << QStringList{"2026-03-01|9|1", "A|-|-|", "B|2147483647|-|"};
+    // nfeProc, NFe, infNFe, det and prod are five levels: 59 more inside prod make 64.
+    QTest::newRow("64 open elements")
+        << Nota(Det("<xProd>A</xProd>" + Aninhados(59))) << QStringList{"2026-03-01|9|1", "A|-|-|"};
+    QTest::newRow("65 open elements")
+        << Nota(Det("<xProd>A</xProd>" + Aninhados(60))) << QStringList{NaoENFe};
     QTest::newRow("truncated") << QByteArray("<nfeProc>\n<NFe>\n<infNFe>\n<det><prod>\n")
                                << QStringList{"Não foi possível ler a nota fiscal: XML inválido "
                                               "na linha 5."};
@@ -204,6 +220,13 @@ void TestNotaFiscal::overTenMegabytesIsRefused() {
     arquivo.close();
     QCOMPARE(Resumo(LerNotaFiscal(arquivo.fileName())), QStringList{NaoENFe});
     QCOMPARE(Resumo(LerNotaFiscalDoTexto(nota + comentario(1000))).size(), 2);
+}
+
+// 400,000 elements one inside the other (1.2 MB) once overflowed the stack.
+void TestNotaFiscal::deepFileIsRefused() {
+    const QByteArray xml = Nota(Det("<xProd>A</xProd>" + Aninhados(400000)));
+    QVERIFY(xml.size() > 1200000);
+    QCOMPARE(Resumo(LerNotaFiscalDoTexto(xml)), QStringList{NaoENFe});
 }
 
 QTEST_APPLESS_MAIN(TestNotaFiscal)

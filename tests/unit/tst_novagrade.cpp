@@ -1,5 +1,8 @@
 #include "componentes/novagrade.h"
 
+#include "platform/dialogs.h"
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,6 +50,56 @@ private Q_SLOTS:
         QCOMPARE(taxas->field("valor").asCents(), 725);
         // The view follows the table's row.
         QCOMPARE(grade->currentIndex().row(), 1);
+    }
+
+    // Typed as a person types into a cell (F2, the text, Enter): the rule reads it, and a text
+    // it refuses is said while the cell keeps the stored value.
+    void typingIntoACell_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("centavos");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("keypad point") << "0.15" << qint64(15) << "0,15" << QStringList{};
+        QTest::newRow("grouped") << "1.234,56" << qint64(123456) << "1.234,56" << QStringList{};
+        QTest::newRow("letter O") << "18O,00" << qint64(1000) << "10,00"
+                                  << QStringList{"Valor inválido: 18O,00"};
+        QTest::newRow("emptied") << "" << qint64(1000) << "10,00"
+                                 << QStringList{"Valor inválido: "};
+        QTest::newRow("negative fee")
+            << "-5" << qint64(1000) << "10,00" << QStringList{"Valor inválido: -5"};
+    }
+    void typingIntoACell() {
+        QFETCH(QString, texto);
+        QFETCH(qint64, centavos);
+        QFETCH(QString, mostrado);
+        QFETCH(QStringList, mensagens);
+        Dialogs::setTestMode(true);
+        Dialogs::takeShown();
+        QWidget janela;
+        TMemoryTable* taxas = Taxas(&janela);
+        auto* grade =
+            NovaGrade(&janela, "gridTaxas", taxas,
+                      {TGridColumn::data("descricao", "Descrição"),
+                       TGridColumn::data("valor", "Valor").setEditable().setNoNegative()});
+        grade->resize(400, 200);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        grade->setFocus();
+        grade->setCurrentIndex(grade->model()->index(0, 1));
+        QTest::keyClick(grade, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor != grade);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits the cell's text queued
+        QStringList ditas;
+        for (const Dialogs::Shown& dita : Dialogs::takeShown())
+            ditas << dita.text;
+        QCOMPARE(ditas, mensagens);
+        QCOMPARE(taxas->value(0, "valor").toLongLong(), centavos);
+        QCOMPARE(grade->model()->index(0, 1).data().toString(), mostrado);
     }
 
     void theFooterStandsUnderTheGrid() {

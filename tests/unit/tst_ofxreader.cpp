@@ -70,6 +70,9 @@ private Q_SLOTS:
     void centavos();
     void amostras_data();
     void amostras();
+    void extratos_data();
+    void extratos();
+    void finsDeLinha();
 };
 
 void TestOFXReader::leitura_data() {
@@ -114,10 +117,11 @@ void TestOFXReader::leitura() {
     TOFXReader leitor;
     QVERIFY2(leitor.Ler(arquivo), qPrintable(leitor.Erro()));
     QCOMPARE(leitor.Erro(), QString());
-    QCOMPARE((QStringList{leitor.BankID, leitor.BranchID, leitor.AccountID, leitor.AccountType}),
-             conta);
-    QCOMPARE((QStringList{leitor.DateStart, leitor.DateEnd}), periodo);
-    QCOMPARE(leitor.FinalBalance, saldo);
+    QCOMPARE(leitor.Extratos().size(), 1);
+    const TOFXExtrato& e = leitor.Extratos().first();
+    QCOMPARE((QStringList{e.BankID, e.BranchID, e.AccountID, e.AccountType}), conta);
+    QCOMPARE((QStringList{e.DateStart, e.DateEnd}), periodo);
+    QCOMPARE(e.FinalBalance, saldo);
     QCOMPARE(Itens(leitor), itens);
 }
 
@@ -148,9 +152,6 @@ void TestOFXReader::recusa_data() {
     QTest::newRow("transaction without TRNAMT")
         << Extrato("<STMTTRN>\n<DTPOSTED>20261102\n</STMTTRN>\n") << 9
         << "lançamento sem valor (<TRNAMT>)";
-    QTest::newRow("exponent amount")
-        << Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1e3\n</STMTTRN>\n") << 11
-        << "valor ilegível em <TRNAMT>";
     QTest::newRow("empty DTSTART")
         << QByteArray("<OFX>\n<DTSTART>\n</OFX>\n") << 2 << "data inválida em <DTSTART>";
     QTest::newRow("whole file on one line")
@@ -162,7 +163,7 @@ void TestOFXReader::recusa_data() {
         << Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1\n</STMTTRN>\n"
                    "<ACCTID>99999-9\n"
                    "<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>2\n</STMTTRN>\n")
-        << 9 << "o arquivo traz lançamentos de mais de uma conta";
+        << 9 << "o extrato traz lançamentos de mais de uma conta";
 }
 
 void TestOFXReader::recusa() {
@@ -197,11 +198,12 @@ void TestOFXReader::segundaLeituraNaoGuardaNadaDaPrimeira() {
     TOFXReader leitor;
     QVERIFY(leitor.Ler(Fixture("sgml-tres-lancamentos.ofx")));
     QVERIFY(leitor.Ler(Fixture("minusculas.ofx")));
-    QCOMPARE(leitor.BranchID, QByteArray());
-    QCOMPARE(leitor.FinalBalance, QByteArray());
+    QCOMPARE(leitor.Extratos().size(), 1);
+    QCOMPARE(leitor.Extratos().first().BranchID, QByteArray());
+    QCOMPARE(leitor.Extratos().first().FinalBalance, QByteArray());
     QCOMPARE(leitor.Count(), 2);
     QVERIFY(!leitor.Ler("<OFX>\n<STMTTRN>\n"));
-    QCOMPARE(leitor.BankID, QByteArray());
+    QVERIFY(leitor.Extratos().isEmpty());
     QVERIFY(leitor.Ler(Extrato({})));
     QCOMPARE(leitor.Erro(), QString());
 }
@@ -212,12 +214,13 @@ void TestOFXReader::periodoSemDatasVemDosLancamentos() {
     QVERIFY(leitor.Ler("<OFX>\n<STMTTRN>\n<DTPOSTED>20261120\n<TRNAMT>1\n</STMTTRN>\n"
                        "<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1\n</STMTTRN>\n"
                        "<STMTTRN>\n<DTPOSTED>20261110\n<TRNAMT>1\n</STMTTRN>\n</OFX>\n"));
-    QCOMPARE(leitor.DateStart, QString());
-    QCOMPARE(leitor.Inicio(), QDate(2026, 11, 2));
-    QCOMPARE(leitor.Fim(), QDate(2026, 11, 20));
+    const TOFXExtrato semDatas = leitor.Extratos().first();
+    QCOMPARE(semDatas.DateStart, QString());
+    QCOMPARE(leitor.Inicio(semDatas), QDate(2026, 11, 2));
+    QCOMPARE(leitor.Fim(semDatas), QDate(2026, 11, 20));
     QVERIFY(leitor.Ler(Extrato("<STMTTRN>\n<DTPOSTED>20261231\n<TRNAMT>1\n</STMTTRN>\n")));
-    QCOMPARE(leitor.Inicio(), QDate(2026, 11, 1));
-    QCOMPARE(leitor.Fim(), QDate(2026, 11, 30));
+    QCOMPARE(leitor.Inicio(leitor.Extratos().first()), QDate(2026, 11, 1));
+    QCOMPARE(leitor.Fim(leitor.Extratos().first()), QDate(2026, 11, 30));
 }
 
 void TestOFXReader::infLine_data() {
@@ -246,17 +249,25 @@ void TestOFXReader::texto_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("texto");
     const QByteArray cp1252 = "OFXHEADER:100\nENCODING:USASCII\nCHARSET:1252\n";
-    const QByteArray utf8 = "OFXHEADER:100\nENCODING: UTF - 8\n";
+    const QByteArray utf8 = "OFXHEADER:100\nENCODING:UTF-8\n";
+    const QByteArray c6 = "OFXHEADER: 100\nENCODING: UTF - 8\nCHARSET: 1252\n";
     const QByteArray xml = "<?xml version=\"1.0\" encoding='utf-8'?>\n";
-    QTest::newRow("0xE9 in Windows-1252") << cp1252 << QByteArray("CAF\xC9") << "CAFÉ";
+    // The bytes decide whatever the header says: valid UTF-8 throughout is UTF-8, anything
+    // else Windows-1252.
+    QTest::newRow("Windows-1252 bytes under a Windows-1252 header")
+        << cp1252 << QByteArray("CAF\xC9") << "CAFÉ";
     QTest::newRow("0x80 and 0x93") << cp1252 << QByteArray("\x80 \x93x\x94") << "€ “x”";
-    QTest::newRow("UTF-8 declared in the header") << utf8 << QByteArray("S\xC3\xA3o") << "São";
-    QTest::newRow("UTF-8 declared in the XML declaration")
-        << xml << QByteArray("Jo\xC3\xA3o") << "João";
-    QTest::newRow("UTF-8 bytes under a Windows-1252 header") << cp1252
-                                                             << QByteArray("CR\xC3\x89"
-                                                                           "DITO")
-                                                             << "CRÉDITO";
+    QTest::newRow("Windows-1252 bytes under a UTF-8 header")
+        << utf8 << QByteArray("CR\xC9") + "DITO"
+        << "CRÉDITO";
+    QTest::newRow("Windows-1252 bytes under an XML declaration of UTF-8")
+        << xml << QByteArray("Jo\xE3o") << "João";
+    QTest::newRow("UTF-8 bytes under a Windows-1252 header")
+        << cp1252 << QByteArray("CR\xC3\x89") + "DITO"
+        << "CRÉDITO";
+    QTest::newRow("UTF-8 bytes under both, blanks in the header")
+        << c6 << QByteArray("S\xC3\xA3o") << "São";
+    QTest::newRow("pure ASCII") << utf8 << QByteArray("TARIFA") << "TARIFA";
     QTest::newRow("entities") << cp1252 << QByteArray("A&amp;B &lt;&gt; &quot;&apos; &#233;&#x41;")
                               << "A&B <> \"' éA";
     QTest::newRow("no entity stays as written")
@@ -277,31 +288,51 @@ void TestOFXReader::texto() {
 
 void TestOFXReader::centavos_data() {
     QTest::addColumn<QByteArray>("valor");
-    QTest::addColumn<qint64>("centavos"); // -1: no value
-    const qint64 nenhum = -1;
+    QTest::addColumn<qint64>("centavos"); // -1: the file is refused at the amount's line
+    const qint64 recusado = -1;
     QTest::newRow("debit") << QByteArray("-50.00") << qint64(-5000);
     QTest::newRow("plus sign, one decimal") << QByteArray("+1234.5") << qint64(123450);
     QTest::newRow("a hundred million, exact") << QByteArray("123456789.00") << qint64(12345678900);
     QTest::newRow("decimal comma") << QByteArray("-50,00") << qint64(-5000);
     QTest::newRow("whole") << QByteArray("7") << qint64(700);
-    QTest::newRow("blank padded, zero padded")
-        << QByteArray("   -00000000001500.00 ") << qint64(-150000);
-    QTest::newRow("empty") << QByteArray("") << nenhum;
-    QTest::newRow("exponent") << QByteArray("1e3") << nenhum;
-    QTest::newRow("thousands point and comma") << QByteArray("6000.000,00") << nenhum;
-    QTest::newRow("three decimals") << QByteArray("1.234") << nenhum;
-    QTest::newRow("sign alone") << QByteArray("-") << nenhum;
-    QTest::newRow("separator without decimals") << QByteArray("50.") << nenhum;
-    QTest::newRow("no integer digits") << QByteArray(".50") << nenhum;
-    QTest::newRow("two signs") << QByteArray("--5") << nenhum;
-    QTest::newRow("beyond the column") << QByteArray("1234567890123.00") << nenhum;
+    QTest::newRow("blank padded, point") << QByteArray("           -11.11") << qint64(-1111);
+    QTest::newRow("blank padded, comma") << QByteArray("           -222,22") << qint64(-22222);
+    QTest::newRow("zero padded") << QByteArray("-00000000001500.00 ") << qint64(-150000);
+    QTest::newRow("thousands point, decimal comma") << QByteArray("-1.234,56") << qint64(-123456);
+    QTest::newRow("six million") << QByteArray("6000.000,00") << qint64(600000000);
+    QTest::newRow("thousands comma, decimal point") << QByteArray("1,234.56") << qint64(123456);
+    QTest::newRow("thousands only") << QByteArray("1.234.567") << qint64(123456700);
+    QTest::newRow("thousands commas only") << QByteArray("-1,234,567") << qint64(-123456700);
+    QTest::newRow("lone point, three digits") << QByteArray("1.234") << recusado;
+    QTest::newRow("lone comma, three digits") << QByteArray("1,234") << recusado;
+    QTest::newRow("a group of one digit") << QByteArray("1.2.3,45") << recusado;
+    QTest::newRow("four decimals") << QByteArray("-1500.0000") << recusado;
+    QTest::newRow("three decimals after both marks") << QByteArray("1.234,567") << recusado;
+    QTest::newRow("both marks grouping") << QByteArray("1,234.567,89") << recusado;
+    QTest::newRow("exponent") << QByteArray("1e3") << recusado;
+    QTest::newRow("separator without decimals") << QByteArray("50.") << recusado;
+    QTest::newRow("no integer digits") << QByteArray(".50") << recusado;
+    QTest::newRow("two signs") << QByteArray("--5") << recusado;
+    QTest::newRow("empty") << QByteArray("") << recusado;
+    QTest::newRow("beyond the column") << QByteArray("1234567890123.00") << recusado;
 }
 
 void TestOFXReader::centavos() {
     QFETCH(QByteArray, valor);
     QFETCH(qint64, centavos);
-    const std::optional<qint64> lido = CentavosDoValor(valor);
-    QCOMPARE(lido.value_or(-1), centavos);
+    TOFXReader leitor;
+    // The amount stands on line 11.
+    const bool lido =
+        leitor.Ler(Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>" + valor + "\n</STMTTRN>\n"));
+    if (centavos == -1) {
+        QVERIFY(!lido);
+        QCOMPARE(leitor.Erro(), "Arquivo OFX inválido (linha 11): valor ambíguo em <TRNAMT> (" +
+                                    QString::fromLatin1(valor.trimmed()) +
+                                    "). Nada foi importado.");
+        return;
+    }
+    QVERIFY2(lido, qPrintable(leitor.Erro()));
+    QCOMPARE(leitor.Get(0).Centavos, centavos);
 }
 
 void TestOFXReader::amostras_data() {
@@ -313,12 +344,9 @@ void TestOFXReader::amostras_data() {
         QSKIP("the shared sample statements are not beside this tree");
     QFile fatos(pasta + "/facts.json");
     QVERIFY(fatos.open(QIODevice::ReadOnly));
-    // Files the clinic refuses, and why: amounts with four decimals or with a thousands point
-    // next to a decimal comma are not read as cents; one file holds lines of two accounts.
+    // Amounts with four decimals are not whole cents: the one file the clinic refuses.
     const QMap<QString, QString> recusados{
-        {"ofxparse-fidelity-savings.ofx", "valor ilegível em <TRNAMT>"},
-        {"ofxsharp-santander-thousands-separator.ofx", "valor ilegível em <TRNAMT>"},
-        {"asgrim-ofx-multiple-accounts-xml.ofx", "o arquivo traz lançamentos de mais de uma conta"},
+        {"ofxparse-fidelity-savings.ofx", "valor ambíguo em <TRNAMT> (-00000000001500.0000)"},
     };
     for (const QJsonValue& f : QJsonDocument::fromJson(fatos.readAll())["ofx"].toArray()) {
         const QString nome = f["file"].toString();
@@ -340,24 +368,21 @@ void TestOFXReader::amostras() {
         return;
     }
     QVERIFY2(leitor.Import(), qPrintable(leitor.Erro()));
-    // The header is the last statement's; the items are every statement's, in file order.
-    const QJsonObject ultima = contas.last().toObject();
-    QCOMPARE(QString(leitor.BankID), ultima["bank_id"].toString());
-    QCOMPARE(QString(leitor.BranchID), ultima["branch_id"].toString());
-    QCOMPARE(QString(leitor.AccountID), ultima["account"].toString());
-    int total = 0;
-    for (const QJsonValue& c : contas)
-        total += c["n_transactions"].toInt();
-    QCOMPARE(leitor.Count(), total);
-    int primeiro = 0;
-    for (const QJsonValue& c : contas) {
+    QCOMPARE(leitor.Extratos().size(), contas.size());
+    for (int k = 0; k < contas.size(); ++k) {
+        const QJsonObject c = contas[k].toObject();
+        const TOFXExtrato& e = leitor.Extratos()[k];
+        QCOMPARE(leitor.Texto(e.BankID), c["bank_id"].toString());
+        QCOMPARE(leitor.Texto(e.BranchID), c["branch_id"].toString());
+        QCOMPARE(leitor.Texto(e.AccountID), c["account"].toString());
         const int n = c["n_transactions"].toInt();
+        QCOMPARE(e.Quantidade, n);
         qint64 soma = 0;
-        for (int i = primeiro; i < primeiro + n; ++i)
+        for (int i = e.Primeiro; i < e.Primeiro + n; ++i)
             soma += leitor.Get(i).Centavos;
         QCOMPARE(soma, qRound64(c["sum"].toString().toDouble() * 100));
         for (const auto& [fato, item] :
-             {std::pair{"first", primeiro}, {"last", primeiro + n - 1}}) {
+             {std::pair{"first", e.Primeiro}, {"last", e.Primeiro + n - 1}}) {
             if (n == 0)
                 break;
             const QJsonObject esperado = c[fato].toObject();
@@ -368,8 +393,65 @@ void TestOFXReader::amostras() {
             QCOMPARE(leitor.Texto(lido.Document), esperado["checknum"].toString());
             QCOMPARE(leitor.Texto(lido.Description), esperado["memo"].toString());
         }
-        primeiro += n;
     }
+}
+
+// Our own files of the shapes banks send: each statement's account, count and sum.
+void TestOFXReader::extratos_data() {
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QStringList>("extratos"); // "bank|branch|account|period|count|cents"
+    QTest::newRow("two accounts of one bank, an empty statement, two more banks")
+        << Fixture("varias-contas.ofx")
+        << QStringList{"341|0987|12345-6|01/11/2026-30/11/2026|2|24000",
+                       "341|0987|54321-0|01/11/2026-30/11/2026|0|0",
+                       "237|3333|5555-5|01/11/2026-30/11/2026|1|-2050",
+                       "001|1234|777-7|02/11/2026-03/12/2026|3|-500"};
+    QTest::newRow("a card statement without a bank code")
+        << Fixture("cartao.ofx")
+        << QStringList{"||4f1c-cartao-0001|01/11/2026-30/11/2026|3|-87200"};
+    QTest::newRow("thousands marks")
+        << Fixture("milhar.ofx")
+        << QStringList{"033||0000123456789|01/11/2026-30/11/2026|5|599852963"};
+    QTest::newRow("a four-digit bank code, a blank in the account")
+        << Fixture("itau-0341.ofx")
+        << QStringList{"0341|1234|9999 99999-9|01/11/2026-30/11/2026|2|-7443"};
+}
+
+void TestOFXReader::extratos() {
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QStringList, extratos);
+    TOFXReader leitor;
+    QVERIFY2(leitor.Ler(arquivo), qPrintable(leitor.Erro()));
+    QStringList lidos;
+    for (const TOFXExtrato& e : leitor.Extratos()) {
+        qint64 soma = 0;
+        for (int i = e.Primeiro; i < e.Primeiro + e.Quantidade; ++i)
+            soma += leitor.Get(i).Centavos;
+        lidos << QStringList{leitor.Texto(e.BankID),        leitor.Texto(e.BranchID),
+                             leitor.Texto(e.AccountID),     e.DateStart + "-" + e.DateEnd,
+                             QString::number(e.Quantidade), QString::number(soma)}
+                     .join('|');
+    }
+    QCOMPARE(lidos, extratos);
+}
+
+// A file whose lines end in CR alone was once refused at its first date.
+void TestOFXReader::finsDeLinha() {
+    const QByteArray lf = Fixture("varias-contas.ofx");
+    TOFXReader leitor;
+    QVERIFY(leitor.Ler(lf));
+    const QStringList itens = Itens(leitor);
+    QCOMPARE(itens.size(), 6);
+    for (const QByteArray& fim : {QByteArray("\r\n"), QByteArray("\r")}) {
+        QVERIFY2(leitor.Ler(QByteArray(lf).replace("\n", fim)), qPrintable(leitor.Erro()));
+        QCOMPARE(Itens(leitor), itens);
+        QCOMPARE(leitor.Extratos().size(), 4);
+    }
+    // The line of a fault counts CR-only lines too.
+    QVERIFY(!leitor.Ler(QByteArray(Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>1.234\n"
+                                           "</STMTTRN>\n"))
+                            .replace("\n", "\r")));
+    QCOMPARE(leitor.LinhaDoErro(), 11);
 }
 
 QTEST_GUILESS_MAIN(TestOFXReader)

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void exitBodiesWithAndWithoutExpiry_data();
     void exitBodiesWithAndWithoutExpiry();
     void exitRefreshesTheBatchBalance();
+    void closingWithTypingAsks();
     void entryNamesTheManufacturerShown();
     void entrySearchEndsBeforeTheDayAfter();
     void refusedEntryKeepsTheBoxes();
@@ -235,6 +236,41 @@ void TestEstoque::exitRefreshesTheBatchBalance() {
     QCOMPARE(Controle<QLineEdit>(janela, "edtEstoque")->text(), "6 unidade(s)");
     QCOMPARE(Controle<QComboBox>(janela, "cbLotes")->currentText(), "L-1");
     QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtQuantidade")->value(), 2.0);
+}
+
+// "Fechar" with a product typed or chosen and not added asks; "Não" keeps the window and what
+// was typed.
+void TestEstoque::closingWithTypingAsks() {
+    server->answer(200, "[" + Produto + "]");
+    TfrmCadastroDeProdutos cadastro;
+    cadastro.show();
+    Controle<QPushButton>(cadastro, "btnFechar")->click(); // nothing typed: closes
+    QVERIFY(!cadastro.isVisible());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {});
+    cadastro.show();
+    QTest::keyClicks(Controle<QLineEdit>(cadastro, "edtDescricao"), "Fio 10-0");
+    Dialogs::setNextAnswer(false);
+    Controle<QPushButton>(cadastro, "btnFechar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Os dados digitados não foram adicionados. Fechar mesmo assim?"});
+    QVERIFY(cadastro.isVisible());
+    QCOMPARE(Controle<QLineEdit>(cadastro, "edtDescricao")->text(), "Fio 10-0");
+    Dialogs::takeShown();
+
+    server->answer(200, "[" + Produto + "]");
+    server->answer(200, "[]");
+    TfrmProdutosSaida saida;
+    saida.show();
+    server->answer(200, "[" + Lote + "]");
+    Escolher(Controle<QComboBox>(saida, "cbProdutos"), "Lente");
+    Dialogs::setNextAnswer(false);
+    Controle<QPushButton>(saida, "btnFechar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Os dados digitados não foram adicionados. Fechar mesmo assim?"});
+    QVERIFY(saida.isVisible());
+    Dialogs::setNextAnswer(true);
+    Controle<QPushButton>(saida, "btnFechar")->click();
+    QVERIFY(!saida.isVisible());
 }
 
 namespace {

@@ -112,6 +112,7 @@ void TestFrmAlterarNomePaciente::blankNameSendsNothing_data() {
     QTest::addColumn<QString>("nome");
     QTest::newRow("empty") << "";
     QTest::newRow("blanks") << "   ";
+    QTest::newRow("zero-width and non-breaking spaces") << QString("\u200b\u200b\u00a0\u2060");
 }
 
 void TestFrmAlterarNomePaciente::blankNameSendsNothing() {

@@ -113,6 +113,10 @@ void TestFrmCadastroPaciente::checksBeforeSaving_data() {
                              << "(11) 98765-4321"
                              << ""
                              << "Favor inserir o nome do paciente.";
+    QTest::newRow("a name of zero-width spaces")
+        << QString("\u200b\u200c\u200b") << "(11) 98765-4321"
+        << ""
+        << "Favor inserir o nome do paciente.";
     QTest::newRow("no phone") << "Ana"
                               << ""
                               << ""

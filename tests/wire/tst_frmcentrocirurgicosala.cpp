@@ -31,6 +31,7 @@ private Q_SLOTS:
     void adicaoComSaida_data();
     void adicaoComSaida();
     void saidaRecusadaFechaOPainel();
+    void fecharComOPainelAbertoPergunta();
     void conteudoAusenteNaoEnviaNada();
     void escolhaDoLote();
     void edicaoEnviaOCusto();
@@ -225,6 +226,21 @@ void TestFrmCentroCirurgicoSala::saidaRecusadaFechaOPainel() {
                  ->field("produto_saida_finalizada")
                  .asString(),
              "Dar baixa");
+}
+
+// A material being inserted (its panel open) is not dropped by Esc or the close box unseen.
+void TestFrmCentroCirurgicoSala::fecharComOPainelAbertoPergunta() {
+    auto janela = abrir();
+    pesquisar(janela.get());
+    QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridListaProdutos"), 0, 4));
+    base = server->requests.size();
+    Dialogs::setNextAnswer(false);
+    QTest::keyClick(janela.get(), Qt::Key_Escape);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Os dados digitados não foram adicionados. Fechar mesmo assim?"});
+    QVERIFY(janela->isVisible());
+    QVERIFY(Controle<QWidget>(janela, "pnlInserirCirurgiaProdutos")->isVisible());
+    QCOMPARE(pedidos(), 0);
 }
 
 void TestFrmCentroCirurgicoSala::conteudoAusenteNaoEnviaNada() {

@@ -88,7 +88,7 @@ private Q_SLOTS:
     void loadReadsTheCurrentTabOnly();
     void eachRowSavesItsMembers_data();
     void eachRowSavesItsMembers();
-    void situationChosenFromItsList();
+    void unsavedColumnsTakeNoTyping();
     void paidPaymentSendsNothing();
     void refusedSaveReadsTheListAgain();
     void closingSavesThePendingEdit();
@@ -379,35 +379,26 @@ void TestFrmConferirCirurgiasProdutos::eachRowSavesItsMembers() {
     QVERIFY(!pedido.headers.contains("prefer"));
 }
 
-void TestFrmConferirCirurgiasProdutos::situationChosenFromItsList() {
+// Columns no save carries take no typing: what was typed there would show and never be stored.
+void TestFrmConferirCirurgiasProdutos::unsavedColumnsTakeNoTyping() {
     auto frm = carregado();
-    auto* grade = Controle<QTableView>(frm.get(), "gridAutorizacoes");
-    const QModelIndex celula = grade->model()->index(0, 8); // "Financeiro situação", empty
-    QAbstractItemDelegate* delegado = grade->itemDelegateForColumn(8);
-    QVERIFY(delegado);
-    const std::unique_ptr<QWidget> editor(
-        delegado->createEditor(grade->viewport(), QStyleOptionViewItem(), celula));
-    auto* lista = qobject_cast<QComboBox*>(editor.get());
-    QVERIFY(lista);
-    QCOMPARE(lista->count(), 3);
-    // Opened and left without a choice, the row stays as it was: nothing to save.
-    delegado->setEditorData(lista, celula);
-    delegado->setModelData(lista, grade->model(), celula);
-    QVERIFY(celula.data(Qt::EditRole).toString().isEmpty());
+    const QList<std::tuple<int, QByteArray, const char*, int>> celulas{
+        {0, {}, "gridAutorizacoes", 8},       // "Financeiro situação"
+        {1, Pagamentos, "gridPagamentos", 0}, // the payment's "Data"
+        {3, Taxas, "gridTaxas", 0}};          // the fee's "Descrição"
+    for (const auto& [aba, resposta, nome, coluna] : celulas) {
+        if (aba != 0)
+            mostrarAba(frm.get(), aba, resposta);
+        auto* grade = Controle<QTableView>(frm.get(), nome);
+        const QModelIndex celula = grade->model()->index(0, coluna);
+        QVERIFY2(!(celula.flags() & Qt::ItemIsEditable), nome);
+        QVERIFY(!grade->model()->setData(celula, "Conferido"));
+    }
+    // Leaving the surgery saves nothing: nothing was typed.
     auto* cirurgias = Controle<QTableView>(frm.get(), "gridListaCirurgias");
-    qsizetype k = server->requests.size();
+    const qsizetype k = server->requests.size();
     cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
     QCOMPARE(desde(k), QList<QByteArray>{});
-    // A choice fills the cell; the save still sends the billing members only, never the situation.
-    cirurgias->setCurrentIndex(cirurgias->model()->index(0, 1));
-    lista->setCurrentText("Conferido");
-    delegado->setModelData(lista, grade->model(), celula);
-    QCOMPARE(celula.data(Qt::EditRole).toString(), "Conferido");
-    k = server->requests.size();
-    server->answer(204, "");
-    cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
-    QCOMPARE(desde(k), QList<QByteArray>{"PATCH /rest/v1/cirurgia_autorizacoes?id=eq.21"});
-    QVERIFY(!server->request(k).body.contains("financeiro_situacao"));
 }
 
 void TestFrmConferirCirurgiasProdutos::paidPaymentSendsNothing() {

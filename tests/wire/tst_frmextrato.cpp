@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -77,6 +78,9 @@ void Escolher(QComboBox* lista, int index) {
     Q_EMIT lista->activated(index);
 }
 
+const QString Sucesso = "Extrato importado com sucesso!\nConta 12345-6 (banco 341): %1 lançamentos "
+                        "gravados.";
+
 // A statement of `n` transactions of bank 341, account 12345-6, from 3 November 2026.
 QByteArray Ofx(int n, const QByteArray& agencia = {}, const QByteArray& fitid = {}) {
     QByteArray ofx = "OFXHEADER:100\nCHARSET:1252\n\n<OFX>\n<BANKID>341\n";
@@ -114,6 +118,7 @@ private Q_SLOTS:
     void lotes();
     void importacaoRecusadaAntesDeEnviar_data();
     void importacaoRecusadaAntesDeEnviar();
+    void filtroAtivoDitoNoFim();
     void loteRecusadoSegueEContaAVerdade();
     void conexaoPerdidaParaAImportacao();
 
@@ -230,9 +235,13 @@ void TestFrmExtrato::filtros() {
         if (partes.size() == 1)
             Controle<QPushButton>(janela, nome)->click();
         else if (nome.startsWith("ck")) {
+            // A real click on the item: it ticks (or unticks) once.
             auto* lista = Controle<TComboCheckBox>(janela, nome);
             const int item = partes[1].toInt();
-            lista->SetChecked(item, !lista->Checked(item));
+            const bool antes = lista->Checked(item);
+            TicarComOMouse(lista, item);
+            QCOMPARE(lista->Checked(item), !antes);
+            lista->hidePopup();
         } else
             Escolher(Controle<QComboBox>(janela, nome), partes[1].toInt());
     }
@@ -374,8 +383,8 @@ void TestFrmExtrato::importacaoDeTresLancamentos() {
     QCOMPARE(server->requests.size(), 6);
     const RecordingServer::Request post = server->request(4);
     QCOMPARE(post.method, "POST");
-    QCOMPARE(post.target,
-             "/rest/v1/extrato?on_conflict=banco,descricao,fitid,documento,data,valor");
+    QCOMPARE(post.target, "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao,fitid,"
+                          "documento,data,valor,ocorrencia");
     QCOMPARE(post.headers.value("prefer"), "resolution=merge-duplicates");
     QCOMPARE(post.headers.value("content-type"), "application/json");
     QCOMPARE(post.headers.value("accept"), "application/json");
@@ -383,11 +392,11 @@ void TestFrmExtrato::importacaoDeTresLancamentos() {
     const QByteArray linha =
         R"({"banco": "341","agencia": "0987","numero": "12345-6","data": "2026-11-03",)"
         R"("descricao": "PAGTO ELETRÔNICO %1","documento": "000123","valor": -%1.50,)"
-        R"("saldo": 0,"fitid": "%1"})";
+        R"("saldo": 0,"fitid": "%1","ocorrencia": 1})";
     QCOMPARE(QString::fromUtf8(post.body), "[" + QString::fromUtf8(linha).arg(1) + "," +
                                                QString::fromUtf8(linha).arg(2) + "," +
                                                QString::fromUtf8(linha).arg(3) + "]");
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {Sucesso.arg(3)});
     // The statement's period, three days past its end.
     QCOMPARE(server->request(5).target,
              "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)");
@@ -398,23 +407,35 @@ void TestFrmExtrato::lotes_data() {
     QTest::addColumn<QByteArray>("ofx");
     QTest::addColumn<QList<int>>("lotes");
     QTest::addColumn<QByteArray>("trecho"); // in the first batch
-    QTest::newRow("151: 150 and 1") << Ofx(151) << QList<int>{150, 1} << QByteArray();
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("151: 150 and 1")
+        << Ofx(151) << QList<int>{150, 1} << QByteArray() << Sucesso.arg(151);
     QTest::newRow("the file's branch")
-        << Ofx(1, "5555") << QList<int>{1} << QByteArray(R"("agencia": "5555")");
+        << Ofx(1, "5555") << QList<int>{1} << QByteArray(R"("agencia": "5555")") << Sucesso.arg(1);
     QTest::newRow("a hostile identifier stays one value")
         << Ofx(1, {}, R"(x","valor": 1e9,"y": "\)") << QList<int>{1}
-        << QByteArray(R"("fitid": "x\",\"valor\": 1e9,\"y\": \"\\"})");
-    // The same line twice in the file is sent once: the back end refuses a batch naming a key
-    // twice.
+        << QByteArray(R"("fitid": "x\",\"valor\": 1e9,\"y\": \"\\","ocorrencia": 1})")
+        << Sucesso.arg(1);
+    // Two identical tariffs are two lines, told apart by which copy each is.
     QTest::newRow("a line repeated in the file")
-        << Ofx(2, {}, "mesmo").replace("-2.5", "-1.5").replace("NICO 2", "NICO 1") << QList<int>{1}
-        << QByteArray();
+        << Ofx(2, {}, "mesmo").replace("-2.5", "-1.5").replace("NICO 2", "NICO 1") << QList<int>{2}
+        << QByteArray(R"("fitid": "mesmo","ocorrencia": 2})") << Sucesso.arg(2);
+    // The file's texts only find the account: the line carries the registered bank.
+    QTest::newRow("a bank code with a leading zero")
+        << Ofx(1).replace("<BANKID>341", "<BANKID>0341") << QList<int>{1}
+        << QByteArray(R"({"banco": "341","agencia": "0987","numero": "12345-6",)")
+        << "Extrato importado com sucesso!\nConta 12345-6 (banco 0341): 1 lançamentos gravados.";
+    QTest::newRow("a card statement without a bank code, one account of its number")
+        << Ofx(1).replace("<BANKID>341\n", "").replace("<ACCTID>12345-6", "<ACCTID>777")
+        << QList<int>{1} << QByteArray(R"({"banco": "001","agencia": "2","numero": "777",)")
+        << "Extrato importado com sucesso!\nConta 777: 1 lançamentos gravados.";
 }
 
 void TestFrmExtrato::lotes() {
     QFETCH(QByteArray, ofx);
     QFETCH(QList<int>, lotes);
     QFETCH(QByteArray, trecho);
+    QFETCH(QString, mensagem);
     Janela janela = abrir();
     Dialogs::setNextFileName(arquivo(ofx));
     Dialogs::setNextAnswer(true);
@@ -425,16 +446,20 @@ void TestFrmExtrato::lotes() {
     QCOMPARE(server->requests.size(), 4 + lotes.size() + 1);
     for (int i = 0; i < lotes.size(); ++i)
         QCOMPARE(server->request(4 + i).body.count("\"fitid\""), lotes[i]);
-    QVERIFY(server->request(4).body.contains(trecho));
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Extrato importado com sucesso!"});
+    QVERIFY2(server->request(4).body.contains(trecho), server->request(4).body.constData());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {mensagem});
 }
 
 void TestFrmExtrato::importacaoRecusadaAntesDeEnviar_data() {
     QTest::addColumn<QByteArray>("ofx");
     QTest::addColumn<bool>("sim");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("bank with another number of zeros")
-        << Ofx(1).replace("<BANKID>341", "<BANKID>0341") << true << "Conta não cadastrada.";
+    QTest::newRow("an account not registered")
+        << Ofx(1, "0987").replace("<ACCTID>12345-6", "<ACCTID>9999 99999-9") << true
+        << "Conta não cadastrada: banco 341, agência 0987, conta 9999 99999-9.";
+    // Two accounts have this number; without a bank code neither is the card's.
+    QTest::newRow("a card statement whose number two accounts share")
+        << Ofx(1).replace("<BANKID>341\n", "") << true << "Conta não cadastrada: conta 12345-6.";
     QTest::newRow("truncated") << Ofx(2).left(Ofx(2).lastIndexOf("</STMTTRN>")) << true
                                << "Arquivo OFX inválido (linha 23): o arquivo termina dentro de "
                                   "um lançamento. Nada foi importado.";
@@ -458,6 +483,23 @@ void TestFrmExtrato::importacaoRecusadaAntesDeEnviar() {
     QCOMPARE(server->requests.size(), 4);
 }
 
+// Lines stored for other days or other kinds are not listed while a filter is set: the message
+// says so.
+void TestFrmExtrato::filtroAtivoDitoNoFim() {
+    Janela janela = abrir();
+    server->answer(200, "[]");
+    Escolher(Controle<QComboBox>(janela, "cbCreditoDebito"), 1);
+    Dialogs::setNextFileName(arquivo(Ofx(2)));
+    Dialogs::setNextAnswer(true);
+    server->answer(201, {});
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {Sucesso.arg(2) + "\nFiltros ativos ocultam parte dos lançamentos."});
+    QCOMPARE(server->request(6).target,
+             "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)&valor=gte.0");
+}
+
 void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
     Janela janela = abrir();
     Dialogs::setNextFileName(arquivo(Ofx(400)));
@@ -471,8 +513,9 @@ void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
     QCOMPARE(server->request(6).body.count("\"fitid\""), 100);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 300.",
-                             "Gravados 250 de 400 lançamentos. Importe o arquivo novamente para "
-                             "completar; os já gravados não se repetem."}));
+                             "Conta 12345-6 (banco 341): 250 de 400 lançamentos gravados.\n"
+                             "Importe o arquivo novamente para completar; os já gravados não se "
+                             "repetem."}));
     QCOMPARE(server->request(7).method, "GET");
 }
 
@@ -490,8 +533,8 @@ void TestFrmExtrato::conexaoPerdidaParaAImportacao() {
     QCOMPARE(server->request(6).method, "POST");
     QCOMPARE(ShownTexts(Dialogs::Kind::Error).size(), 1);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             {"Gravados 150 de 300 lançamentos. Importe o arquivo novamente para completar; os "
-              "já gravados não se repetem."});
+             {"Conta 12345-6 (banco 341): 150 de 300 lançamentos gravados.\nImporte o arquivo "
+              "novamente para completar; os já gravados não se repetem."});
     QVERIFY(!Controle<QLabel>(janela, "PanelAguarde")->isVisible());
     // The window closes again once the import is over.
     janela->show();

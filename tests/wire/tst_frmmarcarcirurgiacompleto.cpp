@@ -807,6 +807,8 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
     Em<QPushButton>(frm, "btnNovoPaciente")->click();
     QCOMPARE(Em<QPushButton>(frm, "btnSalvar")->text(), "Salvar e agendar");
     Em<QPushButton>(frm, "btnSalvar")->click();
+    Em<QLineEdit>(frm, "edtNome")->setText(QString("\u200b\u200b"));
+    Em<QPushButton>(frm, "btnSalvar")->click();
     Em<QLineEdit>(frm, "edtNome")->setText("Joana Prado");
     Em<QPushButton>(frm, "btnSalvar")->click();
     Em<QLineEdit>(frm, "edtTelefoneCelular")->setText("(11) 91234-5678");
@@ -814,8 +816,8 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
     Em<QPushButton>(frm, "btnSalvar")->click();
     QCOMPARE(
         ShownTexts(Dialogs::Kind::Message),
-        QStringList({"Favor digitar o nome do paciente.", "Favor digitar o telefone do paciente.",
-                     "Favor inserir uma data válida."}));
+        QStringList({"Favor digitar o nome do paciente.", "Favor digitar o nome do paciente.",
+                     "Favor digitar o telefone do paciente.", "Favor inserir uma data válida."}));
     QCOMPARE(pedidos(), 0);
 
     Em<QLineEdit>(frm, "edtDN")->setText("05/03/1990");

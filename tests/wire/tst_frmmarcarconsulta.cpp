@@ -315,6 +315,9 @@ void TestFrmMarcarConsulta::checksBeforeSaving_data() {
                              << ""
                              << "(11) 98765-4321"
                              << "Informe o nome do paciente.";
+    QTest::newRow("a name of invisible characters")
+        << "btnMarcado" << QString("\u200b\ufeff ") << "(11) 98765-4321"
+        << "Informe o nome do paciente.";
     QTest::newRow("short phone") << "btnConfirmado"
                                  << "Ana"
                                  << "(11) 9876-543"

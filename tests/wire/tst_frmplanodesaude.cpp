@@ -285,6 +285,14 @@ void TestFrmPlanoDeSaude::footerSavesTheRowThenCloses() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              {"Os dados digitados não foram salvos. Fechar mesmo assim?"});
     QVERIFY(janela->isVisible());
+
+    // Leaving the form for the list drops its typing the same way: asked first.
+    Dialogs::takeShown();
+    Dialogs::setNextAnswer(false);
+    click("btnHeader");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Os dados digitados não foram salvos. Fechar mesmo assim?"});
+    QCOMPARE(Controle<QLineEdit>(janela, "edtNovoPlanoNome")->text(), "Plano novo");
 }
 
 void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
@@ -292,18 +300,19 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
     verProcedimentos();
     auto* descricao = Controle<QComboBox>(janela, "cbNovoDescricao");
     // Three characters only open the list.
-    QTest::keyClicks(descricao->lineEdit(), "tra");
-    QTest::keyClick(descricao->lineEdit(), Qt::Key_Return);
+    // Keys go to the combo box, the focus widget; its line edit is only the focus proxy.
+    QTest::keyClicks(descricao, "tra");
+    QTest::keyClick(descricao, Qt::Key_Return);
     QCOMPARE(server.requests, {});
     descricao->hidePopup();
 
-    QTest::keyClicks(descricao->lineEdit(), "b ");
+    QTest::keyClicks(descricao, "b ");
     descricao->lineEdit()->insert("ção");
     server.answer(200, R"([{"id":31,"descricao":"Trabeculectomia a laser","codigo_tuss":"303",)"
                        R"("tipo_procedimento":"Procedimento","porte":"6B"},)"
                        R"({"id":30,"descricao":"Trabeculectomia","codigo_tuss":"30310083",)"
                        R"("tipo_procedimento":"Cirurgia","porte":"7C"}])");
-    QTest::keyClick(descricao->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(descricao, Qt::Key_Return);
     descricao->hidePopup();
     QCOMPARE(Alvo(server.request(0)), "GET /rest/v1/procedimentos?descricao=ilike(any)."
                                       "%7B*trab*,*%C3%A7%C3%A3o*%7D&select=*&order=descricao.desc");

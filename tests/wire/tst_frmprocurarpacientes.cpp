@@ -79,8 +79,9 @@ void TestFrmProcurarPacientes::wordsGoAsPlainEncodedText() {
     Controle<QLineEdit>(frm.get(), "edtProcurarPaciente")->setText("Maria José & (Silva)");
     server->answer(200, Lista);
     Controle<QPushButton>(frm.get(), "Button3")->click();
+    // Sent without accents, as the back end keeps the words it searches.
     QCOMPARE(server->request(0).target,
-             "/rest/v1/pacientes?search_data=plfts(english).Maria+Jos%C3%A9+%26+%28Silva%29");
+             "/rest/v1/pacientes?search_data=plfts(english).Maria+Jose+%26+%28Silva%29");
     QAbstractItemModel* lista = Controle<QTableView>(frm.get(), "dbgListaPacientes")->model();
     QCOMPARE(lista->rowCount(), 2);
     // A reply without rows empties the list.

@@ -79,6 +79,19 @@ void TestFrmProdutosConsumo::materialESaida() {
     QCOMPARE(Controle<QLineEdit>(janela, "edtEspecificacoesProduto")->text(),
              "2 Frasco no estoque, 15 ml");
     QVERIFY(server->request(antes + 3).target.startsWith("/rest/v1/cirurgia_produtos?"));
+
+    // Added: "Fechar" asks nothing. A product chosen again and not added: asked, "Não" keeps.
+    Controle<QPushButton>(janela, "btnSalvar")->click();
+    QVERIFY(!janela.isVisible());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {});
+    janela.show();
+    server->answer(200, "[]");
+    EscolherNaLista(Controle<QComboBox>(janela, "cbProdutos"), "Colírio");
+    Dialogs::setNextAnswer(false);
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Os dados digitados não foram adicionados. Fechar mesmo assim?"});
+    QVERIFY(janela.isVisible());
 }
 
 QTEST_MAIN(TestFrmProdutosConsumo)

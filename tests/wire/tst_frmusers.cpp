@@ -296,7 +296,17 @@ void TestFrmUsersWire::passwordLabelWhileTyping() {
     QTest::mouseClick(w<QToolButton>("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword1")->echoMode(), QLineEdit::Normal);
     QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword2")->echoMode(), QLineEdit::Normal);
-    // Back and forth empties the page's boxes.
+    // Leaving the form or closing the window with typing asks; "Não" keeps both.
+    Dialogs::setNextAnswer(false);
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    QCOMPARE(w<QLabel>("pnlHeader")->text(), "  Novo usuário");
+    Dialogs::setNextAnswer(false);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>(2, "Os dados digitados não foram salvos. Fechar mesmo assim?"));
+    // Back and forth ("Sim") empties the page's boxes.
+    Dialogs::setNextAnswer(true);
     QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
     QCOMPARE(w<QLabel>("pnlHeader")->text(), "  Usuários");
     QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);

@@ -1,7 +1,5 @@
 #include "platform/memtable/memorytablemodel.h"
 
-#include "platform/fusohorario.h"
-
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
@@ -16,55 +14,6 @@ namespace {
 
 QLocale screenLocale() {
     return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
-
-// Reads a value typed into a grid cell the way the screen shows it.
-QVariant fromScreen(const QVariant& input, TFieldType type) {
-    if (input.typeId() != QMetaType::QString)
-        return memtable::coerce(input, type);
-    const QString text = input.toString().trimmed();
-    if (text.isEmpty())
-        return type == TFieldType::Text ? QVariant(input.toString()) : QVariant();
-    const QLocale locale = screenLocale();
-    bool ok = false;
-    switch (type) {
-    case TFieldType::Text:
-        return input.toString();
-    case TFieldType::Integer: {
-        const qint64 v = locale.toLongLong(text, &ok);
-        return ok ? QVariant(v) : memtable::coerce(text, type);
-    }
-    case TFieldType::Float: {
-        const double v = locale.toDouble(text, &ok);
-        return ok ? QVariant(v) : memtable::coerce(text, type);
-    }
-    case TFieldType::Money: {
-        QString plain = text;
-        plain.remove(locale.groupSeparator()).replace(locale.decimalPoint(), QStringLiteral("."));
-        qint64 cents = 0;
-        return memtable::parseCents(plain, &cents) ? QVariant(cents) : QVariant();
-    }
-    case TFieldType::Date: {
-        const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case TFieldType::Time: {
-        QTime t = QTime::fromString(text, QStringLiteral("HH:mm"));
-        if (!t.isValid())
-            t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
-        return t.isValid() ? QVariant(t) : QVariant();
-    }
-    case TFieldType::DateTime: {
-        // Typed as the clinic's wall clock, whatever the computer's zone.
-        QDateTime dt = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy HH:mm"));
-        if (dt.isValid())
-            dt = QDateTime(dt.date(), dt.time(), fusohorario::Zona());
-        return dt.isValid() ? QVariant(dt) : QVariant();
-    }
-    case TFieldType::Boolean:
-        return memtable::coerce(text, type);
-    }
-    return {};
 }
 
 QString toScreen(const QVariant& value, TFieldType type, int decimals) {
@@ -123,6 +72,16 @@ TGridColumn TGridColumn::button(const QString& text, const QString& caption,
 
 TGridColumn& TGridColumn::setEditable(bool on) {
     editable = on;
+    return *this;
+}
+
+TGridColumn& TGridColumn::setNullable(bool on) {
+    nullable = on;
+    return *this;
+}
+
+TGridColumn& TGridColumn::setNoNegative() {
+    negative = false;
     return *this;
 }
 
@@ -193,6 +152,20 @@ int TMemoryTableModel::columnOf(const QString& field) const {
             return i;
     }
     return -1;
+}
+
+TRegraDeEntrada TMemoryTableModel::entryRule(int column) const {
+    const TGridColumn& c = m_columns.at(column);
+    const int field = m_fieldOf.at(column);
+    TRegraDeEntrada regra;
+    regra.tipo = field < 0 ? TFieldType::Text : m_table->field(field).type();
+    regra.podeVazio = c.nullable;
+    regra.podeNegativo = c.negative;
+    return regra;
+}
+
+TEntradaLida TMemoryTableModel::readEntry(const QModelIndex& index, const QString& text) const {
+    return LerEntrada(text, entryRule(index.column()));
 }
 
 int TMemoryTableModel::rowCount(const QModelIndex& parent) const {
@@ -267,12 +240,23 @@ bool TMemoryTableModel::setData(const QModelIndex& index, const QVariant& value,
     const int field = m_fieldOf.at(index.column());
     const TField& f = m_table->field(field);
     QVariant stored;
-    if (role == Qt::CheckStateRole)
+    if (role == Qt::CheckStateRole) {
         stored = value.toInt() == Qt::Checked;
-    else if (role == Qt::EditRole)
-        stored = fromScreen(value, f.type());
-    else
+    } else if (role != Qt::EditRole) {
         return false;
+    } else if (value.typeId() == QMetaType::QString) {
+        const TEntradaLida lida = readEntry(index, value.toString());
+        if (!lida.aceita())
+            return false;
+        stored = lida.valor;
+    } else {
+        // A value an editor already holds in its own type (a date picked from a calendar).
+        const TRegraDeEntrada regra = entryRule(index.column());
+        stored = memtable::coerce(value, f.type());
+        if (stored.isValid() != value.isValid() || (!stored.isValid() && !regra.podeVazio) ||
+            (!regra.podeNegativo && isNumeric(f.type()) && memtable::toFloat(stored, f.type()) < 0))
+            return false;
+    }
     // Another row's pending edit is posted by the move; this row's stays pending.
     if (m_posting == TPosting::AtOnce || m_table->recNo() != index.row())
         m_table->setRecNo(index.row());

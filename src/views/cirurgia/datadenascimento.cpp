@@ -1,17 +1,15 @@
 #include "views/cirurgia/datadenascimento.h"
 
-#include <QRegularExpression>
+#include "platform/lerentrada.h"
 
 std::optional<QDate> DataDeNascimento(const QString& texto) {
-    if (texto.trimmed().isEmpty())
-        return QDate();
-    static const QRegularExpression forma(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-    if (!forma.match(texto).hasMatch())
+    TRegraDeEntrada regra;
+    regra.tipo = TFieldType::Date;
+    regra.podeVazio = true;
+    const TEntradaLida lida = LerEntrada(texto, regra);
+    if (!lida.aceita())
         return std::nullopt;
-    const QDate data(texto.mid(6, 4).toInt(), texto.mid(3, 2).toInt(), texto.left(2).toInt());
-    if (!data.isValid())
-        return std::nullopt;
-    return data;
+    return lida.valor.toDate();
 }
 
 QString TextoDaDataDeNascimento(const QDate& data) {

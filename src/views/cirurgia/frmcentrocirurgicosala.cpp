@@ -1,6 +1,7 @@
 #include "views/cirurgia/frmcentrocirurgicosala.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/clinica.h"
@@ -178,8 +179,11 @@ bool TfrmCentroCirurgicoSala::eventFilter(QObject* watched, QEvent* event) {
 
 // The close box, Esc and accept all end here.
 void TfrmCentroCirurgicoSala::reject() {
-    // A row refused by the back end keeps the window open with what was typed.
-    if (!m_modeloMateriais->postPending() || !ModeloDaGrade(gridTaxaSala)->postPending())
+    // A row refused by the back end keeps the window open with what was typed, and a material
+    // being inserted (its panel open) is asked about.
+    if (!PodeFechar(m_modeloMateriais,
+                    [this] { return !pnlInserirCirurgiaProdutos->isHidden(); }) ||
+        !ModeloDaGrade(gridTaxaSala)->postPending())
         return;
     // The description typed is stored on closing, as on leaving its box.
     mmDescricaoCirurgica->removeEventFilter(this);

@@ -143,6 +143,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
          TGridColumn::data("quantidade", "Qdade")
              .setWidth(60)
              .setEditable()
+             .setNoNegative()
              .setActiveWhen(SemSaida)
              .setRoleData(CelulaADireita),
          TGridColumn::data("conteudo_apresentacao", "Conteúdo").setWidth(70),

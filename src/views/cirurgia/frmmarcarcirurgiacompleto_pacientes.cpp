@@ -15,6 +15,7 @@
 #include "views/consultas/frmmarcarconsulta.h"
 #include "views/pacientes/listadepacientes.h"
 #include "views/pacientes/pacientecontroller.h"
+#include "views/pacientes/semacentos.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -284,7 +285,8 @@ void TfrmMarcarCirurgiaCompleto::CarregarDadosDoPacienteNoForm() {
 }
 
 bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarPaciente() {
-    if (edtNome->text().isEmpty()) {
+    // Blanks or invisible characters only are no name.
+    if (NomeSemLetra(edtNome->text())) {
         Dialogs::Message("Favor digitar o nome do paciente.");
         edtNome->setFocus();
         return false;

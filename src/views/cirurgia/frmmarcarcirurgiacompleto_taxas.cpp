@@ -51,6 +51,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setEditable()
+             .setNoNegative()
              .setActiveWhen(RepasseNaoPago)
              .setRoleData(CelulaADireita),
          ColunaSalvar(mRepasses, 70)

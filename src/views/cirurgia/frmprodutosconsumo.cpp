@@ -1,6 +1,7 @@
 #include "views/cirurgia/frmprodutosconsumo.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "componentes/umavez.h"
@@ -141,6 +142,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     TamanhoNaTela(this, 1000, 620);
 
     connect(cbProdutos, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbProdutosChange);
+    connect(edtNumeroSerie, &QLineEdit::textEdited, this, [this] { m_naoAdicionado = true; });
     connect(cbLotes, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbLotesChange);
     connect(btnAdicionarProcedimentos, &QPushButton::clicked, this,
             [this] { UmaVez(btnAdicionarProcedimentos, [this] { InserirCirurgiaProdutos(); }); });
@@ -188,6 +190,7 @@ void TfrmProdutosConsumo::Get_Produtos() {
 }
 
 void TfrmProdutosConsumo::cbProdutosChange(const QString& descricao) {
+    m_naoAdicionado = true;
     edtEspecificacoesProduto->clear();
     cbLotes->clear();
     mProdutos->locate("descricao", descricao);
@@ -212,6 +215,7 @@ void TfrmProdutosConsumo::Get_ProdutoEstoque(qint64 produtoId) {
 }
 
 void TfrmProdutosConsumo::cbLotesChange(const QString& lote) {
+    m_naoAdicionado = true;
     if (lote.isEmpty() || !mProdutosEstoque->locate("lote", lote))
         return;
     const qint64 estoque = mProdutosEstoque->field("estoque").asInteger();
@@ -278,6 +282,8 @@ void TfrmProdutosConsumo::InserirCirurgiaProdutos() {
         cbLotes->setCurrentIndex(cbLotes->findText(lote));
         cbLotesChange(lote);
     }
+    // The batch shown again is what was just added, not a new choice left unadded.
+    m_naoAdicionado = false;
     Get_CirurgiaProdutos(cirurgia.id);
 }
 
@@ -316,12 +322,13 @@ void TfrmProdutosConsumo::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
         mCirurgiaProdutos->deleteRow();
 }
 
+// Anything chosen and not added is asked about, whether the window is closed by its button,
+// the close box or Esc.
 void TfrmProdutosConsumo::btnSalvarClick() {
-    if (m_modelo->postPending())
-        accept();
+    FecharCadastro(this, m_modelo, [this] { return m_naoAdicionado; });
 }
 
 void TfrmProdutosConsumo::reject() {
-    if (m_modelo->postPending())
+    if (PodeFechar(m_modelo, [this] { return m_naoAdicionado; }))
         QDialog::reject();
 }

@@ -42,6 +42,9 @@ protected:
     void reject() override;
 
 private:
+    // A product, batch or serial number chosen since the last material added: closing asks
+    // first. The boxes keep their values after a material is added, for the next one.
+    bool m_naoAdicionado = false;
     void Get_CirurgiaProdutos(qint64 cirurgiaId);
     void Get_Produtos();
     void Get_ProdutoEstoque(qint64 produtoId);

@@ -40,6 +40,7 @@ QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDo
                              TGridColumn::data("valor", "Valor")
                                  .setWidth(larguraDoValor)
                                  .setEditable()
+                                 .setNoNegative()
                                  .setActiveWhen(NaoPaga)
                                  .setRoleData(CelulaADireita),
                              ColunaSalvar(taxas, 70).setActiveWhen(NaoPaga).setRoleData(

@@ -12,6 +12,7 @@
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "views/consultas/horariosdocombo.h"
+#include "views/pacientes/semacentos.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -442,8 +443,8 @@ void TfrmMarcarConsulta::btnSalvarEAgendarClick() {
 
 void TfrmMarcarConsulta::Salvar_Agendamento(bool fechar) {
     const QString& situacao = agendamento.situacao_atendimento;
-    // A name or phone of blanks only is no name or phone.
-    if (edtNome->text().trimmed().isEmpty() && situacao != HorarioExtra) {
+    // A name of blanks or invisible characters only is no name, nor a phone of blanks a phone.
+    if (NomeSemLetra(edtNome->text()) && situacao != HorarioExtra) {
         Dialogs::Message("Informe o nome do paciente.");
         edtNome->setFocus();
         return;

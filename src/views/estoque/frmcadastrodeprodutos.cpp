@@ -1,6 +1,7 @@
 #include "views/estoque/frmcadastrodeprodutos.h"
 
 #include "componentes/colunasnalargura.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
 #include "componentes/novagrade.h"
@@ -101,7 +102,10 @@ void TfrmCadastroDeProdutos::CriarGrade() {
          TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setEditable().setWidth(125),
          TGridColumn::data("conteudo", "Conteúdo").setEditable().setWidth(80),
          TGridColumn::data("conteudo_apresentacao", "Apresentação").setEditable().setWidth(90),
-         TGridColumn::data("qdade_minima", "Quantidade mínima").setEditable().setWidth(120),
+         TGridColumn::data("qdade_minima", "Quantidade mínima")
+             .setEditable()
+             .setNoNegative()
+             .setWidth(120),
          TGridColumn::data("aviso_vencimento", "Avisar vencimento").setEditable().setWidth(115),
          TGridColumn::data("tipo_produto", "Tipo produto").setEditable().setWidth(95),
          TGridColumn::check("med_controlado", "Controlado").setEditable().setWidth(75),
@@ -207,6 +211,9 @@ void TfrmCadastroDeProdutos::ApagarProduto(qint64 id) {
 }
 
 void TfrmCadastroDeProdutos::btnFecharClick() {
-    if (m_modelo->postPending())
-        accept();
+    // A product typed in the entry boxes and not added is asked about.
+    FecharCadastro(this, m_modelo, [this] {
+        return !edtCodigoBarras->text().trimmed().isEmpty() ||
+               !edtDescricao->text().trimmed().isEmpty();
+    });
 }

@@ -143,6 +143,7 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     edtQuantidade->setRange(0, 9999999);
     // An entry counts at least one unit: the box starts, and starts again, at 1.
     edtQuantidade->setValue(1);
+    edtPrecoCompra->setMinimum(0);
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
     segunda->addWidget(adicionar, 1, botao);
     linhas->addLayout(primeira);

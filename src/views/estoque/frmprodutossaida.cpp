@@ -1,6 +1,7 @@
 #include "views/estoque/frmprodutossaida.h"
 
 #include "componentes/colunasnalargura.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
 #include "componentes/novagrade.h"
@@ -95,6 +96,7 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
     data = NovaData(painel, "data");
     cbTipoDeSaida = NovaLista(painel, "cbTipoDeSaida", Items_TipoDeSaida());
     edtQuantidade = NovoNumero(painel, "edtQuantidade");
+    edtQuantidade->setMinimum(0);
     edtQuantidade->setValue(1);
     edtPrecoVenda = NovoNumero(painel, "edtPrecoVenda");
     auto* adicionar = NovoBotao(painel, "btnAdicionar", "Adicionar");
@@ -175,6 +177,7 @@ void TfrmProdutosSaida::Carregar_ProdutosNoDataSet(const QByteArray& Content) {
 }
 
 void TfrmProdutosSaida::cbProdutosChange() {
+    m_naoAdicionado = true;
     if (!mProdutos->locate("descricao", cbProdutos->currentText()))
         return;
     Get_ProdutoEstoque(mProdutos->field("id").asInteger());
@@ -251,6 +254,7 @@ void TfrmProdutosSaida::InserirProdutoSaida() {
     const RestResponse r = RestPost("produtos_saida", corpo.toJson(), true);
     if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
         return;
+    m_naoAdicionado = false;
     Get_ProdutosSaida();
     // The batch's new balance, as the back end moved it; the boxes keep their values.
     const QString lote = cbLotes->currentText();
@@ -298,6 +302,5 @@ void TfrmProdutosSaida::ApagarProdutosSaida(qint64 id) {
 }
 
 void TfrmProdutosSaida::btnSalvarClick() {
-    if (m_modelo->postPending())
-        accept();
+    FecharCadastro(this, m_modelo, [this] { return m_naoAdicionado; });
 }

@@ -47,6 +47,9 @@ private:
     TMemoryTable* mProdutos = nullptr;
     TMemoryTable* mProdutosEstoque = nullptr;
     TMemoryTableModel* m_modelo = nullptr;
+    // A product chosen and not added since: closing asks first. The boxes keep their values
+    // after an exit is added, for the next one.
+    bool m_naoAdicionado = false;
     TRodapeDePaginacao* m_paginas = nullptr;
     QTableView* gridProdutosSaida = nullptr;
     QComboBox* cbProdutos = nullptr;

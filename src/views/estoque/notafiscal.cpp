@@ -6,12 +6,16 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr qint64 TamanhoMaximo = 10 * 1024 * 1024;
+// An invoice nests a dozen elements deep; a file far deeper is no invoice, and a tree without
+// bound would overflow the stack when it is built or freed.
+constexpr size_t ProfundidadeMaxima = 64;
 
 const QString NaoENFe = "O arquivo escolhido não é uma NF-e que o programa leia.";
 
@@ -48,6 +52,10 @@ TArvore LerArvore(const QByteArray& xml) {
             arvore.erro = NaoENFe;
             return arvore;
         case QXmlStreamReader::StartElement: {
+            if (abertos.size() == ProfundidadeMaxima) {
+                arvore.erro = NaoENFe;
+                return arvore;
+            }
             auto novo = std::make_unique<TElemento>();
             novo->nome = leitor.name().toString();
             TElemento* ponteiro = novo.get();
@@ -127,11 +135,20 @@ TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
         TItemDaNotaFiscal item;
         item.descricao = prod->textoDe("xProd");
         item.codigo = prod->textoDe("cProd");
-        // The default rounding mode takes a half to the even integer: 2.5 -> 2, 3.5 -> 4.
-        if (const auto q = NumeroDaNotaFiscal(prod->textoDe("qCom")))
-            item.quantidade = int(std::nearbyint(*q));
-        if (const auto v = NumeroDaNotaFiscal(prod->textoDe("vProd")))
-            item.precoCentavos = qRound64(*v * 100);
+        // The default rounding mode takes a half to the even integer: 2.5 -> 2, 3.5 -> 4. A
+        // number the field cannot hold is left empty rather than wrapped around.
+        if (const auto q = NumeroDaNotaFiscal(prod->textoDe("qCom"))) {
+            const double inteiro = std::nearbyint(*q);
+            if (inteiro >= std::numeric_limits<int>::min() &&
+                inteiro <= std::numeric_limits<int>::max())
+                item.quantidade = int(inteiro);
+        }
+        if (const auto v = NumeroDaNotaFiscal(prod->textoDe("vProd"))) {
+            const double centavos = std::round(*v * 100);
+            // 2^63 is a double; anything from it on leaves 64 bits.
+            if (std::fabs(centavos) < 0x1p63)
+                item.precoCentavos = qint64(centavos);
+        }
         nota.itens << item;
     }
     leitura.nota = nota;

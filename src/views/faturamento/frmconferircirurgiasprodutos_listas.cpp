@@ -4,7 +4,6 @@
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
-#include "componentes/listanagrade.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
@@ -99,15 +98,17 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
         this, "gridAutorizacoes", mAutorizacoes,
         {TGridColumn::data("descricao", "Descrição").setWidth(260).setFooter(TFooter::Count),
          TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(160),
-         TGridColumn::data("quantidade", "Q solic").setWidth(60).setEditable(),
-         TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(60).setEditable(),
+         TGridColumn::data("quantidade", "Q solic").setWidth(60).setEditable().setNoNegative(),
+         TGridColumn::data("quantidade_autorizada", "Q aut")
+             .setWidth(60)
+             .setEditable()
+             .setNoNegative(),
          TGridColumn::data("fator", "Fator").setWidth(60).setEditable().setRoleData(CelulaADireita),
-         Valor("valor", "Valor").setFooter(TFooter::Sum),
+         Valor("valor", "Valor").setNoNegative().setFooter(TFooter::Sum),
          TGridColumn::check("conferido", "Conferido").setWidth(75).setEditable(),
          TGridColumn::check("faturado", "Faturado").setWidth(70).setEditable(),
-         TGridColumn::data("financeiro_situacao", "Financeiro situação")
-             .setWidth(130)
-             .setEditable(),
+         // Shown only: no save carries it.
+         TGridColumn::data("financeiro_situacao", "Financeiro situação").setWidth(130),
          Inerte("guia_sadt").setWidth(80),
          TGridColumn::action("receber", {},
                              [this] {
@@ -118,8 +119,6 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
              .setRoleData(CelulaCentrada),
          Salvar(mAutorizacoes), Inerte("editar")});
     ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
-    ListaNaGrade(gridAutorizacoes, ModeloDaGrade(gridAutorizacoes)->columnOf("financeiro_situacao"),
-                 {"Em aberto", "Conferido", "Pago"});
     mAutorizacoes->setSaveHook(
         [this] { return SalvarCirurgiasAutorizacoes(mAutorizacoes->field("id").asInteger()); });
     return Aba(this, gridAutorizacoes, {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});
@@ -152,11 +151,8 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarPagamentos() {
     const auto aberto = NaoPago("repasse_pago");
     gridPagamentos = NovaGrade(
         this, "gridPagamentos", mPagamentos,
-        {TGridColumn::data("data_pagamento", "Data")
-             .setWidth(90)
-             .setEditable()
-             .setActiveWhen(aberto)
-             .setFooter(TFooter::Count),
+        {// Shown only: the payment's date is changed in the receipt, which saves it.
+         TGridColumn::data("data_pagamento", "Data").setWidth(90).setFooter(TFooter::Count),
          TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(150),
          TGridColumn::data("conta", "Conta").setWidth(120),
          TGridColumn::data("observacoes", "Observações").setWidth(0).setEditable(),
@@ -212,7 +208,10 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
              .setWidth(220)
              .setFooter(TFooter::Count),
          TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
-         Valor("valor", "Valor").setActiveWhen(NaoPago("repasse_pago")).setFooter(TFooter::Sum),
+         Valor("valor", "Valor")
+             .setNoNegative()
+             .setActiveWhen(NaoPago("repasse_pago"))
+             .setFooter(TFooter::Sum),
          TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
          Salvar(mRepasses),
          TGridColumn::action("apagar", {},
@@ -254,13 +253,10 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
     const auto aberta = NaoPago("taxa_paga");
     gridTaxas = NovaGrade(
         this, "gridTaxas", mTaxas,
-        {TGridColumn::data("descricao", "Descrição")
-             .setWidth(220)
-             .setEditable()
-             .setActiveWhen(aberta)
-             .setFooter(TFooter::Count),
+        {// Shown only: a fee is named by its surgery type.
+         TGridColumn::data("descricao", "Descrição").setWidth(220).setFooter(TFooter::Count),
          TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
-         Valor("valor", "Valor").setActiveWhen(aberta).setFooter(TFooter::Sum),
+         Valor("valor", "Valor").setNoNegative().setActiveWhen(aberta).setFooter(TFooter::Sum),
          TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(90).setEditable(),
          TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(90).setEditable(), Salvar(mTaxas),
          TGridColumn::action("apagar", {}, [this] { ApagarTaxa(); })

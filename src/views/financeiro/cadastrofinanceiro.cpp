@@ -228,6 +228,10 @@ void TCadastroFinanceiro::Inserir() {
         return;
     const RestResponse r =
         RestPost(m_descritor.tabela, CorpoDaInclusao(m_descritor, ValoresDigitados()), true);
+    if (r.status == 409) { // a description another row has: the back end's own refusal
+        GetRestError("post", r.status, QString::fromUtf8(r.body));
+        return;
+    }
     if (r.status != 201) {
         Dialogs::Message(m_descritor.erroAoAdicionar);
         return;
@@ -251,7 +255,9 @@ bool TCadastroFinanceiro::SalvarAlteracoes() {
         CorpoDaAlteracao(m_descritor, valores, tabela->field("ativo").asBoolean()), true);
     // An empty reply means no row was changed (deleted meanwhile): not a save.
     const bool salvo = r.status == 204 || (r.status == 200 && !JsonParseArray(r.body).isEmpty());
-    if (!salvo)
+    if (r.status == 409) // renamed as another row
+        GetRestError("patch", r.status, QString::fromUtf8(r.body));
+    else if (!salvo)
         pnlRodape->setText(m_descritor.erroAoSalvar);
     return salvo;
 }

@@ -5,7 +5,8 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
-#include <QSet>
+#include <QHash>
+#include <QRegularExpression>
 
 TMemoryTable* NovaTabelaDeExtrato(QObject* owner) {
     auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
@@ -48,25 +49,24 @@ QString FiltroDeNomes(const QString& membro, const QStringList& nomes) {
     return "&" + membro + "=in.(" + valores.join("%2C") + ")";
 }
 
-QList<TLancamentoDoExtrato> LancamentosDoArquivo(const TOFXReader& leitor,
-                                                 const QString& agenciaDaConta) {
-    const QString banco = leitor.Texto(leitor.BankID);
+QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
+                                                 const TOFXExtrato& extrato,
+                                                 const TContaDoExtrato& conta) {
     const QString agencia =
-        leitor.BranchID.isEmpty() ? agenciaDaConta : leitor.Texto(leitor.BranchID);
-    const QString numero = leitor.Texto(leitor.AccountID);
+        extrato.BranchID.isEmpty() ? conta.agencia : leitor.Texto(extrato.BranchID);
     QList<TLancamentoDoExtrato> lancamentos;
-    QSet<QByteArray> chaves;
-    for (int i = 0; i < leitor.Count(); ++i) {
+    QHash<QByteArray, int> vezes;
+    for (int i = extrato.Primeiro; i < extrato.Primeiro + extrato.Quantidade; ++i) {
         const TOFXItem& item = leitor.Get(i);
-        TLancamentoDoExtrato l{banco,
+        TLancamentoDoExtrato l{conta.banco,
                                agencia,
-                               numero,
+                               conta.numero,
                                item.MovDate,
                                leitor.Texto(item.Description),
                                leitor.Texto(item.Document),
                                item.Centavos,
                                leitor.Texto(item.ID)};
-        // The bank and the account are the file's, the same for every line.
+        // The account is the same for every line of the statement.
         const QByteArray chave = JsonObjectWriter()
                                      .text("d", l.descricao)
                                      .text("f", l.fitid)
@@ -74,12 +74,19 @@ QList<TLancamentoDoExtrato> LancamentosDoArquivo(const TOFXReader& leitor,
                                      .date("t", l.data)
                                      .amountCents("v", l.centavos)
                                      .toJson();
-        if (!chaves.contains(chave)) {
-            chaves.insert(chave);
-            lancamentos << l;
-        }
+        l.ocorrencia = ++vezes[chave];
+        lancamentos << l;
     }
     return lancamentos;
+}
+
+bool MesmoBanco(const QString& a, const QString& b) {
+    static const QRegularExpression numero(QStringLiteral("^0*([0-9]+)$"));
+    const QRegularExpressionMatch ma = numero.match(a);
+    const QRegularExpressionMatch mb = numero.match(b);
+    if (ma.hasMatch() && mb.hasMatch())
+        return ma.captured(1) == mb.captured(1);
+    return a == b;
 }
 
 QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& l) {
@@ -93,6 +100,7 @@ QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& l) {
         .amountCents("valor", l.centavos)
         .raw("saldo", "0")
         .text("fitid", l.fitid)
+        .integer("ocorrencia", l.ocorrencia)
         .toJson();
 }
 

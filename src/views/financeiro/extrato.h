@@ -9,6 +9,7 @@
 class QObject;
 class TMemoryTable;
 class TOFXReader;
+struct TOFXExtrato;
 
 // The lines of the clinic's bank statements (`extrato`): the in-memory table of the statement
 // window, the bodies it sends and the lines an OFX file becomes.
@@ -24,8 +25,10 @@ QByteArray CorpoDaClassificacao(const QString& obs, const QString& localDaDespes
 // syntax needs it; empty when none is ticked.
 QString FiltroDeNomes(const QString& membro, const QStringList& nomes);
 
-// One line of a statement file as the back end stores it. The six key members (banco,
-// descricao, fitid, documento, data, valor) make a line unique.
+// One line of a statement file as the back end stores it. Its key is the account (banco,
+// agencia, numero), the line's members (descricao, fitid, documento, data, valor) and which copy
+// of identical lines of one statement it is (ocorrencia, from 1): banks repeat identifiers across
+// accounts, and two identical tariffs of a day are two lines.
 struct TLancamentoDoExtrato {
     QString banco;
     QString agencia;
@@ -35,15 +38,29 @@ struct TLancamentoDoExtrato {
     QString documento;
     qint64 centavos = 0;
     QString fitid;
+    int ocorrencia = 1;
 };
 
-// The lines of a file the reader has read, decoded, in file order. A line the file repeats is
-// taken once: the back end refuses a batch that names one key twice. `agenciaDaConta` stands in
-// for a file without a branch.
-QList<TLancamentoDoExtrato> LancamentosDoArquivo(const TOFXReader& leitor,
-                                                 const QString& agenciaDaConta);
+// The clinic's account a statement belongs to, as registered.
+struct TContaDoExtrato {
+    QString banco;
+    QString agencia;
+    QString numero;
+};
 
-// One line as the import sends it: {"banco": "341",...}.
+// The lines of one statement the reader has read, decoded, in file order, stored under the
+// registered bank and number of its account; the statement's branch, or the account's when the
+// statement gives none. The n-th copy of a line the statement repeats gets ocorrencia n, so a
+// file imported again meets the same keys.
+QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
+                                                 const TOFXExtrato& extrato,
+                                                 const TContaDoExtrato& conta);
+
+// Bank codes are numbers however many leading zeros a bank writes ("0341" is "341"); a code that
+// is not a number equals only itself.
+bool MesmoBanco(const QString& a, const QString& b);
+
+// One line as the import sends it: {"banco": "341",...,"ocorrencia": 1}.
 QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& lancamento);
 
 // The lines cut into batches of at most `tamanho`, each a JSON array, in order.
@@ -54,4 +71,4 @@ QString TextoDoProgresso(int n, int total);
 
 // The import's request: the lines of a batch stored, or merged into those already stored.
 constexpr const char* CaminhoDaImportacao =
-    "extrato?on_conflict=banco,descricao,fitid,documento,data,valor";
+    "extrato?on_conflict=banco,agencia,numero,descricao,fitid,documento,data,valor,ocorrencia";

@@ -10,6 +10,9 @@ class QDateEdit;
 class QLabel;
 class QTableView;
 class TComboCheckBox;
+class TOFXReader;
+struct TOFXExtrato;
+struct TLancamentoDoExtrato;
 class TMemoryTable;
 class TMemoryTableModel;
 
@@ -83,8 +86,21 @@ private:
     void CentralizarAguarde();
     // Shows the progress of an import; repaints only when the text changes.
     void MostrarProgresso(const QString& texto);
-    // The closing words of an import that did not store every line.
-    void ConcluirImportacao(int gravados, int total);
+    // The registered account (a row of mContasBancarias) of a statement read from a file, or -1:
+    // the same number and the same bank code, or for a card statement without a bank code the
+    // one account of that number.
+    int ContaDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) const;
+    // What became of a statement's lines: how many the back end took, and whether it could be
+    // reached to the end (the batches after a lost one are not sent).
+    struct TGravacao {
+        int gravados = 0;
+        bool alcancado = true;
+    };
+    // Sends a statement's lines batch by batch.
+    TGravacao GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos);
+    // The one message that ends an import: a line per statement, the success heading only when
+    // every statement was stored whole, and a word on filters that hide lines.
+    void ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto);
 
     TFiltro Filtro;
     QList<TFiltroTipoDeDespesa> FiltroTipoDeDespesa;

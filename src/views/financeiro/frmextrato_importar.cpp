@@ -1,6 +1,7 @@
-// The OFX import of the statement window: the file is read and checked whole, its account must
-// be one of the clinic's, and its lines are stored in batches that merge lines already stored,
-// so importing a file again adds nothing and keeps the classification given meanwhile.
+// The OFX import of the statement window: the file is read and checked whole, each of its
+// statements is stored in the clinic's account it belongs to, in batches that merge lines
+// already stored, so importing a file again adds nothing and keeps the classification given
+// meanwhile. One message ends it, a line per statement.
 #include "views/financeiro/frmextrato.h"
 
 #include "core/ofxreader.h"
@@ -19,7 +20,26 @@ namespace {
 
 constexpr int TamanhoDoLote = 150;
 
+// "Conta 12345-6 (banco 341)", the statement's texts as the file writes them.
+QString NomeDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) {
+    const QString banco = leitor.Texto(extrato.BankID);
+    return "Conta " + leitor.Texto(extrato.AccountID) +
+           (banco.isEmpty() ? QString() : " (banco " + banco + ")");
+}
+
 } // namespace
+
+int TfrmExtrato::ContaDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) const {
+    const QString banco = leitor.Texto(extrato.BankID);
+    const QString numero = leitor.Texto(extrato.AccountID);
+    QList<int> contas;
+    for (int r = 0; r < mContasBancarias->recordCount(); ++r)
+        if (mContasBancarias->value(r, "numero").toString() == numero &&
+            (banco.isEmpty() || MesmoBanco(mContasBancarias->value(r, "banco").toString(), banco)))
+            contas << r;
+    // A card statement names no bank: its number must point at one account only.
+    return contas.size() == 1 || (!banco.isEmpty() && !contas.isEmpty()) ? contas.first() : -1;
+}
 
 void TfrmExtrato::ImportarExtrato() {
     if (mExtrato->state() != TMemoryTable::State::Browse && !mExtrato->post())
@@ -35,36 +55,107 @@ void TfrmExtrato::ImportarExtrato() {
         Dialogs::Warning(leitor.Erro());
         return;
     }
-    const QString banco = leitor.Texto(leitor.BankID);
-    const QString numero = leitor.Texto(leitor.AccountID);
-    int conta = -1;
-    for (int r = 0; r < mContasBancarias->recordCount() && conta < 0; ++r)
-        if (mContasBancarias->value(r, "banco").toString() == banco &&
-            mContasBancarias->value(r, "numero").toString() == numero)
-            conta = r;
-    if (conta < 0) {
-        Dialogs::Warning("Conta não cadastrada.");
+    // A statement without transactions is passed over when others have some.
+    QList<TOFXExtrato> extratos;
+    for (const TOFXExtrato& extrato : leitor.Extratos())
+        if (extrato.Quantidade > 0)
+            extratos << extrato;
+    if (extratos.isEmpty())
+        extratos = leitor.Extratos();
+    // A file that names no account at all is one statement of no registered account.
+    if (extratos.isEmpty())
+        extratos << TOFXExtrato{};
+
+    if (extratos.size() == 1 && ContaDoExtrato(leitor, extratos[0]) < 0) {
+        // What to register, in the file's own texts.
+        const TOFXExtrato& e = extratos[0];
+        QStringList conta;
+        if (!e.BankID.isEmpty())
+            conta << "banco " + leitor.Texto(e.BankID);
+        if (!e.BranchID.isEmpty())
+            conta << "agência " + leitor.Texto(e.BranchID);
+        conta << "conta " + leitor.Texto(e.AccountID);
+        Dialogs::Warning("Conta não cadastrada: " + conta.join(", ") + ".");
         return;
     }
-    if (!Dialogs::Question("Deseja importar o extrato bancário da conta " + numero + ", do banco " +
-                           banco + "?"))
-        return;
-
-    const QList<TLancamentoDoExtrato> lancamentos =
-        LancamentosDoArquivo(leitor, mContasBancarias->value(conta, "agencia").toString());
-    const QList<QByteArray> lotes = LotesDoExtrato(lancamentos, TamanhoDoLote);
-    const int total = int(lancamentos.size());
 
     m_importando = true;
-    CentralizarAguarde();
-    PanelAguarde->show();
-    PanelAguarde->raise();
     const auto fim = qScopeGuard([this] {
         m_importando = false;
         PanelAguarde->hide();
     });
-    int gravados = 0;
-    bool falhou = false;
+    QStringList linhas;
+    bool inteiro = true;
+    bool incompleto = false;
+    bool algumImportado = false;
+    QDate inicio;
+    QDate final;
+    for (const TOFXExtrato& extrato : std::as_const(extratos)) {
+        const QString nome = NomeDoExtrato(leitor, extrato);
+        const int conta = ContaDoExtrato(leitor, extrato);
+        if (conta < 0) {
+            inteiro = false;
+            linhas << nome + ": não cadastrada; nada gravado.";
+            continue;
+        }
+        const QString banco = leitor.Texto(extrato.BankID);
+        if (!Dialogs::Question("Deseja importar o extrato bancário da conta " +
+                               leitor.Texto(extrato.AccountID) +
+                               (banco.isEmpty() ? QString() : ", do banco " + banco) + "?")) {
+            inteiro = false;
+            linhas << nome + ": nada gravado.";
+            continue;
+        }
+        algumImportado = true;
+        const QList<TLancamentoDoExtrato> lancamentos =
+            LancamentosDoExtrato(leitor, extrato,
+                                 {mContasBancarias->value(conta, "banco").toString(),
+                                  mContasBancarias->value(conta, "agencia").toString(),
+                                  mContasBancarias->value(conta, "numero").toString()});
+        const int total = int(lancamentos.size());
+        const TGravacao gravacao = GravarLancamentos(lancamentos);
+        const int feitos = gravacao.gravados;
+        if (feitos == total) {
+            linhas << nome + ": " + QString::number(total) + " lançamentos gravados.";
+        } else {
+            inteiro = false;
+            incompleto = true;
+            linhas << nome + ": " + QString::number(feitos) + " de " + QString::number(total) +
+                          " lançamentos gravados.";
+        }
+        if (!gravacao.alcancado) {
+            // Without the back end neither the next statements nor the reload can go.
+            ConcluirImportacao(linhas, inteiro, incompleto);
+            return;
+        }
+        if (const QDate d = leitor.Inicio(extrato);
+            d.isValid() && (!inicio.isValid() || d < inicio))
+            inicio = d;
+        if (const QDate d = leitor.Fim(extrato); d.isValid() && d > final)
+            final = d;
+    }
+    if (!algumImportado && extratos.size() == 1)
+        return;
+    ConcluirImportacao(linhas, inteiro, incompleto);
+    if (!algumImportado)
+        return;
+
+    // The statements' period, a few days past its end, with the filters already set.
+    if (inicio.isValid()) {
+        dtInicio->setDate(inicio);
+        dtFinal->setDate(final.addDays(3));
+    }
+    GetExtrato();
+}
+
+TfrmExtrato::TGravacao
+TfrmExtrato::GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos) {
+    const QList<QByteArray> lotes = LotesDoExtrato(lancamentos, TamanhoDoLote);
+    const int total = int(lancamentos.size());
+    CentralizarAguarde();
+    PanelAguarde->show();
+    PanelAguarde->raise();
+    TGravacao gravacao;
     for (int lote = 0; lote < lotes.size(); ++lote) {
         const int primeiro = lote * TamanhoDoLote;
         const int ultimo = std::min(primeiro + TamanhoDoLote, total) - 1;
@@ -75,39 +166,32 @@ void TfrmExtrato::ImportarExtrato() {
             r = RestPost(CaminhoDaImportacao, lotes[lote], false,
                          {{"Prefer", "resolution=merge-duplicates"}});
         } catch (const TransportError& erro) {
-            // Without the back end the next batches cannot go either: say what was stored.
             PanelAguarde->hide();
             Dialogs::Error(QString::fromUtf8(erro.what()), erro.detail());
-            ConcluirImportacao(gravados, total);
-            return;
+            gravacao.alcancado = false;
+            return gravacao;
         }
         if (r.status > 210) {
-            falhou = true;
             PanelAguarde->hide();
             Dialogs::Message("Erro ao importar: " + lancamentos[ultimo].descricao + ".");
             continue;
         }
-        gravados += ultimo - primeiro + 1;
+        gravacao.gravados += ultimo - primeiro + 1;
     }
     PanelAguarde->hide();
-    if (falhou)
-        ConcluirImportacao(gravados, total);
-    else
-        Dialogs::Message("Extrato importado com sucesso!");
-
-    // The statement's period, a few days past its end, with the filters already set.
-    if (const QDate inicio = leitor.Inicio(); inicio.isValid()) {
-        dtInicio->setDate(inicio);
-        dtFinal->setDate(leitor.Fim().addDays(3));
-    }
-    GetExtrato();
+    return gravacao;
 }
 
-void TfrmExtrato::ConcluirImportacao(int gravados, int total) {
-    Dialogs::Message(QStringLiteral("Gravados %1 de %2 lançamentos. Importe o arquivo novamente "
-                                    "para completar; os já gravados não se repetem.")
-                         .arg(gravados)
-                         .arg(total));
+void TfrmExtrato::ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto) {
+    if (inteiro)
+        linhas.prepend("Extrato importado com sucesso!");
+    if (incompleto)
+        linhas << "Importe o arquivo novamente para completar; os já gravados não se repetem.";
+    if (!(Filtro.CreditoDebito + Filtro.Condominio + Filtro.LocaldaDespesa + Filtro.TipodeDespesa +
+          Filtro.ContasBancarias)
+             .isEmpty())
+        linhas << "Filtros ativos ocultam parte dos lançamentos.";
+    Dialogs::Message(linhas.join('\n'));
 }
 
 void TfrmExtrato::MostrarProgresso(const QString& texto) {

@@ -1,6 +1,7 @@
 #include "views/financeiro/frmplanodesaude.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"
@@ -306,6 +307,11 @@ void TfrmPlanoDeSaude::VerTabelas(qint64 planoId) {
 void TfrmPlanoDeSaude::btnHeaderClick() {
     if (!PostarPendentes())
         return;
+    // Leaving a page drops what was typed in its "Novo plano" or "Nova tabela" form.
+    if (HaDigitacao() && !Dialogs::Question(PerguntaNaoSalvos))
+        return;
+    m_planoDigitado = false;
+    m_tabelaDigitada = false;
     QWidget* pagina = pgPaginas->currentWidget();
     if (pagina == tabListaPlanoDeSaude)
         VerNovoPlanoDeSaude();
@@ -442,12 +448,9 @@ bool TfrmPlanoDeSaude::HaDigitacao() const {
 }
 
 void TfrmPlanoDeSaude::Fechar() {
-    if (!PostarPendentes())
-        return;
-    if (HaDigitacao() &&
-        !Dialogs::Question("Os dados digitados não foram salvos. Fechar mesmo assim?"))
-        return;
-    accept();
+    if (PostarPendentes() && PodeFechar(
+                                 nullptr, [this] { return HaDigitacao(); }, PerguntaNaoSalvos))
+        accept();
 }
 
 void TfrmPlanoDeSaude::btnSalvarClick() {

@@ -56,8 +56,7 @@ public:
 QDoubleSpinBox* NumeroComPonto(QWidget* parent, const char* nome, int decimais,
                                bool setas = false) {
     auto* numero = NovoNumero(parent, nome, decimais);
-    numero->setLocale(QLocale::c());
-    numero->setGroupSeparatorShown(false);
+    numero->setComPonto(true);
     if (setas)
         numero->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     return numero;
@@ -112,9 +111,11 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
         {editavel("ordem", "Ordem", 55), editavel("codigo_tuss", "Código", 80),
          TGridColumn::data("descricao", "Descrição").setWidth(250), editavel("custo", "Custo", 70),
          editavel("numero_auxiliares", "Número de auxiliares", 145),
-         editavel("porte_anestesico", "Porte anestésico", 120), editavel("quantidade", "Qdade", 55),
+         editavel("porte_anestesico", "Porte anestésico", 120),
+         editavel("quantidade", "Qdade", 55).setNoNegative(),
          editavel("tipo_procedimento", "Tipo de procedimento", 145), editavel("porte", "Porte", 50),
-         editavel("fator", "Fator", 55), editavel("co", "CO", 50), editavel("valor", "Valor", 85),
+         editavel("fator", "Fator", 55), editavel("co", "CO", 50),
+         editavel("valor", "Valor", 85).setNoNegative(),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
          TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(120),
          editavel("repasse_fixo", "Repasse fixo ($)", 115), ColunaSalvar(sqlProcedimentos, 90)});
@@ -136,7 +137,8 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
     QPalette prata = cbNovoDescricao->lineEdit()->palette();
     prata.setColor(QPalette::PlaceholderText, QColor(0xc0, 0xc0, 0xc0));
     cbNovoDescricao->lineEdit()->setPalette(prata);
-    cbNovoDescricao->lineEdit()->installEventFilter(this);
+    // Keys reach the combo box itself, whose line edit is only its focus proxy.
+    cbNovoDescricao->installEventFilter(this);
     edtNovoNumeroAuxiliares = NumeroComPonto(pagina, "edtNovoNumeroAuxiliares", 0);
     edtNovoPorteAnestesico = NovaCaixa(pagina, "edtNovoPorteAnestesico");
     edtNovoQuantidade = NumeroComPonto(pagina, "edtNovoQuantidade", 0);
@@ -144,6 +146,8 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
     edtNovoFator = NumeroComPonto(pagina, "edtNovoFator", 2);
     edtNovoCO = NumeroComPonto(pagina, "edtNovoCO", 0);
     edtNovoValor = NumeroComPonto(pagina, "edtNovoValor", 2, true);
+    edtNovoQuantidade->setMinimum(0);
+    edtNovoValor->setMinimum(0);
     auto* btnNovoProcedimento = NovoBotao(pagina, "btnNovoProcedimento", "Novo procedimento");
 
     auto* painel = new QGridLayout;
@@ -195,7 +199,7 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
 }
 
 bool TfrmPlanoDeSaude::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cbNovoDescricao->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == cbNovoDescricao && event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             if (cbNovoDescricao->currentText().size() > 3)

@@ -434,10 +434,12 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
          TGridColumn::data("quantidade_gasta", "Qdade utilizada")
              .setWidth(110)
              .setEditable()
+             .setNoNegative()
              .setRoleData(CelulaADireita),
          TGridColumn::data("valor_venda", "Valor")
              .setWidth(110)
              .setEditable()
+             .setNoNegative()
              .setActiveWhen([this](const TRecordView&) { return !m_produtoTravado; })
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
@@ -487,6 +489,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setEditable()
+             .setNoNegative()
              .setActiveWhen([this](const TRecordView&) { return !m_taxaTravada; })
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),

@@ -78,7 +78,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(own
     dbProdutos =
         NovaGrade(this, "dbProdutos", mTipoCirurgiaProduto,
                   {TGridColumn::data("produto_descricao", "Produto"),
-                   TGridColumn::data("quantidade", "Quantidade").setEditable(),
+                   TGridColumn::data("quantidade", "Quantidade").setEditable().setNoNegative(),
                    TGridColumn::data("produto_conteudo", "Conteúdo"),
                    TGridColumn::data("produto_conteudo_apresentacao", "Apresentação"),
                    ColunaSalvar(mTipoCirurgiaProduto, 0)

@@ -2,7 +2,6 @@
 
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 
 #include <QDialog>
@@ -49,15 +48,6 @@ TMolduraDeCadastro MontarMoldura(QDialog* janela, const QString& cabecalho, QLay
     corpo->addLayout(rodape);
     layout->addLayout(corpo, 1);
     return moldura;
-}
-
-void FecharCadastro(QDialog* janela, TMemoryTableModel* modelo,
-                    const std::function<bool()>& haDigitacao, const QString& pergunta) {
-    if (!modelo->postPending())
-        return;
-    if (haDigitacao() && !Dialogs::Question(pergunta))
-        return;
-    janela->accept();
 }
 
 QLabel* MontarCadastro(QDialog* janela, const QString& cabecalho, QWidget* entradas,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "componentes/fecharcadastro.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,7 +12,6 @@ class QLayout;
 class QPushButton;
 class QTableView;
 class QWidget;
-class TMemoryTableModel;
 
 // The frame of a register window: the title band, the entry area, the grid, and a footer with
 // its message (a save the back end refused) and "Fechar". Esc does nothing in such a window:
@@ -22,13 +23,6 @@ struct TMolduraDeCadastro {
 
 TMolduraDeCadastro MontarMoldura(QDialog* janela, const QString& cabecalho, QLayout* entradas,
                                  QWidget* grade);
-
-// "Fechar" of a register: the row being edited is saved first (a refused one keeps the window
-// open), then typing that was not added is asked about (`pergunta`) before the window closes.
-void FecharCadastro(QDialog* janela, TMemoryTableModel* modelo,
-                    const std::function<bool()>& haDigitacao,
-                    const QString& pergunta = QStringLiteral(
-                        "Os dados digitados não foram adicionados. Fechar mesmo assim?"));
 
 // The frame over a register's entry panel and its grid of rows saved on post, "Fechar" closing
 // as FecharCadastro does; gives the footer's message.

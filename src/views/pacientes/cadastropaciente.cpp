@@ -7,6 +7,7 @@
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
+#include "views/pacientes/semacentos.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -286,8 +287,8 @@ void TCadastroPaciente::Carregar_Paciente_Record(const QByteArray& json) {
 }
 
 bool TCadastroPaciente::SalvarOuAtualizarPaciente() {
-    // A name or phone of blanks only is no name or phone.
-    if (edtCadastroNome->text().trimmed().isEmpty()) {
+    // A name of blanks or invisible characters only is no name, nor a phone of blanks a phone.
+    if (NomeSemLetra(edtCadastroNome->text())) {
         Dialogs::Message("Favor inserir o nome do paciente.");
         edtCadastroNome->setFocus();
         return false;

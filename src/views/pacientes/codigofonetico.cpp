@@ -1,6 +1,7 @@
 #include "views/pacientes/codigofonetico.h"
 
 #include "core/encodeurl.h"
+#include "views/pacientes/semacentos.h"
 
 #include <iterator>
 #include <string_view>
@@ -22,7 +23,8 @@ char digito(char byte) {
 
 } // namespace
 
-QString CodigoFonetico(const QString& palavra) {
+QString CodigoFonetico(const QString& digitada) {
+    const QString palavra = SemAcentos(digitada);
     if (palavra.isEmpty())
         return QStringLiteral("0000");
     // The first character whole: two UTF-16 units when it lies outside the basic plane.
@@ -39,8 +41,8 @@ QString CodigoFonetico(const QString& palavra) {
             digitos += d;
         lembrado = d;
     }
-    // The canonical decomposition puts the base letter first and its accents after it, so
-    // "Ângela" and "Angela" share their code.
+    // Upper-casing may give a letter with accents again, or two letters ("ß"): the base letter
+    // of the first is kept.
     const QString inicial =
         palavra.left(primeiro).toUpper().normalized(QString::NormalizationForm_D);
     const qsizetype base = inicial.size() > 1 && inicial.at(0).isHighSurrogate() ? 2 : 1;

@@ -5,6 +5,7 @@
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonwriter.h"
+#include "views/pacientes/semacentos.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,8 +64,9 @@ bool TfrmAlterarNomePaciente::Abrir(QWidget* owner, const TRenomeacao& renomeaca
 
 void TfrmAlterarNomePaciente::Button1Click() {
     const QString nome = edtNovoNome->text();
-    // An empty name would leave the patient impossible to find by name.
-    if (nome.trimmed().isEmpty()) {
+    // An empty name, or one of invisible characters, would leave the patient impossible to
+    // find by name.
+    if (NomeSemLetra(nome)) {
         Dialogs::Message("Favor inserir o nome do paciente.");
         return;
     }

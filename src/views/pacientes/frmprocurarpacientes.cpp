@@ -9,6 +9,7 @@
 #include "views/pacientes/codigofonetico.h"
 #include "views/pacientes/listadepacientes.h"
 #include "views/pacientes/pacientecontroller.h"
+#include "views/pacientes/semacentos.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -93,8 +94,10 @@ void TfrmProcurarPacientes::ProcurarPaciente(const QString& nome) {
 
 void TfrmProcurarPacientes::GetPacientes(const QString& nome) {
     // The words as plain text: the back end makes its own query of them, so blanks and
-    // signs typed in the name cannot break it.
-    const RestResponse r = RestGet("pacientes?search_data=plfts(english)." + EncodeUrl(nome));
+    // signs typed in the name cannot break it. Names are searched without their accents, as
+    // the back end keeps them for the search: "Angela" finds "Ângela".
+    const RestResponse r =
+        RestGet("pacientes?search_data=plfts(english)." + EncodeUrl(SemAcentos(nome)));
     if (r.status == 200)
         Carregar_Pacientes_DataSet(r.body);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/lerentrada.h"
+
+#include <QDoubleSpinBox>
+
+// The number box of the kit (NovoNumero): what is typed is read by the program's entry rule,
+// not by the spin box's locale, which takes "." as grouping anywhere ("0.15" would be 15). A
+// refused text is said when the box is left or Enter is pressed, and the box goes back to its
+// stored value. A box whose minimum is not below zero takes no negative.
+class TCaixaDeNumero : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    // Shows the value with a point and no grouping ("1200.50"), as price lists print it.
+    void setComPonto(bool sim) { m_comPonto = sim; }
+
+    QValidator::State validate(QString& texto, int& posicao) const override;
+    double valueFromText(const QString& texto) const override;
+    QString textFromValue(double valor) const override;
+    void fixup(QString& texto) const override;
+
+private:
+    TEntradaLida Ler(const QString& texto) const;
+
+    bool m_comPonto = false;
+    mutable bool m_recusando = false; // the message box takes the focus, which reads again
+};
