@@ -586,11 +586,13 @@ void TestEstoque::companiesWriteAtivoTheirWay() {
     QVERIFY2(recusa.size() == 1 && recusa.first().contains("falhou"),
              qPrintable(QStringList(recusa).join('|')));
     // A stored row says nothing.
+    Dialogs::takeShown();
     Editar(janela.get(), grade, 0, "ativo", true);
     server->answer(200, "[" + linha + "]");
     Clicar(janela.get(), grade, 0, "salvar");
+    QCOMPARE(server->requests.size(), 5);
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), QString());
-    QCOMPARE(UnreadNotices(), QList<QString>{});
+    QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
 void TestEstoque::postalCodeLookup_data() {

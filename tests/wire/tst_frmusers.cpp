@@ -88,6 +88,7 @@ private Q_SLOTS:
     void allSevenRolesLeaveNothingToOffer();
     void failedRolesReadLeavesNothingOfThePreviousUser_data();
     void failedRolesReadLeavesNothingOfThePreviousUser();
+    void aDroppedReadLeavesTheHighlightedRowOnScreen();
     void ownAdministrationIsNotWithdrawn_data();
     void ownAdministrationIsNotWithdrawn();
 
@@ -483,6 +484,35 @@ void TestFrmUsersWire::failedRolesReadLeavesNothingOfThePreviousUser() {
            R"({"username":"Bia","ativo":"false"})");
     for (const QByteArray& request : std::as_const(server->requests))
         QVERIFY(!request.startsWith("DELETE"));
+}
+
+// A click on Bia's row whose roles read drops: the error is shown and the list keeps answering
+// clicks, so the highlighted row is always the user the boxes show and "Salvar" writes.
+void TestFrmUsersWire::aDroppedReadLeavesTheHighlightedRowOnScreen() {
+    open();
+    auto* grade = w<QTableView>("dbgUsuarios");
+    const auto clicar = [grade](int row) {
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(row, 0)).center());
+    };
+    // The network layer sends a request again once when a kept-alive connection drops.
+    server->drop();
+    server->drop();
+    QVERIFY_THROWS_EXCEPTION(TransportError, clicar(1));
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Bia");
+
+    server->answer(200, AnaRoles);
+    clicar(0);
+    QCOMPARE(grade->currentIndex().row(), 0);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana");
+    QVERIFY(w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(roles(w<TMemoryTable>("jRoles")), QStringList{"Recepção"});
+    server->answer(204, "");
+    server->answer(200, Users);
+    server->answer(200, AnaRoles);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    QCOMPARE(server->request(server->requests.size() - 3).target, "/rest/v1/users?id=eq." + Ana);
+    QCOMPARE(grade->currentIndex().row(), 0);
 }
 
 void TestFrmUsersWire::ownAdministrationIsNotWithdrawn_data() {
