@@ -1,5 +1,7 @@
 #include "componentes/colunasnalargura.h"
 
+#include "platform/memtable/memorytablemodel.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
@@ -48,6 +50,7 @@ void TColunasNaLargura::Ajustar() {
     const QHeaderView* cabecalho = m_grid->horizontalHeader();
     const int colunas = int(std::min<qsizetype>(m_pesos.size(), cabecalho->count()));
     QList<int> larguras(colunas, 0);
+    const auto* modelo = qobject_cast<const TMemoryTableModel*>(m_grid->model());
     int ocupado = 0;
     int pesoTotal = 0;
     for (int col = 0; col < colunas; ++col) {
@@ -58,6 +61,11 @@ void TColunasNaLargura::Ajustar() {
         int largura = cabecalho->fontMetrics().horizontalAdvance(titulo) + MargemDoTitulo;
         if (m_pesos[col] == 0)
             largura = std::max(largura, LarguraDoConteudo(m_grid, col));
+        // A total under the column (its footer) is wider than any of its cells: it reads whole.
+        if (modelo)
+            largura =
+                std::max(largura, m_grid->fontMetrics().horizontalAdvance(modelo->footerText(col)) +
+                                      MargemDoTitulo);
         larguras[col] = largura;
         ocupado += largura;
         pesoTotal += m_pesos[col];

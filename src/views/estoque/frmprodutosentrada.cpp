@@ -71,7 +71,8 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     corpo->setContentsMargins(0, 9, 0, 0);
     const TMolduraDeCadastro moldura = MontarMoldura(this, "  Entrada de produtos", corpo, paginas);
     connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosEntrada::btnSalvarClick);
-    TamanhoNaTela(this, 1200, 720);
+    // Wide enough for the fourteen titles of the entries grid and its "Apagar" side by side.
+    TamanhoNaTela(this, 1300, 720);
 
     LimparEdits();
     paginas->setCurrentIndex(0);
