@@ -8,9 +8,17 @@ PACKAGES=(cmake ninja-build ccache g++ pkg-config
     qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libgl-dev
     libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev libcrypt-dev
     postgresql-15 postgresql-client-15 postgresql-contrib openssl fonts-roboto
-    clang-format poppler-utils curl)
+    clang-format poppler-utils curl tzdata nginx)
 
 log() { printf '>> %s\n' "$*" >&2; }
+
+# Loopback ports for the servers the scripts start.
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+free_port() {
+    local p=$(( (RANDOM % 12000) + 20000 ))
+    while ! port_free "$p"; do p=$((p + 1)); done
+    echo "$p"
+}
 
 # Installs only what is missing, so a second call costs one dpkg query.
 ensure_packages() {

@@ -163,6 +163,7 @@ public:
         HeadFacts facts;
         pending_ = rewriteHead(raw_.substr(0, end + endLength), facts);
         raw_.erase(0, end + endLength);
+        acknowledgeNow();
         const size_t limit = bodyLimit ? bodyLimit(facts.target) : SIZE_MAX;
         if (facts.chunked) {
             bodyBudget_ = limit + kChunkFramingAllowance;
@@ -236,6 +237,15 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // A client that writes a request's head and body apart, with Nagle's algorithm on (Qt's
+    // HTTP/1.1 channel), holds the body until the head is acknowledged; a kept-alive connection
+    // delays that acknowledgement by some 40 ms, hoping to carry it on the reply. The kernel
+    // drops back to delaying after each reply, so this is asked again for every request.
+    void acknowledgeNow() const {
+        const int on = 1;
+        ::setsockopt(sock_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
+
     template <typename Query> void address(Query query, std::string& ip, int& port) const {
         sockaddr_in addr{};
         socklen_t length = sizeof addr;

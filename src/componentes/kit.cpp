@@ -1,6 +1,7 @@
 #include "componentes/kit.h"
 
 #include "componentes/caixadedata.h"
+#include "platform/fusohorario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +98,28 @@ QDateEdit* NovaData(QWidget* parent, const char* nome) {
     data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     data->setCalendarPopup(true);
     return data;
+}
+
+// The box keeps the wall clock in UTC, which has no gap or repeated hour: a time that the
+// computer's zone skips at a change of season is still shown as the clinic's clock reads it.
+TCaixaDeHorario::TCaixaDeHorario(QWidget* parent) : QDateTimeEdit(parent) {
+    setTimeSpec(Qt::UTC);
+}
+
+void TCaixaDeHorario::MostrarMomento(const QDateTime& momento) {
+    const QDateTime naClinica = momento.toTimeZone(fusohorario::Zona());
+    setDateTime(QDateTime(naClinica.date(), naClinica.time(), Qt::UTC));
+}
+
+QDateTime TCaixaDeHorario::Momento() const {
+    return QDateTime(date(), time(), fusohorario::Zona());
+}
+
+TCaixaDeHorario* NovoHorario(QWidget* parent, const char* nome, const QString& formato) {
+    auto* horario = Nomeado(new TCaixaDeHorario(parent), nome);
+    horario->setDisplayFormat(formato);
+    horario->setCalendarPopup(true);
+    return horario;
 }
 
 QWidget* NovoPainel(QWidget* parent, const char* nome) {

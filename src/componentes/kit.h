@@ -3,6 +3,7 @@
 #include "componentes/caixadenumero.h"
 #include "platform/tamanhonatela.h"
 
+#include <QDateTimeEdit>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,18 @@ QCheckBox* NovaMarcacao(QWidget* parent, const char* nome, const QString& texto)
 
 // A date typed or picked from a calendar, shown dd/MM/yyyy.
 QDateEdit* NovaData(QWidget* parent, const char* nome);
+
+// A date and a time on the clinic's wall clock, typed or picked from a calendar. The toolkit's
+// own box turns what it is given into the computer's zone; this one shows a moment as the
+// clinic's clock reads it and answers what it shows in the clinic's zone, whatever zone the
+// computer runs in. date() and time() are the clinic's day and time.
+class TCaixaDeHorario : public QDateTimeEdit {
+public:
+    explicit TCaixaDeHorario(QWidget* parent);
+    void MostrarMomento(const QDateTime& momento);
+    QDateTime Momento() const;
+};
+TCaixaDeHorario* NovoHorario(QWidget* parent, const char* nome, const QString& formato);
 
 // A page of a tab or stack, or a panel that groups controls.
 QWidget* NovoPainel(QWidget* parent, const char* nome);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
+#include "platform/trustedcertificates.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -18,6 +19,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     auto* traducao = new QTranslator(this);
     if (traducao->load(brasil, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(traducao);
+    AddTrustedCertificatesFromEnvironment();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -17,8 +17,9 @@ const bool registered = runstate::Register(&clear);
 } // namespace
 
 QDateTime relogio::Agora() {
-    // The clinic's wall clock, whatever zone the computer runs in.
-    return fixo.isValid() ? fixo : QDateTime::currentDateTime().toTimeZone(fusohorario::Zona());
+    // The clinic's wall clock, whatever zone the computer runs in (a moment fixed in another
+    // zone too).
+    return fixo.isValid() ? fixo.toTimeZone(fusohorario::Zona()) : fusohorario::Agora();
 }
 
 void relogio::Fixar(const QDateTime& momento) {

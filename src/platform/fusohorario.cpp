@@ -1,7 +1,5 @@
 #include "platform/fusohorario.h"
 
-#include <QDateTime>
-
 #include <cstdlib>
 
 namespace {
@@ -24,8 +22,16 @@ bool fusohorario::Definir(const QString& iana) {
     return valida;
 }
 
+QDateTime fusohorario::Agora() {
+    return QDateTime::currentDateTimeUtc().toTimeZone(Zona());
+}
+
+QDateTime fusohorario::MeiaNoite(const QDate& dia) {
+    return dia.startOfDay(Zona());
+}
+
 QString fusohorario::InicioDoDia(const QDate& dia) {
-    const QDateTime inicio = dia.startOfDay(Zona());
+    const QDateTime inicio = MeiaNoite(dia);
     const int minutos = inicio.offsetFromUtc() / 60;
     const QString sinal = minutos < 0 ? QStringLiteral("-") : QStringLiteral("%2B");
     return inicio.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + sinal +

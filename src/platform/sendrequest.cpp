@@ -92,24 +92,58 @@ RestResponse SendRequest(const HttpRequest& r) {
     QNetworkReply* reply = start(r, request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Only read, never ignored: the handshake fails and the reason goes to the user.
+    QList<QSslError> sslErrors;
+    QObject::connect(reply, &QNetworkReply::sslErrors, &loop,
+                     [&sslErrors](const QList<QSslError>& errors) { sslErrors = errors; });
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     reply->deleteLater();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        throw TransportErrorFor(reply->error(), reply->errorString());
+        throw TransportErrorFor(reply->error(), reply->errorString(), sslErrors);
     return {status.toInt(), reply->readAll()};
 }
 
-TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText) {
+namespace {
+
+// The first certificate fault a user can act on, in the user's words; empty when none is.
+QString CertificateFault(const QList<QSslError>& errors) {
+    for (const QSslError& e : errors) {
+        switch (e.error()) {
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::CertificateUntrusted:
+            return "O certificado não foi emitido por uma autoridade confiável.";
+        case QSslError::HostNameMismatch:
+            return "O certificado é de outro endereço.";
+        case QSslError::CertificateExpired:
+            return "O certificado está vencido.";
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText,
+                                 const QList<QSslError>& sslErrors) {
+    const QString secure = "Não foi possível estabelecer uma conexão segura com o servidor.";
+    const QString fault = CertificateFault(sslErrors);
+    if (!fault.isEmpty())
+        return TransportError(secure + "\n" + fault, qtText);
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
         return TransportError("O servidor recusou a conexão.", qtText);
     case QNetworkReply::HostNotFoundError:
         return TransportError("Servidor não encontrado.", qtText);
     case QNetworkReply::SslHandshakeFailedError:
-        return TransportError("Não foi possível estabelecer uma conexão segura com o servidor.",
-                              qtText);
+        return TransportError(secure, qtText);
     // The transfer timeout ends a reply as cancelled; nothing else cancels one.
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:

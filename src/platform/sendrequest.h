@@ -4,6 +4,7 @@
 #include <QList>
 #include <QNetworkReply>
 #include <QPair>
+#include <QSslError>
 #include <QString>
 #include <stdexcept>
 
@@ -27,8 +28,11 @@ private:
 
 // The error of a reply that ended without a status: the common causes in the user's words (a
 // refused connection, an unknown host, a failed secure connection, no answer in time), the
-// network layer's text as the detail; any other cause in the network layer's text.
-TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText);
+// network layer's text as the detail; any other cause in the network layer's text. A secure
+// connection refused for the server's certificate also says why (an authority not trusted,
+// another address, expired), from `sslErrors`.
+TransportError TransportErrorFor(QNetworkReply::NetworkError error, const QString& qtText,
+                                 const QList<QSslError>& sslErrors = {});
 
 // The three kinds of back-end request; each carries its own fixed set of headers.
 enum class RequestKind {

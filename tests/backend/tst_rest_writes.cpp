@@ -1,3 +1,4 @@
+#include "core/relogio.h"
 #include "support/pgsession.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
@@ -51,7 +52,7 @@ void TestRestWrites::initTestCase() {
     ids["agendamento"] = Rows::Agendamento(db, ids["agenda"])
                              .pacienteId(ids["paciente"])
                              .pacienteNome("Paciente")
-                             .date(QDate::currentDate().toString(Qt::ISODate))
+                             .date(relogio::Agora().date().toString(Qt::ISODate))
                              .insert();
     ids["cirurgia"] = Rows::Cirurgia(db).horario("2024-05-10 08:00-03").pacienteNome(tag).insert();
     ids["prontuario"] = Rows::Prontuario(db, ids["agendamento"])

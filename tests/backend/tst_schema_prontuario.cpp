@@ -1,5 +1,6 @@
 // Who may change a record row and the documents of its consultation, and until when, through
 // the stand-in as each user.
+#include "core/relogio.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
@@ -61,7 +62,7 @@ void TestSchemaProntuario::initTestCase() {
 }
 
 QString TestSchemaProntuario::NovoProntuario(int dias) {
-    const QString data = QDate::currentDate().addDays(dias).toString("yyyy-MM-dd");
+    const QString data = relogio::Agora().date().addDays(dias).toString("yyyy-MM-dd");
     const QString agendamento = Rows::Agendamento(db, agenda)
                                     .pacienteId(paciente)
                                     .pacienteNome("Paula")
@@ -82,7 +83,7 @@ QString TestSchemaProntuario::NovoAgendamento() {
         .pacienteId(paciente)
         .pacienteNome("Paula")
         .userId(dono.id)
-        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .date(relogio::Agora().date().toString("yyyy-MM-dd"))
         .horario("10:00")
         .insert();
 }

@@ -1,3 +1,4 @@
+#include "core/relogio.h"
 #include "support/pgsession.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
@@ -42,7 +43,7 @@ void TestSchemaValues::initTestCase() {
     refs["agenda"] = Rows::Agenda(db).nome(tag).insert();
     // Today's consultation of the user's: documents may be linked to it.
     refs["agendamento"] = Rows::Agendamento(db, refs["agenda"])
-                              .date(QDate::currentDate().toString(Qt::ISODate))
+                              .date(relogio::Agora().date().toString(Qt::ISODate))
                               .insert();
     refs["prontuario"] = Rows::Prontuario(db, refs["agendamento"]).userId(userId).insert();
     refs["produto"] = Rows::Produto(db).descricao(tag).insert();

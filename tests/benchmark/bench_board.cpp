@@ -5,6 +5,7 @@
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
 #include "core/filtros.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "shell/consulta.h"
 #include "shell/frmmain.h"
@@ -74,7 +75,7 @@ int main(int argc, char* argv[]) {
 
     PgSession db;
     const QString tag = fixture.tag;
-    const QDate dia = QDate::currentDate();
+    const QDate dia = relogio::Agora().date();
     Semear(db, tag, dia);
     if (!fixture.entrar()) {
         out << "sign-in failed\n";

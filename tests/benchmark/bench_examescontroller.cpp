@@ -8,14 +8,12 @@
 #include "support/mediana.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/soquetecru.h"
 #include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,22 +24,16 @@ namespace {
 constexpr qsizetype Tamanho = 20 * 1024 * 1024;
 constexpr int Rodadas = 15;
 
-// The same request with nothing of the program around it: one network manager, the three
-// storage headers, the body in memory.
-int Bare(QNetworkAccessManager& rede, const QByteArray& metodo, const QString& caminho,
+// The same request with nothing of the program around it: the storage headers, the body in
+// memory, head and body in one write.
+int Bare(SoqueteCru& soquete, const QByteArray& metodo, const QString& caminho,
          const QByteArray& corpo, QByteArray* resposta = nullptr) {
-    QNetworkRequest pedido(QUrl(signinstate::CONFIG_URL + "/storage/v1/object/" + caminho));
-    pedido.setRawHeader("apikey", signinstate::API_KEY.toUtf8());
-    pedido.setRawHeader("Authorization", "Bearer " + signinstate::TOKEN.toUtf8());
-    pedido.setRawHeader("Content-Type", "application/octet-stream");
-    QNetworkReply* reply = rede.sendCustomRequest(pedido, metodo, corpo);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    const SoqueteCru::Resposta r =
+        soquete.enviar(metodo, "/storage/v1/object/" + caminho.toUtf8(),
+                       {{"Content-Type", "application/octet-stream"}}, corpo);
     if (resposta)
-        *resposta = reply->readAll();
-    reply->deleteLater();
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        *resposta = r.corpo;
+    return r.status;
 }
 
 } // namespace
@@ -75,7 +67,7 @@ int main(int argc, char* argv[]) {
     const QString bare = "exames/" + paciente + "/bare.pdf";
 
     TExamesController controller;
-    QNetworkAccessManager rede;
+    SoqueteCru soquete{QUrl(signinstate::CONFIG_URL)};
     QList<double> envio, baixa, envioBare, baixaBare;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         // The first upload after the previous round's deletions meets a busier disk: the two
@@ -92,10 +84,10 @@ int main(int argc, char* argv[]) {
         const auto puro = [&] {
             QElapsedTimer relogio;
             relogio.start();
-            const int enviado = Bare(rede, "POST", bare, bytes);
+            const int enviado = Bare(soquete, "POST", bare, bytes);
             envioBare << Ms(relogio);
             QByteArray recebido;
-            const int recebidoStatus = Bare(rede, "GET", "authenticated/" + bare, {}, &recebido);
+            const int recebidoStatus = Bare(soquete, "GET", "authenticated/" + bare, {}, &recebido);
             baixaBare << Ms(relogio);
             return enviado == 200 && recebidoStatus == 200 && recebido.size() == Tamanho;
         };

@@ -10,16 +10,14 @@
 #include "platform/jsonwriter.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
+#include "support/soquetecru.h"
 #include "support/standinfixture.h"
 #include "views/financeiro/extrato.h"
 #include "views/financeiro/frmextrato.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -43,19 +41,15 @@ QByteArray Arquivo(const QString& banco) {
     return ofx + "</OFX>\r\n";
 }
 
-// The same batch with nothing of the program around it.
-int Bare(QNetworkAccessManager& rede, const QByteArray& corpo) {
-    QNetworkRequest pedido(QUrl(signinstate::CONFIG_URL + "/rest/v1/" + CaminhoDaImportacao));
-    pedido.setRawHeader("apikey", signinstate::API_KEY.toUtf8());
-    pedido.setRawHeader("Authorization", "Bearer " + signinstate::TOKEN.toUtf8());
-    pedido.setRawHeader("Content-Type", "application/json");
-    pedido.setRawHeader("Prefer", "resolution=merge-duplicates");
-    QNetworkReply* reply = rede.post(pedido, corpo);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+// The same batch with nothing of the program around it: its bytes in one write.
+int Bare(SoqueteCru& soquete, const QByteArray& corpo) {
+    return soquete
+        .enviar("POST", QByteArray("/rest/v1/") + CaminhoDaImportacao,
+                {{"Accept", "application/json"},
+                 {"Content-Type", "application/json"},
+                 {"Prefer", "resolution=merge-duplicates"}},
+                corpo)
+        .status;
 }
 
 class ContaPinturas : public QObject {
@@ -120,14 +114,14 @@ int main(int argc, char* argv[]) {
     leitor.Import();
     const QList<QByteArray> lotes = LotesDoExtrato(
         LancamentosDoExtrato(leitor, leitor.Extratos().first(), {banco, "0987", "12345-6"}));
-    QNetworkAccessManager rede;
+    SoqueteCru soquete{QUrl(signinstate::CONFIG_URL)};
     QList<double> cru, importacao, reimportacao;
     int pinturas = 0;
     for (int r = 0; r < Rodadas; ++r) {
         db.exec("delete from extrato where banco = $1", {banco});
         relogio.start();
         for (const QByteArray& lote : lotes)
-            if (Bare(rede, lote) != 201) {
+            if (Bare(soquete, lote) != 201) {
                 out << "bare batch refused\n";
                 return 1;
             }

@@ -2,6 +2,7 @@
 // client's load (rows, net values, sort) and a change of the payment-type filter. Run by
 // scripts/benchmark-payments against a back end of its own; not a test.
 #include "core/application.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
             << "\n";
         return 1;
     }
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = relogio::Agora().date();
     const QString consulta =
         "cirurgia_pagamento?and=(data_pagamento.gte." +
         QDate(hoje.year() - 1, hoje.month(), 1).toString("yyyy-MM-dd") + ",data_pagamento.lte." +

@@ -3,8 +3,10 @@
 // work (tables, pages built, the window shown and painted). Run by scripts/benchmark-prescription
 // against a back end of its own; not a test.
 #include "core/application.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
+#include "platform/fusohorario.h"
 #include "support/controle.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
@@ -37,7 +39,7 @@ int main(int argc, char* argv[]) {
     const QString agendamento = Rows::Agendamento(db, agenda)
                                     .pacienteId(paciente)
                                     .userId(medico)
-                                    .date(QDate::currentDate().toString(Qt::ISODate))
+                                    .date(relogio::Agora().date().toString(Qt::ISODate))
                                     .horario("09:00")
                                     .insert();
     const QString consulta =
@@ -59,8 +61,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const TPrescricaoPaciente doPaciente{paciente.toLongLong(), "Paciente Bench"};
-    const TPrescricaoProntuario daConsulta{consulta.toInt(),
-                                           QDateTime(QDate::currentDate(), QTime(0, 0))};
+    const TPrescricaoProntuario daConsulta{
+        consulta.toInt(), QDateTime(relogio::Agora().date(), QTime(0, 0), fusohorario::Zona())};
 
     QList<double> total, pedidos, cliente;
     for (int rodada = 0; rodada < Rodadas; ++rodada) {

@@ -4,6 +4,7 @@
 // grid). Run by scripts/benchmark-search; not a test.
 #include "core/application.h"
 #include "core/dm.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     // A free slot: the dialog opens on the patient search.
     TfrmMarcarConsulta frm;
     frm.InserirHorariosNoComboBox({"08:00:00"}, {}, QTime(8, 0));
-    frm.Abrir_Agendamento(0, 1, QString(), QDate::currentDate(), QTime(8, 0));
+    frm.Abrir_Agendamento(0, 1, QString(), relogio::Agora().date(), QTime(8, 0));
     frm.show();
     auto* edit = Controle<QLineEdit>(&frm, "edtProcurarPaciente");
     auto* procurar = Controle<QPushButton>(&frm, "BitBtn6");

@@ -4,6 +4,7 @@
 // the client's own work. Run by scripts/benchmark-record against a back end of its own; not a
 // test.
 #include "core/application.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
 #include "platform/memtable/memorytable.h"
@@ -70,7 +71,7 @@ QList<double> MedirHistorico(const QString& paciente) {
     agendas.field("id").setValue(1);
     agendas.post();
     TTabAtendimentos pagina(
-        &dia, &agendas, [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
+        &dia, &agendas, [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
     pagina.resize(1400, 900);
     pagina.show();
     pagina.AbrirAtendimentos();

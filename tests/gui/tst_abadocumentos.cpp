@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
@@ -64,7 +65,7 @@ void TestAbaDocumentosGui::initTestCase() {
     const QString agendamento = Rows::Agendamento(db, agenda)
                                     .pacienteId(paciente)
                                     .userId(medico)
-                                    .date(QDate::currentDate().toString("yyyy-MM-dd"))
+                                    .date(relogio::Agora().date().toString("yyyy-MM-dd"))
                                     .horario("09:00")
                                     .insert();
     prontuario = Rows::Prontuario(db, agendamento).pacienteId(paciente).userId(medico).insert();
@@ -73,7 +74,7 @@ void TestAbaDocumentosGui::initTestCase() {
         .titulo("Comparecimento")
         .texto("Atesto que {{nome_do_paciente}} esteve em consulta.")
         .insert();
-    const QString ontem = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    const QString ontem = relogio::Agora().date().addDays(-1).toString("yyyy-MM-dd");
     (void)Rows::Documento::laudo(db, paciente)
         .prontuarioId(prontuario)
         .data(ontem)
@@ -82,7 +83,7 @@ void TestAbaDocumentosGui::initTestCase() {
         .insert();
     (void)Rows::Documento::laudo(db, paciente)
         .prontuarioId(prontuario)
-        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .data(relogio::Agora().date().toString("yyyy-MM-dd"))
         .titulo("Laudo de hoje")
         .texto("Acuidade visual 20/25.")
         .insert();
@@ -95,7 +96,7 @@ void TestAbaDocumentosGui::init() {
     daConsulta = {prontuario.toInt(), {}};
     atestado = {};
     laudo = {};
-    relogio::Fixar(QDateTime(QDate::currentDate(), QTime(10, 0)));
+    relogio::Fixar(QDateTime(relogio::Agora().date(), QTime(10, 0), fusohorario::Zona()));
 }
 
 void TestAbaDocumentosGui::cleanup() {
@@ -147,7 +148,7 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
              "Atesto que Rita Documentos " + tag + " esteve em consulta.");
     QCOMPARE(Controle<QLabel>(aba, "lblAtestadoNomeDoPaciente")->text(), "Rita Documentos " + tag);
     QCOMPARE(Controle<QLineEdit>(aba, "edtAtestadoData")->text(),
-             QDate::currentDate().toString("dd/MM/yyyy"));
+             relogio::Agora().date().toString("dd/MM/yyyy"));
     // Not stored yet: nobody has issued it.
     QVERIFY(!Controle<QLabel>(aba, "edtAtestadoEmitidoPor")->isVisible());
 
@@ -163,7 +164,7 @@ void TestAbaDocumentosGui::templateViraAtestadoGuardadoEListado() {
     QCOMPARE(db.scalar("select titulo || '|' || cid || '|' || data::text from "
                        "prontuario_atestados where id = $1",
                        {id}),
-             "Comparecimento d'olhos||" + QDate::currentDate().toString("yyyy-MM-dd"));
+             "Comparecimento d'olhos||" + relogio::Agora().date().toString("yyyy-MM-dd"));
     // The issued list was read again and holds it, with its issuer's initials.
     const int linha = LinhaDoTitulo("Comparecimento d'olhos");
     QVERIFY(linha >= 0);
@@ -209,7 +210,7 @@ void TestAbaDocumentosGui::documentoDeOntemFicaBloqueado() {
 void TestAbaDocumentosGui::enterNoTituloNaoApaga() {
     (void)Rows::Documento::laudo(db, paciente)
         .prontuarioId(prontuario)
-        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .data(relogio::Agora().date().toString("yyyy-MM-dd"))
         .titulo("Laudo do Enter")
         .texto("Fica.")
         .insert();
@@ -228,7 +229,7 @@ void TestAbaDocumentosGui::enterNoTituloNaoApaga() {
 void TestAbaDocumentosGui::apagadoEmOutroLugarFechaOEditor() {
     const QString id = Rows::Documento::laudo(db, paciente)
                            .prontuarioId(prontuario)
-                           .data(QDate::currentDate().toString("yyyy-MM-dd"))
+                           .data(relogio::Agora().date().toString("yyyy-MM-dd"))
                            .titulo("Laudo que some")
                            .texto("Texto.")
                            .insert();

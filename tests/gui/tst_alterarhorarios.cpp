@@ -2,6 +2,7 @@
 // hours opened and a morning time closed show on the board once it closes, and each opening
 // starts from the board's times alone.
 #include "componentes/mcstringgrid.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/frmmain.h"
@@ -101,7 +102,7 @@ void TestAlterarHorarios::opensEveningHoursAndClosesAMorningTime() {
     QCOMPARE(Controle<TMCStringGrid>(&janela, "gridAgenda0")->Cells(1, 0), nome);
     QCOMPARE(Horarios(&janela).last(), "12:00");
 
-    const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
+    const QString hoje = relogio::Agora().date().toString("dd/MM/yyyy");
     OnNextModal<TfrmAlterarHorarios>([&](TfrmAlterarHorarios* editor) {
         QCOMPARE(Controle<QLineEdit>(editor, "edtData")->text(), hoje);
         auto* lista = Controle<QComboBox>(editor, "cbListaDeAgendas");

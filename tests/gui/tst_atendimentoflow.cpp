@@ -8,6 +8,7 @@
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
@@ -64,13 +65,13 @@ void TestAtendimentoFlow::initTestCase() {
                       .pacienteId(paciente)
                       .pacienteNome("Rita \"Fluxo\" " + tag)
                       .userId(medico)
-                      .date(QDate::currentDate().toString("yyyy-MM-dd"))
+                      .date(relogio::Agora().date().toString("yyyy-MM-dd"))
                       .horario("09:00")
                       .situacaoAtendimento("Recepção")
                       .insert();
     QVERIFY(fixture->entrar());
     QCOMPARE(signinstate::USER_ID, medico);
-    relogio::Fixar(QDateTime(QDate::currentDate(), QTime(9, 7)));
+    relogio::Fixar(QDateTime(relogio::Agora().date(), QTime(9, 7), fusohorario::Zona()));
 }
 
 void TestAtendimentoFlow::cleanupTestCase() {
@@ -89,10 +90,10 @@ QString TestAtendimentoFlow::Valor(const QString& coluna) {
 void TestAtendimentoFlow::AbrirPreExame() {
     filtros::Filtros.AgendasExibidas = "(" + agenda + ")";
     quadro = std::make_unique<TQuadroAgendas>();
-    QVERIFY(quadro->GetAgendamentos(QDate::currentDate()));
+    QVERIFY(quadro->GetAgendamentos(relogio::Agora().date()));
     pagina = std::make_unique<TTabPreExame>(
-        Controle<TMemoryTable>(quadro, "mAgendamentos"), [](bool) { return QDate::currentDate(); },
-        QPixmap(), exames);
+        Controle<TMemoryTable>(quadro, "mAgendamentos"),
+        [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
     pagina->resize(1200, 700);
     pagina->show();
     QVERIFY(QTest::qWaitForWindowExposed(pagina.get()));

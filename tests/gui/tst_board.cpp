@@ -3,6 +3,7 @@
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
 #include "core/dm.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "shell/larguraagendas.h"
@@ -127,7 +128,7 @@ void TestBoard::initTestCase() {
     fixture =
         std::make_unique<StandInFixture>("quadro", "Recepção", QStringList{"Recepção", "Admin"});
     QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
-    hoje = QDate::currentDate();
+    hoje = relogio::Agora().date();
     tag = fixture->tag;
 
     profissionalId = StandinHttp::createUser("medica." + tag + "@clinica.test", "senha-forte-1",

@@ -3,6 +3,7 @@
 // the row is left and is there when the window opens again, and the fee check shows what each
 // surgery still lacks.
 #include "core/dm.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/cliques.h"
@@ -45,7 +46,7 @@ private:
 void TestConferenciaDeCirurgias::initTestCase() {
     fixture = std::make_unique<StandInFixture>("faturista", "Faturista", QStringList{"Médico"});
     QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
-    const QDate mes = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    const QDate mes = relogio::Agora().date().addDays(1 - relogio::Agora().date().day());
     const auto cirurgia = [&](const QString& paciente, int dia) {
         return Rows::Cirurgia(db)
             .pacienteNome(paciente + " " + fixture->tag)

@@ -4,6 +4,7 @@
 #include "core/dm.h"
 #include "core/filtros.h"
 #include "core/getresterror.h"
+#include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -32,7 +33,7 @@ const QColor Fundo(0xfd, 0xfd, 0xfd);
 const QColor SelecaoEscura(0x3e, 0x3e, 0x3e);
 
 QString Dia(int dias, const char* formato) {
-    return QDate::currentDate().addDays(dias).toString(formato);
+    return relogio::Agora().date().addDays(dias).toString(formato);
 }
 
 } // namespace
@@ -78,12 +79,12 @@ void TestConsultasAnteriores::cleanupTestCase() {
 void TestConsultasAnteriores::detalhesMostramAsVisitasDaMaisNovaAMaisAntiga() {
     filtros::Filtros.AgendasExibidas = "(1)";
     TQuadroAgendas quadro;
-    QVERIFY(quadro.GetAgendamentos(QDate::currentDate()));
-    QVERIFY(quadro.GetAgendas(QDate::currentDate()));
+    QVERIFY(quadro.GetAgendamentos(relogio::Agora().date()));
+    QVERIFY(quadro.GetAgendas(relogio::Agora().date()));
     const TExamesController exames;
     TTabAtendimentos pagina(
         Controle<TMemoryTable>(quadro, "mAgendamentos"), Controle<TMemoryTable>(quadro, "mAgendas"),
-        [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
+        [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));

@@ -2,6 +2,7 @@
 // before the other saves, as two stations would. No change made at one desk is lost without a
 // word at the other.
 #include "core/dm.h"
+#include "core/relogio.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
@@ -79,7 +80,7 @@ void TestDuasEstacoes::cleanup() {
 std::unique_ptr<TfrmMarcarConsulta> TestDuasEstacoes::estacao(qint64 id) const {
     auto frm = std::make_unique<TfrmMarcarConsulta>();
     frm->InserirHorariosNoComboBox({"09:00:00", "10:00:00"}, {}, QTime(id > 0 ? 9 : 10, 0));
-    if (!frm->Abrir_Agendamento(int(id), agenda.toLongLong(), {}, QDate::currentDate(),
+    if (!frm->Abrir_Agendamento(int(id), agenda.toLongLong(), {}, relogio::Agora().date(),
                                 QTime(id > 0 ? 9 : 10, 0)))
         qFatal("the booking could not be opened");
     return frm;
@@ -87,7 +88,7 @@ std::unique_ptr<TfrmMarcarConsulta> TestDuasEstacoes::estacao(qint64 id) const {
 
 QString TestDuasEstacoes::reserva(const QString& horario, const QString& nome) {
     return Rows::Agendamento(db, agenda)
-        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .date(relogio::Agora().date().toString("yyyy-MM-dd"))
         .horario(horario)
         .pacienteNome(nome)
         .telefone("(11) 96666-5555")

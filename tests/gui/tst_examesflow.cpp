@@ -2,6 +2,7 @@
 // with the bytes that were uploaded, and on the pre-exam page files are uploaded, classified
 // and deleted, storage and rows agreeing at every step.
 #include "componentes/gradedodia.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -91,7 +92,7 @@ void TestExamesFlow::prontuarioAbreOArquivoGuardado() {
     auto* modelo =
         qobject_cast<TMemoryTableModel*>(Controle<QTableView>(&janela, "gridExames")->model());
     const auto data = [](int dias) {
-        return QDate::currentDate().addDays(-dias).toString("dd/MM/yyyy");
+        return relogio::Agora().date().addDays(-dias).toString("dd/MM/yyyy");
     };
     QCOMPARE(Coluna(modelo, 0), (QStringList{data(30), data(90), data(200)}));
     // A file stored without a type is listed by its file name.
@@ -134,7 +135,7 @@ void TestExamesFlow::preExameEnviaClassificaEApaga() {
 
     TPaineisDeExames exames(controller);
     TTabPreExame pagina(
-        &dia, [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
+        &dia, [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));
@@ -166,7 +167,7 @@ void TestExamesFlow::preExameEnviaClassificaEApaga() {
     QCOMPARE(modelo->rowCount(), 5);
     QCOMPARE(Coluna(modelo, 2).mid(0, 2), (QStringList{"novo dois.png", "novo um.pdf"}));
     QCOMPARE(Coluna(modelo, 0).mid(0, 2),
-             QStringList(2, QDate::currentDate().toString("dd/MM/yyyy")));
+             QStringList(2, relogio::Agora().date().toString("dd/MM/yyyy")));
     // Not classified yet: known by their file names.
     QCOMPARE(Coluna(modelo, 1).mid(0, 2), (QStringList{"novo dois.png", "novo um.pdf"}));
     QCOMPARE(banco("select count(*) from storage.objects where name like '" + jose + "/novo %'"),

@@ -2,6 +2,7 @@
 // cancelled and made again from the batch chooser, the batch recorded without exit, an exit
 // already stored meeting a second one; and the operative description printed.
 #include "core/dm.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -77,7 +78,7 @@ std::unique_ptr<TfrmCentroCirurgicoSala>
 TestFrmCentroCirurgicoSalaGui::abrir(const QString& cirurgia, const QString& paciente) {
     TCirurgia c;
     c.id = cirurgia.toInt();
-    c.data = QDateTime::currentDateTime();
+    c.data = relogio::Agora();
     c.paciente = paciente;
     c.cirurgia = "Facoemulsificação";
     c.profissional = fixture->username;
@@ -95,7 +96,7 @@ void TestFrmCentroCirurgicoSalaGui::abertaPelaCelulaAbrir() {
     TCirurgiasDoDia cirurgias;
     TPaginaCentroCirurgico pagina(&cirurgias);
     pagina.show();
-    pagina.GetCirurgias(QDate::currentDate());
+    pagina.GetCirurgias(relogio::Agora().date());
     auto* grade = Controle<QTableView>(pagina, "RxDBGrid1");
     int linha = -1;
     for (int i = 0; i < grade->model()->rowCount(); ++i)
@@ -108,7 +109,7 @@ void TestFrmCentroCirurgicoSalaGui::abertaPelaCelulaAbrir() {
         QCOMPARE(Controle<QLabel>(sala, "lblPaciente")->text(), paciente);
         QCOMPARE(Controle<QLabel>(sala, "lblTelefone")->text(), "(11) 91234-5678");
         QCOMPARE(Controle<QLabel>(sala, "lblData")->text(),
-                 QDate::currentDate().toString("dd.MM.yyyy"));
+                 relogio::Agora().date().toString("dd.MM.yyyy"));
         sala->close();
     });
     QVERIFY(ClicarNaCelula(grade, linha, 9));

@@ -4,6 +4,7 @@
 // double click with its plan, type and procedure, a paid fee locked and a
 // procedure with a payment kept; a room already taken; a patient registered on the spot with
 // the address from the postal code.
+#include "componentes/kit.h"
 #include "core/dm.h"
 #include "core/resourcelessloginform.h"
 #include "core/runstate.h"
@@ -25,7 +26,6 @@
 #include "views/cirurgia/paginacirurgias.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +58,7 @@ private Q_SLOTS:
     void roomAlreadyTakenIsRefused();
     void patientRegisteredOnTheSpot();
     void consumptionOfANewSurgery();
+    void lateSurgeryOnAMonthsLastDay();
 
 private:
     // Opens the booking dialog from the page's button and runs `passos` on it.
@@ -71,6 +72,8 @@ private:
     QString tag;
     QDate dia; // a day of this test alone
     QString medico;
+    QString medicoId;
+    QString pacienteId;
     QString cep;
 };
 
@@ -87,7 +90,7 @@ void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
     const QString email = "centro." + tag + "@clinica.test";
     StandinHttp::createUser(email, "senha-forte-1", "Centro " + tag, {"Recepção"});
     medico = "Dra. Cirurgiã " + tag;
-    db.createUser(medico, {"Médico"});
+    medicoId = db.createUser(medico, {"Médico"});
     const QString plano = Rows::PlanoDeSaude(db).nome("Plano " + tag).insert();
     const QString tabela = Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
     Rows::PlanoDeSaudeProcedimento(db)
@@ -97,7 +100,11 @@ void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
         .quantidade("1")
         .insert();
     Rows::TipoCirurgiaTaxa(db).descricao("Tipo " + tag).valor("1234.50").ativo(true).insert();
-    Rows::Paciente(db).nome("Irene Quaresma").telefoneCelular("(11) 95555-0000").obs(tag).insert();
+    pacienteId = Rows::Paciente(db)
+                     .nome("Irene Quaresma")
+                     .telefoneCelular("(11) 95555-0000")
+                     .obs(tag)
+                     .insert();
     cep = QString::number(10000000 + qHash(tag) % 89999999);
     Rows::LocalCep(db, cep)
         .logradouro("Rua " + tag)
@@ -158,9 +165,9 @@ void TestFrmMarcarCirurgiaCompletoGui::ProcurarESelecionar(TfrmMarcarCirurgiaCom
 
 void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
     Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
-        QCOMPARE(Controle<QDateTimeEdit>(frm, "dtHorario")->date(), dia);
+        QCOMPARE(Controle<TCaixaDeHorario>(frm, "dtHorario")->date(), dia);
         ProcurarESelecionar(frm, "Irene Quaresma");
-        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(9, 0));
+        Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(9, 0));
         EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
         EscolherNaLista(Controle<QComboBox>(frm, "cbPlanosDeSaude"),
                         "Plano " + tag + "-Tabela 2026");
@@ -206,7 +213,7 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
         QCOMPARE(Controle<QComboBox>(frm, "cbPlanosDeSaude")->currentText(),
                  "Plano " + tag + "-Tabela 2026");
         QCOMPARE(Controle<QComboBox>(frm, "cbCirurgia")->currentText(), "Tipo " + tag);
-        QCOMPARE(Controle<QDateTimeEdit>(frm, "dtHorario")->time(), QTime(9, 0));
+        QCOMPARE(Controle<TCaixaDeHorario>(frm, "dtHorario")->time(), QTime(9, 0));
         const QAbstractItemModel* taxas = Controle<QTableView>(frm, "gridTaxaSala")->model();
         QCOMPARE(taxas->index(0, 3).data().toString(), QString());
         QVERIFY(!(taxas->flags(taxas->index(0, 1)) & Qt::ItemIsEditable));
@@ -235,7 +242,7 @@ void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
               {"Ocupada " + tag});
     Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
         ProcurarESelecionar(frm, "Irene Quaresma");
-        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(7, 30));
+        Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(7, 30));
         EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
         Controle<QPushButton>(frm, "btnSalvar")->click();
         QCOMPARE(Dialogs::takeShown().last().text,
@@ -243,7 +250,7 @@ void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
                  "Por favor, altere o horário escolhido.");
         QVERIFY(frm->isVisible());
         // Moved to when the room is free, it goes.
-        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(8, 0));
+        Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(8, 0));
         Controle<QPushButton>(frm, "btnSalvar")->click();
         QVERIFY(!frm->isVisible());
     });
@@ -284,7 +291,7 @@ void TestFrmMarcarCirurgiaCompletoGui::consumptionOfANewSurgery() {
         Rows::ProdutoEstoque(db, produto).lote("C-" + tag).estoque(4).precoMedio("20").insert();
     Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
         ProcurarESelecionar(frm, "Irene Quaresma");
-        Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(15, 0));
+        Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(15, 0));
         EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
         bool aberto = false;
         OnNextModal<TfrmProdutosConsumo>([&](TfrmProdutosConsumo* consumo) {
@@ -313,6 +320,79 @@ void TestFrmMarcarCirurgiaCompletoGui::consumptionOfANewSurgery() {
                        "and c.data = $2",
                        {lote, dia.toString("yyyy-MM-dd")}),
              "1.00");
+}
+
+// A surgery stored at 21:30 of a month's last day, clinic time, is at that time and day on any
+// computer: it opens so, an untouched save keeps it, and the fee, payout and material exit added
+// to it are dated that day (the next day would put the payout in the next month's statement).
+void TestFrmMarcarCirurgiaCompletoGui::lateSurgeryOnAMonthsLastDay() {
+    const QDate ultimo = QDate(dia.year(), dia.month(), 1).addMonths(1).addDays(-1);
+    const QString id = Rows::Cirurgia(db)
+                           .horario(ultimo.toString("yyyy-MM-dd") + " 21:30-03")
+                           .pacienteId(pacienteId)
+                           .pacienteNome("Irene Quaresma")
+                           .profissional(medicoId)
+                           .sala("Sala 2")
+                           .insert();
+    const QString produto = Rows::Produto(db)
+                                .descricao("Lente " + tag)
+                                .formaFarmaceutica("Unidade")
+                                .conteudo("1")
+                                .conteudoApresentacao("un")
+                                .insert();
+    const QString lote =
+        Rows::ProdutoEstoque(db, produto).lote("L-" + tag).estoque(2).precoMedio("300").insert();
+    pagina->GetCirurgias(ultimo);
+    auto* grade = Controle<QTableWidget>(pagina.get(), "sgCirurgias");
+    int linha = -1;
+    for (int k = 0; k < grade->rowCount(); ++k)
+        if (grade->item(k, 9)->text() == id)
+            linha = k;
+    QVERIFY(linha >= 0);
+
+    bool aberto = false;
+    OnNextModal<TfrmMarcarCirurgiaCompleto>([&](TfrmMarcarCirurgiaCompleto* frm) {
+        aberto = true;
+        QCOMPARE(Controle<TCaixaDeHorario>(frm, "dtHorario")->text(),
+                 ultimo.toString("dd-MM-yyyy") + " 21:30");
+        EscolherNaLista(Controle<QComboBox>(frm, "cbTaxaSala"), "Tipo " + tag);
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnTaxaSala"), Qt::LeftButton);
+        EscolherNaLista(Controle<QComboBox>(frm, "cbRepassePara"), medico);
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnRepassePara"), Qt::LeftButton);
+        bool consumo = false;
+        OnNextModal<TfrmProdutosConsumo>([&](TfrmProdutosConsumo* janela) {
+            consumo = true;
+            QCOMPARE(Controle<QLineEdit>(janela, "edtData")->text(), ultimo.toString("dd/MM/yyyy"));
+            EscolherNaLista(Controle<QComboBox>(janela, "cbProdutos"), "Lente " + tag);
+            Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(1);
+            QTest::mouseClick(Controle<QPushButton>(janela, "btnAdicionarProcedimentos"),
+                              Qt::LeftButton);
+            Controle<QPushButton>(janela, "btnSalvar")->click();
+        });
+        QTest::mouseClick(Controle<QPushButton>(frm, "Button1"), Qt::LeftButton);
+        QVERIFY(consumo);
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnSalvar"), Qt::LeftButton);
+        QVERIFY(!frm->isVisible());
+    });
+    Q_EMIT grade->cellDoubleClicked(linha, 2);
+    QVERIFY(aberto);
+    const QString esperado = ultimo.toString("yyyy-MM-dd");
+    QCOMPARE(db.scalar("select to_char(timezone(clinic_zone(), horario), 'YYYY-MM-DD HH24:MI') "
+                       "from cirurgias where id = " +
+                       id),
+             esperado + " 21:30");
+    QCOMPARE(db.scalar("select string_agg(data::text, ' ') from cirurgia_taxas "
+                       "where cirurgia_id = " +
+                       id),
+             esperado);
+    QCOMPARE(db.scalar("select string_agg(data::text, ' ') from cirurgia_repasse "
+                       "where cirurgia_id = " +
+                       id),
+             esperado);
+    QCOMPARE(db.scalar("select string_agg(data::text, ' ') from produtos_saida "
+                       "where produto_estoque_id = $1",
+                       {lote}),
+             esperado);
 }
 
 QTEST_MAIN(TestFrmMarcarCirurgiaCompletoGui)

@@ -5,6 +5,7 @@
 #include "componentes/mcstringgrid.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bookingdriver.h"
@@ -164,7 +165,7 @@ void TestFrmMarcarConsultaGui::freeSlotBookedForAPatientFoundBySound() {
 
 void TestFrmMarcarConsultaGui::confirmingRecoloursTheBooking() {
     Rows::Agendamento(db, agenda)
-        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .date(relogio::Agora().date().toString("yyyy-MM-dd"))
         .horario("09:00")
         .pacienteNome("Rui Confirma")
         .telefone("(11) 96666-5555")
@@ -187,7 +188,7 @@ void TestFrmMarcarConsultaGui::confirmingRecoloursTheBooking() {
 
 void TestFrmMarcarConsultaGui::closedSlotReopensByApagar() {
     Rows::Agendamento(db, agenda)
-        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .date(relogio::Agora().date().toString("yyyy-MM-dd"))
         .horario("10:30")
         .pacienteNome("Fechado")
         .situacaoAtendimento("Fechado")
@@ -241,7 +242,7 @@ void TestFrmMarcarConsultaGui::patientRegisteredInTheDialogIsBooked() {
 
 void TestFrmMarcarConsultaGui::authorisedProcedureAddedAndDeleted() {
     Rows::Agendamento(db, agenda)
-        .date(QDate::currentDate().toString("yyyy-MM-dd"))
+        .date(relogio::Agora().date().toString("yyyy-MM-dd"))
         .horario("10:00")
         .pacienteNome("Otávio Guia")
         .situacaoAtendimento("Marcado")

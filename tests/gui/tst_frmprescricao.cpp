@@ -1,8 +1,10 @@
 // The prescription window against the stand-in: a consultation's stored pages rebuilt, lines
 // stored as they are put on a page and as their fields are left, exams put on pages by group,
 // and the patients page's opening without a consultation.
+#include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
@@ -36,7 +38,7 @@
 namespace {
 
 QString Dia(int dias) {
-    return QDate::currentDate().addDays(dias).toString(Qt::ISODate);
+    return relogio::Agora().date().addDays(dias).toString(Qt::ISODate);
 }
 
 QList<QWidget*> Paginas(const QWidget* janela, const char* area = "ScrollBoxMedicamentos") {
@@ -170,7 +172,7 @@ std::unique_ptr<TfrmPrescricao> TestFrmPrescricaoGui::Abrir(TfrmPrescricao::Aber
     auto janela = std::make_unique<TfrmPrescricao>(
         TPrescricaoPaciente{pacienteId.toLongLong(), "Rita Receita " + tag},
         TPrescricaoProntuario{consultaId < 0 ? consulta.toInt() : consultaId,
-                              QDateTime(QDate::currentDate(), QTime(0, 0))});
+                              fusohorario::MeiaNoite(relogio::Agora().date())});
     ((*janela).*abertura)();
     janela->show();
     if (!QTest::qWaitForWindowExposed(janela.get()))
@@ -203,7 +205,7 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
         auto* anteriores = Controle<QTableView>(janela.get(), "gridMedicamentos");
         QCOMPARE(Coluna(anteriores, 1).size(), 4);
         QCOMPARE(Coluna(anteriores, 1).last(), "Antigo");
-        QCOMPARE(Coluna(anteriores, 0).first(), QDate::currentDate().toString("dd/MM/yyyy"));
+        QCOMPARE(Coluna(anteriores, 0).first(), relogio::Agora().date().toString("dd/MM/yyyy"));
 
         auto* modelos = Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos");
         Clicar(modelos, 0);
@@ -334,7 +336,7 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
                        R"("horario":"10:00:00"}])")
             .arg(outro, Dia(0))
             .toUtf8(),
-        QDate::currentDate());
+        relogio::Agora().date());
     QString data;
     int paginas = -1;
     OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* janela) {
@@ -348,7 +350,7 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
         Controle<QTableView>(pagina, "gridPacientesListaAgendamentos")->model());
     QVERIFY(modelo->triggerAction(modelo->index(0, modelo->columnOf("medicamentos"))));
     QCOMPARE(paginas, 0);
-    QCOMPARE(data, QDate::currentDate().toString("dd/MM/yyyy"));
+    QCOMPARE(data, relogio::Agora().date().toString("dd/MM/yyyy"));
     QCOMPARE(db.scalar("select string_agg(medicamento || '@' || pagina || '@' || "
                        "coalesce(prontuario_id::text, 'null'), ', ') from prontuario_medicamentos "
                        "where paciente_id = $1",
@@ -358,12 +360,12 @@ void TestFrmPrescricaoGui::pelaPaginaDePacientesDepoisDeOutroProntuario() {
 
 void TestFrmPrescricaoGui::atestadosELaudosNasSuasAbas() {
     Rows::Documento::atestado(db, paciente)
-        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .data(relogio::Agora().date().toString("yyyy-MM-dd"))
         .titulo("Atestado de comparecimento")
         .texto("Compareceu.")
         .insert();
     Rows::Documento::laudo(db, paciente)
-        .data(QDate::currentDate().toString("yyyy-MM-dd"))
+        .data(relogio::Agora().date().toString("yyyy-MM-dd"))
         .titulo("Laudo de campimetria")
         .texto("Sem alterações.")
         .insert();
@@ -450,10 +452,11 @@ void TestFrmPrescricaoGui::consultaBloqueadaSoLeitura() {
     QCOMPARE(Linhas("true"), antes);
 
     // Today's consultation, opened locked: its stored pages show, and cannot change.
-    TfrmPrescricao janela(TPrescricaoPaciente{paciente.toLongLong(), "Rita Receita " + tag},
-                          TPrescricaoProntuario{consulta.toInt(),
-                                                QDateTime(QDate::currentDate(), QTime(0, 0)),
-                                                true});
+    TfrmPrescricao janela(
+        TPrescricaoPaciente{paciente.toLongLong(), "Rita Receita " + tag},
+        TPrescricaoProntuario{consulta.toInt(),
+                              QDateTime(relogio::Agora().date(), QTime(0, 0), fusohorario::Zona()),
+                              true});
     janela.AbrirReceitasPorPaciente();
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));

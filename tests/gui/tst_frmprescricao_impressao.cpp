@@ -2,9 +2,11 @@
 // templates: a certificate is stored before it prints, over all its pages; a locked one prints
 // without a request; the menus preview A5 and A4; a page prints its own lines only; a missing
 // template is reported and the lists are read again.
+#include "core/relogio.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/controle.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -34,7 +37,7 @@
 namespace {
 
 QString Dia(int dias) {
-    return QDate::currentDate().addDays(dias).toString(Qt::ISODate);
+    return relogio::Agora().date().addDays(dias).toString(Qt::ISODate);
 }
 
 void Clicar(QTableView* grade, int linha) {
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void paginaDoisDeTresSoComSuasLinhas();
     void paginaDeExamesComSeuTituloESuaData();
     void semModelosAMensagemENadaImpresso();
+    void dataDoDocumentoNoFusoDaClinica();
 
 private:
     std::unique_ptr<TfrmPrescricao> Abrir(TfrmPrescricao::Abertura abertura);
@@ -207,7 +211,8 @@ std::unique_ptr<TfrmPrescricao>
 TestFrmPrescricaoImpressaoGui::Abrir(TfrmPrescricao::Abertura abertura) {
     auto janela = std::make_unique<TfrmPrescricao>(
         TPrescricaoPaciente{paciente.toLongLong(), nome},
-        TPrescricaoProntuario{consulta.toInt(), QDateTime(QDate::currentDate(), QTime(0, 0))});
+        TPrescricaoProntuario{consulta.toInt(), QDateTime(relogio::Agora().date(), QTime(0, 0),
+                                                          fusohorario::Zona())});
     ((*janela).*abertura)();
     janela->show();
     if (!QTest::qWaitForWindowExposed(janela.get()))
@@ -257,7 +262,7 @@ void TestFrmPrescricaoImpressaoGui::atestadoDeTemplateGuardadoAntesDeImprimir() 
          QStringList{"Comparecimento", "Atesto que " + nome + " esteve em consulta.",
                      "prontuário " + paciente,
                      QLocale(QLocale::Portuguese, QLocale::Brazil)
-                         .toString(QDate::currentDate(), "dd 'de' MMMM 'de' yyyy")})
+                         .toString(relogio::Agora().date(), "dd 'de' MMMM 'de' yyyy")})
         QVERIFY2(texto.contains(parte), qPrintable(parte + " not in\n" + texto));
     // The issued list was read again and holds it.
     QVERIFY(LinhaDe(EmitidosDaAba(aba), "titulo", "Comparecimento") >= 0);
@@ -463,6 +468,45 @@ void TestFrmPrescricaoImpressaoGui::semModelosAMensagemENadaImpresso() {
     QCOMPARE(Controle<TMemoryTable>(janela, "mRxExames")->recordCount(), 1);
     QDir::setCurrent(modelos->path());
     db.exec("delete from prontuario_atestados where id = $1", {QString::number(guardado)});
+}
+
+// A certificate and a report of 14/12/2026 print that day whatever the computer's zone: made at
+// 21:30 (00:30 of the next day in UTC), and reopened from the issued list, where the stored date
+// stands for the clinic's midnight.
+void TestFrmPrescricaoImpressaoGui::dataDoDocumentoNoFusoDaClinica() {
+    const auto relogioDeVolta = qScopeGuard([] { relogio::Fixar({}); });
+    relogio::Fixar(QDateTime(QDate(2026, 12, 14), QTime(21, 30), fusohorario::Zona()));
+    const QString data = "14 de dezembro de 2026";
+    const struct {
+        TfrmPrescricao::Abertura abertura;
+        const char *aba, *template_, *imprimir, *grade;
+        QString emitidos;
+    } casos[] = {{&TfrmPrescricao::AbrirAtestadosPorPaciente, "abaAtestados", "Comparecimento",
+                  "btnAtestadosImprimir", "gridAtestados", "prontuario_atestados"},
+                 {&TfrmPrescricao::AbrirLaudosPorPaciente, "abaLaudos", "Laudo de retina",
+                  "btnLaudoImprimir", "gridLaudos", "prontuario_laudos"}};
+    for (const auto& caso : casos) {
+        auto janela = Abrir(caso.abertura);
+        TAbaDocumentos* aba = DocumentoDoTemplate(janela.get(), caso.aba, caso.template_);
+        QTest::mouseClick(Controle<QPushButton>(aba, caso.imprimir), Qt::LeftButton);
+        QString texto = PdfText(UmaSaida().pdfPath);
+        QVERIFY2(texto.contains(data), qPrintable(texto));
+        const QString id = QString::number(Ultimo(caso.emitidos));
+        QCOMPARE(db.scalar("select data::text from " + caso.emitidos + " where id = $1", {id}),
+                 "2026-12-14");
+
+        janela = Abrir(caso.abertura);
+        aba = Controle<TAbaDocumentos>(janela.get(), caso.aba);
+        Clicar(Controle<QTableView>(aba, caso.grade), LinhaDe(EmitidosDaAba(aba), "id", id));
+        QCOMPARE(Controle<QLineEdit>(aba, caso.aba == QByteArray("abaAtestados") ? "edtAtestadoData"
+                                                                                 : "edtLaudoData")
+                     ->text(),
+                 "14/12/2026");
+        QTest::mouseClick(Controle<QPushButton>(aba, caso.imprimir), Qt::LeftButton);
+        texto = PdfText(UmaSaida().pdfPath);
+        QVERIFY2(texto.contains(data), qPrintable(texto));
+        db.exec("delete from " + caso.emitidos + " where id = $1", {id});
+    }
 }
 
 QTEST_MAIN(TestFrmPrescricaoImpressaoGui)

@@ -5,6 +5,7 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/questionwithcancel.h"
 #include "platform/report/report.h"
 #include "support/logindriver.h"
@@ -64,7 +65,7 @@ void TestFrmProntuarioGui::initTestCase() {
     agenda = Rows::Agenda(db).nome("Registro " + tag).userId(medico).insert();
     paciente = Rows::Paciente(db).nome("Rui Registro " + tag).insert();
     QVERIFY(EntrarComo(email, "senha-forte-1"));
-    relogio::Fixar(QDateTime(QDate::currentDate(), QTime(10, 30)));
+    relogio::Fixar(QDateTime(relogio::Agora().date(), QTime(10, 30), fusohorario::Zona()));
 }
 
 void TestFrmProntuarioGui::cleanup() {
@@ -76,7 +77,7 @@ QString TestFrmProntuarioGui::Consulta(const QString& horario, const QString& do
                                     .pacienteId(paciente)
                                     .pacienteNome("Rui Registro " + tag)
                                     .userId(medico)
-                                    .date(QDate::currentDate().toString("yyyy-MM-dd"))
+                                    .date(relogio::Agora().date().toString("yyyy-MM-dd"))
                                     .horario(horario)
                                     .situacaoAtendimento("Em consulta")
                                     .insert();
@@ -155,7 +156,7 @@ void TestFrmProntuarioGui::concluirAgeNaConsultaAberta() {
     QStringList titulos;
     for (const QLabel* titulo : janela->findChildren<QLabel*>("pnlData"))
         titulos << titulo->text();
-    QVERIFY2(titulos.filter(QDate::currentDate().toString("dd.MM.yyyy") + " 09:40").size() == 1,
+    QVERIFY2(titulos.filter(relogio::Agora().date().toString("dd.MM.yyyy") + " 09:40").size() == 1,
              qPrintable(titulos.join('|')));
     QLabel* painelCedo = nullptr;
     for (QLabel* titulo : janela->findChildren<QLabel*>("pnlData"))

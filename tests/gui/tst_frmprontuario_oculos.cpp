@@ -4,6 +4,7 @@
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/report/report.h"
 #include "support/controle.h"
 #include "support/pdf.h"
@@ -63,7 +64,7 @@ void TestFrmProntuarioOculos::initTestCase() {
     agenda = Rows::Agenda(db).nome("Óculos " + tag).userId(medico).insert();
     paciente = Rows::Paciente(db).nome("Rita Óculos " + tag).insert();
     QVERIFY(fixture->entrar());
-    relogio::Fixar(QDateTime(QDate::currentDate(), QTime(9, 30)));
+    relogio::Fixar(QDateTime(relogio::Agora().date(), QTime(9, 30), fusohorario::Zona()));
 }
 
 void TestFrmProntuarioOculos::cleanup() {
@@ -83,7 +84,7 @@ void TestFrmProntuarioOculos::Abrir(const QList<std::pair<const char*, QString>>
                       .pacienteId(paciente)
                       .pacienteNome("Rita Óculos " + tag)
                       .userId(medico)
-                      .date(QDate::currentDate().addDays(dias).toString("yyyy-MM-dd"))
+                      .date(relogio::Agora().date().addDays(dias).toString("yyyy-MM-dd"))
                       .horario(QTime(8, 0).addSecs(60 * ++minutos).toString("hh:mm"))
                       .situacaoAtendimento("Em consulta")
                       .insert();
@@ -218,9 +219,9 @@ void TestFrmProntuarioOculos::imprimeADataDaConsulta() {
     QCOMPARE(saidas.size(), 1);
     const QString texto = PdfText(saidas.at(0).pdfPath).simplified();
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const QString consulta = brasil.toString(QDate::currentDate().addDays(-10), formato);
+    const QString consulta = brasil.toString(relogio::Agora().date().addDays(-10), formato);
     QVERIFY2(texto.contains(consulta), qPrintable(consulta + " not in:\n" + texto));
-    QVERIFY(!texto.contains(brasil.toString(QDate::currentDate(), formato)));
+    QVERIFY(!texto.contains(brasil.toString(relogio::Agora().date(), formato)));
 }
 
 QTEST_MAIN(TestFrmProntuarioOculos)

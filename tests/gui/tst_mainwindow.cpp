@@ -1,4 +1,5 @@
 // The main window as the receptionist meets it after signing in against the stand-in.
+#include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
@@ -127,9 +128,10 @@ void TestMainWindow::opensSignedInOnTheAgendaPage() {
 
     QCOMPARE(named<QTabWidget>(*window, "pgControl")->currentWidget(),
              named(*window, "tabConsultas"));
-    QCOMPARE(named<QCalendarWidget>(*window, "calendario")->selectedDate(), QDate::currentDate());
-    QCOMPARE(headerOf(*window, "pnlConsultasTop"), cabecalho(QDate::currentDate()));
-    QCOMPARE(headerOf(*window, "pnlCirurgiasTop"), cabecalho(QDate::currentDate()));
+    QCOMPARE(named<QCalendarWidget>(*window, "calendario")->selectedDate(),
+             relogio::Agora().date());
+    QCOMPARE(headerOf(*window, "pnlConsultasTop"), cabecalho(relogio::Agora().date()));
+    QCOMPARE(headerOf(*window, "pnlCirurgiasTop"), cabecalho(relogio::Agora().date()));
 
     // The left column and the agenda page's frame are in place for the board.
     auto* column = window->findChild<QWidget*>("pnlCalendar");

@@ -1,6 +1,7 @@
 // The surgeries and surgical-centre pages against the stand-in: the day's surgeries of every
 // room by start time in both grids, one room after its filter, the other page's box following,
 // and the surgical map of the room chosen.
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "shell/frmmain.h"
@@ -68,7 +69,7 @@ void TestPaginaCirurgias::initTestCase() {
     QVERIFY(QFile::copy(VESMA_SOURCE_DIR "/relatorios/mapa_cirurgico.lrf",
                         fixture->pasta() + "/relatorios/mapa_cirurgico.lrf"));
     tag = fixture->tag;
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = relogio::Agora().date();
     // Booked out of order, every room, into the evening; one at each midnight.
     Surgery(hoje, "21:30", "Sala 2", "Márcia");
     Surgery(hoje, "10:30", "Sala 1", "Antônio");

@@ -1,6 +1,7 @@
 // The expiring stock page against the stand-in: the batches in their warning period or expired,
 // by alert date, with their status, the expired ones alone under "Vencidos", and the list
 // printed as shown.
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "shell/frmmain.h"
@@ -57,7 +58,7 @@ void TestPaginaEstoque::initTestCase() {
     tag = fixture->tag;
     const QString produto =
         Rows::Produto(db).descricao("Colírio " + tag).avisoVencimento(30).insert();
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = relogio::Agora().date();
     const auto lote = [&](const QString& nome, int dias) {
         Rows::ProdutoEstoque(db, produto)
             .lote(nome)
@@ -83,7 +84,7 @@ void TestPaginaEstoque::listsTheExpiringBatches() {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bar->count() - 1).center());
     QCOMPARE(paginas->tabText(paginas->currentIndex()), "Estoque");
 
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = relogio::Agora().date();
     const auto linha = [&](const QString& lote, int dias, const QString& status) {
         return QStringList{lote, hoje.addDays(dias - 30).toString("dd/MM/yyyy"),
                            hoje.addDays(dias).toString("dd/MM/yyyy"), status}

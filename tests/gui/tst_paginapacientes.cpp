@@ -1,5 +1,6 @@
 // The "Pacientes" page against the stand-in: both spellings found by sound, a deleted booking
 // in the patient's list, and a rename that the search then finds.
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "shell/frmmain.h"
@@ -70,7 +71,7 @@ void TestPaginaPacientesGui::findListAndRename() {
     const QString pacienteId = Rows::Paciente(db).nome(sousa).insert();
     Rows::Paciente(db).nome(souza).insert();
     const QString agenda = Rows::Agenda(db).nome("Dr " + tag).insert();
-    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    const QString hoje = relogio::Agora().date().toString(Qt::ISODate);
     Rows::Agendamento(db, agenda)
         .pacienteId(pacienteId)
         .pacienteNome(sousa)
@@ -80,7 +81,7 @@ void TestPaginaPacientesGui::findListAndRename() {
     Rows::Agendamento(db, agenda)
         .pacienteId(pacienteId)
         .pacienteNome(sousa)
-        .date(QDate::currentDate().addDays(-1).toString(Qt::ISODate))
+        .date(relogio::Agora().date().addDays(-1).toString(Qt::ISODate))
         .horario("10:00")
         .deletedAt(hoje + "T08:30:00-03:00")
         .insert();
@@ -100,7 +101,7 @@ void TestPaginaPacientesGui::findListAndRename() {
     // Newest first: today's booking, then yesterday's deleted one with no documents.
     QVERIFY(agendamentos->index(0, 4).data().toString().isEmpty());
     QCOMPARE(agendamentos->index(1, 4).data().toString(),
-             QDate::currentDate().toString("dd/MM/yyyy") + " 08:30");
+             relogio::Agora().date().toString("dd/MM/yyyy") + " 08:30");
     QVERIFY(agendamentos->index(1, 7).data().toString().isEmpty());
     QCOMPARE(agendamentos->index(0, 7).data().toString(), "Medicamentos");
 

@@ -102,6 +102,29 @@ expect fail tests/wire/tst_caso10.cpp 'QString f(TfrmCaso* frm) { return frm->Ti
 expect pass tests/wire/tst_caso9.cpp 'QString f(const TRegistroDoCaso& r, TfrmCaso& frm) {\n    frm.Salvar();\n    return r.nome + QString::number(r.id + S().m_oculto);\n}'
 run fields
 
+# What reads or converts the computer's local time, in src/ and tests/, however it is spelt.
+expect fail src/core/caso1.cpp 'QDateTime f() { return QDateTime::currentDateTime(); }'
+expect fail src/views/caso2.cpp 'QDate f() { return QDate::currentDate(); }'
+expect fail tests/unit/tst_caso3.cpp 'QTime f() { return QTime::currentTime(); }'
+expect fail src/core/caso4.cpp 'QDateTime f(const QDateTime& d) { return d.toLocalTime(); }'
+expect fail src/views/caso5.cpp 'QDateTime f(QDate d) { return QDateTime(d, QTime(9, 0), Qt :: LocalTime); }'
+expect fail src/platform/caso6.cpp 'QTimeZone f() { return QTimeZone::systemTimeZone(); }'
+expect fail src/views/caso7.cpp 'QDateTime f(QDate d) { return d.startOfDay(); }'
+expect fail tests/gui/tst_caso8.cpp 'QDateTime f(QDate d) { return d.endOfDay( ); }'
+expect fail tests/wire/tst_caso9.cpp 'QDateTime f(QDate d) { return QDateTime(d, QTime(0, 0)); }'
+expect fail src/core/caso10.cpp 'void f(QDate dia) {\n    const QDateTime prazo(\n        dia.addDays(1),\n        QTime(12, 0));\n}'
+expect fail src/views/caso11.cpp 'QDateTime f(QDate d) { return QDateTime{d, QTime(g(1, 2), 0)}; }'
+expect fail src/views/caso12.h 'class QDateTimeEdit;\nstruct TCaso12 {\n    QDateTimeEdit* caixa = nullptr;\n};'
+expect fail tests/gui/tst_caso13.cpp 'void f(QWidget* frm) { Controle<QDateTimeEdit>(frm, "dtHorario")->setTime(QTime(9, 0)); }'
+# The clinic's zone, a declaration, UTC, and what comments and texts say.
+expect pass src/views/caso14.cpp 'QDateTime f(QDate d, QTime t) { return QDateTime(d, t, fusohorario::Zona()); }'
+expect pass src/views/caso15.cpp 'QDateTime Junta(const QDate& dia, const QTime& hora);\nQDateTime Utc(QDate d, QTime t) { return QDateTime(d, t, Qt::UTC); }\nQDateTime Agora() { return QDateTime::currentDateTimeUtc().toTimeZone(fusohorario::Zona()); }\nQDateTime Inicio(QDate d) { return d.startOfDay(fusohorario::Zona()); }\nauto g = [](QDate d) -> QDateTime { return Inicio(d), Agora(); };'
+expect pass src/core/caso16.cpp '// QDate::currentDate() and QDateTime(d, t) in a comment\nconst char* t = "QDateTime::currentDateTime() startOfDay()";\n/* QDateTimeEdit\n   toLocalTime() */'
+# A file of the allow-list, with its reason.
+printf 'tests/unit/tst_caso17.cpp reads the day of the computer on purpose\n' >>"$COPY/scripts/zone-allowed.txt"
+expect pass tests/unit/tst_caso17.cpp 'QDate f() { return QDate::currentDate(); }'
+run zone
+
 # Formatting.
 expect fail src/core/caso1.cpp 'int  f( ) {return 1 ;}'
 run format

@@ -1,41 +1,59 @@
 #include "support/testbackend.h"
 
 #include <QFile>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QProcessEnvironment>
 #include <QTextStream>
 #include <stdexcept>
 
 namespace {
 
-TestBackend load() {
-    const QString dir = QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
-    QFile file(dir + "/backend.env");
+// The KEY=value lines of a file the fixture wrote; none when it is not there.
+QList<QPair<QString, QString>> readEnv(const QString& path) {
+    QList<QPair<QString, QString>> values;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error("backend.env not found; run the tests through ctest");
-    TestBackend b;
-    b.dataFolder = dir;
+        return values;
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine();
         const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq);
-        const QString value = line.mid(eq + 1);
-        if (key == "PGHOST")
-            b.pgHost = value;
-        else if (key == "PGPORT")
-            b.pgPort = value.toInt();
-        else if (key == "PGDATABASE")
-            b.pgDatabase = value;
-        else if (key == "PGUSER")
-            b.pgUser = value;
-        else if (key == "PGPASSWORD")
-            b.pgPassword = value;
-        else if (key == "STANDIN_URL")
-            b.standinUrl = value;
-        else if (key == "ANON_KEY")
-            b.anonKey = value;
+        if (eq > 0)
+            values.append({line.left(eq), line.mid(eq + 1)});
+    }
+    return values;
+}
+
+TestBackend load() {
+    const QString dir = QProcessEnvironment::systemEnvironment().value("VESMA_TEST_BACKEND");
+    if (!QFile::exists(dir + "/backend.env"))
+        throw std::runtime_error("backend.env not found; run the tests through ctest");
+    TestBackend b;
+    b.dataFolder = dir;
+    const QHash<QString, QString*> fields = {
+        {"PGHOST", &b.pgHost},
+        {"PGDATABASE", &b.pgDatabase},
+        {"PGUSER", &b.pgUser},
+        {"PGPASSWORD", &b.pgPassword},
+        {"STANDIN_URL", &b.standinUrl},
+        {"ANON_KEY", &b.anonKey},
+        {"PROXY_URL", &b.proxy.url},
+        {"PROXY_H1_URL", &b.proxy.h1Url},
+        {"PROXY_UNKNOWN_CA_URL", &b.proxy.unknownCaUrl},
+        {"PROXY_OTHER_NAME_URL", &b.proxy.otherNameUrl},
+        {"PROXY_EXPIRED_URL", &b.proxy.expiredUrl},
+        {"PROXY_CA", &b.proxy.ca},
+        {"PROXY_LOGS", &b.proxy.logs},
+    };
+    for (const QString& file : {dir + "/backend.env", dir + "/proxy.env"}) {
+        for (const auto& [key, value] : readEnv(file)) {
+            if (key == "PGPORT")
+                b.pgPort = value.toInt();
+            else if (QString* field = fields.value(key))
+                *field = value;
+        }
     }
     return b;
 }

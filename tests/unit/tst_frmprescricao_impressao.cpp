@@ -1,6 +1,7 @@
 // The variables the prescription window gives its print templates, tab by tab: a name outside
 // the active tab's own set gets no value.
 #include "core/runstate.h"
+#include "platform/fusohorario.h"
 #include "support/controle.h"
 #include "views/prontuario/abadocumentos.h"
 #include "views/prontuario/frmprescricao.h"
@@ -41,9 +42,9 @@ void TestFrmPrescricaoImpressao::variaveis_data() {
         QString titulo, texto;
         QDateTime data;
     } documentos[] = {{"tabAtestados", "Atestado de comparecimento", "Esteve em consulta.",
-                       QDateTime(QDate(2025, 3, 5), QTime(10, 30))},
+                       QDateTime(QDate(2025, 3, 5), QTime(10, 30), fusohorario::Zona())},
                       {"tabLaudos", "Laudo de campimetria", "Sem alterações.",
-                       QDateTime(QDate(2025, 2, 1), QTime(0, 0))}};
+                       QDateTime(QDate(2025, 2, 1), QTime(0, 0), fusohorario::Zona())}};
     for (const auto& d : documentos) {
         const QString a = QString::fromLatin1(d.aba);
         QTest::addRow("%s nome_do_paciente", d.aba)
@@ -65,11 +66,13 @@ void TestFrmPrescricaoImpressao::variaveis() {
     QFETCH(QVariant, valor);
     TfrmPrescricao janela(TPrescricaoPaciente{42, "Ana Lú"}, TPrescricaoProntuario{});
     Controle<TAbaDocumentos>(&janela, "abaAtestados")
-        ->Carregar_Documento_NoRecord(7, "Atestado de comparecimento", "Esteve em consulta.",
-                                      QDateTime(QDate(2025, 3, 5), QTime(10, 30)), "H52.4");
+        ->Carregar_Documento_NoRecord(
+            7, "Atestado de comparecimento", "Esteve em consulta.",
+            QDateTime(QDate(2025, 3, 5), QTime(10, 30), fusohorario::Zona()), "H52.4");
     Controle<TAbaDocumentos>(&janela, "abaLaudos")
-        ->Carregar_Documento_NoRecord(8, "Laudo de campimetria", "Sem alterações.",
-                                      QDateTime(QDate(2025, 2, 1), QTime(0, 0)), {});
+        ->Carregar_Documento_NoRecord(
+            8, "Laudo de campimetria", "Sem alterações.",
+            QDateTime(QDate(2025, 2, 1), QTime(0, 0), fusohorario::Zona()), {});
     auto* abas = Controle<QTabWidget>(&janela, "PageControl");
     {
         // A tab chosen without the user: its lists are not read.

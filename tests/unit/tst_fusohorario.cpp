@@ -1,4 +1,5 @@
-// Times in the clinic's zone, never the computer's: this test runs on a computer in UTC.
+// Times in the clinic's zone, never the computer's: the test command runs this test on a
+// computer in UTC and again in Asia/Kolkata.
 #include "core/relogio.h"
 #include "core/resourcelessloginform.h"
 #include "core/runstate.h"
@@ -23,7 +24,6 @@ private Q_SLOTS:
 
 void TestFusoHorario::init() {
     ResetRunState();
-    QCOMPARE(qgetenv("TZ"), "UTC");
 }
 
 void TestFusoHorario::storedTimesShownInTheClinicZone_data() {

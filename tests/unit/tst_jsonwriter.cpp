@@ -1,4 +1,5 @@
 #include "core/application.h"
+#include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
@@ -77,8 +78,8 @@ void TestJsonWriter::dateTimes() {
 }
 
 void TestJsonWriter::memberOrderAndForms() {
-    // The clinic's own zone (the tests run in America/Sao_Paulo): three hours behind in May.
-    const QDateTime local(QDate(2024, 5, 10), QTime(14, 30), Qt::LocalTime);
+    // The clinic's own zone: three hours behind in May.
+    const QDateTime naClinica(QDate(2024, 5, 10), QTime(14, 30), fusohorario::Zona());
     const QByteArray body = JsonObjectWriter()
                                 .text("zeta", "x")
                                 .integer("id", 42)
@@ -89,8 +90,8 @@ void TestJsonWriter::memberOrderAndForms() {
                                 .date("data", QDate(2024, 1, 2))
                                 .date("nascimento", QDate())
                                 .time("horario", QTime(8, 5))
-                                .dateTime("marcado", local)
-                                .dateTimeIso("deleted_at", local)
+                                .dateTime("marcado", naClinica)
+                                .dateTimeIso("deleted_at", naClinica)
                                 .object("data", JsonObjectWriter().text("a", "b"))
                                 .toJson();
     QCOMPARE(body, QByteArray("{\"zeta\":\"x\",\"id\":42,\"paciente_id\":null,\"agenda_id\":7,"

@@ -1,3 +1,4 @@
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QJsonDocument>
@@ -84,13 +85,13 @@ void TestMemoryTable::loadsMembersByPathAndLeavesMissingOnesNull_data() {
         QDate(2024, 2, 29));
     add("time", TFieldType::Time, R"("08:30:00")", QTime(8, 30));
     add("time short", TFieldType::Time, R"("08:30")", QTime(8, 30));
-    // The tests run in America/Sao_Paulo: 13:00 UTC is 10:00 there.
+    // In the clinic's zone, São Paulo, 13:00 UTC is 10:00.
     add("date-time utc", TFieldType::DateTime, R"("2024-05-10T13:00:00+00:00")",
-        QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+        QDateTime(QDate(2024, 5, 10), QTime(10, 0), fusohorario::Zona()));
     add("date-time micro", TFieldType::DateTime, R"("2024-05-10T13:00:00.123456+00:00")",
-        QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0, 123)));
+        QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0, 123), fusohorario::Zona()));
     add("date-time hours offset", TFieldType::DateTime, R"("2024-05-10 10:00:00-03")",
-        QDateTime(QDate(2024, 5, 10), QTime(10, 0)));
+        QDateTime(QDate(2024, 5, 10), QTime(10, 0), fusohorario::Zona()));
     add("boolean", TFieldType::Boolean, "true", true);
     add("boolean false", TFieldType::Boolean, "false", false);
     add("boolean null", TFieldType::Boolean, "null", QVariant());

@@ -1,5 +1,6 @@
 // The patient's appointment list: which appointments still offer the rename, what a deleted
 // one shows, and the order.
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/tablecolumn.h"
 #include "views/pacientes/paginapacientes.h"
@@ -58,7 +59,7 @@ void TestPaginaPacientes::renameOnlyForRecentAppointments() {
         *tabela, '[' + agendamento(1, dia, horario) + ']', Hoje);
     QCOMPARE(tabela->field("alterar_nome_paciente").asString(), acao);
     QCOMPARE(tabela->field("data").value().toDateTime(),
-             QDateTime(dia, QTime::fromString(horario, "HH:mm:ss")));
+             QDateTime(dia, QTime::fromString(horario, "HH:mm:ss"), fusohorario::Zona()));
     QCOMPARE(tabela->field("plano_de_saude_nome").asString(), "Vida Plena Saúde");
     QCOMPARE(tabela->field("medicamentos").asString(), "Medicamentos");
 }
@@ -69,7 +70,7 @@ void TestPaginaPacientes::deletedAppointmentShowsWhenAndNoDocuments() {
         *tabela, '[' + agendamento(1, Hoje, "09:00:00", "2025-06-29T17:42:31.123456-03:00") + ']',
         Hoje);
     QCOMPARE(tabela->field("deletado").value().toDateTime(),
-             QDateTime(QDate(2025, 6, 29), QTime(17, 42)));
+             QDateTime(QDate(2025, 6, 29), QTime(17, 42), fusohorario::Zona()));
     for (const char* campo : {"ver_prontuario", "prescricao_oculos", "medicamentos", "pedir_exames",
                               "atestados", "laudos"})
         QVERIFY2(tabela->field(campo).asString().isEmpty(), campo);

@@ -1,5 +1,6 @@
 // The rules of certificates and reports that hold without a window: the patient's name in a
 // template's text and the day after which a document is locked.
+#include "platform/fusohorario.h"
 #include "views/prontuario/prescricaodocumentos.h"
 
 #include <QTest>
@@ -37,17 +38,21 @@ void TestPrescricaoDocumentos::bloqueio_data() {
     QTest::addColumn<QDateTime>("agora");
     QTest::addColumn<bool>("bloqueado");
     const QDate dia(2025, 3, 5);
-    const QDateTime meiaNoite(dia, QTime(0, 0));
-    QTest::newRow("stored today, evening") << meiaNoite << QDateTime(dia, QTime(23, 59)) << false;
+    const QDateTime meiaNoite(dia, QTime(0, 0), fusohorario::Zona());
+    QTest::newRow("stored today, evening")
+        << meiaNoite << QDateTime(dia, QTime(23, 59), fusohorario::Zona()) << false;
     QTest::newRow("stored today, at the next midnight")
-        << meiaNoite << QDateTime(dia.addDays(1), QTime(0, 0)) << false;
+        << meiaNoite << QDateTime(dia.addDays(1), QTime(0, 0), fusohorario::Zona()) << false;
     QTest::newRow("stored yesterday")
-        << meiaNoite << QDateTime(dia.addDays(1), QTime(0, 1)) << true;
+        << meiaNoite << QDateTime(dia.addDays(1), QTime(0, 1), fusohorario::Zona()) << true;
     QTest::newRow("new, 23 hours old")
-        << QDateTime(dia, QTime(10, 0)) << QDateTime(dia.addDays(1), QTime(9, 0)) << false;
+        << QDateTime(dia, QTime(10, 0), fusohorario::Zona())
+        << QDateTime(dia.addDays(1), QTime(9, 0), fusohorario::Zona()) << false;
     QTest::newRow("new, 25 hours old")
-        << QDateTime(dia, QTime(10, 0)) << QDateTime(dia.addDays(1), QTime(11, 0)) << true;
-    QTest::newRow("dated tomorrow") << meiaNoite.addDays(1) << QDateTime(dia, QTime(9, 0)) << false;
+        << QDateTime(dia, QTime(10, 0), fusohorario::Zona())
+        << QDateTime(dia.addDays(1), QTime(11, 0), fusohorario::Zona()) << true;
+    QTest::newRow("dated tomorrow")
+        << meiaNoite.addDays(1) << QDateTime(dia, QTime(9, 0), fusohorario::Zona()) << false;
 }
 
 void TestPrescricaoDocumentos::bloqueio() {

@@ -1,5 +1,6 @@
 // The expiring stock list: each batch's status at a given moment, what each filter item asks
 // for, and the rows in alert-date order.
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "views/estoque/produtosvencidos.h"
 
@@ -19,24 +20,29 @@ private Q_SLOTS:
 
 void TestProdutosVencidos::status_data() {
     QTest::addColumn<QDate>("validade");
+    QTest::addColumn<QDateTime>("agora");
     QTest::addColumn<QString>("status");
-    const QDate hoje(2025, 3, 5);
-    QTest::newRow("expires today") << hoje << "Vencido";
-    QTest::newRow("expires tomorrow") << hoje.addDays(1) << "A vencer";
-    QTest::newRow("expired yesterday") << hoje.addDays(-1) << "Vencido";
-    QTest::newRow("no expiry date") << QDate() << "Vencido";
+    const QDate dia(2025, 3, 5);
+    const auto em = [](const QDate& d, const QTime& t) {
+        return QDateTime(d, t, fusohorario::Zona());
+    };
+    QTest::newRow("expires today") << dia << em(dia, QTime(15, 40)) << "Vencido";
+    QTest::newRow("expires tomorrow") << dia.addDays(1) << em(dia, QTime(15, 40)) << "A vencer";
+    QTest::newRow("expired yesterday") << dia.addDays(-1) << em(dia, QTime(15, 40)) << "Vencido";
+    QTest::newRow("no expiry date") << QDate() << em(dia, QTime(15, 40)) << "Vencido";
+    // Expired from the clinic's midnight at the start of the expiry date, whatever the
+    // computer's zone.
+    QTest::newRow("a minute before its midnight")
+        << dia << em(dia.addDays(-1), QTime(23, 59)) << "A vencer";
+    QTest::newRow("at its midnight") << dia << em(dia, QTime(0, 0)) << "Vencido";
+    QTest::newRow("a minute after its midnight") << dia << em(dia, QTime(0, 1)) << "Vencido";
 }
 
 void TestProdutosVencidos::status() {
     QFETCH(QDate, validade);
+    QFETCH(QDateTime, agora);
     QFETCH(QString, status);
-    const QDateTime agora(QDate(2025, 3, 5), QTime(15, 40));
     QCOMPARE(StatusDoLote(validade, agora), status);
-    // Expired from midnight at the start of the expiry date, not a moment later.
-    if (validade.isValid()) {
-        QCOMPARE(StatusDoLote(validade, validade.startOfDay()), "Vencido");
-        QCOMPARE(StatusDoLote(validade, validade.startOfDay().addSecs(-1)), "A vencer");
-    }
 }
 
 void TestProdutosVencidos::filter_data() {
@@ -61,7 +67,7 @@ void TestProdutosVencidos::filter() {
 
 void TestProdutosVencidos::loadsInAlertOrder() {
     const std::unique_ptr<TMemoryTable> tabela(NovaTabelaProdutosVencidos(nullptr));
-    const QDateTime agora(QDate(2025, 3, 5), QTime(9, 0));
+    const QDateTime agora(QDate(2025, 3, 5), QTime(9, 0), fusohorario::Zona());
     Carregar_ProdutosVencidosNoDataSet(
         tabela.get(),
         R"([{"descricao":"Colírio","lote":"C1","data_validade":"2025-03-06","data_aviso":"2025-02-20"},)"

@@ -1,3 +1,4 @@
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prontuario.h"
 
@@ -24,22 +25,33 @@ void TestProntuario::bloqueio_data() {
     const QDate hoje(2025, 3, 5);
     const QString eu = "0b7c7a4e-1111-4222-8333-944455556666";
     const QString prazoDeOntem = "Prazo de edição encerrado em 05/03 às 12:00.";
+    // The deadline is noon of the day after, clinic time, whatever the computer's zone.
+    QTest::newRow("yesterday's, 11:59")
+        << ontem << eu << QDateTime(hoje, QTime(11, 59), fusohorario::Zona()) << QString();
+    QTest::newRow("yesterday's, 12:01")
+        << ontem << eu << QDateTime(hoje, QTime(12, 1), fusohorario::Zona()) << prazoDeOntem;
     QTest::newRow("yesterday's, 11:59:59")
-        << ontem << eu << QDateTime(hoje, QTime(11, 59, 59)) << QString();
+        << ontem << eu << QDateTime(hoje, QTime(11, 59, 59), fusohorario::Zona()) << QString();
     QTest::newRow("yesterday's, 12:00:00")
-        << ontem << eu << QDateTime(hoje, QTime(12, 0)) << QString();
+        << ontem << eu << QDateTime(hoje, QTime(12, 0), fusohorario::Zona()) << QString();
     QTest::newRow("yesterday's, 12:00:01")
-        << ontem << eu << QDateTime(hoje, QTime(12, 0, 1)) << prazoDeOntem;
-    QTest::newRow("today's, at night") << hoje << eu << QDateTime(hoje, QTime(23, 59)) << QString();
+        << ontem << eu << QDateTime(hoje, QTime(12, 0, 1), fusohorario::Zona()) << prazoDeOntem;
+    QTest::newRow("today's, at night")
+        << hoje << eu << QDateTime(hoje, QTime(23, 59), fusohorario::Zona()) << QString();
+    QTest::newRow("today's, a minute past midnight")
+        << hoje << eu << QDateTime(hoje.addDays(1), QTime(0, 1), fusohorario::Zona()) << QString();
     QTest::newRow("today's, next morning")
-        << hoje << eu << QDateTime(hoje.addDays(1), QTime(9, 0)) << QString();
-    QTest::newRow("another doctor's") << hoje << "0b7c7a4e-1111-4222-8333-944455556667"
-                                      << QDateTime(hoje, QTime(9, 0)) << "Prontuário de Dr Outro.";
+        << hoje << eu << QDateTime(hoje.addDays(1), QTime(9, 0), fusohorario::Zona()) << QString();
+    QTest::newRow("another doctor's")
+        << hoje << "0b7c7a4e-1111-4222-8333-944455556667"
+        << QDateTime(hoje, QTime(9, 0), fusohorario::Zona()) << "Prontuário de Dr Outro.";
     // Exact text: the same id in capitals is another text.
     QTest::newRow("owner in other letters")
-        << hoje << eu.toUpper() << QDateTime(hoje, QTime(9, 0)) << "Prontuário de Dr Outro.";
-    QTest::newRow("no record row") << hoje << QString() << QDateTime(hoje, QTime(9, 0))
-                                   << "Consulta sem pré-exame: o prontuário ainda não foi aberto.";
+        << hoje << eu.toUpper() << QDateTime(hoje, QTime(9, 0), fusohorario::Zona())
+        << "Prontuário de Dr Outro.";
+    QTest::newRow("no record row")
+        << hoje << QString() << QDateTime(hoje, QTime(9, 0), fusohorario::Zona())
+        << "Consulta sem pré-exame: o prontuário ainda não foi aberto.";
 }
 
 void TestProntuario::bloqueio() {

@@ -2,6 +2,7 @@
 // every sheet names the clinic, the document and the patient, and carries the date and the
 // signature; a route's heading goes on with its lines to the next sheet.
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/pdf.h"
@@ -9,6 +10,7 @@
 #include "views/prontuario/prescricaomedicamentos.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void receitaEmVariasFolhas();
     void documentoLongo_data();
     void documentoLongo();
+    void dataDoDocumento_data();
+    void dataDoDocumento();
 
 private:
     QTemporaryDir m_saida;
@@ -136,7 +140,9 @@ void TestRelatorios::documentoLongo() {
             return QStringLiteral("Clínica Vesmarundalo");
         if (nome == u"texto")
             return texto.join(u'\n');
-        return nome == u"data" ? QVariant(QDateTime(QDate(2025, 3, 5), QTime(0, 0))) : QVariant();
+        return nome == u"data"
+                   ? QVariant(QDateTime(QDate(2025, 3, 5), QTime(0, 0), fusohorario::Zona()))
+                   : QVariant();
     });
     QVERIFY(relatorio.LoadFromFile(modelo));
     const QString pdf = m_saida.filePath("documento.pdf");
@@ -151,6 +157,35 @@ void TestRelatorios::documentoLongo() {
             QVERIFY2(tudo.contains(deve), qPrintable(deve + " not on:\n" + tudo));
     }
     QCOMPARE(PdfText(pdf).count("Linha 40 do texto"), 1);
+}
+
+// A document prints its day in the clinic's zone whatever the computer's: made at 21:30 (the
+// next day in UTC), or reopened from the issued list, where its date stands for its midnight.
+void TestRelatorios::dataDoDocumento_data() {
+    QTest::addColumn<QString>("modelo");
+    QTest::addColumn<QDateTime>("data");
+    const QDate dia(2026, 12, 14);
+    for (const char* modelo :
+         {"atestado_A5.lrf", "atestado_A4.lrf", "laudo_A5.lrf", "laudo_A4.lrf"}) {
+        QTest::addRow("%s made at 21:30", modelo)
+            << modelo << QDateTime(dia, QTime(21, 30), fusohorario::Zona());
+        QTest::addRow("%s reopened", modelo) << modelo << fusohorario::MeiaNoite(dia);
+    }
+}
+
+void TestRelatorios::dataDoDocumento() {
+    QFETCH(QString, modelo);
+    QFETCH(QDateTime, data);
+    ReportFolder pasta;
+    pasta.write(modelo, Modelo(modelo));
+    TReport relatorio;
+    relatorio.SetVariableHandler(
+        [&data](const QString& nome) { return nome == u"data" ? QVariant(data) : QVariant(); });
+    QVERIFY(relatorio.LoadFromFile(modelo));
+    const QString pdf = m_saida.filePath("data.pdf");
+    QVERIFY(relatorio.ExportPdf(pdf));
+    const QString texto = PdfText(pdf);
+    QVERIFY2(texto.contains("14 de dezembro de 2026"), qPrintable(texto));
 }
 
 QTEST_MAIN(TestRelatorios)

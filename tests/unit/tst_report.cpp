@@ -1,3 +1,5 @@
+#include "core/relogio.h"
+#include "platform/fusohorario.h"
 #include "platform/report/report.h"
 
 #include "platform/dialogs.h"
@@ -248,7 +250,9 @@ void TestReport::stretchedTextContinuesOnTheNextPage() {
     report.SetVariableHandler([&texto](const QString& name) -> QVariant {
         if (name == u"texto")
             return texto;
-        return name == u"data" ? QVariant(QDateTime(QDate(2024, 7, 1), QTime(10, 0))) : QVariant();
+        return name == u"data"
+                   ? QVariant(QDateTime(QDate(2024, 7, 1), QTime(10, 0), fusohorario::Zona()))
+                   : QVariant();
     });
     QVERIFY(report.LoadFromFile("atestado.lrf"));
     const QString pdf = m_out.filePath("atestado.pdf");
@@ -290,16 +294,17 @@ void TestReport::variablesAndFormats() {
         if (name == u"id")
             return 123456;
         if (name == u"data")
-            return QDateTime(QDate(2024, 3, 5), QTime(23, 59));
+            return QDateTime(QDate(2024, 3, 5), QTime(23, 59), fusohorario::Zona());
         return name == u"valor" ? QVariant(1234.5) : QVariant();
     });
     QVERIFY(report.LoadFromFile("variaveis.lrf"));
     const QString pdf = m_out.filePath("variaveis.pdf");
     QVERIFY(report.ExportPdf(pdf));
-    QCOMPARE(printedLines(pdf),
-             QStringList(
-                 {"Nome: Ana; vazio: (); id: 123456", "Data: 05/03/2024 ou 05 de março de 2024",
-                  "Hoje: " + QDate::currentDate().toString("dd/MM/yyyy") + "; valor: 1.234,50"}));
+    QCOMPARE(
+        printedLines(pdf),
+        QStringList(
+            {"Nome: Ana; vazio: (); id: 123456", "Data: 05/03/2024 ou 05 de março de 2024",
+             "Hoje: " + relogio::Agora().date().toString("dd/MM/yyyy") + "; valor: 1.234,50"}));
     QVERIFY(asked.contains("vazio"));
 }
 

@@ -1,3 +1,4 @@
+#include "platform/fusohorario.h"
 #include "platform/report/reportvalue.h"
 
 #include <QDate>
@@ -39,7 +40,7 @@ void TestReportValue::formats_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
     const QDate march5(2024, 3, 5);
-    const QDateTime christmas(QDate(2024, 12, 25), QTime(14, 30));
+    const QDateTime christmas(QDate(2024, 12, 25), QTime(14, 30), fusohorario::Zona());
     QTest::newRow("money") << money(123456) << ""
                            << "1.234,56";
     QTest::newRow("money, millions") << money(123456789012) << "money"
@@ -126,7 +127,8 @@ void TestReportValue::variablesKeepTheirKind_data() {
     QTest::newRow("text") << QVariant("Ana") << "Ana";
     QTest::newRow("id") << QVariant(123456) << "123456";
     QTest::newRow("date and time, written out by the template")
-        << QVariant(QDateTime(QDate(2024, 7, 1), QTime(9, 0))) << "01 de julho de 2024";
+        << QVariant(QDateTime(QDate(2024, 7, 1), QTime(9, 0), fusohorario::Zona()))
+        << "01 de julho de 2024";
     QTest::newRow("none") << QVariant() << "";
 }
 

@@ -3,6 +3,7 @@
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
@@ -77,7 +78,7 @@ private:
 void TestAbaDocumentos::init() {
     server = std::make_unique<WireFixture>();
     signinstate::USER_ID = Medica;
-    relogio::Fixar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+    relogio::Fixar(QDateTime(QDate(2025, 3, 5), QTime(10, 0), fusohorario::Zona()));
 }
 
 void TestAbaDocumentos::cleanup() {

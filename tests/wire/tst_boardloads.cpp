@@ -1,6 +1,7 @@
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
 #include "core/filtros.h"
+#include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -124,7 +125,7 @@ void TestBoardLoads::cleanup() {
 }
 
 void TestBoardLoads::startupAndFilterClicks() {
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = relogio::Agora().date();
     server->answer(200, Users);
     server->answer(200, Agendas({3, 5, 8, 11, 14}));
     server->answer(200, "[]");

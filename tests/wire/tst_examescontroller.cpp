@@ -3,6 +3,7 @@
 // file that failed to come down, the row of a file storage would not delete).
 #include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
@@ -87,7 +88,7 @@ void TestExamesControllerWire::initTestCase() {
 
 void TestExamesControllerWire::init() {
     server = new WireFixture;
-    relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
+    relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(9, 30), fusohorario::Zona()));
     paineis = std::make_unique<TPaineisDeExames>(controller);
     grade.reset(paineis->CriarGrid("gridPreExamesExames", nullptr, nullptr));
     controller.Gerar_Lista_de_exames();

@@ -4,6 +4,7 @@
 #include "componentes/novagrade.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
@@ -132,7 +133,7 @@ private:
 void TestFrmExtrato::init() {
     server = std::make_unique<WireFixture>();
     pasta = std::make_unique<QTemporaryDir>();
-    relogio::Fixar(QDateTime(QDate(2026, 11, 10), QTime(9, 0)));
+    relogio::Fixar(QDateTime(QDate(2026, 11, 10), QTime(9, 0), fusohorario::Zona()));
 }
 
 void TestFrmExtrato::cleanup() {

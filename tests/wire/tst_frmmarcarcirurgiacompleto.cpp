@@ -1,6 +1,7 @@
 // What the surgery booking dialog sends: the lists and the surgery read at opening, the save
 // body, the checks that keep a save from going out, the fee of a chosen type, the room fees and
 // payouts, the patient search and the quick registration.
+#include "componentes/kit.h"
 #include "core/dm.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +108,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void openingABookedSurgery();
+    void storedTimeShownSavedAndGivenToItsRows_data();
+    void storedTimeShownSavedAndGivenToItsRows();
     void openingANewSurgery();
     void surgeryThatCannotBeReadIsNotShown_data();
     void surgeryThatCannotBeReadIsNotShown();
@@ -178,7 +180,6 @@ TestFrmMarcarCirurgiaCompleto::abrir(qint64 id, const QByteArray& cirurgia,
     if (!procedimentos.isEmpty())
         server->answer(200, procedimentos);
     auto frm = std::make_unique<TfrmMarcarCirurgiaCompleto>();
-    frm->setZona(QTimeZone("America/Sao_Paulo"));
     if (!frm->Abrir_Cirurgia(id))
         return nullptr;
     return frm;
@@ -211,7 +212,7 @@ void TestFrmMarcarCirurgiaCompleto::openingABookedSurgery() {
              Em<QWidget>(frm, "tabMarcarCirurgia"));
     QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Gomes");
     QCOMPARE(Em<QLineEdit>(frm, "edtTelefoneCelularHeader")->text(), "(11) 98765-4321");
-    QCOMPARE(Em<QDateTimeEdit>(frm, "dtHorario")->text(), "14-12-2026 07:30");
+    QCOMPARE(Em<TCaixaDeHorario>(frm, "dtHorario")->text(), "14-12-2026 07:30");
     QCOMPARE(Em<QComboBox>(frm, "cbMedicoResponsavel")->currentText(), "Dr. Bruno");
     QCOMPARE(Em<QComboBox>(frm, "cbPlanosDeSaude")->currentText(), "Antigo-Tabela 2020");
     QVERIFY(Em<QPushButton>(frm, "btnSalvar")->isVisibleTo(frm.get()));
@@ -234,6 +235,57 @@ void TestFrmMarcarCirurgiaCompleto::openingABookedSurgery() {
     QCOMPARE(pedido(6).body, CorpoDaCirurgia);
     QCOMPARE(frm->result(), int(QDialog::Accepted));
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QStringList());
+}
+
+// The stored time is the clinic's wall clock whatever zone the computer runs in: the box shows
+// it, an untouched save sends it back, and a fee or payout added is dated the surgery's day, also
+// when the time in UTC falls on the next day (or the next month).
+void TestFrmMarcarCirurgiaCompleto::storedTimeShownSavedAndGivenToItsRows_data() {
+    QTest::addColumn<QByteArray>("armazenado");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QByteArray>("enviado");
+    QTest::addColumn<QByteArray>("dia");
+    QTest::newRow("14:00") << QByteArray("2026-12-14T17:00:00+00:00") << "14-12-2026 14:00"
+                           << QByteArray("2026-12-14 14:00-3") << QByteArray("2026-12-14");
+    QTest::newRow("21:30") << QByteArray("2026-12-15T00:30:00+00:00") << "14-12-2026 21:30"
+                           << QByteArray("2026-12-14 21:30-3") << QByteArray("2026-12-14");
+    QTest::newRow("midnight") << QByteArray("2026-12-14T03:00:00+00:00") << "14-12-2026 00:00"
+                              << QByteArray("2026-12-14 00:00-3") << QByteArray("2026-12-14");
+    QTest::newRow("21:30 of a month's last day")
+        << QByteArray("2026-12-01T00:30:00+00:00") << "30-11-2026 21:30"
+        << QByteArray("2026-11-30 21:30-3") << QByteArray("2026-11-30");
+}
+
+void TestFrmMarcarCirurgiaCompleto::storedTimeShownSavedAndGivenToItsRows() {
+    QFETCH(QByteArray, armazenado);
+    QFETCH(QString, caixa);
+    QFETCH(QByteArray, enviado);
+    QFETCH(QByteArray, dia);
+    const QByteArray cirurgia =
+        QByteArray(Cirurgia).replace("2026-12-14T10:30:00+00:00", armazenado);
+    auto frm = abrir(77, cirurgia);
+    QVERIFY(frm);
+    QCOMPARE(Em<TCaixaDeHorario>(frm, "dtHorario")->text(), caixa);
+
+    base = server->requests.size();
+    EscolherNaLista(Em<QComboBox>(frm, "cbTaxaSala"), "Pterígio");
+    server->answer(201, R"([{"id":504}])");
+    server->answer(200, Taxas);
+    Em<QPushButton>(frm, "btnTaxaSala")->click();
+    EscolherNaLista(Em<QComboBox>(frm, "cbRepassePara"), "Dra. Ana");
+    server->answer(201, R"([{"id":702}])");
+    server->answer(200, Repasses);
+    Em<QPushButton>(frm, "btnRepassePara")->click();
+    QCOMPARE(linha(pedido(0)), "POST /rest/v1/cirurgia_taxas");
+    QVERIFY(pedido(0).body.contains(R"("data" : ")" + dia + '"'));
+    QCOMPARE(linha(pedido(2)), "POST /rest/v1/cirurgia_repasse");
+    QVERIFY(pedido(2).body.contains(R"("data" : ")" + dia + '"'));
+
+    server->answer(200, cirurgia);
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(linha(pedido(4)), "PATCH /rest/v1/cirurgias?id=eq.77&versao=eq.2");
+    QVERIFY(pedido(4).body.contains(R"("horario" : ")" + enviado + '"'));
+    QCOMPARE(frm->result(), int(QDialog::Accepted));
 }
 
 void TestFrmMarcarCirurgiaCompleto::openingANewSurgery() {
@@ -364,7 +416,7 @@ void TestFrmMarcarCirurgiaCompleto::typeOfANewSurgeryStoresItThenAddsItsFee() {
     QVERIFY(pedido(0).body.contains(R"("duracao" : 30,"profissional" : "u-ana",)"));
     QVERIFY(pedido(0).body.contains(R"("cirurgia" : "Facoemulsificação",)"));
     QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgia_taxas");
-    const QString dia = Em<QDateTimeEdit>(frm, "dtHorario")->date().toString("yyyy-MM-dd");
+    const QString dia = Em<TCaixaDeHorario>(frm, "dtHorario")->date().toString("yyyy-MM-dd");
     QCOMPARE(pedido(1).body, QString(R"({"cirurgia_id" : 90,"tipo_cirurgia_taxa_id" : 3,)"
                                      R"("descricao" : "Facoemulsificação","data" : ")" +
                                      dia + R"(","valor" : 1200.50})")
@@ -552,7 +604,7 @@ void TestFrmMarcarCirurgiaCompleto::payoutsStartAtZeroThenCopy() {
     Em<QPushButton>(frm, "btnRepassePara")->click();
     QCOMPARE(linha(pedido(0)), "POST /rest/v1/cirurgias");
     QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgia_repasse");
-    const QString dia = Em<QDateTimeEdit>(frm, "dtHorario")->date().toString("yyyy-MM-dd");
+    const QString dia = Em<TCaixaDeHorario>(frm, "dtHorario")->date().toString("yyyy-MM-dd");
     QCOMPARE(pedido(1).body, QString(R"({"cirurgia_id" : 91,"user_id" : "u-bruno",)"
                                      R"("valor" : 0.00,"repasse_pago" : "false","data" : ")" +
                                      dia + "\"}")

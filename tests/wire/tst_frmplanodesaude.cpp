@@ -4,6 +4,7 @@
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/bancolocal.h"
@@ -102,7 +103,7 @@ void TestFrmPlanoDeSaude::init() {
                            procedimento(3, "Biometria", "null", Newest) + "]");
     QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
     server.requests.clear();
-    relogio::Fixar(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    relogio::Fixar(QDateTime(QDate(2026, 12, 14), QTime(10, 0), fusohorario::Zona()));
     janela = std::make_unique<TfrmPlanoDeSaude>();
     janela->show();
 }

@@ -2,6 +2,7 @@
 // and exam requests, and what the page fields send when left, with and without a consultation.
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/recordingserver.h"
@@ -93,7 +94,8 @@ TestFrmPrescricaoWire::Abrir(qint32 consulta, const QByteArray& modelos, const Q
     server->answer(200, linhas);
     auto janela = std::make_unique<TfrmPrescricao>(
         TPrescricaoPaciente{5, "Rita Souza"},
-        TPrescricaoProntuario{consulta, QDateTime(QDate(2025, 3, 5), QTime(0, 0))});
+        TPrescricaoProntuario{consulta,
+                              QDateTime(QDate(2025, 3, 5), QTime(0, 0), fusohorario::Zona())});
     janela->AbrirReceitasPorPaciente();
     return janela;
 }

@@ -5,6 +5,7 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "support/recordingserver.h"
 #include "views/prontuario/frmprontuario.h"
 
@@ -75,7 +76,7 @@ void TestFrmProntuario::init() {
     signinstate::API_KEY = "anon";
     signinstate::TOKEN = "tok";
     signinstate::USER_ID = Ana;
-    relogio::Fixar(QDateTime(Dia, QTime(10, 0)));
+    relogio::Fixar(QDateTime(Dia, QTime(10, 0), fusohorario::Zona()));
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
 }
@@ -175,9 +176,10 @@ void TestFrmProntuario::concluir() {
 void TestFrmProntuario::bloqueio_data() {
     QTest::addColumn<QDateTime>("agora");
     QTest::addColumn<QString>("usuario");
-    QTest::newRow("next day past noon") << QDateTime(Dia.addDays(1), QTime(12, 0, 1)) << Ana;
-    QTest::newRow("another doctor")
-        << QDateTime(Dia, QTime(10, 0)) << "0b7c7a4e-1111-4222-8333-944455556667";
+    QTest::newRow("next day past noon")
+        << QDateTime(Dia.addDays(1), QTime(12, 0, 1), fusohorario::Zona()) << Ana;
+    QTest::newRow("another doctor") << QDateTime(Dia, QTime(10, 0), fusohorario::Zona())
+                                    << "0b7c7a4e-1111-4222-8333-944455556667";
 }
 
 void TestFrmProntuario::bloqueio() {
@@ -197,7 +199,7 @@ void TestFrmProntuario::bloqueio() {
 void TestFrmProntuario::prazoPassaComAJanelaAberta() {
     Abrir();
     janela->findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Digitado tarde.");
-    relogio::Fixar(QDateTime(Dia.addDays(1), QTime(12, 0, 1)));
+    relogio::Fixar(QDateTime(Dia.addDays(1), QTime(12, 0, 1), fusohorario::Zona()));
     janela->findChild<QPushButton*>("btnConcluir")->click();
     QCOMPARE(server->requests.size(), 2);
     const auto mostradas = Dialogs::takeShown();

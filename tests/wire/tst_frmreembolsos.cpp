@@ -3,6 +3,7 @@
 #include "componentes/novagrade.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/cliques.h"
@@ -65,7 +66,7 @@ private:
 
 void TestFrmReembolsos::init() {
     server = std::make_unique<WireFixture>();
-    relogio::Fixar(QDateTime(QDate(2026, 12, 10), QTime(23, 30)));
+    relogio::Fixar(QDateTime(QDate(2026, 12, 10), QTime(23, 30), fusohorario::Zona()));
 }
 
 void TestFrmReembolsos::cleanup() {

@@ -5,6 +5,7 @@
 #include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
@@ -158,7 +159,7 @@ void TestFrmRepasseCompleto::init() {
         R"([{"id":1,"descricao":"Cartão de crédito"},{"id":2,"descricao":"Pix"}])");
     dm::DM->Carregar_ContasRecebimentoNoDataSet(R"([{"id":1,"descricao":"BB, conta 1"}])");
     base = server->requests.size();
-    relogio::Fixar(QDateTime(QDate(2026, 12, 10), QTime(23, 30)));
+    relogio::Fixar(QDateTime(QDate(2026, 12, 10), QTime(23, 30), fusohorario::Zona()));
 }
 
 void TestFrmRepasseCompleto::cleanup() {
@@ -352,7 +353,7 @@ void TestFrmRepasseCompleto::verRepasse() {
 }
 
 void TestFrmRepasseCompleto::periods() {
-    relogio::Fixar(QDateTime(QDate(2027, 1, 15), QTime(10, 0)));
+    relogio::Fixar(QDateTime(QDate(2027, 1, 15), QTime(10, 0), fusohorario::Zona()));
     auto janela = abrir();
     struct Caso {
         const char* botao;

@@ -1,6 +1,7 @@
 // What the main window asks the back end for when the user picks a page or another day.
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
+#include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -149,7 +150,7 @@ void TestMainWindowReloads::pickingAPage() {
     server->answer(200, "[]");
     pick(page);
     QCOMPARE(resourcesSince(before), requests);
-    const QByteArray today = QDate::currentDate().toString("yyyy-MM-dd").toUtf8();
+    const QByteArray today = relogio::Agora().date().toString("yyyy-MM-dd").toUtf8();
     if (requests == QStringList{"agendamentos"})
         QVERIFY(server->request(before).target.contains("&and=(date.eq." + today));
     if (requests == QStringList{"cirurgias"})
@@ -185,7 +186,7 @@ void TestMainWindowReloads::calendarChange() {
     const qsizetype before = server->requests.size();
     server->answer(200, "[]");
     server->answer(200, Agenda3());
-    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QDate tomorrow = relogio::Agora().date().addDays(1);
     calendario()->setSelectedDate(tomorrow);
     QCOMPARE(resourcesSince(before), requests);
     for (qsizetype i = before; i < server->requests.size(); ++i)
@@ -195,7 +196,7 @@ void TestMainWindowReloads::calendarChange() {
 void TestMainWindowReloads::anotherDayOnAnotherPageReloadsTheBoard() {
     // The calendar moves while the patients page is current: nothing is loaded there.
     pick("Pacientes");
-    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QDate tomorrow = relogio::Agora().date().addDays(1);
     calendario()->setSelectedDate(tomorrow);
     const qsizetype before = server->requests.size();
     QCOMPARE(before, 4);
@@ -224,7 +225,7 @@ void TestMainWindowReloads::unreachableBackEndOnAnotherDayEmptiesTheGrids() {
     auto* dias = calendario()->findChild<QWidget*>("qt_calendar_calendarview");
     QVERIFY(dias);
     QTest::keyClick(dias, Qt::Key_Right);
-    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QDate tomorrow = relogio::Agora().date().addDays(1);
     QCOMPARE(calendario()->selectedDate(), tomorrow);
 
     const auto shown = Dialogs::takeShown();
@@ -244,7 +245,7 @@ void TestMainWindowReloads::dayListsShowTheCalendarsDay_data() {
     QTest::addColumn<QString>("grade");
     QTest::addColumn<QString>("cabecalho");
     QTest::addColumn<bool>("falha");
-    const QString amanha = QDate::currentDate().addDays(1).toString("dd/MM/yyyy");
+    const QString amanha = relogio::Agora().date().addDays(1).toString("dd/MM/yyyy");
     for (const bool falha : {false, true}) {
         QTest::addRow("attendance%s", falha ? ", read failed" : "")
             << "Atendimentos"
@@ -265,7 +266,7 @@ void TestMainWindowReloads::dayListsShowTheCalendarsDay() {
     QFETCH(bool, falha);
     pick(page);
     pick("Pacientes");
-    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QDate tomorrow = relogio::Agora().date().addDays(1);
     calendario()->setSelectedDate(tomorrow);
     const qsizetype before = server->requests.size();
     if (falha) {

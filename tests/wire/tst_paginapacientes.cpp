@@ -1,6 +1,7 @@
 // What the patients page sends: the search, a patient's appointments, and the search again
 // after the register closes.
 #include "core/getresterror.h"
+#include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -193,7 +194,7 @@ void TestPaginaPacientes::registerNotReadOpensNoWindow() {
 void TestPaginaPacientes::renameShowsTheNewNameInBothLists() {
     auto pagina = procurar(Pacientes);
     auto* lista = modelo(pagina.get(), "gridListaPacientes");
-    const QByteArray hoje = QDate::currentDate().toString("yyyy-MM-dd").toUtf8();
+    const QByteArray hoje = relogio::Agora().date().toString("yyyy-MM-dd").toUtf8();
     server->answer(200, R"([{"id":900,"paciente_id":72,"agenda_id":3,"paciente_nome":"Bia Sousa",)"
                         R"("date":")" +
                             hoje + R"(","horario":"09:00:00"}])");

@@ -3,6 +3,7 @@
 // bounded by the day after the period's end, not including it; and the batch correction.
 #include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/cliques.h"
 #include "support/controle.h"
@@ -46,7 +47,7 @@ const QByteArray Material =
 
 void TestRastreio::init() {
     server = std::make_unique<WireFixture>();
-    relogio::Fixar(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    relogio::Fixar(QDateTime(QDate(2026, 12, 14), QTime(9, 0), fusohorario::Zona()));
 }
 
 void TestRastreio::cleanup() {

@@ -1,6 +1,7 @@
 // The pre-exam page against a recording back end: what a choice puts on screen.
 #include "componentes/gradedodia.h"
 #include "core/getresterror.h"
+#include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -79,7 +80,7 @@ void TestTabPreExame::init() {
     SetReloginHandler([] {});
     dia = Dia();
     pagina = std::make_unique<TTabPreExame>(
-        dia.get(), [](bool) { return QDate::currentDate(); }, QPixmap(), exames);
+        dia.get(), [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
     pagina->AbrirPreExames();
 }
 

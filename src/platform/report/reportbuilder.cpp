@@ -476,8 +476,7 @@ TReportValue TReportBuilder::Resolve(const Term& term, int level) const {
         return {TFieldType::Integer, qint64(m_pagesKnown)};
     case Term::Kind::Today:
         // The clinic's day, whatever the computer's zone.
-        return {TFieldType::Date,
-                QDateTime::currentDateTime().toTimeZone(fusohorario::Zona()).date()};
+        return {TFieldType::Date, fusohorario::Agora().date()};
     case Term::Kind::Sum: {
         const TMemoryTable* table = m_datasets.value(term.dataset);
         const TFieldType type = table->field(term.name).type();

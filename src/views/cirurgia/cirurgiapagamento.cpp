@@ -10,11 +10,6 @@ qint64 Arredondado(qint64 total, int quantidade) {
     return total >= 0 ? (total + metade) / quantidade : -((-total + metade) / quantidade);
 }
 
-// The day at 00:00 in the clinic's zone, the moment a corrected payment is written with.
-QDateTime MeiaNoite(const QDate& dia) {
-    return QDateTime(dia, QTime(0, 0), fusohorario::Zona());
-}
-
 } // namespace
 
 QList<TParcela> DividirEmParcelas(qint64 totalCentavos, int quantidade, const QDateTime& primeira) {
@@ -58,7 +53,7 @@ QByteArray CorpoDoRecebimento(const TRecebimento& r) {
 QByteArray CorpoDaEdicaoNoRecebimento(const TEdicaoDePagamento& e) {
     return JsonObjectWriter::Spaced()
         .text("tipo_pagamento", e.tipoPagamento)
-        .dateTime("data_pagamento", MeiaNoite(e.data))
+        .dateTime("data_pagamento", fusohorario::MeiaNoite(e.data))
         .amountCents("valor", e.valorCentavos)
         .amountCents("deducao", e.deducaoCentavos)
         .text("conta", e.conta)
@@ -70,7 +65,7 @@ QByteArray CorpoDaEdicaoNoRecebimento(const TEdicaoDePagamento& e) {
 QByteArray CorpoDaEdicaoNaLista(const TEdicaoDePagamento& e) {
     return JsonObjectWriter::Spaced()
         .text("tipo_pagamento", e.tipoPagamento)
-        .dateTime("data_pagamento", MeiaNoite(e.data))
+        .dateTime("data_pagamento", fusohorario::MeiaNoite(e.data))
         .amountCents("valor", e.valorCentavos)
         .text("conta", e.conta)
         .integer("pagamento_confirmado", e.pagamentoConfirmado ? 1 : 0)

@@ -5,6 +5,7 @@
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
@@ -16,7 +17,6 @@
 #include "views/cirurgia/frmprodutosconsumo.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -44,8 +44,7 @@ QWidget* Campo(QWidget* parent, const QString& titulo, QWidget* controle) {
 
 } // namespace
 
-TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent)
-    : QDialog(parent), m_zona(fusohorario::Zona()) {
+TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMarcarCirurgiaCompleto");
     setWindowTitle("Marcar cirurgia");
 
@@ -79,7 +78,7 @@ void TfrmMarcarCirurgiaCompleto::Abrir(QWidget* owner, const TAberturaCirurgia& 
     frm.cirurgiaId = abertura.cirurgiaId;
     frm.nomePaciente = abertura.nomePaciente;
     if (abertura.horario.isValid())
-        frm.dtHorario->setDateTime(abertura.horario.toTimeZone(frm.m_zona));
+        frm.dtHorario->MostrarMomento(abertura.horario);
     if (frm.Abrir_Cirurgia(abertura.cirurgiaId))
         frm.exec();
 }
@@ -114,10 +113,8 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarCabecalho() {
 QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDaCirurgia() {
     auto* pagina = NovoPainel(this, "tabMarcarCirurgia");
 
-    dtHorario = Novo<QDateTimeEdit>(pagina, "dtHorario");
-    dtHorario->setDisplayFormat("dd-MM-yyyy HH:mm");
-    dtHorario->setCalendarPopup(true);
-    dtHorario->setDateTime(QDateTime::currentDateTime().toTimeZone(m_zona));
+    dtHorario = NovoHorario(pagina, "dtHorario", "dd-MM-yyyy HH:mm");
+    dtHorario->MostrarMomento(relogio::Agora());
     cbDuracao =
         NovaLista(pagina, "cbDuracao", {"10", "15", "20", "30", "45", "60", "90", "120", "150"});
     cbDuracao->setEditable(true);
@@ -275,8 +272,9 @@ void TfrmMarcarCirurgiaCompleto::CarregarCirurgia(const QByteArray& json) {
         LerIdentificacao(linha);
         texto("telefone_celular",
               [this](const QString& t) { edtTelefoneCelularHeader->setText(t); });
-        texto("horario",
-              [this](const QString& t) { dtHorario->setDateTime(HorarioLido(t, m_zona)); });
+        texto("horario", [this](const QString& t) {
+            dtHorario->MostrarMomento(HorarioLido(t, fusohorario::Zona()));
+        });
         texto("duracao", [this](const QString& t) { cbDuracao->setCurrentText(t); });
         // A doctor who has lost the role keeps the surgery: the box stays empty and the stored
         // id is saved back.
@@ -385,7 +383,7 @@ QByteArray TfrmMarcarCirurgiaCompleto::CorpoDaTela() const {
     dados.pacienteId = pacienteID;
     dados.pacienteNome = nomePaciente;
     dados.telefoneCelular = edtTelefoneCelularHeader->text();
-    dados.horario = HorarioNaZona(dtHorario->date(), dtHorario->time(), m_zona);
+    dados.horario = HorarioNaZona(dtHorario->date(), dtHorario->time(), fusohorario::Zona());
     dados.sala = cbSala->currentText();
     dados.duracao = DuracaoDaCirurgia(cbDuracao->currentText());
     dados.profissional = medicoResponsavel;

@@ -5,11 +5,10 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
-#include <QTimeZone>
 
 class QComboBox;
 class QJsonValue;
-class QDateTimeEdit;
+class TCaixaDeHorario;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,10 +48,6 @@ public:
     // one. True when the back end stored it; closes the dialog then when `fechar` is set.
     bool SalvarOuAtualizarCirurgia(bool fechar);
     void ApagarCirurgia(qint64 id);
-
-    // The zone the surgery's time is shown and written in: the clinic's, unless a test sets
-    // another.
-    void setZona(const QTimeZone& zona) { m_zona = zona; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -142,7 +137,6 @@ private:
     QString nomePaciente;      // the chosen patient's name
     QString medicoResponsavel; // the responsible doctor's user id
 
-    QTimeZone m_zona;
     int m_versao = 0;            // the stored surgery's version, for the next PATCH
     QString m_cirurgiaEscolhida; // the type last stored, for a choice that could not be
     TPaciente m_paciente;
@@ -158,7 +152,7 @@ private:
     QWidget* tabMarcarCirurgia = nullptr;
     QWidget* tabNovoPaciente = nullptr;
 
-    QDateTimeEdit* dtHorario = nullptr;
+    TCaixaDeHorario* dtHorario = nullptr;
     QComboBox* cbDuracao = nullptr;
     QComboBox* cbMedicoResponsavel = nullptr;
     QComboBox* cbSala = nullptr;

@@ -16,7 +16,6 @@
 #include "views/cirurgia/taxas.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QLabel>

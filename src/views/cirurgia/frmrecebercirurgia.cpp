@@ -11,14 +11,12 @@
 #include "core/runstate.h"
 #include "core/sortedtextlist.h"
 #include "platform/dialogs.h"
-#include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/cirurgiapagamento.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -138,9 +136,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
     edtNumeroParcelas->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edtNumeroParcelas->setAlignment(Qt::AlignRight);
     lblParcelas = NovoRotulo(this, "lblParcelas", "parcelas");
-    edtDataPagamento = Novo<QDateTimeEdit>(this, "edtDataPagamento");
-    edtDataPagamento->setDisplayFormat("dd/MM/yyyy HH:mm");
-    edtDataPagamento->setCalendarPopup(true);
+    edtDataPagamento = NovoHorario(this, "edtDataPagamento", "dd/MM/yyyy HH:mm");
     edtValor = NovoNumero(this, "edtValor");
     edtValor->setRange(-1e10, 1e10);
     cbContasRecebimento = NovaLista(this, "cbContasRecebimento");
@@ -261,10 +257,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
             &TfrmReceberCirurgia::btnAdicionarProcedimentosClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmReceberCirurgia::btnSalvarClick);
 
-    // Now in the clinic's zone, whatever zone the computer runs in.
-    const QDateTime agora = relogio::Agora().toTimeZone(fusohorario::Zona());
-    edtDataPagamento->setDate(agora.date());
-    edtDataPagamento->setTime(agora.time());
+    edtDataPagamento->MostrarMomento(relogio::Agora());
     edtNumeroParcelas->setValue(1);
     edtValor->setValue(0);
     lblEm->hide();
@@ -353,8 +346,7 @@ void TfrmReceberCirurgia::InserirCirurgiaPagamento() {
     recebimento.tipoPagamento = tipos->field("descricao").asString();
     recebimento.conta = dm::DM->mContasRecebimento->field("descricao").asString();
     recebimento.observacoes = edtObservacoes->text();
-    recebimento.data =
-        QDateTime(edtDataPagamento->date(), edtDataPagamento->time(), fusohorario::Zona());
+    recebimento.data = edtDataPagamento->Momento();
     recebimento.totalCentavos = qRound64(edtValor->value() * 100);
     recebimento.parcelas = edtNumeroParcelas->value();
     recebimento.impostoPercentual = tipos->field("impostos_percentual").asFloat();
@@ -416,7 +408,7 @@ void TfrmReceberCirurgia::LimparCampos() {
     const QSignalBlocker caladoConta(cbContasRecebimento);
     cbTipoPagamento->setCurrentIndex(-1);
     cbContasRecebimento->setCurrentIndex(-1);
-    edtDataPagamento->setDate(relogio::Agora().toTimeZone(fusohorario::Zona()).date());
+    edtDataPagamento->setDate(relogio::Agora().date());
     edtValor->setValue(0);
     edtObservacoes->clear();
 }

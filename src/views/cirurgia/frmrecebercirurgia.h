@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateTimeEdit;
+class TCaixaDeHorario;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -59,7 +59,7 @@ private:
     QLabel* lblEm = nullptr;
     QSpinBox* edtNumeroParcelas = nullptr;
     QLabel* lblParcelas = nullptr;
-    QDateTimeEdit* edtDataPagamento = nullptr;
+    TCaixaDeHorario* edtDataPagamento = nullptr;
     QDoubleSpinBox* edtValor = nullptr;
     QComboBox* cbContasRecebimento = nullptr;
     QLineEdit* edtObservacoes = nullptr;

@@ -3,6 +3,7 @@
 #include "componentes/cabecalhodepagina.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/caixadesalas.h"
 #include "views/cirurgia/cirurgiasdodia.h"
@@ -94,7 +95,7 @@ void TPaginaCirurgias::GetCirurgias(const QDate& dia) {
 }
 
 void TPaginaCirurgias::btnMarcarCirurgiaClick() {
-    TfrmMarcarCirurgiaCompleto::Abrir(this, {0, {}, m_dia.startOfDay()});
+    TfrmMarcarCirurgiaCompleto::Abrir(this, {0, {}, fusohorario::MeiaNoite(m_dia)});
     m_cirurgias->Recarregar();
 }
 

@@ -4,6 +4,7 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/report/report.h"
 #include "views/estoque/produtosvencidos.h"
@@ -88,7 +89,7 @@ bool TPaginaEstoque::Get_ProdutosVencidos(const QString& option) {
         }
         return false;
     }
-    Carregar_ProdutosVencidosNoDataSet(mProdutosVencidos, reply.body, QDateTime::currentDateTime());
+    Carregar_ProdutosVencidosNoDataSet(mProdutosVencidos, reply.body, relogio::Agora());
     m_opcaoCarregada = option;
     return true;
 }

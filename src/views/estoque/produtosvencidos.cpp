@@ -1,9 +1,10 @@
 #include "views/estoque/produtosvencidos.h"
 
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 
 QString StatusDoLote(const QDate& dataValidade, const QDateTime& agora) {
-    if (dataValidade.isValid() && agora < dataValidade.startOfDay())
+    if (dataValidade.isValid() && agora < fusohorario::MeiaNoite(dataValidade))
         return QStringLiteral("A vencer");
     return QStringLiteral("Vencido");
 }

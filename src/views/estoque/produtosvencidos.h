@@ -8,8 +8,8 @@
 class QObject;
 class TMemoryTable;
 
-// A batch is "A vencer" until midnight at the start of its expiry date, "Vencido" from then on;
-// a batch without an expiry date is "Vencido".
+// A batch is "A vencer" until midnight at the start of its expiry date in the clinic's zone,
+// "Vencido" from then on; a batch without an expiry date is "Vencido".
 QString StatusDoLote(const QDate& dataValidade, const QDateTime& agora);
 
 // What an item of the expiry filter asks the back end for, and the title of the product column

@@ -6,6 +6,7 @@
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/fieldtype.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/paineisdeexames.h"
@@ -164,13 +165,14 @@ TMemoryTable* TPaginaPacientes::NovaTabelaAgendamentos(QObject* parent) {
 void TPaginaPacientes::Carregar_PacienteListaAgendamentos(TMemoryTable& tabela,
                                                           const QByteArray& json,
                                                           const QDate& hoje) {
-    const QDateTime limite(hoje.addDays(-DiasParaRenomear), QTime(0, 0));
+    const QDateTime limite = fusohorario::MeiaNoite(hoje.addDays(-DiasParaRenomear));
     tabela.appendJson(json, [&tabela, &limite](const QJsonObject& linha) {
         const QString date = linha.value("date").toString();
         if (!date.isEmpty()) {
             const QDateTime data(
                 QDate::fromString(date, Qt::ISODate),
-                QTime::fromString(linha.value("horario").toString().left(5), "HH:mm"));
+                QTime::fromString(linha.value("horario").toString().left(5), "HH:mm"),
+                fusohorario::Zona());
             tabela.field("data").setValue(data);
             if (data > limite)
                 tabela.field("alterar_nome_paciente").setValue("Alterar nome");
@@ -311,7 +313,7 @@ void TPaginaPacientes::AbrirPrescricao(TfrmPrescricao::Abertura abertura) {
         mPacientesListaAgendamentos->field("paciente_nome").asString()};
     // No consultation of its own: whatever a record window named before must not be taken for
     // this patient's. New pages show today's date.
-    const TPrescricaoProntuario semConsulta{0, QDateTime(relogio::Agora().date(), QTime(0, 0))};
+    const TPrescricaoProntuario semConsulta{0, fusohorario::MeiaNoite(relogio::Agora().date())};
     TfrmPrescricao::Abrir(window(), paciente, semConsulta, abertura);
 }
 

@@ -6,6 +6,7 @@
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -336,7 +337,7 @@ void TAbaDocumentos::gridDocumentosCellClick() {
     Carregar_Documento_NoRecord(qint32(mDocumentos->field("id").asInteger()),
                                 mDocumentos->field("titulo").asString(),
                                 mDocumentos->field("texto").asString(),
-                                QDateTime(mDocumentos->field("data").asDate(), QTime(0, 0)), cid);
+                                fusohorario::MeiaNoite(mDocumentos->field("data").asDate()), cid);
 }
 
 void TAbaDocumentos::Carregar_Documento_NoRecord(qint32 id, const QString& titulo,
@@ -391,7 +392,7 @@ void TAbaDocumentos::edtDataExit() {
     if (texto.isEmpty())
         return;
     try {
-        m_documento.Data = QDateTime(TextoParaData(texto), QTime(0, 0));
+        m_documento.Data = fusohorario::MeiaNoite(TextoParaData(texto));
     } catch (const TEntradaInvalida& erro) {
         Dialogs::Message(erro.mensagem());
     }

@@ -10,6 +10,7 @@
 #include "core/signinstate.h"
 #include "platform/datadotexto.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
@@ -388,7 +389,9 @@ void TfrmProntuario::AtualizarGrafico() {
     QDateTime inicio, fim;
     for (int i = mTonometriaGrafico->recordCount() - 1; i >= 0; --i) {
         const TRecordView ponto = mTonometriaGrafico->record(i);
-        const QDateTime quando(ponto.asDate("data"), QTime(12, 0));
+        // Noon of the clinic's day reads as that day on the axis, which shows the computer's
+        // zone, on any computer within half a day of the clinic.
+        const QDateTime quando(ponto.asDate("data"), QTime(12, 0), fusohorario::Zona());
         const std::pair<QLineSeries*, const char*> series[] = {{m_serieOD, "tonometria_od"},
                                                                {m_serieOE, "tonometria_oe"}};
         for (const auto& [serie, membro] : series) {

@@ -1,6 +1,7 @@
 // The record window's "Prescrição".
 #include "views/prontuario/frmprontuario.h"
 
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/frmprescricao.h"
 
@@ -19,6 +20,6 @@ void TfrmProntuario::AbrirPrescricao() {
     // A consultation the user may not edit any more has prescriptions to read and print only.
     const TPrescricaoProntuario prontuario{
         temProntuario ? qint32(mProntuarios->field("id").asInteger()) : 0,
-        QDateTime(mAgendamentos->field("data").asDate(), QTime(0, 0)), m_bloqueado};
+        fusohorario::MeiaNoite(mAgendamentos->field("data").asDate()), m_bloqueado};
     TfrmPrescricao::Abrir(this, paciente, prontuario, &TfrmPrescricao::AbrirReceitasPorPaciente);
 }

@@ -1,5 +1,6 @@
 #include "views/prontuario/prontuario.h"
 
+#include "platform/fusohorario.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/recordview.h"
 
@@ -15,7 +16,7 @@ QString MotivoDoBloqueio(const QDate& dataDaConsulta, bool temProntuario, const 
                (profissional.isEmpty() ? QStringLiteral("outro profissional") : profissional) + '.';
     if (!dataDaConsulta.isValid())
         return QStringLiteral("Consulta sem data.");
-    const QDateTime prazo = QDateTime(dataDaConsulta, QTime(0, 0)).addSecs(36 * 3600);
+    const QDateTime prazo = fusohorario::MeiaNoite(dataDaConsulta).addSecs(36 * 3600);
     if (prazo < agora)
         return "Prazo de edição encerrado em " + prazo.toString("dd/MM") + " às " +
                prazo.toString("hh:mm") + '.';
