@@ -6,6 +6,7 @@
 // tab is looked at as the user reaches it, the main window's pages included.
 #include "core/dm.h"
 #include "core/frmusers.h"
+#include "core/relogio.h"
 #include "core/resourcelessloginform.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -359,7 +360,7 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
         valor("select min(id) from agendamentos where paciente_id is not null").toLongLong();
     const qint64 taxa = valor("select min(id) from cirurgias_taxas").toLongLong();
     const qint64 agenda = valor("select min(id) from agendas where ativo").toLongLong();
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = relogio::Agora();
     const QStringList horarios{"08:00:00", "08:30:00", "09:00:00", "09:30:00", "10:00:00"};
     return {
         {"Rastreamento de saída",

@@ -3,6 +3,7 @@
 // totals of nine digits): no text runs past its box unless the box stretches, no two texts
 // overlap, no word is broken across two lines, and no page holds headings and totals alone.
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/reportfolder.h"
@@ -126,7 +127,7 @@ QVariant ValorDoCampo(const QString& campo, TFieldType tipo, int linha) {
     case TFieldType::Money:
         return ValorDaLinha;
     case TFieldType::DateTime:
-        return QDateTime(Dia, QTime(23, 45));
+        return QDateTime(Dia, QTime(23, 45), fusohorario::Zona());
     case TFieldType::Date:
         return Dia;
     case TFieldType::Float:
