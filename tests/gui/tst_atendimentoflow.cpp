@@ -187,12 +187,19 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     janela.findChild<QPushButton*>("btnConcluir")->click();
     const auto mostradas = Dialogs::takeShown();
     QCOMPARE(mostradas.size(), 1);
-    QVERIFY(mostradas[0].text.startsWith("Este prontuário foi alterado em outro computador"));
+    QVERIFY(mostradas[0].text.startsWith("Este prontuário foi alterado em outra estação."));
     QCOMPARE(janela.result(), int(QDialog::Rejected));
     QCOMPARE(janela.findChild<QPlainTextEdit*>("dbAnamnese")->toPlainText(),
              "Escrito na consulta.");
     QCOMPARE(Valor("tonometria_od"), "21");
     QVERIFY(Valor("anamnese").startsWith("Vê"));
+    // The pre-exam's pressure shows as stored; concluded again, both are kept.
+    QCOMPARE(janela.findChild<QLineEdit*>("edtTonometriaOD")->text(), "21");
+    janela.findChild<QPushButton*>("btnConcluir")->click();
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+    QCOMPARE(janela.result(), int(QDialog::Accepted));
+    QCOMPARE(Valor("tonometria_od"), "21");
+    QCOMPARE(Valor("anamnese"), "Escrito na consulta.");
 }
 
 // Another day on the calendar: the patient of the day before goes, once the measurements typed

@@ -1,6 +1,6 @@
-// Two reception desks on one booking, against the stand-in: each opens the booking dialog
-// before the other saves, as two stations would. No change made at one desk is lost without a
-// word at the other.
+// Two reception desks on one booking, against the stand-in: the dialog under test has loaded the
+// booking when the other desk changes or deletes it. No change made at one desk is lost or
+// undone without a word at the other, and a deleted booking is never booked again.
 #include "core/dm.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
@@ -9,12 +9,14 @@
 #include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/segundaestacao.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
 #include "support/testbackend.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -24,8 +26,7 @@
 
 namespace {
 
-const QString Conflito = "Este agendamento foi alterado ou apagado em outra estação; a agenda "
-                         "será recarregada.";
+const QString Apagado = "Este agendamento foi apagado em outra estação; nada foi gravado.";
 
 } // namespace
 
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cleanup();
     void cancelledAtOneDeskIsNotConfirmedOverAtTheOther();
+    void deletedAtOneDeskIsNotSavedBackAtTheOther_data();
     void deletedAtOneDeskIsNotSavedBackAtTheOther();
     void bothDesksBookTheSameFreeSlot();
 
@@ -48,6 +50,7 @@ private:
     }
 
     PgSession db;
+    std::unique_ptr<TSegundaEstacao> outra;
     std::unique_ptr<SettingsFolder> folder;
     QString tag;
     QString agenda;
@@ -65,6 +68,7 @@ void TestDuasEstacoes::initTestCase() {
     db.createUser(email, "senha-forte-1", "Balcão " + tag, {"Recepção"});
     agenda = Rows::Agenda(db).nome("Duas estações " + tag).insert();
     QVERIFY(EntrarComo(email, "senha-forte-1"));
+    outra = std::make_unique<TSegundaEstacao>(QStringList{"Recepção"});
     dm::DM = new TDM;
 }
 
@@ -98,50 +102,63 @@ QString TestDuasEstacoes::reserva(const QString& horario, const QString& nome) {
 
 void TestDuasEstacoes::cancelledAtOneDeskIsNotConfirmedOverAtTheOther() {
     const QString id = reserva("09:00", "Rui Duas " + tag);
-    auto balcao1 = estacao(id.toLongLong());
-    auto balcao2 = estacao(id.toLongLong());
+    auto balcao = estacao(id.toLongLong());
+    outra->Altera("agendamentos", id.toLongLong(),
+                  R"({"situacao_atendimento":"Cancelado","telefone":"(11) 97777-1111"})");
 
-    Controle<QToolButton>(balcao2.get(), "btnCancelado")->click();
-    Controle<QPushButton>(balcao2.get(), "btnSalvarEAgendar")->click();
-    QCOMPARE(balcao2->result(), int(QDialog::Accepted));
-    QCOMPARE(situacao(id), "Cancelado");
-
-    Controle<QToolButton>(balcao1.get(), "btnConfirmado")->click();
-    Controle<QPushButton>(balcao1.get(), "btnSalvarEAgendar")->click();
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{Conflito});
+    // This desk ticks "Confirmado" and types a note over the stale booking.
+    Controle<QToolButton>(balcao.get(), "btnConfirmado")->click();
+    auto* notas = Controle<QPlainTextEdit>(balcao.get(), "mmMaisInformacoes");
+    notas->setFocus();
+    QTest::keyClicks(notas, "Traz exames");
+    Controle<QPushButton>(balcao.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este agendamento foi alterado em outra estação. Gravado agora: "
+                            "Situação: Cancelado; Telefone: (11) 97777-1111. O que você digitou "
+                            "continua na tela; confira e salve de novo."});
     Dialogs::takeShown();
     QCOMPARE(situacao(id), "Cancelado");
-    QCOMPARE(balcao1->result(), int(QDialog::Rejected));
-    QVERIFY(Controle<QToolButton>(balcao1.get(), "btnConfirmado")->isChecked());
+    QCOMPARE(balcao->result(), int(QDialog::Rejected));
+    // The stored booking shows: its situation and phone; the note typed stays.
+    QVERIFY(Controle<QToolButton>(balcao.get(), "btnCancelado")->isChecked());
+    QCOMPARE(Controle<QLineEdit>(balcao.get(), "edtTelefone")->text(), "(11) 97777-1111");
+    QCOMPARE(notas->toPlainText(), "Traz exames");
 
-    // Told, the user may still save what the dialog shows: now it is a choice.
-    Controle<QPushButton>(balcao1.get(), "btnSalvarEAgendar")->click();
-    QCOMPARE(balcao1->result(), int(QDialog::Accepted));
-    QCOMPARE(situacao(id), "Confirmado");
+    // Saved again as it shows, the cancellation is kept and the note stored with it.
+    Controle<QPushButton>(balcao.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(balcao->result(), int(QDialog::Accepted));
+    QCOMPARE(situacao(id), "Cancelado");
+    QCOMPARE(db.scalar("select mais_informacoes from agendamentos where id = $1", {id}),
+             "Traz exames");
+}
+
+void TestDuasEstacoes::deletedAtOneDeskIsNotSavedBackAtTheOther_data() {
+    QTest::addColumn<QString>("acao"); // this desk's button after the other desk deleted
+    QTest::newRow("Salvar e agendar") << "btnSalvarEAgendar";
+    QTest::newRow("Apagar") << "btnApagar";
 }
 
 void TestDuasEstacoes::deletedAtOneDeskIsNotSavedBackAtTheOther() {
-    const QString id = reserva("09:00", "Lia Duas " + tag);
-    auto balcao1 = estacao(id.toLongLong());
-    auto balcao2 = estacao(id.toLongLong());
+    QFETCH(QString, acao);
+    const QString nome = "Lia Duas " + tag + " " + acao;
+    const QString id = reserva("09:00", nome);
+    auto balcao = estacao(id.toLongLong());
+    outra->Altera("agendamentos", id.toLongLong(), R"({"deleted_at":"2026-01-05T10:00:00Z"})");
+    const QString marca = db.scalar("select deleted_at from agendamentos where id = $1", {id});
 
-    Dialogs::setNextAnswer(true);
-    Controle<QPushButton>(balcao2.get(), "btnApagar")->click();
-    QCOMPARE(balcao2->result(), int(QDialog::Accepted));
+    Controle<QToolButton>(balcao.get(), "btnConfirmado")->click();
+    if (acao == "btnApagar")
+        Dialogs::setNextAnswer(true);
+    Controle<QPushButton>(balcao.get(), qPrintable(acao))->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{Apagado});
     Dialogs::takeShown();
-
-    Controle<QToolButton>(balcao1.get(), "btnConfirmado")->click();
-    Controle<QPushButton>(balcao1.get(), "btnSalvarEAgendar")->click();
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{Conflito});
-    Dialogs::takeShown();
+    QCOMPARE(balcao->result(), int(QDialog::Rejected));
     QCOMPARE(situacao(id), "Marcado");
-    QVERIFY(!db.scalar("select deleted_at from agendamentos where id = $1", {id}).isEmpty());
-    // Nor is the deleted booking deleted "again" as if it had worked.
-    Dialogs::setNextAnswer(true);
-    Controle<QPushButton>(balcao1.get(), "btnApagar")->click();
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{Conflito});
-    Dialogs::takeShown();
-    QCOMPARE(balcao1->result(), int(QDialog::Rejected));
+    QCOMPARE(db.scalar("select deleted_at from agendamentos where id = $1", {id}), marca);
+    // Nothing left to save: a second click can book nothing anew.
+    QVERIFY(!Controle<QPushButton>(balcao.get(), "btnSalvarEAgendar")->isEnabled());
+    QVERIFY(!Controle<QPushButton>(balcao.get(), "btnApagar")->isEnabled());
+    QCOMPARE(db.scalar("select count(*) from agendamentos where paciente_nome = $1", {nome}), "1");
 }
 
 void TestDuasEstacoes::bothDesksBookTheSameFreeSlot() {

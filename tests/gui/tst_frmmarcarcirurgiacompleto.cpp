@@ -246,8 +246,8 @@ void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
         EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
         Controle<QPushButton>(frm, "btnSalvar")->click();
         QCOMPARE(Dialogs::takeShown().last().text,
-                 "Não é possível inserir o dado porque ele já existe no sistema. \r\n"
-                 "Por favor, altere o horário escolhido.");
+                 "Não foi possível salvar a cirurgia.\nA sala Sala 1 já tem uma cirurgia nesse "
+                 "horário.");
         QVERIFY(frm->isVisible());
         // Moved to when the room is free, it goes.
         Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(8, 0));

@@ -102,6 +102,14 @@ expect fail tests/wire/tst_caso10.cpp 'QString f(TfrmCaso* frm) { return frm->Ti
 expect pass tests/wire/tst_caso9.cpp 'QString f(const TRegistroDoCaso& r, TfrmCaso& frm) {\n    frm.Salvar();\n    return r.nome + QString::number(r.id + S().m_oculto);\n}'
 run fields
 
+# Writes to the back end in a window instead of its table's record file.
+expect fail src/views/consultas/caso1.cpp 'void f() { RestPatch("agendamentos?id=eq.1", corpo, true); }'
+expect fail src/shell/caso2.cpp 'void f() {\n    const auto r = RestDelete ("cirurgia_repasse?id=eq.1");\n}'
+expect fail src/views/estoque/caso3.h 'inline void f() { RestPost("produtos", "{}"); }'
+expect pass src/views/consultas/caso4.cpp '// RestPatch("x") named in a comment\nvoid f() { RestGet("x"); GravarLinha(t, c, corpo); }'
+expect pass src/core/caso5.cpp 'void f() { RestPost("x", "{}"); }'
+run writes
+
 # What reads or converts the computer's local time, in src/ and tests/, however it is spelt.
 expect fail src/core/caso1.cpp 'QDateTime f() { return QDateTime::currentDateTime(); }'
 expect fail src/views/caso2.cpp 'QDate f() { return QDate::currentDate(); }'

@@ -394,12 +394,19 @@ void TestEstoque::correctionBodyAndFailures_data() {
     QTest::addColumn<QByteArray>("resposta");
     QTest::addColumn<QString>("rodape");
     QTest::addColumn<int>("pedidos");
+    QTest::addColumn<QString>("aviso");
     QTest::newRow("saved") << 200 << "[" + Lote + "]"
-                           << "" << 3;
-    QTest::newRow("server error") << 500 << QByteArray("{}") << "Erro ao salvar" << 3;
-    QTest::newRow("conflict") << 409 << QByteArray("{}") << "Erro ao salvar" << 3;
-    // The batch moved since it was read: nothing was written, the list is read again.
-    QTest::newRow("moved meanwhile") << 200 << QByteArray("[]") << "" << 4;
+                           << "" << 3 << QString();
+    QTest::newRow("server error") << 500 << QByteArray("{}") << "Erro ao salvar" << 3
+                                  << "Erro ao salvar\nO servidor respondeu com o código 500.";
+    QTest::newRow("conflict") << 409
+                              << QByteArray(R"({"code":"23514","message":"O estoque não pode )"
+                                            R"(ficar abaixo de zero."})")
+                              << "Erro ao salvar" << 3
+                              << "Erro ao salvar\nO estoque não pode ficar abaixo de zero.";
+    // The batch moved since it was read: nothing was written, the batch and then the list are
+    // read again.
+    QTest::newRow("moved meanwhile") << 200 << QByteArray("[]") << "" << 5 << QString();
 }
 
 void TestEstoque::correctionBodyAndFailures() {
@@ -407,6 +414,7 @@ void TestEstoque::correctionBodyAndFailures() {
     QFETCH(QByteArray, resposta);
     QFETCH(QString, rodape);
     QFETCH(int, pedidos);
+    QFETCH(QString, aviso);
     server->answer(200, "[" + Produto + "]");
     server->answer(200, "[" + Lote + "]");
     TfrmProdutosEstoque janela;
@@ -414,13 +422,17 @@ void TestEstoque::correctionBodyAndFailures() {
     Editar(&janela, "gridProdutosEstoque", 0, "lote", "L-\"1\"");
     server->answer(status, resposta);
     server->answer(200, "[" + Lote + "]");
+    server->answer(200, "[" + Lote + "]");
     Clicar(&janela, "gridProdutosEstoque", 0, "salvar");
     QTRY_COMPARE(server->requests.size(), pedidos);
     QCOMPARE(server->request(2).target, "/rest/v1/produtos_estoque?id=eq.31&versao=eq.4");
     QCOMPARE(server->request(2).body,
              R"J({"lote" : "L-\"1\"","preco_medio" : 350.00,"estoque" : 8})J");
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), rodape);
-    if (pedidos == 4) {
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             aviso.isEmpty() ? QList<QString>{} : QList<QString>{aviso});
+    if (pedidos == 5) {
+        QCOMPARE(server->request(3).target, "/rest/v1/produtos_estoque?select=*&id=eq.31");
         QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
         // What was typed is there again, waiting for another "Salvar".
         QCOMPARE(Controle<TMemoryTable>(janela, "mProdutosEstoque")->field("lote").asString(),
@@ -482,14 +494,17 @@ void TestEstoque::rowSavesNameTheVersionRead() {
     Editar(janela.get(), grade, 0, campo, digitado);
     server->answer(200, alterada ? QByteArray("[]") : comVersao(3));
     server->answer(200, depois);
+    server->answer(200, depois);
     Clicar(janela.get(), grade, 0, "salvar");
     QCOMPARE(server->request(antes).method, "PATCH");
     QCOMPARE(server->request(antes).target, caminho + "&versao=eq.2");
     QVERIFY(!server->request(antes).body.contains("versao"));
     auto* linhas = Controle<TMemoryTable>(*janela, tabela);
     if (alterada) {
-        QTRY_COMPARE(server->requests.size(), antes + 2);
-        QCOMPARE(server->request(antes + 1).method, "GET");
+        QTRY_COMPARE(server->requests.size(), antes + 3);
+        QCOMPARE(server->request(antes + 1).target,
+                 caminho.section('?', 0, 0) + "?select=*&" + caminho.section('?', 1));
+        QCOMPARE(server->request(antes + 2).method, "GET");
         QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
         QVERIFY(ShownTexts(Dialogs::Kind::Message).first().contains("em outra estação"));
         QCOMPARE(linhas->field(campo).asString(), digitado.toString());
@@ -519,17 +534,20 @@ void TestEstoque::deleteByAnotherStationIsNoSuccess() {
     const int antes = int(server->requests.size());
     server->answer(200, jaApagada ? QByteArray("[]") : "[" + linha + "]");
     server->answer(200, "[]");
+    server->answer(200, "[]");
     Dialogs::setNextAnswer(true);
     Clicar(janela.get(), produto ? "dbProdutos" : "gridProdutosSaida", 0, "apagar");
     QCOMPARE(server->request(antes).method, "DELETE");
-    QCOMPARE(server->request(antes).target,
-             produto ? "/rest/v1/produtos?id=eq.5" : "/rest/v1/produtos_saida?id=eq.40");
+    QCOMPARE(server->request(antes).target, produto
+                                                ? "/rest/v1/produtos?id=eq.5&versao=eq.2"
+                                                : "/rest/v1/produtos_saida?id=eq.40&versao=eq.2");
     QCOMPARE(server->request(antes).headers.value("prefer"), "return=representation");
     QCOMPARE(linhas->recordCount(), 0);
     const QStringList avisos = ShownTexts(Dialogs::Kind::Message);
     if (jaApagada) {
-        QTRY_COMPARE(server->requests.size(), antes + 2);
+        QTRY_COMPARE(server->requests.size(), antes + 3);
         QCOMPARE(server->request(antes + 1).method, "GET");
+        QCOMPARE(server->request(antes + 2).method, "GET");
         QCOMPARE(avisos.size(), 1);
         QVERIFY(avisos.first().contains("apagad"));
         QVERIFY(avisos.first().contains("em outra estação"));

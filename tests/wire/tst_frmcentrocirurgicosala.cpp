@@ -259,24 +259,29 @@ void TestFrmCentroCirurgicoSala::conteudoAusenteNaoEnviaNada() {
 }
 
 void TestFrmCentroCirurgicoSala::escolhaDoLote() {
-    // Yes: the exit from the batch; No: the batch recorded on the material, its missing
-    // expiry sent as null.
+    // Yes: the batch recorded on the material, then the exit from it; No: the batch recorded
+    // on the material only. A missing expiry goes as null.
     for (const bool sim : {true, false}) {
         auto janela = abrir(Material);
         server->answer(200, Lotes);
         QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridCirurgiaProdutos"), 0, 10));
         QVERIFY(Controle<QWidget>(janela, "pnlEscolherLote")->isVisible());
         Dialogs::setNextAnswer(sim);
+        if (sim)
+            server->answer(200, R"([{"id":900}])");
         server->answer(sim ? 201 : 200, R"([{"id":71}])");
         server->answer(200, "[]");
         base = server->requests.size();
         QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridEscolherLote"), 0, 9));
         QCOMPARE(ShownTexts(Dialogs::Kind::Question),
                  QStringList{"Confirmar a baixa no estoque de 2 Frasco de Colírio?"});
-        QCOMPARE(pedidos(), 2);
+        QCOMPARE(pedidos(), sim ? 3 : 2);
         if (sim) {
-            QCOMPARE(Linha(pedido(0)), "POST /rest/v1/produtos_saida");
+            QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_produtos?id=eq.900");
             QCOMPARE(pedido(0).body,
+                     R"({"lote" : "L-1","data_validade" : null,"produto_estoque_id" : 40})");
+            QCOMPARE(Linha(pedido(1)), "POST /rest/v1/produtos_saida");
+            QCOMPARE(pedido(1).body,
                      R"({"produto_id" : 5,"cirurgia_id" : 12,"cirurgia_produto_id" : 900,)"
                      R"("data" : "2026-12-14","descricao" : "Colírio","lote" : "L-1",)"
                      R"("produto_estoque_id" : 40,"quantidade" : 2,"preco_custo" : 10.00,)"
@@ -338,12 +343,18 @@ void TestFrmCentroCirurgicoSala::dadosOperatorios() {
     base = server->requests.size();
     auto* salvar = Controle<QPushButton>(janela, "btnOperatorioSalvar");
     salvar->click();
-    salvar->click();
-    QCOMPARE(pedidos(), 4);
+    QCOMPARE(pedidos(), 2);
     QCOMPARE(Linha(pedido(0)), "POST /rest/v1/cirurgia_dados");
     QCOMPARE(pedido(0).body,
              R"({"cirurgia_id" : 12,"descricao_cirurgica" : "Linha \"1\" <b>\nLinha 2",)"
              R"("op_complicacao" : false})");
+    // Saved again with nothing changed, nothing goes: another station's text is not written
+    // over with the one read.
+    salvar->click();
+    QCOMPARE(pedidos(), 2);
+    texto->setPlainText("x");
+    salvar->click();
+    QCOMPARE(pedidos(), 4);
     QCOMPARE(Linha(pedido(2)), "PATCH /rest/v1/cirurgia_dados?id=eq.33");
 }
 

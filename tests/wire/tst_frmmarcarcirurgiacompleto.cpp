@@ -116,6 +116,7 @@ private Q_SLOTS:
     void checksBeforeSaving_data();
     void checksBeforeSaving();
     void conflictAndChangesElsewhere();
+    void deletedElsewhereIsNotBookedAgain();
     void typeOfANewSurgeryStoresItThenAddsItsFee();
     void typeChoiceThatCannotSaveSendsNothing();
     void deletingTakesTwoClicks();
@@ -382,23 +383,60 @@ void TestFrmMarcarCirurgiaCompleto::conflictAndChangesElsewhere() {
     base = server->requests.size();
     server->answer(409, R"({"code":"PT409","message":"A sala Sala 2 já tem uma cirurgia"})");
     Em<QPushButton>(frm, "btnSalvar")->click();
-    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QStringList({"Não é possível inserir o dado porque ele já existe no sistema. \r\n"
-                          "Por favor, altere o horário escolhido."}));
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Warning),
+        QStringList({"Não foi possível salvar a cirurgia.\nA sala Sala 2 já tem uma cirurgia"}));
     QCOMPARE(frm->result(), int(QDialog::Rejected));
-    QVERIFY(!frm->isHidden() || frm->result() == 0);
-
-    // Changed at another station: the save says so, reads the version and sends it next.
     Dialogs::takeShown();
-    server->answer(200, "[]");
-    server->answer(200, R"([{"id":77,"versao":5}])");
+
+    // Another station moved the surgery to another room meanwhile, and this one typed only the
+    // material: the save says what is stored now, the room shows as stored, the material stays
+    // as typed, and the lists are read again.
+    auto* material = Em<QLineEdit>(frm, "edtMaterial");
+    material->selectAll();
+    QTest::keyClicks(material, "LIO nova");
+    QByteArray outra = Cirurgia;
+    outra.replace(R"("sala":"Sala 2")", R"("sala":"Sala 3")")
+        .replace(R"("versao":2)", R"("versao":5)");
+    for (const QByteArray& resposta : {QByteArray("[]"), outra, Autorizacoes, Repasses, Taxas})
+        server->answer(200, resposta);
     Em<QPushButton>(frm, "btnSalvar")->click();
-    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgias?id=eq.77&select=id,versao");
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
+    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/cirurgias?id=eq.77&versao=eq.2");
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgias?select=*&id=eq.77");
+    QCOMPARE(pedidos(), 6);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QStringList({"Esta cirurgia foi alterada em outra estação. Gravado agora: Sala: Sala "
+                          "3. O que você digitou continua na tela; confira e salve de novo."}));
+    Dialogs::takeShown();
     QCOMPARE(frm->result(), int(QDialog::Rejected));
-    server->answer(200, Cirurgia);
+    QCOMPARE(Em<QComboBox>(frm, "cbSala")->currentText(), "Sala 3");
+    QCOMPARE(material->text(), "LIO nova");
+
+    // Saved again, the room the other station chose is kept, with the version read now.
+    server->answer(200, outra);
     Em<QPushButton>(frm, "btnSalvar")->click();
-    QCOMPARE(linha(pedido(3)), "PATCH /rest/v1/cirurgias?id=eq.77&versao=eq.5");
+    QCOMPARE(linha(pedido(6)), "PATCH /rest/v1/cirurgias?id=eq.77&versao=eq.5");
+    QVERIFY(pedido(6).body.contains(R"("sala" : "Sala 3")"));
+    QVERIFY(pedido(6).body.contains(R"("material" : "LIO nova")"));
+    QCOMPARE(frm->result(), int(QDialog::Accepted));
+}
+
+void TestFrmMarcarCirurgiaCompleto::deletedElsewhereIsNotBookedAgain() {
+    auto frm = abrir(77);
+    base = server->requests.size();
+    for (int i = 0; i < 5; ++i)
+        server->answer(200, "[]");
+    Em<QPushButton>(frm, "btnSalvar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QStringList({"Esta cirurgia foi apagada em outra estação; nada foi gravado."}));
+    Dialogs::takeShown();
+    QCOMPARE(pedidos(), 5);
+    QCOMPARE(Em<QTableView>(frm, "gridTaxaSala")->model()->rowCount(), 0);
+    QVERIFY(!Em<QPushButton>(frm, "btnSalvar")->isEnabled());
+    QVERIFY(!Em<QPushButton>(frm, "btnApagar")->isEnabled());
+    // Nor does a type chosen now store the surgery anew to add its fee.
+    EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Facoemulsificação");
+    QCOMPARE(pedidos(), 5);
 }
 
 // On a new surgery the first type chosen stores the surgery, then adds that type's fee to it;
@@ -462,10 +500,10 @@ void TestFrmMarcarCirurgiaCompleto::deletingTakesTwoClicks() {
     // A surgery with payments is kept, and the user is told why.
     server->answer(409, R"({"code":"23503"})");
     apagar->click();
-    QCOMPARE(linha(pedido(0)), "DELETE /rest/v1/cirurgias?id=eq.77");
+    QCOMPARE(linha(pedido(0)), "DELETE /rest/v1/cirurgias?id=eq.77&versao=eq.2");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QStringList({"Não é possível apagar o registro porque há dados associados a ele. \r\n"
-                          "Veja se existe a opção para inativá-lo."}));
+             QStringList({"Não foi possível apagar.\nHá dados associados a este registro. Veja se "
+                          "existe a opção para inativá-lo."}));
     QCOMPARE(frm->result(), int(QDialog::Rejected));
     QCOMPARE(apagar->text(), "Confirmar exclusão?");
 

@@ -432,51 +432,61 @@ void TestFrmMarcarConsulta::newIdTakenFromThePostReply() {
 }
 
 // Another desk saved or deleted the booking after it was opened here: nothing is written over,
-// the user is told, and what was typed stays for a second, deliberate save.
+// the user is told. Changed: the stored booking shows, with the note typed here kept, and a
+// second save is the user's choice over the version read now. Deleted: nothing is left to save.
 void TestFrmMarcarConsulta::bookingChangedElsewhereIsNotOverwritten_data() {
     QTest::addColumn<bool>("apagar");
-    QTest::addColumn<QByteArray>("agora");   // the booking as stored now
-    QTest::addColumn<QByteArray>("segunda"); // the request of the second save
+    QTest::addColumn<QByteArray>("agora"); // the booking as stored now
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QByteArray>("segunda"); // the request of the second click, if any
+    const QByteArray cancelada =
+        R"([{"id":41,"versao":9,"situacao_atendimento":"Cancelado","paciente_nome":"Rita Souza"}])";
+    const QString alterado = "Este agendamento foi alterado em outra estação. Gravado agora: "
+                             "Situação: Cancelado. O que você digitou continua na tela; confira e "
+                             "salve de novo.";
     QTest::newRow("save, changed elsewhere")
-        << false << QByteArray(R"([{"id":41,"versao":9}])")
+        << false << cancelada << alterado
         << QByteArray("PATCH /rest/v1/agendamentos?id=eq.41&versao=eq.9&deleted_at=is.null");
     QTest::newRow("save, deleted elsewhere")
         << false << QByteArray("[]")
-        << QByteArray("GET /rest/v1/agendamentos?agenda_id=eq.3&date=eq.2026-03-10&horario=eq."
-                      "09:00:00&deleted_at=is.null&select=paciente_nome,situacao_atendimento"
-                      "&order=id");
+        << "Este agendamento foi apagado em outra estação; nada foi gravado." << QByteArray();
     QTest::newRow("delete, changed elsewhere")
-        << true << QByteArray(R"([{"id":41,"versao":9}])")
+        << true << cancelada << alterado
         << QByteArray("PATCH /rest/v1/agendamentos?id=eq.41&versao=eq.9&deleted_at=is.null");
 }
 
 void TestFrmMarcarConsulta::bookingChangedElsewhereIsNotOverwritten() {
     QFETCH(bool, apagar);
     QFETCH(QByteArray, agora);
+    QFETCH(QString, mensagem);
     QFETCH(QByteArray, segunda);
     auto frm = abrir(41, Reserva);
-    Controle<QToolButton>(frm.get(), "btnConfirmado")->click();
     Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->setPlainText("digitado aqui");
     server->answer(200, "[]");
     server->answer(200, agora);
     Dialogs::setNextAnswer(true);
-    Controle<QPushButton>(frm.get(), apagar ? "btnApagar" : "btnSalvarEAgendar")->click();
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             QList<QString>{"Este agendamento foi alterado ou apagado em outra estação; a agenda "
-                            "será recarregada."});
+    const char* botao = apagar ? "btnApagar" : "btnSalvarEAgendar";
+    Controle<QPushButton>(frm.get(), botao)->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{mensagem});
     QCOMPARE(linha(pedido(1)),
              "PATCH /rest/v1/agendamentos?id=eq.41&versao=eq.7&deleted_at=is.null");
-    QCOMPARE(linha(pedido(2)),
-             "GET /rest/v1/agendamentos?id=eq.41&deleted_at=is.null&select=id,versao");
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/agendamentos?select=*&id=eq.41");
     QCOMPARE(frm->result(), int(QDialog::Rejected));
     QCOMPARE(Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->toPlainText(),
              "digitado aqui");
-    QVERIFY(Controle<QToolButton>(frm.get(), "btnConfirmado")->isChecked());
-
+    Dialogs::takeShown();
+    if (segunda.isEmpty()) {
+        QVERIFY(!Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->isEnabled());
+        QVERIFY(!Controle<QPushButton>(frm.get(), "btnApagar")->isEnabled());
+        return;
+    }
+    QVERIFY(Controle<QToolButton>(frm.get(), "btnCancelado")->isChecked());
     Dialogs::setNextAnswer(true);
-    Controle<QPushButton>(frm.get(), apagar ? "btnApagar" : "btnSalvarEAgendar")->click();
+    server->answer(200, R"([{"id":41,"versao":10}])");
+    Controle<QPushButton>(frm.get(), botao)->click();
     QCOMPARE(linha(pedido(3)), segunda);
-    // What the second request went on to is another test's matter.
+    QVERIFY(pedido(3).body.contains(R"("situacao_atendimento":"Cancelado")") ||
+            pedido(3).body.contains("deleted_at"));
     Dialogs::takeShown();
 }
 
@@ -549,8 +559,8 @@ void TestFrmMarcarConsulta::conflictIsReportedAndTheDialogStays() {
     server->answer(409, R"({"code":"23503","message":"violates foreign key"})");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QList<QString>{"Não é possível inserir o dado porque ele já existe no sistema. "
-                            "\r\nAgendamento"});
+             QList<QString>{"Não foi possível salvar o agendamento.\nO registro a que ele se "
+                            "liga não existe mais."});
     QCOMPARE(frm->result(), int(QDialog::Rejected));
     // The booking stays as it was for a second save.
     server->answer(200, Reserva);
@@ -589,8 +599,9 @@ void TestFrmMarcarConsulta::deletingMarksTheBooking() {
     Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(pedidos(), 4);
     QCOMPARE(frm->result(), int(QDialog::Rejected));
-    QVERIFY(Dialogs::takeShown().last().text.startsWith(
-        "Desculpe, você não possui as credenciais de acesso necessárias"));
+    QCOMPARE(Dialogs::takeShown().last().text,
+             "Não foi possível apagar.\nDesculpe, você não possui as credenciais de acesso "
+             "necessárias para esta ação.");
 }
 
 void TestFrmMarcarConsulta::closingWritesNothing() {

@@ -26,7 +26,8 @@ const QDate Dia(2025, 3, 5);
 QByteArray Consultas(const QString& avTipo = "Óculos") {
     return QStringLiteral(
                R"([{"id":40,"date":"2025-03-05","paciente_id":5,"paciente_nome":"Rita Souza",)"
-               R"("hpp":"Diabetes","profissao":"Professora","agenda_id":1,)"
+               R"("hpp":"Diabetes","profissao":"Professora","agenda_id":1,"versao":6,)"
+               R"("situacao_atendimento":"Em atendimento",)"
                R"("pacientes":{"data_nascimento":"1980-03-06"},)"
                R"("prontuario":{"id":77,"agendamento_id":40,"paciente_id":5,"versao":3,)"
                R"("users":{"id":"%1","username":"Ana"},"anamnese":"Dor.","av_tipo_od":"%2",)"
@@ -123,17 +124,29 @@ void TestFrmProntuario::concluir_data() {
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<int>("logins");
     QTest::addColumn<bool>("fechou");
+    QTest::addColumn<QByteArray>("agendamento"); // the reply to the situation's PATCH
     const QByteArray linha = R"([{"id":77,"versao":4}])";
-    QTest::newRow("saved") << 200 << linha << 2 << QString() << 0 << true;
+    const QByteArray liberado = R"([{"id":40,"versao":7,"situacao_atendimento":"Liberado"}])";
+    QTest::newRow("saved") << 200 << linha << 2 << QString() << 0 << true << liberado;
     QTest::newRow("refused") << 403 << QByteArray(R"({"code":"42501","message":"x"})") << 1 << "*"
-                             << 0 << false;
+                             << 0 << false << liberado;
+    // The desk cancelled the appointment while the record was open: the record is stored, the
+    // appointment is not moved on.
+    QTest::newRow("appointment cancelled at the desk")
+        << 200 << linha << 3
+        << "Este agendamento foi alterado em outra estação. Gravado agora: Situação: Cancelado. O "
+           "que você digitou continua na tela; confira e salve de novo."
+        << 0 << false << QByteArray("[]");
+    // Another computer saved the record meanwhile: its conduct shows, the history typed here
+    // stays.
     QTest::newRow("changed elsewhere")
-        << 200 << QByteArray("[]") << 1
-        << "Este prontuário foi alterado em outro computador depois de aberto e nada foi "
-           "gravado. Copie o que digitou, feche e abra o prontuário de novo."
-        << 0 << false;
-    QTest::newRow("token refused")
-        << 401 << QByteArray(R"({"message":"JWT expired"})") << 1 << QString() << 1 << false;
+        << 200 << QByteArray("[]") << 2
+        << "Este prontuário foi alterado em outra estação. Gravado agora: Conduta: Colírio. O "
+           "que você digitou continua na tela; confira e salve de novo."
+        << 0 << false
+        << QByteArray(R"([{"id":77,"versao":5,"anamnese":"Dor.","conduta":"Colírio"}])");
+    QTest::newRow("token refused") << 401 << QByteArray(R"({"message":"JWT expired"})") << 1
+                                   << QString() << 1 << false << liberado;
 }
 
 void TestFrmProntuario::concluir() {
@@ -143,11 +156,13 @@ void TestFrmProntuario::concluir() {
     QFETCH(QString, mensagem);
     QFETCH(int, logins);
     QFETCH(bool, fechou);
+    QFETCH(QByteArray, agendamento);
     Abrir();
     const QString texto = "Vê \"mal\" \\ de perto\nhá um ano";
     janela->findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText(texto);
     server->answer(status, resposta);
-    server->answer(204, {});
+    server->answer(200, agendamento);
+    server->answer(200, R"([{"id":40,"versao":7,"situacao_atendimento":"Cancelado"}])");
     janela->findChild<QPushButton*>("btnConcluir")->click();
 
     QCOMPARE(server->requests.size(), 2 + pedidos);
@@ -158,9 +173,13 @@ void TestFrmProntuario::concluir() {
         QString(R"({"anamnese":"Vê \"mal\" \\ de perto\nhá um ano",)").toUtf8();
     QVERIFY(patch.body.startsWith(anamnese));
     QVERIFY(patch.body.contains(R"("tonometria_horario":"08:20","tonometria_tipo":"Sopro"})"));
-    if (pedidos == 2) {
+    if (pedidos >= 2 && server->request(3).method == "GET") {
+        QCOMPARE(Linha(server->request(3)), "GET /rest/v1/prontuario?select=*&id=eq.77");
+        QCOMPARE(janela->findChild<QPlainTextEdit*>("dbConduta")->toPlainText(), "Colírio");
+    } else if (pedidos >= 2) {
         const auto situacao = server->request(3);
-        QCOMPARE(Linha(situacao), "PATCH /rest/v1/agendamentos?id=eq.40");
+        QCOMPARE(Linha(situacao),
+                 "PATCH /rest/v1/agendamentos?id=eq.40&versao=eq.6&deleted_at=is.null");
         QCOMPARE(situacao.body, R"({"situacao_atendimento":"Liberado"})");
     }
     const auto mostradas = Dialogs::takeShown();
@@ -223,7 +242,7 @@ void TestFrmProntuario::valorForaDaListaVoltaIgual() {
     Abrir(Consultas("cc"));
     QCOMPARE(janela->findChild<QComboBox*>("cbAVTipoOD")->currentText(), "cc");
     server->answer(200, R"([{"id":77,"versao":4}])");
-    server->answer(204, {});
+    server->answer(200, R"([{"id":40,"versao":7}])");
     janela->findChild<QPushButton*>("btnConcluir")->click();
     QVERIFY(server->request(2).body.contains(R"("av_tipo_od":"cc")"));
 }

@@ -140,14 +140,16 @@ void TestPreExameProntuario::leituraRecusadaNaoCria() {
 
 void TestPreExameProntuario::salvarSemHorario() {
     PreExameProntuario.Id = 77;
+    PreExameProntuario.Versao = 6;
+    TPreExameProntuario carregado = PreExameProntuario;
     PreExameProntuario.TonometriaOd = "15,5";
     PreExameProntuario.TonometriaOe = "1\"4";
     PreExameProntuario.TonometriaTipo = "Aplanação";
     PreExameProntuario.AR_Esf_OD = "-1,25";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
+    QVERIFY(PreExames_Salvar(PreExameProntuario, carregado));
     const auto patch = server->request(0);
-    QCOMPARE(Linha1(patch), "PATCH /rest/v1/prontuario?id=eq.77");
+    QCOMPARE(Linha1(patch), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.6");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
     // No time: the member is left out, so the stored time stays.
     QCOMPARE(QString::fromUtf8(patch.body),
@@ -157,7 +159,7 @@ void TestPreExameProntuario::salvarSemHorario() {
 
     PreExameProntuario.TonometriaHorario = "09:10";
     server->answer(200, Linha);
-    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
+    QVERIFY(PreExames_Salvar(PreExameProntuario, carregado));
     QVERIFY(server->request(1).body.startsWith(
         R"({"tonometria_od":"15,5","tonometria_oe":"1\"4","tonometria_horario":"09:10",)"));
 }
@@ -167,7 +169,8 @@ void TestPreExameProntuario::salvarNaVersaoLida() {
     QVERIFY(Abrir());
     QCOMPARE(PreExameProntuario.Versao, 6);
     server->answer(200, QByteArray(Linha).replace(R"("versao":6)", R"("versao":7)"));
-    QVERIFY(PreExames_Salvar(PreExamePaciente, PreExameProntuario));
+    TPreExameProntuario carregado = PreExameProntuario;
+    QVERIFY(PreExames_Salvar(PreExameProntuario, carregado));
     QCOMPARE(Linha1(server->request(1)), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.6");
     // The next save names the version this one made.
     QCOMPARE(PreExameProntuario.Versao, 7);
@@ -177,22 +180,36 @@ void TestPreExameProntuario::outraEstacaoAlterouRecarrega() {
     PreExameProntuario.Id = 77;
     PreExameProntuario.AgendamentoId = 40;
     PreExameProntuario.Versao = 5;
-    PreExameProntuario.TonometriaOd = "30";
+    PreExameProntuario.TonometriaOd = "12";
     PreExameProntuario.AR_Esf_OE = "+1,00";
+    PreExameProntuario.AR_Eixo_OD = "90";
+    TPreExameProntuario carregado = PreExameProntuario;
+    // Typed here: the right eye's pressure.
+    PreExameProntuario.TonometriaOd = "30";
     server->answer(200, "[]");
     server->answer(200, Linha);
-    QVERIFY(!PreExames_Salvar(PreExamePaciente, PreExameProntuario));
+    QVERIFY(!PreExames_Salvar(PreExameProntuario, carregado));
     QCOMPARE(Linha1(server->request(0)), "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.5");
-    QCOMPARE(Linha1(server->request(1)), "GET /rest/v1/prontuario?agendamento_id=eq.40&" + Membros);
+    QCOMPARE(Linha1(server->request(1)), "GET /rest/v1/prontuario?select=*&id=eq.77");
     const auto shown = Dialogs::takeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text,
-             "Outra estação alterou estas medidas; os valores gravados foram recarregados.");
-    // What the row holds now, not what was typed over it: a value stored empty is empty.
-    QCOMPARE(PreExameProntuario.TonometriaOd, "15,5");
+    QCOMPARE(shown[0].text, "Este pré-exame foi alterado em outra estação. Gravado agora: "
+                            "Tonometria OD: 15,5; Tonometria OE: 14; Horário da tonometria: "
+                            "08:20; Tonometria: Tono-Pen; Esf. OD: -1,25; Esf. OE: (vazio); "
+                            "Eixo OD: 180. O que você digitou continua na tela; confira e salve "
+                            "de novo.");
+    // The row as it holds now, a value stored empty as empty, but for what was typed here.
+    QCOMPARE(PreExameProntuario.TonometriaOd, "30");
     QCOMPARE(PreExameProntuario.AR_Esf_OE, QString());
+    QCOMPARE(PreExameProntuario.AR_Eixo_OD, "180");
     QCOMPARE(PreExameProntuario.Versao, 6);
     QCOMPARE(PreExameProntuario.AgendamentoId, 40);
+    // What counts as saved is the row read now: only the typed pressure is left to save.
+    QCOMPARE(carregado.TonometriaOd, "15,5");
+    QCOMPARE(carregado.Versao, 6);
+    QVERIFY(!MesmasMedidas(PreExameProntuario, carregado));
+    PreExameProntuario.TonometriaOd = "15,5";
+    QVERIFY(MesmasMedidas(PreExameProntuario, carregado));
 }
 
 QTEST_MAIN(TestPreExameProntuario)

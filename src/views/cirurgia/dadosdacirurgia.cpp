@@ -37,3 +37,33 @@ QDateTime HorarioLido(const QString& texto, const QTimeZone& zona) {
     const QDateTime lido = QDateTime::fromString(texto, Qt::ISODate);
     return lido.isValid() ? lido.toTimeZone(zona) : QDateTime();
 }
+
+const TTabelaGravada& TabelaDeCirurgias() {
+    static const TTabelaGravada tabela{"cirurgias",
+                                       "Esta cirurgia",
+                                       true,
+                                       "versao",
+                                       false,
+                                       {{"horario", "Horário", TFieldType::DateTime},
+                                        {"sala", "Sala"},
+                                        {"duracao", "Duração", TFieldType::Integer},
+                                        {"profissional", "Médico"},
+                                        {"plano_de_saude", "Plano de saúde"},
+                                        {"cirurgia", "Cirurgia"},
+                                        {"material", "Material"},
+                                        {"lateralidade", "Lateralidade"},
+                                        {"telefone_celular", "Telefone"}}};
+    return tabela;
+}
+
+TGravacao InserirCirurgia(const QByteArray& corpo) {
+    return InserirLinha(TabelaDeCirurgias(), corpo);
+}
+
+TGravacao GravarCirurgia(const QJsonObject& carregada, const QByteArray& corpo) {
+    return GravarLinha(TabelaDeCirurgias(), LinhaCarregada(carregada, TabelaDeCirurgias()), corpo);
+}
+
+TGravacao ApagarCirurgiaCarregada(const QJsonObject& carregada) {
+    return ApagarLinha(TabelaDeCirurgias(), LinhaCarregada(carregada, TabelaDeCirurgias()));
+}

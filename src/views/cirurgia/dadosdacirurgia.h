@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <QTime>
 #include <QTimeZone>
@@ -41,3 +44,10 @@ QByteArray CorpoDaCirurgia(const TDadosDaCirurgia& cirurgia);
 
 // The stored `horario` ("2026-12-14T10:30:00+00:00") in the clinic's zone.
 QDateTime HorarioLido(const QString& texto, const QTimeZone& zona);
+
+// Every write of `cirurgias` from the booking dialog. A change or delete names the surgery as the
+// dialog loaded it (`carregada`, the stored row).
+const TTabelaGravada& TabelaDeCirurgias();
+TGravacao InserirCirurgia(const QByteArray& corpo);
+TGravacao GravarCirurgia(const QJsonObject& carregada, const QByteArray& corpo);
+TGravacao ApagarCirurgiaCarregada(const QJsonObject& carregada);

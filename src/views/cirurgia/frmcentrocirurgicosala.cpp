@@ -171,7 +171,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarOperatorio() {
 }
 
 bool TfrmCentroCirurgicoSala::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the description saves it, changed or not.
+    // Leaving the description saves it (when it changed).
     if (watched == mmDescricaoCirurgica && event->type() == QEvent::FocusOut)
         Salvar_AlteracoesEmCirurgiaDados();
     return QDialog::eventFilter(watched, event);
@@ -263,6 +263,11 @@ bool TfrmCentroCirurgicoSala::BuscarIdDaCirurgiaDados(qint64& id) {
 
 void TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaDados() {
     auto& dados = frmcentrocirurgicosala::CirurgiaDados;
+    // Nothing changed here, nothing is written: a sheet left open must not put back over
+    // another station's text the one it read.
+    if (mmDescricaoCirurgica->toPlainText() == dados.descricao_cirurgica &&
+        ckbComplicacao->isChecked() == dados.op_complicacao)
+        return;
     dados.descricao_cirurgica = mmDescricaoCirurgica->toPlainText();
     // A row is created only when this sheet has seen that there is none; after a failed load
     // the row may well exist, and a second one would hide its text.

@@ -633,7 +633,21 @@ void TfrmCentroCirurgicoSala::gridEscolherLoteCellClick() {
                           mProdutosEstoque->field("quantidade_para_baixa").asString() + " " +
                           mProdutosEstoque->field("produto_forma_farmaceutica").asString() +
                           " de " + mProdutosEstoque->field("produto_descricao").asString() + "?")) {
-        InserirProdutoSaida({});
+        // The material records the batch its exit comes from first: once the exit stands, the
+        // back end keeps the material's batch as the exit's.
+        const QByteArray lote =
+            JsonObjectWriter::Spaced()
+                .text("lote", mProdutosEstoque->field("lote").asString())
+                .date("data_validade", mProdutosEstoque->field("data_validade").asDate())
+                .integer("produto_estoque_id", mProdutosEstoque->field("id").asInteger())
+                .toJson();
+        if (SalvarMaterial(mCirurgiaProdutos->field("id").asInteger(), lote)) {
+            InserirProdutoSaida({});
+            return;
+        }
+        // Refused (an exit given at another station keeps the material's batch): the list shows
+        // what is stored, that exit included.
+        Get_CirurgiaProdutos(Cirurgia.id);
         return;
     }
     RegistrarLoteSemDarBaixa(mCirurgiaProdutos->field("id").asInteger(),

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString ConflitoDeHorario = "Por favor, altere o horário escolhido.";
 
 // A caption above its control, in one column of a row of fields.
 QWidget* Campo(QWidget* parent, const QString& titulo, QWidget* controle) {
@@ -214,6 +213,7 @@ bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
     GetCirurgiaTaxas();
     // The procedure box offers the stored plan's price table.
     cbPlanosDeSaudeChange();
+    Carregada();
     return true;
 }
 
@@ -270,6 +270,7 @@ void TfrmMarcarCirurgiaCompleto::CarregarCirurgia(const QByteArray& json) {
                 mostrar(JsonText(linha, membro));
         };
         LerIdentificacao(linha);
+        m_carregada = linha.toObject();
         texto("telefone_celular",
               [this](const QString& t) { edtTelefoneCelularHeader->setText(t); });
         texto("horario", [this](const QString& t) {
@@ -298,8 +299,6 @@ void TfrmMarcarCirurgiaCompleto::CarregarCirurgia(const QByteArray& json) {
 void TfrmMarcarCirurgiaCompleto::LerIdentificacao(const QJsonValue& linha) {
     if (JsonHas(linha, "id"))
         cirurgiaId = JsonInt(linha, "id");
-    if (JsonHas(linha, "versao"))
-        m_versao = int(JsonInt(linha, "versao"));
     if (JsonHas(linha, "paciente_id"))
         pacienteID = JsonInt(linha, "paciente_id");
     if (JsonHas(linha, "paciente_nome")) {
@@ -316,6 +315,8 @@ void TfrmMarcarCirurgiaCompleto::cbMedicoResponsavelChange(const QString& texto)
 }
 
 bool TfrmMarcarCirurgiaCompleto::CirurgiaGuardada() {
+    if (m_apagada)
+        return false;
     if (cirurgiaId > 0)
         return true;
     SalvarOuAtualizarCirurgia(false);
@@ -355,24 +356,11 @@ bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarCirurgia(bool fechar) {
 
     const QByteArray corpo = CorpoDaTela();
 
-    const bool nova = cirurgiaId == 0;
-    // The version loaded: a surgery changed or deleted at another station meanwhile is not
-    // written over.
-    const RestResponse r = nova ? RestPost("cirurgias", corpo, true)
-                                : RestPatch("cirurgias?id=eq." + QString::number(cirurgiaId) +
-                                                "&versao=eq." + QString::number(m_versao),
-                                            corpo, true);
-    if (GetRestError(nova ? "post" : "patch", r.status, QString::fromUtf8(r.body),
-                     ConflitoDeHorario))
+    // The surgery as loaded: one changed or deleted at another station meanwhile is not
+    // written over, nor booked again.
+    if (!CirurgiaGravada(cirurgiaId == 0 ? InserirCirurgia(corpo)
+                                         : GravarCirurgia(m_carregada, corpo)))
         return false;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty()) {
-        AlteradaEmOutraEstacao();
-        return false;
-    }
-    for (const QJsonValue& linha : linhas)
-        LerIdentificacao(linha);
-    m_salvo = CorpoDaTela();
     if (fechar)
         accept();
     return true;
@@ -403,18 +391,43 @@ bool TfrmMarcarCirurgiaCompleto::DescartarDigitado() {
            Dialogs::Question("Os dados digitados não foram salvos. Fechar assim mesmo?");
 }
 
-void TfrmMarcarCirurgiaCompleto::AlteradaEmOutraEstacao() {
-    Dialogs::Message("Esta cirurgia foi alterada ou apagada em outra estação; confira os dados e "
-                     "salve de novo.");
-    const RestResponse r =
-        RestGet("cirurgias?id=eq." + QString::number(cirurgiaId) + "&select=id,versao");
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty())
-        cirurgiaId = 0; // deleted: a second save books it again
-    else
-        m_versao = int(JsonInt(linhas.first(), "versao"));
+bool TfrmMarcarCirurgiaCompleto::CirurgiaGravada(const TGravacao& gravacao) {
+    AvisarGravacao(gravacao, "Não foi possível salvar a cirurgia.");
+    switch (gravacao.resultado) {
+    case TResultadoDaGravacao::Gravado:
+        LerIdentificacao(gravacao.linha());
+        m_carregada = gravacao.linha();
+        Carregada();
+        return true;
+    case TResultadoDaGravacao::AlteradoEmOutraEstacao: {
+        const QHash<QString, QString> digitado = m_texto.Digitado(this);
+        CarregarCirurgia(QJsonDocument(gravacao.linhas).toJson());
+        GetCirurgiaAutorizacoes();
+        GetCirurgiaRepasse();
+        GetCirurgiaTaxas();
+        Carregada();
+        TTextoDigitado::Devolver(this, digitado);
+        return false;
+    }
+    case TResultadoDaGravacao::ApagadoEmOutraEstacao:
+        // Saving again would book anew what the other station deleted; the lists show that
+        // nothing of it is left.
+        m_apagada = true;
+        btnSalvar->setEnabled(false);
+        btnApagar->setEnabled(false);
+        GetCirurgiaAutorizacoes();
+        GetCirurgiaRepasse();
+        GetCirurgiaTaxas();
+        return false;
+    case TResultadoDaGravacao::Recusado:
+        break;
+    }
+    return false;
+}
+
+void TfrmMarcarCirurgiaCompleto::Carregada() {
+    m_salvo = CorpoDaTela();
+    m_texto.Guardar(this);
 }
 
 bool TfrmMarcarCirurgiaCompleto::PostarEdicoes() {
@@ -446,13 +459,21 @@ void TfrmMarcarCirurgiaCompleto::btnApagarClick() {
 }
 
 void TfrmMarcarCirurgiaCompleto::ApagarCirurgia(qint64 id) {
-    const RestResponse r = RestDelete("cirurgias?id=eq." + QString::number(id), true);
-    // "delete": a surgery that has payments is refused (409), and the user is told why.
-    if (GetRestError("delete", r.status, QString::fromUtf8(r.body), "cirurgia", "autorização"))
+    // A surgery that has payments is refused (409), and the user is told why.
+    QJsonObject carregada = m_carregada;
+    carregada.insert("id", id);
+    const TGravacao g = ApagarCirurgiaCarregada(carregada);
+    if (g.resultado == TResultadoDaGravacao::ApagadoEmOutraEstacao) {
+        AvisarGravacao(g, FalhaAoApagar);
+        accept();
         return;
-    if (id > 0 && JsonParseArray(r.body).isEmpty())
-        Dialogs::Message("Esta cirurgia já havia sido apagada em outra estação.");
-    accept();
+    }
+    if (g.resultado == TResultadoDaGravacao::Recusado) {
+        AvisarGravacao(g, FalhaAoApagar);
+        return;
+    }
+    if (CirurgiaGravada(g))
+        accept();
 }
 
 void TfrmMarcarCirurgiaCompleto::reject() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "componentes/textodigitado.h"
+#include "core/gravacao.h"
 #include "views/pacientes/paciente.h"
 
 #include <QDateTime>
 #include <QDialog>
+#include <QJsonObject>
 #include <QString>
 
 class QComboBox;
@@ -76,9 +79,12 @@ private:
     void cbCirurgiaChange(const QString& texto);
     // A new surgery is stored before a row of it is added; false when it could not be.
     bool CirurgiaGuardada();
-    // The stored surgery changed or vanished at another station: said, and its version read
-    // again, so that a second save is the user's own choice.
-    void AlteradaEmOutraEstacao();
+    // The outcome of a save or delete of the surgery, said. Changed elsewhere: the stored
+    // surgery and its lists are shown, with the text typed since put back in its boxes. Deleted
+    // elsewhere: the saves are disabled, the text left to be copied. True when stored.
+    bool CirurgiaGravada(const TGravacao& gravacao);
+    // The surgery as read or last stored, and what its boxes showed then.
+    void Carregada();
     void btnSalvarClick();
     void btnApagarClick();
     // The surgery's body as the screen holds it, and the patient's; what was last loaded or
@@ -137,7 +143,9 @@ private:
     QString nomePaciente;      // the chosen patient's name
     QString medicoResponsavel; // the responsible doctor's user id
 
-    int m_versao = 0;            // the stored surgery's version, for the next PATCH
+    QJsonObject m_carregada; // the stored row as read or last saved: what a save names
+    TTextoDigitado m_texto;
+    bool m_apagada = false;      // deleted at another station: nothing more is written
     QString m_cirurgiaEscolhida; // the type last stored, for a choice that could not be
     TPaciente m_paciente;
     QByteArray m_salvo;

@@ -102,3 +102,52 @@ QString NotasParaGravar(const QStringList& linhas) {
 QStringList LinhasDasNotas(const QString& notas) {
     return notas.split(QuebraDeLinha);
 }
+
+const TTabelaGravada& TabelaDeAgendamentos() {
+    static const TTabelaGravada tabela{"agendamentos",
+                                       "Este agendamento",
+                                       false,
+                                       "versao",
+                                       true,
+                                       {{"situacao_atendimento", "Situação"},
+                                        {"paciente_nome", "Paciente"},
+                                        {"telefone", "Telefone"},
+                                        {"date", "Data", TFieldType::Date},
+                                        {"horario", "Horário", TFieldType::Time}}};
+    return tabela;
+}
+
+TLinhaCarregada AgendamentoCarregado(const TAgendamento& a) {
+    return {a.id,
+            a.versao,
+            {{"situacao_atendimento", a.situacao_atendimento},
+             {"paciente_nome", a.paciente_nome},
+             {"telefone", a.telefone},
+             {"date", a.date},
+             {"horario", a.horario}}};
+}
+
+TGravacao InserirAgendamento(const TAgendamento& agendamento) {
+    return InserirLinha(TabelaDeAgendamentos(), CorpoDoAgendamento(agendamento));
+}
+
+TGravacao GravarAgendamento(const TAgendamento& carregado, const TAgendamento& agendamento) {
+    return GravarLinha(TabelaDeAgendamentos(), AgendamentoCarregado(carregado),
+                       CorpoDoAgendamento(agendamento));
+}
+
+TGravacao ApagarAgendamento(const TAgendamento& carregado, const QDateTime& agora) {
+    return GravarLinha(TabelaDeAgendamentos(), AgendamentoCarregado(carregado),
+                       JsonObjectWriter().dateTimeIso("deleted_at", agora).toJson());
+}
+
+TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& carregada,
+                                      const QString& situacao) {
+    return GravarLinha(TabelaDeAgendamentos(), {id, versao, {{"situacao_atendimento", carregada}}},
+                       JsonObjectWriter().text("situacao_atendimento", situacao).toJson());
+}
+
+TGravacao GravarNomeNoAgendamento(qint64 id, qint64 versao, const QString& nome) {
+    return GravarLinha(TabelaDeAgendamentos(), {id, versao, {}},
+                       JsonObjectWriter::Spaced().text("paciente_nome", nome).toJson());
+}

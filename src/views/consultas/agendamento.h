@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -53,3 +56,21 @@ QByteArray CorpoDoAgendamento(const TAgendamento& agendamento);
 QString NotasParaGravar(const QStringList& linhas);
 // The stored notes as memo lines: split at every "[CR][LF]"; other names stay as written.
 QStringList LinhasDasNotas(const QString& notas);
+
+// Every write of `agendamentos`: the booking dialog's, the record window's change of situation
+// and the rename dialog's. Each change names the version its window loaded, and a booking marked
+// deleted is never changed.
+const TTabelaGravada& TabelaDeAgendamentos();
+// The booking as loaded, for the routine: id, version and the members a desk sees.
+TLinhaCarregada AgendamentoCarregado(const TAgendamento& carregado);
+TGravacao InserirAgendamento(const TAgendamento& agendamento);
+// The dialog's save: `agendamento` as the screen holds it, over the row as `carregado`.
+TGravacao GravarAgendamento(const TAgendamento& carregado, const TAgendamento& agendamento);
+// A booking is deleted by marking it, at `agora`.
+TGravacao ApagarAgendamento(const TAgendamento& carregado, const QDateTime& agora);
+// "Concluir" and "Fazer exames" of the record window.
+// `carregada`: the situation as the window read it, with the version.
+TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& carregada,
+                                      const QString& situacao);
+// The rename dialog: the booking's copy of the patient's name.
+TGravacao GravarNomeNoAgendamento(qint64 id, qint64 versao, const QString& nome);

@@ -312,6 +312,7 @@ bool TfrmMarcarConsulta::Abrir_Agendamento(int agendamentoId, qint64 agendaId,
             return false;
         Exibir_Agendamento();
         Get_AgendamentosAutorizacoes();
+        Carregado();
         return true;
     }
     agendamento.id = 0;
@@ -458,32 +459,58 @@ void TfrmMarcarConsulta::Salvar_Agendamento(bool fechar) {
     const bool novo = agendamento.id <= 0;
     if (novo && !HorarioAindaLivre())
         return;
-    const QByteArray corpo = CorpoDoAgendamento(agendamento);
     // The stored booking changes only as it was loaded: another desk's change in between (or
-    // its deletion) leaves no row to change, and the reply comes back empty.
-    const RestResponse r =
-        novo ? RestPost("agendamentos", corpo, true)
-             : RestPatch("agendamentos?id=eq." + QString::number(agendamento.id) + "&versao=eq." +
-                             QString::number(agendamento.versao) + "&deleted_at=is.null",
-                         corpo, true);
-    // Only "post" and "patch" report a conflict: the back end refusing the booking must not
-    // leave the dialog open without a word.
-    if (GetRestError(novo ? "post" : "patch", r.status, QString::fromUtf8(r.body), "Agendamento",
-                     "ao horário escolhido. Favor alterar o horário"))
+    // its deletion) is said, never written over.
+    if (!Gravado(novo ? InserirAgendamento(agendamento)
+                      : GravarAgendamento(m_carregado, agendamento),
+                 "Não foi possível salvar o agendamento."))
         return;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (!linhas.isEmpty() && JsonHas(linhas.first(), "id")) {
-        // The new id and version come with the reply, so a second save changes this row even
-        // when the read that follows fails.
-        CarregarAgendamento(agendamento, linhas.first().toObject());
-        if (novo)
-            Get_Agendamento(agendamento.id);
-    } else if (!novo) {
-        AlteradoEmOutraEstacao();
-        return;
-    }
+    if (novo && agendamento.id > 0)
+        Get_Agendamento(agendamento.id);
+    Carregado();
     if (fechar)
         accept();
+}
+
+bool TfrmMarcarConsulta::Gravado(const TGravacao& gravacao, const QString& falha) {
+    AvisarGravacao(gravacao, falha);
+    switch (gravacao.resultado) {
+    case TResultadoDaGravacao::Gravado:
+        // The new id and version come with the reply, so a second save changes this row even
+        // when a read that follows fails.
+        CarregarAgendamento(agendamento, gravacao.linha());
+        return true;
+    case TResultadoDaGravacao::AlteradoEmOutraEstacao: {
+        const QHash<QString, QString> digitado = m_texto.Digitado(this);
+        TAgendamento gravado = m_carregado;
+        CarregarAgendamento(gravado, gravacao.linha());
+        agendamento = gravado;
+        Exibir_Agendamento();
+        Carregado();
+        TTextoDigitado::Devolver(this, digitado);
+        // The guide's boxes reach the record when left; put back, they are left now.
+        const QList<QObject*> guia{edtNumeroDaCarteira, edtSenha, edtNumeroDaGuiaPrincipal,
+                                   edtValidadeDaCarteira, edtValidadeDaSenha};
+        for (QObject* campo : guia) {
+            if (digitado.contains(campo->objectName()))
+                DadoDoAtendimentoExit(campo);
+        }
+        return false;
+    }
+    case TResultadoDaGravacao::ApagadoEmOutraEstacao:
+        // Saving again would book anew what the other desk deleted.
+        btnSalvarEAgendar->setEnabled(false);
+        btnApagar->setEnabled(false);
+        return false;
+    case TResultadoDaGravacao::Recusado:
+        break;
+    }
+    return false;
+}
+
+void TfrmMarcarConsulta::Carregado() {
+    m_carregado = agendamento;
+    m_texto.Guardar(this);
 }
 
 bool TfrmMarcarConsulta::HorarioAindaLivre() {
@@ -504,22 +531,6 @@ bool TfrmMarcarConsulta::HorarioAindaLivre() {
                                  JsonText(linha, "paciente_nome") + ". Marcar como encaixe?");
     }
     return true;
-}
-
-void TfrmMarcarConsulta::AlteradoEmOutraEstacao() {
-    Dialogs::Message("Este agendamento foi alterado ou apagado em outra estação; a agenda será "
-                     "recarregada.");
-    // What was typed stays on screen. A second save is the user's own choice: it takes the
-    // version stored now, or books again a booking that another desk deleted.
-    const RestResponse r = RestGet("agendamentos?id=eq." + QString::number(agendamento.id) +
-                                   "&deleted_at=is.null&select=id,versao");
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty())
-        agendamento.id = 0;
-    else
-        agendamento.versao = JsonInt(linhas.first(), "versao");
 }
 
 void TfrmMarcarConsulta::btnMarcarSemCadastrarClick() {
@@ -549,17 +560,8 @@ void TfrmMarcarConsulta::btnApagarClick() {
 }
 
 void TfrmMarcarConsulta::Apagar_Agendamento(qint64 id) {
-    const QByteArray corpo =
-        JsonObjectWriter().dateTimeIso("deleted_at", relogio::Agora()).toJson();
-    const RestResponse r =
-        RestPatch("agendamentos?id=eq." + QString::number(id) + "&versao=eq." +
-                      QString::number(agendamento.versao) + "&deleted_at=is.null",
-                  corpo, true);
-    if (GetRestError("apagar", r.status, QString::fromUtf8(r.body), "agendamento"))
-        return;
-    if (JsonParseArray(r.body).isEmpty()) {
-        AlteradoEmOutraEstacao();
-        return;
-    }
-    accept();
+    TAgendamento carregado = m_carregado;
+    carregado.id = id;
+    if (Gravado(ApagarAgendamento(carregado, relogio::Agora()), FalhaAoApagar))
+        accept();
 }

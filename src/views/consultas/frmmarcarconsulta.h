@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentes/textodigitado.h"
 #include "views/consultas/aberturaagendamento.h"
 #include "views/consultas/agendamento.h"
 
@@ -168,9 +169,12 @@ private:
     // The slot read again before a new booking is posted: taken meanwhile by another desk, the
     // user chooses to book it as an extra or not at all.
     bool HorarioAindaLivre();
-    // A save or delete that found the booking changed or deleted elsewhere: says so and takes
-    // the stored version, keeping what was typed.
-    void AlteradoEmOutraEstacao();
+    // The outcome of a save or delete of the stored booking, said. Changed elsewhere: the stored
+    // booking is shown, with the text typed since put back in its boxes. Deleted elsewhere: the
+    // saves are disabled, the text left to be copied. True when stored.
+    bool Gravado(const TGravacao& gravacao, const QString& falha);
+    // The booking as read (or last stored), and what its boxes showed then.
+    void Carregado();
     QWidget* CriarCabecalho();
     QWidget* CriarDadosDoAtendimento();
     QWidget* CriarProcedimentos();
@@ -212,6 +216,8 @@ private:
 
     // The booking being shown: as read, with what was typed since.
     TAgendamento agendamento;
+    TAgendamento m_carregado; // as read or last stored: the version a save names
+    TTextoDigitado m_texto;
     QButtonGroup* m_situacoes = nullptr;
     QWidget* m_linhaDoPaciente = nullptr;
     bool m_exibindo = false;           // the controls are being filled from the record

@@ -13,7 +13,6 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/produto.h"
-#include "views/estoque/versaogravada.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -156,9 +155,11 @@ void TfrmCadastroDeProdutos::InserirProduto() {
     p.qdade_minima = edtQuantidadeMinima->value();
     p.aviso_vencimento = cbAvisoVencimento->currentText().toInt();
     p.tipo_produto = cbTipoProduto->currentText();
-    const RestResponse r = RestPost("produtos", CorpoDaInclusaoDoProduto(p), true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    const TGravacao g = ::InserirProduto(p);
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir o produto.");
         return;
+    }
     GetProdutos();
     // The entry boxes only: the page-size box keeps showing the size in use. The minimum is a
     // number box ClearEdits leaves alone: the next product starts without this one's minimum.
@@ -179,35 +180,16 @@ bool TfrmCadastroDeProdutos::SalvarAlteracoesProduto() {
         Dialogs::Message("Favor inserir o tipo de apresentação do produto.");
         return false;
     }
-    const RestResponse r =
-        RestPatch("produtos?id=eq." + QString::number(mProdutos->field("id").asInteger()) +
-                      "&versao=eq." + QString::number(mProdutos->field("versao").asInteger()),
-                  CorpoDaAlteracaoDoProduto(*mProdutos), true);
-    if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
-        return false;
-    return VersaoGravada(this, mProdutos, r.body,
-                         "O produto foi alterado ou apagado em outra estação e nada foi "
-                         "gravado. A lista foi lida de novo; confira o que foi digitado e "
-                         "salve outra vez.",
-                         [this] { GetProdutos(); });
+    return VersaoGravada(this, mProdutos, GravarProdutoDaLista(*mProdutos),
+                         "Não foi possível salvar o produto.", [this] { GetProdutos(); });
 }
 
 void TfrmCadastroDeProdutos::ApagarProduto(qint64 id) {
     if (!Dialogs::Question("Deseja apagar o produto " + mProdutos->field("descricao").asString() +
                            "?"))
         return;
-    // The deleted row comes back: no row means another station deleted it first.
-    const RestResponse r = RestDelete("produtos?id=eq." + QString::number(id), true);
-    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
-        return;
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message(
-            "Este produto já tinha sido apagado em outra estação; a lista foi lida novamente.");
-        GetProdutos();
-        return;
-    }
-    if (mProdutos->locate("id", id))
-        mProdutos->deleteRow();
+    LinhaApagada(mProdutos, id, ApagarProdutoDaLista(*mProdutos), FalhaAoApagar,
+                 [this] { GetProdutos(); });
 }
 
 void TfrmCadastroDeProdutos::btnFecharClick() {

@@ -11,7 +11,6 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
-#include "views/estoque/versaogravada.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -83,9 +82,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
     OrdenarPeloTitulo(gridProdutosEstoque);
     m_modelo = ModeloDaGrade(gridProdutosEstoque);
     m_modelo->setPosting(TPosting::Pending);
-    mProdutosEstoque->setSaveHook([this] {
-        return SalvarAlteracoesProdutosEstoque(mProdutosEstoque->field("id").asInteger());
-    });
+    mProdutosEstoque->setSaveHook([this] { return SalvarAlteracoesProdutosEstoque(); });
 
     const TMolduraDeCadastro moldura =
         MontarMoldura(this, "  Estoque", filtros, gridProdutosEstoque);
@@ -143,30 +140,14 @@ void TfrmProdutosEstoque::Carregar_ProdutosEstoqueNoDataSet(const QByteArray& Co
     gridProdutosEstoque->setUpdatesEnabled(true);
 }
 
-bool TfrmProdutosEstoque::SalvarAlteracoesProdutosEstoque(qint64 id) {
-    const QString lote = mProdutosEstoque->field("lote").asString();
-    const qint64 estoque = mProdutosEstoque->field("estoque").asInteger();
-    const qint64 preco = mProdutosEstoque->field("preco_medio").asCents();
-    const RestResponse r =
-        RestPatch("produtos_estoque?id=eq." + QString::number(id) + "&versao=eq." +
-                      QString::number(mProdutosEstoque->field("versao").asInteger()),
-                  JsonObjectWriter::Spaced()
-                      .trimmedText("lote", lote)
-                      .amountCents("preco_medio", preco)
-                      .integer("estoque", estoque)
-                      .toJson(),
-                  true);
-    if (r.status != 200) {
+bool TfrmProdutosEstoque::SalvarAlteracoesProdutosEstoque() {
+    // A stale version: an entry or exit moved the batch since it was read, and the balance
+    // typed was counted from a stale one.
+    const TGravacao g = GravarLoteDaLista(*mProdutosEstoque);
+    if (g.resultado == TResultadoDaGravacao::Recusado)
         pnlRodape->setText("Erro ao salvar");
-        return false;
-    }
-    // No row: an entry or exit moved the batch since it was read, and the balance typed was
-    // counted from a stale one.
-    return VersaoGravada(
-        this, mProdutosEstoque, r.body,
-        "Este lote foi alterado em outra estação e nada foi gravado. O estoque foi lido de "
-        "novo; confira o valor digitado e salve outra vez.",
-        [this] { Get_ProdutosEstoque(); });
+    return VersaoGravada(this, mProdutosEstoque, g, "Erro ao salvar",
+                         [this] { Get_ProdutosEstoque(); });
 }
 
 void TfrmProdutosEstoque::btnSalvarClick() {

@@ -23,7 +23,7 @@ public:
     void Get_ProdutosEstoque();
     void Carregar_ProdutosEstoqueNoDataSet(const QByteArray& Content);
     // The table's save hook: false when the correction was not stored.
-    bool SalvarAlteracoesProdutosEstoque(qint64 id);
+    bool SalvarAlteracoesProdutosEstoque();
     void btnSalvarClick();
 
 private:

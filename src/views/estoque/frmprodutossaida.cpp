@@ -16,7 +16,7 @@
 #include "views/estoque/caixasrotuladas.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
-#include "views/estoque/versaogravada.h"
+#include "views/estoque/produtosaida.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -64,7 +64,9 @@ TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
          doProduto("produto_tipo_produto", TFieldType::Text, "tipo_produto"),
          {"tipo_de_saida", TFieldType::Text},
          {"apagar", TFieldType::Text},
-         {"versao", TFieldType::Integer}},
+         {"versao", TFieldType::Integer},
+         {"cirurgia_id", TFieldType::Integer},
+         {"cirurgia_produto_id", TFieldType::Integer}},
         this);
     mProdutosSaida->setObjectName("mProdutosSaida");
     mProdutos = NovaListaDeProdutos(this);
@@ -148,8 +150,7 @@ void TfrmProdutosSaida::CriarGrade() {
     m_modelo = ModeloDaGrade(gridProdutosSaida);
     m_modelo->setPosting(TPosting::Pending);
     ListaNaGrade(gridProdutosSaida, m_modelo->columnOf("tipo_de_saida"), Items_TipoDeSaida());
-    mProdutosSaida->setSaveHook(
-        [this] { return SalvarAlteracoesProdutosSaida(mProdutosSaida->field("id").asInteger()); });
+    mProdutosSaida->setSaveHook([this] { return SalvarAlteracoesProdutosSaida(); });
 }
 
 void TfrmProdutosSaida::Get_ProdutosSaida() {
@@ -251,9 +252,11 @@ void TfrmProdutosSaida::InserirProdutoSaida() {
     if (!mProdutosEstoque->field("data_validade").isNull())
         corpo.date("data_validade", mProdutosEstoque->field("data_validade").asDate());
     corpo.text("codigo_barras", mProdutos->field("codigo_barras").asString());
-    const RestResponse r = RestPost("produtos_saida", corpo.toJson(), true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    const TGravacao g = InserirSaida(corpo.toJson());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir a saída.");
         return;
+    }
     m_naoAdicionado = false;
     Get_ProdutosSaida();
     // The batch's new balance, as the back end moved it; the boxes keep their values.
@@ -265,40 +268,36 @@ void TfrmProdutosSaida::InserirProdutoSaida() {
                             mProdutosEstoque->field("produto_forma_farmaceutica").asString());
 }
 
-bool TfrmProdutosSaida::SalvarAlteracoesProdutosSaida(qint64 id) {
-    const RestResponse r =
-        RestPatch("produtos_saida?id=eq." + QString::number(id) + "&versao=eq." +
-                      QString::number(mProdutosSaida->field("versao").asInteger()),
-                  JsonObjectWriter::Spaced()
-                      .text("tipo_de_saida", mProdutosSaida->field("tipo_de_saida").asString())
-                      .amountCents("preco_venda", mProdutosSaida->field("preco_venda").asCents())
-                      .toJson(),
-                  true);
-    if (GetRestError("apagar", r.status, QString::fromUtf8(r.body)))
-        return false;
-    return VersaoGravada(this, mProdutosSaida, r.body,
-                         "Esta saída foi alterada ou apagada em outra estação e nada foi "
-                         "gravado. A lista foi lida de novo; confira o que foi digitado e "
-                         "salve outra vez.",
-                         [this] { Get_ProdutosSaida(); });
+bool TfrmProdutosSaida::SalvarAlteracoesProdutosSaida() {
+    return VersaoGravada(this, mProdutosSaida, GravarSaidaDaLista(*mProdutosSaida),
+                         "Não foi possível salvar a saída.", [this] { Get_ProdutosSaida(); });
 }
 
 void TfrmProdutosSaida::ApagarProdutosSaida(qint64 id) {
-    if (!Dialogs::Question("Deseja apagar a saída do produto " +
-                           mProdutosSaida->field("produto_descricao").asString() + "?"))
+    const bool daCirurgia = !mProdutosSaida->field("cirurgia_produto_id").isNull();
+    if (!(daCirurgia
+              ? ApagarSaidaDaCirurgia()
+              : Dialogs::Question("Deseja apagar a saída do produto " +
+                                  mProdutosSaida->field("produto_descricao").asString() + "?")))
         return;
-    // The deleted row comes back: no row means another station deleted it first.
-    const RestResponse r = RestDelete("produtos_saida?id=eq." + QString::number(id), true);
-    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
-        return;
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message(
-            "Esta saída já tinha sido apagada em outra estação; a lista foi lida novamente.");
-        Get_ProdutosSaida();
-        return;
-    }
-    if (mProdutosSaida->locate("id", id))
-        mProdutosSaida->deleteRow();
+    LinhaApagada(mProdutosSaida, id, ApagarSaidaDaLista(*mProdutosSaida), FalhaAoApagar,
+                 [this] { Get_ProdutosSaida(); });
+}
+
+bool TfrmProdutosSaida::ApagarSaidaDaCirurgia() {
+    const RestResponse r =
+        RestGet("cirurgias?select=paciente_nome,horario&id=eq." +
+                QString::number(mProdutosSaida->field("cirurgia_id").asInteger()));
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    const QJsonValue cirurgia = JsonParseArray(r.body).first();
+    const QDate dia =
+        memtable::fromJson(JsonPath(cirurgia, "horario"), TFieldType::DateTime).toDate();
+    return Dialogs::Question("Esta saída é do material da cirurgia de " +
+                             JsonText(cirurgia, "paciente_nome") + " em " +
+                             dia.toString("dd/MM/yyyy") +
+                             ". Apagá-la devolve o material ao estoque e a cirurgia fica sem "
+                             "baixa. Apagar assim mesmo?");
 }
 
 void TfrmProdutosSaida::btnSalvarClick() {

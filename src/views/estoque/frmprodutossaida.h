@@ -33,8 +33,11 @@ public:
     void Carregar_ProdutosEstoqueNoDataSet(const QByteArray& Content);
     void InserirProdutoSaida();
     // The table's save hook: false when the change was not stored.
-    bool SalvarAlteracoesProdutosSaida(qint64 id);
+    bool SalvarAlteracoesProdutosSaida();
     void ApagarProdutosSaida(qint64 id);
+    // The exit of a surgery's material: names the surgery and asks, "Não" first, since deleting
+    // it gives the packages back while the surgery keeps the material.
+    bool ApagarSaidaDaCirurgia();
     void btnSalvarClick();
 
 private:

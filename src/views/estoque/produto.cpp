@@ -95,3 +95,31 @@ QStringList CarregarListaDeProdutos(TMemoryTable* mProdutos, const QByteArray& C
     lista.sort();
     return lista;
 }
+
+const TTabelaGravada& TabelaDeProdutos() {
+    static const TTabelaGravada tabela{"produtos",
+                                       "Este produto",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"descricao", "Descrição"},
+                                        {"codigo_barras", "Código de barras"},
+                                        {"conteudo", "Conteúdo", TFieldType::Float},
+                                        {"qdade_minima", "Qdade mínima", TFieldType::Integer},
+                                        {"ativo", "Ativo", TFieldType::Boolean},
+                                        {"observacoes", "Observações"}}};
+    return tabela;
+}
+
+TGravacao InserirProduto(const TNovoProduto& p) {
+    return InserirLinha(TabelaDeProdutos(), CorpoDaInclusaoDoProduto(p));
+}
+
+TGravacao GravarProdutoDaLista(const TMemoryTable& m) {
+    return GravarLinha(TabelaDeProdutos(), LinhaCarregada(m, TabelaDeProdutos()),
+                       CorpoDaAlteracaoDoProduto(m));
+}
+
+TGravacao ApagarProdutoDaLista(const TMemoryTable& m) {
+    return ApagarLinha(TabelaDeProdutos(), LinhaCarregada(m, TabelaDeProdutos()));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -38,3 +40,11 @@ TMemoryTable* NovaListaDeProdutos(QObject* owner);
 // The active products of a stock window's pick list into `mProdutos`, in the order of their
 // names; returns the names, each once, sorted.
 QStringList CarregarListaDeProdutos(TMemoryTable* mProdutos, const QByteArray& Content);
+
+// How a product row is written and named at a save.
+const TTabelaGravada& TabelaDeProdutos();
+TGravacao InserirProduto(const TNovoProduto& p);
+// The register's current row: its correction (CorpoDaAlteracaoDoProduto) and its deletion, both
+// naming the version the page loaded.
+TGravacao GravarProdutoDaLista(const TMemoryTable& mProdutos);
+TGravacao ApagarProdutoDaLista(const TMemoryTable& mProdutos);

@@ -1,5 +1,6 @@
 #include "views/estoque/produtoestoque.h"
 
+#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
 TMemoryTable* NovaTabelaDeLotes(QObject* owner) {
@@ -25,4 +26,25 @@ TMemoryTable* NovaTabelaDeLotes(QObject* owner) {
         owner);
     tabela->setObjectName("mProdutosEstoque");
     return tabela;
+}
+
+const TTabelaGravada& TabelaDeLotes() {
+    static const TTabelaGravada tabela{"produtos_estoque",
+                                       "Este lote",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"lote", "Lote"},
+                                        {"estoque", "Estoque", TFieldType::Integer},
+                                        {"preco_medio", "Preço médio", TFieldType::Money}}};
+    return tabela;
+}
+
+TGravacao GravarLoteDaLista(const TMemoryTable& m) {
+    return GravarLinha(TabelaDeLotes(), LinhaCarregada(m, TabelaDeLotes()),
+                       JsonObjectWriter::Spaced()
+                           .trimmedText("lote", m.field("lote").asString())
+                           .amountCents("preco_medio", m.field("preco_medio").asCents())
+                           .integer("estoque", m.field("estoque").asInteger())
+                           .toJson());
 }

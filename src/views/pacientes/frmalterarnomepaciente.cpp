@@ -1,10 +1,9 @@
 #include "views/pacientes/frmalterarnomepaciente.h"
 
 #include "componentes/kit.h"
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonwriter.h"
+#include "views/consultas/agendamento.h"
+#include "views/pacientes/paciente.h"
 #include "views/pacientes/semacentos.h"
 
 #include <QFormLayout>
@@ -13,14 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-bool gravou(const RestResponse& r) {
-    return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
-}
-
-} // namespace
 
 TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, QWidget* parent)
     : QDialog(parent), m_renomeacao(renomeacao) {
@@ -70,16 +61,24 @@ void TfrmAlterarNomePaciente::Button1Click() {
         Dialogs::Message("Favor inserir o nome do paciente.");
         return;
     }
-    const bool paciente =
-        gravou(RestPatch("pacientes?id=eq." + QString::number(m_renomeacao.pacienteId),
-                         JsonObjectWriter::Spaced().text("nome", nome).toJson()));
-    const bool agendamento =
-        gravou(RestPatch("agendamentos?id=eq." + QString::number(m_renomeacao.agendamentoId),
-                         JsonObjectWriter::Spaced().text("paciente_nome", nome).toJson()));
-    if (paciente && agendamento) {
-        Dialogs::Message("Nome alterado com sucesso.");
-        accept();
-    } else {
-        Dialogs::Warning("Erro ao alterar o nome do paciente. Tente novamente.");
+    // The appointment first, as the list read it: one changed or deleted at another desk
+    // meanwhile is said, and the patient keeps the name too.
+    const TGravacao g =
+        GravarNomeNoAgendamento(m_renomeacao.agendamentoId, m_renomeacao.agendamentoVersao, nome);
+    AvisarGravacao(g, "Erro ao alterar o nome do paciente. Tente novamente.");
+    if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao) {
+        // The stored name shows, the new one stays typed, and another click names the version
+        // stored now.
+        m_renomeacao.agendamentoVersao = g.linha().value("versao").toInteger();
+        m_renomeacao.pacienteNome = g.linha().value("paciente_nome").toString();
+        edtNome->setText(m_renomeacao.pacienteNome);
     }
+    if (!g.gravado())
+        return;
+    if (!GravarNomeDoPaciente(m_renomeacao.pacienteId, nome)) {
+        Dialogs::Warning("Erro ao alterar o nome do paciente. Tente novamente.");
+        return;
+    }
+    Dialogs::Message("Nome alterado com sucesso.");
+    accept();
 }

@@ -12,6 +12,7 @@ struct TRenomeacao {
     qint64 pacienteId = 0;
     QString pacienteNome;
     qint64 agendamentoId = 0;
+    qint64 agendamentoVersao = 0; // as the list read it
 };
 
 // Gives a patient a new name and writes it into one appointment of the patient as well.

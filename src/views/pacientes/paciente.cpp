@@ -1,5 +1,7 @@
 #include "views/pacientes/paciente.h"
 
+#include "core/getresterror.h"
+#include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
@@ -54,4 +56,11 @@ QByteArray CorpoDoPaciente(const TPaciente& p, const QDate& dataDeNascimento, co
         .trimmedText("rede_social_2_tipo", p.RedeSocialEndereco2)
         .trimmedText("obs", obs)
         .toJson();
+}
+
+bool GravarNomeDoPaciente(qint64 id, const QString& nome) {
+    const RestResponse r = RestPatch("pacientes?id=eq." + QString::number(id),
+                                     JsonObjectWriter::Spaced().text("nome", nome).toJson(), true);
+    return !GetRestError("patch", r.status, QString::fromUtf8(r.body)) &&
+           !JsonParseArray(r.body).isEmpty();
 }

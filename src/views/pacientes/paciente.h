@@ -43,3 +43,7 @@ void CarregarPaciente(TPaciente& paciente, const QJsonObject& row);
 // `data_nascimento` from `dataDeNascimento` or null when it is invalid.
 QByteArray CorpoDoPaciente(const TPaciente& paciente, const QDate& dataDeNascimento,
                            const QString& obs);
+
+// The rename dialog's change of the patient's name (PATCH by id, the row asked back). False,
+// said, when the back end refused it or no row changed (the patient was deleted meanwhile).
+bool GravarNomeDoPaciente(qint64 id, const QString& nome);

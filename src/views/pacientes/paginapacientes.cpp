@@ -156,7 +156,8 @@ TMemoryTable* TPaginaPacientes::NovaTabelaAgendamentos(QObject* parent) {
          {"pedir_exames", TFieldType::Text},
          {"atestados", TFieldType::Text},
          {"laudos", TFieldType::Text},
-         {"alterar_nome_paciente", TFieldType::Text}},
+         {"alterar_nome_paciente", TFieldType::Text},
+         {"versao", TFieldType::Integer}},
         parent);
     tabela->setObjectName("mPacientesListaAgendamentos");
     return tabela;
@@ -257,6 +258,7 @@ void TPaginaPacientes::AlterarNome() {
     renomeacao.pacienteId = mPacientesListaAgendamentos->field("paciente_id").asInteger();
     renomeacao.pacienteNome = mPacientesListaAgendamentos->field("paciente_nome").asString();
     renomeacao.agendamentoId = mPacientesListaAgendamentos->field("id").asInteger();
+    renomeacao.agendamentoVersao = mPacientesListaAgendamentos->field("versao").asInteger();
     if (!TfrmAlterarNomePaciente::Abrir(window(), renomeacao))
         return;
     // Both lists show the new name: the search runs again and the appointments are read again.

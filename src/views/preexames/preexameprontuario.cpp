@@ -1,8 +1,8 @@
 #include "views/preexames/preexameprontuario.h"
 
 #include "core/getresterror.h"
+#include "core/gravacao.h"
 #include "core/rest.h"
-#include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
@@ -20,6 +20,37 @@ bool LerDeNovo(qint32 agendamentoId, TPreExamePaciente& paciente, TPreExamePront
         return false;
     Carregar_Prontuario(leitura.body, paciente, prontuario);
     return prontuario.Id > 0;
+}
+
+// The measurements a save sends, as the message names them.
+struct TMedida {
+    const char* membro;
+    const char* rotulo;
+    QString TPreExameProntuario::*campo;
+};
+const TMedida Medidas[] = {
+    {"tonometria_od", "Tonometria OD", &TPreExameProntuario::TonometriaOd},
+    {"tonometria_oe", "Tonometria OE", &TPreExameProntuario::TonometriaOe},
+    {"tonometria_horario", "Horário da tonometria", &TPreExameProntuario::TonometriaHorario},
+    {"tonometria_tipo", "Tonometria", &TPreExameProntuario::TonometriaTipo},
+    {"ar_esf_od", "Esf. OD", &TPreExameProntuario::AR_Esf_OD},
+    {"ar_esf_oe", "Esf. OE", &TPreExameProntuario::AR_Esf_OE},
+    {"ar_cil_od", "Cil. OD", &TPreExameProntuario::AR_Cil_OD},
+    {"ar_cil_oe", "Cil. OE", &TPreExameProntuario::AR_Cil_OE},
+    {"ar_eixo_od", "Eixo OD", &TPreExameProntuario::AR_Eixo_OD},
+    {"ar_eixo_oe", "Eixo OE", &TPreExameProntuario::AR_Eixo_OE}};
+
+// The pre-exam's part of the record row.
+const TTabelaGravada& TabelaDoPreExame() {
+    static const TTabelaGravada tabela = [] {
+        TTabelaGravada t{"prontuario", "Este pré-exame", false, "versao", false, {}};
+        for (const TMedida& m : Medidas)
+            t.membros.append({m.membro, m.rotulo,
+                              QByteArray(m.membro) == "tonometria_horario" ? TFieldType::Time
+                                                                           : TFieldType::Text});
+        return t;
+    }();
+    return tabela;
 }
 
 } // namespace
@@ -123,31 +154,33 @@ void Carregar_Prontuario(const QByteArray& resposta, TPreExamePaciente& PreExame
     }
 }
 
-bool PreExames_Salvar(TPreExamePaciente& paciente, TPreExameProntuario& p) {
-    QString consulta = QStringLiteral("prontuario?id=eq.") + QString::number(p.Id);
-    if (p.Versao >= 0)
-        consulta += QStringLiteral("&versao=eq.") + QString::number(p.Versao);
-    const RestResponse resposta = RestPatch(consulta, CorpoPreExame(p), true);
-    if (GetRestError("patch", resposta.status, QString::fromUtf8(resposta.body)))
-        return false;
-    const QJsonArray linhas = JsonParseArray(resposta.body);
-    if (linhas.isEmpty()) {
-        // The doctor (or another station) changed the row since it was read: what it holds now
-        // is shown, rather than put back what was read before.
-        Dialogs::Message("Outra estação alterou estas medidas; os valores gravados foram "
-                         "recarregados.");
-        const TPreExameProntuario lido = p;
-        p = {};
-        p.AgendamentoId = lido.AgendamentoId;
-        p.AgendaId = lido.AgendaId;
-        p.UserID = lido.UserID;
-        p.Profissional = lido.Profissional;
-        if (!LerDeNovo(lido.AgendamentoId, paciente, p))
-            p = lido;
-        return false;
+bool PreExames_Salvar(TPreExameProntuario& p, TPreExameProntuario& carregado) {
+    TLinhaCarregada linha{p.Id, p.Versao, {}};
+    for (const TMedida& m : Medidas)
+        linha.valores.insert(m.membro, carregado.*m.campo);
+    const TGravacao g = GravarLinha(TabelaDoPreExame(), linha, CorpoPreExame(p));
+    AvisarGravacao(g, "Não foi possível gravar as medidas.");
+    if (g.gravado()) {
+        JsonRowReader(g.linha())("versao", p.Versao);
+        carregado = p;
+        return true;
     }
-    JsonRowReader(linhas.at(0))("versao", p.Versao);
-    return true;
+    if (g.resultado != TResultadoDaGravacao::AlteradoEmOutraEstacao)
+        return false;
+    // The doctor (or another station) changed the row since it was read: what it holds now is
+    // shown, a value stored empty as empty, but for what was typed here since.
+    TPreExameProntuario gravado = carregado;
+    for (const TMedida& m : Medidas)
+        gravado.*m.campo = JsonText(g.linha(), m.membro);
+    gravado.TonometriaHorario = gravado.TonometriaHorario.left(5);
+    JsonRowReader(g.linha())("versao", gravado.Versao);
+    for (const TMedida& m : Medidas) {
+        if (p.*m.campo == carregado.*m.campo)
+            p.*m.campo = gravado.*m.campo;
+    }
+    p.Versao = gravado.Versao;
+    carregado = gravado;
+    return false;
 }
 
 bool MesmasMedidas(const TPreExameProntuario& a, const TPreExameProntuario& b) {

@@ -45,10 +45,12 @@ bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 Agendamen
 // Copies a reply's row (an array of one) into both records.
 void Carregar_Prontuario(const QByteArray& resposta, TPreExamePaciente& PreExamePaciente,
                          TPreExameProntuario& PreExameProntuario);
-// Sends the measurements to the loaded row, as of the version loaded. True when the back end
-// stored them. When another station saved the row in between, nothing is stored: the user is
-// told and the stored measurements are read again into both records.
-bool PreExames_Salvar(TPreExamePaciente& PreExamePaciente, TPreExameProntuario& PreExameProntuario);
+// Sends the measurements to the loaded row, as of the version loaded (`carregado`, the record as
+// read or last stored). True when the back end stored them; `carregado` is then the record
+// saved. When another station saved the row in between, nothing is stored: the user is told,
+// `carregado` becomes the row stored now, and the record shows it but for the measurements
+// typed here since, which stay for another "Salvar".
+bool PreExames_Salvar(TPreExameProntuario& PreExameProntuario, TPreExameProntuario& carregado);
 // The ten measurements alike (what "Salvar" would send).
 bool MesmasMedidas(const TPreExameProntuario& a, const TPreExameProntuario& b);
 

@@ -391,10 +391,8 @@ void TTabPreExame::btnPreExameSalvarClick() {
     // The field still being typed in is stored too, as if it had been left.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
         SairDoCampo(edit);
-    if (PreExames_Salvar(PreExamePaciente, PreExameProntuario))
-        m_gravado = PreExameProntuario;
-    else
-        // What the back end holds now, when another station changed it; else what was typed.
+    if (!PreExames_Salvar(PreExameProntuario, m_gravado))
+        // What the back end holds now, when another station changed it, with what was typed.
         PreExame_ExibirPacienteDetalhes();
 }
 
@@ -405,7 +403,7 @@ bool TTabPreExame::MedidasGuardadas() {
     switch (Dialogs::QuestionWithCancel("Gravar as medidas de " + PreExamePaciente.Nome +
                                         " antes de trocar de paciente?")) {
     case Dialogs::Answer::Yes:
-        if (PreExames_Salvar(PreExamePaciente, PreExameProntuario))
+        if (PreExames_Salvar(PreExameProntuario, m_gravado))
             return true;
         PreExame_ExibirPacienteDetalhes();
         return false;

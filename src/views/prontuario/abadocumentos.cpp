@@ -404,11 +404,11 @@ bool TAbaDocumentos::Salvar() {
         return true;
     const QString cid = m_cid ? *m_cid : QString();
     switch (Salvar_Documento(m_tipo, m_paciente.Id, m_documento, cid, m_prontuario.Id)) {
-    case TGravacao::Gravado:
+    case TGravacaoDoDocumento::Gravado:
         return true;
-    case TGravacao::Recusado:
+    case TGravacaoDoDocumento::Recusado:
         return false;
-    case TGravacao::NaoEncontrado:
+    case TGravacaoDoDocumento::NaoEncontrado:
         break;
     }
     Dialogs::Message(QStringLiteral("Este documento foi apagado em outro computador e nada foi "

@@ -89,7 +89,9 @@ void TfrmProntuario::CriarTabelas() {
                                       {"data_nascimento", TFieldType::Date},
                                       {"agenda_id", TFieldType::Integer},
                                       {"hpp", TFieldType::Text},
-                                      {"profissao", TFieldType::Text}},
+                                      {"profissao", TFieldType::Text},
+                                      {"versao", TFieldType::Integer},
+                                      {"situacao_atendimento", TFieldType::Text}},
                                      this);
     mAgendamentos->setObjectName("mAgendamentos");
     mProntuarios = new TMemoryTable(this);

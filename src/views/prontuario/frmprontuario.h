@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
@@ -158,6 +159,9 @@ private:
     // The current record row into the controls, and back.
     void MostrarProntuario();
     void GuardarNaLinha();
+    // The record changed on another computer: the row shows as stored now, but for what was typed
+    // here since it was read, and the next save names the version read now.
+    void MostrarGravadoComODigitado(const QJsonObject& gravado);
     // What the record's controls show, member by member, in the order they are sent.
     QList<std::pair<QString, QString>> ValoresNaTela() const;
     void AtualizarGrafico();

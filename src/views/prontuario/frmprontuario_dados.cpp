@@ -15,6 +15,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/questionwithcancel.h"
+#include "views/consultas/agendamento.h"
 #include "views/prontuario/prontuario.h"
 
 #include <QComboBox>
@@ -42,9 +43,6 @@ void MostrarNaLista(QComboBox* lista, const QStringList& itens, const QString& v
     lista->setCurrentIndex(valor.isEmpty() ? -1 : lista->findText(valor, Qt::MatchExactly));
 }
 
-const QString TextoConflito = QStringLiteral(
-    "Este prontuário foi alterado em outro computador depois de aberto e nada foi gravado. Copie "
-    "o que digitou, feche e abra o prontuário de novo.");
 const QString TextoBloqueado = QStringLiteral(
     "Esta consulta ficou bloqueada para edição; o que foi digitado não foi gravado.");
 
@@ -81,9 +79,9 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
                                     ? JsonText(agendamento, "horario").left(5)
                                     : QString();
         mAgendamentos->append();
-        for (const char* campo : {"id", "agenda_id", "paciente_id"})
+        for (const char* campo : {"id", "agenda_id", "paciente_id", "versao"})
             mAgendamentos->field(campo).setValue(JsonInt(agendamento, campo));
-        for (const char* campo : {"paciente_nome", "hpp", "profissao"})
+        for (const char* campo : {"paciente_nome", "hpp", "profissao", "situacao_atendimento"})
             mAgendamentos->field(campo).setValue(JsonText(agendamento, campo));
         mAgendamentos->field("data").setValue(data);
         if (JsonHas(agendamento, "pacientes.data_nascimento"))
@@ -283,28 +281,56 @@ bool TfrmProntuario::Salvar_Prontuario(qint64 id) {
             Dialogs::Message(TextoBloqueado);
         return false;
     }
-    const RestResponse resposta =
-        RestPatch(QStringLiteral("prontuario?id=eq.") + QString::number(id) +
-                      QStringLiteral("&versao=eq.") + mProntuarios->field("versao").asString(),
-                  ProntuarioCorpo(mProntuarios->record(0)), true);
-    if (GetRestError("post", resposta.status, QString::fromUtf8(resposta.body)))
+    // The record as this window read it: another computer's save in between is not written over,
+    // and a back end out of reach keeps the window and what was typed.
+    const qint64 agendamento = mProntuarios->field("agendamento_id").asInteger();
+    const QStringList lidos = m_gravados.value(agendamento);
+    TLinhaCarregada carregada{id, mProntuarios->field("versao").asInteger(), {}};
+    for (qsizetype i = 0; i < ProntuarioMembros.size() && i < lidos.size(); ++i)
+        carregada.valores.insert(ProntuarioMembros[i], lidos[i]);
+    const TGravacao g = GravarProntuario(mProntuarios->record(0), carregada);
+    AvisarGravacao(g, "Não foi possível gravar o prontuário.");
+    if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao)
+        MostrarGravadoComODigitado(g.linha());
+    if (!g.gravado())
         return false;
-    const QJsonArray linhas = JsonParseArray(resposta.body);
-    if (linhas.isEmpty()) {
-        Dialogs::Message(TextoConflito);
-        return false;
-    }
-    mProntuarios->field("versao").setValue(JsonInt(linhas.at(0), "versao"));
+    mProntuarios->field("versao").setValue(JsonInt(g.linha(), "versao"));
     mProntuarios->post();
-    m_gravados.insert(mProntuarios->field("agendamento_id").asInteger(), ValoresDaLinha());
+    m_gravados.insert(agendamento, ValoresDaLinha());
     return true;
 }
 
+void TfrmProntuario::MostrarGravadoComODigitado(const QJsonObject& gravado) {
+    const qint64 agendamento = mProntuarios->field("agendamento_id").asInteger();
+    const QStringList lidos = m_gravados.value(agendamento);
+    const QStringList agora = ValoresDaLinha();
+    QStringList novos;
+    for (qsizetype i = 0; i < ProntuarioMembros.size(); ++i) {
+        const QString& membro = ProntuarioMembros[i];
+        QString valor = JsonText(gravado, membro);
+        if (membro == "tonometria_horario")
+            valor = valor.left(5);
+        novos << valor;
+        // What was typed here since the record was read stays; the rest shows as stored now.
+        if (i < lidos.size() && i < agora.size() && agora[i] == lidos[i])
+            mProntuarios->field(membro).setValue(valor);
+    }
+    mProntuarios->field("versao").setValue(JsonInt(gravado, "versao"));
+    mProntuarios->post();
+    m_gravados.insert(agendamento, novos);
+    MostrarProntuario();
+}
+
 bool TfrmProntuario::Salvar_SituacaoAtendimento(const QString& situacao, qint64 agendamentoId) {
-    const RestResponse resposta =
-        RestPatch(QStringLiteral("agendamentos?id=eq.") + QString::number(agendamentoId),
-                  JsonObjectWriter().text("situacao_atendimento", situacao).toJson());
-    return !GetRestError("patch", resposta.status, QString::fromUtf8(resposta.body));
+    // The appointment as the window read it: one cancelled or changed at the desk meanwhile is
+    // said, not moved on.
+    if (!mAgendamentos->locate("id", agendamentoId))
+        return false;
+    const TGravacao g = GravarSituacaoDoAgendamento(
+        agendamentoId, mAgendamentos->field("versao").asInteger(),
+        mAgendamentos->field("situacao_atendimento").asString(), situacao);
+    AvisarGravacao(g, "Não foi possível mudar a situação do atendimento.");
+    return g.gravado();
 }
 
 void TfrmProntuario::Finalizar(const QString& situacao) {

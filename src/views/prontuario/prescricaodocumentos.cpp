@@ -102,28 +102,29 @@ QByteArray CorpoDoDocumento(TTipoDocumento tipo, qint64 pacienteId, const TDocum
     return corpo.toJson();
 }
 
-TGravacao Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
-                           const QString& cid, qint32 ProntuarioId) {
+TGravacaoDoDocumento Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
+                                      const QString& cid, qint32 ProntuarioId) {
     const QByteArray corpo = CorpoDoDocumento(tipo, pacienteId, documento, cid, ProntuarioId);
     if (documento.Id == 0) {
         const RestResponse resposta = RestPost(TabelaDocumentos(tipo), corpo, true);
         if (GetRestError("post", resposta.status, QString::fromUtf8(resposta.body)))
-            return TGravacao::Recusado;
+            return TGravacaoDoDocumento::Recusado;
         const QJsonArray linhas = JsonParseArray(resposta.body);
         if (!linhas.isEmpty() && JsonHas(linhas.at(0), "id"))
             documento.Id = qint32(JsonInt(linhas.at(0), "id"));
-        return TGravacao::Gravado;
+        return TGravacaoDoDocumento::Gravado;
     }
     if (documento.Id < 0)
-        return TGravacao::Recusado;
+        return TGravacaoDoDocumento::Recusado;
     const RestResponse resposta = RestPatch(TabelaDocumentos(tipo) + QStringLiteral("?id=eq.") +
                                                 QString::number(documento.Id),
                                             corpo, true);
     const QString operacao = tipo == TTipoDocumento::Atestado ? "post" : "patch";
     if (GetRestError(operacao, resposta.status, QString::fromUtf8(resposta.body)))
-        return TGravacao::Recusado;
+        return TGravacaoDoDocumento::Recusado;
     // A PATCH that reached no row stored nothing.
-    return JsonParseArray(resposta.body).isEmpty() ? TGravacao::NaoEncontrado : TGravacao::Gravado;
+    return JsonParseArray(resposta.body).isEmpty() ? TGravacaoDoDocumento::NaoEncontrado
+                                                   : TGravacaoDoDocumento::Gravado;
 }
 
 bool Apagar_ProntuarioDocumento(TTipoDocumento tipo, qint32 documentoId) {

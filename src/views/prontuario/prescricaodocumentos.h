@@ -40,15 +40,15 @@ TLeitura Carregar_TemplatesDocumentos_NoDataSet(const QByteArray& lista, TMemory
 // certificate.
 QByteArray CorpoDoDocumento(TTipoDocumento tipo, qint64 pacienteId, const TDocumento& documento,
                             const QString& cid, qint32 ProntuarioId);
-enum class TGravacao {
+enum class TGravacaoDoDocumento {
     Gravado,
     Recusado,     // the back end said why; its message has been shown
     NaoEncontrado // the stored row is gone (deleted elsewhere): nothing was stored
 };
 // Stores the document: a POST the first time (its stored id then goes into documento.Id), a
 // PATCH of that row afterwards.
-TGravacao Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
-                           const QString& cid, qint32 ProntuarioId);
+TGravacaoDoDocumento Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
+                                      const QString& cid, qint32 ProntuarioId);
 // True when the row is deleted.
 bool Apagar_ProntuarioDocumento(TTipoDocumento tipo, qint32 documentoId);
 

@@ -82,3 +82,23 @@ const QStringList adicao{"+0,75", "+1,00", "+1,25", "+1,50", "+1,75", "+2,00",
                          "+2,25", "+2,50", "+2,75", "+3,00", "+3,25"};
 const QStringList av_tipo{"Dinâmico",      "Estático",    "Dominante", "Óculos", "Sem correção",
                           "LC gelatinosa", "LC escleral", "LCRGP",     "PH"};
+
+const TTabelaGravada& TabelaDoProntuario() {
+    static const TTabelaGravada tabela{"prontuario",
+                                       "Este prontuário",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"anamnese", "Anamnese"},
+                                        {"biomicroscopia", "Biomicroscopia"},
+                                        {"mapeamento", "Mapeamento"},
+                                        {"observacoes", "Observações"},
+                                        {"diagnostico", "Diagnóstico"},
+                                        {"conduta", "Conduta"},
+                                        {"cid", "CID"}}};
+    return tabela;
+}
+
+TGravacao GravarProntuario(const TRecordView& linha, const TLinhaCarregada& carregada) {
+    return GravarLinha(TabelaDoProntuario(), carregada, ProntuarioCorpo(linha));
+}

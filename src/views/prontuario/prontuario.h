@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -29,6 +31,9 @@ extern const QStringList ProntuarioMembros;
 // The body of a record save from a record row (fields named as the members):
 // every value a JSON string, tonometria_horario left out when empty.
 QByteArray ProntuarioCorpo(const TRecordView& linha);
+// A record's save: the row `linha` over the record `id` as loaded (its version and members).
+const TTabelaGravada& TabelaDoProntuario();
+TGravacao GravarProntuario(const TRecordView& linha, const TLinhaCarregada& carregada);
 
 // The pick lists of the refraction block.
 extern const QStringList av_longe;

@@ -1,0 +1,300 @@
+#include "core/gravacao.h"
+
+#include "core/encodeurl.h"
+#include "core/getresterror.h"
+#include "core/rest.h"
+#include "platform/dialogs.h"
+#include "platform/jsonreader.h"
+#include "platform/memtable/memorytable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QMetaObject>
+#include <QTime>
+
+namespace {
+
+const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
+
+QString valorDaVersao(const QVariant& versao) {
+    // A timestamp holds "+" and ":", which a query value must not carry bare.
+    return versao.typeId() == QMetaType::QString ? EncodeUrl(versao.toString())
+                                                 : QString::number(versao.toLongLong());
+}
+
+// "tabela?id=eq.7&versao=eq.3&deleted_at=is.null": the row only as the window loaded it.
+QString caminhoDaLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada) {
+    QString caminho = tabela.tabela + "?id=eq." + QString::number(carregada.id) + "&" +
+                      tabela.versao + "=eq." + valorDaVersao(carregada.versao);
+    if (tabela.marcaDeApagado)
+        caminho += "&deleted_at=is.null";
+    return caminho;
+}
+
+TGravacao novaGravacao(const TTabelaGravada& tabela) {
+    TGravacao g;
+    g.este = tabela.este;
+    g.feminino = tabela.feminino;
+    g.colunaDaVersao = tabela.versao;
+    return g;
+}
+
+// The back end's reason in words: its "message" member, never the raw reply.
+QString motivoDaResposta(const RestResponse& r, bool apagando) {
+    const QJsonObject erro = JsonParseObject(r.body);
+    // The database's own words on a broken link are no text for the desk.
+    if (JsonText(erro, "code") == "23503")
+        return apagando ? "Há dados associados a este registro. Veja se existe a opção para "
+                          "inativá-lo."
+                        : "O registro a que ele se liga não existe mais.";
+    const QString mensagem = JsonText(erro, "message");
+    if (!mensagem.isEmpty())
+        return mensagem;
+    if (r.status == 403)
+        return "Desculpe, você não possui as credenciais de acesso necessárias para esta ação.";
+    if (r.status == 504)
+        return "O servidor ultrapassou o tempo limite para responder.";
+    return "O servidor respondeu com o código " + QString::number(r.status) + ".";
+}
+
+TGravacao recusada(TGravacao g, const RestResponse& r, bool apagando = false) {
+    // A refused token still takes the user through the login again; the save is not repeated.
+    if (r.status == 400 || r.status == 401)
+        GetRestError("patch", r.status, QString::fromUtf8(r.body));
+    g.resultado = TResultadoDaGravacao::Recusado;
+    g.status = r.status;
+    g.motivo = motivoDaResposta(r, apagando);
+    return g;
+}
+
+TGravacao foraDoAlcance(TGravacao g, const TransportError& erro) {
+    g.resultado = TResultadoDaGravacao::Recusado;
+    g.status = 0;
+    g.motivo = QString::fromUtf8(erro.what());
+    return g;
+}
+
+bool mesmoValor(const QVariant& a, const QVariant& b, TFieldType tipo) {
+    const bool aVazio = a.isNull() || (tipo == TFieldType::Text && a.toString().isEmpty());
+    const bool bVazio = b.isNull() || (tipo == TFieldType::Text && b.toString().isEmpty());
+    if (aVazio || bVazio)
+        return aVazio == bVazio;
+    // Money is held in cents already; coercing a whole number would read it as units.
+    if (tipo == TFieldType::Money)
+        return a.toLongLong() == b.toLongLong();
+    return memtable::coerce(a, tipo) == memtable::coerce(b, tipo);
+}
+
+QString valorNaTela(const QVariant& valor, TFieldType tipo) {
+    if (valor.isNull())
+        return "(vazio)";
+    switch (tipo) {
+    case TFieldType::Money:
+        return Brasil.toString(double(valor.toLongLong()) / 100.0, 'f', 2);
+    case TFieldType::Float:
+        return Brasil.toString(valor.toDouble());
+    case TFieldType::Date:
+        return valor.toDate().toString("dd/MM/yyyy");
+    case TFieldType::Time:
+        return valor.toTime().toString("hh:mm");
+    case TFieldType::DateTime:
+        return valor.toDateTime().toString("dd/MM/yyyy hh:mm");
+    case TFieldType::Boolean:
+        return valor.toBool() ? "Sim" : "Não";
+    case TFieldType::Integer:
+    case TFieldType::Text:
+        break;
+    }
+    return valor.toString();
+}
+
+QStringList diferencas(const TTabelaGravada& tabela, const TLinhaCarregada& carregada,
+                       const QJsonObject& agora) {
+    QStringList lista;
+    for (const TMembroGravado& m : tabela.membros) {
+        if (!carregada.valores.contains(m.membro) || !agora.contains(m.membro))
+            continue;
+        const QVariant gravado = memtable::fromJson(agora.value(m.membro), m.tipo);
+        if (!mesmoValor(carregada.valores.value(m.membro), gravado, m.tipo))
+            lista.append(m.rotulo + ": " + valorNaTela(gravado, m.tipo));
+    }
+    return lista;
+}
+
+// A change or delete by id that changed no row: the row is read to tell a change elsewhere
+// from a deletion elsewhere.
+TGravacao nadaMudou(TGravacao g, const TTabelaGravada& tabela, const TLinhaCarregada& carregada) {
+    const RestResponse r =
+        RestGet(tabela.tabela + "?select=*&id=eq." + QString::number(carregada.id));
+    if (r.status != 200)
+        return recusada(std::move(g), r);
+    const QJsonArray linhas = JsonParseArray(r.body);
+    const QJsonObject agora = linhas.isEmpty() ? QJsonObject() : linhas.first().toObject();
+    if (agora.isEmpty() || (tabela.marcaDeApagado && !agora.value("deleted_at").isNull() &&
+                            !agora.value("deleted_at").isUndefined())) {
+        g.resultado = TResultadoDaGravacao::ApagadoEmOutraEstacao;
+        return g;
+    }
+    g.resultado = TResultadoDaGravacao::AlteradoEmOutraEstacao;
+    g.linhas = {agora};
+    g.diferencas = diferencas(tabela, carregada, agora);
+    return g;
+}
+
+TGravacao porId(const QByteArray& metodo, const TTabelaGravada& tabela,
+                const TLinhaCarregada& carregada, const QByteArray& corpo) {
+    TGravacao g = novaGravacao(tabela);
+    try {
+        const QString caminho = caminhoDaLinha(tabela, carregada);
+        const RestResponse r =
+            metodo == "DELETE" ? RestDelete(caminho, true) : RestPatch(caminho, corpo, true);
+        if (r.status != 200)
+            return recusada(std::move(g), r, metodo == "DELETE");
+        const QJsonArray linhas = JsonParseArray(r.body);
+        if (linhas.isEmpty())
+            return nadaMudou(std::move(g), tabela, carregada);
+        g.resultado = TResultadoDaGravacao::Gravado;
+        g.linhas = linhas;
+        return g;
+    } catch (const TransportError& erro) {
+        return foraDoAlcance(std::move(g), erro);
+    }
+}
+
+} // namespace
+
+QJsonObject TGravacao::linha() const {
+    return linhas.isEmpty() ? QJsonObject() : linhas.first().toObject();
+}
+
+QString TGravacao::Mensagem(const QString& falha) const {
+    const QString o = feminino ? "a" : "o";
+    switch (resultado) {
+    case TResultadoDaGravacao::Gravado:
+        return {};
+    case TResultadoDaGravacao::AlteradoEmOutraEstacao:
+        return este + " foi alterad" + o + " em outra estação. " +
+               (diferencas.isEmpty() ? QString()
+                                     : "Gravado agora: " + diferencas.join("; ") + ". ") +
+               "O que você digitou continua na tela; confira e salve de novo.";
+    case TResultadoDaGravacao::ApagadoEmOutraEstacao:
+        return este + " foi apagad" + o + " em outra estação; nada foi gravado.";
+    case TResultadoDaGravacao::Recusado:
+        break;
+    }
+    return falha + "\n" + motivo;
+}
+
+TGravacao GravarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada,
+                      const QByteArray& corpo) {
+    return porId("PATCH", tabela, carregada, corpo);
+}
+
+TGravacao ApagarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada) {
+    return porId("DELETE", tabela, carregada, {});
+}
+
+TGravacao InserirLinha(const TTabelaGravada& tabela, const QByteArray& corpo) {
+    TGravacao g = novaGravacao(tabela);
+    try {
+        const RestResponse r = RestPost(tabela.tabela, corpo, true);
+        if (r.status != 201 && r.status != 200)
+            return recusada(std::move(g), r);
+        g.resultado = TResultadoDaGravacao::Gravado;
+        g.linhas = JsonParseArray(r.body);
+        return g;
+    } catch (const TransportError& erro) {
+        return foraDoAlcance(std::move(g), erro);
+    }
+}
+
+void AvisarGravacao(const TGravacao& gravacao, const QString& falha) {
+    switch (gravacao.resultado) {
+    case TResultadoDaGravacao::Gravado:
+        return;
+    case TResultadoDaGravacao::AlteradoEmOutraEstacao:
+    case TResultadoDaGravacao::ApagadoEmOutraEstacao:
+        Dialogs::Message(gravacao.Mensagem(falha));
+        return;
+    case TResultadoDaGravacao::Recusado:
+        // A refused token has had its login dialog; the action stops there, as for every
+        // request.
+        if (gravacao.status == 400 || gravacao.status == 401)
+            return;
+        Dialogs::Warning(gravacao.Mensagem(falha));
+        return;
+    }
+}
+
+TLinhaCarregada LinhaCarregada(const TMemoryTable& lista, const TTabelaGravada& tabela) {
+    TLinhaCarregada carregada;
+    const int linha = lista.recNo();
+    carregada.id = lista.value(linha, "id").toLongLong();
+    carregada.versao = lista.value(linha, tabela.versao);
+    for (const TMembroGravado& m : tabela.membros) {
+        if (lista.fieldIndex(m.membro) >= 0)
+            carregada.valores.insert(m.membro, lista.value(linha, m.membro));
+    }
+    return carregada;
+}
+
+TLinhaCarregada LinhaCarregada(const QJsonObject& linha, const TTabelaGravada& tabela) {
+    TLinhaCarregada carregada;
+    carregada.id = JsonInt(linha, "id");
+    carregada.versao = linha.value(tabela.versao).toVariant();
+    for (const TMembroGravado& m : tabela.membros) {
+        if (linha.contains(m.membro))
+            carregada.valores.insert(m.membro, memtable::fromJson(linha.value(m.membro), m.tipo));
+    }
+    return carregada;
+}
+
+bool VersaoGravada(QObject* janela, TMemoryTable* lista, const TGravacao& gravacao,
+                   const QString& falha, std::function<void()> recarregar) {
+    if (gravacao.gravado()) {
+        const QJsonObject linha = gravacao.linha();
+        if (lista->fieldIndex(gravacao.colunaDaVersao) >= 0 &&
+            linha.contains(gravacao.colunaDaVersao))
+            lista->field(gravacao.colunaDaVersao)
+                .setValue(linha.value(gravacao.colunaDaVersao).toVariant());
+        return true;
+    }
+    AvisarGravacao(gravacao, falha);
+    if (gravacao.resultado == TResultadoDaGravacao::Recusado)
+        return false;
+    const qint64 id = lista->value(lista->recNo(), "id").toLongLong();
+    // Only what the user changed goes back: the rest shows as the other station left it.
+    QHash<int, QVariant> digitado;
+    for (int campo = 0; campo < lista->fieldCount(); ++campo) {
+        if (lista->isCalculated(campo))
+            continue;
+        const QVariant valor = lista->pendingValue(campo);
+        if (valor != lista->value(lista->recNo(), campo))
+            digitado.insert(campo, valor);
+    }
+    QMetaObject::invokeMethod(
+        janela,
+        [=] {
+            recarregar();
+            if (!lista->locate("id", id))
+                return;
+            for (auto it = digitado.cbegin(); it != digitado.cend(); ++it)
+                lista->setCurrentValue(it.key(), it.value());
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
+bool LinhaApagada(TMemoryTable* lista, qint64 id, const TGravacao& gravacao, const QString& falha,
+                  const std::function<void()>& recarregar) {
+    if (gravacao.gravado()) {
+        if (lista->locate("id", id))
+            lista->deleteRow();
+        return true;
+    }
+    AvisarGravacao(gravacao, falha);
+    recarregar();
+    return false;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/memtable/fieldtype.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QObject;
+class TMemoryTable;
+
+// Every save of a row that several stations edit goes through GravarLinha, InserirLinha or
+// ApagarLinha. A change or delete by id names the version the window loaded (and, where the
+// table marks deleted rows, only a row not marked), and asks the row back: a reply with no row
+// means another station got there first, which is never taken for success. The answer is one of
+// four outcomes, each with one fixed message; a back end out of reach is one of them, not an
+// exception.
+
+// A member of a table's row that a window shows: compared with what the window loaded when the
+// row changed elsewhere, and named in the message with its value as stored now.
+struct TMembroGravado {
+    QString membro; // "valor"
+    QString rotulo; // "Valor"
+    TFieldType tipo = TFieldType::Text;
+};
+
+// How the routine writes one table's rows and speaks of them.
+struct TTabelaGravada {
+    QString tabela;                // "cirurgia_pagamento"
+    QString este;                  // "Este pagamento", "Esta cirurgia"
+    bool feminino = false;         // "alterada", "apagada"
+    QString versao = "versao";     // the column that changes at every save ("updated_at")
+    bool marcaDeApagado = false;   // a deleted row keeps `deleted_at` set
+    QList<TMembroGravado> membros; // what the message names
+};
+
+// The row as the window loaded it: its id, its version as read (a number, or the text of
+// `updated_at`) and the loaded values of members of TTabelaGravada::membros, each in the
+// canonical form of its type (money in cents, dates as QDate, ...). Members left out are not
+// compared.
+struct TLinhaCarregada {
+    qint64 id = 0;
+    QVariant versao;
+    QHash<QString, QVariant> valores;
+};
+
+enum class TResultadoDaGravacao {
+    Gravado,                // the reply's row is stored
+    AlteradoEmOutraEstacao, // the row is there with another version: nothing was written
+    ApagadoEmOutraEstacao,  // the row is gone (or marked deleted): nothing was written
+    Recusado,               // any other reply, or no reply at all
+};
+
+struct TGravacao {
+    TResultadoDaGravacao resultado = TResultadoDaGravacao::Recusado;
+    // Gravado: the rows the reply gave back (one for a change or delete, one per inserted row).
+    // AlteradoEmOutraEstacao: the row as stored now.
+    QJsonArray linhas;
+    // AlteradoEmOutraEstacao: "Rótulo: valor" of each member stored now with another value than
+    // the window loaded.
+    QStringList diferencas;
+    // Recusado: the reply's status (0: no reply) and the back end's reason in words.
+    int status = 0;
+    QString motivo;
+
+    // From the table, for the message and the grids.
+    QString este;
+    bool feminino = false;
+    QString colunaDaVersao;
+
+    bool gravado() const { return resultado == TResultadoDaGravacao::Gravado; }
+    // The first row of `linhas` (empty when none).
+    QJsonObject linha() const;
+    // The one text of the outcome; Recusado starts with `falha`, the failure text of the
+    // window's action. Gravado has none.
+    QString Mensagem(const QString& falha) const;
+};
+
+// PATCH `corpo` into the row `carregada.id` of the table, with the loaded version.
+TGravacao GravarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada,
+                      const QByteArray& corpo);
+// POST `corpo` (one object, or an array of them) into the table.
+TGravacao InserirLinha(const TTabelaGravada& tabela, const QByteArray& corpo);
+// DELETE the row `carregada.id`, with the loaded version.
+TGravacao ApagarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada);
+
+// The failure text of a delete the back end refused; its reason follows.
+inline const QString FalhaAoApagar = QStringLiteral("Não foi possível apagar.");
+
+// Shows the outcome's message through the dialog seam: a notice for a row changed or deleted
+// elsewhere, a warning for a refusal, nothing for a stored row (nor for a refused token, whose
+// login dialog has been shown).
+void AvisarGravacao(const TGravacao& gravacao, const QString& falha);
+
+// The current row of a list as it was loaded (its stored values, not the ones being typed):
+// fields "id" and `tabela.versao`, and each member of `tabela.membros` the list has a field for.
+TLinhaCarregada LinhaCarregada(const TMemoryTable& lista, const TTabelaGravada& tabela);
+
+// A row as a reply gave it (a dialog keeps the row it loaded): its id, version and members.
+TLinhaCarregada LinhaCarregada(const QJsonObject& linha, const TTabelaGravada& tabela);
+
+// A grid row's save, in the list's save hook while the row is pending. True when stored: the row
+// takes its new version from the reply. Otherwise the outcome is said and the post refused, so
+// the row first shows its stored values again; then, for a row changed or deleted elsewhere,
+// `recarregar` reads the list again (a deleted row is dropped) and the values the user changed
+// are put back on the row when it is still there, waiting for another "Salvar".
+bool VersaoGravada(QObject* janela, TMemoryTable* lista, const TGravacao& gravacao,
+                   const QString& falha, std::function<void()> recarregar);
+
+// A grid row's delete (ApagarLinha of the row `id`). True when deleted: the row leaves the list.
+// Otherwise the outcome is said and `recarregar` reads the list again, so it shows what is
+// stored: a row deleted elsewhere leaves it, one changed or refused (a paid row) stays as it is.
+bool LinhaApagada(TMemoryTable* lista, qint64 id, const TGravacao& gravacao, const QString& falha,
+                  const std::function<void()>& recarregar);
