@@ -205,10 +205,25 @@ void TestFrmConferirCirurgiasProdutos::surgeriesPerFilter() {
     });
     QCOMPARE(ultimaCirurgias(k),
              umDia + "&profissional=eq.u-ana&cirurgia=eq.Catarata+%28OD%29" + Selecao);
-    // The type box is filled again after each load and shows no choice; its filter stays.
-    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentIndex(), 0);
+    // The type box is filled again after each load and shows the type the list is filtered on.
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentText(), "Catarata (OD)");
     k = carregar([&] { EscolherNaLista(Controle<QComboBox>(frm.get(), "cbListaDeMedicos"), ""); });
     QCOMPARE(ultimaCirurgias(k), umDia + "&cirurgia=eq.Catarata+%28OD%29" + Selecao);
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentText(), "Catarata (OD)");
+    // A period without that type drops the filter with it, and the list is read without it.
+    server->answer(200, "[]");
+    server->answer(200, R"([{"horario":"2024-05-10T10:00:00-03:00","cirurgia":"Pterígio"}])");
+    server->answer(200, "[]");
+    server->answer(200, R"([{"horario":"2024-05-10T10:00:00-03:00","cirurgia":"Pterígio"}])");
+    k = server->requests.size();
+    Controle<QPushButton>(frm.get(), "btnHoje")->click();
+    QList<QByteArray> listas;
+    for (const QByteArray& pedido : desde(k))
+        if (pedido.startsWith("GET /rest/v1/cirurgias?and="))
+            listas << pedido;
+    QCOMPARE(listas, QList<QByteArray>(
+                         {umDia + "&cirurgia=eq.Catarata+%28OD%29" + Selecao, umDia + Selecao}));
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentText(), QString());
     k = carregar([&] { EscolherNaLista(Controle<QComboBox>(frm.get(), "cbTipoCirurgia"), ""); });
     QCOMPARE(ultimaCirurgias(k), umDia + Selecao);
 

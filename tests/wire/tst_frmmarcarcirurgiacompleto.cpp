@@ -938,6 +938,7 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
                         R"("data_nascimento":"1950-03-05","cpf":null}])");
     QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 4));
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?id=eq.12");
+    QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Editar paciente: Irene Gomes");
     QCOMPARE(Em<QLineEdit>(frm, "edtDN")->text(), "05/03/1950");
     Em<QLineEdit>(frm, "edtDN")->clear();
     server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321"}])");

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void refusalsAreReported();
     void aFailedLoadIsReported();
     void openingSetsTheProcedureAndClearsItAfter();
+    void closedTypesAndAccountsAreNoChoice();
 
 private:
     std::unique_ptr<TfrmReceberCirurgia> abrir(qint32 cirurgia, qint32 autorizacao,
@@ -308,6 +309,31 @@ void TestFrmReceberCirurgia::openingSetsTheProcedureAndClearsItAfter() {
     TfrmReceberCirurgia::Abrir(nullptr, 6);
     QVERIFY(server->request(2).body.startsWith(
         R"([{"cirurgia_id" : 6,"cirurgia_autorizacoes_id" : null,)"));
+}
+
+// A payment type or account closed in the registers is offered no more; a payment that holds
+// one still shows it.
+void TestFrmReceberCirurgia::closedTypesAndAccountsAreNoChoice() {
+    dm::DM->Carregar_TiposDePagamentoNoDataSet(
+        R"([{"id":1,"descricao":"Cartão","ativo":true},{"id":3,"descricao":"Cheque",)"
+        R"("ativo":false},{"id":2,"descricao":"Pix"}])");
+    dm::DM->Carregar_ContasRecebimentoNoDataSet(
+        R"([{"id":1,"descricao":"Banco do Brasil","ativo":true},)"
+        R"({"id":3,"descricao":"Caixa antiga","ativo":false}])");
+    auto janela = abrir(5, 9,
+                        R"([{"id":42,"cirurgia_id":5,"tipo_pagamento":"Cheque",)"
+                        R"("data_pagamento":"2024-05-10","valor":100,"conta":"Caixa antiga"}])");
+    const auto itens = [&janela](const char* nome) {
+        QStringList lista;
+        auto* caixa = Controle<QComboBox>(janela, nome);
+        for (int i = 0; i < caixa->count(); ++i)
+            lista << caixa->itemText(i);
+        return lista;
+    };
+    QCOMPARE(itens("cbTipoPagamento"), (QStringList{"", "Cartão", "Pix"}));
+    QCOMPARE(itens("cbContasRecebimento"), (QStringList{"", "Banco do Brasil"}));
+    QCOMPARE(Celula(janela.get(), 0, "tipo_pagamento"), "Cheque");
+    QCOMPARE(Celula(janela.get(), 0, "conta"), "Caixa antiga");
 }
 
 QTEST_MAIN(TestFrmReceberCirurgia)

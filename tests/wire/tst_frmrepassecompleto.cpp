@@ -233,12 +233,15 @@ void TestFrmRepasseCompleto::listsTreeAndSigns() {
     auto* arvore = Controle<QTreeWidget>(janela, "treeCirurgias");
     QCOMPARE(arvore->topLevelItemCount(), 2);
     QCOMPARE(arvore->topLevelItem(0)->text(0), QString("11"));
-    QCOMPARE(arvore->topLevelItem(0)->text(1), QString(Ana));
+    // The surgery's node names its doctor under "Profissional", never the user id.
+    QCOMPARE(arvore->topLevelItem(0)->text(1), QString());
+    QCOMPARE(arvore->topLevelItem(0)->text(5), QString("Ana Souza"));
     QCOMPARE(arvore->topLevelItem(0)->childCount(), 2);
     QCOMPARE(arvore->topLevelItem(1)->childCount(), 0);
     QTreeWidgetItem* filho = arvore->topLevelItem(0)->child(1);
-    QCOMPARE(filho->text(2), QString("Facoemulsificação"));
-    QCOMPARE(filho->text(4), QString("0,2"));
+    QCOMPARE(filho->text(3), QString("Facoemulsificação"));
+    QVERIFY2(filho->text(4).startsWith("R$") && filho->text(4).endsWith("0,20"),
+             qPrintable(filho->text(4)));
 
     auto* repasses = Controle<TMemoryTable>(janela, "mRepasses");
     QStringList linhas;
@@ -638,7 +641,7 @@ void TestFrmRepasseCompleto::printsWholeAndBySection() {
                              "Taxas de sala – Ana Souza", "Materiais – Ana Souza",
                              "Reembolsos – Ana Souza"};
     // Net payments 930,30 + payouts 830,00 − fees 800,00 − materials 575,00 + refunds 85,50.
-    const QString total = "Total a repassar: 470,80";
+    const QString total = "Total do período: 470,80";
     const QString inteiro = imprimir("btnImprimir");
     for (const QString& texto :
          secoes + QStringList{total, "Total dos pagamentos (líquido): 930,30",

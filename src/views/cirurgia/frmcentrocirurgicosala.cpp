@@ -66,6 +66,7 @@ TfrmCentroCirurgicoSala::TfrmCentroCirurgicoSala(QWidget* owner) : QDialog(owner
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CriarCabecalho());
     layout->addWidget(pageControl, 1);
+    TamanhoNaTela(this, 1280, 720);
     CriarPainelInserir();
     CriarPainelEscolherLote();
 
@@ -314,14 +315,5 @@ QVariant TfrmCentroCirurgicoSala::frReport1GetValue(const QString& ParName) cons
     if (ParName == "descricao_cirurgica")
         return frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica;
     // The clinic heading every sheet.
-    const TClinica clinica = LerClinica();
-    if (ParName == "clinica_nome")
-        return clinica.nome;
-    if (ParName == "clinica_cnpj")
-        return clinica.cnpj;
-    if (ParName == "clinica_endereco")
-        return clinica.endereco;
-    if (ParName == "clinica_telefones")
-        return clinica.telefones;
-    return {};
+    return VariavelDaClinica(ParName);
 }

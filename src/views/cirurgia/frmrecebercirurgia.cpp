@@ -9,6 +9,7 @@
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "core/runstate.h"
+#include "core/sortedtextlist.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -58,9 +59,13 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* lista = qobject_cast<QComboBox*>(editor))
-            lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString()));
-        else
+        if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+            // A type or account closed since stays the row's value until another is chosen.
+            const QString valor = index.data(Qt::EditRole).toString();
+            if (!valor.isEmpty() && lista->findText(valor) < 0)
+                lista->addItem(valor);
+            lista->setCurrentIndex(lista->findText(valor));
+        } else
             QStyledItemDelegate::setEditorData(editor, index);
     }
 
@@ -87,13 +92,19 @@ private:
     QComboBox* m_contas;
 };
 
-// An empty first item, then the register's descriptions.
-void Preencher(QComboBox* caixa, const std::optional<TSortedTextList>& lista) {
+// An empty first item, then the register's descriptions still in use, sorted: a closed type
+// or account is no choice for a new payment (a payment that holds one still shows it).
+void PreencherComAtivos(QComboBox* caixa, const TMemoryTable& registro) {
+    TSortedTextList ativos;
+    for (int linha = 0; linha < registro.recordCount(); ++linha) {
+        const QVariant ativo = registro.value(linha, "ativo");
+        if (ativo.isNull() || ativo.toBool())
+            ativos.add(registro.value(linha, "descricao").toString());
+    }
     const QSignalBlocker calado(caixa);
     caixa->clear();
     caixa->addItem(QString());
-    if (lista)
-        caixa->addItems(lista->items());
+    caixa->addItems(ativos.items());
 }
 
 bool NaoPago(const TRecordView& linha) {
@@ -236,7 +247,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
     layout->addWidget(RodapeDaGrade(
         rxPagamentos, m_modelo, {{"lblTotalValor", ColValor}, {"lblTotalDeducao", ColDeducao}}));
     layout->addLayout(rodape);
-    resize(1140, 560);
+    TamanhoNaTela(this, 1140, 560);
 
     connect(cbTipoPagamento, &QComboBox::currentTextChanged, this,
             &TfrmReceberCirurgia::cbTipoPagamentoChange);
@@ -261,13 +272,13 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
 void TfrmReceberCirurgia::GetTipoPagamento() {
     if (dm::DM->mTipoPagamento->isEmpty() || !dm::listaTiposPagamentos)
         dm::DM->Get_TipoPagamento();
-    Preencher(cbTipoPagamento, dm::listaTiposPagamentos);
+    PreencherComAtivos(cbTipoPagamento, *dm::DM->mTipoPagamento);
 }
 
 void TfrmReceberCirurgia::GetContasRecebimento() {
     if (dm::DM->mContasRecebimento->isEmpty() || !dm::listaContasRecebimento)
         dm::DM->Get_ContasRecebimento();
-    Preencher(cbContasRecebimento, dm::listaContasRecebimento);
+    PreencherComAtivos(cbContasRecebimento, *dm::DM->mContasRecebimento);
 }
 
 void TfrmReceberCirurgia::GetCirurgiaPagamentoPorAutorizacao() {

@@ -48,7 +48,7 @@ void TfrmReembolsos::Abrir(QWidget* owner) {
 TfrmReembolsos::TfrmReembolsos(QWidget* owner) : QDialog(owner) {
     setObjectName("frmReembolsos");
     setWindowTitle("Reembolsos");
-    resize(1000, 640);
+    TamanhoNaTela(this, 1000, 640);
 
     mListaDeMedicos = NovaListaDeMedicos(this);
     mReembolsos = NovaTabelaDeReembolsos(this);
