@@ -31,6 +31,25 @@
 
 // Requests that end badly, too large or too slow, and a database that goes away: each ends only
 // the request concerned, changes nothing, and the server keeps serving.
+namespace {
+
+// A plain socket connected to the stand-in at baseUrl, or -1.
+int connectedSocket(const QByteArray& baseUrl) {
+    const QUrl url = QUrl::fromEncoded(baseUrl);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(url.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock >= 0 && ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+} // namespace
+
 class TestStandinFaults : public QObject {
     Q_OBJECT
 
@@ -308,14 +327,8 @@ void TestStandinFaults::announcedBodyOverTheLimit() {
 // network library does until it has written all of it: the server takes what keeps arriving
 // rather than resetting the connection, so the client gets to read the refusal.
 void TestStandinFaults::refusedBodyStillArriving() {
-    const QUrl url = QUrl::fromEncoded(http.baseUrl());
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(url.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int sock = connectedSocket(http.baseUrl());
     QVERIFY(sock >= 0);
-    QCOMPARE(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const QByteArray headBytes = head("POST", "/rest/v1/pacientes") +
                                  "Content-Type: application/json\r\n"
                                  "Content-Length: 10485760\r\n\r\n";
@@ -342,19 +355,13 @@ void TestStandinFaults::refusedBodyStillArriving() {
 // other requests are answered as quickly as ever, and each slow one ends with 408 once its head
 // has taken more than ten seconds.
 void TestStandinFaults::slowHeadsHoldNoWorker() {
-    const QUrl url = QUrl::fromEncoded(own->baseUrl());
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(url.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const QByteArray slowHead = head("GET", "/rest/v1/pacientes?select=id&limit=1") + "\r\n";
     constexpr int kSlow = 40;
     std::vector<int> sockets;
     for (int i = 0; i < kSlow; ++i) {
-        const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int sock = connectedSocket(own->baseUrl());
         QVERIFY(sock >= 0);
         sockets.push_back(sock);
-        QCOMPARE(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::fcntl(sock, F_SETFL, O_NONBLOCK);
     }
     std::vector<QByteArray> answers(kSlow);
