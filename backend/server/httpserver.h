@@ -31,6 +31,13 @@ public:
 
     explicit HttpServer(size_t workers);
 
+    // Listens on host:port and serves until stopped, as the library's listen() does, but with
+    // the longest queue of connections not yet accepted that the system allows. The library
+    // asks for 5: a burst of clients overflows that, and the system then drops the new
+    // connections' first packets, so each such client waits a second or more before it is
+    // accepted (or finds its connection, seemingly open, closed unanswered as idle).
+    bool listenWide(const std::string& host, int port);
+
     // The largest body a request to target (path and query, as sent) may have.
     void setBodyLimit(std::function<size_t(std::string_view target)> limit) {
         bodyLimit_ = std::move(limit);

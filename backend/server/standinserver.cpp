@@ -115,7 +115,7 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
 }
 
 bool StandinServer::listen(int port) {
-    return http_.listen("127.0.0.1", port);
+    return http_.listenWide("127.0.0.1", port);
 }
 
 Reply StandinServer::route(const httplib::Request& request) {

@@ -10,16 +10,22 @@ using TProgressoDaCopia = std::function<void(int feitas, int total)>;
 // How many rows each page of a paged copy asks for.
 inline constexpr int LinhasPorPagina = 500;
 
+// How many pages of a paged copy are asked before the earliest of them has come back: the back
+// end reads the next pages while this side receives and writes one.
+inline constexpr int PaginasEmVoo = 4;
+
 // Asks the back end for `paginas` pages of pathAndQuery ("Range-unit: id", "Range: 0-499", then
-// "500-999", ...) and hands each page's body to `gravar`. Every reply goes to GetRestError with
-// "get" and `texto`; the first page that does not come back 200 ends the copy (no later page is
-// asked) and the result is false.
+// "500-999", ...), up to PaginasEmVoo of them at once, and hands each page's body to `gravar` in
+// page order. Every reply goes to GetRestError with "get" and `texto`. The first page that does
+// not come back 200, or that `gravar` throws on, ends the copy: the pages already asked after it
+// are cancelled and never written, no further page is asked, and the result is false (or the
+// exception goes on).
 bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& texto,
                    const std::function<void(const QByteArray&)>& gravar,
                    const TProgressoDaCopia& progresso = {});
 
-// Pages as above until one comes back with fewer than LinhasPorPagina rows, for a list whose
-// length is not known beforehand; `gravar` gives the number of rows it wrote.
+// Pages as above, one at a time, until one comes back with fewer than LinhasPorPagina rows, for
+// a list whose length is not known beforehand; `gravar` gives the number of rows it wrote.
 bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
                           const std::function<qsizetype(const QByteArray&)>& gravar);
 

@@ -10,8 +10,8 @@ namespace {
 
 const HttpHeaders ReturnRepresentation = {{"Prefer", "return=representation"}};
 
-RestResponse send(RequestKind kind, const QByteArray& method, const QString& path,
-                  const QByteArray& body, const HttpHeaders& extraHeaders) {
+HttpRequest makeRequest(RequestKind kind, const QByteArray& method, const QString& path,
+                        const QByteArray& body, const HttpHeaders& extraHeaders) {
     HttpRequest request;
     request.kind = kind;
     request.method = method;
@@ -20,7 +20,12 @@ RestResponse send(RequestKind kind, const QByteArray& method, const QString& pat
     request.token = signinstate::TOKEN;
     request.extraHeaders = extraHeaders;
     request.body = body;
-    return SendRequest(request);
+    return request;
+}
+
+RestResponse send(RequestKind kind, const QByteArray& method, const QString& path,
+                  const QByteArray& body, const HttpHeaders& extraHeaders) {
+    return SendRequest(makeRequest(kind, method, path, body, extraHeaders));
 }
 
 RestResponse rest(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body,
@@ -37,8 +42,13 @@ QString encodedObjectPath(const QString& objectPath) {
     return "/storage/v1/object/" + segments.join('/');
 }
 
-RestResponse storage(const QByteArray& method, const QString& objectPath, const QByteArray& data) {
-    return send(RequestKind::Storage, method, encodedObjectPath(objectPath), data, {});
+RestResponse storage(const QByteArray& method, const QString& objectPath,
+                     QIODevice* bodyFrom = nullptr, QIODevice* replyTo = nullptr) {
+    HttpRequest r =
+        makeRequest(RequestKind::Storage, method, encodedObjectPath(objectPath), {}, {});
+    r.bodyFrom = bodyFrom;
+    r.replyTo = replyTo;
+    return SendRequest(r);
 }
 
 } // namespace
@@ -52,6 +62,11 @@ QString BackendBase() {
 
 RestResponse RestGet(const QString& pathAndQuery, const HttpHeaders& extraHeaders) {
     return rest("GET", pathAndQuery, {}, false, extraHeaders);
+}
+
+PendingRequest StartRestGet(const QString& pathAndQuery, const HttpHeaders& extraHeaders) {
+    return PendingRequest(
+        makeRequest(RequestKind::Rest, "GET", "/rest/v1/" + pathAndQuery, {}, extraHeaders));
 }
 
 RestResponse RestPost(const QString& pathAndQuery, const QByteArray& body,
@@ -73,14 +88,14 @@ RestResponse AuthPost(const QString& pathAndQuery, const QByteArray& body,
     return send(RequestKind::Auth, "POST", "/auth/v1/" + pathAndQuery, body, extraHeaders);
 }
 
-RestResponse StorageUpload(const QString& objectPath, const QByteArray& data) {
-    return storage("POST", objectPath, data);
+RestResponse StorageUpload(const QString& objectPath, QIODevice* file) {
+    return storage("POST", objectPath, file);
 }
 
-RestResponse StorageDownload(const QString& objectPath) {
-    return storage("GET", objectPath, {});
+RestResponse StorageDownload(const QString& objectPath, QIODevice* file) {
+    return storage("GET", objectPath, nullptr, file);
 }
 
 RestResponse StorageDelete(const QString& objectPath) {
-    return storage("DELETE", objectPath, {});
+    return storage("DELETE", objectPath);
 }

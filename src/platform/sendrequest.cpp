@@ -59,6 +59,9 @@ QNetworkRequest buildRequest(const HttpRequest& r) {
 }
 
 QNetworkReply* start(const HttpRequest& r, const QNetworkRequest& request) {
+    if (r.bodyFrom)
+        return r.method == "POST" ? manager()->post(request, r.bodyFrom)
+                                  : manager()->sendCustomRequest(request, r.method, r.bodyFrom);
     if (r.method == "GET")
         return manager()->get(request);
     if (r.method == "DELETE" && r.body.isEmpty())
@@ -66,6 +69,12 @@ QNetworkReply* start(const HttpRequest& r, const QNetworkRequest& request) {
     if (r.method == "POST")
         return manager()->post(request, r.body);
     return manager()->sendCustomRequest(request, r.method, r.body);
+}
+
+// A reply that has its status yet ended on a network fault lost the rest of its body.
+bool cutOff(QNetworkReply::NetworkError error) {
+    return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError) ||
+           error == QNetworkReply::ProtocolFailure;
 }
 
 } // namespace
@@ -87,22 +96,76 @@ QByteArray WireUrl(const QByteArray& url) {
     return out;
 }
 
-RestResponse SendRequest(const HttpRequest& r) {
-    const QNetworkRequest request = buildRequest(r);
-    QNetworkReply* reply = start(r, request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+struct PendingRequest::State {
+    QNetworkReply* reply = nullptr;
     // Only read, never ignored: the handshake fails and the reason goes to the user.
     QList<QSslError> sslErrors;
-    QObject::connect(reply, &QNetworkReply::sslErrors, &loop,
-                     [&sslErrors](const QList<QSslError>& errors) { sslErrors = errors; });
+    QIODevice* replyTo = nullptr;
+    QString writeError; // replyTo's, which ended the transfer
+
+    // What has come of a 200 reply goes on to replyTo.
+    void passOn() {
+        if (!replyTo || !writeError.isEmpty() ||
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (replyTo->write(chunk) == chunk.size())
+            return;
+        writeError = replyTo->errorString();
+        reply->abort();
+    }
+};
+
+PendingRequest::PendingRequest(const HttpRequest& r) : state_(std::make_unique<State>()) {
+    const QNetworkRequest request = buildRequest(r);
+    State* state = state_.get();
+    state->reply = start(r, request);
+    state->replyTo = r.replyTo;
+    QObject::connect(state->reply, &QNetworkReply::sslErrors, state->reply,
+                     [state](const QList<QSslError>& errors) { state->sslErrors = errors; });
+    if (r.replyTo)
+        QObject::connect(state->reply, &QNetworkReply::readyRead, state->reply,
+                         [state] { state->passOn(); });
+}
+
+PendingRequest::PendingRequest(PendingRequest&&) noexcept = default;
+
+PendingRequest& PendingRequest::operator=(PendingRequest&& other) noexcept {
+    // The request this one held is cancelled as it goes.
+    const PendingRequest held(std::move(*this));
+    state_ = std::move(other.state_);
+    return *this;
+}
+
+PendingRequest::~PendingRequest() {
+    if (!state_)
+        return;
+    // Only the connections made here, whose state goes now; the manager keeps its own.
+    QNetworkReply* reply = state_->reply;
+    reply->disconnect(reply);
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        reply->abort();
     reply->deleteLater();
+}
+
+RestResponse PendingRequest::wait() {
+    QNetworkReply* reply = state_->reply;
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    state_->passOn();
+    if (!state_->writeError.isEmpty())
+        throw std::runtime_error(state_->writeError.toStdString());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportErrorFor(reply->error(), reply->errorString(), sslErrors);
+    if (!status.isValid() || cutOff(reply->error()))
+        throw TransportErrorFor(reply->error(), reply->errorString(), state_->sslErrors);
     return {status.toInt(), reply->readAll()};
+}
+
+RestResponse SendRequest(const HttpRequest& r) {
+    return PendingRequest(r).wait();
 }
 
 namespace {

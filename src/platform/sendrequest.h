@@ -6,7 +6,10 @@
 #include <QPair>
 #include <QSslError>
 #include <QString>
+#include <memory>
 #include <stdexcept>
+
+class QIODevice;
 
 // What a back-end reply gives the caller: the HTTP status and the raw body.
 struct RestResponse {
@@ -52,12 +55,37 @@ struct HttpRequest {
     QString token;
     HttpHeaders extraHeaders; // Prefer, Range and the like
     QByteArray body;
+    // Whole files, never held in memory: the body read from bodyFrom as it goes out (open, at its
+    // start, in place of `body`), and a 200 reply's body written to replyTo as it comes in (in
+    // place of RestResponse::body; other replies keep theirs).
+    QIODevice* bodyFrom = nullptr;
+    QIODevice* replyTo = nullptr;
 };
 
 // Sends one request and waits for its reply. Windows repaint meanwhile, but no user input is
 // delivered, so no handler can start inside another. Every transfer gives up after 60 s.
-// Throws TransportError when no HTTP status comes back.
+// Throws TransportError when no HTTP status comes back, or when the reply's body is cut off;
+// std::runtime_error when replyTo refuses a write (the transfer is abandoned).
 RestResponse SendRequest(const HttpRequest& request);
+
+// A request sent when made, whose reply is taken later, so that several are in flight at once
+// (on parallel connections, or side by side on one HTTP/2 connection). Dropped before its reply
+// has been taken, it is cancelled and its reply never read.
+class PendingRequest {
+public:
+    explicit PendingRequest(const HttpRequest& request);
+    PendingRequest(PendingRequest&&) noexcept;
+    PendingRequest& operator=(PendingRequest&&) noexcept;
+    ~PendingRequest();
+
+    // Waits for the reply as SendRequest does (not at all when it is already here) and throws
+    // as it does. Called once.
+    RestResponse wait();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The URL as it goes on the wire: bytes a URL may not hold (blanks, quotes, braces, "#", bytes
 // outside ASCII, a stray "%") are percent-encoded; everything else is kept as written.

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -25,6 +26,9 @@ void clear() {
 }
 
 const bool registered = runstate::Register(&clear);
+
+// A screen's frame at 60 frames a second.
+constexpr qint64 UmQuadroMs = 16;
 
 // The column of boxes inside the scroll box: each box is placed once, under the one before, so
 // a box added below the visible part neither moves nor repaints those above; only the width
@@ -107,7 +111,15 @@ void TMain_DM::Carregar_Prontuarios_NoDataSet(const QByteArray& lista,
     });
     QHash<qint64, QString> planos;
     bool planosLidos = false;
+    // The page repaints while a long history is built, a frame's worth of boxes at a time: the
+    // waiting events run before the first box and then whenever a frame's time has gone by,
+    // not before every box. No click is taken meanwhile.
+    QElapsedTimer quadro;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
+        if (!quadro.isValid() || quadro.hasExpired(UmQuadroMs)) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            quadro.start();
+        }
         const QJsonValue linha = linhas.at(i);
         TResumoConsulta visita = ResumoDoProntuario(linha);
         if (JsonHas(linha, "agendamentos.date"))
@@ -128,8 +140,6 @@ void TMain_DM::Carregar_Prontuarios_NoDataSet(const QByteArray& lista,
 
 void TMain_DM::CriarRichMemoProntuarios(int i, const TResumoConsulta& visita,
                                         QScrollArea* ScrollBoxAtendimentosProntuarios) {
-    // The page repaints while a long history is built; no click is taken meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TColunaDeCaixas* coluna = Coluna(ScrollBoxAtendimentosProntuarios);
     auto* caixa = new QTextEdit(coluna);
     QFont fonte = caixa->font();

@@ -18,6 +18,14 @@ void RecordingServer::answer(int status, const QByteArray& body) {
     replies_.append({status, body});
 }
 
+void RecordingServer::cutOff(int status, const QByteArray& body) {
+    replies_.append({status, body, false});
+}
+
+void RecordingServer::answerRange(const QByteArray& range, int status, const QByteArray& body) {
+    rangeReplies_[range].append({status, body});
+}
+
 void RecordingServer::read(QTcpSocket* socket) {
     QByteArray& buffer = pending_[socket];
     buffer += socket->readAll();
@@ -33,15 +41,17 @@ void RecordingServer::read(QTcpSocket* socket) {
         return;
     requests.append(buffer);
     pending_.remove(socket);
-    const auto [status, body] =
-        replies_.isEmpty() ? std::pair<int, QByteArray>{500, {}} : replies_.takeFirst();
-    if (status == 0) {
+    const QByteArray range = parse(requests.last()).headers.value("range");
+    auto& queue = rangeReplies_.value(range).isEmpty() ? replies_ : rangeReplies_[range];
+    const Reply reply = queue.isEmpty() ? Reply{500, {}} : queue.takeFirst();
+    if (reply.status == 0) {
         socket->abort();
         return;
     }
-    socket->write("HTTP/1.1 " + QByteArray::number(status) +
+    socket->write("HTTP/1.1 " + QByteArray::number(reply.status) +
                   " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
-                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                  QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
+                  (reply.whole ? reply.body : reply.body.left(reply.body.size() / 2)));
     socket->disconnectFromHost();
 }
 

@@ -10,8 +10,9 @@
 class QTcpSocket;
 
 // A fake back end on loopback for wire tests: it keeps the raw bytes of every request and
-// answers each with the next queued reply (500 with an empty body when none is queued). It
-// runs on the test's thread; the client's waiting loop lets it answer.
+// answers each with the next queued reply (500 with an empty body when none is queued), or with
+// the reply queued for its "Range" header. It runs on the test's thread; the client's waiting
+// loop lets it answer.
 class RecordingServer : public QObject {
 public:
     RecordingServer();
@@ -22,6 +23,13 @@ public:
     // The next request gets no reply at all: its connection is dropped, as when the back end
     // goes away in the middle of a transfer.
     void drop() { answer(0, {}); }
+    // The next request gets a reply that announces the whole body and stops halfway through it:
+    // the connection closes, as when the back end goes away in the middle of a download.
+    void cutOff(int status, const QByteArray& body);
+    // The next request asking for rows `range` (its "Range" header) gets this reply, wherever it
+    // comes among the others: requests in flight together arrive in no fixed order. Status 0
+    // drops it.
+    void answerRange(const QByteArray& range, int status, const QByteArray& body);
 
     QList<QByteArray> requests;
 
@@ -44,5 +52,11 @@ private:
 
     QTcpServer server_;
     QMap<QTcpSocket*, QByteArray> pending_;
-    QList<std::pair<int, QByteArray>> replies_;
+    struct Reply {
+        int status = 0; // 0: the connection is dropped unanswered
+        QByteArray body;
+        bool whole = true; // false: only the first half of the body is sent
+    };
+    QList<Reply> replies_;
+    QMap<QByteArray, QList<Reply>> rangeReplies_;
 };

@@ -1,4 +1,5 @@
 // The full copies of the health-plan tables into the local file, against a recording back end.
+#include "core/copiarpaginas.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/getresterror.h"
 #include "platform/dialogs.h"
@@ -7,8 +8,19 @@
 #include "support/showntexts.h"
 
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+// The "Range" header of page `pagina` (from 0).
+QByteArray Faixa(int pagina) {
+    return QByteArray::number(pagina * LinhasPorPagina) + '-' +
+           QByteArray::number((pagina + 1) * LinhasPorPagina - 1);
+}
+
+} // namespace
 
 class TestGetCopiarPlanosDeSaude : public QObject {
     Q_OBJECT
@@ -89,7 +101,8 @@ void TestGetCopiarPlanosDeSaude::plansAndTablesWholeWithTheirValues() {
                           "2|Particular|0|NULL|NULL|NULL|NULL"}));
     QCOMPARE(banco->linhas("select id, plano_de_saude_id, descricao, ativo, data_inicio, "
                            "typeof(id) from plano_de_saude_tabelas"),
-             QStringList{"5|1|Tabela 2026|1|NULL|integer"});
+             // The day the table starts to apply, shown by "Data de início do atendimento".
+             QStringList{"5|1|Tabela 2026|1|2026-01-01|integer"});
     QCOMPARE(
         banco->linhas("select id, plano_de_saude_tabela_id, descricao, custo, fator, "
                       "quantidade, valor, co, repasse_fixo, ativo, faturar_guia, "
@@ -115,8 +128,9 @@ void TestGetCopiarPlanosDeSaude::procedurePages() {
     RecordingServer& server = *banco->server;
     server.answer(200, "[{\"count\":" + QByteArray::number(total) + "}]");
     for (int i = 0; i < ranges.size(); ++i)
-        server.answer(200,
-                      BancoLocal::procedimentos(100 + i * 500, qBound(0, total - i * 500, 500)));
+        server.answerRange(
+            ranges[i], 200,
+            BancoLocal::procedimentos(100 + i * 500, qBound(0, total - i * 500, 500)));
     QList<int> progresso;
     QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal([&](int feitas, int paginas) {
         progresso << feitas;
@@ -125,13 +139,19 @@ void TestGetCopiarPlanosDeSaude::procedurePages() {
 
     QCOMPARE(server.requests.size(), 1 + ranges.size());
     QCOMPARE(server.request(0).target, "/rest/v1/plano_de_saude_procedimentos_total");
+    // The pages are in flight together and may reach the server in any order.
+    QList<QByteArray> pedidas;
     for (int i = 0; i < ranges.size(); ++i) {
         const RecordingServer::Request page = server.request(1 + i);
         QCOMPARE(page.target, "/rest/v1/plano_de_saude_procedimentos?order=id.asc");
         QCOMPARE(page.headers.value("range-unit"), "id");
-        QCOMPARE(page.headers.value("range"), ranges[i]);
+        pedidas << page.headers.value("range");
     }
-    // Before the first page, then after each.
+    std::sort(pedidas.begin(), pedidas.end());
+    QList<QByteArray> esperadas = ranges;
+    std::sort(esperadas.begin(), esperadas.end());
+    QCOMPARE(pedidas, esperadas);
+    // Before the first page, then after each written.
     QList<int> esperado;
     for (int feitas = 0; feitas <= ranges.size(); ++feitas)
         esperado << feitas;
@@ -167,15 +187,20 @@ void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad() {
     QFETCH(QString, thrown);
     copiarTres();
     RecordingServer& server = *banco->server;
-    server.answer(200, R"([{"count":1234}])");
-    server.answer(200, BancoLocal::procedimentos(100, 500));
-    if (status == 0) {
-        // The transport tries a dropped request once more before it gives up.
-        server.drop();
-        server.drop();
-    } else
-        server.answer(status, body);
-    server.answer(200, BancoLocal::procedimentos(1100, 134));
+    // Eleven pages, the second one failing while the next ones are already in flight.
+    constexpr int Paginas = 11;
+    server.answer(200, "[{\"count\":" + QByteArray::number(Paginas * 500 - 1) + "}]");
+    for (int pagina = 0; pagina < Paginas; ++pagina) {
+        if (pagina != 1)
+            server.answerRange(Faixa(pagina), 200,
+                               BancoLocal::procedimentos(100 + pagina * 500, 500));
+        else if (status == 0) {
+            // The transport tries a dropped request once more before it gives up.
+            server.answerRange(Faixa(pagina), 0, {});
+            server.answerRange(Faixa(pagina), 0, {});
+        } else
+            server.answerRange(Faixa(pagina), status, body);
+    }
 
     if (thrown == "transport")
         QVERIFY_THROWS_EXCEPTION(TransportError,
@@ -186,9 +211,11 @@ void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad() {
     else
         QVERIFY(!Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
 
-    // No third page, and the three rows of the earlier copy are all the table holds.
+    // The pages asked before the failure was seen may have come back: none of them is written,
+    // and no page is asked beyond those in flight with the failed one.
     for (qsizetype i = 0; i < server.requests.size(); ++i)
-        QVERIFY(server.request(i).headers.value("range") != "1000-1499");
+        for (int pagina = 1 + PaginasEmVoo; pagina < Paginas; ++pagina)
+            QVERIFY(server.request(i).headers.value("range") != Faixa(pagina));
     QCOMPARE(banco->linhas("select id from plano_de_saude_procedimentos order by id"),
              (QStringList{"1", "2", "3"}));
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), warnings);

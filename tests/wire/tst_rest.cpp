@@ -8,6 +8,7 @@
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
+#include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -187,11 +188,16 @@ void TestRest::storageRequests() {
     QFETCH(QByteArray, requestLine);
 
     server->answer(200, "{}");
-    if (method == "POST")
-        StorageUpload(objectPath, data);
-    else if (method == "GET")
-        StorageDownload(objectPath);
-    else
+    QByteArray conteudo = data;
+    QBuffer arquivo(&conteudo);
+    if (method == "POST") {
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        StorageUpload(objectPath, &arquivo);
+    } else if (method == "GET") {
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        StorageDownload(objectPath, &arquivo);
+        QCOMPARE(conteudo, "{}");
+    } else
         StorageDelete(objectPath);
     const RecordingServer::Request p = server->request(0);
     QCOMPARE(p.method + ' ' + p.target + " HTTP/1.1", requestLine);

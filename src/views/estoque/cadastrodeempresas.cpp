@@ -1,5 +1,6 @@
 #include "views/estoque/cadastrodeempresas.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
@@ -14,7 +15,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,7 +110,7 @@ TCadastroDeEmpresas::TCadastroDeEmpresas(const TDescritorEmpresas& descritor, QW
     CriarGrade();
     pnlRodape = MontarCadastro(this, m_descritor.cabecalho, entradas, m_grade,
                                [this] { return HaDigitacao(); });
-    setFixedSize(1100, 660);
+    TamanhoNaTela(this, 1100, 660);
 }
 
 QWidget* TCadastroDeEmpresas::CriarEntradas() {
@@ -176,6 +176,8 @@ void TCadastroDeEmpresas::CriarGrade() {
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50), ColunaSalvar(tabela, 65),
          // No company is ever deleted: the cell stays without a button.
          TGridColumn::action("apagar", "", [] {}).setWidth(20)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(m_grade, {3, 1, 1, 0, 0, 0, 3, 3, 0, 0, 0});
     m_modelo = ModeloDaGrade(m_grade);
     m_modelo->setPosting(TPosting::Pending);
     for (int c = 0; c < m_modelo->columnCount(); ++c)
@@ -244,9 +246,6 @@ bool TCadastroDeEmpresas::SalvarAlteracoes() {
                     CorpoDaAlteracaoDaEmpresa(empresa, tabela->field("ativo").asBoolean(),
                                               m_descritor.ativoEntreAspas));
     if (g.gravado()) {
-        if (m_descritor.mostrarResposta)
-            Dialogs::Message(
-                QString::fromUtf8(QJsonDocument(g.linhas).toJson(QJsonDocument::Compact)));
         pnlRodape->clear();
     } else if (g.resultado == TResultadoDaGravacao::Recusado) {
         pnlRodape->setText("Erro ao salvar alterações.");

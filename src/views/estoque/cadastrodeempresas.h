@@ -27,8 +27,6 @@ struct TDescritorEmpresas {
     QString erroAoAdicionar;
     // In a save, the manufacturers have always sent `ativo` bare and the suppliers quoted.
     bool ativoEntreAspas;
-    // The manufacturers' register shows the back end's reply to a save.
-    bool mostrarResposta;
     // How a save's message names a row ("Este fabricante").
     QString este;
 };

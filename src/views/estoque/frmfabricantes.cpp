@@ -19,7 +19,6 @@ const TDescritorEmpresas& TfrmFabricantes::Descritor() {
         "Favor inserir a razão social do fabricante.",
         "Erro ao adicionar fabricante.",
         false,
-        true,
         "Este fabricante"};
     return descritor;
 }

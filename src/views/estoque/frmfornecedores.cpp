@@ -18,7 +18,6 @@ const TDescritorEmpresas& TfrmFornecedores::Descritor() {
                                               "Favor inserir a razão social do fornecedor.",
                                               "Erro ao adicionar fornecedor.",
                                               true,
-                                              false,
                                               "Este fornecedor"};
     return descritor;
 }

@@ -84,14 +84,8 @@ void TExamesController::UploadArquivo(qint32 index, qint32 pacienteId, const QSt
         QFile arquivo(Arquivo);
         if (!arquivo.open(QIODevice::ReadOnly))
             throw std::runtime_error(arquivo.errorString().toStdString());
-        // Mapped rather than read: a large exam is sent from the file's pages without a copy
-        // made beforehand. The request is over before the mapping goes with the file.
-        const qint64 tamanho = arquivo.size();
-        const uchar* bytes = tamanho > 0 ? arquivo.map(0, tamanho) : nullptr;
-        const QByteArray conteudo =
-            bytes ? QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), tamanho)
-                  : arquivo.readAll();
-        const RestResponse r = StorageUpload(bucket + "/" + folder + "/" + nome, conteudo);
+        // Read from the file as it goes out: a large exam is never whole in memory.
+        const RestResponse r = StorageUpload(bucket + "/" + folder + "/" + nome, &arquivo);
         if (r.status == 200) {
             Insert_Exame(pacienteId, QString(), relogio::Agora(), bucket, r.body);
         } else if (StatusDoArmazenamento(r) == 409) {
@@ -141,13 +135,15 @@ bool TExamesController::BaixarArquivo(const QString& storage_key, QLabel* panel)
     if (destino.isEmpty())
         return false;
     try {
-        const RestResponse r = StorageDownload("authenticated/" + storage_key);
+        // Written as it comes; the earlier copy is replaced only by a whole new one, and stays
+        // as it was when the storage refuses or the transfer breaks off.
+        QSaveFile arquivo(destino);
+        if (!arquivo.open(QIODevice::WriteOnly))
+            throw std::runtime_error(arquivo.errorString().toStdString());
+        const RestResponse r = StorageDownload("authenticated/" + storage_key, &arquivo);
         if (r.status != 200)
             return false;
-        // The earlier copy is replaced only by a whole new one.
-        QSaveFile arquivo(destino);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(r.body) != r.body.size() ||
-            !arquivo.commit())
+        if (!arquivo.commit())
             throw std::runtime_error(arquivo.errorString().toStdString());
         QFile::setPermissions(destino, SoODono);
         return true;

@@ -42,7 +42,8 @@ public:
     // it was loaded.
     TGravacao Salvar_Exame(const TMemoryTable& exames) const;
     // Downloads a stored file to CaminhoLocal(storage_key); true exactly when the storage
-    // answered 200. A failed download leaves an earlier copy of the file as it was.
+    // answered 200 and the whole file came. A failed download, refused or cut off midway,
+    // leaves an earlier copy of the file as it was.
     bool BaixarArquivo(const QString& storage_key, QLabel* panel) const;
     // Opens a downloaded file with the system's default application, when its type is one the
     // program opens; otherwise says why not.
