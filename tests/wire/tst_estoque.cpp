@@ -347,7 +347,12 @@ void TestEstoque::refusedEntryKeepsTheBoxes() {
     Controle<QDoubleSpinBox>(janela, "edtPrecoCompra")->setValue(10);
     server->answer(409, R"J({"code":"23503","message":"x"})J");
     Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
-    Dialogs::takeShown();
+    QCOMPARE(server->request(3).method, "POST");
+    QCOMPARE(server->request(3).headers.value("prefer"), "return=representation");
+    // The refusal in words: the window's text, then the reason.
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Warning),
+        {"Não foi possível incluir a entrada.\nO registro a que ele se liga não existe mais."});
     QCOMPARE(Controle<QLineEdit>(janela, "edtLote")->text(), "L-9");
     QCOMPARE(Controle<QComboBox>(janela, "cbProdutos")->currentText(), "Lente");
 }
