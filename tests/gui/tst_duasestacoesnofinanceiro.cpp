@@ -245,10 +245,11 @@ void TestDuasEstacoesNoFinanceiro::aStaleStatementKeepsALinesClassification() {
              QList<QString>{"Este lançamento foi alterado em outra estação. Gravado agora: "
                             "Origem: Clínica; Tipo de despesa: Energia. O que você digitou "
                             "continua na tela; confira e salve de novo."});
+    Dialogs::takeShown();
     QCOMPARE(db.scalar(linha, {id}), "Clínica|Energia|f");
-    // Read again: the other desk's classification, this desk's note.
-    QTRY_VERIFY(lista->locate("id", id.toLongLong()) &&
-                lista->field("tipo_de_despesa").asString() == "Energia");
+    // Read again: the other desk's classification, this desk's note, on the line's row.
+    QTRY_COMPARE(lista->field("tipo_de_despesa").asString(), "Energia");
+    QCOMPARE(lista->field("id").asInteger(), id.toLongLong());
     QCOMPARE(lista->field("obs").asString(), "Conta de outubro");
 
     ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "salvar"));
@@ -263,6 +264,7 @@ void TestDuasEstacoesNoFinanceiro::aStaleStatementKeepsALinesClassification() {
                             "Condomínio: Sim. O que você digitou continua na tela; confira e "
                             "salve de novo."});
     QCOMPARE(db.scalar(linha, {id}), "Conta de outubro|Clínica|Energia|t");
+    // Read again, the line shows the tick.
     QVERIFY(lista->locate("id", id.toLongLong()));
     QVERIFY(lista->field("condominio").asBoolean());
 }

@@ -381,7 +381,8 @@ void TestFrmExtrato::classificacaoRecusada() {
         QCOMPARE(Ids(janela), QList<qint64>{10});
         return;
     }
-    QVERIFY(Tabela(janela)->locate("id", 11));
+    // The line's row, with what was typed waiting for its "Salvar".
+    QCOMPARE(Tabela(janela)->field("id").asInteger(), 11);
     QCOMPARE(Tabela(janela)->field("obs").asString(), depois[0]);
     QCOMPARE(Tabela(janela)->field("tipo_de_despesa").asString(), depois[1]);
     // Saved again: the note typed here, the other station's type, the version read again.
