@@ -16,6 +16,7 @@
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 #include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/financeiro/frmextrato.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void aPaymentDeletedElsewhereLeavesTheReceipt();
     void aPayoutPaidElsewhereIsNotReopenedByTheConference();
     void aStaleStatementKeepsALinesClassification();
+    void aProcedureChangedElsewhereKeepsTheTypedValue();
 
 private:
     QString cirurgia(const QString& paciente) const;
@@ -263,10 +265,46 @@ void TestDuasEstacoesNoFinanceiro::aStaleStatementKeepsALinesClassification() {
              QList<QString>{"Este lançamento foi alterado em outra estação. Gravado agora: "
                             "Condomínio: Sim. O que você digitou continua na tela; confira e "
                             "salve de novo."});
+    Dialogs::takeShown();
     QCOMPARE(db.scalar(linha, {id}), "Conta de outubro|Clínica|Energia|t");
     // Read again, the line shows the tick.
     QVERIFY(lista->locate("id", id.toLongLong()));
     QVERIFY(lista->field("condominio").asBoolean());
+}
+
+// The surgery dialog lists a procedure; the billing desk changes its authorised quantity. A value
+// typed here is said to meet a changed procedure and stays; saved again, both are stored.
+void TestDuasEstacoesNoFinanceiro::aProcedureChangedElsewhereKeepsTheTypedValue() {
+    const QString cirurgiaId = cirurgia("Davi Procedimento");
+    const QString id = Rows::CirurgiaAutorizacao(db, cirurgiaId)
+                           .descricao("Exérese de pterígio")
+                           .valor("850.50")
+                           .insert();
+    TfrmMarcarCirurgiaCompleto janela;
+    QVERIFY(janela.Abrir_Cirurgia(cirurgiaId.toLongLong()));
+    janela.show();
+    auto* grade = Controle<QTableView>(janela, "dbgCirurgiaAutorizacoes");
+    auto* lista = Controle<TMemoryTable>(janela, "mAutorizacoes");
+    QVERIFY(LinhaDe(lista, id.toLongLong()) >= 0);
+    const QString procedimento = "select concat_ws('|', valor, quantidade_autorizada) from "
+                                 "cirurgia_autorizacoes where id = $1";
+    outra->Altera("cirurgia_autorizacoes", id.toLongLong(), R"({"quantidade_autorizada":2})");
+
+    DigitarNaCelula(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "valor"), "900,00");
+    ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este procedimento foi alterado em outra estação. Gravado agora: "
+                            "Quantidade autorizada: 2. O que você digitou continua na tela; "
+                            "confira e salve de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(db.scalar(procedimento, {id}), "850.50|2");
+    // Read again: the other desk's quantity, this desk's value, on the procedure's row.
+    QTRY_COMPARE(lista->field("quantidade_autorizada").asInteger(), 2);
+    QCOMPARE(lista->field("id").asInteger(), id.toLongLong());
+    QCOMPARE(lista->field("valor").asFloat(), 900.0);
+
+    ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "salvar"));
+    QCOMPARE(db.scalar(procedimento, {id}), "900.00|2");
 }
 
 QTEST_MAIN(TestDuasEstacoesNoFinanceiro)

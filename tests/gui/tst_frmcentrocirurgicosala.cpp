@@ -1,6 +1,8 @@
 // The surgical-room sheet against the stand-in: a material added with its exit, the exit
 // cancelled and made again from the batch chooser, the batch recorded without exit, an exit
-// already stored meeting a second one; and the operative description printed.
+// already stored meeting a second one; a material and the operative description changed or
+// deleted at another desk meanwhile; and the operative description printed.
+#include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
@@ -13,6 +15,7 @@
 #include "support/pdf.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/cirurgia/cirurgiasdodia.h"
@@ -30,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 class TestFrmCentroCirurgicoSalaGui : public QObject {
     Q_OBJECT
@@ -38,6 +42,7 @@ private Q_SLOTS:
     void abertaPelaCelulaAbrir();
     void materialComSaida();
     void saidaJaGuardada();
+    void materialEDescricaoDeOutraEstacao();
     void descricaoImpressa();
 
 private:
@@ -47,6 +52,7 @@ private:
 
     PgSession db;
     std::unique_ptr<StandInFixture> fixture;
+    std::unique_ptr<TSegundaEstacao> outra;
     QString produto;
     QString lote;
 };
@@ -71,6 +77,7 @@ void TestFrmCentroCirurgicoSalaGui::initTestCase() {
                .dataValidade("2030-01-31")
                .insert();
     QVERIFY(fixture->entrar());
+    outra = std::make_unique<TSegundaEstacao>();
     dm::DM = new TDM(qApp);
 }
 
@@ -187,6 +194,74 @@ void TestFrmCentroCirurgicoSalaGui::saidaJaGuardada() {
         "1");
     QCOMPARE(tabela->field("produto_saida_finalizada").asString(), "Cancelar baixa");
     Dialogs::takeShown();
+}
+
+// The other desk changes the material's quantity and the operative description after this sheet
+// read them. A serial number typed here is said to meet a changed material and stays on screen;
+// the description typed here is said to meet another text, which stays stored until this desk
+// saves again. A material the other desk deleted is said and leaves the list.
+void TestFrmCentroCirurgicoSalaGui::materialEDescricaoDeOutraEstacao() {
+    const QString paciente = "Duas " + fixture->tag;
+    const QString cirurgia = Rows::Cirurgia(db).pacienteNome(paciente).insert();
+    const QString material = Rows::CirurgiaProduto(db, cirurgia, produto)
+                                 .descricao("Colírio " + fixture->tag)
+                                 .quantidade("2")
+                                 .insert();
+    const QString dados = db.scalar("insert into cirurgia_dados (cirurgia_id, descricao_cirurgica) "
+                                    "values ($1, 'Primeiro texto') returning id",
+                                    {cirurgia});
+    auto janela = abrir(cirurgia, paciente);
+    Controle<QTabWidget>(janela, "pageControl")->setCurrentIndex(1);
+    auto* grade = Controle<QTableView>(janela, "gridCirurgiaProdutos");
+    auto* tabela = Controle<TMemoryTable>(janela, "mCirurgiaProdutos");
+    TMemoryTableModel* modelo = ModeloDaGrade(grade);
+    QCOMPARE(tabela->recordCount(), 1);
+    const QString doMaterial =
+        "select concat_ws('|', numero_serie, quantidade) from cirurgia_produtos where id = $1";
+
+    outra->Altera("cirurgia_produtos", material.toLongLong(), R"({"quantidade":3})");
+    DigitarNaCelula(grade, 0, modelo->columnOf("numero_serie"), "NS-1");
+    ClicarComOMouse(grade, 0, modelo->columnOf("salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este material foi alterado em outra estação. Gravado agora: "
+                            "Quantidade: 3. O que você digitou continua na tela; confira e salve "
+                            "de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(contar(doMaterial, material), "3.00");
+    QTRY_COMPARE(tabela->field("quantidade").asFloat(), 3.0);
+    QCOMPARE(tabela->field("numero_serie").asString(), "NS-1");
+    ClicarComOMouse(grade, 0, modelo->columnOf("salvar"));
+    QCOMPARE(contar(doMaterial, material), "NS-1|3.00");
+
+    Controle<QTabWidget>(janela, "pageControl")->setCurrentIndex(2);
+    auto* texto = Controle<QPlainTextEdit>(janela, "mmDescricaoCirurgica");
+    QCOMPARE(texto->toPlainText(), "Primeiro texto");
+    outra->Altera("cirurgia_dados", dados.toLongLong(),
+                  R"({"descricao_cirurgica":"Texto da outra mesa"})");
+    texto->setFocus();
+    texto->moveCursor(QTextCursor::End);
+    QTest::keyClicks(QApplication::focusWidget(), " e o meu");
+    auto* salvar = Controle<QPushButton>(janela, "btnOperatorioSalvar");
+    QTest::mouseClick(salvar, Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Esta descrição cirúrgica foi alterada em outra estação. Gravado "
+                            "agora: Descrição cirúrgica: Texto da outra mesa. O que você digitou "
+                            "continua na tela; confira e salve de novo."});
+    Dialogs::takeShown();
+    const QString descricao = "select descricao_cirurgica from cirurgia_dados where id = $1";
+    QCOMPARE(contar(descricao, dados), "Texto da outra mesa");
+    QCOMPARE(texto->toPlainText(), "Primeiro texto e o meu");
+    QTest::mouseClick(salvar, Qt::LeftButton);
+    QCOMPARE(contar(descricao, dados), "Primeiro texto e o meu");
+
+    Controle<QTabWidget>(janela, "pageControl")->setCurrentIndex(1);
+    outra->Apaga("cirurgia_produtos", material.toLongLong());
+    Dialogs::setNextAnswer(true);
+    ClicarComOMouse(grade, 0, modelo->columnOf("apagar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {"Deseja apagar o produto selecionado?"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este material foi apagado em outra estação; nada foi gravado."});
+    QCOMPARE(tabela->recordCount(), 0);
 }
 
 void TestFrmCentroCirurgicoSalaGui::descricaoImpressa() {

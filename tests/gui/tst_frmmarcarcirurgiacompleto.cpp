@@ -223,8 +223,8 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
         Dialogs::setNextAnswer(true);
         QVERIFY(ClicarNaCelula(procedimentos, 0, 9));
         QCOMPARE(Dialogs::takeShown().last().text,
-                 "Não é possível apagar o registro porque há dados associados a ele. \r\n"
-                 "Veja se existe a opção para inativá-lo.");
+                 "Não foi possível apagar.\nHá dados associados a este registro. Veja se existe a "
+                 "opção para inativá-lo.");
         QCOMPARE(procedimentos->model()->rowCount(), 1);
         frm->done(QDialog::Rejected);
     });

@@ -67,8 +67,8 @@ const QByteArray CorpoDoMaterial =
 const QByteArray Material =
     R"([{"id":900,"cirurgia_id":12,"produto_id":5,"descricao":"Colírio","quantidade":3,)"
     R"("conteudo_apresentacao":"ml","preco_custo":10,"custo_na_cirurgia":15,)"
-    R"("incluido_pacote":false,"produtos":{"id":5,"forma_farmaceutica":"Frasco","conteudo":2},)"
-    R"("produtos_saida":null}])";
+    R"("incluido_pacote":false,"versao":4,"produtos":{"id":5,"forma_farmaceutica":"Frasco",)"
+    R"("conteudo":2},"produtos_saida":null}])";
 const QByteArray Lotes =
     R"([{"id":40,"lote":"L-1","estoque":5,"preco_medio":10,"data_validade":null,)"
     R"("produtos":{"id":5,"descricao":"Colírio","forma_farmaceutica":"Frasco","conteudo":2,)"
@@ -277,7 +277,7 @@ void TestFrmCentroCirurgicoSala::escolhaDoLote() {
                  QStringList{"Confirmar a baixa no estoque de 2 Frasco de Colírio?"});
         QCOMPARE(pedidos(), sim ? 3 : 2);
         if (sim) {
-            QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_produtos?id=eq.900");
+            QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_produtos?id=eq.900&versao=eq.4");
             QCOMPARE(pedido(0).body,
                      R"({"lote" : "L-1","data_validade" : null,"produto_estoque_id" : 40})");
             QCOMPARE(Linha(pedido(1)), "POST /rest/v1/produtos_saida");
@@ -288,7 +288,7 @@ void TestFrmCentroCirurgicoSala::escolhaDoLote() {
                      R"("data_validade" : null,"tipo_de_saida" : "Uso em cirurgia",)"
                      R"("codigo_barras" : ""})");
         } else {
-            QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_produtos?id=eq.900");
+            QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_produtos?id=eq.900&versao=eq.4");
             QCOMPARE(pedido(0).body, R"({"lote" : "L-1","data_validade" : null})");
         }
         QVERIFY(!Controle<QWidget>(janela, "pnlEscolherLote")->isVisible());
@@ -303,7 +303,7 @@ void TestFrmCentroCirurgicoSala::edicaoEnviaOCusto() {
     server->answer(200, R"([{"id":900}])");
     base = server->requests.size();
     QVERIFY(materiais->post());
-    QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_produtos?id=eq.900");
+    QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_produtos?id=eq.900&versao=eq.4");
     // 3.5 ml of 2 ml packages at 10.00.
     QCOMPARE(pedido(0).body, R"({"quantidade" : 3.50,"incluido_pacote" : false,)"
                              R"("numero_serie" : "","custo_na_cirurgia" : 17.50})");
@@ -336,7 +336,7 @@ void TestFrmCentroCirurgicoSala::dadosOperatorios() {
     server->answer(201, R"([{"id":33}])");
     server->answer(
         200,
-        R"([{"id":33,"cirurgia_id":12,"descricao_cirurgica":"Linha \"1\" <b>\nLinha 2","op_complicacao":false}])");
+        R"([{"id":33,"cirurgia_id":12,"descricao_cirurgica":"Linha \"1\" <b>\nLinha 2","op_complicacao":false,"versao":2}])");
     server->answer(200, R"([{"id":33}])");
     server->answer(
         200, R"([{"id":33,"cirurgia_id":12,"descricao_cirurgica":"x","op_complicacao":false}])");
@@ -355,7 +355,9 @@ void TestFrmCentroCirurgicoSala::dadosOperatorios() {
     texto->setPlainText("x");
     salvar->click();
     QCOMPARE(pedidos(), 4);
-    QCOMPARE(Linha(pedido(2)), "PATCH /rest/v1/cirurgia_dados?id=eq.33");
+    // Only the row as read after the insert.
+    QCOMPARE(Linha(pedido(2)), "PATCH /rest/v1/cirurgia_dados?id=eq.33&versao=eq.2");
+    QCOMPARE(pedido(2).headers.value("prefer"), "return=representation");
 }
 
 void TestFrmCentroCirurgicoSala::carregaFalhouNaoCriaOutraLinha() {
@@ -364,14 +366,14 @@ void TestFrmCentroCirurgicoSala::carregaFalhouNaoCriaOutraLinha() {
     Controle<QTabWidget>(janela, "pageControl")->setCurrentIndex(2);
     ShownTexts(Dialogs::Kind::Warning);
     Controle<QPlainTextEdit>(janela, "mmDescricaoCirurgica")->setPlainText("Texto");
-    server->answer(200, R"([{"id":33}])");
+    server->answer(200, R"([{"id":33,"versao":5}])");
     server->answer(200, R"([{"id":33}])");
     server->answer(200, R"([{"id":33,"descricao_cirurgica":"Texto"}])");
     base = server->requests.size();
     Controle<QPushButton>(janela, "btnOperatorioSalvar")->click();
     QCOMPARE(pedidos(), 3);
-    QCOMPARE(Linha(pedido(0)), "GET /rest/v1/cirurgia_dados?select=id&cirurgia_id=eq.12");
-    QCOMPARE(Linha(pedido(1)), "PATCH /rest/v1/cirurgia_dados?id=eq.33");
+    QCOMPARE(Linha(pedido(0)), "GET /rest/v1/cirurgia_dados?select=id,versao&cirurgia_id=eq.12");
+    QCOMPARE(Linha(pedido(1)), "PATCH /rest/v1/cirurgia_dados?id=eq.33&versao=eq.5");
     QCOMPARE(pedido(1).body,
              R"({"cirurgia_id" : 12,"descricao_cirurgica" : "Texto","op_complicacao" : false})");
 }

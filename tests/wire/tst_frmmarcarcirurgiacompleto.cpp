@@ -57,7 +57,8 @@ const QByteArray Repasses =
     R"({"id":602,"cirurgia_id":77,"user_id":"u-ana","valor":100,"repasse_pago":true}])";
 const QByteArray Autorizacoes =
     R"([{"id":801,"descricao":"Exérese de pterígio","plano_de_saude_nome":"Vida-Tabela 2026",)"
-    R"("fator":1.5,"quantidade":1,"quantidade_autorizada":1,"valor":850.5,"faturar_guia":true},)"
+    R"("fator":1.5,"quantidade":1,"quantidade_autorizada":1,"valor":850.5,"faturar_guia":true,)"
+    R"("versao":6},)"
     R"({"id":802,"descricao":"Consulta","plano_de_saude_nome":"Vida-Tabela 2026",)"
     R"("faturar_guia":false},{"id":803,"descricao":"Avulso","plano_de_saude_nome":"A",)"
     R"("faturar_guia":null}])";
@@ -688,10 +689,21 @@ void TestFrmMarcarCirurgiaCompleto::planChoiceFillsTheProcedureBox() {
     QCOMPARE(linha(pedido(0)), QByteArray(PedidoDosProcedimentos).replace("eq.31", "eq.32"));
     QCOMPARE(Itens(procedimentos), QStringList());
 
-    // A table already read is not asked again.
+    // A table already read is not asked again while the dialog is open.
     EscolherNaLista(planos, "Vida-Tabela 2026");
     QCOMPARE(pedidos(), 1);
     QCOMPARE(Itens(procedimentos), daTabela);
+
+    // The next opening reads it again: a price changed at another desk meanwhile is the one
+    // offered, and the table's procedures are not listed twice.
+    frm.reset();
+    frm = abrir(77, QByteArray(Cirurgia).replace("Antigo-Tabela 2020", "Vida-Tabela 2026"),
+                QByteArray(Procedimentos).replace("\"valor\":850.5", "\"valor\":900"));
+    QVERIFY(frm);
+    QCOMPARE(linha(pedido(6)), PedidoDosProcedimentos);
+    QCOMPARE(Itens(Em<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos")), daTabela);
+    QVERIFY(dm::DM->mProcedimentos->locate("descricao", "Exérese de pterígio"));
+    QCOMPARE(dm::DM->mProcedimentos->field("valor").asFloat(), 900.0);
 }
 
 void TestFrmMarcarCirurgiaCompleto::addingAProcedure_data() {
@@ -770,8 +782,8 @@ void TestFrmMarcarCirurgiaCompleto::procedureOnASurgeryThatCannotBeSavedSendsNot
     QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgias");
 }
 
-// Quantities, factor and value typed into a procedure go in one PATCH when the row is left or
-// its "Salvar" cell is clicked; the list is not read again.
+// Quantities, factor and value typed into a procedure go in one PATCH, naming the version the
+// list read, when the row is left or its "Salvar" cell is clicked; the list is not read again.
 void TestFrmMarcarCirurgiaCompleto::editedProceduresPostOncePerRow() {
     auto frm = abrir(77);
     auto* grade = Em<QTableView>(frm, "dbgCirurgiaAutorizacoes");
@@ -782,19 +794,20 @@ void TestFrmMarcarCirurgiaCompleto::editedProceduresPostOncePerRow() {
     QVERIFY(modelo->setData(modelo->index(1, 3), "3"));
     QVERIFY(modelo->setData(modelo->index(1, 6), "1.250,00"));
     QCOMPARE(pedidos(), 0);
-    server->answer(200, R"([{"id":801}])");
+    server->answer(200, R"([{"id":801,"versao":7}])");
     Controle<TMemoryTable>(frm.get(), "mAutorizacoes")->next();
     QCOMPARE(pedidos(), 1);
-    QCOMPARE(linha(pedido(0)), "PATCH /rest/v1/cirurgia_autorizacoes?id=eq.801");
+    QCOMPARE(linha(pedido(0)), "PATCH /rest/v1/cirurgia_autorizacoes?id=eq.801&versao=eq.6");
     QCOMPARE(pedido(0).headers.value("prefer"), "return=representation");
     QCOMPARE(pedido(0).body,
              R"({"valor" : 1250.00,"fator" : 1.50,"quantidade" : 3,"quantidade_autorizada" : 1})");
 
     QVERIFY(modelo->setData(modelo->index(1, 5), "2"));
     QVERIFY(modelo->setData(modelo->index(1, 4), "2"));
-    server->answer(200, R"([{"id":801}])");
+    server->answer(200, R"([{"id":801,"versao":8}])");
     QVERIFY(ClicarNaCelula(grade, 1, 8));
     QCOMPARE(pedidos(), 2);
+    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/cirurgia_autorizacoes?id=eq.801&versao=eq.7");
     QCOMPARE(pedido(1).body,
              R"({"valor" : 1250.00,"fator" : 2.00,"quantidade" : 3,"quantidade_autorizada" : 2})");
 
@@ -831,20 +844,23 @@ void TestFrmMarcarCirurgiaCompleto::deletingAProcedure() {
              QStringList({"Deseja apagar a autorização selecionada?"}));
     QCOMPARE(pedidos(), 0);
 
-    // A procedure with payments is kept, and the user is told why.
+    // A procedure with payments is kept, the user is told why and the list is read again.
     Dialogs::setNextAnswer(true);
     server->answer(409, R"({"code":"23503"})");
+    server->answer(200, Autorizacoes);
     QVERIFY(ClicarNaCelula(grade, 1, 9));
-    QCOMPARE(linha(pedido(0)), "DELETE /rest/v1/cirurgia_autorizacoes?id=eq.801");
+    QCOMPARE(linha(pedido(0)), "DELETE /rest/v1/cirurgia_autorizacoes?id=eq.801&versao=eq.6");
+    QCOMPARE(pedido(0).headers.value("prefer"), "return=representation");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QStringList({"Não é possível apagar o registro porque há dados associados a ele. \r\n"
-                          "Veja se existe a opção para inativá-lo."}));
+             QStringList({"Não foi possível apagar.\nHá dados associados a este registro. Veja se "
+                          "existe a opção para inativá-lo."}));
+    QCOMPARE(linha(pedido(1)), "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*");
     QCOMPARE(grade->model()->rowCount(), 3);
 
     Dialogs::setNextAnswer(true);
     server->answer(200, R"([{"id":801}])");
     QVERIFY(ClicarNaCelula(grade, 1, 9));
-    QCOMPARE(pedidos(), 2);
+    QCOMPARE(pedidos(), 3);
     QCOMPARE(grade->model()->rowCount(), 2);
     QCOMPARE(grade->model()->index(1, 2).data().toString(), "Consulta");
 }

@@ -38,7 +38,7 @@ const QByteArray Produtos =
     R"([{"id":5,"descricao":"Soro fisiológico 0,9%","conteudo":250,"ativo":true},)"
     R"({"id":6,"descricao":"Soro fisiológico 0,9%","ativo":true},{"id":7,"descricao":"Atropina"}])";
 const QByteArray Material =
-    R"([{"id":900,"descricao":"Atropina","quantidade":1,"lote":"L-1","data_validade":null,)"
+    R"([{"id":900,"descricao":"Atropina","quantidade":1,"lote":"L-1","data_validade":null,"versao":4,)"
     R"("cirurgias":{"id":12,"paciente_id":3,"paciente_nome":"Irene Gomes",)"
     R"("horario":"2026-12-14T10:30:00-03:00","users":{"username":"Dr. Bruno",)"
     R"("conselho_profissional":null}}}])";
@@ -120,18 +120,22 @@ void TestRastreio::correcaoDoLote() {
     server->answer(200, Material);
     Controle<QPushButton>(janela, "BitBtn1")->click();
     auto* tabela = Controle<TMemoryTable>(janela, "mCirurgiaProdutos");
+    // Each correction names the version the one before it gave.
+    int versao = 4;
     for (const auto& [data, esperado] :
          {std::pair{QVariant(QDate(2027, 3, 31)), QByteArray("\"2027-03-31\"")},
           std::pair{QVariant(), QByteArray("null")}}) {
         base = server->requests.size();
-        server->answer(200, R"([{"id":900}])");
+        server->answer(200, R"([{"id":900,"versao":)" + QByteArray::number(versao + 1) + "}]");
         tabela->field("lote").setValue("L-\"2\"");
         tabela->field("data_validade").setValue(data);
         QVERIFY(tabela->post());
         QCOMPARE(server->request(base).method + ' ' + alvo(0),
-                 "PATCH /rest/v1/cirurgia_produtos?id=eq.900");
+                 "PATCH /rest/v1/cirurgia_produtos?id=eq.900&versao=eq." +
+                     QByteArray::number(versao));
         QCOMPARE(server->request(base).body,
                  R"({"lote" : "L-\"2\"","data_validade" : )" + esperado + "}");
+        ++versao;
     }
 }
 

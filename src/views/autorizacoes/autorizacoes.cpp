@@ -38,6 +38,7 @@ TMemoryTable* NovaTabelaDeAutorizacoes(QObject* parent) {
                              {"financeiro_situacao", TFieldType::Text},
                              {"conferido", TFieldType::Text},
                              {"faturado", TFieldType::Text},
+                             {"versao", TFieldType::Integer},
                              {"receber", TFieldType::Text},
                              {"salvar", TFieldType::Text},
                              {"apagar", TFieldType::Text}},
@@ -134,6 +135,28 @@ TGravacao GravarAutorizacaoNaConferencia(const TMemoryTable& t) {
             .text("conferido", logico("conferido"))
             .text("faturado", logico("faturado"))
             .toJson());
+}
+
+TGravacao GravarAutorizacaoNaCirurgia(const TMemoryTable& t) {
+    // The dialog's list holds the unit value as a number, not in cents, and shows neither tick
+    // of the conference: what it loaded is compared in the table's own terms.
+    TLinhaCarregada carregada = LinhaCarregada(t, TabelaDeAutorizacoesDaCirurgia());
+    carregada.valores.remove("conferido");
+    carregada.valores.remove("faturado");
+    carregada.valores.insert("valor", qRound64(t.value(t.recNo(), "valor").toDouble() * 100));
+    return GravarLinha(
+        TabelaDeAutorizacoesDaCirurgia(), carregada,
+        JsonObjectWriter::Spaced()
+            .amount("valor", t.field("valor").asFloat())
+            .amount("fator", t.field("fator").asFloat())
+            .integer("quantidade", t.field("quantidade").asInteger())
+            .integer("quantidade_autorizada", t.field("quantidade_autorizada").asInteger())
+            .toJson());
+}
+
+TGravacao ApagarAutorizacaoDaCirurgia(const TMemoryTable& t) {
+    return ApagarLinha(TabelaDeAutorizacoesDaCirurgia(),
+                       LinhaCarregada(t, TabelaDeAutorizacoesDaCirurgia()));
 }
 
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {

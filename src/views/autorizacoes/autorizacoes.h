@@ -80,8 +80,13 @@ QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes);
 // the guide flag as the quoted text "true" or "false".
 QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova);
 
-// A surgery's procedures as the billing conference saves them, naming the version its list read.
+// A surgery's procedures as the surgery dialog and the billing conference save them, naming the
+// version their list read.
 const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia();
+// The surgery dialog's correction of its current procedure: unit value, factor and quantities.
+TGravacao GravarAutorizacaoNaCirurgia(const TMemoryTable& autorizacoes);
+// The surgery dialog's delete of its current procedure, as its list read it.
+TGravacao ApagarAutorizacaoDaCirurgia(const TMemoryTable& autorizacoes);
 // The conference's correction of its current procedure: quantities, factor, value, and the
 // "Conferido" and "Faturado" ticks as the quoted texts "true" or "false".
 TGravacao GravarAutorizacaoNaConferencia(const TMemoryTable& autorizacoes);

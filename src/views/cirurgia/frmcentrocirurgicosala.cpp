@@ -12,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
@@ -23,9 +22,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -143,6 +144,9 @@ void TfrmCentroCirurgicoSala::MostrarCabecalho() {
 QWidget* TfrmCentroCirurgicoSala::CriarOperatorio() {
     tabOperatorio = NovoPainel(this, "tabOperatorio");
     auto* btnOperatorioSalvar = NovoBotao(tabOperatorio, "btnOperatorioSalvar", "Salvar");
+    // A click saves once: the description keeps its focus, so leaving it does not save first
+    // and a row changed elsewhere is said before anything typed is stored over it.
+    btnOperatorioSalvar->setFocusPolicy(Qt::TabFocus);
     auto* Button1 = NovoBotao(tabOperatorio, "Button1", "Imprimir");
     ckbComplicacao =
         NovaMarcacao(tabOperatorio, "ckbComplicacao", "Houve alguma complicação na cirurgia");
@@ -185,11 +189,15 @@ void TfrmCentroCirurgicoSala::reject() {
                     [this] { return !pnlInserirCirurgiaProdutos->isHidden(); }) ||
         !ModeloDaGrade(gridTaxaSala)->postPending())
         return;
-    // The description typed is stored on closing, as on leaving its box.
+    // The description typed is stored on closing, as on leaving its box; one that could not be
+    // stored keeps the window open with it.
     mmDescricaoCirurgica->removeEventFilter(this);
     if (mmDescricaoCirurgica->toPlainText() !=
-        frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica)
-        Salvar_AlteracoesEmCirurgiaDados();
+            frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica &&
+        !Salvar_AlteracoesEmCirurgiaDados()) {
+        mmDescricaoCirurgica->installEventFilter(this);
+        return;
+    }
     Cirurgia.id = 0;
     frmcentrocirurgicosala::CirurgiaDados = {};
     QDialog::reject();
@@ -242,6 +250,7 @@ void TfrmCentroCirurgicoSala::Carregar_CirurgiaDadosNoDataSet(const QByteArray& 
         const JsonRowReader ler(linha);
         ler("id", dados.id);
         ler("cirurgia_id", dados.cirurgia_id);
+        ler("versao", dados.versao);
         if (ler("descricao_cirurgica", dados.descricao_cirurgica))
             mmDescricaoCirurgica->setPlainText(dados.descricao_cirurgica);
         if (ler("op_complicacao", dados.op_complicacao))
@@ -249,47 +258,58 @@ void TfrmCentroCirurgicoSala::Carregar_CirurgiaDadosNoDataSet(const QByteArray& 
     }
 }
 
-bool TfrmCentroCirurgicoSala::BuscarIdDaCirurgiaDados(qint64& id) {
+bool TfrmCentroCirurgicoSala::BuscarIdDaCirurgiaDados(TCirurgiaDados& dados) {
     const RestResponse r =
-        RestGet("cirurgia_dados?select=id&cirurgia_id=eq." + QString::number(Cirurgia.id));
+        RestGet("cirurgia_dados?select=id,versao&cirurgia_id=eq." + QString::number(Cirurgia.id));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     const QJsonArray linhas = JsonParseArray(r.body);
-    id = linhas.isEmpty() ? 0 : JsonInt(linhas.last(), "id");
+    dados.id = linhas.isEmpty() ? 0 : JsonInt(linhas.last(), "id");
+    dados.versao = linhas.isEmpty() ? 0 : JsonInt(linhas.last(), "versao");
     return true;
 }
 
-void TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaDados() {
+bool TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaDados() {
     auto& dados = frmcentrocirurgicosala::CirurgiaDados;
+    const QString texto = mmDescricaoCirurgica->toPlainText();
     // Nothing changed here, nothing is written: a sheet left open must not put back over
     // another station's text the one it read.
-    if (mmDescricaoCirurgica->toPlainText() == dados.descricao_cirurgica &&
-        ckbComplicacao->isChecked() == dados.op_complicacao)
-        return;
-    dados.descricao_cirurgica = mmDescricaoCirurgica->toPlainText();
+    if (m_salvandoDados ||
+        (texto == dados.descricao_cirurgica && ckbComplicacao->isChecked() == dados.op_complicacao))
+        return true;
+    m_salvandoDados = true;
+    const auto fim = qScopeGuard([this] { m_salvandoDados = false; });
     // A row is created only when this sheet has seen that there is none; after a failed load
     // the row may well exist, and a second one would hide its text.
-    if (dados.id == 0 && !m_semDadosOperatorios && !BuscarIdDaCirurgiaDados(dados.id))
-        return;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .integer("cirurgia_id", Cirurgia.id)
-                                 .trimmedText("descricao_cirurgica", dados.descricao_cirurgica)
-                                 .boolean("op_complicacao", ckbComplicacao->isChecked())
-                                 .toJson();
+    if (dados.id == 0 && !m_semDadosOperatorios && !BuscarIdDaCirurgiaDados(dados))
+        return false;
+    const QByteArray corpo = CorpoDaCirurgiaDados(Cirurgia.id, texto, ckbComplicacao->isChecked());
+    const QString falha = "Não foi possível salvar a descrição cirúrgica.";
     if (dados.id > 0) {
-        const RestResponse r =
-            RestPatch("cirurgia_dados?id=eq." + QString::number(dados.id), corpo, true);
-        if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
-            return;
+        const TGravacao g = GravarCirurgiaDados(dados, corpo);
+        if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao) {
+            // The sheet shows the stored row, which the next save names; a description typed
+            // here stays in its box, the tick shows the stored one.
+            const bool digitado = texto != dados.descricao_cirurgica;
+            Carregar_CirurgiaDadosNoDataSet(QJsonDocument(g.linhas).toJson());
+            if (digitado)
+                mmDescricaoCirurgica->setPlainText(texto);
+        }
+        // Deleted elsewhere, the row keeps its id: a next save is said again, never a new row.
+        AvisarGravacao(g, falha);
+        if (!g.gravado())
+            return false;
     } else {
-        const RestResponse r = RestPost("cirurgia_dados", corpo, true);
-        if (GetRestError("post", r.status, QString::fromUtf8(r.body))) {
+        const TGravacao g = InserirCirurgiaDados(corpo);
+        if (!g.gravado()) {
+            AvisarGravacao(g, falha);
             // Another station created it meanwhile: the next save changes that row.
             m_semDadosOperatorios = false;
-            return;
+            return false;
         }
     }
     Get_CirurgiaDados(Cirurgia.id);
+    return true;
 }
 
 // Printing ----------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "views/cirurgia/cirurgia.h"
+#include "views/cirurgia/cirurgiadados.h"
 
 #include <QByteArray>
 #include <QDialog>
+#include <QJsonArray>
 #include <QString>
 
 class QCheckBox;
@@ -18,14 +20,6 @@ class QTableView;
 class QWidget;
 class TMemoryTable;
 class TMemoryTableModel;
-
-// The operative record of a surgery (cirurgia_dados): one row a surgery.
-struct TCirurgiaDados {
-    qint64 id = 0; // 0 until a row is loaded or created
-    qint64 cirurgia_id = 0;
-    QString descricao_cirurgica;
-    bool op_complicacao = false;
-};
 
 // The sheet being worked on: the surgery it was opened for and its operative record, emptied
 // when it closes so the next sheet starts from nothing.
@@ -53,7 +47,8 @@ public:
 
     // Operative data.
     void Get_CirurgiaDados(qint64 cirurgiaId);
-    void Salvar_AlteracoesEmCirurgiaDados();
+    // True when nothing was left to store: unchanged, or stored now.
+    bool Salvar_AlteracoesEmCirurgiaDados();
 
     // Materials and their stock exits.
     void Get_Produtos(const QString& item);
@@ -79,21 +74,23 @@ private:
 
     // False when the reply is refused; `linhas` then untouched.
     void Carregar_CirurgiaDadosNoDataSet(const QByteArray& lista);
-    // The id of the surgery's operative row as the back end holds it now (0: none), without
-    // touching what the box shows; false when it could not be read.
-    bool BuscarIdDaCirurgiaDados(qint64& id);
+    // The id and version of the surgery's operative row as the back end holds them now (id 0:
+    // none), without touching what the box shows; false when they could not be read.
+    bool BuscarIdDaCirurgiaDados(TCirurgiaDados& dados);
     void Button1Click();
     QVariant frReport1GetValue(const QString& ParName) const;
 
     void Carregar_ProdutosNoDataSet(const QByteArray& lista);
     void Carregar_CirurgiaProdutosNoDataSet(const QByteArray& lista);
     void gridCirurgiaProdutosCellClick(const QString& campo);
-    bool Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgiaProdutosId);
+    // The save hook of the materials' list, for its current row.
+    bool Salvar_AlteracoesEmCirurgiaProdutos();
     void Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId);
     void Apagar_ProdutosSaida(qint64 cirurgiaProdutoId);
-    // Makes the exit from the creation's reply (`lista`) or, with `lista` empty, from the
-    // batch chosen in the chooser for the current material. True when it was stored.
-    bool InserirProdutoSaida(const QByteArray& lista);
+    // Makes the exit from the material the creation stored (`linhas`, its reply) or, with
+    // `linhas` empty, from the batch chosen in the chooser for the current material. True when
+    // it was stored.
+    bool InserirProdutoSaida(const QJsonArray& linhas);
     // False when the back end refused: the chooser then holds another product's batches.
     bool Get_ProdutoEstoque(qint64 produtoId);
     void gridEscolherLoteCellClick();
@@ -106,6 +103,9 @@ private:
     void EsconderPaineis();
 
     bool m_semDadosOperatorios = false; // a load of this opening found no operative row
+    // A save of the operative row is under way: the box losing its focus to the save's own
+    // message does not save again.
+    bool m_salvandoDados = false;
 
     QLabel* lblPaciente = nullptr;
     QLabel* lblTelefone = nullptr;

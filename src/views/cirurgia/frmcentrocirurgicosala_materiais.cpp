@@ -20,6 +20,7 @@
 #include "platform/memtable/recordview.h"
 #include "views/cirurgia/materialdacirurgia.h"
 #include "views/cirurgia/taxas.h"
+#include "views/estoque/produtosaida.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -128,6 +129,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
          {"preco_custo", TFieldType::Money},
          {"custo_na_cirurgia", TFieldType::Money},
          {"incluido_pacote", TFieldType::Boolean},
+         {"versao", TFieldType::Integer},
          {"produtos_saida_id", TFieldType::Integer},
          {"produtos_saida_cirurgia_produto_id", TFieldType::Integer},
          {"produtos_saida_lote", TFieldType::Text, "lote"},
@@ -171,9 +173,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
              .setRoleData(CelulaCentrada)});
     m_modeloMateriais = ModeloDaGrade(gridCirurgiaProdutos);
     m_modeloMateriais->setPosting(TPosting::Pending);
-    mCirurgiaProdutos->setSaveHook([this] {
-        return Salvar_AlteracoesEmCirurgiaProdutos(mCirurgiaProdutos->field("id").asInteger());
-    });
+    mCirurgiaProdutos->setSaveHook([this] { return Salvar_AlteracoesEmCirurgiaProdutos(); });
     auto* rodape = new QHBoxLayout;
     auto* lblTotalPrecoCusto = NovoRotulo(tabMatMed, "lblTotalPrecoCusto");
     auto* lblTotalCustoNaCirurgia = NovoRotulo(tabMatMed, "lblTotalCustoNaCirurgia");
@@ -436,8 +436,9 @@ void TfrmCentroCirurgicoSala::InserirCirurgiaProdutos() {
     material.quantidade = adicao.quantidade;
     material.precoCustoCents = adicao.precoCustoCents;
     material.custoNaCirurgiaCents = adicao.custoNaCirurgiaCents;
-    const RestResponse r = RestPost("cirurgia_produtos", CorpoDoMaterial(material), true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body))) {
+    const TGravacao g = InserirMaterial(material);
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir o material.");
         Get_CirurgiaProdutos(Cirurgia.id);
         return;
     }
@@ -460,18 +461,17 @@ void TfrmCentroCirurgicoSala::InserirCirurgiaProdutos() {
     // "Dar baixa" to make the exit later; the panel closes either way, so that a second
     // "Confirmar" cannot make a second material.
     if (darSaida)
-        InserirProdutoSaida(r.body);
+        InserirProdutoSaida(g.linhas);
     else
         Get_CirurgiaProdutos(Cirurgia.id);
     pnlInserirCirurgiaProdutos->hide();
 }
 
-bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QByteArray& lista) {
+bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
     TSaidaDoMaterial saida;
     saida.cirurgiaId = Cirurgia.id;
     saida.data = Cirurgia.data.toTimeZone(fusohorario::Zona()).date();
-    if (!lista.isEmpty()) {
-        const QJsonArray linhas = JsonParseArray(lista);
+    if (!linhas.isEmpty()) {
         const QJsonValue material = linhas.isEmpty() ? QJsonValue() : linhas.last();
         saida.produtoId = mProdutos->field("id").asInteger();
         saida.cirurgiaProdutoId = JsonInt(material, "id");
@@ -495,8 +495,9 @@ bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QByteArray& lista) {
         saida.precoCustoCents = mProdutosEstoque->field("preco_medio").asCents();
         saida.codigoBarras = mProdutosEstoque->field("codigo_barras").asString();
     }
-    const RestResponse r = RestPost("produtos_saida", CorpoDaSaida(saida), true);
-    const bool recusada = GetRestError("post", r.status, QString::fromUtf8(r.body));
+    const TGravacao g = InserirSaida(CorpoDaSaida(saida));
+    const bool recusada = !g.gravado();
+    AvisarGravacao(g, "Não foi possível incluir a saída.");
     // Refused or not, the list shows what is stored: a material whose exit exists already
     // shows "Cancelar baixa".
     if (!recusada) {
@@ -554,7 +555,7 @@ void TfrmCentroCirurgicoSala::gridCirurgiaProdutosCellClick(const QString& campo
     }
 }
 
-bool TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgiaProdutosId) {
+bool TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaProdutos() {
     // The cost follows the quantity while the material has no exit: the quantity counts units
     // of the content, the cost price is one package's.
     const bool semSaida = mCirurgiaProdutos->field("produtos_saida_id").asInteger() < 1;
@@ -572,20 +573,21 @@ bool TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgi
             .amountCents("custo_na_cirurgia",
                          mCirurgiaProdutos->field("custo_na_cirurgia").asCents())
             .toJson();
-    return SalvarMaterial(cirurgiaProdutosId, corpo);
+    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, corpo),
+                         "Não foi possível salvar o material.",
+                         [this] { Get_CirurgiaProdutos(Cirurgia.id); });
 }
 
 void TfrmCentroCirurgicoSala::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
-    if (!ApagarMaterial(produtoCirurgiaId))
-        return;
-    // Its stock exit went with it in the back end, which gave the packages back.
+    // Its stock exit goes with it in the back end, which gives the packages back.
     if (mCirurgiaProdutos->locate("id", produtoCirurgiaId))
-        mCirurgiaProdutos->deleteRow();
+        LinhaApagada(mCirurgiaProdutos, produtoCirurgiaId,
+                     ApagarMaterialDaLista(*mCirurgiaProdutos), FalhaAoApagar,
+                     [this] { Get_CirurgiaProdutos(Cirurgia.id); });
 }
 
 void TfrmCentroCirurgicoSala::Apagar_ProdutosSaida(qint64 cirurgiaProdutoId) {
-    const RestResponse r =
-        RestDelete("produtos_saida?cirurgia_produto_id=eq." + QString::number(cirurgiaProdutoId));
+    const RestResponse r = ApagarSaidaDoMaterial(cirurgiaProdutoId);
     if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
         return;
     Get_CirurgiaProdutos(Cirurgia.id);
@@ -643,12 +645,14 @@ void TfrmCentroCirurgicoSala::gridEscolherLoteCellClick() {
                 .date("data_validade", mProdutosEstoque->field("data_validade").asDate())
                 .integer("produto_estoque_id", mProdutosEstoque->field("id").asInteger())
                 .toJson();
-        if (SalvarMaterial(mCirurgiaProdutos->field("id").asInteger(), lote)) {
+        const TGravacao g = GravarMaterial(*mCirurgiaProdutos, lote);
+        if (g.gravado()) {
             InserirProdutoSaida({});
             return;
         }
-        // Refused (an exit given at another station keeps the material's batch): the list shows
-        // what is stored, that exit included.
+        // Refused (an exit given at another station keeps the material's batch), changed or
+        // deleted elsewhere: the list shows what is stored, that exit included.
+        AvisarGravacao(g, "Não foi possível dar baixa no estoque.");
         Get_CirurgiaProdutos(Cirurgia.id);
         return;
     }
@@ -659,11 +663,15 @@ void TfrmCentroCirurgicoSala::gridEscolherLoteCellClick() {
 
 void TfrmCentroCirurgicoSala::RegistrarLoteSemDarBaixa(qint64 cirurgiaProdutosId,
                                                        const QString& lote, const QDate& validade) {
+    if (!mCirurgiaProdutos->locate("id", cirurgiaProdutosId))
+        return;
     const QByteArray corpo =
         JsonObjectWriter::Spaced().text("lote", lote).date("data_validade", validade).toJson();
-    const RestResponse r =
-        RestPatch("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), corpo, true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    const TGravacao g = GravarMaterial(*mCirurgiaProdutos, corpo);
+    AvisarGravacao(g, "Não foi possível registrar o lote.");
+    // Refused, the chooser stays for another try; changed or deleted elsewhere, the list shows
+    // the material as stored.
+    if (g.resultado == TResultadoDaGravacao::Recusado)
         return;
     pnlEscolherLote->hide();
     Get_CirurgiaProdutos(Cirurgia.id);

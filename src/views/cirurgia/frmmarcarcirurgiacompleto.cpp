@@ -70,6 +70,11 @@ TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent) : QDialo
     cbPlanosDeSaude->addItem(QString());
     if (dm::listaPlanosDeSaude)
         cbPlanosDeSaude->addItems(dm::listaPlanosDeSaude->items());
+    // Another desk may have changed a price table since this run read it: each opening reads a
+    // table's procedures afresh, so a procedure added is booked at the price stored now.
+    dm::IdDasTabelasDoProcedimentosNoDataSet.clear();
+    if (dm::DM)
+        dm::DM->mProcedimentos->emptyTable();
 }
 
 void TfrmMarcarCirurgiaCompleto::Abrir(QWidget* owner, const TAberturaCirurgia& abertura) {

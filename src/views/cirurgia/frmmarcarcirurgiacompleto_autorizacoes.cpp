@@ -10,8 +10,6 @@
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/autorizacoes/autorizacoes.h"
@@ -139,28 +137,16 @@ bool TfrmMarcarCirurgiaCompleto::InserirProcedimentoEmCirurgiaAutorizacao() {
 }
 
 bool TfrmMarcarCirurgiaCompleto::SalvarAlteracoesEmCirurgiaAutorizacoes() {
-    const TMemoryTable& linha = *mAutorizacoes;
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .amount("valor", linha.field("valor").asFloat())
-            .amount("fator", linha.field("fator").asFloat())
-            .integer("quantidade", linha.field("quantidade").asInteger())
-            .integer("quantidade_autorizada", linha.field("quantidade_autorizada").asInteger())
-            .toJson();
-    const RestResponse r =
-        RestPatch("cirurgia_autorizacoes?id=eq." + QString::number(linha.field("id").asInteger()),
-                  corpo, true);
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização"))
-        return false;
-    return !JsonParseArray(r.body).isEmpty();
+    return VersaoGravada(this, mAutorizacoes, GravarAutorizacaoNaCirurgia(*mAutorizacoes),
+                         "Não foi possível salvar o procedimento.",
+                         [this] { GetCirurgiaAutorizacoes(); });
 }
 
 void TfrmMarcarCirurgiaCompleto::ApagarCirurgiaAutorizacao(qint64 id) {
-    const RestResponse r = ApagarAutorizacao(AutorizacoesDaCirurgia, id);
-    if (r.status == 200 && mAutorizacoes->locate("id", id))
-        mAutorizacoes->deleteRow();
-    // "delete": a procedure that has payments is refused (409), and the user is told why.
-    GetRestError("delete", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
+    // A procedure that has payments is refused, and the user is told why.
+    if (mAutorizacoes->locate("id", id))
+        LinhaApagada(mAutorizacoes, id, ApagarAutorizacaoDaCirurgia(*mAutorizacoes), FalhaAoApagar,
+                     [this] { GetCirurgiaAutorizacoes(); });
 }
 
 void TfrmMarcarCirurgiaCompleto::dbgCirurgiaAutorizacoesReceberClick() {

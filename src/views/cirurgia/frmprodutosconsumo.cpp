@@ -13,6 +13,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/materialdacirurgia.h"
+#include "views/estoque/produtosaida.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -51,6 +52,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
                                           {"data_validade", TFieldType::Date},
                                           {"incluido_pacote", TFieldType::Boolean},
                                           {"produto_pago", TFieldType::Boolean},
+                                          {"versao", TFieldType::Integer},
                                           {"salvar", TFieldType::Text},
                                           {"apagar", TFieldType::Text}},
                                          this);
@@ -107,9 +109,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
              .setRoleData(CelulaCentrada)});
     m_modelo = ModeloDaGrade(gridCirurgiaProdutos);
     m_modelo->setPosting(TPosting::Pending);
-    mCirurgiaProdutos->setSaveHook([this] {
-        return Salvar_AlteracoesEmCirurgiaProdutos(mCirurgiaProdutos->field("id").asInteger());
-    });
+    mCirurgiaProdutos->setSaveHook([this] { return Salvar_AlteracoesEmCirurgiaProdutos(); });
     auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
 
     auto* campos = new QGridLayout;
@@ -269,12 +269,14 @@ void TfrmProdutosConsumo::InserirCirurgiaProdutos() {
     material.conteudoApresentacao = mProdutos->field("conteudo_apresentacao").asString();
     material.numeroSerie = edtNumeroSerie->text();
     material.quantidade = edtQuantidade->value();
-    const RestResponse r = RestPost("cirurgia_produtos", CorpoDoMaterial(material), true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    const TGravacao g = InserirMaterial(material);
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir o material.");
         return;
+    }
     // The list is read after the exit, refused or not, so it shows what is stored.
     if (comLote) {
-        InserirProdutoSaida(r.body);
+        InserirProdutoSaida(g.linhas);
         // The exit changed the batch's stock: the batches are read again, the same one chosen,
         // so that the stock shown and a next exit start from what is stored.
         const QString lote = cbLotes->currentText();
@@ -287,8 +289,7 @@ void TfrmProdutosConsumo::InserirCirurgiaProdutos() {
     Get_CirurgiaProdutos(cirurgia.id);
 }
 
-void TfrmProdutosConsumo::InserirProdutoSaida(const QByteArray& lista) {
-    const QJsonArray linhas = JsonParseArray(lista);
+void TfrmProdutosConsumo::InserirProdutoSaida(const QJsonArray& linhas) {
     TSaidaDoMaterial saida;
     saida.produtoId = mProdutosEstoque->field("produto_id").asInteger();
     saida.cirurgiaId = cirurgia.id;
@@ -302,24 +303,25 @@ void TfrmProdutosConsumo::InserirProdutoSaida(const QByteArray& lista) {
         edtQuantidade->value(), mProdutosEstoque->field("produto_conteudo").asFloat());
     saida.precoCustoCents = mProdutosEstoque->field("preco_medio").asCents();
     saida.codigoBarras = mProdutosEstoque->field("codigo_barras").asString();
-    const RestResponse r = RestPost("produtos_saida", CorpoDaSaida(saida), true);
-    GetRestError("post", r.status, QString::fromUtf8(r.body));
+    AvisarGravacao(InserirSaida(CorpoDaSaida(saida)), "Não foi possível incluir a saída.");
 }
 
-bool TfrmProdutosConsumo::Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgiaProdutosId) {
+bool TfrmProdutosConsumo::Salvar_AlteracoesEmCirurgiaProdutos() {
     const QByteArray corpo =
         JsonObjectWriter::Spaced()
             .boolean("incluido_pacote", mCirurgiaProdutos->field("incluido_pacote").asBoolean())
             .trimmedText("numero_serie", mCirurgiaProdutos->field("numero_serie").asString())
             .toJson();
-    return SalvarMaterial(cirurgiaProdutosId, corpo);
+    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, corpo),
+                         "Não foi possível salvar o material.",
+                         [this] { Get_CirurgiaProdutos(cirurgia.id); });
 }
 
 void TfrmProdutosConsumo::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
-    if (!ApagarMaterial(produtoCirurgiaId))
-        return;
     if (mCirurgiaProdutos->locate("id", produtoCirurgiaId))
-        mCirurgiaProdutos->deleteRow();
+        LinhaApagada(mCirurgiaProdutos, produtoCirurgiaId,
+                     ApagarMaterialDaLista(*mCirurgiaProdutos), FalhaAoApagar,
+                     [this] { Get_CirurgiaProdutos(cirurgia.id); });
 }
 
 // Anything chosen and not added is asked about, whether the window is closed by its button,

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QJsonArray>
 #include <QString>
 
 class QComboBox;
@@ -51,8 +52,10 @@ private:
     void cbProdutosChange(const QString& descricao);
     void cbLotesChange(const QString& lote);
     void InserirCirurgiaProdutos();
-    void InserirProdutoSaida(const QByteArray& lista);
-    bool Salvar_AlteracoesEmCirurgiaProdutos(qint64 cirurgiaProdutosId);
+    // The exit of the material the insert stored (`linhas`, its reply).
+    void InserirProdutoSaida(const QJsonArray& linhas);
+    // The save hook of the materials' list, for its current row.
+    bool Salvar_AlteracoesEmCirurgiaProdutos();
     void Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId);
     void btnSalvarClick();
 

@@ -2,8 +2,6 @@
 
 #include "core/getresterror.h"
 #include "core/rest.h"
-#include "platform/dialogs.h"
-#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -117,11 +115,28 @@ const TTabelaGravada& TabelaDeMateriais() {
         false,
         "versao",
         false,
-        {{"quantidade_gasta", "Quantidade gasta", TFieldType::Float},
+        {{"quantidade", "Quantidade", TFieldType::Float},
+         {"numero_serie", "Número de série"},
+         {"lote", "Lote"},
+         {"data_validade", "Data de validade", TFieldType::Date},
+         {"custo_na_cirurgia", "Custo na cirurgia", TFieldType::Money},
+         {"quantidade_gasta", "Quantidade gasta", TFieldType::Float},
          {"valor_venda", "Valor de venda", TFieldType::Money},
          {"incluido_pacote", "Incluído no pacote", TFieldType::Boolean},
          {"produto_pago", "Pago", TFieldType::Boolean}}};
     return tabela;
+}
+
+TGravacao InserirMaterial(const TNovoMaterial& material) {
+    return InserirLinha(TabelaDeMateriais(), CorpoDoMaterial(material));
+}
+
+TGravacao GravarMaterial(const TMemoryTable& t, const QByteArray& corpo) {
+    return GravarLinha(TabelaDeMateriais(), LinhaCarregada(t, TabelaDeMateriais()), corpo);
+}
+
+TGravacao ApagarMaterialDaLista(const TMemoryTable& t) {
+    return ApagarLinha(TabelaDeMateriais(), LinhaCarregada(t, TabelaDeMateriais()));
 }
 
 TGravacao GravarMaterialNoRepasse(const TMemoryTable& t) {
@@ -138,22 +153,4 @@ TGravacao GravarMaterialNoRepasse(const TMemoryTable& t) {
             return corpo.boolean("incluido_pacote", t.field("incluido_pacote").asBoolean())
                 .toJson();
         });
-}
-
-bool SalvarMaterial(qint64 cirurgiaProdutosId, const QByteArray& corpo) {
-    const RestResponse r =
-        RestPatch("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), corpo, true);
-    if (GetRestError("patch", r.status, QString::fromUtf8(r.body)))
-        return false;
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message("Este material foi apagado em outra estação.");
-        return false;
-    }
-    return true;
-}
-
-bool ApagarMaterial(qint64 cirurgiaProdutosId) {
-    const RestResponse r =
-        RestDelete("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), true);
-    return !GetRestError("delete", r.status, QString::fromUtf8(r.body));
 }

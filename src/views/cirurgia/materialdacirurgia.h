@@ -84,14 +84,18 @@ TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent);
 bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
                         const std::function<void(const QJsonObject&)>& filler);
 
-// The requests to `cirurgia_produtos` that name the version a list read. The payout statement's
-// correction of its current material: quantity used, sale value and package flag, the paid flag
-// (bare true) only when the user ticked it; clearing it is a request of its own, first.
+// Every request to `cirurgia_produtos`: the room sheet and the consumption window add, correct
+// and delete materials, the traceability window corrects their batch, the payout statement
+// marks them paid. Each change and delete names the version its list read.
 const TTabelaGravada& TabelaDeMateriais();
+// A new material; the reply's row is the material as stored.
+TGravacao InserirMaterial(const TNovoMaterial& material);
+// A change of the list's current material: `corpo` into the row as the list read it.
+TGravacao GravarMaterial(const TMemoryTable& materiais, const QByteArray& corpo);
+// Deletes the list's current material as the list read it (its stock exit goes with it in the
+// back end).
+TGravacao ApagarMaterialDaLista(const TMemoryTable& materiais);
+// The payout statement's correction of its current material: quantity used, sale value and
+// package flag, the paid flag (bare true) only when the user ticked it; clearing it is a request
+// of its own, first.
 TGravacao GravarMaterialNoRepasse(const TMemoryTable& materiais);
-
-// A change to a material row (PATCH by id); false when refused, or when no row was changed
-// because the material was deleted at another station (said to the user).
-bool SalvarMaterial(qint64 cirurgiaProdutosId, const QByteArray& corpo);
-// Deletes a material (its stock exit goes with it in the back end); false when refused.
-bool ApagarMaterial(qint64 cirurgiaProdutosId);

@@ -1,5 +1,6 @@
 #include "views/estoque/produtosaida.h"
 
+#include "core/rest.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -30,4 +31,9 @@ TGravacao GravarSaidaDaLista(const TMemoryTable& m) {
 
 TGravacao ApagarSaidaDaLista(const TMemoryTable& m) {
     return ApagarLinha(TabelaDeSaidas(), LinhaCarregada(m, TabelaDeSaidas()));
+}
+
+RestResponse ApagarSaidaDoMaterial(qint64 cirurgiaProdutoId) {
+    return RestDelete("produtos_saida?cirurgia_produto_id=eq." +
+                      QString::number(cirurgiaProdutoId));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/gravacao.h"
+#include "core/rest.h"
 
 #include <QByteArray>
 
@@ -17,3 +18,6 @@ TGravacao InserirSaida(const QByteArray& corpo);
 TGravacao GravarSaidaDaLista(const TMemoryTable& mProdutosSaida);
 // Deletes the current row of the exits list, as loaded.
 TGravacao ApagarSaidaDaLista(const TMemoryTable& mProdutosSaida);
+// "Cancelar baixa" on a surgery's material: its exit, found by the material, whose list reads no
+// exit's version.
+RestResponse ApagarSaidaDoMaterial(qint64 cirurgiaProdutoId);

@@ -37,7 +37,8 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
                           {"data_cirurgia", TFieldType::Date, "cirurgias.horario"},
                           {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
                           {"username", TFieldType::Text},
-                          {"tipo_de_saida", TFieldType::Text}},
+                          {"tipo_de_saida", TFieldType::Text},
+                          {"versao", TFieldType::Integer}},
                          this);
     mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
     auto* GridCirurgiaProdutos = NovaGrade(
@@ -116,5 +117,7 @@ bool TfrmRastreamentoMedicamentos::SalvarAlteracoesCirurgiaProdutos() {
             .trimmedText("lote", mCirurgiaProdutos->field("lote").asString())
             .date("data_validade", mCirurgiaProdutos->field("data_validade").asDate())
             .toJson();
-    return SalvarMaterial(mCirurgiaProdutos->field("id").asInteger(), corpo);
+    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, corpo),
+                         "Não foi possível salvar o material.",
+                         [this] { AbrirCirurgiaProdutos(); });
 }

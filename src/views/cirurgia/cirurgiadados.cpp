@@ -1,0 +1,35 @@
+#include "views/cirurgia/cirurgiadados.h"
+
+#include "platform/jsonwriter.h"
+
+const TTabelaGravada& TabelaDeCirurgiaDados() {
+    static const TTabelaGravada tabela{"cirurgia_dados",
+                                       "Esta descrição cirúrgica",
+                                       true,
+                                       "versao",
+                                       false,
+                                       {{"descricao_cirurgica", "Descrição cirúrgica"},
+                                        {"op_complicacao", "Complicação", TFieldType::Boolean}}};
+    return tabela;
+}
+
+QByteArray CorpoDaCirurgiaDados(qint64 cirurgiaId, const QString& descricao, bool complicacao) {
+    return JsonObjectWriter::Spaced()
+        .integer("cirurgia_id", cirurgiaId)
+        .trimmedText("descricao_cirurgica", descricao)
+        .boolean("op_complicacao", complicacao)
+        .toJson();
+}
+
+TGravacao InserirCirurgiaDados(const QByteArray& corpo) {
+    return InserirLinha(TabelaDeCirurgiaDados(), corpo);
+}
+
+TGravacao GravarCirurgiaDados(const TCirurgiaDados& dados, const QByteArray& corpo) {
+    TLinhaCarregada carregada;
+    carregada.id = dados.id;
+    carregada.versao = dados.versao;
+    carregada.valores = {{"descricao_cirurgica", dados.descricao_cirurgica},
+                         {"op_complicacao", dados.op_complicacao}};
+    return GravarLinha(TabelaDeCirurgiaDados(), carregada, corpo);
+}
