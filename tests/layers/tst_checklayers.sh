@@ -3,13 +3,15 @@
 # into a copy of the tree, the check runs on the copy, and each violation must be named in its
 # report while each form the guideline allows must not. Then the build's include roots: a
 # library's root holds exactly the folders of src/ that cmake/layers.txt gives it, and a file
-# that includes against its row does not compile.
+# that includes against its row does not compile. Last, the build of the copy refuses an include
+# that the roots cannot, before it compiles anything.
 # Usage: tst_checklayers.sh SOURCE_DIR INCLUDE_ROOTS_DIR CXX
 set -uo pipefail
 SOURCE="$1" ROOTS="$2" CXX="$3"
 COPY="$(mktemp -d)"
 trap 'rm -rf "$COPY"' EXIT
-cp -r "$SOURCE/src" "$SOURCE/tests" "$SOURCE/cmake" "$SOURCE/scripts" "$SOURCE/.clang-format" "$COPY"
+cp -r "$SOURCE/src" "$SOURCE/tests" "$SOURCE/cmake" "$SOURCE/scripts" "$SOURCE/.clang-format" \
+    "$SOURCE/CMakeLists.txt" "$COPY"
 mkdir -p "$COPY/backend" && cp -r "$SOURCE/backend/server" "$COPY/backend"
 
 failures=0
@@ -83,6 +85,13 @@ expect fail src/views/caso2.h 'namespace caso2 {\ninline int contador = 0;\n} //
 expect fail src/core/caso3.h 'extern QStringList Abertas;'
 expect fail src/core/caso4.h 'namespace signin {\nextern QString TOKEN;\n} // namespace signin'
 expect pass src/core/caso5.h 'namespace caso5 {\nextern const QString Nome;\ninline constexpr int Linhas = 5;\ninline int Dobro(int x) { return 2 * x; }\n} // namespace caso5'
+# File-scope state of a .cpp: in an unnamed namespace, static, in a named namespace, braced or
+# spread over lines, among functions and types that are not state.
+expect fail src/core/caso6.cpp 'namespace {\nint n = 0;\n} // namespace'
+expect fail src/views/consultas/caso7.cpp 'static QStringList abertas;'
+expect fail src/core/caso8.cpp 'namespace caso8 {\nvoid f() {\n    if (true) {\n    }\n}\nQHash<QString, QList<int>> cache{};\n} // namespace caso8'
+expect fail src/shell/caso9.cpp 'namespace {\nstruct TEstado {\n    int n = 0;\n};\nQStringList nomes = {\n    "a",\n    "b",\n};\n} // namespace'
+expect pass src/core/caso10.cpp 'namespace {\nconst QString Nome = "x";\nconstexpr int Linhas = 5;\nstatic const char* const Textos[] = {"a", "b"};\nstruct TEstado {\n    int n = 0;\n};\nint Dobro(int x) {\n    static int chamadas = 0;\n    int y = 2 * x;\n    return y + chamadas;\n}\nconst auto Triplo = [](int x) {\n    int y = 3 * x;\n    return y;\n};\n} // namespace\nstatic void g() {}'
 run globals
 
 # Tests that read a window's field instead of finding the control by its name.
@@ -181,6 +190,20 @@ platform componentes/mcstringgrid.h
 CASES
 if ! output="$(compile core '#include "core/signinstate.h"\n#include "componentes/mcstringgrid.h"\n#include "platform/dialogs.h"')"; then
     fail "src/core did not compile what it may include: $(head -3 <<<"$output")"
+fi
+
+# An include by a relative path finds its file beside the including one whatever the roots
+# hold, and the header named here includes nothing of the project, so only the build's includes
+# check stands in its way.
+if ! cmake -S "$COPY" -B "$COPY/build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" >"$COPY/configure.log" 2>&1; then
+    fail "the copy did not configure: $(tail -3 "$COPY/configure.log")"
+else
+    printf '#include "../../shell/consultaselecionada.h"\n' >"$COPY/src/views/consultas/caso_relativo.cpp"
+    if output="$(cmake --build "$COPY/build" --target views 2>&1)"; then
+        fail "the build compiled views with src/views/consultas/caso_relativo.cpp including ../../shell/"
+    elif ! grep -q "src/views/consultas/caso_relativo.cpp:1: includes ../../shell/consultaselecionada.h" <<<"$output"; then
+        fail "the build refused the relative include for another reason: $(tail -3 <<<"$output")"
+    fi
 fi
 
 [ $failures -eq 0 ] && echo "every violation refused, every allowed form accepted"
