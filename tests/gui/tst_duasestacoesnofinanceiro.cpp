@@ -16,9 +16,9 @@
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -60,14 +60,39 @@ expect fail backend/server/caso16.cpp '#include "core/signinstate.h"'
 expect fail backend/server/caso17.cpp '#include <platform/dialogs.h>'
 expect fail backend/server/caso18.cpp '#include "../../src/core/rest.h"'
 # What the table allows.
-expect pass src/core/caso7.h '#include "componentes/mcstringgrid.h"'
+expect fail src/core/caso7.h '#include "componentes/mcstringgrid.h"'
 expect pass src/platform/caso19.cpp '#include "platform/dialogs.h"\n#include <QString>'
 expect pass src/componentes/caso20.cpp '#include "platform/dialogs.h"'
-expect pass src/views/estoque/caso21.cpp '#include "views/maindm.h"\n#include "componentes/mcstringgrid.h"\n#include "../autorizacoes/caso21.h"'
+expect pass src/views/prontuario/caso21.cpp '#include "views/maindm.h"\n#include "componentes/mcstringgrid.h"\n#include "../exames/caso21.h"'
 expect pass src/shell/caso22.cpp '#include "views/maindm.h"\n#include "shell/frmmain.h"'
 expect pass src/app/caso23.cpp '#include "shell/frmmain.h"'
 expect pass backend/server/caso24.cpp '#include "config.h"\n#include "postgrest/engine.h"'
+# Between the areas of views: an area outside the row of the including one, by path or
+# relative, a file at the root of views, and areas or root files with no row.
+expect fail src/views/pacientes/caso25.cpp '#include "views/cirurgia/cirurgia.h"'
+expect fail src/views/exames/caso26.cpp '#include "../pacientes/paciente.h"'
+expect fail src/views/resumoconsulta_caso27.h '#include "core/rest.h"'
+expect fail src/views/autorizacoes/caso28.h '#include "views/maindm.h"'
+expect fail src/views/areanova/caso29.cpp '#include "core/rest.h"'
+expect pass src/views/cirurgia/caso30.cpp '#include "views/pagamentos/frmrecebercirurgia.h"\n#include "../pacientes/paciente.h"'
 run includes
+
+# The rows of the areas themselves: two areas that include each other, one through a third, and
+# a row naming what src/views may not include.
+cp "$COPY/cmake/layers.txt" "$COPY/layers.txt.orig"
+while IFS='|' read -r rows expected; do
+    printf '%b\n' "$rows" >>"$COPY/cmake/layers.txt"
+    if output="$("$COPY/scripts/check-layers" includes 2>&1)"; then
+        fail "includes let through the rows: $rows"
+    elif ! grep -q -- "$expected" <<<"$output"; then
+        fail "includes did not name $expected for the rows $rows: $output"
+    fi
+    cp "$COPY/layers.txt.orig" "$COPY/cmake/layers.txt"
+done <<'CASES'
+views/caso1 core platform views/caso2\nviews/caso2 core platform views/caso1|include each other: views/caso[12] -> views/caso[12] -> views/caso[12]$
+views/caso3 core views/caso4\nviews/caso4 core views/caso5\nviews/caso5 core views/caso3|include each other: views/caso[345] -> views/caso[345] -> views/caso[345] -> views/caso[345]$
+views/caso6 core shell|the row of views/caso6 names shell
+CASES
 
 # Widgets in the platform layer, in any case and through componentes.
 expect fail src/platform/caso1.cpp '#include <QWidget>'
@@ -77,6 +102,10 @@ expect fail src/platform/caso4.cpp '#include <QtWidgets/qlabel.h>'
 expect fail src/platform/caso5.cpp '#include <QtWidgets>'
 expect fail src/platform/report/caso6.h '#include "componentes/mcstringgrid.h"'
 expect pass src/platform/caso7.cpp '#include <QString>\n#include <QtGui/QPainter>'
+# And in core, outside its short list of routines on any window's controls.
+expect fail src/core/caso8.cpp '#include <QDialog>'
+expect fail src/core/caso9.h '#include <QtWidgets/qpushbutton.h>'
+expect pass src/core/caso10.cpp '#include <QString>\n#include <QEvent>'
 run widgets
 
 # Module variables outside their list.
@@ -149,7 +178,8 @@ run format
 # The build's include roots: a folder of src/ is reachable from a library exactly when its row
 # of cmake/layers.txt names it (its own folder included).
 while read -r library allowed; do
-    case "$library" in '' | '#'*) continue ;; esac
+    # The areas of views share the include root of views.
+    case "$library" in '' | '#'* | */*) continue ;; esac
     probe="$COPY/probe_$library.cpp"
     : >"$probe"
     for folder in $(ls "$SOURCE/src"); do
@@ -183,12 +213,13 @@ while read -r library header; do
 done <<'CASES'
 core shell/frmmain.h
 core views/maindm.h
+core componentes/kit.h
 views shell/quadroagendas.h
 shell app/startup.h
 componentes core/signinstate.h
 platform componentes/mcstringgrid.h
 CASES
-if ! output="$(compile core '#include "core/signinstate.h"\n#include "componentes/mcstringgrid.h"\n#include "platform/dialogs.h"')"; then
+if ! output="$(compile core '#include "core/signinstate.h"\n#include "platform/dialogs.h"')"; then
     fail "src/core did not compile what it may include: $(head -3 <<<"$output")"
 fi
 
