@@ -282,8 +282,8 @@ void TfrmReceberCirurgia::GetContasRecebimento() {
 }
 
 void TfrmReceberCirurgia::GetCirurgiaPagamentoPorAutorizacao() {
-    const RestResponse r = RestGet("cirurgia_pagamento?cirurgia_id=eq." +
-                                   QString::number(m_cirurgiaId));
+    const RestResponse r =
+        RestGet("cirurgia_pagamento?cirurgia_id=eq." + QString::number(m_cirurgiaId));
     // A list left empty without a word would invite receiving the same money again.
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
