@@ -5,7 +5,7 @@
 #include "core/gravacao.h"
 #include "core/mascara.h"
 #include "platform/dialogs.h"
-#include "views/consultas/agendamento.h"
+#include "views/agendamentos/agendamento.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -17,10 +17,10 @@
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QPushButton>

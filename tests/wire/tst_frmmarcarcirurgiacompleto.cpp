@@ -13,9 +13,9 @@
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "views/autorizacoes/frmgerarguiasadt.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
-#include "views/faturamento/frmgerarguiasadt.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -20,7 +20,6 @@
 #include "platform/memtable/recordview.h"
 #include "views/cirurgia/materialdacirurgia.h"
 #include "views/cirurgia/taxas.h"
-#include "views/estoque/produtosaida.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -495,7 +494,7 @@ bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
         saida.precoCustoCents = mProdutosEstoque->field("preco_medio").asCents();
         saida.codigoBarras = mProdutosEstoque->field("codigo_barras").asString();
     }
-    const TGravacao g = InserirSaida(CorpoDaSaida(saida));
+    const TGravacao g = InserirSaidaDoMaterial(saida);
     const bool recusada = !g.gravado();
     AvisarGravacao(g, "Não foi possível incluir a saída.");
     // Refused or not, the list shows what is stored: a material whose exit exists already
@@ -587,7 +586,7 @@ void TfrmCentroCirurgicoSala::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
 }
 
 void TfrmCentroCirurgicoSala::Apagar_ProdutosSaida(qint64 cirurgiaProdutoId) {
-    const RestResponse r = ApagarSaidaDoMaterial(cirurgiaProdutoId);
+    const RestResponse r = CancelarSaidaDoMaterial(cirurgiaProdutoId);
     if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
         return;
     Get_CirurgiaProdutos(Cirurgia.id);

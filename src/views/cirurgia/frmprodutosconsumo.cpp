@@ -13,7 +13,6 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/materialdacirurgia.h"
-#include "views/estoque/produtosaida.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -303,7 +302,7 @@ void TfrmProdutosConsumo::InserirProdutoSaida(const QJsonArray& linhas) {
         edtQuantidade->value(), mProdutosEstoque->field("produto_conteudo").asFloat());
     saida.precoCustoCents = mProdutosEstoque->field("preco_medio").asCents();
     saida.codigoBarras = mProdutosEstoque->field("codigo_barras").asString();
-    AvisarGravacao(InserirSaida(CorpoDaSaida(saida)), "Não foi possível incluir a saída.");
+    AvisarGravacao(InserirSaidaDoMaterial(saida), "Não foi possível incluir a saída.");
 }
 
 bool TfrmProdutosConsumo::Salvar_AlteracoesEmCirurgiaProdutos() {

@@ -154,3 +154,13 @@ TGravacao GravarMaterialNoRepasse(const TMemoryTable& t) {
                 .toJson();
         });
 }
+
+TGravacao InserirSaidaDoMaterial(const TSaidaDoMaterial& saida) {
+    static const TTabelaGravada saidas{"produtos_saida", "Esta saída", true};
+    return InserirLinha(saidas, CorpoDaSaida(saida));
+}
+
+RestResponse CancelarSaidaDoMaterial(qint64 cirurgiaProdutoId) {
+    return RestDelete("produtos_saida?cirurgia_produto_id=eq." +
+                      QString::number(cirurgiaProdutoId));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/gravacao.h"
+#include "core/rest.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -99,3 +100,10 @@ TGravacao ApagarMaterialDaLista(const TMemoryTable& materiais);
 // package flag, the paid flag (bare true) only when the user ticked it; clearing it is a request
 // of its own, first.
 TGravacao GravarMaterialNoRepasse(const TMemoryTable& materiais);
+
+// A material's "Uso em cirurgia" exit (produtos_saida), made by the room sheet and the consumption
+// window; the reply's row is the exit as stored.
+TGravacao InserirSaidaDoMaterial(const TSaidaDoMaterial& saida);
+// "Cancelar baixa" on a surgery's material: its exit, found by the material (the sheet's list
+// reads no exit's version).
+RestResponse CancelarSaidaDoMaterial(qint64 cirurgiaProdutoId);

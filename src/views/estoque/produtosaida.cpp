@@ -1,6 +1,5 @@
 #include "views/estoque/produtosaida.h"
 
-#include "core/rest.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -31,9 +30,4 @@ TGravacao GravarSaidaDaLista(const TMemoryTable& m) {
 
 TGravacao ApagarSaidaDaLista(const TMemoryTable& m) {
     return ApagarLinha(TabelaDeSaidas(), LinhaCarregada(m, TabelaDeSaidas()));
-}
-
-RestResponse ApagarSaidaDoMaterial(qint64 cirurgiaProdutoId) {
-    return RestDelete("produtos_saida?cirurgia_produto_id=eq." +
-                      QString::number(cirurgiaProdutoId));
 }

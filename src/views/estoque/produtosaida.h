@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/gravacao.h"
-#include "core/rest.h"
 
 #include <QByteArray>
 
 class TMemoryTable;
 
-// The stock exit row (`produtos_saida`): written by the exits window, and by the surgery's
-// material sheets for their "Uso em cirurgia" exits. Every request to the table is here.
+// The stock exit row (`produtos_saida`) as the exits window writes it. The surgery's material
+// sheets make and cancel their "Uso em cirurgia" exits through the material's record file
+// (views/cirurgia/materialdacirurgia).
 
 const TTabelaGravada& TabelaDeSaidas();
 
@@ -18,6 +18,3 @@ TGravacao InserirSaida(const QByteArray& corpo);
 TGravacao GravarSaidaDaLista(const TMemoryTable& mProdutosSaida);
 // Deletes the current row of the exits list, as loaded.
 TGravacao ApagarSaidaDaLista(const TMemoryTable& mProdutosSaida);
-// "Cancelar baixa" on a surgery's material: its exit, found by the material, whose list reads no
-// exit's version.
-RestResponse ApagarSaidaDoMaterial(qint64 cirurgiaProdutoId);
