@@ -28,8 +28,13 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kMaxHeadBytes = 64 * 1024;
 // Chunk sizes and their line ends come on top of a chunked body's own bytes.
 constexpr size_t kChunkFramingAllowance = 64 * 1024;
-// How long a closing connection may still send what it had in flight before it is closed.
-constexpr std::chrono::seconds kDrainTime{1};
+// A connection replied to for the last time is half-closed and what the peer still sends is read
+// and dropped, so that closing it with bytes unread does not reset it and take the reply away from
+// a client still sending its body (a refused upload, a late head byte). As the hosted proxies
+// linger: closed after kLingerIdle without a byte, and kLingerTime at most.
+constexpr std::chrono::seconds kLingerIdle{5};
+constexpr std::chrono::seconds kLingerTime{30};
+constexpr size_t kLingerReadPerWake = 1024 * 1024;
 constexpr int kPollTickMs = 100;
 
 bool waitFor(int sock, short events, int timeoutMs) {
@@ -325,6 +330,7 @@ private:
         bool closing = false;     // replied for the last time; what the peer still sends is read
         bool headStarted = false; // the first bytes of the next head have arrived
         Clock::time_point deadline;
+        Clock::time_point lingerUntil; // while closing
     };
     using Owned = std::unique_ptr<Connection>;
 
@@ -337,8 +343,7 @@ private:
     void wait(Owned connection) {
         const auto now = Clock::now();
         if (connection->closing) {
-            ::shutdown(connection->sock, SHUT_WR);
-            connection->deadline = now + kDrainTime;
+            startLinger(*connection);
         } else {
             connection->headStarted = connection->stream.hasBytes();
             connection->deadline =
@@ -365,9 +370,36 @@ private:
         }();
         [[maybe_unused]] const auto sent =
             ::send(connection.sock, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        ::shutdown(connection.sock, SHUT_WR);
         connection.closing = true;
-        connection.deadline = Clock::now() + kDrainTime;
+        startLinger(connection);
+    }
+
+    static void startLinger(Connection& connection) {
+        ::shutdown(connection.sock, SHUT_WR);
+        const auto now = Clock::now();
+        connection.lingerUntil = now + kLingerTime;
+        connection.deadline = std::min(now + kLingerIdle, connection.lingerUntil);
+    }
+
+    // What a closing peer sent is dropped; the connection is due for closing once the peer has
+    // closed its side, or after a pause.
+    static void linger(Connection& connection, Clock::time_point now) {
+        char buffer[16384];
+        size_t read = 0;
+        while (read < kLingerReadPerWake) {
+            const ssize_t n = ::recv(connection.sock, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                read += size_t(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            connection.deadline = now; // closed or reset by the peer
+            return;
+        }
+        connection.deadline = std::min(now + kLingerIdle, connection.lingerUntil);
     }
 
     void poll() {
@@ -399,9 +431,7 @@ private:
                 Owned& connection = waiting[i];
                 if (fds[i + 1].revents) {
                     if (connection->closing) {
-                        char buffer[16384];
-                        if (::recv(connection->sock, buffer, sizeof buffer, MSG_DONTWAIT) <= 0)
-                            connection->deadline = now;
+                        linger(*connection, now);
                     } else {
                         const bool open = connection->stream.receiveAvailable();
                         if (connection->stream.headArrived()) {

@@ -1,8 +1,11 @@
 #include "componentes/colunasnalargura.h"
 
+#include "platform/memtable/memorytablemodel.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +22,22 @@ int LarguraDoConteudo(const QAbstractItemView* grid, int coluna) {
 TColunasNaLargura::TColunasNaLargura(QTableView* grid, QList<int> pesos)
     : QObject(grid), m_grid(grid), m_pesos(std::move(pesos)) {
     grid->viewport()->installEventFilter(this);
+    // A load changes the widest cells: the widths follow once it is done, however many rows it
+    // brought one by one.
+    if (QAbstractItemModel* modelo = grid->model()) {
+        const auto depoisDaCarga = [this] {
+            if (m_pendente)
+                return;
+            m_pendente = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pendente = false;
+                Ajustar();
+            });
+        };
+        connect(modelo, &QAbstractItemModel::modelReset, this, depoisDaCarga);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, depoisDaCarga);
+        connect(modelo, &QAbstractItemModel::dataChanged, this, depoisDaCarga);
+    }
 }
 
 bool TColunasNaLargura::eventFilter(QObject*, QEvent* event) {
@@ -31,6 +50,7 @@ void TColunasNaLargura::Ajustar() {
     const QHeaderView* cabecalho = m_grid->horizontalHeader();
     const int colunas = int(std::min<qsizetype>(m_pesos.size(), cabecalho->count()));
     QList<int> larguras(colunas, 0);
+    const auto* modelo = qobject_cast<const TMemoryTableModel*>(m_grid->model());
     int ocupado = 0;
     int pesoTotal = 0;
     for (int col = 0; col < colunas; ++col) {
@@ -41,6 +61,11 @@ void TColunasNaLargura::Ajustar() {
         int largura = cabecalho->fontMetrics().horizontalAdvance(titulo) + MargemDoTitulo;
         if (m_pesos[col] == 0)
             largura = std::max(largura, LarguraDoConteudo(m_grid, col));
+        // A total under the column (its footer) is wider than any of its cells: it reads whole.
+        if (modelo)
+            largura =
+                std::max(largura, m_grid->fontMetrics().horizontalAdvance(modelo->footerText(col)) +
+                                      MargemDoTitulo);
         larguras[col] = largura;
         ocupado += largura;
         pesoTotal += m_pesos[col];

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -125,11 +124,4 @@ TCaixaDeHorario* NovoHorario(QWidget* parent, const char* nome, const QString& f
 
 QWidget* NovoPainel(QWidget* parent, const char* nome) {
     return Novo<QWidget>(parent, nome);
-}
-
-void TamanhoNaTela(QWidget* janela, int largura, int altura) {
-    const QRect livre = janela->screen()->availableGeometry();
-    constexpr int Moldura = 40; // the title bar and borders
-    janela->resize(std::min(largura, livre.width() - Moldura / 4),
-                   std::min(altura, livre.height() - Moldura));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "componentes/caixadenumero.h"
+#include "platform/tamanhonatela.h"
 
 #include <QDateTimeEdit>
 #include <QString>
@@ -72,9 +73,8 @@ TCaixaDeHorario* NovoHorario(QWidget* parent, const char* nome, const QString& f
 // A page of a tab or stack, or a panel that groups controls.
 QWidget* NovoPainel(QWidget* parent, const char* nome);
 
-// A window at its designed size, or at the screen's free room less the frame the system adds
-// when the screen is smaller (1366 x 768): the window stays whole on screen and resizable.
-void TamanhoNaTela(QWidget* janela, int largura, int altura);
+// Every window takes its size from TamanhoNaTela (platform/tamanhonatela.h, included above, where
+// the report preview reaches it too).
 
 // Opens a window over the whole screen and waits until the user closes it: the windows the
 // billing and finance staff work in all day.

@@ -42,8 +42,7 @@ QVariant montante(const QJsonValue& v) {
     return std::round(valor * 10000.0) / 10000.0;
 }
 
-// Nulo: a column the copy leaves empty whatever the reply holds.
-enum class Tipo { Texto, Inteiro, Booleano, Montante, Nulo };
+enum class Tipo { Texto, Inteiro, Booleano, Montante };
 
 // A column of an insert: the member it takes, named like its placeholder.
 struct Coluna {
@@ -61,8 +60,6 @@ QVariant valor(const QJsonValue& v, Tipo tipo) {
         return booleano(v);
     case Tipo::Montante:
         return montante(v);
-    case Tipo::Nulo:
-        break;
     }
     return nulo(QMetaType::QString);
 }
@@ -123,7 +120,7 @@ qsizetype Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta) {
          {"descricao"_L1, T::Texto},
          {"created_at"_L1, T::Texto},
          {"updated_at"_L1, T::Texto},
-         {"data_inicio"_L1, T::Nulo},
+         {"data_inicio"_L1, T::Texto},
          {"ativo"_L1, T::Booleano}});
 }
 

@@ -115,10 +115,12 @@ TDM::TDM(QObject* parent)
                             {"taxa01_percentual", T::Float},
                             {"taxa02_valor", T::Money},
                             {"taxa03_valor", T::Money},
-                            {"pode_dividir", T::Boolean}},
+                            {"pode_dividir", T::Boolean},
+                            {"ativo", T::Boolean}},
                            this)),
-      mContasRecebimento(
-          table("mContasRecebimento", {{"id", T::Integer}, {"descricao", T::Text}}, this)),
+      mContasRecebimento(table("mContasRecebimento",
+                               {{"id", T::Integer}, {"descricao", T::Text}, {"ativo", T::Boolean}},
+                               this)),
       mListaDeMedicos(table("mListaDeMedicos",
                             {{"user_id", T::Text, "user_id.id"},
                              {"username", T::Text, "user_id.username"},
@@ -145,7 +147,7 @@ void TDM::Get_AgendamentosTipos() {
 }
 
 void TDM::Get_PlanosDeSaude_DM() {
-    const RestResponse r = RestGet("plano_de_saude_tabelas?select=*,plano_de_saude(id,nome)");
+    const RestResponse r = RestGet("plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)");
     if (r.status == 200)
         Carregar_ListaDePlanosDeSaude_NoDataSet(r.body);
 }
@@ -217,7 +219,10 @@ void TDM::Carregar_ListaDePlanosDeSaude_NoDataSet(const QByteArray& body) {
         const QString texto = mPlanosDeSaude->field("plano_de_saude_nome").asString() + "-" +
                               JsonText(row, "descricao");
         mPlanosDeSaude->field("PlanoETabela").setValue(texto);
-        lista.add(texto);
+        // A closed plan or table stays in the table, for the rows that hold it, but is offered
+        // as a choice no more.
+        if (JsonBool(row, "ativo", true) && JsonBool(row, "plano_de_saude.ativo", true))
+            lista.add(texto);
     });
     mPlanosDeSaude->sortOnFields(QStringList{"PlanoETabela"});
     mPlanosDeSaude->first();

@@ -35,7 +35,7 @@ void TfrmUsers::Abrir(QWidget* owner) {
 TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     setObjectName("frmUsers");
     setWindowTitle("Usuários");
-    resize(1200, 720);
+    TamanhoNaTela(this, 1200, 720);
 
     jUsuarios = new TMemoryTable({{"id", TFieldType::Text},
                                   {"username", TFieldType::Text},

@@ -6,6 +6,7 @@
 #include "core/signinstate.h"
 #include "core/verificarsenha.h"
 #include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -20,7 +21,10 @@ namespace {
 // sign-in, so it is reported as the unexpected failure it is instead of asking to sign in again.
 void JulgarRespostaDeAutenticacao(const QString& tipo, const RestResponse& r,
                                   const QString& mensagem) {
-    if (r.status == 400 || r.status == 401)
+    // An e-mail already registered is the user's slip, said in words, not a reply in English.
+    if (r.status == 422 && JsonText(JsonParseObject(r.body), "error_code") == "user_already_exists")
+        Dialogs::Warning("Já existe uma conta com este e-mail.");
+    else if (r.status == 400 || r.status == 401)
         MostrarErroInesperado(r.status, QString::fromUtf8(r.body));
     else
         GetRestError(tipo, r.status, QString::fromUtf8(r.body), mensagem);

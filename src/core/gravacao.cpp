@@ -14,6 +14,8 @@
 #include <QMetaObject>
 #include <QTime>
 
+#include <optional>
+
 namespace {
 
 const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
@@ -262,8 +264,11 @@ bool VersaoGravada(QObject* janela, TMemoryTable* lista, const TGravacao& gravac
         return true;
     }
     AvisarGravacao(gravacao, falha);
-    if (gravacao.resultado == TResultadoDaGravacao::Recusado)
+    if (gravacao.resultado == TResultadoDaGravacao::Recusado) {
+        if (gravacao.reaberta)
+            QMetaObject::invokeMethod(janela, recarregar, Qt::QueuedConnection);
         return false;
+    }
     const qint64 id = lista->value(lista->recNo(), "id").toLongLong();
     // Only what the user changed goes back: the rest shows as the other station left it.
     QHash<int, QVariant> digitado;
@@ -297,4 +302,48 @@ bool LinhaApagada(TMemoryTable* lista, qint64 id, const TGravacao& gravacao, con
     AvisarGravacao(gravacao, falha);
     recarregar();
     return false;
+}
+
+TGravacao GravarComMarcas(const TTabelaGravada& tabela, TLinhaCarregada carregada,
+                          const QList<TMarcaDePaga>& marcas, const TCorpoComMarcas& corpo) {
+    QStringList enviadas;
+    std::optional<TGravacao> reaberta;
+    for (const TMarcaDePaga& marca : marcas) {
+        if (!marca.mudou())
+            continue;
+        if (marca.agora) {
+            enviadas.append(marca.membro);
+            continue;
+        }
+        reaberta = GravarLinha(tabela, carregada, marca.desmarcar);
+        if (!reaberta->gravado())
+            return *reaberta;
+        carregada.versao = reaberta->linha().value(tabela.versao).toVariant();
+    }
+    const QByteArray resto = corpo(enviadas);
+    if (resto.isEmpty()) {
+        if (reaberta)
+            return *reaberta;
+        TGravacao nada = novaGravacao(tabela);
+        nada.resultado = TResultadoDaGravacao::Gravado;
+        return nada;
+    }
+    TGravacao g = GravarLinha(tabela, carregada, resto);
+    // The row was reopened: what the list holds is no longer what is stored.
+    g.reaberta = reaberta.has_value() && !g.gravado();
+    return g;
+}
+
+QList<TMarcaDePaga> MarcasDaLinha(const TMemoryTable& lista,
+                                  const QList<std::pair<QString, QByteArray>>& membros) {
+    QList<TMarcaDePaga> marcas;
+    for (const auto& [membro, desmarcar] : membros) {
+        TMarcaDePaga marca;
+        marca.membro = membro;
+        marca.carregada = lista.value(lista.recNo(), membro).toBool();
+        marca.agora = lista.field(membro).asBoolean();
+        marca.desmarcar = desmarcar;
+        marcas.append(marca);
+    }
+    return marcas;
 }

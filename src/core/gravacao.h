@@ -69,6 +69,9 @@ struct TGravacao {
     // Recusado: the reply's status (0: no reply) and the back end's reason in words.
     int status = 0;
     QString motivo;
+    // Recusado after a paid mark was cleared by a request of its own (GravarComMarcas): the row
+    // is stored reopened, with a new version.
+    bool reaberta = false;
 
     // From the table, for the message and the grids.
     QString este;
@@ -90,6 +93,28 @@ TGravacao GravarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carre
 TGravacao InserirLinha(const TTabelaGravada& tabela, const QByteArray& corpo);
 // DELETE the row `carregada.id`, with the loaded version.
 TGravacao ApagarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada);
+
+// A paid mark of a row (`pago`, `repasse_pago`, `pagamento_confirmado`...), as loaded and as the
+// user left it. A mark travels only when the user changed it, so a stale list never clears what
+// another station marked; and clearing one reopens the row with a request of its own.
+struct TMarcaDePaga {
+    QString membro;
+    bool carregada = false;
+    bool agora = false;
+    QByteArray desmarcar; // the body that clears it alone: {"repasse_pago" : false}
+
+    bool mudou() const { return carregada != agora; }
+};
+// The body of the row's change with the marks named among its members (the others left out);
+// empty when there is nothing more to send.
+using TCorpoComMarcas = std::function<QByteArray(const QStringList& marcas)>;
+// Each mark the user cleared is cleared first, alone, with the loaded version (then the version it
+// gave); then the row's change goes, with the marks the user set.
+TGravacao GravarComMarcas(const TTabelaGravada& tabela, TLinhaCarregada carregada,
+                          const QList<TMarcaDePaga>& marcas, const TCorpoComMarcas& corpo);
+// The marks of a grid's current row: each field's stored value against the one pending.
+QList<TMarcaDePaga> MarcasDaLinha(const TMemoryTable& lista,
+                                  const QList<std::pair<QString, QByteArray>>& membros);
 
 // The failure text of a delete the back end refused; its reason follows.
 inline const QString FalhaAoApagar = QStringLiteral("Não foi possível apagar.");

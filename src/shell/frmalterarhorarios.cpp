@@ -88,7 +88,7 @@ TfrmAlterarHorarios::TfrmAlterarHorarios(QWidget* owner, const QVector<TAgendaDo
     : QDialog(owner), m_agendas(agendas) {
     setObjectName("frmAlterarHorarios");
     setWindowTitle("Alterar horários");
-    resize(1120, 720);
+    TamanhoNaTela(this, 1120, 720);
 
     // Left column: the two modes, exactly one of them down.
     btnAbrirHorarios = Nomeado(new QPushButton("Abrir horários", this), "btnAbrirHorarios");

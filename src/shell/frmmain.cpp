@@ -139,6 +139,7 @@ void TfrmMain::IncorporarFonte() {
 
 void TfrmMain::calendarioChange() {
     EscreverDataNosCabecalhos();
+    tabPreExame->DiaTrocado();
     QWidget* pagina = pgControl->currentWidget();
     // The attendance and pre-exam lists read the board's tables for the calendar's day
     // themselves.
@@ -206,6 +207,7 @@ void TfrmMain::EscreverDataNosCabecalhos() {
     const QString date = DataDoCabecalho(calendario->selectedDate());
     tabConsultas->pnlConsultasTop->setText(date);
     tabCirurgias->pnlCirurgiasTop->setText(date);
+    tabCentroCirurgico->pnlCentroCirurgicoTop->setText(date);
 }
 
 QString VersaoDoPrograma() {

@@ -19,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
@@ -30,6 +31,25 @@
 
 // Requests that end badly, too large or too slow, and a database that goes away: each ends only
 // the request concerned, changes nothing, and the server keeps serving.
+namespace {
+
+// A plain socket connected to the stand-in at baseUrl, or -1.
+int connectedSocket(const QByteArray& baseUrl) {
+    const QUrl url = QUrl::fromEncoded(baseUrl);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(url.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock >= 0 && ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+} // namespace
+
 class TestStandinFaults : public QObject {
     Q_OBJECT
 
@@ -41,6 +61,7 @@ private Q_SLOTS:
     void bodyOverTheLimit();
     void announcedBodyOverTheLimit_data();
     void announcedBodyOverTheLimit();
+    void refusedBodyStillArriving();
     void slowHeadsHoldNoWorker();
     void idleConnectionsLost();
     void connectionLostDuringARequest();
@@ -302,23 +323,45 @@ void TestStandinFaults::announcedBodyOverTheLimit() {
     verifyServing();
 }
 
+// A client on a slow line goes on sending the body the server has refused at its head, as a
+// network library does until it has written all of it: the server takes what keeps arriving
+// rather than resetting the connection, so the client gets to read the refusal.
+void TestStandinFaults::refusedBodyStillArriving() {
+    const int sock = connectedSocket(http.baseUrl());
+    QVERIFY(sock >= 0);
+    const QByteArray headBytes = head("POST", "/rest/v1/pacientes") +
+                                 "Content-Type: application/json\r\n"
+                                 "Content-Length: 10485760\r\n\r\n";
+    QCOMPARE(::send(sock, headBytes.constData(), size_t(headBytes.size()), MSG_NOSIGNAL),
+             ssize_t(headBytes.size()));
+    const QByteArray piece(256 * 1024, 'a');
+    for (int i = 0; i < 12; ++i) {
+        QThread::msleep(250);
+        const ssize_t sent = ::send(sock, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL);
+        QVERIFY2(sent == ssize_t(piece.size()),
+                 qPrintable(QString("piece %1: %2").arg(i).arg(std::strerror(errno))));
+    }
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, int(n));
+    ::close(sock);
+    QVERIFY2(answer.startsWith("HTTP/1.1 413 "), answer.constData());
+    verifyServing();
+}
+
 // Forty clients send their heads one byte every three seconds: none of them holds a worker,
 // other requests are answered as quickly as ever, and each slow one ends with 408 once its head
 // has taken more than ten seconds.
 void TestStandinFaults::slowHeadsHoldNoWorker() {
-    const QUrl url = QUrl::fromEncoded(own->baseUrl());
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(url.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const QByteArray slowHead = head("GET", "/rest/v1/pacientes?select=id&limit=1") + "\r\n";
     constexpr int kSlow = 40;
     std::vector<int> sockets;
     for (int i = 0; i < kSlow; ++i) {
-        const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int sock = connectedSocket(own->baseUrl());
         QVERIFY(sock >= 0);
         sockets.push_back(sock);
-        QCOMPARE(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::fcntl(sock, F_SETFL, O_NONBLOCK);
     }
     std::vector<QByteArray> answers(kSlow);

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void medicoConcluiEOProntuarioVoltaInteiro();
     void outroUsuarioAbreBloqueado();
     void mudancaPorBaixoNaoEGravada();
+    void outroDiaEscondeOPaciente();
 
 private:
     // The pre-exam page over the day's appointments of the test's agenda.
@@ -199,6 +200,37 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     QCOMPARE(janela.result(), int(QDialog::Accepted));
     QCOMPARE(Valor("tonometria_od"), "21");
     QCOMPARE(Valor("anamnese"), "Escrito na consulta.");
+}
+
+// Another day on the calendar: the patient of the day before goes, once the measurements typed
+// and not stored are saved or given up; cancelling keeps them on screen.
+void TestAtendimentoFlow::outroDiaEscondeOPaciente() {
+    pagina->KGridPreExamesMouseClickCell(6, LinhaDoPaciente());
+    auto* detalhes = pagina->findChild<QWidget*>("pnlPreExameDetalhes");
+    QVERIFY(detalhes->isVisible());
+    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
+    od->setFocus();
+    QTest::keyClicks(od, "9");
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(od, &saida);
+    const QString digitado = od->text();
+    pagina->DiaTrocado(); // cancelled
+    QVERIFY(detalhes->isVisible());
+    QCOMPARE(od->text(), digitado);
+    Dialogs::setNextAnswer(false);
+    pagina->DiaTrocado();
+    QVERIFY(!detalhes->isVisible());
+    QCOMPARE(Valor("tonometria_od"), "21");
+    const auto perguntas = Dialogs::takeShown();
+    QCOMPARE(perguntas.size(), 2);
+    for (const auto& pergunta : perguntas)
+        QVERIFY(pergunta.text.startsWith("Gravar as medidas de "));
+    // Nothing typed: the panel goes without a question.
+    pagina->KGridPreExamesMouseClickCell(6, LinhaDoPaciente());
+    QVERIFY(detalhes->isVisible());
+    pagina->DiaTrocado();
+    QVERIFY(!detalhes->isVisible());
+    QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
 QTEST_MAIN(TestAtendimentoFlow)

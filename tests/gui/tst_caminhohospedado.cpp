@@ -133,8 +133,10 @@ void TestCaminhoHospedado::passosPorHttp2() {
     }
     const QList<Dialogs::Shown> mostrados = Dialogs::takeShown();
     QVERIFY2(mostrados.isEmpty(), qPrintable(mostrados.value(0).text));
-    const QStringList linhas = log->novas();
-    QVERIFY(!linhas.isEmpty());
+    // The proxy writes a request's line as it ends the request, which can come just after the
+    // client has read the reply.
+    QStringList linhas;
+    QTRY_VERIFY_WITH_TIMEOUT(!(linhas += log->novas()).isEmpty(), 2000);
     for (const QString& linha : linhas) {
         QVERIFY2(linha.startsWith("HTTP/2.0 "), qPrintable(linha));
         QVERIFY2(linha.section(' ', 2, 2).startsWith('2'), qPrintable(linha));

@@ -95,7 +95,9 @@ void TestExamesFlow::prontuarioAbreOArquivoGuardado() {
         return relogio::Agora().date().addDays(-dias).toString("dd/MM/yyyy");
     };
     QCOMPARE(Coluna(modelo, 0), (QStringList{data(30), data(90), data(200)}));
-    QCOMPARE(Coluna(modelo, 1), (QStringList{"", "Topografia de córnea", "OCT - retina"}));
+    // A file stored without a type is listed by its file name.
+    QCOMPARE(Coluna(modelo, 1),
+             (QStringList{"biometria.pdf", "Topografia de córnea", "OCT - retina"}));
 
     const QString chave = "exames/" + jose + "/mapeamento retina ã.pdf";
     QFile::remove(TExamesController::CaminhoLocal(chave));

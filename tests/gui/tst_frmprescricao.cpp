@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -255,11 +256,12 @@ void TestFrmPrescricaoGui::paginasDaConsulta() {
     QCOMPARE(Textos<QPlainTextEdit>(paginas[0], "edtPosologia").at(1), "2 gotas\nà noite");
     // Page 2 has no line left: its number keeps its place without a sheet, and page 3 stays 3.
     QCOMPARE(Textos<QLineEdit>(paginas[1], "edtMedicamento"), (QStringList{"Timolol", "Timolol"}));
-    // "Não" to its delete question keeps it.
+    // Its delete question names it by the place the doctor sees, the second sheet; "Não" keeps
+    // it.
     QTest::mouseClick(
         paginas[1]->findChild<QWidget*>("pnlButtons")->findChild<QPushButton*>("btnApagar"),
         Qt::LeftButton);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{"Deseja apagar a página 3?"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{"Deseja apagar a página 2?"});
     Dialogs::takeShown();
 }
 
@@ -496,11 +498,15 @@ void TestFrmPrescricaoGui::apagarPaginaPerguntaELevaAsLinhas() {
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
     const QString daPagina = QString("pagina = %1").arg(numero);
     QCOMPARE(Linhas(daPagina), QString("Timolol@%1@%2").arg(numero).arg(consulta));
-    QWidget* pagina = Paginas(janela.get()).last();
+    const QList<QWidget*> folhas = Paginas(janela.get());
+    QWidget* pagina = folhas.last();
     auto* apagar = pagina->findChild<QWidget*>("pnlButtons")->findChild<QPushButton*>("btnApagar");
-    // "Não" (the default): the page stays, and its line.
+    // "Não" (the default): the page stays, and its line. The question names the sheet by its
+    // place on screen, the last one shown.
+    const auto naTela = std::count_if(folhas.cbegin(), folhas.cend(),
+                                      [](const QWidget* folha) { return !folha->isHidden(); });
     QTest::mouseClick(apagar, Qt::LeftButton);
-    QCOMPARE(Dialogs::takeShown().value(0).text, QString("Deseja apagar a página %1?").arg(numero));
+    QCOMPARE(Dialogs::takeShown().value(0).text, QString("Deseja apagar a página %1?").arg(naTela));
     QVERIFY(pagina->isVisible());
     Dialogs::setNextAnswer(true);
     QTest::mouseClick(apagar, Qt::LeftButton);

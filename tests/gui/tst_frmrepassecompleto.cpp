@@ -3,7 +3,9 @@
 // fee's surgery opened from the list.
 #include "componentes/novagrade.h"
 #include "core/dm.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -95,7 +98,28 @@ void TestFrmRepasseCompletoGui::opensOnTodayForTheFirstDoctor() {
     auto* arvore = Controle<QTreeWidget>(janela, "treeCirurgias");
     QCOMPARE(arvore->topLevelItemCount(), 6);
     QCOMPARE(arvore->topLevelItem(0)->childCount(), 2);
-    QCOMPARE(arvore->topLevelItem(0)->child(0)->text(3), QString("Irene Gomes"));
+    // Each text under its own title: the surgery's node names its doctor (no user id), each
+    // payment its surgery's time in the clinic's zone, the patient, the surgery and the amount.
+    const QStringList titulos{"ID",       "Data",  "Nome do paciente",
+                              "Cirurgia", "Valor", "Profissional"};
+    for (int coluna = 0; coluna < titulos.size(); ++coluna)
+        QCOMPARE(arvore->headerItem()->text(coluna), titulos[coluna]);
+    const QTreeWidgetItem* cirurgia = arvore->topLevelItem(0);
+    QCOMPARE(cirurgia->text(5), QString("Dra Ana Souza"));
+    for (int coluna = 1; coluna <= 4; ++coluna)
+        QCOMPARE(cirurgia->text(coluna), QString());
+    const QTreeWidgetItem* pagamento = cirurgia->child(0);
+    const QString hoje = relogio::Agora().toTimeZone(fusohorario::Zona()).toString("dd/MM/yyyy");
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(hoje) + R"( \d\d:\d\d$)")
+                 .match(pagamento->text(1))
+                 .hasMatch(),
+             qPrintable(pagamento->text(1)));
+    QCOMPARE(pagamento->text(2), QString("Irene Gomes"));
+    QVERIFY(!pagamento->text(3).isEmpty());
+    QVERIFY2(
+        pagamento->text(4).startsWith("R$") &&
+            QRegularExpression(R"(\d{1,3}(\.\d{3})*,\d\d$)").match(pagamento->text(4)).hasMatch(),
+        qPrintable(pagamento->text(4)));
 }
 
 void TestFrmRepasseCompletoGui::monthShowsSignedPayoutsAndItsRefunds() {
@@ -141,7 +165,8 @@ void TestFrmRepasseCompletoGui::paidMaterialLockedAfterAClick() {
     const qint64 id = produtos->field("id").asInteger();
     Marcar(grade, produtos->recNo(), "produto_pago", true);
     QVERIFY(ClicarNaCelula(grade, produtos->recNo(), Coluna(grade, "salvar")));
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"204"});
+    // Stored without a word: the reply is no longer shown raw.
+    QCOMPARE(UnreadNotices(), QList<QString>());
     Controle<QPushButton>(janela, "btnMesAtual")->click();
     QVERIFY(produtos->locate("id", id));
     QCOMPARE(produtos->field("quantidade_gasta").asFloat(), 2.5);

@@ -307,8 +307,10 @@ void TestMainWindow::calendarChangeRewritesHeaders() {
     QFETCH(QString, header);
     clickTab(*window, page);
     named<QCalendarWidget>(*window, "calendario")->setSelectedDate(date);
-    QCOMPARE(headerOf(*window, "pnlConsultasTop"), header);
-    QCOMPARE(headerOf(*window, "pnlCirurgiasTop"), header);
+    // Every page of the day heads its list with the day.
+    for (const char* cabecalhoDaPagina :
+         {"pnlConsultasTop", "pnlCirurgiasTop", "pnlCentroCirurgicoTop"})
+        QCOMPARE(headerOf(*window, cabecalhoDaPagina), header);
 }
 
 void TestMainWindow::agendaAndAttendanceTabsStayReachable() {

@@ -100,7 +100,10 @@ void TestRastreioGui::materiaisDoMes() {
     QCOMPARE(grade->index(linha, 4).data().toString(), "M-" + fixture->tag);
     QCOMPARE(grade->index(linha, 8).data().toString(), "Uso em cirurgia");
     Controle<QPushButton>(janela, "btnImprimir")->click();
-    QVERIFY(Impresso().contains(paciente));
+    // The name may wrap inside its column (the row grows): each of its words is printed.
+    const QString impresso = Impresso();
+    for (const QString& palavra : paciente.split(' '))
+        QVERIFY2(impresso.contains(palavra), qPrintable(palavra + "\n" + impresso));
     QCOMPARE(UnreadNotices(), QStringList());
 }
 

@@ -15,6 +15,12 @@ bool ClicarNaCelula(QTableView* grade, int linha, int coluna) {
     return modelo->triggerAction(modelo->index(linha, coluna));
 }
 
+void ClicarComOMouse(QTableView* grade, int linha, int coluna) {
+    const QModelIndex celula = grade->model()->index(linha, coluna);
+    grade->scrollTo(celula);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+}
+
 bool ClicarNaAcao(QTableView* grade, const QString& campo, const QString& valor,
                   const QString& acao) {
     auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());

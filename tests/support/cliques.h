@@ -10,6 +10,9 @@ class TComboCheckBox;
 
 // A click on a cell of a grid over an in-memory table; true when an action cell acted.
 bool ClicarNaCelula(QTableView* grade, int linha, int coluna);
+// A click of the mouse on a grid's cell, scrolled into view first: what the cell does on a click
+// (an action cell acts, a check box's cell is chosen).
+void ClicarComOMouse(QTableView* grade, int linha, int coluna);
 // A click on the action cell showing `acao` on the first row whose `campo` reads `valor`; false
 // when there is no such cell or it did not act.
 bool ClicarNaAcao(QTableView* grade, const QString& campo, const QString& valor,

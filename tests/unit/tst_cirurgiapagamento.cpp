@@ -84,8 +84,8 @@ void TestCirurgiaPagamento::theReceiptsBodyOneObjectPerInstalment() {
     QVERIFY(CorpoDoRecebimento(r).endsWith(R"("taxa03_valor" : 0.00} ])"));
 }
 
-// A correction rewrites the day at 00:00 in the clinic's zone and the confirmation as 1 or 0;
-// the rates copied at receipt are never sent.
+// A correction rewrites the day at 00:00 in the clinic's zone and the confirmation as 1 or 0
+// when it is sent; the rates copied at receipt are never sent.
 void TestCirurgiaPagamento::correctionBodies() {
     TEdicaoDePagamento e;
     e.tipoPagamento = "Pix";
@@ -103,6 +103,11 @@ void TestCirurgiaPagamento::correctionBodies() {
     QCOMPARE(CorpoDaEdicaoNaLista(e),
              R"({"tipo_pagamento" : "Pix","data_pagamento" : "2026-12-14 00:00-3","valor" : )"
              R"(150.00,"conta" : "Itaú","pagamento_confirmado" : 0})");
+    // A tick the user did not change is not sent.
+    e.pagamentoConfirmado.reset();
+    QCOMPARE(CorpoDaEdicaoNaLista(e),
+             R"({"tipo_pagamento" : "Pix","data_pagamento" : "2026-12-14 00:00-3","valor" : )"
+             R"(150.00,"conta" : "Itaú"})");
 }
 
 QTEST_GUILESS_MAIN(TestCirurgiaPagamento)

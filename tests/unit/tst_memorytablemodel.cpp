@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void viewAndTableShareTheCurrentRow();
     void anActionActsOncePerClick_data();
     void anActionActsOncePerClick();
+    void aClickThatThrowsLeavesTheGridWorking();
     void pendingPostingWaitsForSalvarARowChangeOrClosing();
     void aRuleLocksCellsAndActionsPerRow();
 };
@@ -262,6 +265,45 @@ void TestMemoryTableModel::anActionActsOncePerClick() {
     // The next click is a click of its own.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
     QCOMPARE(acted, (QList<qint64>{1, reload ? 1 : 2}));
+}
+
+// A row change or an action whose request cannot be sent throws out of the click (the
+// application shows the error); the next clicks still move the table and act.
+void TestMemoryTableModel::aClickThatThrowsLeavesTheGridWorking() {
+    auto t = makeFees();
+    QList<qint64> acted;
+    bool acaoFalha = true;
+    TMemoryTableModel m(t.get(), {TGridColumn::data("descricao", "Descrição"),
+                                  TGridColumn::button("Apagar", "", [&] {
+                                      acted << t->field("id").asInteger();
+                                      if (std::exchange(acaoFalha, false))
+                                          throw std::runtime_error("sem conexão");
+                                  })});
+    QTableView view;
+    view.resize(500, 300);
+    m.attach(&view);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    bool linhaFalha = true;
+    connect(t.get(), &TMemoryTable::currentChanged, this, [&] {
+        if (t->recNo() == 1 && std::exchange(linhaFalha, false))
+            throw std::runtime_error("sem conexão");
+    });
+    const auto clicar = [&](int row, int column) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.visualRect(m.index(row, column)).center());
+    };
+
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, clicar(1, 0));
+    QCOMPARE(t->recNo(), 1);
+    clicar(2, 0);
+    QCOMPARE(t->recNo(), 2);
+    t->first();
+    QCOMPARE(view.currentIndex().row(), 0);
+
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, clicar(0, 1));
+    clicar(0, 1);
+    QCOMPARE(acted, (QList<qint64>{1, 1}));
 }
 
 void TestMemoryTableModel::pendingPostingWaitsForSalvarARowChangeOrClosing() {

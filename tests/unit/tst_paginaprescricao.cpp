@@ -60,6 +60,9 @@ void TestPaginaPrescricao::paginasLadoALado() {
     QCOMPARE(folhas[0].esquerda, 16);
     QVERIFY(!folhas[1].visivel);
     QCOMPARE(folhas[2].esquerda, 618);
+    // The doctor now reads the stored page 3 as the second sheet.
+    QCOMPARE(NumeroNaTela(folhas, 0), 1);
+    QCOMPARE(NumeroNaTela(folhas, 2), 2);
     // The next page takes number 4 and stands right of page 3.
     QCOMPARE(folhas.size() + 1, 4);
     QCOMPARE(EsquerdaDaNovaPagina(folhas, 4), 1220);

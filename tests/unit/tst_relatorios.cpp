@@ -85,6 +85,8 @@ void TestRelatorios::receitaEmVariasFolhas() {
     relatorio.SetVariableHandler([](const QString& nome) -> QVariant {
         if (nome == u"nome_do_paciente")
             return QStringLiteral("Ana Lúcia Prado");
+        if (nome == u"clinica_nome")
+            return QStringLiteral("Clínica Vesmarundalo");
         return nome == u"id_do_paciente" ? QVariant("42") : QVariant();
     });
     QVERIFY(relatorio.LoadFromFile("receita_medicamentos_A5.lrf"));
@@ -134,6 +136,8 @@ void TestRelatorios::documentoLongo() {
             return QStringLiteral("42");
         if (nome == u"titulo")
             return QStringLiteral("Atestado médico");
+        if (nome == u"clinica_nome")
+            return QStringLiteral("Clínica Vesmarundalo");
         if (nome == u"texto")
             return texto.join(u'\n');
         return nome == u"data"

@@ -10,7 +10,6 @@ private Q_SLOTS:
     void vencidos_data();
     void vencidos();
     void payoutSign();
-    void plainAmounts();
 };
 
 void TestRepasse::vencidos_data() {
@@ -35,12 +34,6 @@ void TestRepasse::payoutSign() {
     QCOMPARE(ValorDoRepasse(25000, "b", "a"), -25000);
     // A payout to nobody known is not the doctor's either.
     QCOMPARE(ValorDoRepasse(100, QString(), "a"), -100);
-}
-
-void TestRepasse::plainAmounts() {
-    QCOMPARE(NumeroComVirgula(150050), QString("1500,5"));
-    QCOMPARE(NumeroComVirgula(20), QString("0,2"));
-    QCOMPARE(NumeroComVirgula(-25000), QString("-250"));
 }
 
 QTEST_APPLESS_MAIN(TestRepasse)

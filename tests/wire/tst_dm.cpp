@@ -80,7 +80,7 @@ void TestDMWire::requests_data() {
 
     QTest::newRow("price tables") << std::function<void(TDM*)>(&TDM::Get_PlanosDeSaude_DM)
                                   << QByteArray("GET /rest/v1/plano_de_saude_tabelas?select=*,"
-                                                "plano_de_saude(id,nome)")
+                                                "plano_de_saude(id,nome,ativo)")
                                   << QByteArray();
     QTest::newRow("procedures")
         << std::function<void(TDM*)>([](TDM* d) { d->Get_PlanosDeSaudeProcedimentos_DM(7); })
@@ -171,6 +171,18 @@ void TestDMWire::listsFromReplies() {
     QVERIFY(dm->mPlanosDeSaude->locate("PlanoETabela", "Bradesco-AMB"));
     QCOMPARE(dm->mPlanosDeSaude->field("plano_de_saude_tabelas_id").asInteger(), 13);
     QCOMPARE(dm->mPlanosDeSaude->field("plano_de_saude_id").asInteger(), 4);
+    // A closed table, or a table of a closed plan, is no choice for the booking and surgery
+    // dialogs; it stays in the table for the rows that hold it.
+    dm->Carregar_ListaDePlanosDeSaude_NoDataSet(
+        R"([{"id":11,"descricao":"Tabela 2024","ativo":true,)"
+        R"("plano_de_saude":{"id":3,"nome":"Unimed","ativo":true}},)"
+        R"({"id":12,"descricao":"Tabela 2019","ativo":false,)"
+        R"("plano_de_saude":{"id":3,"nome":"Unimed","ativo":true}},)"
+        R"({"id":13,"descricao":"AMB","ativo":true,)"
+        R"("plano_de_saude":{"id":4,"nome":"Bradesco","ativo":false}}])");
+    QCOMPARE(dm::listaPlanosDeSaude->items(), QStringList{"Unimed-Tabela 2024"});
+    QVERIFY(dm->mPlanosDeSaude->locate("plano_de_saude_tabelas_id", 12));
+    QVERIFY(dm->mPlanosDeSaude->locate("plano_de_saude_tabelas_id", 13));
 
     dm->CarregarTipoCirurgiaTaxasNoDataSet(
         R"([{"id":5,"descricao":"Facectomia","valor":1200.1,"ativo":true},)"

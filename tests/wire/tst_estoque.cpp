@@ -115,15 +115,20 @@ void TestEstoque::productInsertAndSaveBodies() {
     Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(12.5);
     Escolher(Controle<QComboBox>(janela, "cbConteudoApresentacao"), "unidade(s)");
     Escolher(Controle<QComboBox>(janela, "cbTipoProduto"), "Material");
+    Controle<QSpinBox>(janela, "edtQuantidadeMinima")->setValue(3);
     server->answer(201, "[]");
     server->answer(200, "[" + Produto + "]");
     Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
     QCOMPARE(server->request(1).body,
              R"J({"descricao" : "Fio \"10-0\"","codigo_barras" : "789","forma_farmaceutica" : )J"
              R"J("caixa(s)","conteudo" : 12.50,"conteudo_apresentacao" : "unidade(s)",)J"
-             R"J("qdade_minima" : 0,"aviso_vencimento" : 0,"tipo_produto" : "Material"})J");
+             R"J("qdade_minima" : 3,"aviso_vencimento" : 0,"tipo_produto" : "Material"})J");
     QCOMPARE(server->request(2).headers.value("range"), "0-24");
+    // The entry boxes start again, the minimum at 0; the page-size box still shows the size the
+    // list is read in.
     QVERIFY(Controle<QLineEdit>(janela, "edtDescricao")->text().isEmpty());
+    QCOMPARE(Controle<QSpinBox>(janela, "edtQuantidadeMinima")->value(), 0);
+    QCOMPARE(Controle<QComboBox>(janela, "cbTotalPorPagina")->currentText(), "25");
 
     // The whole stored bar code and notes go back with a change of another column.
     Editar(&janela, "dbProdutos", 0, "conteudo", 2.5);
@@ -185,8 +190,9 @@ void TestEstoque::exitBodiesWithAndWithoutExpiry() {
     server->answer(200, "[" + Produto + "]");
     server->answer(200, "[]");
     TfrmProdutosSaida janela;
+    // Newest first, so that the first page holds today's exits.
     QCOMPARE(server->request(1).target,
-             "/rest/v1/produtos_saida?select=*,produtos(*)&order=data.asc");
+             "/rest/v1/produtos_saida?select=*,produtos(*)&order=data.desc,id.desc");
     QByteArray lote = Lote;
     lote.replace(R"J("2027-01-31")J", validade);
     server->answer(200, "[" + lote + "]");
@@ -288,6 +294,8 @@ void TestEstoque::entryNamesTheManufacturerShown() {
                                         "ativo&ativo=is.true&order=razao_social.asc");
     QCOMPARE(server->request(2).target, "/rest/v1/produtos_entrada?select=*,produtos_fabricantes("
                                         "id,razao_social)&order=created_at.desc&limit=100");
+    // An entry counts at least one unit.
+    QCOMPARE(Controle<QSpinBox>(janela, "edtQuantidade")->value(), 1);
     const auto preencher = [&](const QString& fabricante) {
         Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
         Escolher(Controle<QComboBox>(janela, "cbFabricantes"), fabricante);
@@ -308,8 +316,9 @@ void TestEstoque::entryNamesTheManufacturerShown() {
              R"J("data_validade" : null,"codigo_barras" : )J"
              R"J("7890000000011-LONGO-DEMAIS-PARA-VINTE"})J");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Produto inserido com sucesso!"});
-    // The boxes were cleared: the manufacturer box is empty again.
+    // The boxes were cleared: the manufacturer box is empty again, the quantity back at 1.
     QVERIFY(Controle<QComboBox>(janela, "cbFabricantes")->currentText().isEmpty());
+    QCOMPARE(Controle<QSpinBox>(janela, "edtQuantidade")->value(), 1);
     QVERIFY(preencher("").contains(R"J("fabricante_id" : 0,)J"));
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>(2, "Produto inserido com sucesso!"));
@@ -589,8 +598,19 @@ void TestEstoque::companiesWriteAtivoTheirWay() {
     QCOMPARE(server->request(3).target, "/rest/v1/" + tabela + "?id=eq.4");
     QVERIFY(server->request(3).body.endsWith(",\"observacoes\" : \"\"," + ativo));
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), "Erro ao salvar alterações.");
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             fabricantes ? QList<QString>{R"J({"message":"falhou"})J"} : QList<QString>{});
+    // The refusal's reason, never the reply as it came.
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{});
+    const QList<QString> recusa = ShownTexts(Dialogs::Kind::Warning);
+    QVERIFY2(recusa.size() == 1 && recusa.first().contains("falhou"),
+             qPrintable(QStringList(recusa).join('|')));
+    // A stored row says nothing.
+    Dialogs::takeShown();
+    Editar(janela.get(), grade, 0, "ativo", true);
+    server->answer(200, "[" + linha + "]");
+    Clicar(janela.get(), grade, 0, "salvar");
+    QCOMPARE(server->requests.size(), 5);
+    QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), QString());
+    QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
 void TestEstoque::postalCodeLookup_data() {

@@ -378,8 +378,9 @@ void TestFrmCentroCirurgicoSala::carregaFalhouNaoCriaOutraLinha() {
 
 void TestFrmCentroCirurgicoSala::taxasDeSala() {
     // An unpaid fee and a paid one, listed by description.
-    auto janela = abrir("[]", R"([{"id":8,"descricao":"Taxa B","valor":200,"taxa_paga":true},)"
-                              R"({"id":7,"descricao":"Taxa A","valor":300,"taxa_paga":false}])");
+    auto janela =
+        abrir("[]", R"([{"id":8,"descricao":"Taxa B","valor":200,"taxa_paga":true},)"
+                    R"({"id":7,"descricao":"Taxa A","valor":300,"taxa_paga":false,"versao":2}])");
     auto* grade = Controle<QTableView>(janela, "gridTaxaSala");
     QAbstractItemModel* modelo = grade->model();
     QCOMPARE(modelo->index(0, 2).data().toString(), "Salvar");
@@ -394,20 +395,19 @@ void TestFrmCentroCirurgicoSala::taxasDeSala() {
     QVERIFY(modelo->flags(modelo->index(0, 1)) & Qt::ItemIsEditable);
     QVERIFY(modelo->setData(modelo->index(0, 1), "350,00"));
     QCOMPARE(pedidos(), 0);
-    server->answer(200, R"([{"id":7}])");
+    server->answer(200, R"([{"id":7,"versao":3}])");
     QVERIFY(ClicarNaCelula(grade, 0, 2));
-    QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_taxas?id=eq.7");
+    QCOMPARE(Linha(pedido(0)), "PATCH /rest/v1/cirurgia_taxas?id=eq.7&versao=eq.2");
     QCOMPARE(pedido(0).body, R"({"valor" : 350.00})");
 
-    // "Apagar" asks first, then deletes and reads the fees again.
+    // "Apagar" asks first, then deletes with the version the save gave; the row leaves the list.
     Dialogs::setNextAnswer(true);
-    server->answer(204, {});
-    server->answer(200, "[]");
+    server->answer(200, R"([{"id":7}])");
     QVERIFY(ClicarNaCelula(grade, 0, 3));
     QCOMPARE(ShownTexts(Dialogs::Kind::Question), QStringList{"Apagar a taxa de sala Taxa A"});
-    QCOMPARE(Linha(pedido(1)), "DELETE /rest/v1/cirurgia_taxas?id=eq.7");
-    QCOMPARE(Linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.12");
-    QCOMPARE(modelo->rowCount(), 0);
+    QCOMPARE(Linha(pedido(1)), "DELETE /rest/v1/cirurgia_taxas?id=eq.7&versao=eq.3");
+    QCOMPARE(pedidos(), 2);
+    QCOMPARE(modelo->rowCount(), 1);
 }
 
 QTEST_MAIN(TestFrmCentroCirurgicoSala)

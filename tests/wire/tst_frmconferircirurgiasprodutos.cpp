@@ -48,22 +48,22 @@ const QByteArray Cirurgias =
 const QByteArray Autorizacoes =
     R"([{"id":21,"cirurgia_id":12,"descricao":"Facoemulsificação","fator":1,"quantidade":1,)"
     R"("quantidade_autorizada":1,"valor":2500,"conferido":false,"faturado":false,)"
-    R"("plano_de_saude_nome":"Vida"},)"
+    R"("plano_de_saude_nome":"Vida","versao":3},)"
     R"({"id":22,"cirurgia_id":14,"descricao":"Exérese de pterígio","fator":1.5,"quantidade":2,)"
     R"("quantidade_autorizada":1,"valor":650.5,"conferido":true,"faturado":false}])";
 const QByteArray Pagamentos =
     R"([{"id":31,"cirurgia_id":12,"cirurgia_autorizacoes_id":21,"data_pagamento":"2024-05-10",)"
     R"("tipo_pagamento":"Pix","valor":1000,"deducao":200,"imposto_percentual":6,)"
     R"("taxa01_percentual":2.5,"taxa02_valor":1.5,"taxa03_valor":0.5,"observacoes":"entrada",)"
-    R"("pagamento_confirmado":false,"repasse_pago":false},)"
+    R"("pagamento_confirmado":false,"repasse_pago":false,"versao":4},)"
     R"({"id":32,"cirurgia_id":14,"cirurgia_autorizacoes_id":22,"data_pagamento":"2024-05-12",)"
     R"("tipo_pagamento":"Dinheiro","valor":650.5,"repasse_pago":true}])";
 const QByteArray Repasses =
     R"([{"id":41,"cirurgia_id":12,"user_id":"u-bruno","users":{"username":"Dr. Bruno"},)"
-    R"("valor":900,"repasse_pago":false,"observacoes":null}])";
+    R"("valor":900,"repasse_pago":false,"observacoes":null,"versao":5}])";
 const QByteArray Taxas =
     R"([{"id":51,"cirurgia_id":12,"descricao":"Facoemulsificação","valor":1200,)"
-    R"("cobrar_taxa":true,"taxa_paga":false}])";
+    R"("cobrar_taxa":true,"taxa_paga":false,"versao":6}])";
 const QByteArray TiposDoDM =
     R"([{"id":1,"descricao":"Facoemulsificação","valor":1200,"ativo":true},)"
     R"({"id":2,"descricao":"Pterígio","valor":650,"ativo":true}])";
@@ -90,7 +90,7 @@ private Q_SLOTS:
     void eachRowSavesItsMembers();
     void unsavedColumnsTakeNoTyping();
     void paidPaymentSendsNothing();
-    void refusedSaveReadsTheListAgain();
+    void refusedSaveShowsWhatIsStored();
     void closingSavesThePendingEdit();
     void payoutAddedAndDeleted();
     void feeAddedIsTheOneShown();
@@ -205,10 +205,25 @@ void TestFrmConferirCirurgiasProdutos::surgeriesPerFilter() {
     });
     QCOMPARE(ultimaCirurgias(k),
              umDia + "&profissional=eq.u-ana&cirurgia=eq.Catarata+%28OD%29" + Selecao);
-    // The type box is filled again after each load and shows no choice; its filter stays.
-    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentIndex(), 0);
+    // The type box is filled again after each load and shows the type the list is filtered on.
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentText(), "Catarata (OD)");
     k = carregar([&] { EscolherNaLista(Controle<QComboBox>(frm.get(), "cbListaDeMedicos"), ""); });
     QCOMPARE(ultimaCirurgias(k), umDia + "&cirurgia=eq.Catarata+%28OD%29" + Selecao);
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentText(), "Catarata (OD)");
+    // A period without that type drops the filter with it, and the list is read without it.
+    server->answer(200, "[]");
+    server->answer(200, R"([{"horario":"2024-05-10T10:00:00-03:00","cirurgia":"Pterígio"}])");
+    server->answer(200, "[]");
+    server->answer(200, R"([{"horario":"2024-05-10T10:00:00-03:00","cirurgia":"Pterígio"}])");
+    k = server->requests.size();
+    Controle<QPushButton>(frm.get(), "btnHoje")->click();
+    QList<QByteArray> listas;
+    for (const QByteArray& pedido : desde(k))
+        if (pedido.startsWith("GET /rest/v1/cirurgias?and="))
+            listas << pedido;
+    QCOMPARE(listas, QList<QByteArray>(
+                         {umDia + "&cirurgia=eq.Catarata+%28OD%29" + Selecao, umDia + Selecao}));
+    QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentText(), QString());
     k = carregar([&] { EscolherNaLista(Controle<QComboBox>(frm.get(), "cbTipoCirurgia"), ""); });
     QCOMPARE(ultimaCirurgias(k), umDia + Selecao);
 
@@ -314,27 +329,27 @@ void TestFrmConferirCirurgiasProdutos::eachRowSavesItsMembers_data() {
     QTest::addColumn<QByteArray>("corpo");
     QTest::newRow("procedure ticked")
         << 0 << Autorizacoes << "gridAutorizacoes" << 6 << QVariant(Qt::Checked)
-        << int(Qt::CheckStateRole) << QByteArray("/rest/v1/cirurgia_autorizacoes?id=eq.21")
+        << int(Qt::CheckStateRole)
+        << QByteArray("/rest/v1/cirurgia_autorizacoes?id=eq.21&versao=eq.3")
         << QByteArray(R"({"quantidade" : 1,"quantidade_autorizada" : 1,)"
                       R"("fator" : 1.00,"valor" : 2500.00,)"
                       R"("conferido" : "true","faturado" : "false"})");
     QTest::newRow("payment confirmed")
         << 1 << Pagamentos << "gridPagamentos" << 4 << QVariant(Qt::Checked)
-        << int(Qt::CheckStateRole) << QByteArray("/rest/v1/cirurgia_pagamento?id=eq.31")
+        << int(Qt::CheckStateRole) << QByteArray("/rest/v1/cirurgia_pagamento?id=eq.31&versao=eq.4")
         << QByteArray(R"({"observacoes" : "entrada","valor" : 1000.00,"deducao" : 200.00,)"
                       R"("imposto_percentual" : 6.00,"taxa01_percentual" : 2.50,)"
                       R"("taxa02_valor" : 1.50,"taxa03_valor" : 0.50,)"
                       R"("pagamento_confirmado" : "true"})");
     QTest::newRow("payout value") << 2 << Repasses << "gridRepasses" << 2 << QVariant("950,00")
                                   << int(Qt::EditRole)
-                                  << QByteArray("/rest/v1/cirurgia_repasse?id=eq.41")
-                                  << QByteArray(R"({"observacoes" : "","valor" : 950.00,)"
-                                                R"("repasse_pago" : "false"})");
+                                  << QByteArray("/rest/v1/cirurgia_repasse?id=eq.41&versao=eq.5")
+                                  << QByteArray(R"({"observacoes" : "","valor" : 950.00})");
     QTest::newRow("fee remark") << 3 << Taxas << "gridTaxas" << 1 << QVariant("  sala 2 ")
                                 << int(Qt::EditRole)
-                                << QByteArray("/rest/v1/cirurgia_taxas?id=eq.51")
+                                << QByteArray("/rest/v1/cirurgia_taxas?id=eq.51&versao=eq.6")
                                 << QByteArray(R"({"observacoes" : "sala 2","valor" : 1200.00,)"
-                                              R"("cobrar_taxa" : "true","taxa_paga" : "false"})");
+                                              R"("cobrar_taxa" : "true"})");
 }
 
 void TestFrmConferirCirurgiasProdutos::eachRowSavesItsMembers() {
@@ -353,7 +368,7 @@ void TestFrmConferirCirurgiasProdutos::eachRowSavesItsMembers() {
     QVERIFY(tabela->model()->setData(tabela->model()->index(0, coluna), valor, papel));
     // Pending until the surgery changes, which posts it.
     const qsizetype k = server->requests.size();
-    server->answer(204, "");
+    server->answer(200, R"([{"id":1,"versao":9}])");
     auto* cirurgias = Controle<QTableView>(frm.get(), "gridListaCirurgias");
     cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
     QCOMPARE(server->requests.size(), k + 1);
@@ -361,7 +376,8 @@ void TestFrmConferirCirurgiasProdutos::eachRowSavesItsMembers() {
     QCOMPARE(pedido.method, "PATCH");
     QCOMPARE(pedido.target, alvo);
     QCOMPARE(pedido.body, corpo);
-    QVERIFY(!pedido.headers.contains("prefer"));
+    // The row is asked back: a reply without it is another station's doing, never a save.
+    QCOMPARE(pedido.headers.value("prefer"), "return=representation");
 }
 
 // Columns no save carries take no typing: what was typed there would show and never be stored.
@@ -400,18 +416,17 @@ void TestFrmConferirCirurgiasProdutos::paidPaymentSendsNothing() {
     QCOMPARE(server->requests.size(), k);
 }
 
-void TestFrmConferirCirurgiasProdutos::refusedSaveReadsTheListAgain() {
+void TestFrmConferirCirurgiasProdutos::refusedSaveShowsWhatIsStored() {
     auto frm = carregado();
     auto* grade = Controle<QTableView>(frm.get(), "gridAutorizacoes");
     QVERIFY(grade->model()->setData(grade->model()->index(0, 5), "2.600,00"));
     const qsizetype k = server->requests.size();
     server->answer(500, R"({"message":"falhou"})");
-    server->answer(200, Autorizacoes);
     QVERIFY(ClicarNaCelula(grade, 0, 11)); // "Salvar"
-    QTRY_COMPARE(server->requests.size(), k + 2);
-    QCOMPARE(Linha(server->request(k + 1)),
-             "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=in.(14,12,13)");
-    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
+    QCOMPARE(server->requests.size(), k + 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QList<QString>{"Não foi possível salvar o procedimento.\nfalhou"});
+    Dialogs::takeShown();
     // The same surgery, with what the back end holds.
     QCOMPARE(Controle<TMemoryTable>(frm.get(), "mCirurgias")->field("id").asInteger(), 12);
     auto* autorizacoes = Controle<TMemoryTable>(frm.get(), "mAutorizacoes");
@@ -425,10 +440,10 @@ void TestFrmConferirCirurgiasProdutos::closingSavesThePendingEdit() {
     QVERIFY(grade->model()->setData(grade->model()->index(0, 7), Qt::Checked, Qt::CheckStateRole));
     frm->show();
     const qsizetype k = server->requests.size();
-    server->answer(204, "");
+    server->answer(200, R"([{"id":21,"versao":4}])");
     QTest::keyClick(frm.get(), Qt::Key_Escape);
     QCOMPARE(server->requests.size(), k + 1);
-    QCOMPARE(server->request(k).target, "/rest/v1/cirurgia_autorizacoes?id=eq.21");
+    QCOMPARE(server->request(k).target, "/rest/v1/cirurgia_autorizacoes?id=eq.21&versao=eq.3");
     QVERIFY(server->request(k).body.contains(R"("faturado" : "true")"));
     QVERIFY(!frm->isVisible());
 }
@@ -472,7 +487,7 @@ void TestFrmConferirCirurgiasProdutos::payoutAddedAndDeleted() {
     Dialogs::setNextAnswer(true);
     server->answer(200, R"([{"id":42}])");
     ClicarNaCelula(grade, linha, 5);
-    QCOMPARE(Linha(server->request(d)), "DELETE /rest/v1/cirurgia_repasse?id=eq.42");
+    QCOMPARE(Linha(server->request(d)), "DELETE /rest/v1/cirurgia_repasse?id=eq.42&versao=eq.0");
     QCOMPARE(repasses->recordCount(), 1);
     QVERIFY(!repasses->locate("id", 42));
 }
@@ -525,7 +540,7 @@ void TestFrmConferirCirurgiasProdutos::feeAddedIsTheOneShown() {
     Dialogs::setNextAnswer(true);
     server->answer(200, R"([{"id":51}])");
     ClicarNaCelula(grade, 0, 6);
-    QCOMPARE(Linha(server->request(k)), "DELETE /rest/v1/cirurgia_taxas?id=eq.51");
+    QCOMPARE(Linha(server->request(k)), "DELETE /rest/v1/cirurgia_taxas?id=eq.51&versao=eq.6");
     QCOMPARE(server->request(k).headers.value("prefer"), "return=representation");
     QCOMPARE(taxas->recordCount(), 0);
 }

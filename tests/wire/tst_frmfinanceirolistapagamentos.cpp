@@ -31,9 +31,10 @@ const QByteArray Contas = R"([{"id":2,"descricao":"Itaú"},{"id":1,"descricao":"
 const QByteArray Pagamentos =
     R"([{"id":7,"cirurgia_id":31,"tipo_pagamento":"Pix","data_pagamento":"2026-12-14",)"
     R"("valor":1000,"deducao":200,"conta":"Itaú","pagamento_confirmado":false,)"
-    R"("imposto_percentual":6,"taxa01_percentual":2.5,"taxa02_valor":1.5,"taxa03_valor":0.5},)"
+    R"("imposto_percentual":6,"taxa01_percentual":2.5,"taxa02_valor":1.5,"taxa03_valor":0.5,)"
+    R"("versao":2},)"
     R"({"id":8,"cirurgia_id":32,"tipo_pagamento":"Cartão","data_pagamento":"2026-12-01",)"
-    R"("valor":50,"conta":"Itaú","pagamento_confirmado":true},)"
+    R"("valor":50,"conta":"Itaú","pagamento_confirmado":true,"versao":1},)"
     R"({"id":9,"cirurgia_id":33,"tipo_pagamento":"Pix","data_pagamento":"2026-11-20",)"
     R"("valor":70,"conta":"Banco do Brasil","pagamento_confirmado":null}])";
 
@@ -183,21 +184,26 @@ void TestFrmFinanceiroListaPagamentos::correctionAndItsRefusals() {
     QVERIFY(m->triggerAction(m->index(2, m->columnOf("salvar"))));
     const RecordingServer::Request patch = server->request(3);
     QCOMPARE(patch.method, "PATCH");
-    QCOMPARE(patch.target, "/rest/v1/cirurgia_pagamento?id=eq.7");
+    QCOMPARE(patch.target, "/rest/v1/cirurgia_pagamento?id=eq.7&versao=eq.2");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
     QCOMPARE(QString::fromUtf8(patch.body),
              R"({"tipo_pagamento" : "Pix","data_pagamento" : "2026-12-14 00:00-3","valor" : )"
              R"(150.00,"conta" : "Itaú","pagamento_confirmado" : 1})");
     QCOMPARE(server->requests.size(), 4);
 
+    // A refusal is said with the back end's reason (never its raw reply) and brings the stored
+    // row back.
     for (const auto& [status, corpo, texto] :
-         {std::tuple{400, QByteArray(R"({"message":"bad"})"),
-                     QString(R"(Erro ao marcar cirurgia. {"message":"bad"})")},
-          std::tuple{500, QByteArray("falhou"), QString("Erro ao marcar cirurgia. falhou")}}) {
+         {std::tuple{409, QByteArray(R"({"message":"Valor inválido"})"),
+                     QString("Erro ao marcar cirurgia.\nValor inválido")},
+          std::tuple{
+              500, QByteArray("falhou"),
+              QString("Erro ao marcar cirurgia.\nO servidor respondeu com o código 500.")}}) {
         QVERIFY(m->setData(m->index(2, m->columnOf("valor")), "99,00"));
         server->answer(status, corpo);
         QVERIFY(m->triggerAction(m->index(2, m->columnOf("salvar"))));
-        QCOMPARE(Lidas(), {texto});
+        QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{texto});
+        Dialogs::takeShown();
         QCOMPARE(Tabela(janela.get())->value(2, "valor").toLongLong(), 15000);
     }
 }
@@ -219,6 +225,7 @@ void TestFrmFinanceiroListaPagamentos::editarOpensTheReceiptOfTheSurgery() {
     server->answer(200, "[]");
     server->answer(201, "[]");
     server->answer(200, "[]");
+    server->answer(200, Pagamentos);
     OnNextModal<TfrmReceberCirurgia>([](TfrmReceberCirurgia* receber) {
         Controle<QComboBox>(receber, "cbTipoPagamento")->setCurrentText("Pix");
         Controle<QDoubleSpinBox>(receber, "edtValor")->setValue(10);
@@ -227,12 +234,15 @@ void TestFrmFinanceiroListaPagamentos::editarOpensTheReceiptOfTheSurgery() {
     });
     QVERIFY(m->triggerAction(m->index(1, m->columnOf("editar"))));
     QCOMPARE(server->request(antes).method, "PATCH");
-    QCOMPARE(server->request(antes).target, "/rest/v1/cirurgia_pagamento?id=eq.8");
+    QCOMPARE(server->request(antes).target, "/rest/v1/cirurgia_pagamento?id=eq.8&versao=eq.1");
     QCOMPARE(server->request(antes + 1).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.32");
     QVERIFY(server->request(antes + 2).body.startsWith(
         R"([{"cirurgia_id" : 32,"cirurgia_autorizacoes_id" : null,)"));
-    // Nothing reloaded afterwards.
-    QCOMPARE(server->requests.size(), antes + 4);
+    // The period is read again afterwards: the receipt may have added, corrected or deleted
+    // payments of it.
+    QCOMPARE(server->requests.size(), antes + 5);
+    QCOMPARE(QString::fromUtf8(server->request(antes + 4).target),
+             Periodo("2026-12-14", "2026-12-14"));
     delete dm::DM;
     dm::DM = nullptr;
 }

@@ -548,7 +548,7 @@ void TestFrmMarcarCirurgiaCompleto::editedValuesPostOncePerRow() {
     server->answer(200, R"([{"id":601}])");
     Controle<TMemoryTable>(frm.get(), "mRepasses")->next();
     QCOMPARE(pedidos(), 1);
-    QCOMPARE(linha(pedido(0)), "PATCH /rest/v1/cirurgia_repasse?id=eq.601");
+    QCOMPARE(linha(pedido(0)), "PATCH /rest/v1/cirurgia_repasse?id=eq.601&versao=eq.0");
     QCOMPARE(pedido(0).body, R"({"valor" : 1000.00})");
 
     // The fee's "Salvar" cell.
@@ -556,7 +556,7 @@ void TestFrmMarcarCirurgiaCompleto::editedValuesPostOncePerRow() {
     QVERIFY(taxas->model()->setData(taxas->model()->index(1, 1), "1.200,00"));
     server->answer(200, R"([{"id":502}])");
     QVERIFY(ClicarNaCelula(taxas, 1, 2));
-    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/cirurgia_taxas?id=eq.502");
+    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/cirurgia_taxas?id=eq.502&versao=eq.0");
     QCOMPARE(pedido(1).body, R"({"valor" : 1200.00})");
 
     // The close box sends what is pending, like "Fechar".
@@ -611,20 +611,20 @@ void TestFrmMarcarCirurgiaCompleto::feesAddedAndDeleted() {
     QVERIFY(pedido(0).body.endsWith(R"("valor" : 650.00})"));
     QCOMPARE(Em<QComboBox>(frm, "cbTaxaSala")->currentText(), QString());
 
-    // "No" still reloads the list, and deletes nothing.
+    // "No" deletes nothing.
     Dialogs::setNextAnswer(false);
-    server->answer(200, Taxas);
     QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
     QCOMPARE(ShownTexts(Dialogs::Kind::Question), QStringList({"Apagar a taxa de sala Pterígio"}));
-    QCOMPARE(pedidos(), 3);
-    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
+    QCOMPARE(pedidos(), 2);
 
+    // Deleted with the version listed, the row leaves the list.
+    const int antes = Em<QTableView>(frm, "gridTaxaSala")->model()->rowCount();
     Dialogs::setNextAnswer(true);
     server->answer(200, R"([{"id":502}])");
-    server->answer(200, Taxas);
     QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "gridTaxaSala"), 1, 3));
-    QCOMPARE(linha(pedido(3)), "DELETE /rest/v1/cirurgia_taxas?id=eq.502");
-    QCOMPARE(linha(pedido(4)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
+    QCOMPARE(linha(pedido(2)), "DELETE /rest/v1/cirurgia_taxas?id=eq.502&versao=eq.0");
+    QCOMPARE(pedidos(), 3);
+    QCOMPARE(Em<QTableView>(frm, "gridTaxaSala")->model()->rowCount(), antes - 1);
 }
 
 void TestFrmMarcarCirurgiaCompleto::payoutsStartAtZeroThenCopy() {
@@ -658,7 +658,7 @@ void TestFrmMarcarCirurgiaCompleto::payoutsStartAtZeroThenCopy() {
     server->answer(201, R"([{"id":701}])");
     server->answer(200, "[]");
     Em<QPushButton>(frm, "btnRepassePara")->click();
-    QCOMPARE(linha(pedido(3)), "PATCH /rest/v1/cirurgia_repasse?id=eq.700");
+    QCOMPARE(linha(pedido(3)), "PATCH /rest/v1/cirurgia_repasse?id=eq.700&versao=eq.0");
     QCOMPARE(linha(pedido(4)), "POST /rest/v1/cirurgia_repasse");
     QVERIFY(pedido(4).body.contains(R"("user_id" : "u-ana","valor" : 450.00,)"));
 }
@@ -938,6 +938,7 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
                         R"("data_nascimento":"1950-03-05","cpf":null}])");
     QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 4));
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?id=eq.12");
+    QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Editar paciente: Irene Gomes");
     QCOMPARE(Em<QLineEdit>(frm, "edtDN")->text(), "05/03/1950");
     Em<QLineEdit>(frm, "edtDN")->clear();
     server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321"}])");

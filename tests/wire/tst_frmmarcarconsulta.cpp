@@ -668,7 +668,7 @@ void TestFrmMarcarConsulta::priceTablesLoadedOncePerRun() {
     server->answer(200, Planos);
     auto frm = std::make_unique<TfrmMarcarConsulta>();
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/plano_de_saude_tabelas?select=*,"
-                               "plano_de_saude(id,nome)");
+                               "plano_de_saude(id,nome,ativo)");
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->count(), 3);
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->itemText(0), QString());
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->itemText(0), QString());

@@ -52,10 +52,15 @@ void TestFrmProdutosConsumo::materialESaida() {
     Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(16);
     server->answer(201, R"([{"id":900}])");
     server->answer(201, R"([{"id":70}])");
+    // The batches read again after the exit: two bottles fewer.
+    server->answer(200, R"([{"id":40,"lote":"L-1","estoque":2,"preco_medio":20,)"
+                        R"("data_validade":"2027-03-31","produtos":{"id":5,"descricao":"Colírio",)"
+                        R"("forma_farmaceutica":"Frasco","conteudo":15,)"
+                        R"("conteudo_apresentacao":"ml"}}])");
     server->answer(200, "[]");
     const qsizetype antes = server->requests.size();
     Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
-    QCOMPARE(server->requests.size() - antes, 3);
+    QCOMPARE(server->requests.size() - antes, 4);
     QCOMPARE(server->request(antes).body,
              R"({"produto_id" : 5,"descricao" : "Colírio","cirurgia_id" : 12,)"
              R"("produto_estoque_id" : 40,"lote" : "L-1","conteudo_apresentacao" : "ml",)"
@@ -69,7 +74,11 @@ void TestFrmProdutosConsumo::materialESaida() {
              R"("produto_estoque_id" : 40,"quantidade" : 2,"preco_custo" : 20.00,)"
              R"("data_validade" : "2027-03-31","tipo_de_saida" : "Uso em cirurgia",)"
              R"("codigo_barras" : ""})");
-    QVERIFY(server->request(antes + 2).target.startsWith("/rest/v1/cirurgia_produtos?"));
+    QVERIFY(server->request(antes + 2).target.startsWith("/rest/v1/produtos_estoque?"));
+    QCOMPARE(Controle<QComboBox>(janela, "cbLotes")->currentText(), "L-1");
+    QCOMPARE(Controle<QLineEdit>(janela, "edtEspecificacoesProduto")->text(),
+             "2 Frasco no estoque, 15 ml");
+    QVERIFY(server->request(antes + 3).target.startsWith("/rest/v1/cirurgia_produtos?"));
 
     // Added: "Fechar" asks nothing. A product chosen again and not added: asked, "Não" keeps.
     Controle<QPushButton>(janela, "btnSalvar")->click();

@@ -38,7 +38,7 @@ const QByteArray Contas = R"([{"id":1,"descricao":"Banco do Brasil"},{"id":2,"de
 const QByteArray Pagamentos =
     R"([{"id":42,"cirurgia_id":5,"tipo_pagamento":"Pix","data_pagamento":"2024-05-10",)"
     R"("valor":100,"deducao":0,"conta":"Itaú","observacoes":null,"pagamento_confirmado":null,)"
-    R"("repasse_pago":null},)"
+    R"("repasse_pago":null,"versao":6},)"
     R"({"id":41,"cirurgia_id":5,"tipo_pagamento":"Cartão","data_pagamento":"2024-04-01",)"
     R"("valor":250.5,"deducao":10,"conta":"Itaú","pagamento_confirmado":true,"repasse_pago":false},)"
     R"({"id":43,"cirurgia_id":5,"tipo_pagamento":"Cartão","data_pagamento":"2024-06-01",)"
@@ -78,6 +78,7 @@ private Q_SLOTS:
     void refusalsAreReported();
     void aFailedLoadIsReported();
     void openingSetsTheProcedureAndClearsItAfter();
+    void closedTypesAndAccountsAreNoChoice();
 
 private:
     std::unique_ptr<TfrmReceberCirurgia> abrir(qint32 cirurgia, qint32 autorizacao,
@@ -165,7 +166,8 @@ void TestFrmReceberCirurgia::receivesInstalmentsInOneRequest() {
     Controle<QComboBox>(janela, "cbContasRecebimento")->setCurrentText("Itaú");
     server->answer(409, R"({"message":"x"})");
     Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
-    QCOMPARE(Lidas(), {"Erro ao marcar cirurgia."});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{"Erro ao marcar cirurgia.\nx"});
+    Dialogs::takeShown();
     QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtValor")->value(), 10.0);
 }
 
@@ -203,7 +205,7 @@ void TestFrmReceberCirurgia::correctingARow() {
     QCOMPARE(server->requests.size(), 2);
     const RecordingServer::Request patch = server->request(1);
     QCOMPARE(patch.method, "PATCH");
-    QCOMPARE(patch.target, "/rest/v1/cirurgia_pagamento?id=eq.42");
+    QCOMPARE(patch.target, "/rest/v1/cirurgia_pagamento?id=eq.42&versao=eq.6");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
     QCOMPARE(QString::fromUtf8(patch.body),
              R"({"tipo_pagamento" : "Pix","data_pagamento" : "2024-05-10 00:00-3",)"
@@ -235,34 +237,39 @@ void TestFrmReceberCirurgia::refusalsAreReported() {
     auto janela = abrir(5, 9, Pagamentos);
     TMemoryTableModel* m = Modelo(janela.get());
 
-    // A refused correction: the footer says so and the row shows what the back end holds.
+    // A refused correction: the footer and a warning say so, with the back end's reason, and the
+    // row shows what the back end holds.
     QVERIFY(m->setData(m->index(1, m->columnOf("valor")), "120,00"));
     server->answer(500, R"({"message":"x"})");
     QVERIFY(m->triggerAction(m->index(1, m->columnOf("salvar"))));
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), "Erro ao salvar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{"Erro ao salvar\nx"});
+    Dialogs::takeShown();
     QCOMPARE(Tabela(janela.get())->value(1, "valor").toLongLong(), 10000);
-    // A row deleted elsewhere changes nothing: not a save either.
-    QVERIFY(m->setData(m->index(1, m->columnOf("valor")), "130,00"));
-    server->answer(200, "[]");
-    QVERIFY(m->triggerAction(m->index(1, m->columnOf("salvar"))));
-    QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), "Erro ao salvar");
 
-    // A refused deletion names the payment; the row stays.
+    // A refused deletion names the payment and the reason; the list is read again.
     Dialogs::setNextAnswer(true);
-    server->answer(400, R"({"message":"x"})");
+    server->answer(409, R"({"message":"Um pagamento com repasse pago não pode ser apagado."})");
+    server->answer(200, Pagamentos);
     QVERIFY(m->triggerAction(m->index(1, m->columnOf("apagar"))));
-    QCOMPARE(Lidas(), {"Erro ao excluir pagamento.42"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QList<QString>{"Erro ao excluir pagamento.42\nUm pagamento com repasse pago não "
+                            "pode ser apagado."});
+    Dialogs::takeShown();
     QCOMPARE(Tabela(janela.get())->recordCount(), 3);
-    QCOMPARE(server->request(3).method, "DELETE");
-    QCOMPARE(server->request(3).target, "/rest/v1/cirurgia_pagamento?id=eq.42");
+    QCOMPARE(server->request(2).method, "DELETE");
+    QCOMPARE(server->request(2).target, "/rest/v1/cirurgia_pagamento?id=eq.42&versao=eq.6");
 
     // No: nothing sent. Yes and deleted: the row goes.
+    const qsizetype antes = server->requests.size();
     Dialogs::setNextAnswer(false);
     QVERIFY(m->triggerAction(m->index(1, m->columnOf("apagar"))));
-    QCOMPARE(server->requests.size(), 4);
+    Dialogs::takeShown();
+    QCOMPARE(server->requests.size(), antes);
     Dialogs::setNextAnswer(true);
     server->answer(200, R"([{"id":42}])");
     QVERIFY(m->triggerAction(m->index(1, m->columnOf("apagar"))));
+    Dialogs::takeShown();
     QCOMPARE(Tabela(janela.get())->recordCount(), 2);
     QVERIFY(!Tabela(janela.get())->locate("id", 42));
 }
@@ -302,6 +309,31 @@ void TestFrmReceberCirurgia::openingSetsTheProcedureAndClearsItAfter() {
     TfrmReceberCirurgia::Abrir(nullptr, 6);
     QVERIFY(server->request(2).body.startsWith(
         R"([{"cirurgia_id" : 6,"cirurgia_autorizacoes_id" : null,)"));
+}
+
+// A payment type or account closed in the registers is offered no more; a payment that holds
+// one still shows it.
+void TestFrmReceberCirurgia::closedTypesAndAccountsAreNoChoice() {
+    dm::DM->Carregar_TiposDePagamentoNoDataSet(
+        R"([{"id":1,"descricao":"Cartão","ativo":true},{"id":3,"descricao":"Cheque",)"
+        R"("ativo":false},{"id":2,"descricao":"Pix"}])");
+    dm::DM->Carregar_ContasRecebimentoNoDataSet(
+        R"([{"id":1,"descricao":"Banco do Brasil","ativo":true},)"
+        R"({"id":3,"descricao":"Caixa antiga","ativo":false}])");
+    auto janela = abrir(5, 9,
+                        R"([{"id":42,"cirurgia_id":5,"tipo_pagamento":"Cheque",)"
+                        R"("data_pagamento":"2024-05-10","valor":100,"conta":"Caixa antiga"}])");
+    const auto itens = [&janela](const char* nome) {
+        QStringList lista;
+        auto* caixa = Controle<QComboBox>(janela, nome);
+        for (int i = 0; i < caixa->count(); ++i)
+            lista << caixa->itemText(i);
+        return lista;
+    };
+    QCOMPARE(itens("cbTipoPagamento"), (QStringList{"", "Cartão", "Pix"}));
+    QCOMPARE(itens("cbContasRecebimento"), (QStringList{"", "Banco do Brasil"}));
+    QCOMPARE(Celula(janela.get(), 0, "tipo_pagamento"), "Cheque");
+    QCOMPARE(Celula(janela.get(), 0, "conta"), "Caixa antiga");
 }
 
 QTEST_MAIN(TestFrmReceberCirurgia)

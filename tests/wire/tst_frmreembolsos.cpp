@@ -32,8 +32,8 @@ const QByteArray Medicos =
     R"({"id":2,"role":"Médico","user_id":{"id":"a0000000-0000-0000-0000-00000000000a","username":"Dr Ari"}},)"
     R"({"id":3,"role":"Médico","user_id":{"id":"c0000000-0000-0000-0000-00000000000c","username":"Dr Ari"}}])";
 const QByteArray Reembolsos =
-    R"([{"id":5,"data":"2026-12-02","descricao":"Táxi","profissional":"b0000000-0000-0000-0000-00000000000b","valor":85.5,"pago":false},)"
-    R"({"id":6,"data":"2026-12-09","descricao":"Hotel","profissional":"c0000000-0000-0000-0000-00000000000c","valor":300,"pago":true},)"
+    R"([{"id":5,"data":"2026-12-02","descricao":"Táxi","profissional":"b0000000-0000-0000-0000-00000000000b","valor":85.5,"pago":false,"versao":1},)"
+    R"({"id":6,"data":"2026-12-09","descricao":"Hotel","profissional":"c0000000-0000-0000-0000-00000000000c","valor":300,"pago":true,"versao":4},)"
     R"({"id":7,"data":"2026-12-05","descricao":"Curso","profissional":"ffffffff-0000-0000-0000-00000000000f","valor":10,"pago":false}])";
 
 QByteArray Alvo(const QByteArray& caminho) {
@@ -242,13 +242,13 @@ void TestFrmReembolsos::correctionIsSentWhenPostedAndOnClosing() {
     QVERIFY(modelo->setData(modelo->index(2, valor), 0.1));
     QVERIFY(modelo->setData(modelo->index(2, pago), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(server->requests.size(), 2);
-    server->answer(204, {});
+    server->answer(200, R"([{"id":5,"versao":2}])");
     QVERIFY(ClicarNaCelula(grade, 2, modelo->columnOf("salvar")));
     QCOMPARE(server->requests.size(), 3);
     const RecordingServer::Request patch = server->request(2);
     QCOMPARE(patch.method, "PATCH");
-    QCOMPARE(patch.target, Alvo("reembolsos?id=eq.5"));
-    QVERIFY(!patch.headers.contains("prefer"));
+    QCOMPARE(patch.target, Alvo("reembolsos?id=eq.5&versao=eq.1"));
+    QCOMPARE(patch.headers.value("prefer"), "return=representation");
     QCOMPARE(patch.body,
              QByteArray("{\"pago\" : true,\"descricao\" : \"Táxi \\\"ida\\\"\\\\volta\","
                         R"("valor" : 0.10})"));
@@ -256,14 +256,17 @@ void TestFrmReembolsos::correctionIsSentWhenPostedAndOnClosing() {
     QVERIFY(ClicarNaCelula(grade, 0, modelo->columnOf("salvar")));
     QCOMPARE(server->requests.size(), 3);
 
-    // A correction still pending goes out when the window closes.
+    // A correction still pending goes out when the window closes. Clearing the paid flag is a
+    // request of its own, first; the rest follows with the version it gave.
     QVERIFY(modelo->setData(modelo->index(0, pago), Qt::Unchecked, Qt::CheckStateRole));
-    server->answer(204, {});
+    server->answer(200, R"([{"id":6,"versao":5}])");
+    server->answer(200, R"([{"id":6,"versao":6}])");
     Controle<QPushButton>(janela, "btnSalvar")->click();
-    QCOMPARE(server->requests.size(), 4);
-    QCOMPARE(server->request(3).target, Alvo("reembolsos?id=eq.6"));
-    QCOMPARE(server->request(3).body,
-             QByteArray(R"({"pago" : false,"descricao" : "Hotel","valor" : 300.00})"));
+    QCOMPARE(server->requests.size(), 5);
+    QCOMPARE(server->request(3).target, Alvo("reembolsos?id=eq.6&versao=eq.4"));
+    QCOMPARE(server->request(3).body, QByteArray(R"({"pago" : false})"));
+    QCOMPARE(server->request(4).target, Alvo("reembolsos?id=eq.6&versao=eq.5"));
+    QCOMPARE(server->request(4).body, QByteArray(R"({"descricao" : "Hotel","valor" : 300.00})"));
     QVERIFY(!janela->isVisible());
 }
 
@@ -286,19 +289,24 @@ void TestFrmReembolsos::deletion() {
              QList<QString>{"Deseja apagar o reembolso selecionado?"});
     QCOMPARE(server->requests.size(), 2);
     Dialogs::setNextAnswer(true);
-    server->answer(204, {});
+    server->answer(200, R"([{"id":5}])");
     QVERIFY(ClicarNaCelula(grade, 2, apagar));
     QCOMPARE(server->requests.size(), 3);
     QCOMPARE(server->request(2).method, "DELETE");
-    QCOMPARE(server->request(2).target, Alvo("reembolsos?id=eq.5"));
+    QCOMPARE(server->request(2).target, Alvo("reembolsos?id=eq.5&versao=eq.1"));
     QCOMPARE(tabela->recordCount(), 2);
     QVERIFY(!tabela->locate("id", 5));
 
-    // Refused by the back end: the row stays.
+    // Refused by the back end: said with its reason, and the list read again.
     Dialogs::setNextAnswer(true);
-    server->answer(409, R"({"message":"x"})");
+    server->answer(409, R"({"message":"Um reembolso pago não pode ser apagado."})");
+    server->answer(200, Reembolsos);
     QVERIFY(ClicarNaCelula(grade, 1, apagar));
-    QCOMPARE(tabela->recordCount(), 2);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).last(),
+             "Não foi possível apagar.\nUm reembolso pago não pode ser apagado.");
+    QCOMPARE(server->requests.size(), 5);
+    QCOMPARE(server->request(4).method, "GET");
+    QCOMPARE(tabela->recordCount(), 3);
     Dialogs::takeShown();
 }
 

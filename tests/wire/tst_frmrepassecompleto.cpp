@@ -233,12 +233,15 @@ void TestFrmRepasseCompleto::listsTreeAndSigns() {
     auto* arvore = Controle<QTreeWidget>(janela, "treeCirurgias");
     QCOMPARE(arvore->topLevelItemCount(), 2);
     QCOMPARE(arvore->topLevelItem(0)->text(0), QString("11"));
-    QCOMPARE(arvore->topLevelItem(0)->text(1), QString(Ana));
+    // The surgery's node names its doctor under "Profissional", never the user id.
+    QCOMPARE(arvore->topLevelItem(0)->text(1), QString());
+    QCOMPARE(arvore->topLevelItem(0)->text(5), QString("Ana Souza"));
     QCOMPARE(arvore->topLevelItem(0)->childCount(), 2);
     QCOMPARE(arvore->topLevelItem(1)->childCount(), 0);
     QTreeWidgetItem* filho = arvore->topLevelItem(0)->child(1);
-    QCOMPARE(filho->text(2), QString("Facoemulsificação"));
-    QCOMPARE(filho->text(4), QString("0,2"));
+    QCOMPARE(filho->text(3), QString("Facoemulsificação"));
+    QVERIFY2(filho->text(4).startsWith("R$") && filho->text(4).endsWith("0,20"),
+             qPrintable(filho->text(4)));
 
     auto* repasses = Controle<TMemoryTable>(janela, "mRepasses");
     QStringList linhas;
@@ -488,51 +491,52 @@ void TestFrmRepasseCompleto::patchBodies() {
         bool prefer;
     };
     const QByteArray escapada = "\"Pago \\\"em mãos\\\" C:\\\\caixa\"";
+    // The paid flags go only when ticked here: one left as loaded is not sent, so a stale list
+    // never clears another station's mark.
     const Caso casos[] = {
         {"gridPagamentos",
          0,
          {{"repasse_pago", true}},
          200,
          "[{\"id\":101}]",
-         "cirurgia_pagamento?id=eq.101",
-         "{\"pagamento_confirmado\" : false,\"repasse_pago\" : true,\"valor\" : 1000.00,"
-         "\"deducao\" : 200.00,\"imposto_percentual\" : 6.00,\"taxa01_percentual\" : 2.50,"
-         "\"taxa02_valor\" : 1.50,\"taxa03_valor\" : 0.50}",
+         "cirurgia_pagamento?id=eq.101&versao=eq.0",
+         "{\"repasse_pago\" : true,\"valor\" : 1000.00,\"deducao\" : 200.00,"
+         "\"imposto_percentual\" : 6.00,\"taxa01_percentual\" : 2.50,\"taxa02_valor\" : 1.50,"
+         "\"taxa03_valor\" : 0.50}",
          true},
         {"gridRepasses",
          1,
          {{"observacoes", observacao}, {"repasse_pago", true}},
-         204,
-         {},
-         "cirurgia_repasse?id=eq.202",
+         200,
+         "[{\"id\":202}]",
+         "cirurgia_repasse?id=eq.202&versao=eq.0",
          "{\"observacoes\" : " + escapada + ",\"repasse_pago\" : true}",
-         false},
+         true},
         {"gridProdutos",
          0,
          {{"produto_pago", true}},
-         204,
-         {},
-         "cirurgia_produtos?id=eq.401",
+         200,
+         "[{\"id\":401}]",
+         "cirurgia_produtos?id=eq.401&versao=eq.0",
          "{\"quantidade_gasta\" : 2.50,\"valor_venda\" : 225.00,\"produto_pago\" : true,"
          "\"incluido_pacote\" : false}",
-         false},
+         true},
         {"gridTaxas",
          0,
          {{"observacoes", observacao}, {"cobrar_taxa", false}},
-         204,
-         {},
-         "cirurgia_taxas?id=eq.301",
-         "{\"observacoes\" : " + escapada +
-             ",\"valor\" : 500.00,\"cobrar_taxa\" : \"false\",\"taxa_paga\" : false}",
-         false},
+         200,
+         "[{\"id\":301}]",
+         "cirurgia_taxas?id=eq.301&versao=eq.0",
+         "{\"observacoes\" : " + escapada + ",\"valor\" : 500.00,\"cobrar_taxa\" : \"false\"}",
+         true},
         {"gridReembolsos",
          0,
          {{"pago", true}},
-         204,
-         {},
-         "reembolsos?id=eq.501",
+         200,
+         "[{\"id\":501}]",
+         "reembolsos?id=eq.501&versao=eq.0",
          "{\"pago\" : true}",
-         false},
+         true},
     };
     for (const Caso& caso : casos) {
         auto* tabela = ModeloDaGrade(Controle<QTableView>(janela, caso.grade))->table();
@@ -551,8 +555,6 @@ void TestFrmRepasseCompleto::patchBodies() {
         QCOMPARE(patch.headers.contains("prefer"), caso.prefer);
         QCOMPARE(tabela->state(), TMemoryTable::State::Browse);
     }
-    // The material's reply is shown as it came, then its status.
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"204"});
 }
 
 void TestFrmRepasseCompleto::paymentNotSavedShowsTheMessage() {
@@ -564,9 +566,12 @@ void TestFrmRepasseCompleto::paymentNotSavedShowsTheMessage() {
     QVERIFY(modelo->setData(modelo->index(0, modelo->columnOf("valor")), 1200));
     // The net value follows what is typed.
     QCOMPARE(pagamentos->field("valor_liquido").asCents(), 111300);
-    server->answer(204, {});
+    server->answer(403, R"({"message":"Este lançamento está pago e não pode ser alterado."})");
     QVERIFY(ClicarNaCelula(grade, 0, modelo->columnOf("salvar")));
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"Erro ao marcar cirurgia. "});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QList<QString>{"Erro ao marcar cirurgia.\nEste lançamento está pago e não pode ser "
+                            "alterado."});
+    Dialogs::takeShown();
     // Not saved: the list shows what the back end holds.
     QCOMPARE(pagamentos->field("valor").asCents(), 100000);
 }
@@ -582,7 +587,7 @@ void TestFrmRepasseCompleto::closingSendsPaymentFirstAndRefundLast() {
     }
     const qsizetype antes = server->requests.size();
     server->answer(200, "[{\"id\":101}]");
-    server->answer(204, {});
+    server->answer(200, "[{\"id\":501}]");
     Controle<QPushButton>(janela, "btnSalvar")->click();
     QCOMPARE(server->requests.size(), antes + 2);
     QCOMPARE(Tabela(server->request(antes).target), "cirurgia_pagamento");
@@ -636,7 +641,7 @@ void TestFrmRepasseCompleto::printsWholeAndBySection() {
                              "Taxas de sala – Ana Souza", "Materiais – Ana Souza",
                              "Reembolsos – Ana Souza"};
     // Net payments 930,30 + payouts 830,00 − fees 800,00 − materials 575,00 + refunds 85,50.
-    const QString total = "Total a repassar: 470,80";
+    const QString total = "Total do período: 470,80";
     const QString inteiro = imprimir("btnImprimir");
     for (const QString& texto :
          secoes + QStringList{total, "Total dos pagamentos (líquido): 930,30",

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void allSevenRolesLeaveNothingToOffer();
     void failedRolesReadLeavesNothingOfThePreviousUser_data();
     void failedRolesReadLeavesNothingOfThePreviousUser();
+    void aDroppedReadLeavesTheHighlightedRowOnScreen();
     void ownAdministrationIsNotWithdrawn_data();
     void ownAdministrationIsNotWithdrawn();
 
@@ -318,27 +319,35 @@ void TestFrmUsersWire::failuresKeepTheScreen_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<QByteArray>("corpo");
 
+    const QByteArray corpo = R"({"msg":"x"})";
     const QString inesperado = "Erro inesperado. Informe o administrador.\r\n Código do erro: %1"
                                "\r\n Descrição do erro: {\"msg\":\"x\"}";
-    QTest::newRow("grant refused") << "grant" << 403 << SemCredenciais;
-    QTest::newRow("save refused") << "save" << 403 << SemCredenciais;
-    QTest::newRow("withdrawal refused") << "withdraw" << 403 << SemCredenciais;
+    QTest::newRow("grant refused") << "grant" << 403 << SemCredenciais << corpo;
+    QTest::newRow("save refused") << "save" << 403 << SemCredenciais << corpo;
+    QTest::newRow("withdrawal refused") << "withdraw" << 403 << SemCredenciais << corpo;
     // The auth interface carries no token: its 400 is no reason to sign in again.
-    QTest::newRow("sign-up 400") << "signup" << 400 << inesperado.arg(400);
-    QTest::newRow("sign-up 422") << "signup" << 422 << inesperado.arg(422);
-    QTest::newRow("recovery 400") << "recover" << 400 << inesperado.arg(400);
+    QTest::newRow("sign-up 400") << "signup" << 400 << inesperado.arg(400) << corpo;
+    QTest::newRow("sign-up 422") << "signup" << 422 << inesperado.arg(422) << corpo;
+    // An e-mail already registered is said in words, not as the reply in English.
+    QTest::newRow("sign-up, e-mail taken")
+        << "signup" << 422 << "Já existe uma conta com este e-mail."
+        << QByteArray(
+               R"({"code":422,"error_code":"user_already_exists","msg":"User already registered"})");
+    QTest::newRow("recovery 400") << "recover" << 400 << inesperado.arg(400) << corpo;
 }
 
 void TestFrmUsersWire::failuresKeepTheScreen() {
     QFETCH(QString, action);
     QFETCH(int, status);
     QFETCH(QString, warning);
+    QFETCH(QByteArray, corpo);
     open();
     w<QComboBox>("cbPerfil")->setCurrentText("Médico");
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana Renomeada");
     w<QCheckBox>("cbAtivo")->setChecked(false);
-    server->answer(status, R"({"msg":"x"})");
+    server->answer(status, corpo);
     if (action == "grant") {
         QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     } else if (action == "save") {
@@ -475,6 +484,35 @@ void TestFrmUsersWire::failedRolesReadLeavesNothingOfThePreviousUser() {
            R"({"username":"Bia","ativo":"false"})");
     for (const QByteArray& request : std::as_const(server->requests))
         QVERIFY(!request.startsWith("DELETE"));
+}
+
+// A click on Bia's row whose roles read drops: the error is shown and the list keeps answering
+// clicks, so the highlighted row is always the user the boxes show and "Salvar" writes.
+void TestFrmUsersWire::aDroppedReadLeavesTheHighlightedRowOnScreen() {
+    open();
+    auto* grade = w<QTableView>("dbgUsuarios");
+    const auto clicar = [grade](int row) {
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                          grade->visualRect(grade->model()->index(row, 0)).center());
+    };
+    // The network layer sends a request again once when a kept-alive connection drops.
+    server->drop();
+    server->drop();
+    QVERIFY_THROWS_EXCEPTION(TransportError, clicar(1));
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Bia");
+
+    server->answer(200, AnaRoles);
+    clicar(0);
+    QCOMPARE(grade->currentIndex().row(), 0);
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana");
+    QVERIFY(w<QCheckBox>("cbAtivo")->isChecked());
+    QCOMPARE(roles(w<TMemoryTable>("jRoles")), QStringList{"Recepção"});
+    server->answer(204, "");
+    server->answer(200, Users);
+    server->answer(200, AnaRoles);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    QCOMPARE(server->request(server->requests.size() - 3).target, "/rest/v1/users?id=eq." + Ana);
+    QCOMPARE(grade->currentIndex().row(), 0);
 }
 
 void TestFrmUsersWire::ownAdministrationIsNotWithdrawn_data() {

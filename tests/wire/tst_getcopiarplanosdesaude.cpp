@@ -101,7 +101,8 @@ void TestGetCopiarPlanosDeSaude::plansAndTablesWholeWithTheirValues() {
                           "2|Particular|0|NULL|NULL|NULL|NULL"}));
     QCOMPARE(banco->linhas("select id, plano_de_saude_id, descricao, ativo, data_inicio, "
                            "typeof(id) from plano_de_saude_tabelas"),
-             QStringList{"5|1|Tabela 2026|1|NULL|integer"});
+             // The day the table starts to apply, shown by "Data de início do atendimento".
+             QStringList{"5|1|Tabela 2026|1|2026-01-01|integer"});
     QCOMPARE(
         banco->linhas("select id, plano_de_saude_tabela_id, descricao, custo, fator, "
                       "quantidade, valor, co, repasse_fixo, ativo, faturar_guia, "

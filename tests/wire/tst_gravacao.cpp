@@ -60,6 +60,8 @@ private Q_SLOTS:
     void updatedAtAndDeletedMark();
     void unreachableIsRefused();
     void gridRowChangedElsewhereKeepsTyping();
+    void paidMarkTravelsOnlyWhenChanged_data();
+    void paidMarkTravelsOnlyWhenChanged();
 
 private:
     std::unique_ptr<WireFixture> server;
@@ -287,6 +289,75 @@ void TestGravacao::gridRowChangedElsewhereKeepsTyping() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>{"Este pagamento foi apagado em outra estação; nada foi gravado."});
     QTRY_COMPARE(lista.recordCount(), 0);
+}
+
+void TestGravacao::paidMarkTravelsOnlyWhenChanged_data() {
+    QTest::addColumn<bool>("pagoAntes");
+    QTest::addColumn<bool>("pagoAgora");
+    QTest::addColumn<QList<int>>("status");   // the replies, in order
+    QTest::addColumn<QStringList>("pedidos"); // "target body" of each request sent
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<bool>("reaberta");
+    const QString rest = "/rest/v1/cirurgia_repasse?id=eq.7&versao=eq.";
+    QTest::newRow("untouched: not sent, so another station's tick stays")
+        << false << false << QList<int>{200} << QStringList{rest + "3 {\"valor\":15.00}"}
+        << int(Resultado::Gravado) << false;
+    QTest::newRow("ticked: sent with the change")
+        << false << true << QList<int>{200}
+        << QStringList{rest + "3 {\"valor\":15.00,\"repasse_pago\":true}"}
+        << int(Resultado::Gravado) << false;
+    QTest::newRow("cleared: alone first, then the change with the new version")
+        << true << false << QList<int>{200, 200}
+        << QStringList{rest + "3 {\"repasse_pago\":false}", rest + "4 {\"valor\":15.00}"}
+        << int(Resultado::Gravado) << false;
+    QTest::newRow("cleared but refused: nothing more is sent")
+        << true << false << QList<int>{403} << QStringList{rest + "3 {\"repasse_pago\":false}"}
+        << int(Resultado::Recusado) << false;
+    QTest::newRow("reopened, then the change refused: the list must be read again")
+        << true << false << QList<int>{200, 409}
+        << QStringList{rest + "3 {\"repasse_pago\":false}", rest + "4 {\"valor\":15.00}"}
+        << int(Resultado::Recusado) << true;
+}
+
+void TestGravacao::paidMarkTravelsOnlyWhenChanged() {
+    QFETCH(bool, pagoAntes);
+    QFETCH(bool, pagoAgora);
+    QFETCH(QList<int>, status);
+    QFETCH(QStringList, pedidos);
+    QFETCH(int, resultado);
+    QFETCH(bool, reaberta);
+    const TTabelaGravada repasses{"cirurgia_repasse", "Este repasse", false, "versao", false, {}};
+    TMemoryTable lista({{"id", TFieldType::Integer},
+                        {"valor", TFieldType::Money},
+                        {"repasse_pago", TFieldType::Boolean},
+                        {"versao", TFieldType::Integer}});
+    lista.appendJson(QByteArray(R"([{"id":7,"valor":10,"repasse_pago":)") +
+                     (pagoAntes ? "true" : "false") + R"(,"versao":3}])");
+    lista.edit();
+    lista.field("valor").setValue(15.0);
+    lista.field("repasse_pago").setValue(pagoAgora);
+    int versao = 3;
+    for (const int s : status)
+        server->answer(s, s == 200 ? QByteArray(R"([{"id":7,"versao":)") +
+                                         QByteArray::number(++versao) + "}]"
+                                   : R"({"message":"Desmarque o pagamento antes."})");
+    const TGravacao g = GravarComMarcas(
+        repasses, LinhaCarregada(lista, repasses),
+        MarcasDaLinha(lista, {{"repasse_pago", R"({"repasse_pago":false})"}}),
+        [&lista](const QStringList& marcas) {
+            QByteArray corpo =
+                "{\"valor\":" + QByteArray::number(lista.field("valor").asFloat(), 'f', 2);
+            if (marcas.contains("repasse_pago"))
+                corpo += ",\"repasse_pago\":true";
+            return corpo + "}";
+        });
+    QStringList enviados;
+    for (int i = 0; i < server->requests.size(); ++i)
+        enviados << server->request(i).target + " " + QString::fromUtf8(server->request(i).body);
+    QCOMPARE(enviados, pedidos);
+    QCOMPARE(int(g.resultado), resultado);
+    QCOMPARE(g.reaberta, reaberta);
+    Dialogs::takeShown();
 }
 
 QTEST_MAIN(TestGravacao)

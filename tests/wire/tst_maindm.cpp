@@ -82,7 +82,7 @@ void TestMainDmWire::caixasDoMaisNovoAoMaisAntigo() {
     const auto pedido = server->request(0);
     QCOMPARE(pedido.method + ' ' + pedido.target, Consulta);
     QCOMPARE(server->request(1).target,
-             "/rest/v1/plano_de_saude_tabelas?select=*,plano_de_saude(id,nome)");
+             "/rest/v1/plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)");
     QCOMPARE(Linhas(0),
              (QStringList{"05/03/2025          Dr. Luís", "10/01/2024     Vida Plena     Dra Ana",
                           "01/06/2023          Dra Ana"}));

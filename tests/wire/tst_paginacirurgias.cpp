@@ -4,6 +4,7 @@
 #include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
 #include "support/controle.h"
 #include "support/grade.h"
 #include "support/showntexts.h"
@@ -196,6 +197,14 @@ void TestPaginaCirurgias::aRefusedLoad() {
     QCOMPARE(Controle<QTableView>(centro, "RxDBGrid1")->model()->rowCount(), linhas);
     QCOMPARE(barra->currentMessage(), "Não foi possível carregar a lista.");
     QCOMPARE(aviso->text(), "Não foi possível carregar a lista.");
+    // The room's map of a list that did not load would print as a day without surgeries.
+    if (sala != 0) {
+        TReport::setTestMode(true);
+        Controle<QPushButton>(centro, "Button2")->click();
+        QVERIFY(TReport::takeOutputs().isEmpty());
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+                 QList<QString>{"Não foi possível carregar a lista."});
+    }
 
     server->answer(200, "[]");
     Controle<QPushButton>(centro, "btnAtualizarCirurgias1")->click();

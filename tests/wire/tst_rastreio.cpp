@@ -66,7 +66,8 @@ void TestRastreio::saidasDoProduto() {
     server->answer(200, "[]");
     EscolherNaLista(produtos, "Soro fisiológico 0,9%");
     QCOMPARE(alvo(1), "/rest/v1/produtos_saida?select=*,cirurgias(id,paciente_nome,horario),"
-                      "produtos(conteudo_apresentacao)&descricao=eq.Soro+fisiol%C3%B3gico+0%2C9%25"
+                      "produtos(conteudo_apresentacao,forma_farmaceutica)&descricao=eq.Soro+fisiol%"
+                      "C3%B3gico+0%2C9%25"
                       "&data=gte.2026-12-01&data=lt.2027-01-01");
 
     server->answer(200, Produtos);

@@ -352,8 +352,15 @@ bool TMemoryTableModel::triggerAction(const QModelIndex& index) {
     // The action may wait for the back end or ask the user: clicks queued meanwhile are not
     // new actions.
     m_acting = true;
-    if (column.onClick)
-        column.onClick();
+    try {
+        if (column.onClick)
+            column.onClick();
+    } catch (...) {
+        // A request that could not be sent ends the action too; the next click acts.
+        if (self)
+            m_acting = false;
+        throw;
+    }
     if (!self)
         return true;
     m_acting = false;
@@ -407,17 +414,17 @@ void TMemoryTableModel::attach(QTableView* view) {
             [this](const QModelIndex& current) {
                 if (m_syncing || !current.isValid())
                     return;
-                m_syncing = true;
+                // A row change may read from the back end and throw (the connection dropped):
+                // the flag must fall back, or the view and the table part for good.
+                const QScopedValueRollback guard(m_syncing, true);
                 m_table->setRecNo(current.row());
-                m_syncing = false;
             });
     auto follow = [this] {
         if (m_syncing || !m_view || m_table->recNo() < 0)
             return;
-        m_syncing = true;
+        const QScopedValueRollback guard(m_syncing, true);
         const int column = std::max(m_view->currentIndex().column(), 0);
         m_view->setCurrentIndex(index(m_table->recNo(), column));
-        m_syncing = false;
     };
     connect(m_table, &TMemoryTable::currentChanged, this, follow);
     follow();

@@ -42,9 +42,16 @@ qreal TPreparedItem::LayOut(const QString& text) {
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
+    wordBroken = false;
+    const auto letra = [&flow](qsizetype i) {
+        return i >= 0 && i < flow.size() && flow.at(i).isLetterOrNumber();
+    };
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, y));
+        const qsizetype fim = line.textStart() + line.textLength();
+        if (fim < flow.size() && letra(fim - 1) && letra(fim))
+            wordBroken = true;
         QString part = flow.mid(line.textStart(), line.textLength());
         part.remove(QChar::LineSeparator);
         lines.append(part.trimmed());

@@ -29,6 +29,12 @@ struct TPreparedItem {
     QStringList lines;
     QList<qreal> lineTops; // from the item's top
     QList<qreal> lineHeights;
+    // What the layout gave up, for whoever checks a template: lines of a fixed box left out
+    // below it, a word wider than the box broken across two lines.
+    bool linesLeftOut = false;
+    bool wordBroken = false;
+    // Printed by a master data or detail band: a row of the report, not a heading or a total.
+    bool row = false;
     // Line and rectangle.
     qreal thickness = 0.2;
     // Image.

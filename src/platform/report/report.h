@@ -87,6 +87,8 @@ public:
     bool WritePdf(const QString& path, int firstPage = 1, int lastPage = 0) const;
     bool PaintPages(QPagedPaintDevice& device, int firstPage, int lastPage, int copies) const;
     const QString& templateName() const { return m_templateName; }
+    // The last prepared report, null before the first; for checks of a template's layout.
+    const TPreparedReport* Prepared() const { return m_prepared ? &*m_prepared : nullptr; }
 
     // Test hooks: in test mode Preview and Print write the pages to a PDF in a temporary
     // folder and record what they did, and nothing is shown or printed.

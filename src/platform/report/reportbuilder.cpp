@@ -103,7 +103,7 @@ void TReportBuilder::Pass() {
     for (const TReportTemplate::Section& section : m_template.sections())
         PrintSection(section);
     if (const TReportBand* summary = m_template.summary(); summary && summary->visible)
-        Place(Render(summary, 0));
+        PlaceClosing(Render(summary, 0));
     FinishPage();
 }
 
@@ -126,6 +126,9 @@ void TReportBuilder::PrintSection(const TReportTemplate::Section& section) {
         table->setRecNo(recNo);
         const qsizetype opensFrom = recNo == 0 ? 0 : changedLevel(recNo);
         KeepHeadersWithRow(section, opensFrom);
+        m_lastRow = m_pageHasBody ? RowStart{qsizetype(m_out.pages.size()) - 1,
+                                             m_out.pages.back().size(), m_y}
+                                  : RowStart{};
         for (qsizetype g = opensFrom; g < groups; ++g) {
             groupValues[g] = table->value(recNo, section.groupHeaders.at(g)->groupField);
             m_levels.resize(g + 1);
@@ -149,7 +152,7 @@ void TReportBuilder::PrintSection(const TReportTemplate::Section& section) {
         for (qsizetype g = groups - 1; g >= closeFrom; --g) {
             const TReportBand* footer = section.groupFooters.at(g);
             if (footer && footer->visible)
-                Place(Render(footer, int(g + 1)));
+                PlaceClosing(Render(footer, int(g + 1)));
             m_levels.removeLast();
             m_openHeaders.resize(g);
         }
@@ -273,6 +276,29 @@ void TReportBuilder::Place(BandRender render) {
         NewPage();
         render = std::move(rest);
     }
+}
+
+// A group footer or the summary: when it does not fit under the last row, the last row (and
+// what followed it) goes with it to the next page.
+void TReportBuilder::PlaceClosing(BandRender render) {
+    const RowStart row = m_lastRow;
+    m_lastRow = {};
+    if (render.height > Limit() - m_y + epsilon && !render.splittable.contains(true) &&
+        row.page == qsizetype(m_out.pages.size()) - 1) {
+        QList<TPreparedItem>& page = m_out.pages.back();
+        const QList<TPreparedItem> moved = page.mid(row.item);
+        page.resize(row.item);
+        const qreal height = m_y - row.y;
+        m_y = row.y;
+        NewPage();
+        for (TPreparedItem item : moved) {
+            item.rect.translate(0, m_y - row.y);
+            m_out.pages.back().append(item);
+        }
+        m_y += height;
+        m_pageHasBody = true;
+    }
+    Place(std::move(render));
 }
 
 void TReportBuilder::Put(const BandRender& render) {
@@ -408,6 +434,8 @@ TReportBuilder::BandRender TReportBuilder::Render(const TReportBand* band, int l
         item.frame = object->frame;
         item.thickness = object->thickness;
         item.image = object->image;
+        item.row =
+            band->kind == TReportBand::Kind::MasterData || band->kind == TReportBand::Kind::Detail;
         qreal growth = 0;
         if (object->kind == TReportObject::Kind::Text) {
             const qreal height = item.LayOut(object->Evaluate(resolve));
@@ -422,6 +450,7 @@ TReportBuilder::BandRender TReportBuilder::Render(const TReportBand* band, int l
                     item.lines.removeLast();
                     item.lineTops.removeLast();
                     item.lineHeights.removeLast();
+                    item.linesLeftOut = true;
                 }
             }
         }

@@ -50,6 +50,7 @@ private:
     void NewPage();
     qreal Limit() const;
     void Place(BandRender render);
+    void PlaceClosing(BandRender render);
     void Put(const BandRender& render);
     static qreal FindCut(const BandRender& render, qreal available);
     static std::pair<BandRender, BandRender> Split(const BandRender& render, qreal cut);
@@ -72,4 +73,13 @@ private:
     // The headers of the open groups, outermost first, once placed; a header that repeats
     // prints again under the page header of every page its group goes on to.
     QList<std::pair<const TReportBand*, int>> m_openHeaders;
+    // Where the last master row began on its page (with the headers it opened), when rows
+    // stand above it there: a group footer or summary that does not fit under it takes it to
+    // the next page, so that no page holds headings and a total alone.
+    struct RowStart {
+        qsizetype page = -1;
+        qsizetype item = 0;
+        qreal y = 0;
+    };
+    RowStart m_lastRow;
 };

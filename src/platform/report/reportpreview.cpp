@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
+#include "platform/tamanhonatela.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,7 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     : QDialog(parent), m_report(report), m_printer(QPrinter::HighResolution) {
     setObjectName(QStringLiteral("frmVisualizarRelatorio"));
     setWindowTitle(QStringLiteral("Visualizar impressão"));
-    resize(1000, 800);
+    TamanhoNaTela(this, 1000, 800);
     m_printer.setPageLayout(report.PageLayout());
     m_printer.setFullPage(true);
     m_printer.setDocName(report.templateName());

@@ -104,6 +104,38 @@ QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutor
         .toJson();
 }
 
+const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia() {
+    static const TTabelaGravada tabela{
+        "cirurgia_autorizacoes",
+        "Este procedimento",
+        false,
+        "versao",
+        false,
+        {{"quantidade", "Quantidade solicitada", TFieldType::Integer},
+         {"quantidade_autorizada", "Quantidade autorizada", TFieldType::Integer},
+         {"fator", "Fator", TFieldType::Float},
+         {"valor", "Valor", TFieldType::Money},
+         {"conferido", "Conferido", TFieldType::Boolean},
+         {"faturado", "Faturado", TFieldType::Boolean}}};
+    return tabela;
+}
+
+TGravacao GravarAutorizacaoNaConferencia(const TMemoryTable& t) {
+    const auto logico = [&t](const char* campo) {
+        return t.field(campo).asBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    return GravarLinha(
+        TabelaDeAutorizacoesDaCirurgia(), LinhaCarregada(t, TabelaDeAutorizacoesDaCirurgia()),
+        JsonObjectWriter::Spaced()
+            .integer("quantidade", t.field("quantidade").asInteger())
+            .integer("quantidade_autorizada", t.field("quantidade_autorizada").asInteger())
+            .amount("fator", t.field("fator").asFloat())
+            .amountCents("valor", t.field("valor").asCents())
+            .text("conferido", logico("conferido"))
+            .text("faturado", logico("faturado"))
+            .toJson());
+}
+
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
     return RestGet(dono.tabela + '?' + dono.coluna + "=eq." + QString::number(donoId) +
                    "&select=*");

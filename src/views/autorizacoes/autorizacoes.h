@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gravacao.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytablemodel.h"
 
@@ -78,6 +79,12 @@ QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes);
 // The body of a new row, members in the order the back end's table has always received them;
 // the guide flag as the quoted text "true" or "false".
 QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova);
+
+// A surgery's procedures as the billing conference saves them, naming the version its list read.
+const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia();
+// The conference's correction of its current procedure: quantities, factor, value, and the
+// "Conferido" and "Faturado" ticks as the quoted texts "true" or "false".
+TGravacao GravarAutorizacaoNaConferencia(const TMemoryTable& autorizacoes);
 
 // The requests; each caller reports the reply with its own texts.
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId);

@@ -2,6 +2,7 @@
 
 #include "platform/fusohorario.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 namespace {
 
@@ -51,27 +52,123 @@ QByteArray CorpoDoRecebimento(const TRecebimento& r) {
 }
 
 QByteArray CorpoDaEdicaoNoRecebimento(const TEdicaoDePagamento& e) {
-    return JsonObjectWriter::Spaced()
-        .text("tipo_pagamento", e.tipoPagamento)
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    corpo.text("tipo_pagamento", e.tipoPagamento)
         .dateTime("data_pagamento", fusohorario::MeiaNoite(e.data))
         .amountCents("valor", e.valorCentavos)
         .amountCents("deducao", e.deducaoCentavos)
         .text("conta", e.conta)
-        .trimmedText("observacoes", e.observacoes)
-        .integer("pagamento_confirmado", e.pagamentoConfirmado ? 1 : 0)
-        .toJson();
+        .trimmedText("observacoes", e.observacoes);
+    if (e.pagamentoConfirmado)
+        corpo.integer("pagamento_confirmado", *e.pagamentoConfirmado ? 1 : 0);
+    return corpo.toJson();
 }
 
 QByteArray CorpoDaEdicaoNaLista(const TEdicaoDePagamento& e) {
-    return JsonObjectWriter::Spaced()
-        .text("tipo_pagamento", e.tipoPagamento)
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    corpo.text("tipo_pagamento", e.tipoPagamento)
         .dateTime("data_pagamento", fusohorario::MeiaNoite(e.data))
         .amountCents("valor", e.valorCentavos)
-        .text("conta", e.conta)
-        .integer("pagamento_confirmado", e.pagamentoConfirmado ? 1 : 0)
-        .toJson();
+        .text("conta", e.conta);
+    if (e.pagamentoConfirmado)
+        corpo.integer("pagamento_confirmado", *e.pagamentoConfirmado ? 1 : 0);
+    return corpo.toJson();
 }
 
-QString CaminhoDoPagamento(qint64 id) {
-    return "cirurgia_pagamento?id=eq." + QString::number(id);
+const TTabelaGravada& TabelaDePagamentos() {
+    static const TTabelaGravada tabela{"cirurgia_pagamento",
+                                       "Este pagamento",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"valor", "Valor", TFieldType::Money},
+                                        {"deducao", "Dedução", TFieldType::Money},
+                                        {"data_pagamento", "Data", TFieldType::Date},
+                                        {"tipo_pagamento", "Tipo"},
+                                        {"conta", "Conta"},
+                                        {"observacoes", "Observações"},
+                                        {"pagamento_confirmado", "Confirmado", TFieldType::Boolean},
+                                        {"repasse_pago", "Repasse pago", TFieldType::Boolean}}};
+    return tabela;
+}
+
+TGravacao InserirRecebimento(const TRecebimento& recebimento) {
+    return InserirLinha(TabelaDePagamentos(), CorpoDoRecebimento(recebimento));
+}
+
+TGravacao GravarPagamento(const TMemoryTable& lista,
+                          const QList<std::pair<QString, QByteArray>>& marcas,
+                          const TCorpoComMarcas& corpo) {
+    return GravarComMarcas(TabelaDePagamentos(), LinhaCarregada(lista, TabelaDePagamentos()),
+                           MarcasDaLinha(lista, marcas), corpo);
+}
+
+namespace {
+
+// The receipt and the payments list write the tick as the number 1 or 0.
+TGravacao gravarComOTiqueEmNumero(const TMemoryTable& lista, TEdicaoDePagamento edicao,
+                                  QByteArray (*escrever)(const TEdicaoDePagamento&)) {
+    return GravarPagamento(
+        lista,
+        {{"pagamento_confirmado",
+          JsonObjectWriter::Spaced().integer("pagamento_confirmado", 0).toJson()}},
+        [&](const QStringList& marcas) {
+            edicao.pagamentoConfirmado =
+                marcas.contains("pagamento_confirmado") ? std::optional<bool>(true) : std::nullopt;
+            return escrever(edicao);
+        });
+}
+
+} // namespace
+
+TGravacao GravarPagamentoNoRecebimento(const TMemoryTable& mPagamentos, TEdicaoDePagamento edicao) {
+    return gravarComOTiqueEmNumero(mPagamentos, std::move(edicao), CorpoDaEdicaoNoRecebimento);
+}
+
+TGravacao GravarPagamentoNaLista(const TMemoryTable& lista, TEdicaoDePagamento edicao) {
+    return gravarComOTiqueEmNumero(lista, std::move(edicao), CorpoDaEdicaoNaLista);
+}
+
+TGravacao GravarPagamentoNaConferencia(const TMemoryTable& t) {
+    return GravarPagamento(
+        t, {{"pagamento_confirmado", R"({"pagamento_confirmado" : "false"})"}},
+        [&t](const QStringList& marcas) {
+            JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+            corpo.trimmedText("observacoes", t.field("observacoes").asString())
+                .amountCents("valor", t.field("valor").asCents())
+                .amountCents("deducao", t.field("deducao").asCents())
+                .amount("imposto_percentual", t.field("imposto_percentual").asFloat())
+                .amount("taxa01_percentual", t.field("taxa01_percentual").asFloat())
+                .amount("taxa02_valor", t.field("taxa02_valor").asFloat())
+                .amount("taxa03_valor", t.field("taxa03_valor").asFloat());
+            if (marcas.contains("pagamento_confirmado"))
+                corpo.text("pagamento_confirmado", "true");
+            return corpo.toJson();
+        });
+}
+
+TGravacao GravarPagamentoNoRepasse(const TMemoryTable& t) {
+    // The payout goes first: a confirmation is locked while the payout is paid.
+    return GravarPagamento(
+        t,
+        {{"repasse_pago", JsonObjectWriter::Spaced().boolean("repasse_pago", false).toJson()},
+         {"pagamento_confirmado",
+          JsonObjectWriter::Spaced().boolean("pagamento_confirmado", false).toJson()}},
+        [&t](const QStringList& marcas) {
+            JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+            for (const char* marca : {"pagamento_confirmado", "repasse_pago"})
+                if (marcas.contains(marca))
+                    corpo.boolean(marca, true);
+            return corpo.amountCents("valor", t.field("valor").asCents())
+                .amountCents("deducao", t.field("deducao").asCents())
+                .amount("imposto_percentual", t.field("imposto_percentual").asFloat())
+                .amount("taxa01_percentual", t.field("taxa01_percentual").asFloat())
+                .amount("taxa02_valor", t.field("taxa02_valor").asFloat())
+                .amount("taxa03_valor", t.field("taxa03_valor").asFloat())
+                .toJson();
+        });
+}
+
+TGravacao ApagarPagamento(const TMemoryTable& mPagamentos) {
+    return ApagarLinha(TabelaDePagamentos(), LinhaCarregada(mPagamentos, TabelaDePagamentos()));
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The surgery payment row (`cirurgia_pagamento`): one instalment received for a surgery, with a
 // copy of its payment type's rates taken when it was received. The receipt creates and deletes
-// the rows; the receipt and the payments list correct them.
+// the rows; the receipt, the payments list, the billing conference and the payout statement
+// correct them.
 
 // One instalment of a receipt: its moment and its amount in cents.
 struct TParcela {
@@ -52,7 +57,9 @@ struct TEdicaoDePagamento {
     qint64 deducaoCentavos = 0;
     QString conta;
     QString observacoes;
-    bool pagamentoConfirmado = false;
+    // Sent only when the user changed the tick (a stale list must not undo another station's
+    // confirmation); clearing it goes first, alone (GravarPagamento).
+    std::optional<bool> pagamentoConfirmado;
 };
 
 // The receipt's PATCH: type, the day at 00:00 in the clinic's zone, value, deduction, account,
@@ -62,5 +69,23 @@ QByteArray CorpoDaEdicaoNoRecebimento(const TEdicaoDePagamento& edicao);
 // deduction nor remark).
 QByteArray CorpoDaEdicaoNaLista(const TEdicaoDePagamento& edicao);
 
-// "cirurgia_pagamento?id=eq." + id: the path of one payment.
-QString CaminhoDoPagamento(qint64 id);
+// Every request to `cirurgia_pagamento`: the receipt creates and deletes rows; the receipt, the
+// payments list, the conference and the payout statement correct them, each naming the version
+// its list read.
+const TTabelaGravada& TabelaDePagamentos();
+TGravacao InserirRecebimento(const TRecebimento& recebimento);
+// A correction of the current row of a list of payments. `marcas`: its paid marks and the body
+// that clears each alone; `corpo` writes the row with the marks the user set.
+TGravacao GravarPagamento(const TMemoryTable& lista,
+                          const QList<std::pair<QString, QByteArray>>& marcas,
+                          const TCorpoComMarcas& corpo);
+// The receipt's and the payments list's corrections (the tick as 1 or 0).
+TGravacao GravarPagamentoNoRecebimento(const TMemoryTable& mPagamentos, TEdicaoDePagamento edicao);
+TGravacao GravarPagamentoNaLista(const TMemoryTable& lista, TEdicaoDePagamento edicao);
+// The billing conference's: remark, value, deduction and rates, the confirmation as the quoted
+// text "true" when the user ticked it.
+TGravacao GravarPagamentoNaConferencia(const TMemoryTable& lista);
+// The payout statement's: the confirmation and the payout paid (bare true, each when the user
+// ticked it), value, deduction and rates.
+TGravacao GravarPagamentoNoRepasse(const TMemoryTable& lista);
+TGravacao ApagarPagamento(const TMemoryTable& mPagamentos);

@@ -81,6 +81,11 @@ void TCirurgiasDoDia::ImprimirMapa(const QString& sala) {
         Dialogs::Message("Favor escolher a sala do centro cirúrgico.");
         return;
     }
+    // A list that did not load would print as a day without surgeries.
+    if (m_falhou) {
+        Dialogs::Message(ListaNaoCarregada);
+        return;
+    }
     TReport frReport1;
     frReport1.SetDataset("mCirurgias", mCirurgias);
     frReport1.SetVariableHandler([sala](const QString& ParName) {

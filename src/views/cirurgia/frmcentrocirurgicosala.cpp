@@ -66,6 +66,7 @@ TfrmCentroCirurgicoSala::TfrmCentroCirurgicoSala(QWidget* owner) : QDialog(owner
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CriarCabecalho());
     layout->addWidget(pageControl, 1);
+    TamanhoNaTela(this, 1280, 720);
     CriarPainelInserir();
     CriarPainelEscolherLote();
 
@@ -208,21 +209,19 @@ void TfrmCentroCirurgicoSala::InserirTaxaDeSala(qint64 cirurgiaId) {
         Dialogs::Warning("Favor escolher a taxa de sala.");
         return;
     }
-    const RestResponse r =
-        RestPost("cirurgia_taxas",
-                 CorpoDaTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas,
-                             Cirurgia.data.toTimeZone(fusohorario::Zona()).date()),
-                 true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    const TGravacao g = InserirTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas,
+                                    Cirurgia.data.toTimeZone(fusohorario::Zona()).date());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir a taxa de sala.");
         return;
+    }
     cbTaxaSala->setCurrentIndex(-1);
     GetCirurgiaTaxas(cirurgiaId);
     Get_CirurgiaProdutos(cirurgiaId);
 }
 
 void TfrmCentroCirurgicoSala::ApagarTaxaDeSala() {
-    PerguntarEApagarTaxa(*mTaxas);
-    GetCirurgiaTaxas(Cirurgia.id);
+    PerguntarEApagarTaxa(*mTaxas, [this] { GetCirurgiaTaxas(Cirurgia.id); });
 }
 
 // Operative data ----------------------------------------------------------------------------
@@ -316,14 +315,5 @@ QVariant TfrmCentroCirurgicoSala::frReport1GetValue(const QString& ParName) cons
     if (ParName == "descricao_cirurgica")
         return frmcentrocirurgicosala::CirurgiaDados.descricao_cirurgica;
     // The clinic heading every sheet.
-    const TClinica clinica = LerClinica();
-    if (ParName == "clinica_nome")
-        return clinica.nome;
-    if (ParName == "clinica_cnpj")
-        return clinica.cnpj;
-    if (ParName == "clinica_endereco")
-        return clinica.endereco;
-    if (ParName == "clinica_telefones")
-        return clinica.telefones;
-    return {};
+    return VariavelDaClinica(ParName);
 }

@@ -2,6 +2,7 @@
 // materials with their stock exits and the batch chooser.
 #include "views/cirurgia/frmcentrocirurgicosala.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
@@ -78,7 +79,9 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
     mTaxas = NovaTabelaDeTaxas(this);
     cbTaxaSala = NovaLista(tabMatMed, "cbTaxaSala");
     btnInserirTaxaSala = NovoBotao(tabMatMed, "btnInserirTaxaSala", "Adicionar");
-    gridTaxaSala = NovaGradeDeTaxas(tabMatMed, mTaxas, 100, [this] { ApagarTaxaDeSala(); });
+    gridTaxaSala = NovaGradeDeTaxas(
+        tabMatMed, mTaxas, 100, [this] { ApagarTaxaDeSala(); },
+        [this] { GetCirurgiaTaxas(Cirurgia.id); });
 
     mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
                                   {"descricao", TFieldType::Text},
@@ -108,6 +111,8 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
          TGridColumn::action("adicionar", "", [this] { Abrir_PanelInserirCirurgiaProdutos(true); })
              .setWidth(80)
              .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)))});
+    // The batch, the date, the stock and "Adicionar" whole, beside the medicines used.
+    new TColunasNaLargura(gridListaProdutos, {3, 0, 0, 0, 0});
 
     mCirurgiaProdutos = new TMemoryTable(
         {{"id", TFieldType::Integer},
@@ -153,7 +158,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
              .setWidth(110)
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
-         TGridColumn::check("incluido_pacote", "Incluído no pacote").setEditable(),
+         TGridColumn::check("incluido_pacote", "Incluído no pacote").setEditable().setWidth(130),
          TGridColumn::action("produto_saida_finalizada", "Dar baixa no estoque",
                              [this] { gridCirurgiaProdutosCellClick("produto_saida_finalizada"); })
              .setWidth(120)
@@ -285,6 +290,8 @@ void TfrmCentroCirurgicoSala::CriarPainelEscolherLote() {
          TGridColumn::action("confirmar", "", [this] { gridEscolherLoteCellClick(); })
              .setWidth(80)
              .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)))});
+    // The batch, the numbers and "Confirmar" whole, in the panel's width.
+    new TColunasNaLargura(gridEscolherLote, {3, 0, 0, 0, 0, 1, 0, 0, 0, 0});
     auto* btnEscolherLoteCancelar =
         NovoBotao(pnlEscolherLote, "btnEscolherLoteCancelar", "Cancelar");
     layout->addWidget(lblEscolherLote);
@@ -374,15 +381,6 @@ void TfrmCentroCirurgicoSala::Abrir_PanelInserirCirurgiaProdutos(bool visivel) {
         pnlInserirCirurgiaProdutos->hide();
         return;
     }
-    const QRect grade = gridListaProdutos->geometry();
-    const QPoint canto = gridListaProdutos->parentWidget()->mapTo(this, grade.topLeft());
-    // Never narrower than its own texts.
-    const int largura =
-        std::max({grade.width() * 60 / 100, 300, pnlInserirCirurgiaProdutos->sizeHint().width()});
-    const int altura = pnlInserirCirurgiaProdutos->sizeHint().height();
-    pnlInserirCirurgiaProdutos->setGeometry(
-        canto.x() + (grade.width() - grade.width() * 60 / 100) / 2,
-        std::max(0, canto.y() + grade.height() - altura - 60), largura, altura);
     edtPanelInserirCirurgiaProdutosNumeroSerie->clear();
     edtPanelInserirCirurgiaProdutosQuantidadeInteiro->setValue(0);
     edtPanelInserirCirurgiaProdutosQuantidadeFracionado->setValue(0);
@@ -392,6 +390,18 @@ void TfrmCentroCirurgicoSala::Abrir_PanelInserirCirurgiaProdutos(bool visivel) {
                                  Numero(mProdutos->field("conteudo").asFloat()) + " " + unidade);
     lblFormaFarmaceutica->setText(forma);
     lblConteudoApresentacao->setText(unidade + " (se fracionado)");
+    // Sized once the product's texts are in: never narrower than they are, never past the
+    // window's edge.
+    const QRect grade = gridListaProdutos->geometry();
+    const QPoint canto = gridListaProdutos->parentWidget()->mapTo(this, grade.topLeft());
+    const int largura = std::min(
+        std::max({grade.width() * 60 / 100, 300, pnlInserirCirurgiaProdutos->sizeHint().width()}),
+        width());
+    const int altura = pnlInserirCirurgiaProdutos->sizeHint().height();
+    const int esquerda = canto.x() + (grade.width() - grade.width() * 60 / 100) / 2;
+    pnlInserirCirurgiaProdutos->setGeometry(std::clamp(esquerda, 0, width() - largura),
+                                            std::max(0, canto.y() + grade.height() - altura - 60),
+                                            largura, altura);
     pnlInserirCirurgiaProdutos->show();
     pnlInserirCirurgiaProdutos->raise();
     edtPanelInserirCirurgiaProdutosQuantidadeInteiro->setFocus();

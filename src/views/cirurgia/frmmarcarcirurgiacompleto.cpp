@@ -64,7 +64,7 @@ TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent) : QDialo
     layout->addWidget(CriarCabecalho());
     layout->addWidget(pgPaginas, 1);
     layout->addWidget(CriarRodape());
-    resize(1100, 760);
+    TamanhoNaTela(this, 1100, 760);
 
     // The plans list was loaded at the start of the run.
     cbPlanosDeSaude->addItem(QString());
@@ -137,6 +137,9 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDaCirurgia() {
             {cirurgiaId, cbCirurgia->currentText(), dtHorario->date().toString("dd/MM/yyyy")});
     });
 
+    // As wide as its date and time: a narrower box scrolls its text, and a click meant for the
+    // hour lands on the minutes.
+    dtHorario->setMinimumWidth(dtHorario->sizeHint().width());
     auto* linha1 = new QHBoxLayout;
     linha1->addWidget(Campo(pagina, "Data da cirurgia", dtHorario));
     linha1->addWidget(Campo(pagina, "Duração", cbDuracao));

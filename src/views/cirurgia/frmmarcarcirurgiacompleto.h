@@ -119,7 +119,7 @@ private:
     void InserirTaxaDeSala();
     void btnTaxaSalaClick();
     void InserirCirurgiaRepasse();
-    bool SalvarCirurgiaRepasse(qint64 id);
+    bool SalvarCirurgiaRepasse();
     void ApagarTaxa();
     void ApagarCirurgiaRepasse(qint64 id);
 

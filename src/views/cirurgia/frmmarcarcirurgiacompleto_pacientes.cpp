@@ -239,6 +239,8 @@ void TfrmMarcarCirurgiaCompleto::EditarPaciente() {
     edtTelefoneCelularHeader->setText(mListaPacientes->field("telefone_celular").asString());
     GetPaciente(pacienteID);
     AjustarComponentesEditarPaciente();
+    // The header says whose register is open: "Novo paciente" over a patient's data misleads.
+    lblNomePaciente->setText("  Editar paciente: " + nomePaciente);
 }
 
 void TfrmMarcarCirurgiaCompleto::GetPaciente(qint64 id) {

@@ -9,10 +9,10 @@
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
+#include "views/cirurgia/repassesdacirurgia.h"
 #include "views/cirurgia/taxas.h"
 
 #include <QComboBox>
@@ -40,6 +40,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
                                   {"user_name", TFieldType::Text},
                                   {"valor", TFieldType::Money},
                                   {"repasse_pago", TFieldType::Boolean},
+                                  {"versao", TFieldType::Integer},
                                   {"salvar", TFieldType::Text},
                                   {"apagar", TFieldType::Text}},
                                  this);
@@ -65,11 +66,11 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
              .setActiveWhen(RepasseNaoPago)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridRepassePara)->setPosting(TPosting::Pending);
-    mRepasses->setSaveHook(
-        [this] { return SalvarCirurgiaRepasse(mRepasses->field("id").asInteger()); });
+    mRepasses->setSaveHook([this] { return SalvarCirurgiaRepasse(); });
 
     mTaxas = NovaTabelaDeTaxas(this);
-    gridTaxaSala = NovaGradeDeTaxas(painel, mTaxas, 110, [this] { ApagarTaxa(); });
+    gridTaxaSala = NovaGradeDeTaxas(
+        painel, mTaxas, 110, [this] { ApagarTaxa(); }, [this] { GetCirurgiaTaxas(); });
 
     cbRepassePara = NovaLista(painel, "cbRepassePara");
     btnRepassePara = NovoBotao(painel, "btnRepassePara", "Adicionar");
@@ -150,14 +151,13 @@ void TfrmMarcarCirurgiaCompleto::btnTaxaSalaClick() {
 }
 
 void TfrmMarcarCirurgiaCompleto::InserirTaxaDeSala() {
-    const RestResponse r =
-        RestPost("cirurgia_taxas",
-                 CorpoDaTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas, dtHorario->date()), true);
-    if (r.status == 201) {
-        cbTaxaSala->setCurrentIndex(0);
-        GetCirurgiaTaxas();
+    const TGravacao g = InserirTaxa(cirurgiaId, *dm::DM->mTipoCirurgiaTaxas, dtHorario->date());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir a taxa de sala.");
+        return;
     }
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
+    cbTaxaSala->setCurrentIndex(0);
+    GetCirurgiaTaxas();
 }
 
 void TfrmMarcarCirurgiaCompleto::InserirCirurgiaRepasse() {
@@ -173,39 +173,27 @@ void TfrmMarcarCirurgiaCompleto::InserirCirurgiaRepasse() {
         return;
     // A further payout starts from the value of the one selected in the list.
     const qint64 valor = mRepasses->recordCount() > 0 ? mRepasses->field("valor").asCents() : 0;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .integer("cirurgia_id", cirurgiaId)
-                                 .text("user_id", usuario)
-                                 .amountCents("valor", valor)
-                                 .text("repasse_pago", "false")
-                                 .date("data", dtHorario->date())
-                                 .toJson();
-    const RestResponse r = RestPost("cirurgia_repasse", corpo, true);
-    if (r.status == 201) {
-        cbRepassePara->setCurrentIndex(0);
-        GetCirurgiaRepasse();
+    const TGravacao g = InserirRepasse(cirurgiaId, usuario, valor, dtHorario->date());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir o repasse.");
+        return;
     }
-    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+    cbRepassePara->setCurrentIndex(0);
+    GetCirurgiaRepasse();
 }
 
-bool TfrmMarcarCirurgiaCompleto::SalvarCirurgiaRepasse(qint64 id) {
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .amountCents("valor", mRepasses->field("valor").asCents())
-                                 .toJson();
-    const RestResponse r = RestPatch("cirurgia_repasse?id=eq." + QString::number(id), corpo, true);
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return false;
-    return !JsonParseArray(r.body).isEmpty();
+bool TfrmMarcarCirurgiaCompleto::SalvarCirurgiaRepasse() {
+    return VersaoGravada(this, mRepasses, GravarValorDoRepasse(*mRepasses),
+                         "Não foi possível salvar o repasse.", [this] { GetCirurgiaRepasse(); });
 }
 
 void TfrmMarcarCirurgiaCompleto::ApagarTaxa() {
-    PerguntarEApagarTaxa(*mTaxas);
-    GetCirurgiaTaxas();
+    PerguntarEApagarTaxa(*mTaxas, [this] { GetCirurgiaTaxas(); });
 }
 
 void TfrmMarcarCirurgiaCompleto::ApagarCirurgiaRepasse(qint64 id) {
-    const RestResponse r = RestDelete("cirurgia_repasse?id=eq." + QString::number(id), true);
-    if (r.status == 200 && mRepasses->locate("id", id))
-        mRepasses->deleteRow();
-    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+    if (!mRepasses->locate("id", id))
+        return;
+    LinhaApagada(mRepasses, id, ApagarRepasse(*mRepasses), FalhaAoApagar,
+                 [this] { GetCirurgiaRepasse(); });
 }

@@ -139,7 +139,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     layout->addLayout(campos);
     layout->addWidget(gridCirurgiaProdutos, 1);
     layout->addLayout(rodape);
-    setFixedSize(1000, 620);
+    TamanhoNaTela(this, 1000, 620);
 
     connect(cbProdutos, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbProdutosChange);
     connect(edtNumeroSerie, &QLineEdit::textEdited, this, [this] { m_naoAdicionado = true; });
@@ -272,10 +272,18 @@ void TfrmProdutosConsumo::InserirCirurgiaProdutos() {
     const RestResponse r = RestPost("cirurgia_produtos", CorpoDoMaterial(material), true);
     if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
         return;
-    m_naoAdicionado = false;
     // The list is read after the exit, refused or not, so it shows what is stored.
-    if (comLote)
+    if (comLote) {
         InserirProdutoSaida(r.body);
+        // The exit changed the batch's stock: the batches are read again, the same one chosen,
+        // so that the stock shown and a next exit start from what is stored.
+        const QString lote = cbLotes->currentText();
+        Get_ProdutoEstoque(material.produtoId);
+        cbLotes->setCurrentIndex(cbLotes->findText(lote));
+        cbLotesChange(lote);
+    }
+    // The batch shown again is what was just added, not a new choice left unadded.
+    m_naoAdicionado = false;
     Get_CirurgiaProdutos(cirurgia.id);
 }
 

@@ -9,8 +9,8 @@
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "core/runstate.h"
+#include "core/sortedtextlist.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/cirurgiapagamento.h"
@@ -59,9 +59,13 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* lista = qobject_cast<QComboBox*>(editor))
-            lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString()));
-        else
+        if (auto* lista = qobject_cast<QComboBox*>(editor)) {
+            // A type or account closed since stays the row's value until another is chosen.
+            const QString valor = index.data(Qt::EditRole).toString();
+            if (!valor.isEmpty() && lista->findText(valor) < 0)
+                lista->addItem(valor);
+            lista->setCurrentIndex(lista->findText(valor));
+        } else
             QStyledItemDelegate::setEditorData(editor, index);
     }
 
@@ -88,13 +92,19 @@ private:
     QComboBox* m_contas;
 };
 
-// An empty first item, then the register's descriptions.
-void Preencher(QComboBox* caixa, const std::optional<TSortedTextList>& lista) {
+// An empty first item, then the register's descriptions still in use, sorted: a closed type
+// or account is no choice for a new payment (a payment that holds one still shows it).
+void PreencherComAtivos(QComboBox* caixa, const TMemoryTable& registro) {
+    TSortedTextList ativos;
+    for (int linha = 0; linha < registro.recordCount(); ++linha) {
+        const QVariant ativo = registro.value(linha, "ativo");
+        if (ativo.isNull() || ativo.toBool())
+            ativos.add(registro.value(linha, "descricao").toString());
+    }
     const QSignalBlocker calado(caixa);
     caixa->clear();
     caixa->addItem(QString());
-    if (lista)
-        caixa->addItems(lista->items());
+    caixa->addItems(ativos.items());
 }
 
 bool NaoPago(const TRecordView& linha) {
@@ -166,7 +176,8 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
                                     {"taxa01_percentual", TFieldType::Float},
                                     {"taxa02_valor", TFieldType::Float},
                                     {"taxa03_valor", TFieldType::Float},
-                                    {"repasse_pago", TFieldType::Boolean}},
+                                    {"repasse_pago", TFieldType::Boolean},
+                                    {"versao", TFieldType::Integer}},
                                    this);
     mPagamentos->setObjectName("mPagamentos");
     // A paid payout locks its payment: no action texts. A confirmed one is kept (no "Apagar"),
@@ -236,7 +247,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
     layout->addWidget(RodapeDaGrade(
         rxPagamentos, m_modelo, {{"lblTotalValor", ColValor}, {"lblTotalDeducao", ColDeducao}}));
     layout->addLayout(rodape);
-    resize(1140, 560);
+    TamanhoNaTela(this, 1140, 560);
 
     connect(cbTipoPagamento, &QComboBox::currentTextChanged, this,
             &TfrmReceberCirurgia::cbTipoPagamentoChange);
@@ -261,13 +272,13 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
 void TfrmReceberCirurgia::GetTipoPagamento() {
     if (dm::DM->mTipoPagamento->isEmpty() || !dm::listaTiposPagamentos)
         dm::DM->Get_TipoPagamento();
-    Preencher(cbTipoPagamento, dm::listaTiposPagamentos);
+    PreencherComAtivos(cbTipoPagamento, *dm::DM->mTipoPagamento);
 }
 
 void TfrmReceberCirurgia::GetContasRecebimento() {
     if (dm::DM->mContasRecebimento->isEmpty() || !dm::listaContasRecebimento)
         dm::DM->Get_ContasRecebimento();
-    Preencher(cbContasRecebimento, dm::listaContasRecebimento);
+    PreencherComAtivos(cbContasRecebimento, *dm::DM->mContasRecebimento);
 }
 
 void TfrmReceberCirurgia::GetCirurgiaPagamentoPorAutorizacao() {
@@ -342,9 +353,9 @@ void TfrmReceberCirurgia::InserirCirurgiaPagamento() {
     recebimento.taxa01Percentual = tipos->field("taxa01_percentual").asFloat();
     recebimento.taxa02Centavos = tipos->field("taxa02_valor").asCents();
     recebimento.taxa03Centavos = tipos->field("taxa03_valor").asCents();
-    const RestResponse r = RestPost("cirurgia_pagamento", CorpoDoRecebimento(recebimento), true);
-    if (r.status != 201) {
-        Dialogs::Message("Erro ao marcar cirurgia.");
+    const TGravacao g = InserirRecebimento(recebimento);
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Erro ao marcar cirurgia.");
         return;
     }
     GetCirurgiaPagamentoPorAutorizacao();
@@ -368,28 +379,20 @@ bool TfrmReceberCirurgia::SalvarAlteracoesEmCirurgiaPagamento() {
     edicao.deducaoCentavos = mPagamentos->field("deducao").asCents();
     edicao.conta = mPagamentos->field("conta").asString();
     edicao.observacoes = mPagamentos->field("observacoes").asString();
-    edicao.pagamentoConfirmado = mPagamentos->field("pagamento_confirmado").asBoolean();
-    const RestResponse r = RestPatch(CaminhoDoPagamento(mPagamentos->field("id").asInteger()),
-                                     CorpoDaEdicaoNoRecebimento(edicao), true);
-    // An empty reply changed no row: the payment was deleted elsewhere.
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty()) {
-        pnlRodape->clear();
-        return true;
-    }
-    pnlRodape->setText("Erro ao salvar");
-    return false;
+    const TGravacao g = GravarPagamentoNoRecebimento(*mPagamentos, edicao);
+    pnlRodape->setText(g.gravado() ? QString() : QStringLiteral("Erro ao salvar"));
+    return VersaoGravada(this, mPagamentos, g, "Erro ao salvar",
+                         [this] { GetCirurgiaPagamentoPorAutorizacao(); });
 }
 
 void TfrmReceberCirurgia::ApagarCirurgiaPagamento(qint64 id) {
     if (!Dialogs::Question("Apagar o pagamento?"))
         return;
-    const RestResponse r = RestDelete(CaminhoDoPagamento(id), true);
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty()) {
-        if (mPagamentos->locate("id", id))
-            mPagamentos->deleteRow();
+    if (!mPagamentos->locate("id", id))
         return;
-    }
-    Dialogs::Message("Erro ao excluir pagamento." + QString::number(id));
+    LinhaApagada(mPagamentos, id, ApagarPagamento(*mPagamentos),
+                 "Erro ao excluir pagamento." + QString::number(id),
+                 [this] { GetCirurgiaPagamentoPorAutorizacao(); });
 }
 
 void TfrmReceberCirurgia::LimparCampos() {

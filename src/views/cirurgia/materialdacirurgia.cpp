@@ -110,6 +110,36 @@ bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
     return true;
 }
 
+const TTabelaGravada& TabelaDeMateriais() {
+    static const TTabelaGravada tabela{
+        "cirurgia_produtos",
+        "Este material",
+        false,
+        "versao",
+        false,
+        {{"quantidade_gasta", "Quantidade gasta", TFieldType::Float},
+         {"valor_venda", "Valor de venda", TFieldType::Money},
+         {"incluido_pacote", "Incluído no pacote", TFieldType::Boolean},
+         {"produto_pago", "Pago", TFieldType::Boolean}}};
+    return tabela;
+}
+
+TGravacao GravarMaterialNoRepasse(const TMemoryTable& t) {
+    return GravarComMarcas(
+        TabelaDeMateriais(), LinhaCarregada(t, TabelaDeMateriais()),
+        MarcasDaLinha(t, {{"produto_pago",
+                           JsonObjectWriter::Spaced().boolean("produto_pago", false).toJson()}}),
+        [&t](const QStringList& marcas) {
+            JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+            corpo.amount("quantidade_gasta", t.field("quantidade_gasta").asFloat())
+                .amountCents("valor_venda", t.field("valor_venda").asCents());
+            if (marcas.contains("produto_pago"))
+                corpo.boolean("produto_pago", true);
+            return corpo.boolean("incluido_pacote", t.field("incluido_pacote").asBoolean())
+                .toJson();
+        });
+}
+
 bool SalvarMaterial(qint64 cirurgiaProdutosId, const QByteArray& corpo) {
     const RestResponse r =
         RestPatch("cirurgia_produtos?id=eq." + QString::number(cirurgiaProdutosId), corpo, true);

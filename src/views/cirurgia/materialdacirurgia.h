@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QJsonObject>
@@ -81,6 +83,12 @@ TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent);
 // said why) and `lotes` is as it was.
 bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
                         const std::function<void(const QJsonObject&)>& filler);
+
+// The requests to `cirurgia_produtos` that name the version a list read. The payout statement's
+// correction of its current material: quantity used, sale value and package flag, the paid flag
+// (bare true) only when the user ticked it; clearing it is a request of its own, first.
+const TTabelaGravada& TabelaDeMateriais();
+TGravacao GravarMaterialNoRepasse(const TMemoryTable& materiais);
 
 // A change to a material row (PATCH by id); false when refused, or when no row was changed
 // because the material was deleted at another station (said to the user).

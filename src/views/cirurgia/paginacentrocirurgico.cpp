@@ -1,5 +1,7 @@
 #include "views/cirurgia/paginacentrocirurgico.h"
 
+#include "componentes/cabecalhodepagina.h"
+#include "componentes/colunasnalargura.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
@@ -40,6 +42,7 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     : QWidget(parent), m_cirurgias(cirurgias) {
     setObjectName("tabCentroCirurgico");
 
+    pnlCentroCirurgicoTop = CabecalhoDePagina("pnlCentroCirurgicoTop", this);
     btnAtualizarCirurgias1 = Nomeado(new QPushButton("Atualizar", this), "btnAtualizarCirurgias1");
     cbFiltroCirurgiaSala1 = CaixaDeSalas("cbFiltroCirurgiaSala1", cirurgias, this);
     Button2 = Nomeado(new QPushButton("Imprimir", this), "Button2");
@@ -58,15 +61,17 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
                    TGridColumn::action("abrir", "", [this] { AbrirSala(); })
                        .setWidth(70)
                        .setRoleData(Botao)});
-    // The material takes what the other columns leave, so the whole row fits the page.
-    RxDBGrid1->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
+    // Time, room, side, phone and "Abrir" whole; the texts share what is left, so the row and
+    // its action fit the page.
+    new TColunasNaLargura(RxDBGrid1, {0, 0, 3, 2, 2, 0, 2, 2, 0, 0});
 
     auto* topo = new QHBoxLayout;
+    topo->setContentsMargins(0, 0, 8, 0);
+    topo->addWidget(pnlCentroCirurgicoTop, 1);
     topo->addWidget(btnAtualizarCirurgias1);
     topo->addWidget(new QLabel("Sala", this));
     topo->addWidget(cbFiltroCirurgiaSala1);
     topo->addWidget(Button2);
-    topo->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(RxDBGrid1, 1);

@@ -20,6 +20,8 @@ public:
     // The page's reload: the day's surgeries.
     void GetCirurgias(const QDate& dia);
 
+    // The day the list holds, written by the main window.
+    QLabel* pnlCentroCirurgicoTop = nullptr;
     QPushButton* btnAtualizarCirurgias1 = nullptr;
     QComboBox* cbFiltroCirurgiaSala1 = nullptr;
     QPushButton* Button2 = nullptr;

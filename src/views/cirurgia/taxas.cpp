@@ -4,10 +4,7 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/recordview.h"
@@ -20,6 +17,10 @@ bool NaoPaga(const TRecordView& taxa) {
     return !taxa.asBoolean("taxa_paga");
 }
 
+QString Logico(bool valor) {
+    return valor ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 } // namespace
 
 TMemoryTable* NovaTabelaDeTaxas(QObject* parent) {
@@ -27,6 +28,7 @@ TMemoryTable* NovaTabelaDeTaxas(QObject* parent) {
                                      {"descricao", TFieldType::Text},
                                      {"valor", TFieldType::Money},
                                      {"taxa_paga", TFieldType::Boolean},
+                                     {"versao", TFieldType::Integer},
                                      {"salvar", TFieldType::Text},
                                      {"apagar", TFieldType::Text}},
                                     parent),
@@ -34,7 +36,7 @@ TMemoryTable* NovaTabelaDeTaxas(QObject* parent) {
 }
 
 QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDoValor,
-                             std::function<void()> apagar) {
+                             std::function<void()> apagar, std::function<void()> recarregar) {
     auto* grade = NovaGrade(parent, "gridTaxaSala", taxas,
                             {TGridColumn::data("descricao", "Taxa de sala").setWidth(220),
                              TGridColumn::data("valor", "Valor")
@@ -50,7 +52,9 @@ QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDo
                                  .setActiveWhen(NaoPaga)
                                  .setRoleData(CelulaCentrada)});
     ModeloDaGrade(grade)->setPosting(TPosting::Pending);
-    taxas->setSaveHook([taxas] { return SalvarTaxa(*taxas); });
+    taxas->setSaveHook([parent, taxas, recarregar = std::move(recarregar)] {
+        return SalvarTaxa(parent, taxas, recarregar);
+    });
     return grade;
 }
 
@@ -66,6 +70,19 @@ void CarregarTaxas(TMemoryTable& taxas, const QByteArray& lista) {
     taxas.first();
 }
 
+const TTabelaGravada& TabelaDeTaxas() {
+    static const TTabelaGravada tabela{"cirurgia_taxas",
+                                       "Esta taxa de sala",
+                                       true,
+                                       "versao",
+                                       false,
+                                       {{"valor", "Valor", TFieldType::Money},
+                                        {"observacoes", "Observações"},
+                                        {"cobrar_taxa", "Cobrar taxa", TFieldType::Boolean},
+                                        {"taxa_paga", "Taxa paga", TFieldType::Boolean}}};
+    return tabela;
+}
+
 QByteArray CorpoDaTaxa(qint64 cirurgiaId, const TMemoryTable& tipos, const QDate& data) {
     return JsonObjectWriter::Spaced()
         .integer("cirurgia_id", cirurgiaId)
@@ -76,24 +93,68 @@ QByteArray CorpoDaTaxa(qint64 cirurgiaId, const TMemoryTable& tipos, const QDate
         .toJson();
 }
 
-bool SalvarTaxa(const TMemoryTable& taxas) {
-    if (!NaoPaga(taxas.record(taxas.recNo())))
+TGravacao InserirTaxa(qint64 cirurgiaId, const TMemoryTable& tipos, const QDate& data) {
+    return InserirLinha(TabelaDeTaxas(), CorpoDaTaxa(cirurgiaId, tipos, data));
+}
+
+TGravacao GravarValorDaTaxa(const TMemoryTable& taxas) {
+    return GravarLinha(
+        TabelaDeTaxas(), LinhaCarregada(taxas, TabelaDeTaxas()),
+        JsonObjectWriter::Spaced().amountCents("valor", taxas.field("valor").asCents()).toJson());
+}
+
+namespace {
+
+// The conference and the payout statement send the same members; `pagaComoTexto`: the paid tick
+// as the quoted text the conference writes, or a bare boolean.
+TGravacao gravarTaxaDaLista(const TMemoryTable& t, bool pagaComoTexto) {
+    const auto paga = [pagaComoTexto](JsonObjectWriter& corpo, bool valor) -> JsonObjectWriter& {
+        return pagaComoTexto ? corpo.text("taxa_paga", Logico(valor))
+                             : corpo.boolean("taxa_paga", valor);
+    };
+    JsonObjectWriter desmarcar = JsonObjectWriter::Spaced();
+    paga(desmarcar, false);
+    return GravarComMarcas(TabelaDeTaxas(), LinhaCarregada(t, TabelaDeTaxas()),
+                           MarcasDaLinha(t, {{"taxa_paga", desmarcar.toJson()}}),
+                           [&](const QStringList& marcas) {
+                               JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+                               corpo.trimmedText("observacoes", t.field("observacoes").asString())
+                                   .amountCents("valor", t.field("valor").asCents())
+                                   .text("cobrar_taxa", Logico(t.field("cobrar_taxa").asBoolean()));
+                               if (marcas.contains("taxa_paga"))
+                                   paga(corpo, true);
+                               return corpo.toJson();
+                           });
+}
+
+} // namespace
+
+TGravacao GravarTaxaNaConferencia(const TMemoryTable& taxas) {
+    return gravarTaxaDaLista(taxas, true);
+}
+
+TGravacao GravarTaxaNoRepasse(const TMemoryTable& taxas) {
+    return gravarTaxaDaLista(taxas, false);
+}
+
+TGravacao ApagarTaxa(const TMemoryTable& taxas) {
+    return ApagarLinha(TabelaDeTaxas(), LinhaCarregada(taxas, TabelaDeTaxas()));
+}
+
+bool SalvarTaxa(QWidget* janela, TMemoryTable* taxas, const std::function<void()>& recarregar) {
+    if (!NaoPaga(taxas->record(taxas->recNo())))
         return false;
     if (dm::DM->mTipoCirurgiaTaxas->field("descricao").asString().isEmpty()) {
         Dialogs::Message("Favor inserir a descrição do produto.");
         return false;
     }
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced().amountCents("valor", taxas.field("valor").asCents()).toJson();
-    const RestResponse r = RestPatch(
-        "cirurgia_taxas?id=eq." + QString::number(taxas.field("id").asInteger()), corpo, true);
-    if (GetRestError("atualizar", r.status, QString::fromUtf8(r.body), " Ciruriga - Taxas"))
-        return false;
-    // No row changed: the fee was deleted or paid at another station meanwhile.
-    return !JsonParseArray(r.body).isEmpty();
+    return VersaoGravada(janela, taxas, GravarValorDaTaxa(*taxas),
+                         "Não foi possível salvar a taxa de sala.", recarregar);
 }
 
-void PerguntarEApagarTaxa(const TMemoryTable& taxas) {
-    if (Dialogs::Question("Apagar a taxa de sala " + taxas.field("descricao").asString()))
-        dm::DM->ApagarCirurgiaTaxas(taxas.field("id").asInteger());
+void PerguntarEApagarTaxa(TMemoryTable& taxas, const std::function<void()>& recarregar) {
+    if (!Dialogs::Question("Apagar a taxa de sala " + taxas.field("descricao").asString()))
+        return;
+    const qint64 id = taxas.field("id").asInteger();
+    LinhaApagada(&taxas, id, ApagarTaxa(taxas), FalhaAoApagar, recarregar);
 }

@@ -87,7 +87,7 @@ QString estiloDaSituacao(TSituacaoAtendimento situacao) {
 TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMarcarConsulta");
     setWindowTitle("Marcar consulta");
-    resize(1200, 720);
+    TamanhoNaTela(this, 1200, 720);
 
     // Until the opening window loads the price tables at start-up, the first booking of the
     // run does.
@@ -345,8 +345,13 @@ void TfrmMarcarConsulta::Exibir_Agendamento() {
     int plano = -1;
     if (agendamento.plano_saude_tabela_id >= 1 &&
         dm::DM->mPlanosDeSaude->locate("plano_de_saude_tabelas_id",
-                                       agendamento.plano_saude_tabela_id))
-        plano = cbPlanosDeSaude->findText(dm::DM->mPlanosDeSaude->field("PlanoETabela").asString());
+                                       agendamento.plano_saude_tabela_id)) {
+        // A table closed since is no choice, but the appointment that holds it still shows it.
+        const QString texto = dm::DM->mPlanosDeSaude->field("PlanoETabela").asString();
+        if (cbPlanosDeSaude->findText(texto) < 0)
+            cbPlanosDeSaude->addItem(texto);
+        plano = cbPlanosDeSaude->findText(texto);
+    }
     cbPlanosDeSaude->setCurrentIndex(plano);
     AbrirProcedimentosAposEscolhaDoPlanoDeSaude();
     ExibirDadosDoAtendimento();

@@ -1,4 +1,5 @@
 // The booking dialog's insurer guide: the guide fields and the authorised procedures.
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "views/consultas/frmmarcarconsulta.h"
@@ -120,6 +121,9 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
     };
     gridAutorizacoes = NovaGrade(painel, "gridAutorizacoes", mProcedimentosAutorizados,
                                  ColunasDasAutorizacoes(acoes));
+    // The actions ("Apagar") and the numbers whole; the names share what is left.
+    new TColunasNaLargura(gridProcedimentos, {1, 0});
+    new TColunasNaLargura(gridAutorizacoes, {0, 2, 3, 0, 0, 0, 0, 0, 0});
     grades->addWidget(gridProcedimentos, 1);
     grades->addWidget(gridAutorizacoes, 3);
     layout->addLayout(grades, 1);

@@ -1,8 +1,10 @@
 #include "views/estoque/cadastrodeempresas.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
+#include "core/getresterror.h"
 #include "core/procurarcep.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -91,7 +93,7 @@ TCadastroDeEmpresas::TCadastroDeEmpresas(const TDescritorEmpresas& descritor, QW
     CriarGrade();
     pnlRodape = MontarCadastro(this, m_descritor.cabecalho, entradas, m_grade,
                                [this] { return HaDigitacao(); });
-    setFixedSize(1100, 660);
+    TamanhoNaTela(this, 1100, 660);
 }
 
 QWidget* TCadastroDeEmpresas::CriarEntradas() {
@@ -157,6 +159,8 @@ void TCadastroDeEmpresas::CriarGrade() {
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50), ColunaSalvar(tabela, 65),
          // No company is ever deleted: the cell stays without a button.
          TGridColumn::action("apagar", "", [] {}).setWidth(20)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(m_grade, {3, 1, 1, 0, 0, 0, 3, 3, 0, 0, 0});
     m_modelo = ModeloDaGrade(m_grade);
     m_modelo->setPosting(TPosting::Pending);
     for (int c = 0; c < m_modelo->columnCount(); ++c)
@@ -225,9 +229,9 @@ bool TCadastroDeEmpresas::SalvarAlteracoes(qint64 id) {
                   CorpoDaAlteracaoDaEmpresa(empresa, tabela->field("ativo").asBoolean(),
                                             m_descritor.ativoEntreAspas),
                   true);
-    if (m_descritor.mostrarResposta)
-        Dialogs::Message(QString::fromUtf8(r.body));
-    // An empty reply: no row was changed, so nothing was saved.
+    // A refusal says its reason; an empty reply: no row was changed, so nothing was saved.
+    if (r.status != 200)
+        GetRestError("salvar", r.status, QString::fromUtf8(r.body));
     if (r.status != 200 || JsonParseArray(r.body).isEmpty()) {
         pnlRodape->setText("Erro ao salvar alterações.");
         return false;

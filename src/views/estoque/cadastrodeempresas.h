@@ -25,8 +25,6 @@ struct TDescritorEmpresas {
     QString erroAoAdicionar;
     // In a save, the manufacturers have always sent `ativo` bare and the suppliers quoted.
     bool ativoEntreAspas;
-    // The manufacturers' register shows the back end's reply to a save.
-    bool mostrarResposta;
 };
 
 // The address a postal-code answer gives: street, district, complement and city joined by

@@ -1,5 +1,6 @@
 #include "views/estoque/frmcadastrodeprodutos.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
@@ -55,7 +56,7 @@ TfrmCadastroDeProdutos::TfrmCadastroDeProdutos(QWidget* owner) : QDialog(owner) 
                                                      m_paginas->ComAGrade(this, dbProdutos));
     connect(moldura.btnFechar, &QPushButton::clicked, this,
             &TfrmCadastroDeProdutos::btnFecharClick);
-    setFixedSize(1200, 720);
+    TamanhoNaTela(this, 1200, 720);
     GetProdutos();
 }
 
@@ -111,6 +112,8 @@ void TfrmCadastroDeProdutos::CriarGrade() {
          ColunaSalvar(mProdutos, 60), TGridColumn::action("apagar", "", [this] {
                                           ApagarProduto(mProdutos->field("id").asInteger());
                                       }).setWidth(60)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(dbProdutos, {3, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 0});
     OrdenarPeloTitulo(dbProdutos);
     m_modelo = ModeloDaGrade(dbProdutos);
     m_modelo->setPosting(TPosting::Pending);
@@ -158,7 +161,10 @@ void TfrmCadastroDeProdutos::InserirProduto() {
         return;
     }
     GetProdutos();
-    ClearEdits(this);
+    // The entry boxes only: the page-size box keeps showing the size in use. The minimum is a
+    // number box ClearEdits leaves alone: the next product starts without this one's minimum.
+    ClearEdits(findChild<QWidget*>("pnlEntradas"));
+    edtQuantidadeMinima->setValue(0);
 }
 
 bool TfrmCadastroDeProdutos::SalvarAlteracoesProduto() {

@@ -18,7 +18,6 @@ const TDescritorEmpresas& TfrmFabricantes::Descritor() {
         "produtos_fabricantes?select=*&order=razao_social.asc",
         "Favor inserir a razão social do fabricante.",
         "Erro ao adicionar fabricante.",
-        false,
-        true};
+        false};
     return descritor;
 }

@@ -17,7 +17,6 @@ const TDescritorEmpresas& TfrmFornecedores::Descritor() {
                                               "fornecedores?select=*",
                                               "Favor inserir a razão social do fornecedor.",
                                               "Erro ao adicionar fornecedor.",
-                                              true,
-                                              false};
+                                              true};
     return descritor;
 }

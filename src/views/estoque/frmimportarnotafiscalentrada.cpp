@@ -76,7 +76,7 @@ TfrmImportarNotaFiscalEntrada::TfrmImportarNotaFiscalEntrada(QWidget* owner) : Q
     corpo->addWidget(grade, 1);
     layout->addLayout(corpo, 1);
     layout->addLayout(rodape);
-    resize(1060, 501);
+    TamanhoNaTela(this, 1060, 501);
 }
 
 void TfrmImportarNotaFiscalEntrada::Button1Click() {

@@ -1,5 +1,6 @@
 #include "views/estoque/frmprodutosentrada.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
@@ -21,7 +22,6 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -71,7 +71,8 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     corpo->setContentsMargins(0, 9, 0, 0);
     const TMolduraDeCadastro moldura = MontarMoldura(this, "  Entrada de produtos", corpo, paginas);
     connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosEntrada::btnSalvarClick);
-    setFixedSize(1200, 720);
+    // Wide enough for the fourteen titles of the entries grid and its "Apagar" side by side.
+    TamanhoNaTela(this, 1300, 720);
 
     LimparEdits();
     paginas->setCurrentIndex(0);
@@ -105,7 +106,8 @@ QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabe
                        ApagarProdutosEntrada(mProdutosEntrada->field("id").asInteger());
                    }).setWidth(65);
     auto* grade = NovaGrade(this, nome, tabela, colunas);
-    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Every title and "Apagar" whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(grade, {1, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
     OrdenarPeloTitulo(grade);
     return grade;
 }
@@ -140,6 +142,8 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
          {"Data fabricação", edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao")},
          {"Data validade", edtDataValidade = NovaCaixa(painel, "edtDataValidade")}});
     edtQuantidade->setRange(0, 9999999);
+    // An entry counts at least one unit: the box starts, and starts again, at 1.
+    edtQuantidade->setValue(1);
     edtPrecoCompra->setMinimum(0);
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
     segunda->addWidget(adicionar, 1, botao);
@@ -197,7 +201,7 @@ void TfrmProdutosEntrada::LimparEdits() {
     for (QLineEdit* caixa : {edtNFNumero, edtNFSerie, edtLote, edtDataFabricacao, edtDataValidade,
                              edtFormaFarmaceutica})
         caixa->clear();
-    edtQuantidade->setValue(0);
+    edtQuantidade->setValue(1);
     edtPrecoCompra->setValue(0);
     data->setDate(relogio::Agora().date());
     cbProdutos->setCurrentIndex(-1);
@@ -361,7 +365,6 @@ void TfrmProdutosEntrada::ApagarProdutosEntrada(qint64 id) {
     const RestResponse r = RestDelete("produtos_entrada?id=eq." + QString::number(id), true);
     if (r.status == 200 && !JsonParseArray(r.body).isEmpty() && mProdutosEntrada->locate("id", id))
         mProdutosEntrada->deleteRow();
-    Dialogs::Message(QString::fromUtf8(r.body));
     GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
 }
 

@@ -1,5 +1,6 @@
 #include "views/estoque/frmprodutosestoque.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
@@ -76,6 +77,8 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
          TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(95),
          TGridColumn::check("produto_ativo", "Produto ativo?").setWidth(95),
          ColunaSalvar(mProdutosEstoque, 60)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridProdutosEstoque, {3, 1, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0});
     OrdenarPeloTitulo(gridProdutosEstoque);
     m_modelo = ModeloDaGrade(gridProdutosEstoque);
     m_modelo->setPosting(TPosting::Pending);
@@ -93,7 +96,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
         filtroTipoProdutos = FiltroDoProduto("tipo_produto", cbTipoProdutos->currentText());
         Get_ProdutosEstoque();
     });
-    setFixedSize(1200, 720);
+    TamanhoNaTela(this, 1200, 720);
 
     Get_Produtos();
     Get_ProdutosEstoque();

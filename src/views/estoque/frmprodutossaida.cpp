@@ -1,5 +1,6 @@
 #include "views/estoque/frmprodutossaida.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
@@ -79,7 +80,7 @@ TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
     const TMolduraDeCadastro moldura = MontarMoldura(this, "  Estoque - saída", entradas,
                                                      m_paginas->ComAGrade(this, gridProdutosSaida));
     connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosSaida::btnSalvarClick);
-    setFixedSize(1200, 720);
+    TamanhoNaTela(this, 1200, 720);
 
     data->setDate(relogio::Agora().date());
     Get_Produtos();
@@ -143,6 +144,8 @@ void TfrmProdutosSaida::CriarGrade() {
          TGridColumn::action("apagar", "", [this] {
              ApagarProdutosSaida(mProdutosSaida->field("id").asInteger());
          }).setWidth(65)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridProdutosSaida, {0, 3, 1, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0});
     OrdenarPeloTitulo(gridProdutosSaida);
     m_modelo = ModeloDaGrade(gridProdutosSaida);
     m_modelo->setPosting(TPosting::Pending);
@@ -152,7 +155,7 @@ void TfrmProdutosSaida::CriarGrade() {
 
 void TfrmProdutosSaida::Get_ProdutosSaida() {
     const RestResponse r =
-        m_paginas->PedirPagina("produtos_saida?select=*,produtos(*)&order=data.asc");
+        m_paginas->PedirPagina("produtos_saida?select=*,produtos(*)&order=data.desc,id.desc");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProdutosSaidaNoDataSet(r.body);
 }

@@ -73,7 +73,7 @@ TfrmCirurgiaGuiasSADT::TfrmCirurgiaGuiasSADT(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(NovoCabecalho(this, "pnlCabecalho", "  Guia SADT"));
     layout->addWidget(paginas, 1);
-    resize(980, 560);
+    TamanhoNaTela(this, 980, 560);
 
     connect(btnProcurar, &QPushButton::clicked, this, &TfrmCirurgiaGuiasSADT::btnProcurarClick);
 }

@@ -26,7 +26,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace frmconferircirurgiasprodutos {
@@ -352,9 +351,22 @@ void TfrmConferirCirurgiasProdutos::Get_TipoCirurgiaFromCirurgias() {
     for (const QJsonValue& cirurgia : JsonParseArray(r.body))
         if (JsonHas(cirurgia, "cirurgia"))
             listaCirurgias.add(JsonText(cirurgia, "cirurgia"));
+    // The type the list is filtered on stays chosen; one the new period lacks is dropped with
+    // its filter, and the list read again without it, so the box never hides a filter.
+    const QString emVigor =
+        filtroTipoCirurgia.isEmpty() ? QString() : cbTipoCirurgia->currentText();
     cbTipoCirurgia->clear();
     cbTipoCirurgia->addItem({});
     cbTipoCirurgia->addItems(listaCirurgias.items());
+    if (emVigor.isEmpty())
+        return;
+    const int escolhido = cbTipoCirurgia->findText(emVigor);
+    if (escolhido > 0) {
+        cbTipoCirurgia->setCurrentIndex(escolhido);
+        return;
+    }
+    filtroTipoCirurgia.clear();
+    GetCirurgias();
 }
 
 TMemoryTable* TfrmConferirCirurgiasProdutos::Tabela(TLista lista) const {
@@ -457,13 +469,6 @@ void TfrmConferirCirurgiasProdutos::pagControlChange() {
     if (lista == TLista::Taxas)
         CopiarCirurgiaTaxasDoDM();
     Filtrar();
-}
-
-void TfrmConferirCirurgiasProdutos::RecarregarDepois(TLista lista) {
-    QTimer::singleShot(0, this, [this, lista] {
-        CarregarLista(lista);
-        Filtrar();
-    });
 }
 
 void TfrmConferirCirurgiasProdutos::reject() {

@@ -57,10 +57,10 @@ public:
     void MostrarInformacoesDaCirurgia();
     void pagControlChange();
 
-    bool SalvarCirurgiasAutorizacoes(qint64 id);
-    bool SalvarCirurgiasPagamentos(qint64 id);
-    bool SalvarCirurgiasRepasse(qint64 id);
-    bool SalvarCirurgiaTaxas(qint64 id);
+    bool SalvarCirurgiasAutorizacoes();
+    bool SalvarCirurgiasPagamentos();
+    bool SalvarCirurgiasRepasse();
+    bool SalvarCirurgiaTaxas();
     void InserirRepasse();
     void InserirTaxaDeSala();
     void ApagarRepasse(qint64 id);
@@ -96,8 +96,6 @@ private:
     TLista ListaDaAba() const;
     // The four lists whose rows are saved: each pending edit posted; false when one is refused.
     bool PostarPendentes();
-    // After a refused save the list shows what the back end holds again.
-    void RecarregarDepois(TLista lista);
     void DefinirDatas(const QDate& inicio, const QDate& fim);
 
     QDateEdit* dtInicio = nullptr;

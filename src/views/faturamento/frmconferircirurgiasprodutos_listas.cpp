@@ -6,15 +6,16 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
+#include "views/autorizacoes/autorizacoes.h"
 #include "views/cirurgia/calcularvalorliquido.h"
+#include "views/cirurgia/cirurgiapagamento.h"
 #include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/cirurgia/repassesdacirurgia.h"
+#include "views/cirurgia/taxas.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,10 +31,6 @@ using T = TFieldType;
 // A paid row keeps its amounts: those cells take no typing and its action cells are empty.
 std::function<bool(const TRecordView&)> NaoPago(const QString& campo) {
     return [campo](const TRecordView& linha) { return !linha.asBoolean(campo); };
-}
-
-QString Logico(bool valor) {
-    return valor ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 const QColor Azul(0x00, 0x64, 0xC8);
@@ -88,6 +85,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
                                       {"financeiro_situacao", T::Text},
                                       {"plano_de_saude_nome", T::Text},
                                       {"guia_numero", T::Text},
+                                      {"versao", T::Integer},
                                       {"salvar", T::Text},
                                       {"editar", T::Text},
                                       {"guia_sadt", T::Text},
@@ -119,8 +117,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
              .setRoleData(CelulaCentrada),
          Salvar(mAutorizacoes), Inerte("editar")});
     ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
-    mAutorizacoes->setSaveHook(
-        [this] { return SalvarCirurgiasAutorizacoes(mAutorizacoes->field("id").asInteger()); });
+    mAutorizacoes->setSaveHook([this] { return SalvarCirurgiasAutorizacoes(); });
     return Aba(this, gridAutorizacoes, {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});
 }
 
@@ -141,6 +138,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarPagamentos() {
                                     {"taxa03_valor", T::Float},
                                     {"pagamento_confirmado", T::Boolean},
                                     {"repasse_pago", T::Boolean},
+                                    {"versao", T::Integer},
                                     {"salvar", T::Text},
                                     {"apagar", T::Text},
                                     {"editar", T::Text}},
@@ -183,8 +181,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarPagamentos() {
          Inerte("apagar")});
     ModeloDaGrade(gridPagamentos)->setPosting(TPosting::Pending);
     gridPagamentos->setColumnHidden(3, true);
-    mPagamentos->setSaveHook(
-        [this] { return SalvarCirurgiasPagamentos(mPagamentos->field("id").asInteger()); });
+    mPagamentos->setSaveHook([this] { return SalvarCirurgiasPagamentos(); });
     return Aba(
         this, gridPagamentos,
         {{"rodapePagamentos", 0}, {"rodapePagamentosValor", 6}, {"rodapePagamentosLiquido", 12}});
@@ -198,6 +195,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
                                   {"observacoes", T::Text},
                                   {"valor", T::Money},
                                   {"repasse_pago", T::Boolean},
+                                  {"versao", T::Integer},
                                   {"salvar", T::Text},
                                   {"apagar", T::Text}},
                                  this);
@@ -222,8 +220,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridRepasses)->setPosting(TPosting::Pending);
-    mRepasses->setSaveHook(
-        [this] { return SalvarCirurgiasRepasse(mRepasses->field("id").asInteger()); });
+    mRepasses->setSaveHook([this] { return SalvarCirurgiasRepasse(); });
 
     cbRepassePara = NovaLista(this, "cbRepassePara");
     cbRepassePara->setMinimumWidth(260);
@@ -246,6 +243,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
                                {"valor", T::Money},
                                {"cobrar_taxa", T::Boolean},
                                {"taxa_paga", T::Boolean},
+                               {"versao", T::Integer},
                                {"salvar", T::Text},
                                {"apagar", T::Text}},
                               this);
@@ -263,7 +261,7 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridTaxas)->setPosting(TPosting::Pending);
-    mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(mTaxas->field("id").asInteger()); });
+    mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(); });
 
     cbTaxaSala = NovaLista(this, "cbTaxaSala");
     cbTaxaSala->setMinimumWidth(260);
@@ -278,76 +276,42 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
     return Aba(this, gridTaxas, {{"rodapeTaxas", 0}, {"rodapeTaxasValor", 2}}, adicionar);
 }
 
-// Each save sends the row's values as they are being posted. A refusal cancels the post and
-// reads the list again, so the screen shows what the back end holds.
-bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasAutorizacoes(qint64 id) {
-    const TMemoryTable* t = mAutorizacoes;
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .integer("quantidade", t->field("quantidade").asInteger())
-            .integer("quantidade_autorizada", t->field("quantidade_autorizada").asInteger())
-            .amount("fator", t->field("fator").asFloat())
-            .amountCents("valor", t->field("valor").asCents())
-            .text("conferido", Logico(t->field("conferido").asBoolean()))
-            .text("faturado", Logico(t->field("faturado").asBoolean()))
-            .toJson();
-    const RestResponse r = RestPatch("cirurgia_autorizacoes?id=eq." + QString::number(id), corpo);
-    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorizações"))
-        return true;
-    RecarregarDepois(TLista::Autorizacoes);
-    return false;
+// Each save sends the row's values as they are being posted, naming the version the list read. A
+// refusal cancels the post, so the row shows what the back end holds; a row changed or deleted
+// at another station has its list read again, with what was typed put back on it.
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasAutorizacoes() {
+    return VersaoGravada(this, mAutorizacoes, GravarAutorizacaoNaConferencia(*mAutorizacoes),
+                         "Não foi possível salvar o procedimento.", [this] {
+                             CarregarLista(TLista::Autorizacoes);
+                             Filtrar();
+                         });
 }
 
-bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasPagamentos(qint64 id) {
-    const TMemoryTable* t = mPagamentos;
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasPagamentos() {
     // A payment whose payout was paid is settled: what is typed stays on screen only.
-    if (t->field("repasse_pago").asBoolean())
+    if (mPagamentos->field("repasse_pago").asBoolean())
         return true;
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .trimmedText("observacoes", t->field("observacoes").asString())
-            .amountCents("valor", t->field("valor").asCents())
-            .amountCents("deducao", t->field("deducao").asCents())
-            .amount("imposto_percentual", t->field("imposto_percentual").asFloat())
-            .amount("taxa01_percentual", t->field("taxa01_percentual").asFloat())
-            .amount("taxa02_valor", t->field("taxa02_valor").asFloat())
-            .amount("taxa03_valor", t->field("taxa03_valor").asFloat())
-            .text("pagamento_confirmado", Logico(t->field("pagamento_confirmado").asBoolean()))
-            .toJson();
-    const RestResponse r = RestPatch("cirurgia_pagamento?id=eq." + QString::number(id), corpo);
-    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Pagamentos"))
-        return true;
-    RecarregarDepois(TLista::Pagamentos);
-    return false;
+    return VersaoGravada(this, mPagamentos, GravarPagamentoNaConferencia(*mPagamentos),
+                         "Não foi possível salvar o pagamento.", [this] {
+                             CarregarLista(TLista::Pagamentos);
+                             Filtrar();
+                         });
 }
 
-bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasRepasse(qint64 id) {
-    const TMemoryTable* t = mRepasses;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .trimmedText("observacoes", t->field("observacoes").asString())
-                                 .amountCents("valor", t->field("valor").asCents())
-                                 .text("repasse_pago", Logico(t->field("repasse_pago").asBoolean()))
-                                 .toJson();
-    const RestResponse r = RestPatch("cirurgia_repasse?id=eq." + QString::number(id), corpo);
-    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Repasse(s)"))
-        return true;
-    RecarregarDepois(TLista::Repasses);
-    return false;
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasRepasse() {
+    return VersaoGravada(this, mRepasses, GravarRepasseNaConferencia(*mRepasses),
+                         "Não foi possível salvar o repasse.", [this] {
+                             CarregarLista(TLista::Repasses);
+                             Filtrar();
+                         });
 }
 
-bool TfrmConferirCirurgiasProdutos::SalvarCirurgiaTaxas(qint64 id) {
-    const TMemoryTable* t = mTaxas;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .trimmedText("observacoes", t->field("observacoes").asString())
-                                 .amountCents("valor", t->field("valor").asCents())
-                                 .text("cobrar_taxa", Logico(t->field("cobrar_taxa").asBoolean()))
-                                 .text("taxa_paga", Logico(t->field("taxa_paga").asBoolean()))
-                                 .toJson();
-    const RestResponse r = RestPatch("cirurgia_taxas?id=eq." + QString::number(id), corpo);
-    if (!GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Taxa(s)"))
-        return true;
-    RecarregarDepois(TLista::Taxas);
-    return false;
+bool TfrmConferirCirurgiasProdutos::SalvarCirurgiaTaxas() {
+    return VersaoGravada(this, mTaxas, GravarTaxaNaConferencia(*mTaxas),
+                         "Não foi possível salvar a taxa de sala.", [this] {
+                             CarregarLista(TLista::Taxas);
+                             Filtrar();
+                         });
 }
 
 void TfrmConferirCirurgiasProdutos::Receber(qint64 cirurgiaId, qint64 cirurgiaAutorizacaoId) {
@@ -372,19 +336,15 @@ void TfrmConferirCirurgiasProdutos::InserirRepasse() {
     // The list is read again below: an edit still pending is saved first.
     if (!ModeloDaGrade(gridRepasses)->postPending())
         return;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .integer("cirurgia_id", mCirurgias->field("id").asInteger())
-                                 .text("user_id", mListaDeMedicos->field("user_id").asString())
-                                 .amountCents("valor", 0)
-                                 .text("repasse_pago", "false")
-                                 .date("data", mCirurgias->field("horario").asDate())
-                                 .toJson();
-    const RestResponse r = RestPost("cirurgia_repasse", corpo, true);
-    if (r.status == 201) {
-        CarregarLista(TLista::Repasses);
-        Filtrar();
+    const TGravacao g = ::InserirRepasse(mCirurgias->field("id").asInteger(),
+                                         mListaDeMedicos->field("user_id").asString(), 0,
+                                         mCirurgias->field("horario").asDate());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir o repasse.");
+        return;
     }
-    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+    CarregarLista(TLista::Repasses);
+    Filtrar();
 }
 
 void TfrmConferirCirurgiasProdutos::CopiarCirurgiaTaxasDoDM() {
@@ -408,37 +368,31 @@ void TfrmConferirCirurgiasProdutos::InserirTaxaDeSala() {
     }
     if (mCirurgias->isEmpty() || !ModeloDaGrade(gridTaxas)->postPending())
         return;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .integer("cirurgia_id", mCirurgias->field("id").asInteger())
-                                 .integer("tipo_cirurgia_taxa_id", tipo->field("id").asInteger())
-                                 .text("descricao", tipo->field("descricao").asString())
-                                 .date("data", mCirurgias->field("horario").asDate())
-                                 .amountCents("valor", tipo->field("valor").asCents())
-                                 .toJson();
-    const RestResponse r = RestPost("cirurgia_taxas", corpo, true);
-    if (r.status == 201) {
-        cbTaxaSala->setCurrentIndex(0);
-        CarregarLista(TLista::Taxas);
-        if (m_carregadas.contains(TLista::Produtos))
-            CarregarLista(TLista::Produtos);
-        Filtrar();
+    const TGravacao g = InserirTaxa(mCirurgias->field("id").asInteger(), *tipo,
+                                    mCirurgias->field("horario").asDate());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir a taxa de sala.");
+        return;
     }
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
+    cbTaxaSala->setCurrentIndex(0);
+    CarregarLista(TLista::Taxas);
+    if (m_carregadas.contains(TLista::Produtos))
+        CarregarLista(TLista::Produtos);
+    Filtrar();
 }
 
 void TfrmConferirCirurgiasProdutos::ApagarRepasse(qint64 id) {
-    const RestResponse r = RestDelete("cirurgia_repasse?id=eq." + QString::number(id), true);
-    if (r.status == 200 && mRepasses->locate("id", id))
-        mRepasses->deleteRow();
-    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Repasse ");
+    if (!mRepasses->locate("id", id))
+        return;
+    LinhaApagada(mRepasses, id, ::ApagarRepasse(*mRepasses), FalhaAoApagar, [this] {
+        CarregarLista(TLista::Repasses);
+        Filtrar();
+    });
 }
 
 void TfrmConferirCirurgiasProdutos::ApagarTaxa() {
-    const qint64 id = mTaxas->field("id").asInteger();
-    if (!Dialogs::Question("Apagar a taxa de sala " + mTaxas->field("descricao").asString()))
-        return;
-    const RestResponse r = RestDelete("cirurgia_taxas?id=eq." + QString::number(id), true);
-    if (r.status == 200 && mTaxas->locate("id", id))
-        mTaxas->deleteRow();
-    GetRestError("delete", r.status, QString::fromUtf8(r.body));
+    PerguntarEApagarTaxa(*mTaxas, [this] {
+        CarregarLista(TLista::Taxas);
+        Filtrar();
+    });
 }

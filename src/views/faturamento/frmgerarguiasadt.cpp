@@ -117,7 +117,7 @@ TfrmGerarGuiaSADT::TfrmGerarGuiaSADT(qint64 cirurgiaId, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(cabecalho);
     layout->addWidget(pgGuias, 1);
-    resize(1220, 520);
+    TamanhoNaTela(this, 1220, 520);
 
     connect(gridAutorizacoes, &QTableView::clicked, this,
             &TfrmGerarGuiaSADT::gridAutorizacoesCellClick);

@@ -96,8 +96,8 @@ TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QW
     CriarGrade();
     pnlRodape = MontarCadastro(this, m_descritor.cabecalho, entradas, m_grade,
                                [this] { return HaDigitacao(); });
-    setFixedSize(m_descritor.materiais || m_descritor.membros.size() > 2 ? QSize(1000, 620)
-                                                                         : QSize(720, 560));
+    const bool larga = m_descritor.materiais || m_descritor.membros.size() > 2;
+    TamanhoNaTela(this, larga ? 1000 : 720, larga ? 620 : 560);
 }
 
 QWidget* TCadastroFinanceiro::CriarEntradas() {

@@ -1,5 +1,6 @@
 #include "views/financeiro/frmextrato.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/combocheckbox.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
@@ -256,6 +257,8 @@ QWidget* TfrmExtrato::CriarGrade() {
          TGridColumn::check("condominio", "Condomínio").setWidth(90).setEditable(),
          ColunaSalvar(mExtrato, 80).setRoleData(CelulaColorida(QColor(0x00, 0x64, 0xC8))),
          TGridColumn::action("apagar", "", [this] { Apagar(); }).setWidth(80)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridExtrato, {1, 0, 0, 3, 1, 0, 0, 3, 1, 1, 0, 0, 0});
     m_modelo = ModeloDaGrade(gridExtrato);
     m_modelo->setPosting(TPosting::Pending);
     mExtrato->setSaveHook([this] { return SalvarAlteracoesExtrato(); });

@@ -74,23 +74,28 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
     cbContasRecebimento->setMinimumWidth(160);
     ckbPagamentoConfirmado->setMinimumWidth(150);
 
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(NovoRotulo(this, nullptr, "Filtrar por data"));
-    filtros->addWidget(NovoRotulo(this, nullptr, "De"));
-    filtros->addWidget(dtFinanceiroInicio);
-    filtros->addWidget(NovoRotulo(this, nullptr, "até"));
-    filtros->addWidget(dtFinanceiroFim);
-    filtros->addWidget(btnHoje);
-    filtros->addWidget(btnMesAtual);
-    filtros->addWidget(btnVencidos);
-    filtros->addSpacing(16);
-    filtros->addWidget(NovoRotulo(this, nullptr, "Tipo de pagamento"));
-    filtros->addWidget(cbTipoPagamento);
-    filtros->addWidget(NovoRotulo(this, nullptr, "Conta bancária"));
-    filtros->addWidget(cbContasRecebimento);
-    filtros->addWidget(NovoRotulo(this, nullptr, "Pagamento confirmado"));
-    filtros->addWidget(ckbPagamentoConfirmado);
-    filtros->addStretch();
+    // Two lines, the period and then the lists: on one line the row is wider than a laptop's
+    // screen and the layout squeezes the captions over the boxes.
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(NovoRotulo(this, nullptr, "Filtrar por data"));
+    periodo->addWidget(NovoRotulo(this, nullptr, "De"));
+    periodo->addWidget(dtFinanceiroInicio);
+    periodo->addWidget(NovoRotulo(this, nullptr, "até"));
+    periodo->addWidget(dtFinanceiroFim);
+    periodo->addWidget(btnHoje);
+    periodo->addWidget(btnMesAtual);
+    periodo->addWidget(btnVencidos);
+    periodo->addStretch();
+    auto* listas = new QHBoxLayout;
+    listas->addWidget(NovoRotulo(this, nullptr, "Tipo de pagamento"));
+    listas->addWidget(cbTipoPagamento);
+    listas->addSpacing(16);
+    listas->addWidget(NovoRotulo(this, nullptr, "Conta bancária"));
+    listas->addWidget(cbContasRecebimento);
+    listas->addSpacing(16);
+    listas->addWidget(NovoRotulo(this, nullptr, "Pagamento confirmado"));
+    listas->addWidget(ckbPagamentoConfirmado);
+    listas->addStretch();
 
     rxMemFinanceiroListaPagamentos =
         new TMemoryTable({{"id", TFieldType::Integer},
@@ -103,7 +108,8 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
                           {"imposto_percentual", TFieldType::Float},
                           {"taxa01_percentual", TFieldType::Float},
                           {"taxa02_valor", TFieldType::Float},
-                          {"taxa03_valor", TFieldType::Float}},
+                          {"taxa03_valor", TFieldType::Float},
+                          {"versao", TFieldType::Integer}},
                          this);
     rxMemFinanceiroListaPagamentos->setObjectName("rxMemFinanceiroListaPagamentos");
     // The list carries no deduction: the percentages apply to the whole value.
@@ -152,10 +158,11 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(NovoCabecalho(this, "pnlCabecalho", "  Lista de pagamentos"));
-    layout->addLayout(filtros);
+    layout->addLayout(periodo);
+    layout->addLayout(listas);
     layout->addWidget(dgbFinanceiroDetalhesPagamento, 1);
     layout->addLayout(rodape);
-    resize(1280, 700);
+    TamanhoNaTela(this, 1280, 700);
 
     connect(btnHoje, &QPushButton::clicked, this, &TfrmFinanceiroListaPagamentos::btnHojeClick);
     connect(btnMesAtual, &QPushButton::clicked, this,
@@ -255,16 +262,8 @@ bool TfrmFinanceiroListaPagamentos::SalvarAlteracoesEmCirurgiaPagamento() {
     edicao.data = t->field("data_pagamento").asDate();
     edicao.valorCentavos = t->field("valor").asCents();
     edicao.conta = t->field("conta").asString();
-    edicao.pagamentoConfirmado = t->field("pagamento_confirmado").asBoolean();
-    const RestResponse r = RestPatch(CaminhoDoPagamento(t->field("id").asInteger()),
-                                     CorpoDaEdicaoNaLista(edicao), true);
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty())
-        return true;
-    // An empty reply changed no row: the payment was deleted meanwhile.
-    Dialogs::Message("Erro ao marcar cirurgia. " +
-                     (r.status == 200 ? QStringLiteral("O pagamento foi apagado em outra estação.")
-                                      : QString::fromUtf8(r.body)));
-    return false;
+    return VersaoGravada(this, t, GravarPagamentoNaLista(*t, edicao), "Erro ao marcar cirurgia.",
+                         [this] { GetFinanceiroListaPagamentos(); });
 }
 
 void TfrmFinanceiroListaPagamentos::btnHojeClick() {
@@ -311,6 +310,8 @@ void TfrmFinanceiroListaPagamentos::EditarClick() {
     m_modelo->postPending();
     TfrmReceberCirurgia::Abrir(
         this, qint32(rxMemFinanceiroListaPagamentos->field("cirurgia_id").asInteger()));
+    // The receipt may have corrected, added or deleted payments of the period.
+    GetFinanceiroListaPagamentos();
 }
 
 void TfrmFinanceiroListaPagamentos::btnSalvarClick() {

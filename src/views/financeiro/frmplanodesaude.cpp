@@ -99,7 +99,7 @@ TfrmPlanoDeSaude::TfrmPlanoDeSaude(QWidget* owner) : QDialog(owner) {
     layout->addWidget(topo);
     layout->addWidget(pgPaginas, 1);
     layout->addLayout(rodape);
-    resize(1366, 740);
+    TamanhoNaTela(this, 1366, 740);
 
     connect(btnHeader, &QPushButton::clicked, this, &TfrmPlanoDeSaude::btnHeaderClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmPlanoDeSaude::btnSalvarClick);

@@ -48,7 +48,7 @@ void TfrmReembolsos::Abrir(QWidget* owner) {
 TfrmReembolsos::TfrmReembolsos(QWidget* owner) : QDialog(owner) {
     setObjectName("frmReembolsos");
     setWindowTitle("Reembolsos");
-    resize(1000, 640);
+    TamanhoNaTela(this, 1000, 640);
 
     mListaDeMedicos = NovaListaDeMedicos(this);
     mReembolsos = NovaTabelaDeReembolsos(this);
@@ -168,8 +168,7 @@ void TfrmReembolsos::CriarGrade() {
     gridReembolsos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_modelo = ModeloDaGrade(gridReembolsos);
     m_modelo->setPosting(TPosting::Pending);
-    mReembolsos->setSaveHook(
-        [this] { return Salvar_AlteracoesEmReembolso(mReembolsos->field("id").asInteger()); });
+    mReembolsos->setSaveHook([this] { return Salvar_AlteracoesEmReembolso(); });
 }
 
 void TfrmReembolsos::Get_ListaDeMedicos() {
@@ -235,18 +234,19 @@ void TfrmReembolsos::Inserir_Reembolso() {
     const TNovoReembolso novo{data->date(), edtDescricao->text(),
                               cbProfissional->currentData().toString(),
                               qRound64(edtValor->value() * 100)};
-    const RestResponse r = RestPost("reembolsos", CorpoDoNovoReembolso(novo), true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    const TGravacao g = InserirReembolso(novo);
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir o reembolso.");
         return;
+    }
     Get_Reembolsos();
     edtDescricao->clear();
     edtValor->setValue(0);
 }
 
-bool TfrmReembolsos::Salvar_AlteracoesEmReembolso(qint64 id) {
-    const RestResponse r = RestPatch("reembolsos?id=eq." + QString::number(id),
-                                     CorpoDaAlteracaoDoReembolso(mReembolsos));
-    return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
+bool TfrmReembolsos::Salvar_AlteracoesEmReembolso() {
+    return VersaoGravada(this, mReembolsos, GravarReembolso(*mReembolsos),
+                         "Não foi possível salvar o reembolso.", [this] { Get_Reembolsos(); });
 }
 
 void TfrmReembolsos::gridReembolsosApagarClick() {
@@ -259,11 +259,10 @@ void TfrmReembolsos::gridReembolsosApagarClick() {
 }
 
 void TfrmReembolsos::Apagar_Reembolsos(qint64 id) {
-    const RestResponse r = RestDelete("reembolsos?id=eq." + QString::number(id));
-    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
+    if (!mReembolsos->locate("id", id))
         return;
-    if (mReembolsos->locate("id", id))
-        mReembolsos->deleteRow();
+    LinhaApagada(mReembolsos, id, ApagarReembolso(*mReembolsos), FalhaAoApagar,
+                 [this] { Get_Reembolsos(); });
 }
 
 void TfrmReembolsos::btnImprimirClick() {

@@ -29,7 +29,7 @@ public:
     void Get_Reembolsos();
     void Inserir_Reembolso();
     // The table's save hook: false when the back end did not take the correction.
-    bool Salvar_AlteracoesEmReembolso(qint64 id);
+    bool Salvar_AlteracoesEmReembolso();
     void Apagar_Reembolsos(qint64 id);
 
 protected:

@@ -1,6 +1,7 @@
 // The payout statement's window: its header, the tree page and the five lists.
 #include "views/financeiro/frmrepassecompleto.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/escolhadecolunas.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
@@ -73,7 +74,7 @@ void TfrmRepasseCompleto::Abrir(QWidget* owner) {
 TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
     setObjectName("frmRepasseCompleto");
     setWindowTitle("Financeiro - Repasse Completo");
-    resize(1280, 760);
+    TamanhoNaTela(this, 1280, 760);
 
     mListaDeMedicos = NovaListaDeMedicos(this);
     mPagamentos = new TMemoryTable({{"id", TFieldType::Integer},
@@ -93,6 +94,7 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
                                     {"taxa02_valor", TFieldType::Float},
                                     {"taxa03_valor", TFieldType::Float},
                                     {"observacoes", TFieldType::Text},
+                                    {"versao", TFieldType::Integer},
                                     {"salvar", TFieldType::Text},
                                     {"editar", TFieldType::Text},
                                     {"medico", TFieldType::Text}},
@@ -113,6 +115,7 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
                           {"observacoes", TFieldType::Text},
                           {"valor", TFieldType::Money},
                           {"repasse_pago", TFieldType::Boolean},
+                          {"versao", TFieldType::Integer},
                           {"salvar", TFieldType::Text},
                           {"editar", TFieldType::Text},
                           {"apagar", TFieldType::Text},
@@ -128,6 +131,7 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
                                {"valor", TFieldType::Money},
                                {"cobrar_taxa", TFieldType::Boolean},
                                {"taxa_paga", TFieldType::Boolean},
+                               {"versao", TFieldType::Integer},
                                {"salvar", TFieldType::Text},
                                {"editar", TFieldType::Text},
                                {"apagar", TFieldType::Text},
@@ -149,6 +153,7 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
          {"conteudo_apresentacao", TFieldType::Text},
          {"incluido_pacote", TFieldType::Boolean},
          {"produto_pago", TFieldType::Boolean},
+         {"versao", TFieldType::Integer},
          {"salvar", TFieldType::Text},
          {"editar", TFieldType::Text},
          {"apagar", TFieldType::Text},
@@ -256,11 +261,15 @@ void TfrmRepasseCompleto::resizeEvent(QResizeEvent* event) {
 QWidget* TfrmRepasseCompleto::CriarArvore() {
     treeCirurgias = Novo<QTreeWidget>(PageControl1, "treeCirurgias");
     treeCirurgias->setColumnCount(6);
-    treeCirurgias->setHeaderLabels({"ID", "Data", "Nome do paciente", "Cirurgia", "", ""});
+    // A surgery's node: its id and its doctor; each payment under it: the surgery's time,
+    // patient and type, and the amount.
+    treeCirurgias->setHeaderLabels(
+        {"ID", "Data", "Nome do paciente", "Cirurgia", "Valor", "Profissional"});
     treeCirurgias->header()->resizeSection(0, 120);
-    treeCirurgias->header()->resizeSection(1, 200);
-    treeCirurgias->header()->resizeSection(2, 320);
+    treeCirurgias->header()->resizeSection(1, 140);
+    treeCirurgias->header()->resizeSection(2, 300);
     treeCirurgias->header()->resizeSection(3, 240);
+    treeCirurgias->header()->resizeSection(4, 110);
     return treeCirurgias;
 }
 
@@ -344,6 +353,8 @@ QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
                    TGridColumn::action("editar", "", [this] { gridPagamentosEditarClick(); })
                        .setWidth(70)
                        .setRoleData(CelulaCentrada)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridPagamentos, {0, 3, 1, 2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
     Esconder(gridPagamentos, {"editar"});
     TMemoryTableModel* modelo = ModeloDaGrade(gridPagamentos);
     layout->addWidget(ComRodapes(gridPagamentos,
@@ -383,6 +394,8 @@ QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
          TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
          Salvar(mRepasses), TGridColumn::data("editar", "").setWidth(70),
          TGridColumn::data("apagar", "").setWidth(70)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridRepasses, {0, 3, 1, 3, 3, 3, 1, 0, 0, 0, 0});
     Esconder(gridRepasses, {"editar", "apagar"});
     layout->addWidget(ComRodapes(gridRepasses, {{"rodapeRepassesQuantidade", 0},
                                                 {"rodapeRepassesValor",
@@ -442,6 +455,8 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
          Salvar(mProdutos),
          TGridColumn::data("editar", "").setWidth(70).setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70).setRoleData(CelulaCentrada)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridProdutos, {0, 3, 1, 3, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0});
     layout->addWidget(
         ComRodapes(gridProdutos,
                    {{"rodapeProdutosQuantidade", 0},
@@ -488,6 +503,8 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
              .setWidth(70)
              .setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridTaxas, {0, 3, 3, 3, 1, 0, 0, 0, 0, 0});
     Esconder(gridTaxas, {"editar", "apagar"});
     layout->addWidget(
         ComRodapes(gridTaxas, {{"rodapeTaxasQuantidade", 0},
@@ -519,6 +536,8 @@ QWidget* TfrmRepasseCompleto::CriarAbaReembolso() {
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
          TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(), Salvar(mReembolsos)});
+    // Every title and every action whole, without scrolling sideways on a laptop screen.
+    new TColunasNaLargura(gridReembolsos, {0, 3, 3, 1, 0, 0});
     layout->addWidget(
         ComRodapes(gridReembolsos,
                    {{"rodapeReembolsosQuantidade", 0},

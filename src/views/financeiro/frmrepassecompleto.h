@@ -100,10 +100,10 @@ private:
     // Editing.
     void PrepararEdicao();
     bool SalvarAlteracoesEmCirurgiaPagamento();
-    bool SalvarCirurgiasRepasse(qint64 repasseId);
-    bool SalvarCirurgiasProdutos(qint64 produtoId);
-    bool SalvarCirurgiaTaxas(qint64 taxaId);
-    bool Salvar_CirurgiasmReembolsos(qint64 reembolsoId);
+    bool SalvarCirurgiasRepasse();
+    bool SalvarCirurgiasProdutos();
+    bool SalvarCirurgiaTaxas();
+    bool Salvar_CirurgiasmReembolsos();
     void gridPagamentosEditarClick();
     void gridTaxasEditarClick();
     void PageControl1Change(int indice);

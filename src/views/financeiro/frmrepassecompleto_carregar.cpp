@@ -8,8 +8,10 @@
 #include "core/periodo.h"
 #include "core/relogio.h"
 #include "core/rest.h"
+#include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
+#include "views/faturamento/treedata.h"
 #include "views/financeiro/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 #include "views/financeiro/repasse.h"
@@ -143,8 +145,12 @@ void TfrmRepasseCompleto::Carregar_CirurgiasNoDataSet(const QByteArray& lista) {
     for (const QJsonValue& linha : linhas) {
         const QJsonObject cirurgia = linha.toObject();
         const qint64 id = cirurgia.value("id").toInteger();
-        Criar_NodeTreeView(
-            {QString::number(id), cirurgia.value("profissional").toString(), {}, {}, {}});
+        Criar_NodeTreeView({QString::number(id),
+                            {},
+                            {},
+                            {},
+                            {},
+                            NomeDoMedico(mListaDeMedicos, JsonText(cirurgia, "profissional"))});
         arrCirurgiasId.append(id);
     }
     treeCirurgias->setUpdatesEnabled(true);
@@ -179,10 +185,16 @@ void TfrmRepasseCompleto::Carregar_PagamentosNoDataSet(const QByteArray& lista) 
                                          ? QString()
                                          : mPagamentos->field("cirurgia_id").asString();
             if (Procurar_NodeTreeView(cirurgia))
-                Criar_SubNodeTreeView({cirurgia, mPagamentos->field("cirurgia_horario").asString(),
-                                       mPagamentos->field("cirurgia_cirurgia").asString(),
-                                       mPagamentos->field("paciente_nome").asString(),
-                                       NumeroComVirgula(mPagamentos->field("valor").asCents())});
+                Criar_SubNodeTreeView(
+                    {cirurgia,
+                     memtable::coerce(mPagamentos->field("cirurgia_horario").asString(),
+                                      TFieldType::DateTime)
+                         .toDateTime()
+                         .toTimeZone(fusohorario::Zona())
+                         .toString("dd/MM/yyyy HH:mm"),
+                     mPagamentos->field("paciente_nome").asString(),
+                     mPagamentos->field("cirurgia_cirurgia").asString(),
+                     TextoDeMoeda(mPagamentos->field("valor").asCents())});
         });
         mPagamentos->sortOnFields(QStringList{"data_pagamento"});
     });

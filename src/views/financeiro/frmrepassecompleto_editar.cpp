@@ -3,15 +3,16 @@
 #include "views/financeiro/frmrepassecompleto.h"
 
 #include "componentes/novagrade.h"
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/cirurgia/cirurgiapagamento.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 #include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/cirurgia/materialdacirurgia.h"
+#include "views/cirurgia/repassesdacirurgia.h"
+#include "views/cirurgia/taxas.h"
+#include "views/financeiro/reembolso.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -19,10 +20,6 @@
 #include <QTableView>
 
 namespace {
-
-QString Id(const TMemoryTable* tabela) {
-    return QString::number(tabela->field("id").asInteger());
-}
 
 // Whether the clicked row's paid flag is ticked, as the grid shows it (a pending tick too).
 bool Pago(const TMemoryTable* tabela, int linha, const QString& campo) {
@@ -39,13 +36,10 @@ void TfrmRepasseCompleto::PrepararEdicao() {
         grade->installEventFilter(this);
     }
     mPagamentos->setSaveHook([this] { return SalvarAlteracoesEmCirurgiaPagamento(); });
-    mRepasses->setSaveHook(
-        [this] { return SalvarCirurgiasRepasse(mRepasses->field("id").asInteger()); });
-    mProdutos->setSaveHook(
-        [this] { return SalvarCirurgiasProdutos(mProdutos->field("id").asInteger()); });
-    mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(mTaxas->field("id").asInteger()); });
-    mReembolsos->setSaveHook(
-        [this] { return Salvar_CirurgiasmReembolsos(mReembolsos->field("id").asInteger()); });
+    mRepasses->setSaveHook([this] { return SalvarCirurgiasRepasse(); });
+    mProdutos->setSaveHook([this] { return SalvarCirurgiasProdutos(); });
+    mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(); });
+    mReembolsos->setSaveHook([this] { return Salvar_CirurgiasmReembolsos(); });
 
     connect(gridProdutos, &QAbstractItemView::pressed, this, [this](const QModelIndex& celula) {
         m_produtoTravado = Pago(mProdutos, celula.row(), "produto_pago");
@@ -88,66 +82,31 @@ bool TfrmRepasseCompleto::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 bool TfrmRepasseCompleto::SalvarAlteracoesEmCirurgiaPagamento() {
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .boolean("pagamento_confirmado", mPagamentos->field("pagamento_confirmado").asBoolean())
-            .boolean("repasse_pago", mPagamentos->field("repasse_pago").asBoolean())
-            .amountCents("valor", mPagamentos->field("valor").asCents())
-            .amountCents("deducao", mPagamentos->field("deducao").asCents())
-            .amount("imposto_percentual", mPagamentos->field("imposto_percentual").asFloat())
-            .amount("taxa01_percentual", mPagamentos->field("taxa01_percentual").asFloat())
-            .amount("taxa02_valor", mPagamentos->field("taxa02_valor").asFloat())
-            .amount("taxa03_valor", mPagamentos->field("taxa03_valor").asFloat())
-            .toJson();
-    const RestResponse r = RestPatch("cirurgia_pagamento?id=eq." + Id(mPagamentos), corpo, true);
-    // No row in the reply: the payment was deleted meanwhile, and nothing was saved.
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty())
-        return true;
-    Dialogs::Message("Erro ao marcar cirurgia. " + QString::fromUtf8(r.body));
-    return false;
+    return VersaoGravada(this, mPagamentos, GravarPagamentoNoRepasse(*mPagamentos),
+                         "Erro ao marcar cirurgia.", [this] { Get_Pagamentos(); });
 }
 
-bool TfrmRepasseCompleto::SalvarCirurgiasRepasse(qint64 repasseId) {
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .trimmedText("observacoes", mRepasses->field("observacoes").asString())
-            .boolean("repasse_pago", mRepasses->field("repasse_pago").asBoolean())
-            .toJson();
-    const RestResponse r = RestPatch("cirurgia_repasse?id=eq." + QString::number(repasseId), corpo);
-    return !GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Repasse(s)");
+bool TfrmRepasseCompleto::SalvarCirurgiasRepasse() {
+    return VersaoGravada(this, mRepasses, GravarRepasseNoExtratoDeRepasse(*mRepasses),
+                         "Não foi possível salvar o repasse.",
+                         [this] { Get_CirurgiaRepasses(arrCirurgiasId); });
 }
 
-bool TfrmRepasseCompleto::SalvarCirurgiasProdutos(qint64 produtoId) {
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .amount("quantidade_gasta", mProdutos->field("quantidade_gasta").asFloat())
-            .amountCents("valor_venda", mProdutos->field("valor_venda").asCents())
-            .boolean("produto_pago", mProdutos->field("produto_pago").asBoolean())
-            .boolean("incluido_pacote", mProdutos->field("incluido_pacote").asBoolean())
-            .toJson();
-    const RestResponse r =
-        RestPatch("cirurgia_produtos?id=eq." + QString::number(produtoId), corpo);
-    Dialogs::Message(QString::fromUtf8(r.body) + QString::number(r.status));
-    return !GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Produtos(s)");
+bool TfrmRepasseCompleto::SalvarCirurgiasProdutos() {
+    return VersaoGravada(this, mProdutos, GravarMaterialNoRepasse(*mProdutos),
+                         "Não foi possível salvar o material.",
+                         [this] { Get_CirurgiaProdutos(arrCirurgiasId); });
 }
 
-bool TfrmRepasseCompleto::SalvarCirurgiaTaxas(qint64 taxaId) {
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .trimmedText("observacoes", mTaxas->field("observacoes").asString())
-            .amountCents("valor", mTaxas->field("valor").asCents())
-            .text("cobrar_taxa", mTaxas->field("cobrar_taxa").asBoolean() ? "true" : "false")
-            .boolean("taxa_paga", mTaxas->field("taxa_paga").asBoolean())
-            .toJson();
-    const RestResponse r = RestPatch("cirurgia_taxas?id=eq." + QString::number(taxaId), corpo);
-    return !GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Taxa(s)");
+bool TfrmRepasseCompleto::SalvarCirurgiaTaxas() {
+    return VersaoGravada(this, mTaxas, GravarTaxaNoRepasse(*mTaxas),
+                         "Não foi possível salvar a taxa de sala.",
+                         [this] { Get_CirurgiaTaxas(arrCirurgiasId); });
 }
 
-bool TfrmRepasseCompleto::Salvar_CirurgiasmReembolsos(qint64 reembolsoId) {
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced().boolean("pago", mReembolsos->field("pago").asBoolean()).toJson();
-    const RestResponse r = RestPatch("reembolsos?id=eq." + QString::number(reembolsoId), corpo);
-    return !GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Reembolsos(s)");
+bool TfrmRepasseCompleto::Salvar_CirurgiasmReembolsos() {
+    return VersaoGravada(this, mReembolsos, GravarReembolsoNoRepasse(*mReembolsos),
+                         "Não foi possível salvar o reembolso.", [this] { Get_Reembolsos(); });
 }
 
 bool TfrmRepasseCompleto::VerificarTabelaEmEdicaoESalvar() {

@@ -94,7 +94,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(own
     const TMolduraDeCadastro moldura =
         MontarMoldura(this, "  Materiais e medicamentos usados por cirurgia", entradas, dbProdutos);
     pnlRodape = moldura.pnlRodape;
-    setFixedSize(1000, 600);
+    TamanhoNaTela(this, 1000, 600);
 
     connect(cbProdutos, &QComboBox::currentTextChanged, this,
             &TfrmTipoCirurgiaProdutos::cbProdutosChange);

@@ -12,6 +12,7 @@ TMemoryTable* NovaTabelaDeReembolsos(QObject* parent) {
                                          {"user_id", TFieldType::Text, "profissional"},
                                          {"valor", TFieldType::Money},
                                          {"pago", TFieldType::Boolean},
+                                         {"versao", TFieldType::Integer},
                                          {"salvar", TFieldType::Text},
                                          {"apagar", TFieldType::Text}},
                                         parent);
@@ -49,10 +50,52 @@ QByteArray CorpoDoNovoReembolso(const TNovoReembolso& reembolso) {
         .toJson();
 }
 
-QByteArray CorpoDaAlteracaoDoReembolso(const TMemoryTable* reembolsos) {
-    return JsonObjectWriter::Spaced()
-        .boolean("pago", reembolsos->field("pago").asBoolean())
-        .trimmedText("descricao", reembolsos->field("descricao").asString())
-        .amountCents("valor", reembolsos->field("valor").asCents())
-        .toJson();
+const TTabelaGravada& TabelaDeReembolsos() {
+    static const TTabelaGravada tabela{"reembolsos",
+                                       "Este reembolso",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"descricao", "Descrição"},
+                                        {"valor", "Valor", TFieldType::Money},
+                                        {"pago", "Pago", TFieldType::Boolean}}};
+    return tabela;
+}
+
+TGravacao InserirReembolso(const TNovoReembolso& reembolso) {
+    return InserirLinha(TabelaDeReembolsos(), CorpoDoNovoReembolso(reembolso));
+}
+
+namespace {
+
+// The paid flag cleared goes first, alone; then `corpo` with the flag when the user set it.
+TGravacao gravarReembolso(const TMemoryTable& t, const TCorpoComMarcas& corpo) {
+    return GravarComMarcas(
+        TabelaDeReembolsos(), LinhaCarregada(t, TabelaDeReembolsos()),
+        MarcasDaLinha(t, {{"pago", JsonObjectWriter::Spaced().boolean("pago", false).toJson()}}),
+        corpo);
+}
+
+} // namespace
+
+TGravacao GravarReembolso(const TMemoryTable& t) {
+    return gravarReembolso(t, [&t](const QStringList& marcas) {
+        JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+        if (marcas.contains("pago"))
+            corpo.boolean("pago", true);
+        return corpo.trimmedText("descricao", t.field("descricao").asString())
+            .amountCents("valor", t.field("valor").asCents())
+            .toJson();
+    });
+}
+
+TGravacao GravarReembolsoNoRepasse(const TMemoryTable& t) {
+    return gravarReembolso(t, [](const QStringList& marcas) {
+        return marcas.contains("pago") ? JsonObjectWriter::Spaced().boolean("pago", true).toJson()
+                                       : QByteArray();
+    });
+}
+
+TGravacao ApagarReembolso(const TMemoryTable& t) {
+    return ApagarLinha(TabelaDeReembolsos(), LinhaCarregada(t, TabelaDeReembolsos()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -10,7 +12,8 @@ class TMemoryTable;
 // A refund the clinic owes a professional: the `reembolsos` row as the refunds window and the
 // payout statement read and write it.
 
-// id, data, descricao, profissional (the doctor's name), user_id, valor, pago, salvar, apagar.
+// id, data, descricao, profissional (the doctor's name), user_id, valor, pago, versao, salvar,
+// apagar.
 TMemoryTable* NovaTabelaDeReembolsos(QObject* parent);
 
 // The refunds dated from `inicio` to `fim`, both days included, narrowed by `filtros`
@@ -30,5 +33,13 @@ struct TNovoReembolso {
 };
 
 QByteArray CorpoDoNovoReembolso(const TNovoReembolso& reembolso);
-// The refunds window's correction of the current row: paid flag, description and value.
-QByteArray CorpoDaAlteracaoDoReembolso(const TMemoryTable* reembolsos);
+// Every request to `reembolsos`: the refunds window adds, corrects and deletes them; the payout
+// statement marks them paid. Each change names the version its list read; the paid flag travels
+// only when the user changed it, and clearing it is a request of its own.
+const TTabelaGravada& TabelaDeReembolsos();
+TGravacao InserirReembolso(const TNovoReembolso& reembolso);
+// The refunds window's correction of the current row: description and value, paid when ticked.
+TGravacao GravarReembolso(const TMemoryTable& reembolsos);
+// The payout statement's: the paid flag alone.
+TGravacao GravarReembolsoNoRepasse(const TMemoryTable& reembolsos);
+TGravacao ApagarReembolso(const TMemoryTable& reembolsos);

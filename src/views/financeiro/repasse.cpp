@@ -43,7 +43,3 @@ QString UrlDosRepasses(const QString& ids, const QDate& inicio, const QDate& fim
 qint64 ValorDoRepasse(qint64 centavos, const QString& recebedor, const QString& medico) {
     return recebedor == medico ? centavos : -centavos;
 }
-
-QString NumeroComVirgula(qint64 centavos) {
-    return QString::number(double(centavos) / 100, 'g', 15).replace('.', ',');
-}

@@ -25,6 +25,3 @@ QString UrlDosRepasses(const QString& ids, const QDate& inicio, const QDate& fim
 
 // A payout to the doctor counts for the doctor; one to anybody else is taken off.
 qint64 ValorDoRepasse(qint64 centavos, const QString& recebedor, const QString& medico);
-
-// An amount as the tree shows it: a plain number with a decimal comma ("1500,5").
-QString NumeroComVirgula(qint64 centavos);

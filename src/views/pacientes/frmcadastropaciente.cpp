@@ -13,7 +13,7 @@
 TfrmCadastroPaciente::TfrmCadastroPaciente(qint64 pacienteID, QWidget* parent) : QDialog(parent) {
     setObjectName("frmCadastroPaciente");
     setWindowTitle("Marcar consulta");
-    resize(1200, 720);
+    TamanhoNaTela(this, 1200, 720);
     auto* layout = new QVBoxLayout(this);
     lblCabecalho = NovoRotulo(this, "lblCabecalho", "  Cadastro");
     QFont grande = lblCabecalho->font();

@@ -28,7 +28,7 @@ constexpr qsizetype BytesMinimos = 3;
 TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) {
     setObjectName("frmProcurarPacientes");
     setWindowTitle("frmProcurarPacientes");
-    resize(1120, 730);
+    TamanhoNaTela(this, 1120, 730);
     auto* layout = new QVBoxLayout(this);
 
     auto* titulo = new QLabel("Procurar paciente", this);

@@ -1,5 +1,6 @@
 #include "views/pacientes/paginapacientes.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -122,6 +123,9 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
          acao("laudos", "Laudos",
               [this] { AbrirPrescricao(&TfrmPrescricao::AbrirLaudosPorPaciente); }),
          acao("alterar_nome_paciente", {}, [this] { AlterarNome(); })});
+    // The date with its time, the situation and every action ("Alterar nome" last) whole; the
+    // names share what is left.
+    new TColunasNaLargura(gridPacientesListaAgendamentos, {0, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     (new QVBoxLayout(tabListaAgendamentos))->addWidget(gridPacientesListaAgendamentos);
 
     CriarPaginaExames();

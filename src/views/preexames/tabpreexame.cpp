@@ -235,6 +235,11 @@ void TTabPreExame::EsconderDetalhes() {
     m_escolha->show();
 }
 
+void TTabPreExame::DiaTrocado() {
+    if (MedidasGuardadas())
+        EsconderDetalhes();
+}
+
 void TTabPreExame::PreExamesPrePreencherSituacaoAtendimento() {
     if (!ckPreExamesSituacaoAtendimento->CheckedItems().isEmpty())
         return;

@@ -40,6 +40,10 @@ public:
     void PageControlPreExameChanging(int index);
     // Hides the patient panel (the main window does on other pages).
     void EsconderDetalhes();
+    // The calendar moved to another day: the patient shown belongs to the day before, so the
+    // panel goes, once measurements typed and not stored are saved or given up (kept on
+    // screen when the user cancels).
+    void DiaTrocado();
 
     QLabel* lblPreExameCabecalho = nullptr; // the day of the list
     QPushButton* btnConsultasAtualizarPreExame = nullptr;

@@ -3,6 +3,7 @@
 // the patient and the document through the variables answered here.
 #include "views/prontuario/frmprescricao.h"
 
+#include "core/clinica.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "views/prontuario/abadocumentos.h"
@@ -53,6 +54,9 @@ void TfrmPrescricao::LigarImpressao() {
 
 QVariant TfrmPrescricao::frReport1GetValue(const QString& ParName) const {
     const TPrescricaoPaciente& paciente = Paciente;
+    // The clinic heading every sheet, as the settings name it.
+    if (QVariant clinica = VariavelDaClinica(ParName); clinica.isValid())
+        return clinica;
     const QWidget* aba = PageControl->currentWidget();
     if (aba == tabMedicamentos || aba == tabExames) {
         if (ParName == "nome_do_paciente")

@@ -160,7 +160,8 @@ void TfrmPrescricao::OnSelecionarPaginaClick(TPaginas tipo, int posicao) {
 }
 
 void TfrmPrescricao::OnApagarPaginaClick(TPaginas tipo, int posicao) {
-    if (!Dialogs::Question("Deseja apagar a página " + QString::number(posicao + 1) + "?"))
+    const int numero = NumeroNaTela(FolhasDe(PaginasDoTipo(tipo)), posicao);
+    if (!Dialogs::Question("Deseja apagar a página " + QString::number(numero) + "?"))
         return;
     // A medicine page's stored lines go with it, or it would come back with the consultation's
     // pages the next time the window opens.

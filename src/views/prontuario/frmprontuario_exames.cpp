@@ -2,6 +2,7 @@
 // opens one by one or all at once, and the procedures authorised for the consultation.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "componentes/rodapedagrade.h"
@@ -27,10 +28,18 @@ QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
     gridExames =
         NovaGrade(area, "gridExames", mExames,
                   {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
-                   TGridColumn::data("descricao", "Tipo de exame").setWidth(180),
+                   TGridColumn::data("descricao", "Tipo de exame")
+                       .setWidth(180)
+                       .setRoleData([](const TRecordView& exame, int role) -> QVariant {
+                           // A file sent without a type is listed by its name, not as a blank.
+                           if (role == Qt::DisplayRole && exame.asString("descricao").isEmpty())
+                               return exame.asString("filename");
+                           return {};
+                       }),
                    TGridColumn::action("abrir", {}, [this] { AbrirExame(); }).setWidth(70)});
     auto* modelo = ModeloDaGrade(gridExames);
-    gridExames->horizontalHeader()->setStretchLastSection(true);
+    // The date and "Abrir" whole in the narrow panel; the type takes what is left.
+    new TColunasNaLargura(gridExames, {0, 1, 0});
     // Over the window, not a page of it: the window shows it while a file comes down.
     pnlExamesAbrindo = new TPainelAviso("pnlExamesAbrindo", "Abrindo", this);
 

@@ -2,6 +2,7 @@
 // to the left eye, and the prescription printed as a card or an A5 sheet.
 #include "views/prontuario/frmprontuario.h"
 
+#include "core/clinica.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 
@@ -65,7 +66,7 @@ void TfrmProntuario::ImprimirOculos(const QString& arquivo) {
     // The prescription is dated the day of its consultation, whenever it is printed.
     const QDate consulta = mAgendamentos->field("data").asDate();
     relatorio.SetVariableHandler([consulta](const QString& nome) -> QVariant {
-        return nome == u"data_da_consulta" ? QVariant(consulta) : QVariant();
+        return nome == u"data_da_consulta" ? QVariant(consulta) : VariavelDaClinica(nome);
     });
     if (relatorio.LoadFromFile(arquivo))
         relatorio.Preview();

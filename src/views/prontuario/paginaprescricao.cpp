@@ -43,6 +43,14 @@ int UltimaFolhaVisivel(const QList<TFolha>& folhas) {
     return -1;
 }
 
+int NumeroNaTela(const QList<TFolha>& folhas, int posicao) {
+    int numero = 1;
+    for (qsizetype i = 0; i < posicao && i < folhas.size(); ++i)
+        if (folhas.at(i).visivel)
+            ++numero;
+    return numero;
+}
+
 QDate DataDaPagina(const TPaginaPrescricao& pagina) {
     try {
         return TextoParaData(pagina.edtData->text());

@@ -86,6 +86,9 @@ int EsquerdaDaNovaPagina(const QList<TFolha>& folhas, int numero);
 int ApagarFolha(QList<TFolha>& folhas, int posicao);
 // The number of the last visible page, or -1.
 int UltimaFolhaVisivel(const QList<TFolha>& folhas);
+// The number the doctor reads for the page at `posicao`: its place among the visible sheets,
+// from the left (a stored page 9 shown third is page 3).
+int NumeroNaTela(const QList<TFolha>& folhas, int posicao);
 
 // The page's date as typed, day first; invalid when it is no date.
 QDate DataDaPagina(const TPaginaPrescricao& pagina);

@@ -61,7 +61,7 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
     linhas->addWidget(
         NovoRotulo(cabecalho, "lblClinica2", clinica.endereco + "  " + clinica.telefones));
     cbMedControlados = NovaMarcacao(this, "cbMedControlados", "Medicamentos controlados");
-    Montar(cabecalho, cbMedControlados, GridCirurgiaProdutos, 0);
+    Montar(cabecalho, cbMedControlados, GridCirurgiaProdutos, {3, 0, 0, 0, 0, 0, 2, 1, 0});
     connect(cbMedControlados, &QCheckBox::toggled, this,
             &TfrmRastreamentoMedicamentos::cbMedControladosChange);
     Get_Produtos();

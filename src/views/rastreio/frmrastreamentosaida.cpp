@@ -26,6 +26,8 @@ TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
          {"quantidade", TFieldType::Float},
          {"tipo_de_saida", TFieldType::Text},
          {"conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
+         // An exit counts whole packages: its quantity prints with their form.
+         {"forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
          {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"}},
         this);
     mProdutosSaida->setObjectName("mProdutosSaida");
@@ -37,14 +39,14 @@ TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
          TGridColumn::data("data_validade", "Data de validade").setRoleData(CelulaCentrada),
          TGridColumn::data("lote", "Lote"), TGridColumn::data("tipo_de_saida", "Tipo de saída"),
          TGridColumn::data("paciente_nome", "Nome do paciente")});
-    Montar(nullptr, nullptr, grid, 1);
+    Montar(nullptr, nullptr, grid, {0, 3, 0, 0, 0, 0, 0, 2});
     Get_Produtos();
 }
 
 void TfrmRastreamentoSaida::AbrirCirurgiaProdutos() {
     const RestResponse r =
         RestGet("produtos_saida?select=*,cirurgias(id,paciente_nome,horario),"
-                "produtos(conteudo_apresentacao)&descricao=eq." +
+                "produtos(conteudo_apresentacao,forma_farmaceutica)&descricao=eq." +
                 EncodeUrl(filtroProduto) + "&data=gte." + Inicio().toString("yyyy-MM-dd") +
                 "&data=lt." + DiaSeguinteAoFim().toString("yyyy-MM-dd"));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))

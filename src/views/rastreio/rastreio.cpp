@@ -1,5 +1,6 @@
 #include "views/rastreio/rastreio.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/periodo.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -38,20 +38,11 @@ TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bo
     dtFinal = NovaData(this, "dtFinal");
 }
 
-void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, int colunaLarga) {
+void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, QList<int> pesos) {
     m_grade = grade;
-    // Every title reads whole; the wide column takes what is left, so the columns fill the
-    // grid.
-    QHeaderView* titulos = grade->horizontalHeader();
-    QFont negrito = titulos->font();
-    negrito.setBold(true);
-    const QFontMetrics medida(negrito);
-    for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna)
-        grade->setColumnWidth(coluna,
-                              medida.horizontalAdvance(
-                                  grade->model()->headerData(coluna, Qt::Horizontal).toString()) +
-                                  24);
-    titulos->setSectionResizeMode(colunaLarga, QHeaderView::Stretch);
+    // Every title reads whole, and every column of weight 0 (dates, batches, quantities) as
+    // wide as its widest cell; the names share what is left.
+    new TColunasNaLargura(grade, std::move(pesos));
     for (auto* data : {dtInicio, dtFinal})
         data->setMinimumWidth(120);
     auto* BitBtn1 = NovoBotao(this, "BitBtn1", {});

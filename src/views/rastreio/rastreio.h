@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QCheckBox;
@@ -33,9 +34,9 @@ protected:
               QString relatorio);
 
     // Lays out the filter bar (over `extras`, placed beside the product box), the list's grid,
-    // whose column `colunaLarga` takes the width the others leave, and the footer; the period
+    // whose columns share its width by `pesos` (TColunasNaLargura), and the footer; the period
     // starts as the current month.
-    void Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, int colunaLarga);
+    void Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, QList<int> pesos);
     // The period's bounds as query values: the start day and the day after the end, so that
     // the whole end day and nothing after it is listed.
     QDate Inicio() const;

@@ -1,0 +1,222 @@
+// Two desks on the money of a surgery, against the stand-in: the window under test has read its
+// list when a colleague at another computer confirms, pays or deletes a row. A stale list never
+// undoes the other desk's tick, never reopens what it paid, and what was typed is kept to be saved
+// again.
+#include "componentes/novagrade.h"
+#include "core/dm.h"
+#include "core/relogio.h"
+#include "platform/dialogs.h"
+#include "platform/fusohorario.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
+#include "support/controle.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
+#include "support/segundaestacao.h"
+#include "support/showntexts.h"
+#include "support/standinfixture.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/financeiro/frmfinanceirolistapagamentos.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QDate Hoje() {
+    return relogio::Agora().toTimeZone(fusohorario::Zona()).date();
+}
+
+// The grid row of the list's row `id`.
+int LinhaDe(const TMemoryTable* tabela, qint64 id) {
+    for (int r = 0; r < tabela->recordCount(); ++r)
+        if (tabela->value(r, "id").toLongLong() == id)
+            return r;
+    return -1;
+}
+
+int Coluna(QTableView* grade, const QString& campo) {
+    return ModeloDaGrade(grade)->columnOf(campo);
+}
+
+} // namespace
+
+class TestDuasEstacoesNoFinanceiro : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void aConfirmationIsKeptAgainstAStaleList();
+    void aPaymentDeletedElsewhereLeavesTheReceipt();
+    void aPayoutPaidElsewhereIsNotReopenedByTheConference();
+
+private:
+    QString cirurgia(const QString& paciente) const;
+    QString pagamento(const QString& cirurgiaId, const QString& valor) const;
+
+    PgSession db;
+    std::unique_ptr<StandInFixture> fixture;
+    std::unique_ptr<TSegundaEstacao> outra;
+};
+
+void TestDuasEstacoesNoFinanceiro::initTestCase() {
+    fixture = std::make_unique<StandInFixture>("caixa", "Caixa", QStringList{"Médico", "Admin"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    QVERIFY(fixture->entrar());
+    outra = std::make_unique<TSegundaEstacao>();
+}
+
+void TestDuasEstacoesNoFinanceiro::cleanupTestCase() {
+    outra.reset();
+    fixture.reset();
+}
+
+void TestDuasEstacoesNoFinanceiro::init() {
+    dm::DM = new TDM;
+}
+
+void TestDuasEstacoesNoFinanceiro::cleanup() {
+    delete dm::DM;
+    dm::DM = nullptr;
+    QCOMPARE(UnreadNotices(), QList<QString>());
+}
+
+QString TestDuasEstacoesNoFinanceiro::cirurgia(const QString& paciente) const {
+    return Rows::Cirurgia(const_cast<PgSession&>(db))
+        .pacienteNome(paciente + " " + fixture->tag)
+        .profissional(fixture->userId)
+        .tipo("Facoemulsificação")
+        .horario(Hoje().toString("yyyy-MM-dd") + " 08:00")
+        .insert();
+}
+
+QString TestDuasEstacoesNoFinanceiro::pagamento(const QString& cirurgiaId,
+                                                const QString& valor) const {
+    return Rows::CirurgiaPagamento(const_cast<PgSession&>(db), cirurgiaId)
+        .valor(valor)
+        .tipoPagamento("Pix")
+        .conta("Itaú")
+        .dataPagamento(Hoje().toString("yyyy-MM-dd"))
+        .insert();
+}
+
+// The other desk confirms a payment this desk's list shows unconfirmed; this desk corrects its
+// value. The correction is said to meet a changed row, the tick shows as stored and the typed
+// value stays; saved again, both are stored.
+void TestDuasEstacoesNoFinanceiro::aConfirmationIsKeptAgainstAStaleList() {
+    const QString id = pagamento(cirurgia("Ana Lista"), "100");
+    TfrmFinanceiroListaPagamentos janela;
+    janela.show();
+    auto* grade = Controle<QTableView>(janela, "dgbFinanceiroDetalhesPagamento");
+    auto* lista = Controle<TMemoryTable>(janela, "rxMemFinanceiroListaPagamentos");
+    const int linha = LinhaDe(lista, id.toLongLong());
+    QVERIFY(linha >= 0);
+    outra->Altera("cirurgia_pagamento", id.toLongLong(), R"({"pagamento_confirmado":true})");
+
+    DigitarNaCelula(grade, linha, Coluna(grade, "valor"), "120,00");
+    ClicarComOMouse(grade, linha, Coluna(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este pagamento foi alterado em outra estação. Gravado agora: "
+                            "Confirmado: Sim. O que você digitou continua na tela; confira e "
+                            "salve de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(db.scalar("select valor from cirurgia_pagamento where id = $1", {id}), "100.00");
+    // Read again: the other desk's tick, this desk's value.
+    QTRY_VERIFY(lista->field("pagamento_confirmado").asBoolean());
+    QCOMPARE(lista->field("valor").asCents(), 12000);
+
+    ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "salvar"));
+    QCOMPARE(db.scalar("select valor from cirurgia_pagamento where id = $1", {id}), "120.00");
+    QCOMPARE(db.scalar("select pagamento_confirmado from cirurgia_pagamento where id = $1", {id}),
+             "t");
+}
+
+// The receipt lists a payment another desk then deletes: a correction of it is not saved, it
+// leaves the list, and nothing is created in its place.
+void TestDuasEstacoesNoFinanceiro::aPaymentDeletedElsewhereLeavesTheReceipt() {
+    const QString cirurgiaId = cirurgia("Bia Recibo");
+    const QString id = pagamento(cirurgiaId, "300");
+    unt_receber_cirurgia::cirurgiaId = cirurgiaId.toInt();
+    TfrmReceberCirurgia janela;
+    janela.show();
+    auto* grade = Controle<QTableView>(janela, "rxPagamentos");
+    auto* lista = Controle<TMemoryTable>(janela, "mPagamentos");
+    QCOMPARE(lista->recordCount(), 1);
+    outra->Apaga("cirurgia_pagamento", id.toLongLong());
+
+    DigitarNaCelula(grade, 0, Coluna(grade, "valor"), "310,00");
+    ClicarComOMouse(grade, 0, Coluna(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este pagamento foi apagado em outra estação; nada foi gravado."});
+    Dialogs::takeShown();
+    QTRY_COMPARE(lista->recordCount(), 0);
+    QCOMPARE(
+        db.scalar("select count(*) from cirurgia_pagamento where cirurgia_id = $1", {cirurgiaId}),
+        "0");
+}
+
+// The conference lists two unpaid payouts. The other desk pays the second: "Apagar" on it is said
+// and deletes nothing. Then it pays the first: a remark typed on it is said to meet a changed row
+// and, saved again, leaves the payout paid.
+void TestDuasEstacoesNoFinanceiro::aPayoutPaidElsewhereIsNotReopenedByTheConference() {
+    const QString cirurgiaId = cirurgia("Caio Conferência");
+    const auto repasse = [&](const QString& valor) {
+        return Rows::CirurgiaRepasse(db, cirurgiaId, fixture->userId)
+            .valor(valor)
+            .data(Hoje().toString("yyyy-MM-dd"))
+            .insert();
+    };
+    const QString primeiro = repasse("500");
+    const QString segundo = repasse("200");
+    TfrmConferirCirurgiasProdutos janela;
+    janela.show();
+    EscolherNaLista(Controle<QComboBox>(janela, "cbListaDeMedicos"), fixture->username);
+    Controle<QPushButton>(janela, "btnMesAtual")->click();
+    QVERIFY(Controle<TMemoryTable>(janela, "mCirurgias")->locate("id", cirurgiaId.toLongLong()));
+    Controle<QTabWidget>(janela, "pagControl")->setCurrentIndex(2);
+    auto* grade = Controle<QTableView>(janela, "gridRepasses");
+    auto* repasses = Controle<TMemoryTable>(janela, "mRepasses");
+    QCOMPARE(grade->model()->rowCount(), 2);
+    const QString alterado = "Este repasse foi alterado em outra estação. Gravado agora: "
+                             "Repasse pago: Sim. O que você digitou continua na tela; confira e "
+                             "salve de novo.";
+
+    outra->Altera("cirurgia_repasse", segundo.toLongLong(), R"({"repasse_pago":true})");
+    Dialogs::setNextAnswer(true);
+    ClicarComOMouse(grade, LinhaDe(repasses, segundo.toLongLong()), Coluna(grade, "apagar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{alterado});
+    Dialogs::takeShown();
+    QCOMPARE(db.scalar("select repasse_pago from cirurgia_repasse where id = $1", {segundo}), "t");
+    // Read again, it shows paid, with nothing to click.
+    QVERIFY(repasses->locate("id", segundo.toLongLong()));
+    QVERIFY(repasses->field("repasse_pago").asBoolean());
+    QCOMPARE(repasses->field("apagar").asString(), QString());
+
+    outra->Altera("cirurgia_repasse", primeiro.toLongLong(), R"({"repasse_pago":true})");
+    const int linha = LinhaDe(repasses, primeiro.toLongLong());
+    DigitarNaCelula(grade, linha, Coluna(grade, "observacoes"), "Conferido");
+    ClicarComOMouse(grade, linha, Coluna(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{alterado});
+    Dialogs::takeShown();
+    QCOMPARE(db.scalar("select observacoes from cirurgia_repasse where id = $1", {primeiro}), "");
+    QTRY_VERIFY(repasses->locate("id", primeiro.toLongLong()) &&
+                repasses->field("repasse_pago").asBoolean());
+    QCOMPARE(repasses->field("observacoes").asString(), "Conferido");
+    // A paid payout offers no "Salvar": closing the window saves the remark, and only that.
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    QCOMPARE(db.scalar("select observacoes from cirurgia_repasse where id = $1", {primeiro}),
+             "Conferido");
+    QCOMPARE(db.scalar("select repasse_pago from cirurgia_repasse where id = $1", {primeiro}), "t");
+}
+
+QTEST_MAIN(TestDuasEstacoesNoFinanceiro)
+#include "tst_duasestacoesnofinanceiro.moc"

@@ -1,0 +1,519 @@
+// Every window on the clinic's smallest laptop screen (1366 x 768), against the demo clinic:
+// opened as the program opens it, each window lies on the screen; every visible button, box and
+// grid lies on the screen and inside the part of its window that shows (a scroll area's content
+// may scroll); no caption's text is wider than its label; no grid title is cut, and a grid's
+// buttons ("Abrir", "Apagar") read whole without scrolling sideways. Each page of a
+// tab is looked at as the user reaches it, the main window's pages included.
+#include "core/dm.h"
+#include "core/frmusers.h"
+#include "core/relogio.h"
+#include "core/resourcelessloginform.h"
+#include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
+#include "platform/report/reportpreview.h"
+#include "shell/frmalterarhorarios.h"
+#include "shell/frmmain.h"
+#include "support/demobackend.h"
+#include "support/reportfolder.h"
+#include "support/standinfixture.h"
+#include "views/cirurgia/frmcentrocirurgicosala.h"
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+#include "views/cirurgia/frmprodutosconsumo.h"
+#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/consultas/frmmarcarconsulta.h"
+#include "views/estoque/frmcadastrodeprodutos.h"
+#include "views/estoque/frmfabricantes.h"
+#include "views/estoque/frmfornecedores.h"
+#include "views/estoque/frmimportarnotafiscalentrada.h"
+#include "views/estoque/frmprodutosentrada.h"
+#include "views/estoque/frmprodutosestoque.h"
+#include "views/estoque/frmprodutossaida.h"
+#include "views/exames/examescontroller.h"
+#include "views/faturamento/frmcirurgiaguiassadt.h"
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/faturamento/frmconferircirurgiastaxas.h"
+#include "views/faturamento/frmgerarguiasadt.h"
+#include "views/financeiro/frmcadastrotiposdepagamentos.h"
+#include "views/financeiro/frmcirurgiasrealizadas.h"
+#include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmextrato.h"
+#include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/financeiro/frmlocaldadespesa.h"
+#include "views/financeiro/frmplanodecontas.h"
+#include "views/financeiro/frmplanodesaude.h"
+#include "views/financeiro/frmreembolsos.h"
+#include "views/financeiro/frmrepassecompleto.h"
+#include "views/financeiro/frmtipocirurgiaprodutos.h"
+#include "views/pacientes/frmalterarnomepaciente.h"
+#include "views/pacientes/frmcadastropaciente.h"
+#include "views/pacientes/frmprocurarpacientes.h"
+#include "views/prontuario/frmprescricao.h"
+#include "views/prontuario/frmprontuario.h"
+#include "views/rastreio/frmrastreamentomedicamentos.h"
+#include "views/rastreio/frmrastreamentosaida.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString Nome(const QWidget* w) {
+    const QString nome = w->objectName();
+    return QString::fromLatin1(w->metaObject()->className()) +
+           (nome.isEmpty() ? QString() : " " + nome);
+}
+
+// A button, a box or a grid: what a user clicks or types into.
+bool EhControle(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
+QRect NaJanela(const QWidget* w, const QWidget* janela) {
+    return {w->mapTo(janela, QPoint(0, 0)), w->size()};
+}
+
+// The parent that cuts the control off (or the window itself), empty when it shows whole; the
+// content of a scroll area scrolls into view and counts as shown.
+QString OndeCorta(const QWidget* w, const QWidget* janela) {
+    const QRect area = NaJanela(w, janela);
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget()) {
+        const auto* rolagem = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (rolagem && rolagem->viewport() == p)
+            return {};
+        if (!NaJanela(p, janela).contains(area))
+            return Nome(p);
+    }
+    return janela->rect().contains(area) ? QString() : "a janela";
+}
+
+bool DentroDeUmaGrade(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// How wide a label's text runs.
+int LarguraDoTexto(const QLabel* rotulo) {
+    const QString texto = rotulo->text();
+    if (Qt::mightBeRichText(texto) && rotulo->textFormat() != Qt::PlainText) {
+        QTextDocument documento;
+        documento.setDefaultFont(rotulo->font());
+        documento.setDocumentMargin(0);
+        documento.setHtml(texto);
+        return int(std::ceil(documento.idealWidth()));
+    }
+    int largura = 0;
+    for (const QString& linha : texto.split('\n'))
+        largura = std::max(largura, rotulo->fontMetrics().horizontalAdvance(linha));
+    return largura;
+}
+
+// The room a label gives its text, as QLabel lays it out.
+int EspacoDoTexto(const QLabel* rotulo) {
+    int espaco = rotulo->contentsRect().width() - 2 * rotulo->margin();
+    if (rotulo->indent() > 0)
+        espaco -= rotulo->indent();
+    else if (rotulo->indent() < 0 && rotulo->frameWidth() > 0)
+        espaco -= rotulo->fontMetrics().horizontalAdvance('x') / 2;
+    return espaco;
+}
+
+void TitulosCortados(const QAbstractItemView* grade, QStringList& problemas) {
+    const QHeaderView* cabecalho = nullptr;
+    if (const auto* tabela = qobject_cast<const QTableView*>(grade))
+        cabecalho = tabela->horizontalHeader();
+    else if (const auto* arvore = qobject_cast<const QTreeView*>(grade))
+        cabecalho = arvore->header();
+    if (!cabecalho || !cabecalho->isVisible() || !grade->model())
+        return;
+    const int margem =
+        2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    for (int coluna = 0; coluna < cabecalho->count(); ++coluna) {
+        if (cabecalho->isSectionHidden(coluna) || cabecalho->sectionSize(coluna) == 0)
+            continue;
+        const QString titulo =
+            grade->model()->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
+        int largura = 0;
+        for (const QString& linha : titulo.split('\n'))
+            largura = std::max(largura, cabecalho->fontMetrics().horizontalAdvance(linha));
+        if (largura > 0 && cabecalho->sectionSize(coluna) < largura + margem)
+            problemas << QString("%1: título \"%2\" cortado (%3 px de %4)")
+                             .arg(Nome(grade), titulo)
+                             .arg(cabecalho->sectionSize(coluna))
+                             .arg(largura + margem);
+    }
+}
+
+// An untitled column whose every row shows the same short text is a column of buttons
+// ("Abrir", "Apagar"): it reads whole, and lies in the grid's view without scrolling sideways.
+void AcoesCortadas(const QAbstractItemView* grade, QStringList& problemas) {
+    const auto* tabela = qobject_cast<const QTableView*>(grade);
+    const QAbstractItemModel* modelo = grade->model();
+    if (!tabela || !modelo || modelo->rowCount() == 0)
+        return;
+    const QHeaderView* cabecalho = tabela->horizontalHeader();
+    const int linhas = std::min(modelo->rowCount(), 50);
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+        if (tabela->isColumnHidden(coluna) || cabecalho->sectionSize(coluna) == 0)
+            continue;
+        const QString texto = modelo->index(0, coluna).data().toString();
+        bool acao = !texto.isEmpty() && texto.size() <= 20 &&
+                    modelo->headerData(coluna, Qt::Horizontal).toString().isEmpty();
+        for (int linha = 1; linha < linhas && acao; ++linha)
+            acao = modelo->index(linha, coluna).data().toString() == texto;
+        if (!acao)
+            continue;
+        const QVariant fonte = modelo->index(0, coluna).data(Qt::FontRole);
+        const QFontMetrics medida(fonte.isValid() ? fonte.value<QFont>() : tabela->font());
+        const int largura = medida.horizontalAdvance(texto) + 6;
+        if (cabecalho->sectionSize(coluna) < largura)
+            problemas << QString("%1: \"%2\" cortado (%3 px de %4)")
+                             .arg(Nome(grade), texto)
+                             .arg(cabecalho->sectionSize(coluna))
+                             .arg(largura);
+        else if (cabecalho->sectionPosition(coluna) + cabecalho->sectionSize(coluna) >
+                 tabela->viewport()->width())
+            problemas << QString("%1: \"%2\" fora da vista da grade").arg(Nome(grade), texto);
+    }
+}
+
+// What does not fit in the window as it shows now.
+QStringList ProblemasDaJanela(const QWidget* janela) {
+    QStringList problemas;
+    const QRect tela = janela->screen()->availableGeometry();
+    if (!tela.contains(janela->frameGeometry()))
+        problemas << QString("a janela (%1) passa da tela").arg(Nome(janela));
+    for (const QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != janela || w->size().isEmpty() || DentroDeUmaGrade(w))
+            continue;
+        if (EhControle(w)) {
+            const QRect naTela(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!tela.contains(naTela))
+                problemas << Nome(w) + " fora da tela";
+            else if (const QString corte = OndeCorta(w, janela); !corte.isEmpty())
+                problemas << Nome(w) + " cortado por " + corte;
+        }
+        if (const auto* grade = qobject_cast<const QAbstractItemView*>(w)) {
+            TitulosCortados(grade, problemas);
+            AcoesCortadas(grade, problemas);
+        }
+        const auto* rotulo = qobject_cast<const QLabel*>(w);
+        if (rotulo && !rotulo->wordWrap() && !rotulo->text().isEmpty() &&
+            LarguraDoTexto(rotulo) > EspacoDoTexto(rotulo) + 1)
+            problemas << QString("%1: \"%2\" mais largo que o rótulo (%3 px de %4)")
+                             .arg(Nome(rotulo), rotulo->text())
+                             .arg(LarguraDoTexto(rotulo))
+                             .arg(EspacoDoTexto(rotulo));
+    }
+    return problemas;
+}
+
+// The window as it opens, then each page of each tab in turn as the user reaches it.
+QStringList ProblemasEmCadaAba(QWidget* janela) {
+    QTest::qWait(50);
+    QStringList problemas = ProblemasDaJanela(janela);
+    for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
+        const int atual = abas->currentIndex();
+        for (int i = 0; i < abas->count(); ++i) {
+            if (!abas->isVisible() || i == atual || !abas->isTabEnabled(i) ||
+                !abas->isTabVisible(i))
+                continue;
+            abas->setCurrentIndex(i);
+            QTest::qWait(20);
+            for (const QString& p : ProblemasDaJanela(janela))
+                problemas << abas->tabText(i) + ": " + p;
+        }
+        if (abas->isVisible())
+            abas->setCurrentIndex(atual);
+    }
+    problemas.removeDuplicates();
+    return problemas;
+}
+
+// Runs `abrir` (a window's static Abrir, which returns once the window closes) and looks at the
+// window it opens, then closes it.
+QStringList AoAbrir(const std::function<void()>& abrir) {
+    auto problemas = std::make_shared<QStringList>();
+    auto vista = std::make_shared<bool>(false);
+    auto* espera = new QTimer;
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, [=] {
+        auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!janela || *vista)
+            return;
+        *vista = true;
+        espera->stop();
+        *problemas = ProblemasEmCadaAba(janela);
+        janela->reject();
+    });
+    espera->start();
+    abrir();
+    espera->stop();
+    espera->deleteLater();
+    if (!*vista)
+        *problemas << "a janela não abriu";
+    return *problemas;
+}
+
+QStringList AoMostrar(QWidget& janela) {
+    janela.show();
+    if (!QTest::qWaitForWindowExposed(&janela))
+        return {"a janela não apareceu"};
+    return ProblemasEmCadaAba(&janela);
+}
+
+} // namespace
+
+class TestJanelasNaTela : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    // First: the sign-in window of the table reads the settings anew.
+    void paginasDaJanelaPrincipal();
+    void janelas_data();
+    void janelas();
+
+private:
+    QString valor(const QString& sql) const { return m_demo->scalar(sql); }
+    QList<std::pair<QString, std::function<QStringList()>>> casos();
+
+    std::unique_ptr<DemoBackend> m_demo;
+    std::unique_ptr<StandInFixture> m_fixture;
+    std::unique_ptr<ReportFolder> m_relatorios;
+    std::unique_ptr<TMemoryTable> m_linhas;
+    std::unique_ptr<TReport> m_relatorio;
+    QWidget m_dono;
+};
+
+void TestJanelasNaTela::initTestCase() {
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(tela.size(), QSize(1366, 768));
+    Dialogs::setTestMode(true);
+    m_demo = std::make_unique<DemoBackend>();
+    QVERIFY2(m_demo->ready(), qPrintable(m_demo->error()));
+    m_fixture = std::make_unique<StandInFixture>(*m_demo, "admin");
+    QVERIFY(m_fixture->entrar());
+    dm::DM = new TDM(qApp);
+    // The windows open over the main window, as in the program.
+    m_dono.setWindowState(Qt::WindowMaximized);
+    m_dono.show();
+
+    m_relatorios = std::make_unique<ReportFolder>();
+    m_relatorios->write("linhas.lrf", R"(<report>
+  <page size="A4"/>
+  <masterdata dataset="linhas" height="10"><text width="100" height="6">[linhas.n]</text></masterdata>
+</report>)");
+    m_linhas = std::make_unique<TMemoryTable>(
+        std::initializer_list<TFieldDef>{{"n", TFieldType::Integer}});
+    m_linhas->append();
+    m_linhas->field("n").setValue(1);
+    m_linhas->post();
+    m_relatorio = std::make_unique<TReport>();
+    m_relatorio->SetDataset("linhas", m_linhas.get());
+    QVERIFY(m_relatorio->LoadFromFile("linhas.lrf"));
+    QVERIFY(m_relatorio->PrepareReport());
+}
+
+void TestJanelasNaTela::cleanupTestCase() {
+    m_relatorio.reset();
+    delete dm::DM;
+    dm::DM = nullptr;
+    m_fixture.reset();
+    m_demo.reset();
+}
+
+QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos() {
+    QWidget* dono = &m_dono;
+    const qint32 cirurgia = valor("select min(id) from cirurgias").toInt();
+    const QString pacienteDaCirurgia =
+        valor("select paciente_nome from cirurgias order by id limit 1");
+    const qint64 paciente = valor("select min(id) from pacientes").toLongLong();
+    const QString nomeDoPaciente = valor("select nome from pacientes order by id limit 1");
+    const qint64 agendamento =
+        valor("select min(id) from agendamentos where paciente_id is not null").toLongLong();
+    const qint64 taxa = valor("select min(id) from cirurgias_taxas").toLongLong();
+    const qint64 agenda = valor("select min(id) from agendas where ativo").toLongLong();
+    const QDateTime agora = relogio::Agora();
+    const QStringList horarios{"08:00:00", "08:30:00", "09:00:00", "09:30:00", "10:00:00"};
+    return {
+        {"Rastreamento de saída",
+         [=] { return AoAbrir([=] { TfrmRastreamentoSaida::Abrir(dono); }); }},
+        {"Rastreamento de medicamentos",
+         [=] { return AoAbrir([=] { TfrmRastreamentoMedicamentos::Abrir(dono); }); }},
+        {"Marcar consulta",
+         [=] {
+             TAberturaAgendamento abertura;
+             abertura.horariosTodos = horarios;
+             abertura.horario = QTime(8, 0);
+             abertura.agendaId = agenda;
+             abertura.profissional = "Dra Ana Souza";
+             abertura.data = agora.date();
+             return AoAbrir([=] { TfrmMarcarConsulta::Abrir(dono, abertura); });
+         }},
+        {"Sala do centro cirúrgico",
+         [=] {
+             TCirurgia c;
+             c.id = cirurgia;
+             c.data = agora;
+             c.paciente = pacienteDaCirurgia;
+             c.cirurgia = "Facoemulsificação";
+             return AoAbrir([=] { TfrmCentroCirurgicoSala::Abrir(dono, c); });
+         }},
+        {"Marcar cirurgia (nova)",
+         [=] { return AoAbrir([=] {
+                   TfrmMarcarCirurgiaCompleto::Abrir(dono, {0, {}, agora});
+               }); }},
+        {"Marcar cirurgia (editar)",
+         [=] {
+             return AoAbrir([=] {
+                 TfrmMarcarCirurgiaCompleto::Abrir(dono, {cirurgia, pacienteDaCirurgia, {}});
+             });
+         }},
+        {"Consumo de materiais",
+         [=] {
+             return AoAbrir([=] {
+                 TfrmProdutosConsumo::Abrir(
+                     dono, pacienteDaCirurgia,
+                     {cirurgia, "Facoemulsificação", agora.toString("dd/MM/yyyy")});
+             });
+         }},
+        {"Receber cirurgia",
+         [=] { return AoAbrir([=] { TfrmReceberCirurgia::Abrir(dono, cirurgia); }); }},
+        {"Conferir cirurgias (produtos)",
+         [=] { return AoAbrir([=] { TfrmConferirCirurgiasProdutos::Abrir(dono); }); }},
+        {"Conferir cirurgias (taxas)",
+         [=] { return AoAbrir([=] { TfrmConferirCirurgiasTaxas::Abrir(dono); }); }},
+        {"Guias SADT", [=] { return AoAbrir([=] { TfrmCirurgiaGuiasSADT::Abrir(dono); }); }},
+        {"Gerar guia SADT",
+         [=] { return AoAbrir([=] { TfrmGerarGuiaSADT::Abrir(dono, cirurgia); }); }},
+        {"Cadastro de paciente (novo)",
+         [=] { return AoAbrir([=] { TfrmCadastroPaciente::Abrir(dono, 0); }); }},
+        {"Cadastro de paciente",
+         [=] { return AoAbrir([=] { TfrmCadastroPaciente::Abrir(dono, paciente); }); }},
+        {"Procurar pacientes",
+         [=] { return AoAbrir([=] { TfrmProcurarPacientes::Abrir(dono); }); }},
+        {"Alterar nome do paciente",
+         [=] {
+             return AoAbrir([=] {
+                 TfrmAlterarNomePaciente::Abrir(dono, {paciente, nomeDoPaciente, agendamento});
+             });
+         }},
+        {"Saída de produtos", [=] { return AoAbrir([=] { TfrmProdutosSaida::Abrir(dono); }); }},
+        {"Entrada de produtos", [=] { return AoAbrir([=] { TfrmProdutosEntrada::Abrir(dono); }); }},
+        {"Cadastro de produtos",
+         [=] { return AoAbrir([=] { TfrmCadastroDeProdutos::Abrir(dono); }); }},
+        {"Fabricantes", [=] { return AoAbrir([=] { TfrmFabricantes::Abrir(dono); }); }},
+        {"Estoque de produtos", [=] { return AoAbrir([=] { TfrmProdutosEstoque::Abrir(dono); }); }},
+        {"Fornecedores", [=] { return AoAbrir([=] { TfrmFornecedores::Abrir(dono); }); }},
+        {"Importar nota fiscal",
+         [=] { return AoAbrir([=] { TfrmImportarNotaFiscalEntrada::Abrir(dono); }); }},
+        {"Reembolsos", [=] { return AoAbrir([=] { TfrmReembolsos::Abrir(dono); }); }},
+        {"Local da despesa", [=] { return AoAbrir([=] { TfrmLocalDaDespesa::Abrir(dono); }); }},
+        {"Extrato", [=] { return AoAbrir([=] { TfrmExtrato::Abrir(dono); }); }},
+        {"Repasse", [=] { return AoAbrir([=] { TfrmRepasseCompleto::Abrir(dono); }); }},
+        {"Plano de contas", [=] { return AoAbrir([=] { TfrmPlanoDeContas::Abrir(dono); }); }},
+        {"Cirurgias realizadas",
+         [=] { return AoAbrir([=] { TfrmCirurgiasRealizadas::Abrir(dono); }); }},
+        {"Tipos de pagamento",
+         [=] { return AoAbrir([=] { TfrmCadastroTiposDePagamentos::Abrir(dono); }); }},
+        {"Contas de recebimento",
+         [=] { return AoAbrir([=] { TfrmContasRecebimento::Abrir(dono); }); }},
+        {"Planos de saúde", [=] { return AoAbrir([=] { TfrmPlanoDeSaude::Abrir(dono); }); }},
+        {"Lista de pagamentos",
+         [=] { return AoAbrir([=] { TfrmFinanceiroListaPagamentos::Abrir(dono); }); }},
+        {"Materiais do tipo de cirurgia",
+         [=] { return AoAbrir([=] { TfrmTipoCirurgiaProdutos::Abrir(dono, taxa, "Catarata"); }); }},
+        {"Alterar horários",
+         [=] {
+             const QVector<TAgendaDoEditor> agendas{{agenda, "Dra Ana Souza", horarios, {}, {}}};
+             return AoAbrir([=] { TfrmAlterarHorarios::Abrir(dono, agora.date(), agendas); });
+         }},
+        {"Usuários", [=] { return AoAbrir([=] { TfrmUsers::Abrir(dono); }); }},
+        {"Prescrição",
+         [=] {
+             return AoAbrir([=] {
+                 TfrmPrescricao::Abrir(dono, {paciente, nomeDoPaciente}, {},
+                                       &TfrmPrescricao::AbrirReceitasPorPaciente);
+             });
+         }},
+        {"Prontuário",
+         [=] {
+             return AoAbrir([=] {
+                 const TExamesController exames;
+                 TfrmProntuario::Abrir(dono, exames, qint32(paciente), qint32(agendamento));
+             });
+         }},
+        // Opened by the sign-in, never from a menu.
+        {"Login",
+         [=] {
+             TResourcelessLoginForm janela;
+             return AoMostrar(janela);
+         }},
+        {"Visualizar impressão",
+         [this, dono] {
+             TReportPreview janela(*m_relatorio, dono);
+             return AoMostrar(janela);
+         }},
+    };
+}
+
+void TestJanelasNaTela::janelas_data() {
+    QTest::addColumn<int>("caso");
+    const auto todos = casos();
+    for (int i = 0; i < todos.size(); ++i)
+        QTest::newRow(todos[i].first.toUtf8()) << i;
+}
+
+void TestJanelasNaTela::janelas() {
+    QFETCH(int, caso);
+    const QStringList problemas = casos()[caso].second();
+    Dialogs::takeShown();
+    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+}
+
+void TestJanelasNaTela::paginasDaJanelaPrincipal() {
+    TfrmMain janela;
+    frmmain::frmMain = &janela;
+    const QStringList problemas = AoMostrar(janela);
+    frmmain::frmMain = nullptr;
+    Dialogs::takeShown();
+    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+}
+
+// The screen is the laptop's before the application starts.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" VESMA_SOURCE_DIR "/tests/gui/tela1366x768.json");
+    QApplication app(argc, argv);
+    TestJanelasNaTela teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "tst_janelasnatela.moc"

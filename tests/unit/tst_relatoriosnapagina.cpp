@@ -1,0 +1,294 @@
+// Every template of relatorios/, prepared over three sheets' worth of rows holding the longest
+// texts the windows let a user type or choose (an account "Banco do Brasil - conta movimento",
+// totals of nine digits): no text runs past its box unless the box stretches, no two texts
+// overlap, no word is broken across two lines, and no page holds headings and totals alone.
+#include "platform/dialogs.h"
+#include "platform/fusohorario.h"
+#include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
+#include "support/reportfolder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString Pasta = QStringLiteral(VESMA_SOURCE_DIR "/relatorios/");
+
+// Rows of a master band; each master row gets this many of each detail.
+constexpr int LinhasMestras = 40;
+constexpr int LinhasDeDetalhe = 2;
+
+// A money value of seven digits: forty of them add up to nine.
+constexpr double ValorDaLinha = 45678.90;
+
+const QDate Dia(2025, 9, 30); // "30 de setembro de 2025", the longest month name in dates
+
+// The longest texts the windows offer for a field or variable, by its name.
+const std::map<QString, QString> Textos{
+    {"paciente_nome", "Maria Aparecida Conceição dos Santos Albuquerque"},
+    {"nome_paciente", "Maria Aparecida Conceição dos Santos Albuquerque"},
+    {"nome_do_paciente", "Maria Aparecida Conceição dos Santos Albuquerque"},
+    {"conta", "Banco do Brasil - conta movimento"},
+    {"tipo_pagamento", "Cartão de crédito parcelado"},
+    {"medico", "Dra. Maria Helena Vasconcelos"},
+    {"profissional", "Dra. Maria Helena Vasconcelos"},
+    {"profissional_nome", "Dra. Maria Helena Vasconcelos"},
+    {"cirurgia_profissional", "Dra. Maria Helena Vasconcelos"},
+    {"username", "Dr. Roberto Carlos Figueiredo"},
+    {"cirurgia", "Facoemulsificação com implante de lente intraocular"},
+    {"cirurgia_cirurgia", "Facoemulsificação com implante de lente intraocular"},
+    {"plano_de_saude", "Unimed Nacional - Plano Empresarial"},
+    {"plano_de_saude_nome", "Unimed Nacional - Plano Empresarial"},
+    {"situacao_da_cirurgia", "Sem taxa de sala e sem pagamento"},
+    {"descricao", "Lente intraocular acrílica dobrável monofocal 22,0 D"},
+    {"observacoes", "Repasse combinado com a equipe na reunião de março, conferir a guia"},
+    {"obs", "Pagamento em duas parcelas, a segunda no mês seguinte"},
+    {"oculos_obs", "Lentes multifocais com antirreflexo e filtro de luz azul"},
+    {"lote", "L2403-1234"},
+    {"documento", "000987654"},
+    {"numero", "000123456"},
+    {"banco", "Banco do Brasil"},
+    {"local_da_despesa", "Centro cirúrgico - sala de recuperação"},
+    {"tipo_de_despesa", "Material médico hospitalar"},
+    {"conteudo_apresentacao", "unidade(s)"},
+    {"forma_farmaceutica", "frasco(s)"},
+    {"tipo_de_saida", "Cirurgia"},
+    {"status", "Vencido"},
+    {"sala", "Sala 2"},
+    {"lateralidade", "AO"},
+    {"material", "Lente intraocular acrílica dobrável monofocal 22,0 D"},
+    {"telefone", "(11) 91234-5678"},
+    {"telefone_celular", "(11) 91234-5678"},
+    {"medicamento", "Colírio de cloridrato de moxifloxacino 0,5% frasco de 5 ml"},
+    {"posologia", "Pingar uma gota no olho operado de quatro em quatro horas durante sete dias"},
+    {"via", "Uso tópico"},
+    {"exame", "Tomografia de coerência óptica de mácula e nervo óptico"},
+    {"titulo", "Atestado de comparecimento à consulta"},
+    {"texto", "Atesto, para os devidos fins, que a paciente esteve em consulta nesta data."},
+    {"descricao_cirurgica", "Anestesia tópica, incisão principal em córnea clara temporal."},
+    {"esf_od", "-12,75"},
+    {"esf_oe", "-12,75"},
+    {"cil_od", "-4,50"},
+    {"cil_oe", "-4,50"},
+    {"eixo_od", "180"},
+    {"eixo_oe", "180"},
+    {"adicao_od", "+3,00"},
+    {"adicao_oe", "+3,00"},
+    {"av_l_od", "20/400"},
+    {"av_l_oe", "20/400"},
+    {"av_p_od", "J6"},
+    {"av_p_oe", "J6"},
+    {"id", "123456"},
+    {"id_do_paciente", "123456"},
+    {"clinica_nome", "Clínica de Olhos Vesmarundalo Ltda"},
+    {"clinica_cnpj", "12.345.678/0001-90"},
+    {"clinica_endereco", "Avenida Brigadeiro Faria Lima, 1234, conjunto 56 - São Paulo/SP"},
+    {"clinica_telefones", "(11) 3456-7890 / (11) 98765-4321"},
+};
+
+const QString TextoQualquer = QStringLiteral("Texto de exemplo com algumas palavras");
+
+TFieldType TipoDoCampo(const QString& campo) {
+    static const QStringList logicos{"pagamento_confirmado",
+                                     "repasse_pago",
+                                     "incluido_pacote",
+                                     "produto_pago",
+                                     "cobrar_taxa",
+                                     "taxa_paga",
+                                     "pago"};
+    if (logicos.contains(campo))
+        return TFieldType::Boolean;
+    if (campo.startsWith("valor"))
+        return TFieldType::Money;
+    // The surgery's time where the windows keep it; elsewhere the surgery's day.
+    if (campo == "horario")
+        return TFieldType::DateTime;
+    if (campo == "data" || campo.startsWith("data_") || campo.endsWith("_horario"))
+        return TFieldType::Date;
+    if (campo.startsWith("quantidade") || campo == "estoque")
+        return TFieldType::Float;
+    if (campo.endsWith("_id") || campo == "id")
+        return TFieldType::Integer;
+    return TFieldType::Text;
+}
+
+QVariant ValorDoCampo(const QString& campo, TFieldType tipo, int linha) {
+    switch (tipo) {
+    case TFieldType::Boolean:
+        return linha % 2 == 0;
+    case TFieldType::Money:
+        return ValorDaLinha;
+    case TFieldType::DateTime:
+        return QDateTime(Dia, QTime(23, 45), fusohorario::Zona());
+    case TFieldType::Date:
+        return Dia;
+    case TFieldType::Float:
+        return 1234.5;
+    case TFieldType::Integer:
+        return 123456;
+    default: {
+        const auto texto = Textos.find(campo);
+        return texto == Textos.end() ? TextoQualquer : texto->second;
+    }
+    }
+}
+
+// What a template reads: each dataset's fields, the datasets its master and detail bands walk,
+// and its variables.
+struct Leitura {
+    std::map<QString, QStringList> campos;
+    QStringList mestres;
+    QStringList detalhes;
+};
+
+Leitura Ler(const QString& caminho) {
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(caminho));
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+    Leitura leitura;
+    static const QRegularExpression campo(R"(([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*))");
+    static const QRegularExpression expressao(R"(\[([^\[\]]*)\])");
+    for (const auto& e : expressao.globalMatch(texto))
+        for (const auto& c : campo.globalMatch(e.captured(1)))
+            if (!leitura.campos[c.captured(1)].contains(c.captured(2)))
+                leitura.campos[c.captured(1)] << c.captured(2);
+    QXmlStreamReader xml(texto);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString dataset = xml.attributes().value("dataset").toString();
+        if (xml.name() == u"masterdata")
+            leitura.mestres << dataset;
+        else if (xml.name() == u"detail")
+            leitura.detalhes << dataset;
+        else if (xml.name() == u"groupheader")
+            leitura.campos[QString()] << xml.attributes().value("field").toString();
+    }
+    return leitura;
+}
+
+std::unique_ptr<TMemoryTable> Tabela(const QStringList& campos, int linhas) {
+    auto tabela = std::make_unique<TMemoryTable>();
+    for (const QString& campo : campos)
+        tabela->addField(campo, TipoDoCampo(campo));
+    for (int linha = 0; linha < linhas; ++linha) {
+        tabela->append();
+        for (const QString& campo : campos)
+            tabela->field(campo).setValue(ValorDoCampo(campo, TipoDoCampo(campo), linha));
+        tabela->post();
+    }
+    return tabela;
+}
+
+// The part of a text's box its lines cover.
+QRectF Tinta(const TPreparedItem& item) {
+    const qreal fim = item.lineTops.last() + item.lineHeights.last();
+    return {item.rect.left(), item.rect.top(), item.rect.width(),
+            std::min(item.rect.height(), fim)};
+}
+
+QString Texto(const TPreparedItem& item) {
+    return "\"" + item.lines.join(' ') + "\"";
+}
+
+QStringList Problemas(const TPreparedReport& preparado) {
+    QStringList problemas;
+    bool temLinhas = false;
+    for (const auto& pagina : preparado.pages)
+        for (const TPreparedItem& item : pagina)
+            temLinhas = temLinhas || item.row;
+    for (int p = 0; p < preparado.pageCount(); ++p) {
+        const QList<TPreparedItem>& pagina = preparado.pages.at(size_t(p));
+        const QString onde = QString("página %1: ").arg(p + 1);
+        QList<const TPreparedItem*> textos;
+        bool linhas = false;
+        for (const TPreparedItem& item : pagina) {
+            linhas = linhas || item.row;
+            if (item.kind != TPreparedItem::Kind::Text || item.lines.isEmpty())
+                continue;
+            textos << &item;
+            const qreal fim = item.lineTops.last() + item.lineHeights.last();
+            if (item.linesLeftOut || fim > item.rect.height() + 0.05)
+                problemas << onde + Texto(item) + " passa da caixa";
+            if (item.wordBroken)
+                problemas << onde + Texto(item) + " parte uma palavra";
+        }
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            for (qsizetype j = i + 1; j < textos.size(); ++j) {
+                const QRectF comum = Tinta(*textos[i]).intersected(Tinta(*textos[j]));
+                if (comum.width() > 0.3 && comum.height() > 0.3)
+                    problemas << onde + Texto(*textos[i]) + " sobre " + Texto(*textos[j]);
+            }
+        if (temLinhas && !linhas)
+            problemas << onde + "só títulos e totais";
+    }
+    problemas.removeDuplicates();
+    return problemas;
+}
+
+} // namespace
+
+class TestRelatoriosNaPagina : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Dialogs::setTestMode(true); }
+    void cadaModelo_data();
+    void cadaModelo();
+};
+
+void TestRelatoriosNaPagina::cadaModelo_data() {
+    QTest::addColumn<QString>("modelo");
+    const QStringList modelos = QDir(Pasta).entryList({"*.lrf"}, QDir::Files, QDir::Name);
+    QVERIFY(!modelos.isEmpty());
+    for (const QString& modelo : modelos)
+        QTest::newRow(qPrintable(modelo)) << modelo;
+}
+
+void TestRelatoriosNaPagina::cadaModelo() {
+    QFETCH(QString, modelo);
+    QFile arquivo(Pasta + modelo);
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    ReportFolder pasta;
+    pasta.write(modelo, arquivo.readAll());
+    Leitura leitura = Ler(Pasta + modelo);
+    // A group's field belongs to its master's dataset.
+    const QStringList grupos = leitura.campos[QString()];
+    leitura.campos.erase(QString());
+    for (const QString& mestre : std::as_const(leitura.mestres))
+        for (const QString& grupo : grupos)
+            if (!leitura.campos[mestre].contains(grupo))
+                leitura.campos[mestre] << grupo;
+
+    std::vector<std::unique_ptr<TMemoryTable>> tabelas;
+    TReport relatorio;
+    for (const auto& [dataset, campos] : leitura.campos) {
+        const int linhas = leitura.mestres.contains(dataset)    ? LinhasMestras
+                           : leitura.detalhes.contains(dataset) ? LinhasDeDetalhe
+                                                                : 1;
+        tabelas.push_back(Tabela(campos, linhas));
+        relatorio.SetDataset(dataset, tabelas.back().get());
+    }
+    relatorio.SetVariableHandler([](const QString& nome) -> QVariant {
+        if (nome.startsWith("data"))
+            return Dia;
+        const auto texto = Textos.find(nome);
+        return texto == Textos.end() ? TextoQualquer : texto->second;
+    });
+    QVERIFY(relatorio.LoadFromFile(modelo));
+    QVERIFY(relatorio.PrepareReport());
+    QVERIFY(relatorio.Prepared());
+    const QStringList problemas = Problemas(*relatorio.Prepared());
+    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+}
+
+QTEST_MAIN(TestRelatoriosNaPagina)
+#include "tst_relatoriosnapagina.moc"
