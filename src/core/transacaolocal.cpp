@@ -8,6 +8,8 @@
 
 namespace {
 
+int conexoesMantidas = 0;
+
 [[noreturn]] void falhou(const QString& mensagem) {
     throw std::runtime_error(mensagem.toStdString());
 }
@@ -24,7 +26,8 @@ TTransacaoLocal::TTransacaoLocal() {
 TTransacaoLocal::~TTransacaoLocal() {
     if (!m_concluida)
         dm::DM->SQLTransaction.rollback();
-    dm::DM->SQLite3Conn.close();
+    if (conexoesMantidas == 0)
+        dm::DM->SQLite3Conn.close();
 }
 
 void TTransacaoLocal::executar(const QString& sql, const QVariantMap& values) {
@@ -68,4 +71,13 @@ void TTransacaoLocal::concluir() {
     if (!dm::DM->SQLTransaction.commit())
         falhou(dm::DM->SQLite3Conn.lastError());
     m_concluida = true;
+}
+
+TConexaoLocalAberta::TConexaoLocalAberta() {
+    ++conexoesMantidas;
+}
+
+TConexaoLocalAberta::~TConexaoLocalAberta() {
+    if (--conexoesMantidas == 0 && dm::DM)
+        dm::DM->SQLite3Conn.close();
 }
