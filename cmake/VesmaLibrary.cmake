@@ -8,6 +8,22 @@
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt vesma_layer_rows REGEX "^[a-z]")
 
+# The include roots cannot refuse an include by a relative path ("../../shell/x.h" in a view
+# finds its file beside the including one), nor tell one area of src/views from another: the
+# includes check of scripts/check-layers runs as a step of the build, before any library compiles,
+# and the build fails with its report.
+file(GLOB_RECURSE vesma_checked_sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
+    ${CMAKE_SOURCE_DIR}/backend/server/*.h ${CMAKE_SOURCE_DIR}/backend/server/*.cpp)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layers_includes.stamp
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-layers includes
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layers_includes.stamp
+    DEPENDS ${vesma_checked_sources} ${CMAKE_SOURCE_DIR}/cmake/layers.txt
+        ${CMAKE_SOURCE_DIR}/scripts/check-layers
+    COMMENT "Checking includes against cmake/layers.txt"
+    VERBATIM)
+add_custom_target(layers_includes ALL DEPENDS ${CMAKE_BINARY_DIR}/layers_includes.stamp)
+
 # Makes the include root of the library of src/<name> and sets `out` to it.
 function(vesma_include_root name out)
     foreach(row ${vesma_layer_rows})
@@ -45,4 +61,5 @@ function(vesma_library name)
         target_include_directories(${name} INTERFACE ${root})
         target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
     endif()
+    add_dependencies(${name} layers_includes)
 endfunction()

@@ -2,14 +2,17 @@
 
 #include "core/application.h"
 #include "core/dm.h"
-#include "core/resourcelessloginform.h"
+#include "core/signin.h"
 #include "shell/frmmain.h"
+#include "views/acesso/resourcelessloginform.h"
 #include "views/maindm.h"
 
 #include <QCoreApplication>
 #include <exception>
 
 std::unique_ptr<TfrmMain> StartRun() {
+    // The "Login" button and the re-login of GetRestError open the same dialog as the start.
+    SetLoginDialog(&LoginIsCorrectDlg);
     if (!LoginIsCorrectDlg())
         return nullptr;
     try {

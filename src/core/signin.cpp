@@ -2,7 +2,6 @@
 
 #include "core/backendbaseurl.h"
 #include "core/encodeurl.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -80,8 +79,22 @@ void CarregarUsuarioNasVariaveis(const QByteArray& reply) {
     Q_EMIT AvisoDeUsuario().UsuarioCarregado();
 }
 
+namespace {
+
+LoginDialog& loginDialog() {
+    static LoginDialog dialog;
+    return dialog;
+}
+
+} // namespace
+
+void SetLoginDialog(LoginDialog dialog) {
+    loginDialog() = std::move(dialog);
+}
+
 void RefazerLogin() {
-    LoginIsCorrectDlg();
+    if (loginDialog())
+        loginDialog()();
     CarregarRespostaDoLoginNasVariaveis();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The one way into the back end: the password grant, then the token and the user id of its
@@ -30,6 +31,12 @@ void CarregarUsuarioNasVariaveis(const QByteArray& reply);
 
 // The login dialog again, then the reload of the sign-in state and the user.
 void RefazerLogin();
+
+// The login dialog is a window, above this layer: the start of a run hands it over
+// (LoginIsCorrectDlg), and RefazerLogin opens it through here. Whether it signed in does not
+// matter to the reload: a dialog closed without a login leaves LOGIN_JSON as it was.
+using LoginDialog = std::function<bool()>;
+void SetLoginDialog(LoginDialog dialog);
 
 // Tells the windows that show who is signed in that the user was (re)loaded.
 class TAvisoDeUsuario : public QObject {

@@ -2,10 +2,10 @@
 
 #include "componentes/cordotexto.h"
 #include "componentes/kit.h"
-#include "core/getresterror.h"
+#include "core/gravacao.h"
 #include "core/mascara.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
+#include "views/agendamentos/agendamento.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -332,21 +332,22 @@ void TfrmAlterarHorarios::btnAlterarClick() {
 }
 
 void TfrmAlterarHorarios::Gravar_Horarios() {
-    const RestResponse reply =
-        RestPost("agendas_horarios_extras",
-                 m_alteracao.CorpoHorariosExtras(TextoParaData(edtData->text())), true);
-    GetRestError("salvar", reply.status, QString::fromUtf8(reply.body), "Horários extras",
-                 "Erro ao abrir os horários.");
-    if (reply.status == 201)
+    // New rows only: nobody else's save can be undone here.
+    static const TTabelaGravada extras{
+        "agendas_horarios_extras", "Este horário", false, "versao", false, {}};
+    const TGravacao g =
+        InserirLinha(extras, m_alteracao.CorpoHorariosExtras(TextoParaData(edtData->text())));
+    AvisarGravacao(g, "Erro ao abrir os horários.");
+    if (g.gravado())
         accept();
 }
 
 void TfrmAlterarHorarios::Fechar_Horarios() {
-    const RestResponse reply =
-        RestPost("agendamentos", m_alteracao.CorpoFecharHorarios(TextoParaData(edtData->text())));
-    GetRestError("salvar", reply.status, QString::fromUtf8(reply.body), "Fechar horários",
-                 "Erro ao fechar os horários.");
-    if (reply.status == 201)
+    // A closed time is a booking row of its own.
+    const TGravacao g = InserirLinha(
+        TabelaDeAgendamentos(), m_alteracao.CorpoFecharHorarios(TextoParaData(edtData->text())));
+    AvisarGravacao(g, "Erro ao fechar os horários.");
+    if (g.gravado())
         accept();
 }
 

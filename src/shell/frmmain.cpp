@@ -1,11 +1,11 @@
 #include "shell/frmmain.h"
 
-#include "core/frmabrindo.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "shell/quadroagendas.h"
+#include "views/acesso/frmabrindo.h"
 #include "views/atendimentos/tabatendimentos.h"
 #include "views/cirurgia/paginacentrocirurgico.h"
 #include "views/cirurgia/paginacirurgias.h"
@@ -175,7 +175,7 @@ void TfrmMain::pgControlChange() {
         tabPreExame->EsconderDetalhes();
 }
 
-void TfrmMain::MenuItem24Click() {
+void TfrmMain::UsarFonteDoPrograma() {
     QFont roboto = font();
     // The entry asks for "Roboto-Regular", which is the file's name, not a family any font
     // carries: the family the bundled file registered follows it, so that the window does

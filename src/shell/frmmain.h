@@ -50,46 +50,6 @@ public:
     void calendarioChange();
     // The user picked another page: it reloads what it shows.
     void pgControlChange();
-    // "Agendamento de consultas" and "Agendamento de cirurgias": their pages.
-    void MenuItem9Click();
-    void MenuItem3Click();
-    // "Agendas": the agenda-hours editor for the calendar's day, then the board's reload.
-    void MenuItem22Click();
-    // "Alterar fonte": switches the window to the bundled font.
-    void MenuItem24Click();
-    // "Usuários": the user administration window.
-    void MenuItem20Click();
-    // Financeiro: the registers the finance and surgery windows choose from.
-    void MenuItem14Click();
-    void MenuItem30Click();
-    void MenuItem31Click();
-    void mnContasBancariasClick();
-    void MenuItem17Click();
-    void MenuItem16Click();
-    void mnTipoPagamentoClick();
-    // "Planos de saúde": the health plans with their price tables and procedures.
-    void MenuItem18Click();
-    // "Lista de pagamentos" (menu and the finance page's button): the surgery payments list.
-    void MenuItem15Click();
-    // "Guias Cirurgia - SADT": the insurer guides found by the patient's name.
-    void MenuItem32Click();
-    // Estoque: exits (also from Centro cirúrgico), balances, products and the companies.
-    void MenuItem8Click();
-    void MenuItem4Click();
-    void MenuItem12Click();
-    void MenuItem29Click();
-    void MenuItem7Click();
-    void MenuItem10Click();
-    void MenuItem34Click();
-    // Faturamento: the billing conference, and the fee check behind both "Conferir" entries.
-    void MenuItem21Click();
-    void MenuItem33Click();
-    // "Extrato bancário": the bank statement and its OFX import.
-    void mItemExtratoClick();
-    // "Atualizar banco de dados local": the full copy of the local price tables.
-    void MenuItem23Click();
-    void MenuItem27Click();
-    void MenuItem28Click();
     // The first activation shows the opening window, once. The run's start asks for it
     // (StartRun), once the data module it fills exists; a window made on its own shows none.
     void MostrarAbrindoAoAtivar();
@@ -159,7 +119,12 @@ private:
     QWidget* CriarTopo();
     QWidget* CriarColunaDoCalendario();
     QTabWidget* CriarPaginas();
+    // The main menu: each entry with the window or page it opens.
     void CriarMenu();
+    // "Agendas": the agenda-hours editor for the calendar's day, then the board's reload.
+    void EditarAgendasDoDia();
+    // "Alterar fonte": switches the window to the bundled font.
+    void UsarFonteDoPrograma();
     // The menu entries the signed-in user's roles and the bundled font allow.
     void AtualizarMenuDoUsuario();
     // A user other than the one before signed in: no page keeps the patient it had open.

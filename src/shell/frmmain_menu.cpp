@@ -2,12 +2,12 @@
 // the menu keeps its final shape and nothing opens an empty window.
 #include "shell/frmmain.h"
 
-#include "core/frmabrindo.h"
-#include "core/frmusers.h"
 #include "core/signinstate.h"
 #include "shell/agendadoeditor.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/quadroagendas.h"
+#include "views/acesso/frmabrindo.h"
+#include "views/acesso/frmusers.h"
 #include "views/cirurgia/paginacirurgias.h"
 #include "views/estoque/frmcadastrodeprodutos.h"
 #include "views/estoque/frmfabricantes.h"
@@ -39,57 +39,100 @@
 
 namespace {
 
-struct Entrada {
+// One entry of the main menu: where it stands, its object name and what it opens. The comment at
+// the end of each row names the entry's handler as the clinic's documents call it.
+struct TEntradaDoMenu {
     const char* menu;
     const char* texto;
     const char* nome;
     bool separadorAntes;
     // Entries that do nothing by design are available; entries waiting for their window are not.
     bool disponivel;
-    void (TfrmMain::*acao)();
-};
-
-const Entrada entradas[] = {
-    {"Consultas", "Agendamento de consultas", "MenuItem9", false, true, &TfrmMain::MenuItem9Click},
-    {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true,
-     &TfrmMain::MenuItem3Click},
-    {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, true, &TfrmMain::MenuItem8Click},
-    {"Estoque", "Estoque", "MenuItem4", false, true, &TfrmMain::MenuItem4Click},
-    {"Estoque", "Entrada de produtos", "MenuItem10", false, true, &TfrmMain::MenuItem10Click},
-    {"Estoque", "Importar nota fiscal", "MenuItem34", false, true, &TfrmMain::MenuItem34Click},
-    {"Estoque", "Saída de produtos", "MenuItem11", false, true, &TfrmMain::MenuItem8Click},
-    {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, true, &TfrmMain::MenuItem27Click},
-    {"Estoque", "Rastreio de saída", "MenuItem28", false, true, &TfrmMain::MenuItem28Click},
-    {"Estoque", "Produtos", "MenuItem12", true, true, &TfrmMain::MenuItem12Click},
-    {"Estoque", "Fabricantes", "MenuItem29", false, true, &TfrmMain::MenuItem29Click},
-    {"Estoque", "Fornecedores", "MenuItem7", false, true, &TfrmMain::MenuItem7Click},
-    {"Faturamento", "Cirurgias", "MenuItem21", false, true, &TfrmMain::MenuItem21Click},
-    {"Faturamento", "Conferir pagamentos", "MenuItem33", false, true, &TfrmMain::MenuItem33Click},
-    {"Faturamento", "Conferir taxas", "MenuItem36", false, true, &TfrmMain::MenuItem33Click},
-    {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true, &TfrmMain::MenuItem32Click},
-    {"Financeiro", "Extrato bancário", "mItemExtrato", false, true, &TfrmMain::mItemExtratoClick},
-    {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true, &TfrmMain::MenuItem15Click},
-    {"Financeiro", "Reembolsos", "MenuItem30", false, true, &TfrmMain::MenuItem30Click},
-    {"Financeiro", "Repasse completo", "MenuItem31", false, true, &TfrmMain::MenuItem31Click},
-    {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, true,
-     &TfrmMain::MenuItem14Click},
-    {"Financeiro", "Contas bancárias", "mnContasBancarias", false, true,
-     &TfrmMain::mnContasBancariasClick},
-    {"Financeiro", "Local da despesa", "MenuItem17", false, true, &TfrmMain::MenuItem17Click},
-    {"Financeiro", "Plano de contas", "MenuItem16", false, true, &TfrmMain::MenuItem16Click},
-    {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, true,
-     &TfrmMain::mnTipoPagamentoClick},
-    {"Financeiro", "Planos de saúde", "MenuItem18", true, true, &TfrmMain::MenuItem18Click},
-    {"Configurações", "Usuários", "MenuItem20", false, true, &TfrmMain::MenuItem20Click},
-    {"Configurações", "Agendas", "MenuItem22", false, true, &TfrmMain::MenuItem22Click},
-    {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, true,
-     &TfrmMain::MenuItem23Click},
-    {"Configurações", "Alterar fonte", "MenuItem24", false, true, &TfrmMain::MenuItem24Click},
+    void (*abrir)(TfrmMain&);
 };
 
 } // namespace
 
-void TfrmMain::MenuItem22Click() {
+void TfrmMain::CriarMenu() {
+    // Built here so the openers may reach what the main window keeps to itself.
+    static const TEntradaDoMenu entradas[] = {
+        {"Consultas", "Agendamento de consultas", "MenuItem9", false, true,
+         [](TfrmMain& m) { m.pgControl->setCurrentWidget(m.tabConsultas); }}, // MenuItem9Click
+        {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true,
+         [](TfrmMain& m) { m.pgControl->setCurrentWidget(m.tabCirurgias); }}, // MenuItem3Click
+        {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, true,
+         [](TfrmMain& m) { TfrmProdutosSaida::Abrir(&m); }}, // MenuItem8Click
+        {"Estoque", "Estoque", "MenuItem4", false, true,
+         [](TfrmMain& m) { TfrmProdutosEstoque::Abrir(&m); }}, // MenuItem4Click
+        {"Estoque", "Entrada de produtos", "MenuItem10", false, true,
+         [](TfrmMain& m) { TfrmProdutosEntrada::Abrir(&m); }}, // MenuItem10Click
+        {"Estoque", "Importar nota fiscal", "MenuItem34", false, true,
+         [](TfrmMain& m) { TfrmImportarNotaFiscalEntrada::Abrir(&m); }}, // MenuItem34Click
+        {"Estoque", "Saída de produtos", "MenuItem11", false, true,
+         [](TfrmMain& m) { TfrmProdutosSaida::Abrir(&m); }}, // MenuItem8Click
+        {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, true,
+         [](TfrmMain& m) { TfrmRastreamentoMedicamentos::Abrir(&m); }}, // MenuItem27Click
+        {"Estoque", "Rastreio de saída", "MenuItem28", false, true,
+         [](TfrmMain& m) { TfrmRastreamentoSaida::Abrir(&m); }}, // MenuItem28Click
+        {"Estoque", "Produtos", "MenuItem12", true, true,
+         [](TfrmMain& m) { TfrmCadastroDeProdutos::Abrir(&m); }}, // MenuItem12Click
+        {"Estoque", "Fabricantes", "MenuItem29", false, true,
+         [](TfrmMain& m) { TfrmFabricantes::Abrir(&m); }}, // MenuItem29Click
+        {"Estoque", "Fornecedores", "MenuItem7", false, true,
+         [](TfrmMain& m) { TfrmFornecedores::Abrir(&m); }}, // MenuItem7Click
+        {"Faturamento", "Cirurgias", "MenuItem21", false, true,
+         [](TfrmMain& m) { TfrmConferirCirurgiasProdutos::Abrir(&m); }}, // MenuItem21Click
+        // The fee check is behind both "Conferir" entries.
+        {"Faturamento", "Conferir pagamentos", "MenuItem33", false, true,
+         [](TfrmMain& m) { TfrmConferirCirurgiasTaxas::Abrir(&m); }}, // MenuItem33Click
+        {"Faturamento", "Conferir taxas", "MenuItem36", false, true,
+         [](TfrmMain& m) { TfrmConferirCirurgiasTaxas::Abrir(&m); }}, // MenuItem33Click
+        {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true,
+         [](TfrmMain& m) { TfrmCirurgiaGuiasSADT::Abrir(&m); }}, // MenuItem32Click
+        {"Financeiro", "Extrato bancário", "mItemExtrato", false, true,
+         [](TfrmMain& m) { TfrmExtrato::Abrir(&m); }}, // mItemExtratoClick
+        {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true,
+         [](TfrmMain& m) { TfrmFinanceiroListaPagamentos::Abrir(&m); }}, // MenuItem15Click
+        {"Financeiro", "Reembolsos", "MenuItem30", false, true,
+         [](TfrmMain& m) { TfrmReembolsos::Abrir(&m); }}, // MenuItem30Click
+        {"Financeiro", "Repasse completo", "MenuItem31", false, true,
+         [](TfrmMain& m) { TfrmRepasseCompleto::Abrir(&m); }}, // MenuItem31Click
+        {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, true,
+         [](TfrmMain& m) { TfrmCirurgiasRealizadas::Abrir(&m); }}, // MenuItem14Click
+        {"Financeiro", "Contas bancárias", "mnContasBancarias", false, true,
+         [](TfrmMain& m) { TfrmContasRecebimento::Abrir(&m); }}, // mnContasBancariasClick
+        {"Financeiro", "Local da despesa", "MenuItem17", false, true,
+         [](TfrmMain& m) { TfrmLocalDaDespesa::Abrir(&m); }}, // MenuItem17Click
+        {"Financeiro", "Plano de contas", "MenuItem16", false, true,
+         [](TfrmMain& m) { TfrmPlanoDeContas::Abrir(&m); }}, // MenuItem16Click
+        {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, true,
+         [](TfrmMain& m) { TfrmCadastroTiposDePagamentos::Abrir(&m); }}, // mnTipoPagamentoClick
+        {"Financeiro", "Planos de saúde", "MenuItem18", true, true,
+         [](TfrmMain& m) { TfrmPlanoDeSaude::Abrir(&m); }}, // MenuItem18Click
+        {"Configurações", "Usuários", "MenuItem20", false, true,
+         [](TfrmMain& m) { TfrmUsers::Abrir(&m); }}, // MenuItem20Click
+        {"Configurações", "Agendas", "MenuItem22", false, true,
+         [](TfrmMain& m) { m.EditarAgendasDoDia(); }}, // MenuItem22Click
+        {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, true,
+         [](TfrmMain& m) { TfrmAbrindo::AbrirCopiaCompleta(&m); }}, // MenuItem23Click
+        {"Configurações", "Alterar fonte", "MenuItem24", false, true,
+         [](TfrmMain& m) { m.UsarFonteDoPrograma(); }}, // MenuItem24Click
+    };
+    QMenu* menu = nullptr;
+    for (const TEntradaDoMenu& entrada : entradas) {
+        const QString title = QString::fromUtf8(entrada.menu);
+        if (!menu || menu->title() != title)
+            menu = menuBar()->addMenu(title);
+        if (entrada.separadorAntes)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(entrada.texto));
+        action->setObjectName(entrada.nome);
+        action->setEnabled(entrada.disponivel);
+        connect(action, &QAction::triggered, this, [this, abrir = entrada.abrir] { abrir(*this); });
+    }
+}
+
+void TfrmMain::EditarAgendasDoDia() {
     // The editor works on the board's times of the calendar's day: a board built for another
     // day is built again first (or left empty when that fails).
     if (tabConsultas->DiaDoQuadro() != calendario->selectedDate())
@@ -99,98 +142,6 @@ void TfrmMain::MenuItem22Click() {
                                                tabConsultas->ExibirAgendas(),
                                                tabConsultas->exibirPrimeiraAgenda));
     tabConsultas->RecarregarQuadro(calendario->selectedDate());
-}
-
-void TfrmMain::CriarMenu() {
-    QMenu* menu = nullptr;
-    for (const Entrada& entrada : entradas) {
-        const QString title = QString::fromUtf8(entrada.menu);
-        if (!menu || menu->title() != title)
-            menu = menuBar()->addMenu(title);
-        if (entrada.separadorAntes)
-            menu->addSeparator();
-        QAction* action = menu->addAction(QString::fromUtf8(entrada.texto));
-        action->setObjectName(entrada.nome);
-        action->setEnabled(entrada.disponivel);
-        if (entrada.acao)
-            connect(action, &QAction::triggered, this, entrada.acao);
-    }
-}
-
-void TfrmMain::MenuItem9Click() {
-    pgControl->setCurrentWidget(tabConsultas);
-}
-
-void TfrmMain::MenuItem3Click() {
-    pgControl->setCurrentWidget(tabCirurgias);
-}
-
-void TfrmMain::MenuItem20Click() {
-    TfrmUsers::Abrir(this);
-}
-
-void TfrmMain::MenuItem14Click() {
-    TfrmCirurgiasRealizadas::Abrir(this);
-}
-
-void TfrmMain::MenuItem30Click() {
-    TfrmReembolsos::Abrir(this);
-}
-
-void TfrmMain::MenuItem31Click() {
-    TfrmRepasseCompleto::Abrir(this);
-}
-
-void TfrmMain::mnContasBancariasClick() {
-    TfrmContasRecebimento::Abrir(this);
-}
-
-void TfrmMain::MenuItem17Click() {
-    TfrmLocalDaDespesa::Abrir(this);
-}
-
-void TfrmMain::MenuItem16Click() {
-    TfrmPlanoDeContas::Abrir(this);
-}
-
-void TfrmMain::mnTipoPagamentoClick() {
-    TfrmCadastroTiposDePagamentos::Abrir(this);
-}
-
-void TfrmMain::MenuItem18Click() {
-    TfrmPlanoDeSaude::Abrir(this);
-}
-
-void TfrmMain::MenuItem15Click() {
-    TfrmFinanceiroListaPagamentos::Abrir(this);
-}
-
-void TfrmMain::MenuItem32Click() {
-    TfrmCirurgiaGuiasSADT::Abrir(this);
-}
-
-void TfrmMain::MenuItem21Click() {
-    TfrmConferirCirurgiasProdutos::Abrir(this);
-}
-
-void TfrmMain::MenuItem33Click() {
-    TfrmConferirCirurgiasTaxas::Abrir(this);
-}
-
-void TfrmMain::mItemExtratoClick() {
-    TfrmExtrato::Abrir(this);
-}
-
-void TfrmMain::MenuItem27Click() {
-    TfrmRastreamentoMedicamentos::Abrir(this);
-}
-
-void TfrmMain::MenuItem28Click() {
-    TfrmRastreamentoSaida::Abrir(this);
-}
-
-void TfrmMain::MenuItem23Click() {
-    TfrmAbrindo::AbrirCopiaCompleta(this);
 }
 
 void TfrmMain::AtualizarMenuDoUsuario() {
@@ -204,32 +155,4 @@ void TfrmMain::AtualizarMenuDoUsuario() {
     // The font entry needs the bundled font file.
     if (auto* action = findChild<QAction*>("MenuItem24"))
         action->setEnabled(!m_familiasDaFonte.isEmpty());
-}
-
-void TfrmMain::MenuItem8Click() {
-    TfrmProdutosSaida::Abrir(this);
-}
-
-void TfrmMain::MenuItem4Click() {
-    TfrmProdutosEstoque::Abrir(this);
-}
-
-void TfrmMain::MenuItem12Click() {
-    TfrmCadastroDeProdutos::Abrir(this);
-}
-
-void TfrmMain::MenuItem29Click() {
-    TfrmFabricantes::Abrir(this);
-}
-
-void TfrmMain::MenuItem7Click() {
-    TfrmFornecedores::Abrir(this);
-}
-
-void TfrmMain::MenuItem10Click() {
-    TfrmProdutosEntrada::Abrir(this);
-}
-
-void TfrmMain::MenuItem34Click() {
-    TfrmImportarNotaFiscalEntrada::Abrir(this);
 }

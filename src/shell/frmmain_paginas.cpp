@@ -8,6 +8,7 @@
 #include "views/cirurgia/paginacentrocirurgico.h"
 #include "views/cirurgia/paginacirurgias.h"
 #include "views/estoque/paginaestoque.h"
+#include "views/financeiro/frmfinanceirolistapagamentos.h"
 #include "views/pacientes/paginapacientes.h"
 #include "views/preexames/tabpreexame.h"
 
@@ -124,7 +125,9 @@ QTabWidget* TfrmMain::CriarPaginas() {
 
     tabFaturamento = NovoPainel(pgControl, "tabFaturamento");
     Button3 = NovoBotao(tabFaturamento, "Button3", "Lista de pagamentos");
-    connect(Button3, &QPushButton::clicked, this, &TfrmMain::MenuItem15Click);
+    // The window of the menu's "Lista de pagamentos".
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { TfrmFinanceiroListaPagamentos::Abrir(this); });
     auto* faturamento = new QVBoxLayout(tabFaturamento);
     faturamento->addWidget(Button3, 0, Qt::AlignLeft);
     faturamento->addStretch();

@@ -153,18 +153,13 @@ void TMain_DM::CriarRichMemoProntuarios(int i, const TResumoConsulta& visita,
 }
 
 QString TMain_DM::MontarLinhaRefracao(const QString& esf, const QString& cil, const QString& eixo) {
-    if (cil.isEmpty())
-        return esf;
-    return esf + cil + "x" + eixo;
+    return ::MontarLinhaRefracao(esf, cil, eixo);
 }
 
 QString TMain_DM::MontarTonometria(const QString& od, const QString& oe, const QString& horario) {
-    if (od.isEmpty() && oe.isEmpty())
-        return {};
-    return (od.isEmpty() ? "-" : od) + "/" + (oe.isEmpty() ? "-" : oe) + " mmHg às " +
-           horario.left(5);
+    return ::MontarTonometria(od, oe, horario);
 }
 
 int TMain_DM::AjustarAlturaRichMemo(int linhas) {
-    return linhas == 0 ? 26 : 26 + 20 * (linhas - 1);
+    return ::AjustarAlturaRichMemo(linhas);
 }

@@ -28,11 +28,10 @@ public:
     void CriarRichMemoProntuarios(int i, const TResumoConsulta& visita,
                                   QScrollArea* ScrollBoxAtendimentosProntuarios);
 
-    // One eye's refraction: the sphere, or sphere + cylinder + "x" + axis; empty without either.
+    // The summary routines of views/resumoconsulta.h under the names the history boxes have
+    // always called them by.
     static QString MontarLinhaRefracao(const QString& esf, const QString& cil, const QString& eixo);
-    // "14/16 mmHg às 09:30", a missing eye as "-"; empty without pressures.
     static QString MontarTonometria(const QString& od, const QString& oe, const QString& horario);
-    // The height in pixels of a box of that many lines.
     static int AjustarAlturaRichMemo(int linhas);
 
     // The history boxes in display order. The main window owns them; a box it has freed reads

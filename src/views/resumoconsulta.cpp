@@ -1,7 +1,6 @@
 #include "views/resumoconsulta.h"
 
 #include "platform/jsonreader.h"
-#include "views/maindm.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,8 +30,8 @@ void AcrescentarSeHouver(QList<TLinhaResumo>& linhas, const QString& rotulo, con
 // how much of it is bold.
 void AcrescentarRefracao(QList<TLinhaResumo>& linhas, const TResumoConsulta& c,
                          const QString& rotuloSemAcuidade, int emNegritoSemAcuidade) {
-    const QString od = TMain_DM::MontarLinhaRefracao(c.esfOD, c.cilOD, c.eixoOD);
-    const QString oe = TMain_DM::MontarLinhaRefracao(c.esfOE, c.cilOE, c.eixoOE);
+    const QString od = MontarLinhaRefracao(c.esfOD, c.cilOD, c.eixoOD);
+    const QString oe = MontarLinhaRefracao(c.esfOE, c.cilOE, c.eixoOE);
     if (c.avOD.isEmpty() && !od.isEmpty())
         linhas << TLinhaResumo{negrito(rotuloSemAcuidade.left(emNegritoSemAcuidade)),
                                regular(rotuloSemAcuidade.mid(emNegritoSemAcuidade)), negrito(od)};
@@ -85,10 +84,9 @@ QList<TLinhaResumo> LinhasDoHistorico(const TResumoConsulta& visita) {
         linhas << TLinhaResumo{regular(visita.anamnese)};
     // Without acuity the whole right-eye line is bold.
     AcrescentarRefracao(linhas, visita, "Ref: ", 5);
-    AcrescentarSeHouver(linhas, "Pio: ",
-                        TMain_DM::MontarTonometria(visita.tonometriaOD, visita.tonometriaOE,
-                                                   visita.tonometriaHorario),
-                        3);
+    AcrescentarSeHouver(
+        linhas, "Pio: ",
+        MontarTonometria(visita.tonometriaOD, visita.tonometriaOE, visita.tonometriaHorario), 3);
     AcrescentarSeHouver(linhas, "Bio: ", visita.biomicroscopia, 5);
     AcrescentarSeHouver(linhas, "Mapa: ", visita.mapeamento, 6);
     AcrescentarSeHouver(linhas, "Dx: ", visita.diagnostico, 4);
@@ -102,10 +100,10 @@ QList<TLinhaResumo> LinhasDaConsulta(const TResumoConsulta& consulta) {
         linhas << TLinhaResumo{regular(consulta.anamnese)};
     AcrescentarRefracao(linhas, consulta, "Ref:  ", 3);
     AcrescentarSeHouver(linhas, "Bio: ", consulta.biomicroscopia, 5);
-    AcrescentarSeHouver(linhas, "Pio: ",
-                        TMain_DM::MontarTonometria(consulta.tonometriaOD, consulta.tonometriaOE,
-                                                   consulta.tonometriaHorario),
-                        5);
+    AcrescentarSeHouver(
+        linhas, "Pio: ",
+        MontarTonometria(consulta.tonometriaOD, consulta.tonometriaOE, consulta.tonometriaHorario),
+        5);
     AcrescentarSeHouver(linhas, "Mapa: ", consulta.mapeamento, 6);
     AcrescentarSeHouver(linhas, "Dx: ", consulta.diagnostico, 4);
     AcrescentarSeHouver(linhas, "Rx: ", consulta.conduta, 4);
@@ -130,5 +128,22 @@ void MostrarResumo(QTextEdit* caixa, const QList<TLinhaResumo>& linhas) {
     caixa->setReadOnly(true);
     EscreverResumo(caixa->document(), linhas);
     caixa->moveCursor(QTextCursor::Start);
-    caixa->setFixedHeight(TMain_DM::AjustarAlturaRichMemo(caixa->document()->blockCount()));
+    caixa->setFixedHeight(AjustarAlturaRichMemo(caixa->document()->blockCount()));
+}
+
+QString MontarLinhaRefracao(const QString& esf, const QString& cil, const QString& eixo) {
+    if (cil.isEmpty())
+        return esf;
+    return esf + cil + "x" + eixo;
+}
+
+QString MontarTonometria(const QString& od, const QString& oe, const QString& horario) {
+    if (od.isEmpty() && oe.isEmpty())
+        return {};
+    return (od.isEmpty() ? "-" : od) + "/" + (oe.isEmpty() ? "-" : oe) + " mmHg às " +
+           horario.left(5);
+}
+
+int AjustarAlturaRichMemo(int linhas) {
+    return linhas == 0 ? 26 : 26 + 20 * (linhas - 1);
 }

@@ -47,6 +47,13 @@ QList<TLinhaResumo> LinhasDaConsulta(const TResumoConsulta& consulta);
 // so a "<" in a record never turns into markup.
 void EscreverResumo(QTextDocument* documento, const QList<TLinhaResumo>& linhas);
 
+// One eye's refraction: the sphere, or sphere + cylinder + "x" + axis; empty without either.
+QString MontarLinhaRefracao(const QString& esf, const QString& cil, const QString& eixo);
+// "14/16 mmHg às 09:30", a missing eye as "-"; empty without pressures.
+QString MontarTonometria(const QString& od, const QString& oe, const QString& horario);
+// The height in pixels of a box of that many lines.
+int AjustarAlturaRichMemo(int linhas);
+
 // A read-only box of the lines whose height follows their count (the document's blocks, so a
 // text holding line breaks counts each); lines that wrap leave a scroll bar to reach them.
 void MostrarResumo(QTextEdit* caixa, const QList<TLinhaResumo>& linhas);

@@ -9,10 +9,12 @@
 #include "support/controle.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "support/tabelasdaaba.h"
 #include "views/prontuario/abadocumentos.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +35,9 @@ private Q_SLOTS:
     void documentoDeOntemFicaBloqueado();
     // Enter in the title, twice, deletes nothing: no button is pressed by Enter.
     void enterNoTituloNaoApaga();
-    // A row deleted elsewhere: the save says so and closes the editor, never "stored".
-    void apagadoEmOutroLugarFechaOEditor();
+    // A row changed or deleted elsewhere: the save says so, never "stored".
+    void salvoEmOutroComputador_data();
+    void salvoEmOutroComputador();
 
 private:
     // The tab of the kind in a dialog, for the test's patient and consultation, its lists read.
@@ -226,23 +229,60 @@ void TestAbaDocumentosGui::enterNoTituloNaoApaga() {
              "1");
 }
 
-void TestAbaDocumentosGui::apagadoEmOutroLugarFechaOEditor() {
+// The doctor's other computer changed or deleted the report this one shows (the same doctor:
+// only the record's professional writes its documents, so the change is made in the database).
+void TestAbaDocumentosGui::salvoEmOutroComputador_data() {
+    QTest::addColumn<bool>("apagado");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("changed there") << false
+                                   << "Este laudo foi alterado em outra estação. Gravado agora: "
+                                      "Texto: Reescrito no outro. O que você digitou continua na "
+                                      "tela; confira e salve de novo.";
+    QTest::newRow("deleted there")
+        << true << "Este laudo foi apagado em outra estação; nada foi gravado.";
+}
+
+// Changed there: the stored text shows with the title typed here, and the next "Salvar" stores
+// both. Deleted there: said, the editor closed, nothing stored again.
+void TestAbaDocumentosGui::salvoEmOutroComputador() {
+    QFETCH(bool, apagado);
+    QFETCH(QString, mensagem);
+    const QString nome = QString("Laudo %1 %2").arg(QTest::currentDataTag(), tag);
     const QString id = Rows::Documento::laudo(db, paciente)
                            .prontuarioId(prontuario)
                            .data(relogio::Agora().date().toString("yyyy-MM-dd"))
-                           .titulo("Laudo que some")
+                           .titulo(nome)
                            .texto("Texto.")
                            .insert();
     QVERIFY(Abrir(TTipoDocumento::Laudo));
-    Clicar("gridLaudos", LinhaDoTitulo("Laudo que some"));
-    db.exec("delete from prontuario_laudos where id = $1", {id});
-    QVERIFY(!aba->Salvar());
-    const auto mostradas = Dialogs::takeShown();
-    QCOMPARE(mostradas.size(), 1);
-    QVERIFY2(mostradas[0].text.contains("apagado em outro computador"),
-             qPrintable(mostradas[0].text));
-    QVERIFY(!Controle<QWidget>(aba, "pnlLaudo")->isVisible());
-    QCOMPARE(LinhaDoTitulo("Laudo que some"), -1);
+    Clicar("gridLaudos", LinhaDoTitulo(nome));
+    if (apagado)
+        db.exec("delete from prontuario_laudos where id = $1", {id});
+    else
+        db.exec("update prontuario_laudos set texto = 'Reescrito no outro' where id = $1", {id});
+
+    auto* titulo = Controle<QLineEdit>(aba, "edtLaudoTitulo");
+    titulo->setFocus();
+    titulo->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), nome + " revisto");
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnLaudoSalvar"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {mensagem});
+    Dialogs::takeShown();
+    const auto guardado = [&] {
+        return db.scalar("select titulo || '|' || texto from prontuario_laudos where id = $1",
+                         {id});
+    };
+    if (apagado) {
+        QVERIFY(!Controle<QWidget>(aba, "pnlLaudo")->isVisible());
+        QCOMPARE(LinhaDoTitulo(nome), -1);
+        QCOMPARE(guardado(), QString());
+        return;
+    }
+    QCOMPARE(guardado(), nome + "|Reescrito no outro");
+    QCOMPARE(titulo->text(), nome + " revisto");
+    QCOMPARE(Controle<QPlainTextEdit>(aba, "mmLaudoTexto")->toPlainText(), "Reescrito no outro");
+    QTest::mouseClick(Controle<QPushButton>(aba, "btnLaudoSalvar"), Qt::LeftButton);
+    QCOMPARE(guardado(), nome + " revisto|Reescrito no outro");
 }
 
 QTEST_MAIN(TestAbaDocumentosGui)

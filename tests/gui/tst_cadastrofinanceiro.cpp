@@ -15,9 +15,6 @@
 #include "support/tablecolumn.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
-#include "views/financeiro/frmcontasrecebimento.h"
-#include "views/financeiro/frmlocaldadespesa.h"
-#include "views/financeiro/frmplanodecontas.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 
 #include <QComboBox>
@@ -27,7 +24,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -93,14 +89,7 @@ void TestCadastroFinanceiroGui::registers() {
     QFETCH(int, registro);
     QFETCH(QString, tabela);
     QFETCH(QString, inativo);
-    const std::function<std::unique_ptr<TCadastroFinanceiro>()> criar[] = {
-        [] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
-        [] { return std::make_unique<TfrmContasRecebimento>(); },
-        [] { return std::make_unique<TfrmLocalDaDespesa>(); },
-        [] { return std::make_unique<TfrmPlanoDeContas>(); },
-        [] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
-    };
-    auto janela = criar[registro]();
+    auto janela = NovoCadastroFinanceiro(registro);
     janela->show();
     TMemoryTable* linhas =
         Controle<TMemoryTable>(janela.get(), DescritorDoCadastro(janela.get()).tabelaMem);
@@ -237,9 +226,9 @@ void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
     const int total = linhas->recordCount();
     QTest::keyClicks(Controle<QLineEdit>(&janela, "edtDescricao"), "pix");
     Controle<QPushButton>(&janela, DescritorDoCadastro(&janela).botaoAdicionar)->click();
-    QVERIFY(ShownTexts(Dialogs::Kind::Warning)
-                .value(0)
-                .startsWith("Não é possível inserir o dado porque ele já existe no sistema."));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             {"Erro ao adicionar tipo de pagamento.\nNão é possível inserir o dado porque ele já "
+              "existe no sistema."});
     QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where lower(descricao) = 'pix'"),
              "1");
     Dialogs::takeShown();
@@ -249,8 +238,8 @@ void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
     Clicar(Controle<QTableView>(&janela, DescritorDoCadastro(&janela).grade), linhas->recNo(),
            "Apagar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             {"Não é possível apagar o registro porque há dados associados a ele. \r\nVeja se "
-              "existe a opção para inativá-lo."});
+             {"Não foi possível apagar.\nNão é possível apagar o registro porque há dados "
+              "associados a ele."});
     QCOMPARE(linhas->recordCount(), total);
     QVERIFY(linhas->locate("descricao", "Convênio"));
     QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Convênio'"), "1");

@@ -4,6 +4,7 @@
 // certificate gets no request past the handshake, and the user reads why.
 #include "core/application.h"
 #include "platform/dialogs.h"
+#include "platform/memtable/memorytable.h"
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
@@ -11,6 +12,7 @@
 #include "support/settingsfolder.h"
 #include "support/standinfixture.h"
 #include "support/testbackend.h"
+#include "views/exames/carregarexames.h"
 #include "views/exames/examescontroller.h"
 
 #include <QDateTime>
@@ -124,7 +126,14 @@ void TestCaminhoHospedado::passosPorHttp2() {
         QCOMPARE(db.scalar("select count(*) from exames where storage_key = $1", {chave}), "1");
     } else if (passo == "salvar") {
         const QString id = db.scalar("select id from exames where storage_key = $1", {chave});
-        QVERIFY(controller.Salvar_Exame(id.toLongLong(), QDate(2025, 3, 4), "OCT - retina"));
+        // The exam as a list holds it, with the date and description typed.
+        std::unique_ptr<TMemoryTable> exames(NovaTabelaDeExames(nullptr, false));
+        CarregarExames(*exames,
+                       QString(R"([{"id":%1,"versao":%2,"data":"2025-03-04",)"
+                               R"("descricao":"OCT - retina"}])")
+                           .arg(id, db.scalar("select versao from exames where id = $1", {id}))
+                           .toUtf8());
+        QVERIFY(controller.Salvar_Exame(*exames).gravado());
         QCOMPARE(db.scalar("select descricao from exames where id = $1", {id}), "OCT - retina");
     } else {
         QFile::remove(TExamesController::CaminhoLocal(chave));

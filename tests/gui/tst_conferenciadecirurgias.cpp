@@ -12,9 +12,9 @@
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/faturamento/frmconferircirurgiastaxas.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QCheckBox>
 #include <QComboBox>

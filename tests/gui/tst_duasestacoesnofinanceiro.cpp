@@ -1,7 +1,7 @@
-// Two desks on the money of a surgery, against the stand-in: the window under test has read its
-// list when a colleague at another computer confirms, pays or deletes a row. A stale list never
-// undoes the other desk's tick, never reopens what it paid, and what was typed is kept to be saved
-// again.
+// Two desks on the clinic's money, against the stand-in: the window under test has read its list
+// when a colleague at another computer confirms, pays, classifies or deletes a row. A stale list
+// never undoes the other desk's tick or classification, never reopens what it paid, and what was
+// typed is kept to be saved again.
 #include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "core/relogio.h"
@@ -16,9 +16,10 @@
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void aConfirmationIsKeptAgainstAStaleList();
     void aPaymentDeletedElsewhereLeavesTheReceipt();
     void aPayoutPaidElsewhereIsNotReopenedByTheConference();
+    void aStaleStatementKeepsALinesClassification();
 
 private:
     QString cirurgia(const QString& paciente) const;
@@ -216,6 +218,55 @@ void TestDuasEstacoesNoFinanceiro::aPayoutPaidElsewhereIsNotReopenedByTheConfere
     QCOMPARE(db.scalar("select observacoes from cirurgia_repasse where id = $1", {primeiro}),
              "Conferido");
     QCOMPARE(db.scalar("select repasse_pago from cirurgia_repasse where id = $1", {primeiro}), "t");
+}
+
+// The statement lists a line of today; the other desk classifies it. A note typed here is said to
+// meet a changed line and does not erase the classification; saved again, both are stored. Then
+// the other desk ticks "Condomínio": a stale "Apagar" is said and deletes nothing.
+void TestDuasEstacoesNoFinanceiro::aStaleStatementKeepsALinesClassification() {
+    const QString id =
+        db.scalar("insert into extrato (banco, numero, data, descricao, fitid, valor) values "
+                  "('341', '12345-6', $1, $2, $2, -80) returning id",
+                  {Hoje().toString("yyyy-MM-dd"), "CONTA DE LUZ " + fixture->tag});
+    TfrmExtrato janela;
+    janela.show();
+    auto* grade = Controle<QTableView>(janela, "gridExtrato");
+    auto* lista = Controle<TMemoryTable>(janela, "mExtrato");
+    QVERIFY(LinhaDe(lista, id.toLongLong()) >= 0);
+    const QString linha = "select concat_ws('|', obs, local_da_despesa, tipo_de_despesa, "
+                          "condominio) from extrato where id = $1";
+    outra->Altera("extrato", id.toLongLong(),
+                  R"({"local_da_despesa":"Clínica","tipo_de_despesa":"Energia"})");
+
+    DigitarNaCelula(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "obs"),
+                    "Conta de outubro");
+    ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este lançamento foi alterado em outra estação. Gravado agora: "
+                            "Origem: Clínica; Tipo de despesa: Energia. O que você digitou "
+                            "continua na tela; confira e salve de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(db.scalar(linha, {id}), "Clínica|Energia|f");
+    // Read again: the other desk's classification, this desk's note, on the line's row.
+    QTRY_COMPARE(lista->field("tipo_de_despesa").asString(), "Energia");
+    QCOMPARE(lista->field("id").asInteger(), id.toLongLong());
+    QCOMPARE(lista->field("obs").asString(), "Conta de outubro");
+
+    ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "salvar"));
+    QCOMPARE(db.scalar(linha, {id}), "Conta de outubro|Clínica|Energia|f");
+
+    outra->Altera("extrato", id.toLongLong(), R"({"condominio":true})");
+    Dialogs::setNextAnswer(true);
+    ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "apagar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {"Deseja apagar o lançamento do extrato?"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este lançamento foi alterado em outra estação. Gravado agora: "
+                            "Condomínio: Sim. O que você digitou continua na tela; confira e "
+                            "salve de novo."});
+    QCOMPARE(db.scalar(linha, {id}), "Conta de outubro|Clínica|Energia|t");
+    // Read again, the line shows the tick.
+    QVERIFY(lista->locate("id", id.toLongLong()));
+    QVERIFY(lista->field("condominio").asBoolean());
 }
 
 QTEST_MAIN(TestDuasEstacoesNoFinanceiro)

@@ -2,11 +2,11 @@
 // them: a working folder's first start, later starts after prices, plans and tables were
 // changed, added and deleted, the menu entry, and the main window's first activation.
 #include "core/dm.h"
-#include "core/frmabrindo.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bancolocal.h"
 #include "support/demobackend.h"
+#include "views/acesso/frmabrindo.h"
 
 #include "support/showntexts.h"
 #include "support/standinfixture.h"

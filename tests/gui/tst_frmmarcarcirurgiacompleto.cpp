@@ -6,7 +6,6 @@
 // the address from the postal code.
 #include "componentes/kit.h"
 #include "core/dm.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "platform/dialogs.h"
@@ -20,6 +19,7 @@
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
+#include "views/acesso/resourcelessloginform.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 #include "views/cirurgia/frmprodutosconsumo.h"

@@ -15,8 +15,8 @@
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/financeiro/frmrepassecompleto.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // User administration against the demo clinic, as its Admin and as its receptionist.
-#include "core/frmusers.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "support/demobackend.h"
 #include "support/logindriver.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "views/acesso/frmusers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

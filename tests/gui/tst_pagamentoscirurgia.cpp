@@ -10,10 +10,10 @@
 #include "support/demobackend.h"
 #include "support/onnextmodal.h"
 #include "support/standinfixture.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/autorizacoes/frmgerarguiasadt.h"
 #include "views/faturamento/frmcirurgiaguiassadt.h"
-#include "views/faturamento/frmgerarguiasadt.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 #include "core/application.h"
 #include "core/dm.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -14,6 +13,7 @@
 #include "support/showntexts.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
+#include "views/acesso/resourcelessloginform.h"
 #include "views/maindm.h"
 
 #include <QDateTime>

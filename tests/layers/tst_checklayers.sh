@@ -3,13 +3,15 @@
 # into a copy of the tree, the check runs on the copy, and each violation must be named in its
 # report while each form the guideline allows must not. Then the build's include roots: a
 # library's root holds exactly the folders of src/ that cmake/layers.txt gives it, and a file
-# that includes against its row does not compile.
+# that includes against its row does not compile. Last, the build of the copy refuses an include
+# that the roots cannot, before it compiles anything.
 # Usage: tst_checklayers.sh SOURCE_DIR INCLUDE_ROOTS_DIR CXX
 set -uo pipefail
 SOURCE="$1" ROOTS="$2" CXX="$3"
 COPY="$(mktemp -d)"
 trap 'rm -rf "$COPY"' EXIT
-cp -r "$SOURCE/src" "$SOURCE/tests" "$SOURCE/cmake" "$SOURCE/scripts" "$SOURCE/.clang-format" "$COPY"
+cp -r "$SOURCE/src" "$SOURCE/tests" "$SOURCE/cmake" "$SOURCE/scripts" "$SOURCE/.clang-format" \
+    "$SOURCE/CMakeLists.txt" "$COPY"
 mkdir -p "$COPY/backend" && cp -r "$SOURCE/backend/server" "$COPY/backend"
 
 failures=0
@@ -58,14 +60,39 @@ expect fail backend/server/caso16.cpp '#include "core/signinstate.h"'
 expect fail backend/server/caso17.cpp '#include <platform/dialogs.h>'
 expect fail backend/server/caso18.cpp '#include "../../src/core/rest.h"'
 # What the table allows.
-expect pass src/core/caso7.h '#include "componentes/mcstringgrid.h"'
+expect fail src/core/caso7.h '#include "componentes/mcstringgrid.h"'
 expect pass src/platform/caso19.cpp '#include "platform/dialogs.h"\n#include <QString>'
 expect pass src/componentes/caso20.cpp '#include "platform/dialogs.h"'
-expect pass src/views/estoque/caso21.cpp '#include "views/maindm.h"\n#include "componentes/mcstringgrid.h"\n#include "../autorizacoes/caso21.h"'
+expect pass src/views/prontuario/caso21.cpp '#include "views/maindm.h"\n#include "componentes/mcstringgrid.h"\n#include "../exames/caso21.h"'
 expect pass src/shell/caso22.cpp '#include "views/maindm.h"\n#include "shell/frmmain.h"'
 expect pass src/app/caso23.cpp '#include "shell/frmmain.h"'
 expect pass backend/server/caso24.cpp '#include "config.h"\n#include "postgrest/engine.h"'
+# Between the areas of views: an area outside the row of the including one, by path or
+# relative, a file at the root of views, and areas or root files with no row.
+expect fail src/views/pacientes/caso25.cpp '#include "views/cirurgia/cirurgia.h"'
+expect fail src/views/exames/caso26.cpp '#include "../pacientes/paciente.h"'
+expect fail src/views/resumoconsulta_caso27.h '#include "core/rest.h"'
+expect fail src/views/autorizacoes/caso28.h '#include "views/maindm.h"'
+expect fail src/views/areanova/caso29.cpp '#include "core/rest.h"'
+expect pass src/views/cirurgia/caso30.cpp '#include "views/pagamentos/frmrecebercirurgia.h"\n#include "../pacientes/paciente.h"'
 run includes
+
+# The rows of the areas themselves: two areas that include each other, one through a third, and
+# a row naming what src/views may not include.
+cp "$COPY/cmake/layers.txt" "$COPY/layers.txt.orig"
+while IFS='|' read -r rows expected; do
+    printf '%b\n' "$rows" >>"$COPY/cmake/layers.txt"
+    if output="$("$COPY/scripts/check-layers" includes 2>&1)"; then
+        fail "includes let through the rows: $rows"
+    elif ! grep -q -- "$expected" <<<"$output"; then
+        fail "includes did not name $expected for the rows $rows: $output"
+    fi
+    cp "$COPY/layers.txt.orig" "$COPY/cmake/layers.txt"
+done <<'CASES'
+views/caso1 core platform views/caso2\nviews/caso2 core platform views/caso1|include each other: views/caso[12] -> views/caso[12] -> views/caso[12]$
+views/caso3 core views/caso4\nviews/caso4 core views/caso5\nviews/caso5 core views/caso3|include each other: views/caso[345] -> views/caso[345] -> views/caso[345] -> views/caso[345]$
+views/caso6 core shell|the row of views/caso6 names shell
+CASES
 
 # Widgets in the platform layer, in any case and through componentes.
 expect fail src/platform/caso1.cpp '#include <QWidget>'
@@ -75,6 +102,10 @@ expect fail src/platform/caso4.cpp '#include <QtWidgets/qlabel.h>'
 expect fail src/platform/caso5.cpp '#include <QtWidgets>'
 expect fail src/platform/report/caso6.h '#include "componentes/mcstringgrid.h"'
 expect pass src/platform/caso7.cpp '#include <QString>\n#include <QtGui/QPainter>'
+# And in core, outside its short list of routines on any window's controls.
+expect fail src/core/caso8.cpp '#include <QDialog>'
+expect fail src/core/caso9.h '#include <QtWidgets/qpushbutton.h>'
+expect pass src/core/caso10.cpp '#include <QString>\n#include <QEvent>'
 run widgets
 
 # Module variables outside their list.
@@ -83,6 +114,13 @@ expect fail src/views/caso2.h 'namespace caso2 {\ninline int contador = 0;\n} //
 expect fail src/core/caso3.h 'extern QStringList Abertas;'
 expect fail src/core/caso4.h 'namespace signin {\nextern QString TOKEN;\n} // namespace signin'
 expect pass src/core/caso5.h 'namespace caso5 {\nextern const QString Nome;\ninline constexpr int Linhas = 5;\ninline int Dobro(int x) { return 2 * x; }\n} // namespace caso5'
+# File-scope state of a .cpp: in an unnamed namespace, static, in a named namespace, braced or
+# spread over lines, among functions and types that are not state.
+expect fail src/core/caso6.cpp 'namespace {\nint n = 0;\n} // namespace'
+expect fail src/views/consultas/caso7.cpp 'static QStringList abertas;'
+expect fail src/core/caso8.cpp 'namespace caso8 {\nvoid f() {\n    if (true) {\n    }\n}\nQHash<QString, QList<int>> cache{};\n} // namespace caso8'
+expect fail src/shell/caso9.cpp 'namespace {\nstruct TEstado {\n    int n = 0;\n};\nQStringList nomes = {\n    "a",\n    "b",\n};\n} // namespace'
+expect pass src/core/caso10.cpp 'namespace {\nconst QString Nome = "x";\nconstexpr int Linhas = 5;\nstatic const char* const Textos[] = {"a", "b"};\nstruct TEstado {\n    int n = 0;\n};\nint Dobro(int x) {\n    static int chamadas = 0;\n    int y = 2 * x;\n    return y + chamadas;\n}\nconst auto Triplo = [](int x) {\n    int y = 3 * x;\n    return y;\n};\n} // namespace\nstatic void g() {}'
 run globals
 
 # Tests that read a window's field instead of finding the control by its name.
@@ -140,7 +178,8 @@ run format
 # The build's include roots: a folder of src/ is reachable from a library exactly when its row
 # of cmake/layers.txt names it (its own folder included).
 while read -r library allowed; do
-    case "$library" in '' | '#'*) continue ;; esac
+    # The areas of views share the include root of views.
+    case "$library" in '' | '#'* | */*) continue ;; esac
     probe="$COPY/probe_$library.cpp"
     : >"$probe"
     for folder in $(ls "$SOURCE/src"); do
@@ -174,13 +213,28 @@ while read -r library header; do
 done <<'CASES'
 core shell/frmmain.h
 core views/maindm.h
+core componentes/kit.h
 views shell/quadroagendas.h
 shell app/startup.h
 componentes core/signinstate.h
 platform componentes/mcstringgrid.h
 CASES
-if ! output="$(compile core '#include "core/signinstate.h"\n#include "componentes/mcstringgrid.h"\n#include "platform/dialogs.h"')"; then
+if ! output="$(compile core '#include "core/signinstate.h"\n#include "platform/dialogs.h"')"; then
     fail "src/core did not compile what it may include: $(head -3 <<<"$output")"
+fi
+
+# An include by a relative path finds its file beside the including one whatever the roots
+# hold, and the header named here includes nothing of the project, so only the build's includes
+# check stands in its way.
+if ! cmake -S "$COPY" -B "$COPY/build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" >"$COPY/configure.log" 2>&1; then
+    fail "the copy did not configure: $(tail -3 "$COPY/configure.log")"
+else
+    printf '#include "../../shell/consultaselecionada.h"\n' >"$COPY/src/views/consultas/caso_relativo.cpp"
+    if output="$(cmake --build "$COPY/build" --target views 2>&1)"; then
+        fail "the build compiled views with src/views/consultas/caso_relativo.cpp including ../../shell/"
+    elif ! grep -q "src/views/consultas/caso_relativo.cpp:1: includes ../../shell/consultaselecionada.h" <<<"$output"; then
+        fail "the build refused the relative include for another reason: $(tail -3 <<<"$output")"
+    fi
 fi
 
 [ $failures -eq 0 ] && echo "every violation refused, every allowed form accepted"

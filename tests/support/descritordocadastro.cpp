@@ -6,6 +6,7 @@
 #include "views/financeiro/frmlocaldadespesa.h"
 #include "views/financeiro/frmplanodecontas.h"
 
+#include <functional>
 #include <utility>
 
 const TDescritorCadastro& DescritorDoCadastro(const TCadastroFinanceiro* janela) {
@@ -21,4 +22,15 @@ const TDescritorCadastro& DescritorDoCadastro(const TCadastroFinanceiro* janela)
         if (janela->metaObject() == classe)
             return descritor();
     qFatal("%s is no register window", janela->metaObject()->className());
+}
+
+std::unique_ptr<TCadastroFinanceiro> NovoCadastroFinanceiro(int registro) {
+    const std::function<std::unique_ptr<TCadastroFinanceiro>()> criar[] = {
+        [] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
+        [] { return std::make_unique<TfrmContasRecebimento>(); },
+        [] { return std::make_unique<TfrmLocalDaDespesa>(); },
+        [] { return std::make_unique<TfrmPlanoDeContas>(); },
+        [] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
+    };
+    return criar[registro]();
 }

@@ -1,8 +1,8 @@
 #include "support/logindriver.h"
 
-#include "core/resourcelessloginform.h"
 #include "core/signin.h"
 #include "support/controle.h"
+#include "views/acesso/resourcelessloginform.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +11,9 @@
 #include <QTimer>
 
 void OnNextLoginDialog(std::function<void(TResourcelessLoginForm*)> action) {
+    // A window made without the start of a run still opens the login dialog from its "Login"
+    // button, as the program does.
+    SetLoginDialog(&LoginIsCorrectDlg);
     QTimer::singleShot(0, [action] {
         auto* dialog = qobject_cast<TResourcelessLoginForm*>(QApplication::activeModalWidget());
         if (!dialog) {

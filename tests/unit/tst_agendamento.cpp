@@ -1,4 +1,4 @@
-#include "views/consultas/agendamento.h"
+#include "views/agendamentos/agendamento.h"
 
 #include <QJsonDocument>
 #include <QTest>

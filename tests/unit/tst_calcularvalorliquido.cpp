@@ -1,4 +1,4 @@
-#include "views/cirurgia/calcularvalorliquido.h"
+#include "views/pagamentos/calcularvalorliquido.h"
 
 #include "platform/memtable/memorytablemodel.h"
 

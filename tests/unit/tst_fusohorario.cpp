@@ -1,12 +1,12 @@
 // Times in the clinic's zone, never the computer's: the test command runs this test on a
 // computer in UTC and again in Asia/Kolkata.
 #include "core/relogio.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/fieldtype.h"
 #include "support/settingsfolder.h"
+#include "views/acesso/resourcelessloginform.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "core/dm.h"
 #include "core/filtros.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "shell/frmmain.h"
+#include "views/acesso/resourcelessloginform.h"
 #include "views/maindm.h"
 
 #include <QTest>

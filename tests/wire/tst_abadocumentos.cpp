@@ -32,9 +32,9 @@ const QByteArray Templates =
 
 // Three documents of different days, out of order; the certificate of the 3rd holds a code.
 const QByteArray Emitidos =
-    R"([{"id":5,"data":"2025-03-01","titulo":"Antigo","texto":"a","cid":null,)"
+    R"([{"id":5,"data":"2025-03-01","titulo":"Antigo","texto":"a","cid":null,"versao":0,)"
     R"("prontuario":{"users":{"username":"Dra Ana Souza"}}},)"
-    R"({"id":7,"data":"2025-03-05","titulo":"De hoje","texto":"b","cid":"H52.4",)"
+    R"({"id":7,"data":"2025-03-05","titulo":"De hoje","texto":"b","cid":"H52.4","versao":2,)"
     R"("prontuario":{"users":{"username":"Carlos Lima"}}},)"
     R"({"id":6,"data":"2025-03-03","titulo":"Do meio","texto":"c","cid":"",)"
     R"("prontuario":null}])";
@@ -209,9 +209,10 @@ void TestAbaDocumentos::segundoSalvarEPatch_data() {
     QTest::addColumn<TTipoDocumento>("tipo");
     QTest::addColumn<QByteArray>("patch");
     QTest::newRow("certificate") << TTipoDocumento::Atestado
-                                 << QByteArray("PATCH /rest/v1/prontuario_atestados?id=eq.91");
+                                 << QByteArray(
+                                        "PATCH /rest/v1/prontuario_atestados?id=eq.91&versao=eq.0");
     QTest::newRow("report") << TTipoDocumento::Laudo
-                            << QByteArray("PATCH /rest/v1/prontuario_laudos?id=eq.91");
+                            << QByteArray("PATCH /rest/v1/prontuario_laudos?id=eq.91&versao=eq.0");
 }
 
 void TestAbaDocumentos::segundoSalvarEPatch() {
@@ -221,7 +222,7 @@ void TestAbaDocumentos::segundoSalvarEPatch() {
     const bool atestado = tipo == TTipoDocumento::Atestado;
     Clicar(atestado ? "gridTemplateAtestados" : "gridTemplateLaudos", 0);
     const char* salvar = atestado ? "btnAtestadoSalvar" : "btnLaudoSalvar";
-    server->answer(201, R"([{"id":91}])");
+    server->answer(201, R"([{"id":91,"versao":0}])");
     server->answer(200, Templates);
     server->answer(200, "[]");
     Clicar(salvar);
@@ -246,7 +247,7 @@ void TestAbaDocumentos::emitidoVoltaComSeuCid() {
     server->answer(200, Emitidos);
     Clicar("btnAtestadoSalvar");
     const auto patch = server->request(2);
-    QCOMPARE(Linha(patch), "PATCH /rest/v1/prontuario_atestados?id=eq.7");
+    QCOMPARE(Linha(patch), "PATCH /rest/v1/prontuario_atestados?id=eq.7&versao=eq.2");
     QCOMPARE(patch.body, R"({"paciente_id":"12","prontuario_id":34,"data":"2025-03-05",)"
                          R"("titulo":"De hoje","texto":"b","cid":"H52.4"})");
 
@@ -280,7 +281,7 @@ void TestAbaDocumentos::apagar() {
     QCOMPARE(server->requests.size(), 2);
 
     Dialogs::setNextAnswer(true);
-    server->answer(204, {});
+    server->answer(200, R"([{"id":7}])");
     server->answer(200, Templates);
     server->answer(200, "[]");
     Clicar("btnLaudoApagar");
@@ -288,8 +289,8 @@ void TestAbaDocumentos::apagar() {
              (QList<QString>{"Deseja apagar o(a) De hoje selecionado(a)?",
                              "Deseja apagar o(a) De hoje selecionado(a)?"}));
     const auto apagar = server->request(2);
-    QCOMPARE(Linha(apagar), "DELETE /rest/v1/prontuario_laudos?id=eq.7");
-    QVERIFY(!apagar.headers.contains("prefer"));
+    QCOMPARE(Linha(apagar), "DELETE /rest/v1/prontuario_laudos?id=eq.7&versao=eq.2");
+    QCOMPARE(apagar.headers.value("prefer"), "return=representation");
     QCOMPARE(server->requests.size(), 5);
     QVERIFY(!painel->isVisible());
     QVERIFY(aba->findChild<QLineEdit*>("edtLaudoTitulo")->text().isEmpty());

@@ -44,29 +44,30 @@ const QMap<QString, Registro>& Registros() {
         {"tipo_pagamento",
          {[] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
           R"({"id":7,"descricao":"Pix","impostos_percentual":6,"taxa01_percentual":0,)"
-          R"("taxa02_valor":0.5,"taxa03_valor":0,"pode_dividir":false,"ativo":true})",
+          R"("taxa02_valor":0.5,"taxa03_valor":0,"pode_dividir":false,"ativo":true,"versao":4})",
           {{"edtDescricao", Aspas},
            {"edtImpostosPercentual", 6.0},
            {"edtTaxa01Percentual", 1.5},
            {"edtTaxa02Valor", 0.5}}}},
         {"contas_recebimento",
          {[] { return std::make_unique<TfrmContasRecebimento>(); },
-          R"({"id":7,"descricao":"Pix","banco":"001","agencia":"1234","numero":"5-6","ativo":true})",
+          R"({"id":7,"descricao":"Pix","banco":"001","agencia":"1234","numero":"5-6","ativo":true,)"
+          R"("versao":4})",
           {{"edtDescricao", Aspas},
            {"edtBanco", "341"},
            {"edtAgencia", "0987"},
            {"edtNumero", "12345-6"}}}},
         {"extrato_local_da_despesa",
          {[] { return std::make_unique<TfrmLocalDaDespesa>(); },
-          R"({"id":7,"descricao":"Pix","ativo":true})",
+          R"({"id":7,"descricao":"Pix","ativo":true,"versao":4})",
           {{"edtDescricao", Aspas}}}},
         {"extrato_plano_de_contas",
          {[] { return std::make_unique<TfrmPlanoDeContas>(); },
-          R"({"id":7,"descricao":"Pix","ativo":true})",
+          R"({"id":7,"descricao":"Pix","ativo":true,"versao":4})",
           {{"edtDescricao", Aspas}}}},
         {"tipo_cirurgia_taxas",
          {[] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
-          R"({"id":7,"descricao":"Pix","valor":1200.5,"ativo":true})",
+          R"({"id":7,"descricao":"Pix","valor":1200.5,"ativo":true,"versao":4})",
           {{"edtDescricao", Aspas}, {"edtValor", 1200.5}}}},
     };
     return registros;
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void postingSendsEachEditOnce();
     void refusedSaveShowsTheFooterAndTheStoredValue_data();
     void refusedSaveShowsTheFooterAndTheStoredValue();
+    void savedElsewhere_data();
+    void savedElsewhere();
     void deletion_data();
     void deletion();
     void escapeAndCloseBox();
@@ -213,7 +216,8 @@ void TestCadastroFinanceiro::bodies() {
     QCOMPARE(server->requests.size(), 4);
     const RecordingServer::Request alteracao = server->request(3);
     QCOMPARE(alteracao.method, "PATCH");
-    QCOMPARE(alteracao.target, "/rest/v1/" + tabela.toUtf8() + "?id=eq.7");
+    // Only the row as it was loaded: a row another station saved since is left alone.
+    QCOMPARE(alteracao.target, "/rest/v1/" + tabela.toUtf8() + "?id=eq.7&versao=eq.4");
     QCOMPARE(alteracao.headers.value("prefer"), "return=representation");
     QCOMPARE(alteracao.body, patch);
     QVERIFY(Dialogs::takeShown().isEmpty());
@@ -252,7 +256,8 @@ void TestCadastroFinanceiro::addChecksInOrderAndKeepsTheFlag() {
     Controle<QLineEdit>(tipos.get(), "edtDescricao")->setText("Pix");
     server->answer(500, "{}");
     Controle<QPushButton>(tipos.get(), "btnAdicionarProcedimentos")->click();
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Erro ao adicionar tipo de pagamento."});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             {"Erro ao adicionar tipo de pagamento.\nO servidor respondeu com o código 500."});
     QCOMPARE(Controle<QLineEdit>(tipos.get(), "edtDescricao")->text(), "Pix");
     Dialogs::takeShown();
 
@@ -264,9 +269,9 @@ void TestCadastroFinanceiro::addChecksInOrderAndKeepsTheFlag() {
 }
 
 void TestCadastroFinanceiro::postingSendsEachEditOnce() {
-    Janela janela =
-        abrir("extrato_local_da_despesa", R"([{"id":1,"descricao":"Clínica","ativo":true},)"
-                                          R"({"id":2,"descricao":"Loja","ativo":true}])");
+    Janela janela = abrir("extrato_local_da_despesa",
+                          R"([{"id":1,"descricao":"Clínica","ativo":true,"versao":0},)"
+                          R"({"id":2,"descricao":"Loja","ativo":true,"versao":3}])");
     auto* grade = Grade(janela.get());
 
     // Two cells of one row, then another row: one PATCH.
@@ -294,28 +299,39 @@ void TestCadastroFinanceiro::postingSendsEachEditOnce() {
     server->answer(200, R"([{"id":2}])");
     Controle<QPushButton>(janela.get(), "btnFechar")->click();
     QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(server->request(2).target, "/rest/v1/extrato_local_da_despesa?id=eq.2");
+    QCOMPARE(server->request(2).target, "/rest/v1/extrato_local_da_despesa?id=eq.2&versao=eq.3");
     QVERIFY(!janela->isVisible());
 }
 
 void TestCadastroFinanceiro::refusedSaveShowsTheFooterAndTheStoredValue_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("resposta");
-    QTest::newRow("400") << 400 << QByteArray(R"({"message":"x"})");
-    QTest::newRow("401, the token expired") << 401 << QByteArray(R"({"message":"JWT expired"})");
-    QTest::newRow("500") << 500 << QByteArray();
-    QTest::newRow("deleted elsewhere") << 200 << QByteArray("[]");
+    QTest::addColumn<QString>("aviso"); // none: the login dialog was the answer
+    QTest::newRow("400") << 400 << QByteArray(R"({"message":"x"})") << QString();
+    QTest::newRow("401, the token expired")
+        << 401 << QByteArray(R"({"message":"JWT expired"})") << QString();
+    QTest::newRow("500") << 500 << QByteArray()
+                         << "Erro ao salvar\nO servidor respondeu com o código 500.";
+    QTest::newRow("a name another type has")
+        << 409
+        << QByteArray(R"({"code":"PT409","message":"Não é possível inserir o dado porque ele já )"
+                      R"(existe no sistema."})")
+        << "Erro ao salvar\nNão é possível inserir o dado porque ele já existe no sistema.";
 }
 
 void TestCadastroFinanceiro::refusedSaveShowsTheFooterAndTheStoredValue() {
     QFETCH(int, status);
     QFETCH(QByteArray, resposta);
+    QFETCH(QString, aviso);
     Janela janela = abrir("tipo_cirurgia_taxas",
                           R"([{"id":3,"descricao":"Pterígio","valor":650,"ativo":true}])");
     Editar(janela.get(), 0, "descricao", "Pterígio duplo");
     server->answer(status, resposta);
     Clicar(janela.get(), 0, "Salvar");
     QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             aviso.isEmpty() ? QList<QString>{} : QList<QString>{aviso});
+    Dialogs::takeShown();
     QCOMPARE(Controle<QLabel>(janela.get(), "pnlRodape")->text(), "Erro ao salvar");
     QCOMPARE(Tabela(janela.get())->value(0, "descricao").toString(), "Pterígio");
     // "Fechar" then has nothing left to save and closes.
@@ -324,44 +340,92 @@ void TestCadastroFinanceiro::refusedSaveShowsTheFooterAndTheStoredValue() {
     QVERIFY(!janela->isVisible());
 }
 
+// A save that changed no row: the row is read to tell a change from a deletion elsewhere, said,
+// and the list read again; the typed description waits on a row still there.
+void TestCadastroFinanceiro::savedElsewhere_data() {
+    QTest::addColumn<QByteArray>("agora"); // the row as read after the empty reply
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("depois"); // the row's description after; none: no row
+    QTest::newRow("changed elsewhere")
+        << QByteArray(R"([{"id":3,"descricao":"Pterígio","valor":700,"ativo":true,"versao":6}])")
+        << "Este tipo de cirurgia foi alterado em outra estação. Gravado agora: Valor: 700,00. O "
+           "que você digitou continua na tela; confira e salve de novo."
+        << "Pterígio duplo";
+    QTest::newRow("deleted elsewhere")
+        << QByteArray("[]")
+        << "Este tipo de cirurgia foi apagado em outra estação; nada foi gravado." << QString();
+}
+
+void TestCadastroFinanceiro::savedElsewhere() {
+    QFETCH(QByteArray, agora);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, depois);
+    Janela janela =
+        abrir("tipo_cirurgia_taxas",
+              R"([{"id":3,"descricao":"Pterígio","valor":650,"ativo":true,"versao":5}])");
+    Editar(janela.get(), 0, "descricao", "Pterígio duplo");
+    server->answer(200, "[]");
+    server->answer(200, agora);
+    server->answer(200, agora);
+    Clicar(janela.get(), 0, "Salvar");
+    QCOMPARE(server->request(1).target, "/rest/v1/tipo_cirurgia_taxas?id=eq.3&versao=eq.5");
+    QCOMPARE(server->request(2).method, "GET");
+    QCOMPARE(server->request(2).target, "/rest/v1/tipo_cirurgia_taxas?select=*&id=eq.3");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {mensagem});
+    Dialogs::takeShown();
+    QTRY_COMPARE(server->requests.size(), 4);
+    QCOMPARE(server->request(3).target, "/rest/v1/tipo_cirurgia_taxas?select=*");
+    TMemoryTable* linhas = Tabela(janela.get());
+    QTRY_COMPARE(linhas->recordCount(), depois.isEmpty() ? 0 : 1);
+    if (!depois.isEmpty())
+        QTRY_COMPARE(linhas->field("descricao").asString(), depois);
+}
+
 void TestCadastroFinanceiro::deletion_data() {
     QTest::addColumn<bool>("sim");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
     QTest::addColumn<QStringList>("restam");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("deleted") << true << 204 << QStringList{"Pterígio"} << QString();
+    QTest::newRow("deleted") << true << 200 << QByteArray(R"([{"id":1}])")
+                             << QStringList{"Pterígio"} << QString();
+    // Refused: said, and the list read again.
     QTest::newRow("type with room fees")
-        << true << 409 << QStringList{"Facoemulsificação", "Pterígio"}
-        << "Não é possível apagar o registro porque há dados associados a ele. ";
-    QTest::newRow("answered No") << false << 0 << QStringList{"Facoemulsificação", "Pterígio"}
-                                 << QString();
+        << true << 409 << QByteArray(R"({"code":"23503"})")
+        << QStringList{"Facoemulsificação", "Pterígio"}
+        << "Não foi possível apagar.\nHá dados associados a este registro. Veja se existe a "
+           "opção para inativá-lo.";
+    QTest::newRow("answered No") << false << 0 << QByteArray()
+                                 << QStringList{"Facoemulsificação", "Pterígio"} << QString();
 }
 
 void TestCadastroFinanceiro::deletion() {
     QFETCH(bool, sim);
     QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
     QFETCH(QStringList, restam);
     QFETCH(QString, aviso);
-    Janela janela = abrir("tipo_cirurgia_taxas",
-                          R"([{"id":3,"descricao":"Pterígio","valor":650,"ativo":true},)"
-                          R"({"id":1,"descricao":"Facoemulsificação","valor":1200,"ativo":true}])");
+    const QByteArray linhas =
+        R"([{"id":3,"descricao":"Pterígio","valor":650,"ativo":true,"versao":0},)"
+        R"({"id":1,"descricao":"Facoemulsificação","valor":1200,"ativo":true,"versao":2}])";
+    Janela janela = abrir("tipo_cirurgia_taxas", linhas);
     Dialogs::setNextAnswer(sim);
-    if (status)
-        server->answer(status, status == 204 ? QByteArray() : QByteArray(R"({"code":"23503"})"));
+    if (status) {
+        server->answer(status, resposta);
+        server->answer(200, linhas);
+    }
     Clicar(janela.get(), 0, "Apagar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Question), {"Apagar o tipo de cirurgia Facoemulsificação"});
-    QCOMPARE(server->requests.size(), status ? 2 : 1);
+    QCOMPARE(server->requests.size(), !status ? 1 : aviso.isEmpty() ? 2 : 3);
     if (status) {
         const RecordingServer::Request apagar = server->request(1);
         QCOMPARE(apagar.method, "DELETE");
-        QCOMPARE(apagar.target, "/rest/v1/tipo_cirurgia_taxas?id=eq.1");
-        QVERIFY(!apagar.headers.contains("prefer"));
+        QCOMPARE(apagar.target, "/rest/v1/tipo_cirurgia_taxas?id=eq.1&versao=eq.2");
+        QCOMPARE(apagar.headers.value("prefer"), "return=representation");
     }
     QCOMPARE(Descricoes(janela.get()), restam);
-    const QStringList avisos = ShownTexts(Dialogs::Kind::Warning);
-    QCOMPARE(avisos.size(), aviso.isEmpty() ? 0 : 1);
-    if (!aviso.isEmpty())
-        QVERIFY(avisos.first().startsWith(aviso));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             aviso.isEmpty() ? QList<QString>{} : QList<QString>{aviso});
 }
 
 void TestCadastroFinanceiro::escapeAndCloseBox() {

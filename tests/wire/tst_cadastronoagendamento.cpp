@@ -28,7 +28,8 @@ const QByteArray Reserva =
     R"("situacao_atendimento":"Confirmado","deleted_at":null}])";
 
 const QByteArray Rita = R"([{"id":7,"id_paciente":1007,"nome":"Rita Souza",)"
-                        R"("telefone_celular":"(11) 98765-4321","endereco":"Rua A, 10"}])";
+                        R"("telefone_celular":"(11) 98765-4321","endereco":"Rua A, 10",)"
+                        R"("versao":2}])";
 
 QByteArray linha(const RecordingServer::Request& r) {
     return r.method + ' ' + r.target;
@@ -143,15 +144,16 @@ void TestCadastroNoAgendamento::newPatientFromTheTypedNameSavesOnlyThePatient() 
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Joana Lima");
 
     // A failed save keeps the register page and the booking's former patient.
-    server->answer(200, R"([{"id":88,"nome":"Joana Lima","telefone_celular":"(11) 95555-6666"}])");
+    server->answer(200, R"([{"id":88,"nome":"Joana Lima","telefone_celular":"(11) 95555-6666",)"
+                        R"("versao":1}])");
     Controle<QPushButton>(frm.get(), "btnEditarPaciente")->click();
     server->answer(500, "{}");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
-    QCOMPARE(linha(server->request(2)), "PATCH /rest/v1/pacientes?id=eq.88");
+    QCOMPARE(linha(server->request(2)), "PATCH /rest/v1/pacientes?id=eq.88&versao=eq.1");
     QCOMPARE(pagina(frm.get()), Controle<QWidget>(frm.get(), "tabCadastroPaciente"));
     QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(Dialogs::takeShown().last().text, "Erro inesperado. Informe o administrador.\r\n "
-                                               "Código do erro: 500\r\n Descrição do erro: {}");
+    QCOMPARE(Dialogs::takeShown().last().text,
+             "Não foi possível salvar o paciente.\nO servidor respondeu com o código 500.");
 }
 
 void TestCadastroNoAgendamento::newPatientOnARegisteredBookingStartsEmpty() {
@@ -177,7 +179,7 @@ void TestCadastroNoAgendamento::eachReadShowsOnlyItsPatient() {
     QTest::keyClick(Controle<QLineEdit>(frm.get(), "edtProcurarPaciente"), Qt::Key_Return);
     QCOMPARE(linha(server->request(1)).left(27), "GET /rest/v1/pacientes?or=(");
     server->answer(200, R"([{"id":71,"id_paciente":1071,"nome":"Bia Silva",)"
-                        R"("telefone_celular":"(11) 93333-4444","endereco":null}])");
+                        R"("telefone_celular":"(11) 93333-4444","endereco":null,"versao":6}])");
     auto* lista = Controle<QTableView>(frm.get(), "gridListaPacientes");
     QVERIFY(qobject_cast<TMemoryTableModel*>(lista->model())
                 ->triggerAction(lista->model()->index(0, 4)));
@@ -186,7 +188,7 @@ void TestCadastroNoAgendamento::eachReadShowsOnlyItsPatient() {
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroEndereco")->text(), QString());
     server->answer(200, R"([{"id":71,"nome":"Bia Silva","telefone_celular":"(11) 93333-4444"}])");
     Controle<QPushButton>(frm.get(), "btnSalvarEAgendar")->click();
-    QCOMPARE(linha(server->request(3)), "PATCH /rest/v1/pacientes?id=eq.71");
+    QCOMPARE(linha(server->request(3)), "PATCH /rest/v1/pacientes?id=eq.71&versao=eq.6");
     QVERIFY(server->request(3).body.contains(R"("endereco" : "")"));
 
     // A patient deleted at another desk: said, and no empty register whose save would create one.
@@ -268,7 +270,7 @@ void TestCadastroNoAgendamento::deletingThePatient() {
     QCOMPARE(shown.first().text, "Deseja apagar o cadastro do paciente Rita Souza?");
     QCOMPARE(shown.size(), mensagens);
     const RecordingServer::Request del = server->request(1);
-    QCOMPARE(linha(del), "DELETE /rest/v1/pacientes?id=eq.7");
+    QCOMPARE(linha(del), "DELETE /rest/v1/pacientes?id=eq.7&versao=eq.2");
     QCOMPARE(del.headers.value("prefer"), "return=representation");
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(frm->isVisible(), !fecha);

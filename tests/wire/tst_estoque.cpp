@@ -347,7 +347,12 @@ void TestEstoque::refusedEntryKeepsTheBoxes() {
     Controle<QDoubleSpinBox>(janela, "edtPrecoCompra")->setValue(10);
     server->answer(409, R"J({"code":"23503","message":"x"})J");
     Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
-    Dialogs::takeShown();
+    QCOMPARE(server->request(3).method, "POST");
+    QCOMPARE(server->request(3).headers.value("prefer"), "return=representation");
+    // The refusal in words: the window's text, then the reason.
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Warning),
+        {"Não foi possível incluir a entrada.\nO registro a que ele se liga não existe mais."});
     QCOMPARE(Controle<QLineEdit>(janela, "edtLote")->text(), "L-9");
     QCOMPARE(Controle<QComboBox>(janela, "cbProdutos")->currentText(), "Lente");
 }
@@ -567,7 +572,8 @@ void TestEstoque::companiesWriteAtivoTheirWay_data() {
 void TestEstoque::companiesWriteAtivoTheirWay() {
     QFETCH(bool, fabricantes);
     QFETCH(QByteArray, ativo);
-    const QByteArray linha = R"J({"id":4,"razao_social":"Zeta","cnpj":"1","ativo":true})J";
+    const QByteArray linha =
+        R"J({"id":4,"razao_social":"Zeta","cnpj":"1","ativo":true,"versao":1})J";
     server->answer(200, "[" + linha + "]");
     std::unique_ptr<TCadastroDeEmpresas> janela;
     if (fabricantes)
@@ -595,18 +601,17 @@ void TestEstoque::companiesWriteAtivoTheirWay() {
     Editar(janela.get(), grade, 0, "ativo", false);
     server->answer(500, R"J({"message":"falhou"})J");
     Clicar(janela.get(), grade, 0, "salvar");
-    QCOMPARE(server->request(3).target, "/rest/v1/" + tabela + "?id=eq.4");
+    QCOMPARE(server->request(3).target, "/rest/v1/" + tabela + "?id=eq.4&versao=eq.1");
     QVERIFY(server->request(3).body.endsWith(",\"observacoes\" : \"\"," + ativo));
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), "Erro ao salvar alterações.");
-    // The refusal's reason, never the reply as it came.
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{});
-    const QList<QString> recusa = ShownTexts(Dialogs::Kind::Warning);
-    QVERIFY2(recusa.size() == 1 && recusa.first().contains("falhou"),
-             qPrintable(QStringList(recusa).join('|')));
-    // A stored row says nothing.
+    // A refusal is said in words, never as the reply's text.
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {"Erro ao salvar alterações.\nfalhou"});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
     Dialogs::takeShown();
-    Editar(janela.get(), grade, 0, "ativo", true);
-    server->answer(200, "[" + linha + "]");
+
+    // A stored row says nothing.
+    Editar(janela.get(), grade, 0, "ativo", false);
+    server->answer(200, R"J([{"id":4,"ativo":false,"versao":2}])J");
     Clicar(janela.get(), grade, 0, "salvar");
     QCOMPARE(server->requests.size(), 5);
     QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(), QString());

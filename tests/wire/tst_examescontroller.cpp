@@ -120,7 +120,7 @@ void TestExamesControllerWire::uploadGravaALinha() {
     QCOMPARE(envio.body, "%PDF-1.4 exame");
     const auto linha = server->request(1);
     QCOMPARE(Linha(linha), "POST /rest/v1/exames");
-    QVERIFY(!linha.headers.contains("prefer"));
+    QCOMPARE(linha.headers.value("prefer"), "return=representation");
     QCOMPARE(linha.body, QString(R"({"paciente_id" : 12,"descricao" : "","data" : "2024-05-10",)"
                                  R"("bucket" : "exames","storage_id" : "9f0c-1",)"
                                  R"("storage_key" : "exames/12/retina a#1%ã.pdf"})")
@@ -221,10 +221,12 @@ void TestExamesControllerWire::chaveOuTipoRecusadosNaoPedemNada() {
 }
 
 void TestExamesControllerWire::salvarEscrito() {
-    server->answer(200, "[]");
-    controller.Salvar_Exame(7, QDate(2024, 5, 10), "OCT \"retina\"");
+    Carregar(R"([{"id":7,"paciente_id":12,"descricao":"OCT \"retina\"","data":"2024-05-10",)"
+             R"("versao":3}])");
+    server->answer(200, R"([{"id":7,"versao":4}])");
+    QVERIFY(controller.Salvar_Exame(*Controle<TMemoryTable>(paineis, "mExames")).gravado());
     const auto r = server->request(0);
-    QCOMPARE(Linha(r), "PATCH /rest/v1/exames?id=eq.7");
+    QCOMPARE(Linha(r), "PATCH /rest/v1/exames?id=eq.7&versao=eq.3");
     QCOMPARE(r.headers.value("prefer"), "return=representation");
     QCOMPARE(r.body, R"({"data" : "2024-05-10","descricao" : "OCT \"retina\""})");
 }
@@ -232,8 +234,8 @@ void TestExamesControllerWire::salvarEscrito() {
 void TestExamesControllerWire::salvarRecusadoMostraOGuardado_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("409") << 409 << "Não é possível inserir o dado porque ele já existe";
-    QTest::newRow("500") << 500 << "Erro inesperado. Informe o administrador.";
+    QTest::newRow("409") << 409 << "Não foi possível salvar o exame.\nrecusado";
+    QTest::newRow("500") << 500 << "Não foi possível salvar o exame.\nrecusado";
 }
 
 // A change the back end did not take is not left on screen as if it had been stored.
@@ -241,15 +243,13 @@ void TestExamesControllerWire::salvarRecusadoMostraOGuardado() {
     QFETCH(int, status);
     QFETCH(QString, aviso);
     Carregar(R"([{"id":30,"paciente_id":12,"descricao":"UBM","data":"2024-04-01",)"
-             R"("storage_key":"exames/12/a.pdf"}])");
+             R"("storage_key":"exames/12/a.pdf","versao":4}])");
     auto* modelo = Modelo();
     server->answer(status, R"({"message":"recusado"})");
     QVERIFY(modelo->setData(modelo->index(0, 1), "OCT - retina"));
     QCOMPARE(server->requests.size(), 1);
-    QCOMPARE(Linha(server->request(0)), "PATCH /rest/v1/exames?id=eq.30");
-    const QList<QString> avisos = ShownTexts(Dialogs::Kind::Warning);
-    QCOMPARE(avisos.size(), 1);
-    QVERIFY2(avisos.first().startsWith(aviso), qPrintable(avisos.first()));
+    QCOMPARE(Linha(server->request(0)), "PATCH /rest/v1/exames?id=eq.30&versao=eq.4");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {aviso});
     QCOMPARE(modelo->index(0, 1).data().toString(), "UBM");
     QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->state(), TMemoryTable::State::Browse);
     QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("descricao").asString(), "UBM");
@@ -264,7 +264,7 @@ void TestExamesControllerWire::apagar_data() {
     QTest::addColumn<QList<QByteArray>>("pedidos");
     QTest::addColumn<QString>("mensagem");
     const QByteArray storage = "DELETE /storage/v1/object/exames/12/b.pdf";
-    const QByteArray linha = "DELETE /rest/v1/exames?id=eq.31";
+    const QByteArray linha = "DELETE /rest/v1/exames?id=eq.31&versao=eq.2";
     QTest::newRow("deleted") << QByteArray("exames/12/b.pdf") << 200
                              << QList<QByteArray>{storage, linha} << QString();
     QTest::newRow("already gone") << QByteArray("exames/12/b.pdf") << 404
@@ -284,10 +284,10 @@ void TestExamesControllerWire::apagar() {
     QFETCH(QString, mensagem);
     Carregar(R"([{"id":31,"paciente_id":12,"descricao":"","data":"2024-05-01","storage_key":)" +
              (chave.isEmpty() ? QByteArray("null") : '"' + chave + '"') +
-             R"(},{"id":30,"paciente_id":12,"descricao":"UBM","data":"2024-04-01"}])");
+             R"(,"versao":2},{"id":30,"paciente_id":12,"descricao":"UBM","data":"2024-04-01"}])");
     if (status)
         server->answer(status, "{}");
-    server->answer(200, "[]");
+    server->answer(200, R"([{"id":31}])");
     Dialogs::setNextAnswer(true);
     auto* modelo = Modelo();
     QVERIFY(modelo->triggerAction(modelo->index(0, 5)));
@@ -302,7 +302,7 @@ void TestExamesControllerWire::apagar() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
     QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->recordCount(),
-             pedidos.contains("DELETE /rest/v1/exames?id=eq.31") ? 1 : 2);
+             pedidos.contains("DELETE /rest/v1/exames?id=eq.31&versao=eq.2") ? 1 : 2);
 }
 
 void TestExamesControllerWire::grade_tipoEscolhidoESalvarSemMudanca() {
@@ -316,7 +316,7 @@ void TestExamesControllerWire::grade_tipoEscolhidoESalvarSemMudanca() {
     QVERIFY(modelo->triggerAction(modelo->index(1, 4)));
     QVERIFY(server->requests.isEmpty());
 
-    server->answer(200, "[]");
+    server->answer(200, R"([{"id":30,"versao":1}])");
     auto* view = grade->findChild<QTableView*>("gridPreExamesExames");
     grade->show();
     const QModelIndex tipo = modelo->index(1, 1);
@@ -329,7 +329,7 @@ void TestExamesControllerWire::grade_tipoEscolhidoESalvarSemMudanca() {
     view->setCurrentIndex(modelo->index(0, 1)); // leaving the row commits the pick
     QCOMPARE(server->requests.size(), 1);
     const auto r = server->request(0);
-    QCOMPARE(Linha(r), "PATCH /rest/v1/exames?id=eq.30");
+    QCOMPARE(Linha(r), "PATCH /rest/v1/exames?id=eq.30&versao=eq.0");
     QCOMPARE(r.body, R"({"data" : "2024-04-01","descricao" : "OCT - retina"})");
     QVERIFY(modelo->triggerAction(modelo->index(1, 4)));
     QCOMPARE(server->requests.size(), 1);

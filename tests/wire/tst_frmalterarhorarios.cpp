@@ -150,7 +150,9 @@ void TestFrmAlterarHorarios::closesTheTimesMarked() {
     QCOMPARE(server->requests.size(), 1);
     const RecordingServer::Request post = server->request(0);
     QCOMPARE(post.method + ' ' + post.target, "POST /rest/v1/agendamentos");
-    QCOMPARE(post.chosenHeaders(), Escrita);
+    Headers comLinhas = Escrita;
+    comLinhas.insert("prefer", "return=representation");
+    QCOMPARE(post.chosenHeaders(), comLinhas);
     QCOMPARE(
         post.body,
         R"([{"date":"2025-03-05","horario":"08:00:00","agenda_id":7,"paciente_nome":"Fechado",)"
@@ -214,7 +216,7 @@ void TestFrmAlterarHorarios::aRefusedWriteKeepsTheWindowAsItWas() {
         QVERIFY(janela->isVisible());
         QCOMPARE(GradeColuna(grid, 3), antes);
         QCOMPARE(GradeColuna(grid, 4).count("19:00"), 1);
-        QVERIFY(!ShownTexts(Dialogs::Kind::Warning).isEmpty());
+        QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {"Erro ao abrir os horários.\nfalhou"});
         Clicar(janela, "btnFechar");
         QVERIFY(!janela->isVisible());
     });

@@ -10,6 +10,7 @@
 #include "views/pacientes/cadastropaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,7 +25,12 @@ const QByteArray Armazenado =
     R"([{"id":77,"id_paciente":1234,"nome":"Ana \"Bia\" Souza","telefone_celular":)"
     R"("(11) 98765-4321","data_nascimento":"1990-03-05","cpf":"123.456.789-09",)"
     "\"sexo\":\"Feminino\",\"estado_civil\":\"Casado(a)\",\"rede_social_1\":\"Instagram\","
-    R"("rede_social_1_tipo":"@ana","obs":"linha 1\nlinha 2","nome_parte1":"A500"}])";
+    R"("rede_social_1_tipo":"@ana","obs":"linha 1\nlinha 2","nome_parte1":"A500","versao":3}])";
+
+// The same patient as another desk left it: a new phone, a newer version.
+const QByteArray MudadoNaOutra = QByteArray(Armazenado)
+                                     .replace(R"("versao":3)", R"("versao":4)")
+                                     .replace("(11) 98765-4321", "(11) 91111-2222");
 
 } // namespace
 
@@ -40,6 +46,8 @@ private Q_SLOTS:
     void renameAsksFirst();
     void renameOfAPatientJustCreatedNamesTheStoredName();
     void deletingAPatientWithAppointments();
+    void savedAtAnotherDesk_data();
+    void savedAtAnotherDesk();
 
 private:
     std::unique_ptr<TfrmCadastroPaciente> editar();
@@ -98,7 +106,7 @@ void TestFrmCadastroPaciente::newPatientBodyThenPatchToTheNewId() {
     server->answer(200, Armazenado);
     Controle<QPushButton>(&frm, "btnSalvarEAgendar")->click();
     const RecordingServer::Request patch = server->request(1);
-    QCOMPARE(patch.method + ' ' + patch.target, "PATCH /rest/v1/pacientes?id=eq.77");
+    QCOMPARE(patch.method + ' ' + patch.target, "PATCH /rest/v1/pacientes?id=eq.77&versao=eq.3");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
     QVERIFY(patch.body.contains(R"(,"data_nascimento" : null,)"));
     QVERIFY(Dialogs::takeShown().isEmpty());
@@ -225,17 +233,78 @@ void TestFrmCadastroPaciente::deletingAPatientWithAppointments() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Deseja apagar o cadastro do paciente Ana \"Bia\" Souza?"});
     const RecordingServer::Request apagar = server->request(1);
-    QCOMPARE(apagar.method + ' ' + apagar.target, "DELETE /rest/v1/pacientes?id=eq.77");
+    QCOMPARE(apagar.method + ' ' + apagar.target, "DELETE /rest/v1/pacientes?id=eq.77&versao=eq.3");
     QCOMPARE(apagar.headers.value("prefer"), "return=representation");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QList<QString>{"Não é possível apagar o registro porque há dados associados a ele. "
-                            "\r\nVeja se existe a opção para inativá-lo."});
+             QList<QString>{"Não foi possível apagar.\nHá dados associados a este registro. Veja "
+                            "se existe a opção para inativá-lo."});
     QCOMPARE(frm->result(), int(QDialog::Rejected));
 
     Dialogs::setNextAnswer(true);
     server->answer(200, Armazenado);
     Controle<QPushButton>(frm.get(), "btnApagar")->click();
     QCOMPARE(frm->result(), int(QDialog::Accepted));
+}
+
+// A save naming version 3 that changes no row: the patient as stored now shows with the RG
+// typed here put back, and the next save names the stored version; deleted there, it is said
+// and never stored again as a new patient; refused, the reason is said and the typing stays.
+void TestFrmCadastroPaciente::savedAtAnotherDesk_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("agora"); // the read after an empty reply
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("telefone"); // the box after
+    QTest::newRow("changed elsewhere")
+        << 200 << MudadoNaOutra
+        << "Este paciente foi alterado em outra estação. Gravado agora: Telefone celular: (11) "
+           "91111-2222. O que você digitou continua na tela; confira e salve de novo."
+        << "(11) 91111-2222";
+    QTest::newRow("deleted elsewhere")
+        << 200 << QByteArray("[]")
+        << "Este paciente foi apagado em outra estação; nada foi gravado."
+        << "(11) 98765-4321";
+    QTest::newRow("refused") << 500 << QByteArray()
+                             << "Não foi possível salvar o paciente.\nO servidor respondeu com o "
+                                "código 500."
+                             << "(11) 98765-4321";
+}
+
+void TestFrmCadastroPaciente::savedAtAnotherDesk() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, agora);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, telefone);
+    auto frm = editar();
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+    auto* rg = Controle<QLineEdit>(frm.get(), "edtCadastroRG");
+    rg->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "12.345.678-9");
+    server->answer(status, status == 200 ? QByteArray("[]") : QByteArray());
+    if (status == 200)
+        server->answer(200, agora);
+    QTest::mouseClick(Controle<QPushButton>(frm.get(), "btnSalvarEAgendar"), Qt::LeftButton);
+    QCOMPARE(server->request(1).target, "/rest/v1/pacientes?id=eq.77&versao=eq.3");
+    QCOMPARE(ShownTexts(status == 200 ? Dialogs::Kind::Message : Dialogs::Kind::Warning),
+             {mensagem});
+    Dialogs::takeShown();
+    QCOMPARE(rg->text(), "12.345.678-9");
+    QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroTelefoneCelular")->text(), telefone);
+    QVERIFY(frm->result() != QDialog::Accepted);
+
+    // Saved again: a PATCH of the stored patient, never a new one; changed elsewhere, it names
+    // the version read and keeps both the phone stored there and the RG typed here.
+    const int antes = server->requests.size();
+    server->answer(200, MudadoNaOutra);
+    QTest::mouseClick(Controle<QPushButton>(frm.get(), "btnSalvarEAgendar"), Qt::LeftButton);
+    const RecordingServer::Request segunda = server->request(antes);
+    QCOMPARE(segunda.method, "PATCH");
+    QVERIFY(segunda.body.contains(R"("rg" : "12.345.678-9")"));
+    if (mensagem.contains("alterado")) {
+        QCOMPARE(segunda.target, "/rest/v1/pacientes?id=eq.77&versao=eq.4");
+        QVERIFY(segunda.body.contains(R"("telefone_celular" : "(11) 91111-2222")"));
+    }
+    Dialogs::takeShown();
 }
 
 QTEST_MAIN(TestFrmCadastroPaciente)

@@ -14,8 +14,8 @@
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -38,9 +38,9 @@ const QByteArray Tipos =
 const QByteArray Locais = R"([{"id":9,"descricao":"Clínica","ativo":true}])";
 const QByteArray Linhas =
     R"([{"id":10,"banco":"341","numero":"12345-6","data":"2026-11-03","descricao":"PIX",)"
-    R"("documento":"1","valor":-50.5,"saldo":0,"obs":null,"condominio":false},)"
+    R"("documento":"1","valor":-50.5,"saldo":0,"obs":null,"condominio":false,"versao":3},)"
     R"({"id":11,"banco":"341","numero":"12345-6","data":"2026-11-05","descricao":"TED",)"
-    R"("documento":"2","valor":1000,"saldo":0,"obs":"x","condominio":true}])";
+    R"("documento":"2","valor":1000,"saldo":0,"obs":"x","condominio":true,"versao":7}])";
 
 const QByteArray Hoje = "and=(data.gte.2026-11-10,data.lte.2026-11-10)";
 
@@ -292,12 +292,13 @@ void TestFrmExtrato::classificacao() {
     Editar(janela, 1, "tipo_de_despesa", "Aluguel");
     Editar(janela, 1, "condominio", true);
     QCOMPARE(server->requests.size(), 4);
-    server->answer(200, R"([{"id":10}])");
+    server->answer(200, R"([{"id":10,"versao":4}])");
     Clicar(janela, 1, "salvar");
     QCOMPARE(server->requests.size(), 5);
     const RecordingServer::Request patch = server->request(4);
     QCOMPARE(patch.method, "PATCH");
-    QCOMPARE(patch.target, "/rest/v1/extrato?id=eq.10");
+    // Only the line as the list read it.
+    QCOMPARE(patch.target, "/rest/v1/extrato?id=eq.10&versao=eq.3");
     QCOMPARE(patch.headers.value("prefer"), "return=representation");
     QCOMPARE(patch.body, R"({"obs" : "Luz \"nov\"\nsegunda via","local_da_despesa" : "Clínica",)"
                          R"("tipo_de_despesa" : "Aluguel","condominio" : true})");
@@ -306,11 +307,13 @@ void TestFrmExtrato::classificacao() {
     QCOMPARE(server->requests.size(), 5);
     QCOMPARE(Tabela(janela)->value(1, "tipo_de_despesa").toString(), "Aluguel");
 
-    // Moving to another row posts the edit; the empty pick clears the classification.
+    // Moving to another row posts the edit, with the version the save gave; the empty pick
+    // clears the classification.
     Editar(janela, 1, "tipo_de_despesa", "");
-    server->answer(200, R"([{"id":10}])");
+    server->answer(200, R"([{"id":10,"versao":5}])");
     Tabela(janela)->first();
     QCOMPARE(server->requests.size(), 6);
+    QCOMPARE(server->request(5).target, "/rest/v1/extrato?id=eq.10&versao=eq.4");
     QCOMPARE(server->request(5).body,
              R"({"obs" : "Luz \"nov\"\nsegunda via","local_da_despesa" : "Clínica",)"
              R"("tipo_de_despesa" : "","condominio" : true})");
@@ -319,55 +322,118 @@ void TestFrmExtrato::classificacao() {
 void TestFrmExtrato::classificacaoRecusada_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("resposta");
+    // The line as stored now, read after a reply without it (empty: not read).
+    QTest::addColumn<QByteArray>("agora");
+    QTest::addColumn<int>("tipo");
     QTest::addColumn<QString>("aviso");
-    QTest::newRow("above 210") << 403 << QByteArray(R"({"message":"denied"})")
-                               << R"(Erro ao salvar extrato. {"message":"denied"})";
+    QTest::addColumn<QStringList>("depois");
+    QTest::newRow("refused") << 403 << QByteArray(R"({"message":"denied"})") << QByteArray()
+                             << int(Dialogs::Kind::Warning) << "Erro ao salvar extrato.\ndenied"
+                             << QStringList{"x"};
     QTest::newRow("deleted at another station")
-        << 200 << QByteArray("[]") << "Erro ao salvar extrato. O lançamento não existe mais.";
+        << 200 << QByteArray("[]") << QByteArray("[]") << int(Dialogs::Kind::Message)
+        << "Este lançamento foi apagado em outra estação; nada foi gravado." << QStringList{};
+    // Classified elsewhere: the other station's classification shows and the note typed here
+    // waits for another "Salvar".
+    QTest::newRow("changed at another station")
+        << 200 << QByteArray("[]")
+        << QByteArray(R"([{"id":11,"obs":"x","tipo_de_despesa":"Aluguel","versao":8}])")
+        << int(Dialogs::Kind::Message)
+        << "Este lançamento foi alterado em outra estação. Gravado agora: Tipo de despesa: "
+           "Aluguel. O que você digitou continua na tela; confira e salve de novo."
+        << QStringList{"nota", "Aluguel"};
 }
 
 void TestFrmExtrato::classificacaoRecusada() {
     QFETCH(int, status);
     QFETCH(QByteArray, resposta);
+    QFETCH(QByteArray, agora);
+    QFETCH(int, tipo);
     QFETCH(QString, aviso);
+    QFETCH(QStringList, depois);
     Janela janela = abrir();
     Editar(janela, 0, "obs", "nota");
     server->answer(status, resposta);
+    if (!agora.isEmpty()) {
+        server->answer(200, agora);
+        // The list read again, as the other station left it.
+        QByteArray linhas = Linhas;
+        if (!depois.isEmpty())
+            linhas.replace(R"("obs":"x","condominio":true,"versao":7)",
+                           R"("obs":"x","tipo_de_despesa":"Aluguel","condominio":true,"versao":8)");
+        else
+            linhas = R"([{"id":10,"banco":"341","data":"2026-11-03","valor":-50.5,"versao":3}])";
+        server->answer(200, linhas);
+    }
     Clicar(janela, 0, "salvar");
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {aviso});
-    // The screen shows what the back end holds.
-    QCOMPARE(Tabela(janela)->value(0, "obs").toString(), "x");
+    QCOMPARE(server->request(4).target, "/rest/v1/extrato?id=eq.11&versao=eq.7");
+    QCOMPARE(ShownTexts(Dialogs::Kind(tipo)), {aviso});
+    if (agora.isEmpty()) {
+        // The screen shows what the back end holds.
+        QCOMPARE(server->requests.size(), 5);
+        QCOMPARE(Tabela(janela)->value(0, "obs").toString(), "x");
+        return;
+    }
+    QCOMPARE(server->request(5).target, "/rest/v1/extrato?select=*&id=eq.11");
+    QTRY_COMPARE(server->requests.size(), 7);
+    QVERIFY(server->request(6).target.startsWith("/rest/v1/extrato?" + Hoje));
+    if (depois.isEmpty()) {
+        QCOMPARE(Ids(janela), QList<qint64>{10});
+        return;
+    }
+    // The line's row, with what was typed waiting for its "Salvar".
+    QCOMPARE(Tabela(janela)->field("id").asInteger(), 11);
+    QCOMPARE(Tabela(janela)->field("obs").asString(), depois[0]);
+    QCOMPARE(Tabela(janela)->field("tipo_de_despesa").asString(), depois[1]);
+    // Saved again: the note typed here, the other station's type, the version read again.
+    server->answer(200, R"([{"id":11,"versao":9}])");
+    Clicar(janela, Tabela(janela)->recNo(), "salvar");
+    QCOMPARE(server->request(7).target, "/rest/v1/extrato?id=eq.11&versao=eq.8");
+    QCOMPARE(server->request(7).body, R"({"obs" : "nota","local_da_despesa" : "",)"
+                                      R"("tipo_de_despesa" : "Aluguel","condominio" : true})");
 }
 
 void TestFrmExtrato::apagar_data() {
     QTest::addColumn<bool>("sim");
     QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("aviso");
     QTest::addColumn<QList<qint64>>("restam");
-    QTest::newRow("no") << false << 0 << QList<qint64>{11, 10};
-    QTest::newRow("yes, 204") << true << 204 << QList<qint64>{10};
-    QTest::newRow("yes, refused") << true << 403 << QList<qint64>{11, 10};
+    QTest::newRow("no") << false << 0 << QByteArray() << QString() << QList<qint64>{11, 10};
+    QTest::newRow("yes, deleted") << true << 200 << QByteArray(R"([{"id":11}])") << QString()
+                                  << QList<qint64>{10};
+    // A refusal is said, and the list read again shows what is stored.
+    QTest::newRow("yes, refused") << true << 403 << QByteArray(R"({"message":"denied"})")
+                                  << "Não foi possível apagar.\ndenied" << QList<qint64>{11, 10};
 }
 
 void TestFrmExtrato::apagar() {
     QFETCH(bool, sim);
     QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, aviso);
     QFETCH(QList<qint64>, restam);
     Janela janela = abrir();
     // A row being edited is saved first, then the question.
     Editar(janela, 0, "obs", "antes");
-    server->answer(200, R"([{"id":11}])");
+    server->answer(200, R"([{"id":11,"versao":8}])");
     if (sim)
-        server->answer(status, {});
+        server->answer(status, resposta);
+    if (!aviso.isEmpty())
+        server->answer(200, Linhas);
     Dialogs::setNextAnswer(sim);
     Clicar(janela, 0, "apagar");
     QCOMPARE(server->request(4).method, "PATCH");
     QCOMPARE(ShownTexts(Dialogs::Kind::Question), {"Deseja apagar o lançamento do extrato?"});
-    QCOMPARE(server->requests.size(), sim ? 6 : 5);
+    QCOMPARE(server->requests.size(), !sim ? 5 : aviso.isEmpty() ? 6 : 7);
     if (sim) {
+        // Only the line as saved a moment ago, asking it back.
         QCOMPARE(server->request(5).method, "DELETE");
-        QCOMPARE(server->request(5).target, "/rest/v1/extrato?id=eq.11");
-        QVERIFY(!server->request(5).headers.contains("prefer"));
+        QCOMPARE(server->request(5).target, "/rest/v1/extrato?id=eq.11&versao=eq.8");
+        QCOMPARE(server->request(5).headers.value("prefer"), "return=representation");
     }
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             aviso.isEmpty() ? QList<QString>{} : QList<QString>{aviso});
     QCOMPARE(Ids(janela), restam);
 }
 

@@ -11,8 +11,8 @@
 #include "support/onnextmodal.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QDateEdit>

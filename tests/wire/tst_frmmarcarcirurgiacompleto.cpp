@@ -13,9 +13,9 @@
 #include "support/recordingserver.h"
 #include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "views/autorizacoes/frmgerarguiasadt.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
-#include "views/faturamento/frmgerarguiasadt.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -935,7 +935,7 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
     Em<QPushButton>(frm, "btnProcurar")->click();
     base = server->requests.size();
     server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321",)"
-                        R"("data_nascimento":"1950-03-05","cpf":null}])");
+                        R"("data_nascimento":"1950-03-05","cpf":null,"versao":5}])");
     QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 4));
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?id=eq.12");
     QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Editar paciente: Irene Gomes");
@@ -943,7 +943,7 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
     Em<QLineEdit>(frm, "edtDN")->clear();
     server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321"}])");
     Em<QPushButton>(frm, "btnSalvar")->click();
-    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/pacientes?id=eq.12");
+    QCOMPARE(linha(pedido(1)), "PATCH /rest/v1/pacientes?id=eq.12&versao=eq.5");
     QVERIFY(pedido(1).body.contains(R"("data_nascimento" : null,)"));
 }
 

@@ -11,7 +11,7 @@
 #include "support/onnextmodal.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,6 +1,5 @@
 // The user administration window against a recording back end: its requests byte for byte,
 // the checks of a new user, and what each failure leaves on screen.
-#include "core/frmusers.h"
 #include "core/getresterror.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
@@ -10,6 +9,7 @@
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
+#include "views/acesso/frmusers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "support/controle.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
+#include "views/autorizacoes/frmgerarguiasadt.h"
 #include "views/faturamento/frmcirurgiaguiassadt.h"
-#include "views/faturamento/frmgerarguiasadt.h"
 #include "views/pacientes/codigofonetico.h"
 
 #include <QLineEdit>

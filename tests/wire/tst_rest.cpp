@@ -1,5 +1,4 @@
 #include "core/application.h"
-#include "core/resourcelessloginform.h"
 #include "core/rest.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
@@ -7,6 +6,7 @@
 #include "support/controle.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
+#include "views/acesso/resourcelessloginform.h"
 
 #include <QBuffer>
 #include <QLineEdit>

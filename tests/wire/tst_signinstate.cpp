@@ -1,6 +1,5 @@
 #include "core/application.h"
 #include "core/getresterror.h"
-#include "core/resourcelessloginform.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -10,6 +9,7 @@
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
+#include "views/acesso/resourcelessloginform.h"
 
 #include <QLabel>
 #include <QLineEdit>

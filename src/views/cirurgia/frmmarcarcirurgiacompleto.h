@@ -148,6 +148,9 @@ private:
     bool m_apagada = false;      // deleted at another station: nothing more is written
     QString m_cirurgiaEscolhida; // the type last stored, for a choice that could not be
     TPaciente m_paciente;
+    // The patient's stored row as read or last saved, and what its page showed then.
+    TLinhaCarregada m_pacienteCarregado;
+    TTextoDigitado m_textoDoPaciente;
     QByteArray m_salvo;
     QByteArray m_cadastro;
 

@@ -15,8 +15,8 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/autorizacoes/autorizacoes.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
-#include "views/faturamento/frmgerarguiasadt.h"
+#include "views/autorizacoes/frmgerarguiasadt.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -183,6 +183,7 @@ void TfrmMarcarCirurgiaCompleto::AjustarComponentesNovoPaciente() {
     AjustarComponentesEditarPaciente();
     pacienteID = 0;
     m_paciente = TPaciente();
+    m_pacienteCarregado = {};
     for (QLineEdit* caixa : tabNovoPaciente->findChildren<QLineEdit*>())
         caixa->clear();
     cbSexo->setCurrentIndex(0);
@@ -191,6 +192,7 @@ void TfrmMarcarCirurgiaCompleto::AjustarComponentesNovoPaciente() {
     cbRedeSocial2Tipo->setCurrentIndex(-1);
     mmObservacoes->clear();
     m_cadastro = CorpoDoCadastro();
+    m_textoDoPaciente.Guardar(tabNovoPaciente);
     edtNome->setFocus();
 }
 
@@ -247,8 +249,10 @@ void TfrmMarcarCirurgiaCompleto::GetPaciente(qint64 id) {
     const RestResponse r = RestGet("pacientes?id=eq." + QString::number(id));
     if (r.status == 200) {
         m_paciente = TPaciente();
-        for (const QJsonValue& linha : JsonParseArray(r.body))
+        for (const QJsonValue& linha : JsonParseArray(r.body)) {
             CarregarPaciente(m_paciente, linha.toObject());
+            m_pacienteCarregado = LinhaCarregada(linha.toObject(), TabelaDePacientes());
+        }
         CarregarDadosDoPacienteNoForm();
     }
     GetRestError("get", r.status, QString::fromUtf8(r.body));
@@ -282,6 +286,7 @@ void TfrmMarcarCirurgiaCompleto::CarregarDadosDoPacienteNoForm() {
     cbRedeSocial2Tipo->setCurrentText(p.RedeSocialEndereco2);
     mmObservacoes->setPlainText(p.MaisInformacoes);
     m_cadastro = CorpoDoCadastro();
+    m_textoDoPaciente.Guardar(tabNovoPaciente);
 }
 
 bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarPaciente() {
@@ -304,15 +309,23 @@ bool TfrmMarcarCirurgiaCompleto::SalvarOuAtualizarPaciente() {
     }
     const QByteArray corpo =
         CorpoDoPaciente(PacienteDaTela(), *nascimento, mmObservacoes->toPlainText());
-    const RestResponse r =
-        pacienteID > 0 ? RestPatch("pacientes?id=eq." + QString::number(pacienteID), corpo, true)
-                       : RestPost("pacientes", corpo, true);
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Pacientes "))
+    const TGravacao g =
+        pacienteID > 0 ? GravarPaciente(m_pacienteCarregado, corpo) : InserirPaciente(corpo);
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível salvar o paciente.");
+        if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao) {
+            // The stored patient shows, and what was typed here goes back over it.
+            const QHash<QString, QString> digitado = m_textoDoPaciente.Digitado(tabNovoPaciente);
+            m_paciente = TPaciente();
+            CarregarPaciente(m_paciente, g.linha());
+            m_pacienteCarregado = LinhaCarregada(g.linha(), TabelaDePacientes());
+            CarregarDadosDoPacienteNoForm();
+            TTextoDigitado::Devolver(tabNovoPaciente, digitado);
+        }
         return false;
-    const QJsonArray linhas = JsonParseArray(r.body);
-    if (linhas.isEmpty())
-        return false;
-    for (const QJsonValue& linha : linhas) {
+    }
+    m_pacienteCarregado = LinhaCarregada(g.linha(), TabelaDePacientes());
+    for (const QJsonValue& linha : g.linhas) {
         if (JsonHas(linha, "id"))
             pacienteID = JsonInt(linha, "id");
         nomePaciente = JsonText(linha, "nome");

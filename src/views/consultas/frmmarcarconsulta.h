@@ -1,8 +1,8 @@
 #pragma once
 
 #include "componentes/textodigitado.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/consultas/aberturaagendamento.h"
-#include "views/consultas/agendamento.h"
 
 #include <QString>
 

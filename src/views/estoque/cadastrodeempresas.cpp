@@ -4,7 +4,6 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
-#include "core/getresterror.h"
 #include "core/procurarcep.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -70,8 +69,25 @@ QByteArray CorpoDaAlteracaoDaEmpresa(const TEmpresa& e, bool ativo, bool ativoEn
     return corpo.toJson();
 }
 
+TTabelaGravada TabelaDeEmpresas(const TDescritorEmpresas& descritor) {
+    return {descritor.tabela,
+            descritor.este,
+            false,
+            "versao",
+            false,
+            {{"razao_social", "Razão social"},
+             {"cnpj", "CNPJ"},
+             {"email", "e-mail"},
+             {"cep", "CEP"},
+             {"telefone01", "Telefone"},
+             {"telefone02", "Telefone"},
+             {"endereco", "Endereço"},
+             {"observacoes", "Observações"},
+             {"ativo", "Ativo", TFieldType::Boolean}}};
+}
+
 TCadastroDeEmpresas::TCadastroDeEmpresas(const TDescritorEmpresas& descritor, QWidget* owner)
-    : QDialog(owner), m_descritor(descritor) {
+    : QDialog(owner), m_descritor(descritor), m_gravada(TabelaDeEmpresas(descritor)) {
     setObjectName(m_descritor.janela);
     setWindowTitle(m_descritor.titulo);
     tabela = new TMemoryTable({{"id", TFieldType::Integer},
@@ -84,6 +100,7 @@ TCadastroDeEmpresas::TCadastroDeEmpresas(const TDescritorEmpresas& descritor, QW
                                {"endereco", TFieldType::Text},
                                {"observacoes", TFieldType::Text},
                                {"ativo", TFieldType::Boolean},
+                               {"versao", TFieldType::Integer},
                                {"salvar", TFieldType::Text},
                                {"apagar", TFieldType::Text}},
                               this);
@@ -165,7 +182,7 @@ void TCadastroDeEmpresas::CriarGrade() {
     m_modelo->setPosting(TPosting::Pending);
     for (int c = 0; c < m_modelo->columnCount(); ++c)
         m_modelo->setHeaderData(c, Qt::Horizontal, int(Qt::AlignCenter), Qt::TextAlignmentRole);
-    tabela->setSaveHook([this] { return SalvarAlteracoes(tabela->field("id").asInteger()); });
+    tabela->setSaveHook([this] { return SalvarAlteracoes(); });
 }
 
 void TCadastroDeEmpresas::showEvent(QShowEvent* event) {
@@ -206,16 +223,16 @@ void TCadastroDeEmpresas::Inserir() {
     const TEmpresa empresa{
         edtRazaoSocial->text(), edtCNPJ->text(), edtEmail->text(),    edtTelefone01->text(),
         edtTelefone02->text(),  edtCEP->text(),  edtEndereco->text(), mmObservacoes->toPlainText()};
-    const RestResponse r = RestPost(m_descritor.tabela, CorpoDaEmpresa(empresa), true);
-    if (r.status != 201) {
-        Dialogs::Message(m_descritor.erroAoAdicionar);
+    const TGravacao g = InserirLinha(m_gravada, CorpoDaEmpresa(empresa));
+    if (!g.gravado()) {
+        AvisarGravacao(g, m_descritor.erroAoAdicionar);
         return;
     }
     Get();
     ClearEdits(this);
 }
 
-bool TCadastroDeEmpresas::SalvarAlteracoes(qint64 id) {
+bool TCadastroDeEmpresas::SalvarAlteracoes() {
     if (tabela->field("razao_social").asString().trimmed().isEmpty()) {
         Dialogs::Message(m_descritor.razaoSocialVazia);
         return false;
@@ -224,20 +241,16 @@ bool TCadastroDeEmpresas::SalvarAlteracoes(qint64 id) {
     const TEmpresa empresa{campo("razao_social"), campo("cnpj"),       campo("email"),
                            campo("telefone01"),   campo("telefone02"), campo("cep"),
                            campo("endereco"),     campo("observacoes")};
-    const RestResponse r =
-        RestPatch(QString(m_descritor.tabela) + "?id=eq." + QString::number(id),
-                  CorpoDaAlteracaoDaEmpresa(empresa, tabela->field("ativo").asBoolean(),
-                                            m_descritor.ativoEntreAspas),
-                  true);
-    // A refusal says its reason; an empty reply: no row was changed, so nothing was saved.
-    if (r.status != 200)
-        GetRestError("salvar", r.status, QString::fromUtf8(r.body));
-    if (r.status != 200 || JsonParseArray(r.body).isEmpty()) {
+    const TGravacao g =
+        GravarLinha(m_gravada, LinhaCarregada(*tabela, m_gravada),
+                    CorpoDaAlteracaoDaEmpresa(empresa, tabela->field("ativo").asBoolean(),
+                                              m_descritor.ativoEntreAspas));
+    if (g.gravado()) {
+        pnlRodape->clear();
+    } else if (g.resultado == TResultadoDaGravacao::Recusado) {
         pnlRodape->setText("Erro ao salvar alterações.");
-        return false;
     }
-    pnlRodape->clear();
-    return true;
+    return VersaoGravada(this, tabela, g, "Erro ao salvar alterações.", [this] { Get(); });
 }
 
 void TCadastroDeEmpresas::SpeedButton1Click() {

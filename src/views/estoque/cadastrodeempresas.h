@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QJsonObject>
@@ -25,6 +27,8 @@ struct TDescritorEmpresas {
     QString erroAoAdicionar;
     // In a save, the manufacturers have always sent `ativo` bare and the suppliers quoted.
     bool ativoEntreAspas;
+    // How a save's message names a row ("Este fabricante").
+    QString este;
 };
 
 // The address a postal-code answer gives: street, district, complement and city joined by
@@ -37,6 +41,9 @@ struct TEmpresa {
 };
 QByteArray CorpoDaEmpresa(const TEmpresa& e);
 QByteArray CorpoDaAlteracaoDaEmpresa(const TEmpresa& e, bool ativo, bool ativoEntreAspas);
+
+// How the write routine saves a register's companies.
+TTabelaGravada TabelaDeEmpresas(const TDescritorEmpresas& descritor);
 
 // A register of the companies of the stock: every company of its table, an entry area that
 // adds one (the address filled from the postal code), a grid row saved when it is posted. No
@@ -51,7 +58,7 @@ public:
     bool CamposPreenchidos();
     void Inserir();
     // The table's save hook: false when the back end did not take the row.
-    bool SalvarAlteracoes(qint64 id);
+    bool SalvarAlteracoes();
     void SpeedButton1Click();
 
 protected:
@@ -63,6 +70,7 @@ private:
     bool HaDigitacao() const;
 
     TDescritorEmpresas m_descritor;
+    TTabelaGravada m_gravada;
     TMemoryTable* tabela = nullptr;
     TMemoryTableModel* m_modelo = nullptr;
     QTableView* m_grade = nullptr;

@@ -18,6 +18,7 @@ const TDescritorEmpresas& TfrmFabricantes::Descritor() {
         "produtos_fabricantes?select=*&order=razao_social.asc",
         "Favor inserir a razão social do fabricante.",
         "Erro ao adicionar fabricante.",
-        false};
+        false,
+        "Este fabricante"};
     return descritor;
 }

@@ -17,6 +17,7 @@ const TDescritorEmpresas& TfrmFornecedores::Descritor() {
                                               "fornecedores?select=*",
                                               "Favor inserir a razão social do fornecedor.",
                                               "Erro ao adicionar fornecedor.",
-                                              true};
+                                              true,
+                                              "Este fornecedor"};
     return descritor;
 }

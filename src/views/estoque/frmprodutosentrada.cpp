@@ -350,10 +350,12 @@ void TfrmProdutosEntrada::InserirProdutoNoEstoque() {
             .date("data_validade", DataOuNada(edtDataValidade))
             .text("codigo_barras", mProdutos->field("codigo_barras").asString())
             .toJson();
-    const RestResponse r = RestPost("produtos_entrada", corpo, true);
+    const TGravacao g = InserirEntrada(corpo);
     // A refused entry keeps what was typed, to be corrected and sent again.
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body)))
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Não foi possível incluir a entrada.");
         return;
+    }
     Dialogs::Message("Produto inserido com sucesso!");
     Get_ProdutosEntrada();
     LimparEdits();
@@ -362,7 +364,7 @@ void TfrmProdutosEntrada::InserirProdutoNoEstoque() {
 void TfrmProdutosEntrada::ApagarProdutosEntrada(qint64 id) {
     if (!Dialogs::Question("Deseja apagar o item selecionado?"))
         return;
-    const RestResponse r = RestDelete("produtos_entrada?id=eq." + QString::number(id), true);
+    const RestResponse r = ApagarEntrada(id);
     if (r.status == 200 && !JsonParseArray(r.body).isEmpty() && mProdutosEntrada->locate("id", id))
         mProdutosEntrada->deleteRow();
     GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");

@@ -35,3 +35,16 @@ TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome) {
     tabela->setObjectName(nome);
     return tabela;
 }
+
+const TTabelaGravada& TabelaDeEntradas() {
+    static const TTabelaGravada tabela{"produtos_entrada", "Esta entrada", true};
+    return tabela;
+}
+
+TGravacao InserirEntrada(const QByteArray& corpo) {
+    return InserirLinha(TabelaDeEntradas(), corpo);
+}
+
+RestResponse ApagarEntrada(qint64 id) {
+    return RestDelete("produtos_entrada?id=eq." + QString::number(id), true);
+}

@@ -14,6 +14,7 @@ TMemoryTable* NovaTabelaDeExames(QObject* parent, bool editavel) {
                                      {"storage_key", TFieldType::Text},
                                      {"filename", TFieldType::Text},
                                      {"data", TFieldType::Date},
+                                     {"versao", TFieldType::Integer},
                                      {"abrir", TFieldType::Text}},
                                     parent);
     if (editavel) {

@@ -1,6 +1,5 @@
 #include "views/exames/examescontroller.h"
 
-#include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -112,16 +111,22 @@ void TExamesController::Insert_Exame(qint32 pacienteId, const QString& descricao
                                  .text("storage_id", JsonText(resposta, "Id"))
                                  .text("storage_key", JsonText(resposta, "Key"))
                                  .toJson();
-    const RestResponse r = RestPost("exames", corpo);
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
+    AvisarGravacao(InserirLinha(TabelaDeExames(), corpo), "Não foi possível registrar o exame.");
 }
 
-bool TExamesController::Salvar_Exame(qint64 exameId, const QDate& data,
-                                     const QString& descricao) const {
-    const RestResponse r = RestPatch(
-        "exames?id=eq." + QString::number(exameId),
-        JsonObjectWriter::Spaced().date("data", data).text("descricao", descricao).toJson(), true);
-    return !GetRestError("patch", r.status, QString::fromUtf8(r.body));
+const TTabelaGravada& TExamesController::TabelaDeExames() {
+    static const TTabelaGravada tabela{
+        "exames", "Este exame", false,
+        "versao", false,        {{"data", "Data", TFieldType::Date}, {"descricao", "Descrição"}}};
+    return tabela;
+}
+
+TGravacao TExamesController::Salvar_Exame(const TMemoryTable& exames) const {
+    return GravarLinha(TabelaDeExames(), LinhaCarregada(exames, TabelaDeExames()),
+                       JsonObjectWriter::Spaced()
+                           .date("data", exames.field("data").asDate())
+                           .text("descricao", exames.field("descricao").asString())
+                           .toJson());
 }
 
 bool TExamesController::BaixarArquivo(const QString& storage_key, QLabel* panel) const {
@@ -187,12 +192,8 @@ std::optional<int> TExamesController::ApagarArquivo(const QString& storage_key,
     }
 }
 
-bool TExamesController::Apagar_Exame(qint64 exameId, TMemoryTable& mDataSet) const {
-    const RestResponse r = RestDelete("exames?id=eq." + QString::number(exameId));
-    if (GetRestError("apagar", r.status, QString::fromUtf8(r.body)))
-        return false;
-    mDataSet.deleteRow();
-    return true;
+TGravacao TExamesController::Apagar_Exame(const TMemoryTable& exames) const {
+    return ApagarLinha(TabelaDeExames(), LinhaCarregada(exames, TabelaDeExames()));
 }
 
 QString TExamesController::PastaTemp() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -34,8 +36,11 @@ public:
     // Records an uploaded file: the storage's "Id" and "Key" are read from its reply.
     void Insert_Exame(qint32 pacienteId, const QString& descricao, const QDateTime& data,
                       const QString& bucket, const QByteArray& reply) const;
-    // False when the back end refused the change (the reason already shown).
-    bool Salvar_Exame(qint64 exameId, const QDate& data, const QString& descricao) const;
+    // How the write routine saves an exam's row and names it.
+    static const TTabelaGravada& TabelaDeExames();
+    // The date and description of the current row of a table of exams, as typed, into its row as
+    // it was loaded.
+    TGravacao Salvar_Exame(const TMemoryTable& exames) const;
     // Downloads a stored file to CaminhoLocal(storage_key); true exactly when the storage
     // answered 200 and the whole file came. A failed download, refused or cut off midway,
     // leaves an earlier copy of the file as it was.
@@ -51,8 +56,8 @@ public:
     // Deletes one stored file: the storage's status, none when the key was refused and nothing
     // was sent. Throws TransportError when the storage cannot be reached.
     std::optional<int> ApagarArquivo(const QString& storage_key, QLabel* panel) const;
-    // Deletes one `exames` row and, when the back end accepted, the current row of mDataSet.
-    bool Apagar_Exame(qint64 exameId, TMemoryTable& mDataSet) const;
+    // Deletes the `exames` row of the current row of a table of exams, as it was loaded.
+    TGravacao Apagar_Exame(const TMemoryTable& exames) const;
 
     // The local folder downloads go to, created owner-only when missing.
     static QString PastaTemp();

@@ -193,11 +193,11 @@ void TPaineisDeExames::Apagar() {
             return;
         }
     }
-    m_controller.Apagar_Exame(mExames->field("id").asInteger(), *mExames);
+    LinhaApagada(mExames, mExames->field("id").asInteger(), m_controller.Apagar_Exame(*mExames),
+                 FalhaAoApagar, [this] { Get_Exames(m_paciente); });
 }
 
 bool TPaineisDeExames::mExamesBeforePost() {
-    return m_controller.Salvar_Exame(mExames->field("id").asInteger(),
-                                     mExames->field("data").asDate(),
-                                     mExames->field("descricao").asString());
+    return VersaoGravada(this, mExames, m_controller.Salvar_Exame(*mExames),
+                         "Não foi possível salvar o exame.", [this] { Get_Exames(m_paciente); });
 }

@@ -11,11 +11,11 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
 #include "views/autorizacoes/autorizacoes.h"
-#include "views/cirurgia/calcularvalorliquido.h"
-#include "views/cirurgia/cirurgiapagamento.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/cirurgia/repassesdacirurgia.h"
 #include "views/cirurgia/taxas.h"
+#include "views/pagamentos/calcularvalorliquido.h"
+#include "views/pagamentos/cirurgiapagamento.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,10 +4,8 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
-#include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -76,8 +74,17 @@ QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantM
     return corpo.toJson();
 }
 
+TTabelaGravada TabelaDoCadastro(const TDescritorCadastro& descritor) {
+    TTabelaGravada tabela{descritor.tabela, descritor.este, descritor.feminino,
+                          "versao",         false,          {}};
+    for (const TMembroDoCadastro& m : descritor.membros)
+        tabela.membros.append({m.membro, m.tituloDaColuna, m.tipo});
+    tabela.membros.append({"ativo", "Ativo", TFieldType::Boolean});
+    return tabela;
+}
+
 TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QWidget* owner)
-    : QDialog(owner), m_descritor(descritor) {
+    : QDialog(owner), m_descritor(descritor), m_gravada(TabelaDoCadastro(descritor)) {
     setObjectName(m_descritor.janela);
     setWindowTitle(m_descritor.titulo);
 
@@ -87,6 +94,7 @@ TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QW
     for (const TMembroDoCadastro& m : m_descritor.membros)
         tabela->addField(m.membro, m.tipo);
     tabela->addField("ativo", TFieldType::Boolean);
+    tabela->addField("versao", TFieldType::Integer);
     if (m_descritor.materiais)
         tabela->addField("listadeprodutos", TFieldType::Text);
     tabela->addField("salvar", TFieldType::Text);
@@ -226,14 +234,10 @@ bool TCadastroFinanceiro::CamposPreenchidos() {
 void TCadastroFinanceiro::Inserir() {
     if (!CamposPreenchidos())
         return;
-    const RestResponse r =
-        RestPost(m_descritor.tabela, CorpoDaInclusao(m_descritor, ValoresDigitados()), true);
-    if (r.status == 409) { // a description another row has: the back end's own refusal
-        GetRestError("post", r.status, QString::fromUtf8(r.body));
-        return;
-    }
-    if (r.status != 201) {
-        Dialogs::Message(m_descritor.erroAoAdicionar);
+    const TGravacao g = InserirLinha(m_gravada, CorpoDaInclusao(m_descritor, ValoresDigitados()));
+    if (!g.gravado()) {
+        // A description another row has is the back end's own refusal, said after the text.
+        AvisarGravacao(g, m_descritor.erroAoAdicionar);
         return;
     }
     Get();
@@ -250,29 +254,19 @@ bool TCadastroFinanceiro::SalvarAlteracoes() {
     QVariantMap valores;
     for (const TMembroDoCadastro& m : m_descritor.membros)
         valores.insert(m.membro, ValorDoCampo(m, tabela->field(m.membro)));
-    const RestResponse r = RestPatch(
-        QString(m_descritor.tabela) + "?id=eq." + QString::number(tabela->field("id").asInteger()),
-        CorpoDaAlteracao(m_descritor, valores, tabela->field("ativo").asBoolean()), true);
-    // An empty reply means no row was changed (deleted meanwhile): not a save.
-    const bool salvo = r.status == 204 || (r.status == 200 && !JsonParseArray(r.body).isEmpty());
-    if (r.status == 409) // renamed as another row
-        GetRestError("patch", r.status, QString::fromUtf8(r.body));
-    else if (!salvo)
+    const TGravacao g =
+        GravarLinha(m_gravada, LinhaCarregada(*tabela, m_gravada),
+                    CorpoDaAlteracao(m_descritor, valores, tabela->field("ativo").asBoolean()));
+    if (g.resultado == TResultadoDaGravacao::Recusado)
         pnlRodape->setText(m_descritor.erroAoSalvar);
-    return salvo;
+    return VersaoGravada(this, tabela, g, m_descritor.erroAoSalvar, [this] { Get(); });
 }
 
 void TCadastroFinanceiro::Apagar(qint64 id) {
     if (!Dialogs::Question(m_descritor.perguntaApagar + tabela->field("descricao").asString()))
         return;
-    const RestResponse r =
-        RestDelete(QString(m_descritor.tabela) + "?id=eq." + QString::number(id));
-    if (r.status == 204) {
-        if (tabela->locate("id", id))
-            tabela->deleteRow();
-        return;
-    }
-    GetRestError("delete", r.status, QString::fromUtf8(r.body));
+    LinhaApagada(tabela, id, ApagarLinha(m_gravada, LinhaCarregada(*tabela, m_gravada)),
+                 FalhaAoApagar, [this] { Get(); });
 }
 
 void TCadastroFinanceiro::AbrirMateriais() {

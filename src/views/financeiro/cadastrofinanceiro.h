@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gravacao.h"
 #include "platform/memtable/fieldtype.h"
 
 #include <QByteArray>
@@ -56,6 +57,9 @@ struct TDescritorCadastro {
     bool limparAoAbrir = false;
     // Surgery types: the "Adicionar materiais" cell that opens the type's standard materials.
     bool materiais = false;
+    // How a save's message names a row ("Este tipo de pagamento", "Esta conta").
+    QString este;
+    bool feminino = false;
 };
 
 // The bodies a register sends, "name" : value in the members' order. POST: the members typed
@@ -64,6 +68,9 @@ struct TDescritorCadastro {
 QByteArray CorpoDaInclusao(const TDescritorCadastro& descritor, const QVariantMap& valores);
 QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantMap& valores,
                             bool ativo);
+
+// How the write routine saves a register's rows: its table, its members and `ativo`.
+TTabelaGravada TabelaDoCadastro(const TDescritorCadastro& descritor);
 
 // A register of the reference rows the finance and surgery windows offer: every row of its
 // table in a grid (active or not), an entry area that adds one, a grid row saved when it is
@@ -95,6 +102,7 @@ private:
     bool HaDigitacao() const;
 
     TDescritorCadastro m_descritor;
+    TTabelaGravada m_gravada;
     QMap<QString, QWidget*> m_entradas; // by member
     QLineEdit* edtDescricao = nullptr;
     QTableView* m_grade = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/encodeurl.h"
 #include "core/ofxreader.h"
+#include "core/rest.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -22,6 +23,7 @@ TMemoryTable* NovaTabelaDeExtrato(QObject* owner) {
                                      {"local_da_despesa", TFieldType::Text},
                                      {"tipo_de_despesa", TFieldType::Text},
                                      {"condominio", TFieldType::Boolean},
+                                     {"versao", TFieldType::Integer},
                                      {"salvar", TFieldType::Text},
                                      {"apagar", TFieldType::Text}},
                                     owner);
@@ -37,6 +39,31 @@ QByteArray CorpoDaClassificacao(const QString& obs, const QString& localDaDespes
         .text("tipo_de_despesa", tipoDeDespesa)
         .boolean("condominio", condominio)
         .toJson();
+}
+
+const TTabelaGravada& TabelaDoExtrato() {
+    static const TTabelaGravada tabela{"extrato",
+                                       "Este lançamento",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"obs", "Detalhes"},
+                                        {"local_da_despesa", "Origem"},
+                                        {"tipo_de_despesa", "Tipo de despesa"},
+                                        {"condominio", "Condomínio", TFieldType::Boolean}}};
+    return tabela;
+}
+
+TGravacao GravarClassificacao(const TMemoryTable& t) {
+    return GravarLinha(TabelaDoExtrato(), LinhaCarregada(t, TabelaDoExtrato()),
+                       CorpoDaClassificacao(t.field("obs").asString(),
+                                            t.field("local_da_despesa").asString(),
+                                            t.field("tipo_de_despesa").asString(),
+                                            t.field("condominio").asBoolean()));
+}
+
+TGravacao ApagarLancamento(const TMemoryTable& t) {
+    return ApagarLinha(TabelaDoExtrato(), LinhaCarregada(t, TabelaDoExtrato()));
 }
 
 QString FiltroDeNomes(const QString& membro, const QStringList& nomes) {
@@ -117,6 +144,10 @@ QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos,
         lotes << lote + "]";
     }
     return lotes;
+}
+
+RestResponse GravarLoteDoExtrato(const QByteArray& lote) {
+    return RestPost(CaminhoDaImportacao, lote, false, {{"Prefer", "resolution=merge-duplicates"}});
 }
 
 QString TextoDoProgresso(int n, int total) {

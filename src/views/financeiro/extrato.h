@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/gravacao.h"
+#include "core/rest.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -14,12 +17,21 @@ struct TOFXExtrato;
 // The lines of the clinic's bank statements (`extrato`): the in-memory table of the statement
 // window, the bodies it sends and the lines an OFX file becomes.
 
-// mExtrato: one record per line, with the "Salvar" and "Apagar" cells.
+// mExtrato: one record per line, with the "Salvar" and "Apagar" cells; `versao` is what a
+// classification and a deletion name.
 TMemoryTable* NovaTabelaDeExtrato(QObject* owner);
 
 // The classification of a line, the only members the window writes back.
 QByteArray CorpoDaClassificacao(const QString& obs, const QString& localDaDespesa,
                                 const QString& tipoDeDespesa, bool condominio);
+
+// Every request to `extrato`. The classification and the deletion of a line name the version the
+// list read, so a list read before another station classified the line neither overwrites nor
+// deletes that classification.
+const TTabelaGravada& TabelaDoExtrato();
+// The current line's classification as the user left it.
+TGravacao GravarClassificacao(const TMemoryTable& mExtrato);
+TGravacao ApagarLancamento(const TMemoryTable& mExtrato);
 
 // "&<membro>=in.(a,b)" for the ticked names of a check list, each name quoted where the list
 // syntax needs it; empty when none is ticked.
@@ -72,3 +84,6 @@ QString TextoDoProgresso(int n, int total);
 // The import's request: the lines of a batch stored, or merged into those already stored.
 constexpr const char* CaminhoDaImportacao =
     "extrato?on_conflict=banco,agencia,numero,descricao,fitid,documento,data,valor,ocorrencia";
+// One batch of LotesDoExtrato sent: a line already stored keeps its row and its classification,
+// which the batch does not carry. A back end out of reach throws TransportError.
+RestResponse GravarLoteDoExtrato(const QByteArray& lote);

@@ -30,6 +30,8 @@ const TDescritorCadastro& TfrmCadastroTiposDePagamentos::Descritor() {
         "Erro ao salvar",
         false,
         true,
+        false,
+        "Este tipo de pagamento",
         false};
     return descritor;
 }

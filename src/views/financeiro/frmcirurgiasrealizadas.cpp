@@ -23,6 +23,8 @@ const TDescritorCadastro& TfrmCirurgiasRealizadas::Descritor() {
         "Erro ao salvar",
         false,
         false,
-        true};
+        true,
+        "Este tipo de cirurgia",
+        false};
     return descritor;
 }

@@ -28,6 +28,8 @@ const TDescritorCadastro& TfrmContasRecebimento::Descritor() {
         "Erro ao salvar.",
         false,
         false,
-        false};
+        false,
+        "Esta conta",
+        true};
     return descritor;
 }

@@ -421,23 +421,8 @@ void TfrmExtrato::gridExtratoTitleClick(int coluna) {
 }
 
 bool TfrmExtrato::SalvarAlteracoesExtrato() {
-    const RestResponse r =
-        RestPatch("extrato?id=eq." + QString::number(mExtrato->field("id").asInteger()),
-                  CorpoDaClassificacao(mExtrato->field("obs").asString(),
-                                       mExtrato->field("local_da_despesa").asString(),
-                                       mExtrato->field("tipo_de_despesa").asString(),
-                                       mExtrato->field("condominio").asBoolean()),
-                  true);
-    if (r.status > 210) {
-        Dialogs::Message("Erro ao salvar extrato. " + QString::fromUtf8(r.body));
-        return false;
-    }
-    // No row came back: the line was deleted at another station, and nothing was saved.
-    if (r.status == 200 && JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message("Erro ao salvar extrato. O lançamento não existe mais.");
-        return false;
-    }
-    return true;
+    return VersaoGravada(this, mExtrato, GravarClassificacao(*mExtrato), "Erro ao salvar extrato.",
+                         [this] { GetExtrato(); });
 }
 
 void TfrmExtrato::Apagar() {
@@ -449,9 +434,9 @@ void TfrmExtrato::Apagar() {
 }
 
 void TfrmExtrato::ApagarExtrato(qint64 id) {
-    const RestResponse r = RestDelete("extrato?id=eq." + QString::number(id));
-    if (r.status == 204 && mExtrato->locate("id", id))
-        mExtrato->deleteRow();
+    if (mExtrato->locate("id", id))
+        LinhaApagada(mExtrato, id, ApagarLancamento(*mExtrato), FalhaAoApagar,
+                     [this] { GetExtrato(); });
 }
 
 void TfrmExtrato::btnImprimirClick() {

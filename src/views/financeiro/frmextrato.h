@@ -92,12 +92,12 @@ private:
     int ContaDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) const;
     // What became of a statement's lines: how many the back end took, and whether it could be
     // reached to the end (the batches after a lost one are not sent).
-    struct TGravacao {
+    struct TImportacao {
         int gravados = 0;
         bool alcancado = true;
     };
     // Sends a statement's lines batch by batch.
-    TGravacao GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos);
+    TImportacao GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos);
     // The one message that ends an import: a line per statement, the success heading only when
     // every statement was stored whole, and a word on filters that hide lines.
     void ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto);

@@ -113,7 +113,7 @@ void TfrmExtrato::ImportarExtrato() {
                                   mContasBancarias->value(conta, "agencia").toString(),
                                   mContasBancarias->value(conta, "numero").toString()});
         const int total = int(lancamentos.size());
-        const TGravacao gravacao = GravarLancamentos(lancamentos);
+        const TImportacao gravacao = GravarLancamentos(lancamentos);
         const int feitos = gravacao.gravados;
         if (feitos == total) {
             linhas << nome + ": " + QString::number(total) + " lançamentos gravados.";
@@ -148,14 +148,14 @@ void TfrmExtrato::ImportarExtrato() {
     GetExtrato();
 }
 
-TfrmExtrato::TGravacao
+TfrmExtrato::TImportacao
 TfrmExtrato::GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos) {
     const QList<QByteArray> lotes = LotesDoExtrato(lancamentos, TamanhoDoLote);
     const int total = int(lancamentos.size());
     CentralizarAguarde();
     PanelAguarde->show();
     PanelAguarde->raise();
-    TGravacao gravacao;
+    TImportacao gravacao;
     for (int lote = 0; lote < lotes.size(); ++lote) {
         const int primeiro = lote * TamanhoDoLote;
         const int ultimo = std::min(primeiro + TamanhoDoLote, total) - 1;
@@ -163,8 +163,7 @@ TfrmExtrato::GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos) {
             MostrarProgresso(TextoDoProgresso(n, total));
         RestResponse r;
         try {
-            r = RestPost(CaminhoDaImportacao, lotes[lote], false,
-                         {{"Prefer", "resolution=merge-duplicates"}});
+            r = GravarLoteDoExtrato(lotes[lote]);
         } catch (const TransportError& erro) {
             PanelAguarde->hide();
             Dialogs::Error(QString::fromUtf8(erro.what()), erro.detail());

@@ -12,9 +12,9 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/cirurgia/calcularvalorliquido.h"
-#include "views/cirurgia/cirurgiapagamento.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/pagamentos/calcularvalorliquido.h"
+#include "views/pagamentos/cirurgiapagamento.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -22,6 +22,8 @@ const TDescritorCadastro& TfrmLocalDaDespesa::Descritor() {
         "Erro ao salvar.",
         true,
         false,
+        false,
+        "Este local da despesa",
         false};
     return descritor;
 }

@@ -22,6 +22,8 @@ const TDescritorCadastro& TfrmPlanoDeContas::Descritor() {
         "Erro ao salvar.",
         true,
         false,
-        false};
+        false,
+        "Esta conta do plano de contas",
+        true};
     return descritor;
 }

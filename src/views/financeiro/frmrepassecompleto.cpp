@@ -11,9 +11,9 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
-#include "views/cirurgia/calcularvalorliquido.h"
 #include "views/financeiro/listademedicos.h"
 #include "views/financeiro/reembolso.h"
+#include "views/pagamentos/calcularvalorliquido.h"
 
 #include <QComboBox>
 #include <QDateEdit>

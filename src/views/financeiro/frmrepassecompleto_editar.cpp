@@ -6,13 +6,13 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/cirurgia/cirurgiapagamento.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
-#include "views/cirurgia/frmrecebercirurgia.h"
 #include "views/cirurgia/materialdacirurgia.h"
 #include "views/cirurgia/repassesdacirurgia.h"
 #include "views/cirurgia/taxas.h"
 #include "views/financeiro/reembolso.h"
+#include "views/pagamentos/cirurgiapagamento.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

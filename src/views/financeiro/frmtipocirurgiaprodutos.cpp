@@ -3,13 +3,12 @@
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/financeiro/materialdotipo.h"
 #include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
@@ -35,6 +34,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(own
     mTipoCirurgiaProduto = new TMemoryTable(
         {{"id", TFieldType::Integer},
          {"quantidade", TFieldType::Float},
+         {"versao", TFieldType::Integer},
          {"produto_descricao", TFieldType::Text, "produtos.descricao"},
          {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
          {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
@@ -176,14 +176,10 @@ bool TfrmTipoCirurgiaProdutos::CamposPreenchidos() {
 void TfrmTipoCirurgiaProdutos::InserirTipoCirurgiaProduto() {
     if (!CamposPreenchidos())
         return;
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .integer("produto_id", mProdutos->field("id").asInteger())
-                                 .text("tipo_cirurgia_taxas_id", QString::number(cirurgiaTaxas.id))
-                                 .amount("quantidade", edtConteudo->value())
-                                 .toJson();
-    const RestResponse r = RestPost("tipo_cirurgia_produtos", corpo, true);
-    if (r.status != 201) {
-        Dialogs::Message("Erro ao adicionar o material.");
+    const TGravacao g = InserirMaterialDoTipo(mProdutos->field("id").asInteger(), cirurgiaTaxas.id,
+                                              edtConteudo->value());
+    if (!g.gravado()) {
+        AvisarGravacao(g, "Erro ao adicionar o material.");
         return;
     }
     GetTipoCirurgiaProdutos(cirurgiaTaxas.id);
@@ -195,31 +191,19 @@ void TfrmTipoCirurgiaProdutos::InserirTipoCirurgiaProduto() {
 }
 
 bool TfrmTipoCirurgiaProdutos::SalvarAlteracoesTipoCirurgiaProduto() {
-    const RestResponse r =
-        RestPatch("tipo_cirurgia_produtos?id=eq." +
-                      QString::number(mTipoCirurgiaProduto->field("id").asInteger()),
-                  JsonObjectWriter::Spaced()
-                      .amount("quantidade", mTipoCirurgiaProduto->field("quantidade").asFloat())
-                      .toJson(),
-                  true);
-    // An empty reply means no row was changed (deleted meanwhile): not a save.
-    const bool salvo = r.status == 204 || (r.status == 200 && !JsonParseArray(r.body).isEmpty());
-    if (!salvo)
+    const TGravacao g = GravarMaterialDoTipoDaLista(*mTipoCirurgiaProduto);
+    if (g.resultado == TResultadoDaGravacao::Recusado)
         pnlRodape->setText("Erro ao salvar");
-    return salvo;
+    return VersaoGravada(this, mTipoCirurgiaProduto, g, "Erro ao salvar",
+                         [this] { GetTipoCirurgiaProdutos(cirurgiaTaxas.id); });
 }
 
 void TfrmTipoCirurgiaProdutos::ApagarTipoCirurgiaProduto(qint64 id) {
     if (!Dialogs::Question("Apagar o material " +
                            mTipoCirurgiaProduto->field("produto_descricao").asString()))
         return;
-    const RestResponse r = RestDelete("tipo_cirurgia_produtos?id=eq." + QString::number(id));
-    if (r.status == 204) {
-        if (mTipoCirurgiaProduto->locate("id", id))
-            mTipoCirurgiaProduto->deleteRow();
-        return;
-    }
-    GetRestError("delete", r.status, QString::fromUtf8(r.body));
+    LinhaApagada(mTipoCirurgiaProduto, id, ApagarMaterialDoTipoDaLista(*mTipoCirurgiaProduto),
+                 FalhaAoApagar, [this] { GetTipoCirurgiaProdutos(cirurgiaTaxas.id); });
 }
 
 void TfrmTipoCirurgiaProdutos::btnFecharClick() {

@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString FalhaAoSalvarPaciente = QStringLiteral("Não foi possível salvar o paciente.");
 
 QComboBox* lista(const char* nome, const QStringList& itens, bool livre, QWidget* parent) {
     auto* c = NovaLista(parent, nome, itens);
@@ -214,6 +217,8 @@ void TCadastroPaciente::Novo_Paciente() {
     edtCadastroCEP->clear();
     mmCadastroMaisInformacoes->clear();
     paciente = TPaciente();
+    m_carregado = {};
+    m_texto.Guardar(this);
     edtCadastroNome->setFocus();
     edtCadastroNome->setCursorPosition(0);
 }
@@ -259,6 +264,7 @@ void TCadastroPaciente::ExibirPaciente() {
     cbCadastroRedeSocial2->setCurrentText(p.RedeSocial2);
     edtCadastroRedeSocialEndereco2->setText(p.RedeSocialEndereco2);
     mmCadastroMaisInformacoes->setPlainText(p.MaisInformacoes);
+    m_texto.Guardar(this);
 }
 
 bool TCadastroPaciente::Get_Paciente(qint64 id) {
@@ -280,6 +286,7 @@ void TCadastroPaciente::Carregar_Paciente_Record(const QByteArray& json) {
         // value of the patient shown before.
         paciente = TPaciente();
         CarregarPaciente(paciente, linha.toObject());
+        m_carregado = LinhaCarregada(linha.toObject(), TabelaDePacientes());
         // A rename is asked against the stored name, also when the focus entered the box
         // before this row was read or saved.
         MudancaDeNome = paciente.Nome;
@@ -313,19 +320,31 @@ bool TCadastroPaciente::SalvarOuAtualizarPaciente() {
     paciente.DataDeNascimento = nascimento;
     const QByteArray corpo =
         CorpoDoPaciente(paciente, nascimento, mmCadastroMaisInformacoes->toPlainText());
-    const bool novo = paciente.Id <= 0;
-    const RestResponse r =
-        novo ? RestPost("pacientes", corpo, true)
-             : RestPatch("pacientes?id=eq." + QString::number(paciente.Id), corpo, true);
-    if (GetRestError(novo ? "post" : "patch", r.status, QString::fromUtf8(r.body)))
-        return false;
-    Carregar_Paciente_Record(r.body);
-    return true;
+    const TGravacao g =
+        paciente.Id <= 0 ? InserirPaciente(corpo) : GravarPaciente(m_carregado, corpo);
+    if (g.gravado()) {
+        Carregar_Paciente_Record(QJsonDocument(g.linhas).toJson());
+        // What the boxes show is stored now: only what is typed from here on is this desk's.
+        m_texto.Guardar(this);
+        return true;
+    }
+    AvisarGravacao(g, FalhaAoSalvarPaciente);
+    if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao) {
+        // The stored patient shows, and what was typed here goes back over it for another save.
+        const QHash<QString, QString> digitado = m_texto.Digitado(this);
+        Carregar_Paciente_Record(QJsonDocument(g.linhas).toJson());
+        ExibirPaciente();
+        TTextoDigitado::Devolver(this, digitado);
+    }
+    return false;
 }
 
 bool TCadastroPaciente::Apagar_Paciente(qint64 id) {
-    const RestResponse r = RestDelete("pacientes?id=eq." + QString::number(id), true);
-    // "delete" reports a patient who still has appointments or records: the back end refuses
-    // the deletion with a conflict.
-    return !GetRestError("delete", r.status, QString::fromUtf8(r.body), "agendamento");
+    // A patient who still has appointments or records: the back end refuses with a conflict.
+    TLinhaCarregada carregado = m_carregado;
+    if (carregado.id != id)
+        carregado = {id, {}, {}};
+    const TGravacao g = ApagarPaciente(carregado);
+    AvisarGravacao(g, FalhaAoApagar);
+    return g.gravado();
 }

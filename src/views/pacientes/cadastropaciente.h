@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentes/textodigitado.h"
 #include "views/pacientes/paciente.h"
 
 #include <QWidget>
@@ -35,10 +36,12 @@ public:
     bool Get_Paciente(qint64 id);
     void Carregar_Paciente_Record(const QByteArray& json);
     void ExibirPaciente();
-    // Checks the name, the phone and the birth date, then PATCHes the stored patient or POSTs
-    // a new one and loads the stored row, so a second save PATCHes. True when it was stored.
+    // Checks the name, the phone and the birth date, then PATCHes the stored patient (as it was
+    // loaded) or POSTs a new one and loads the stored row, so a second save PATCHes. True when
+    // it was stored. A patient another station changed meanwhile is shown as stored, with what
+    // was typed here put back; one it deleted is said, and never stored again as a new one.
     bool SalvarOuAtualizarPaciente();
-    // DELETE; true when the back end took it.
+    // DELETE of the patient as loaded; true when the back end took it.
     bool Apagar_Paciente(qint64 id);
 
     // The patient as read or saved, with what was typed since.
@@ -78,6 +81,8 @@ private:
     void edtCadastroDataDeNascimentoExit();
 
     TPaciente paciente;
+    TLinhaCarregada m_carregado; // the stored row the boxes were filled from
+    TTextoDigitado m_texto;
     BuscaDeCEP m_procurarCEP;
     QString MudancaDeNome;   // the name as it was when the name box was entered
     bool m_exibindo = false; // the boxes are being filled from the record

@@ -2,7 +2,7 @@
 
 #include "componentes/kit.h"
 #include "platform/dialogs.h"
-#include "views/consultas/agendamento.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/pacientes/paciente.h"
 #include "views/pacientes/semacentos.h"
 

@@ -58,6 +58,48 @@ QByteArray CorpoDoPaciente(const TPaciente& p, const QDate& dataDeNascimento, co
         .toJson();
 }
 
+const TTabelaGravada& TabelaDePacientes() {
+    static const TTabelaGravada tabela{"pacientes",
+                                       "Este paciente",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"nome", "Nome"},
+                                        {"telefone_celular", "Telefone celular"},
+                                        {"data_nascimento", "Data de nascimento", TFieldType::Date},
+                                        {"nome_social", "Nome social"},
+                                        {"cpf", "CPF"},
+                                        {"rg", "RG"},
+                                        {"cns", "CNS"},
+                                        {"sexo", "Sexo"},
+                                        {"estado_civil", "Estado civil"},
+                                        {"profissao", "Profissão"},
+                                        {"hpp", "Doenças prévias"},
+                                        {"nome_pai", "Nome do pai"},
+                                        {"nome_mae", "Nome da mãe"},
+                                        {"cep", "CEP"},
+                                        {"endereco", "Endereço"},
+                                        {"email", "Email"},
+                                        {"rede_social_1", "Rede social"},
+                                        {"rede_social_1_tipo", "endereço"},
+                                        {"rede_social_2", "Rede social"},
+                                        {"rede_social_2_tipo", "endereço"},
+                                        {"obs", "Mais Informações"}}};
+    return tabela;
+}
+
+TGravacao InserirPaciente(const QByteArray& corpo) {
+    return InserirLinha(TabelaDePacientes(), corpo);
+}
+
+TGravacao GravarPaciente(const TLinhaCarregada& carregado, const QByteArray& corpo) {
+    return GravarLinha(TabelaDePacientes(), carregado, corpo);
+}
+
+TGravacao ApagarPaciente(const TLinhaCarregada& carregado) {
+    return ApagarLinha(TabelaDePacientes(), carregado);
+}
+
 bool GravarNomeDoPaciente(qint64 id, const QString& nome) {
     const RestResponse r = RestPatch("pacientes?id=eq." + QString::number(id),
                                      JsonObjectWriter::Spaced().text("nome", nome).toJson(), true);

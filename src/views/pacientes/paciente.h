@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/gravacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QJsonObject>
@@ -43,6 +45,13 @@ void CarregarPaciente(TPaciente& paciente, const QJsonObject& row);
 // `data_nascimento` from `dataDeNascimento` or null when it is invalid.
 QByteArray CorpoDoPaciente(const TPaciente& paciente, const QDate& dataDeNascimento,
                            const QString& obs);
+
+// How the write routine saves a patient's row and names what another station changed in it.
+const TTabelaGravada& TabelaDePacientes();
+// The register's saves: a new patient, a change of the patient as loaded, its deletion.
+TGravacao InserirPaciente(const QByteArray& corpo);
+TGravacao GravarPaciente(const TLinhaCarregada& carregado, const QByteArray& corpo);
+TGravacao ApagarPaciente(const TLinhaCarregada& carregado);
 
 // The rename dialog's change of the patient's name (PATCH by id, the row asked back). False,
 // said, when the back end refused it or no row changed (the patient was deleted meanwhile).

@@ -5,8 +5,10 @@
 #include "core/mascara.h"
 #include "core/relogio.h"
 #include "core/signinstate.h"
+#include "platform/datadotexto.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
+#include "platform/jsonreader.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -338,6 +340,7 @@ void TAbaDocumentos::gridDocumentosCellClick() {
                                 mDocumentos->field("titulo").asString(),
                                 mDocumentos->field("texto").asString(),
                                 fusohorario::MeiaNoite(mDocumentos->field("data").asDate()), cid);
+    m_carregado = LinhaCarregada(*mDocumentos, TabelaGravadaDoDocumento(m_tipo));
 }
 
 void TAbaDocumentos::Carregar_Documento_NoRecord(qint32 id, const QString& titulo,
@@ -345,6 +348,7 @@ void TAbaDocumentos::Carregar_Documento_NoRecord(qint32 id, const QString& titul
                                                  const QString& cid) {
     TDocumento& documento = m_documento;
     documento.Id = id;
+    m_carregado = {};
     documento.Titulo = titulo;
     documento.Texto = texto;
     documento.Data = data;
@@ -375,6 +379,7 @@ void TAbaDocumentos::Carregar_Documento_Edit() {
     m_mmTexto->setReadOnly(m_bloqueado);
     m_edtData->setReadOnly(m_bloqueado);
     m_pnlDocumento->show();
+    m_texto.Guardar(m_pnlDocumento);
 }
 
 bool TAbaDocumentos::eventFilter(QObject* watched, QEvent* event) {
@@ -403,19 +408,39 @@ bool TAbaDocumentos::Salvar() {
     if (m_bloqueado)
         return true;
     const QString cid = m_cid ? *m_cid : QString();
-    switch (Salvar_Documento(m_tipo, m_paciente.Id, m_documento, cid, m_prontuario.Id)) {
-    case TGravacaoDoDocumento::Gravado:
+    const TGravacao g =
+        Salvar_Documento(m_tipo, m_paciente.Id, m_documento, cid, m_prontuario.Id, m_carregado);
+    AvisarGravacao(g, "Não foi possível salvar o documento.");
+    switch (g.resultado) {
+    case TResultadoDaGravacao::Gravado:
+        m_carregado = LinhaCarregada(g.linha(), TabelaGravadaDoDocumento(m_tipo));
+        m_texto.Guardar(m_pnlDocumento);
         return true;
-    case TGravacaoDoDocumento::Recusado:
+    case TResultadoDaGravacao::Recusado:
         return false;
-    case TGravacaoDoDocumento::NaoEncontrado:
+    case TResultadoDaGravacao::AlteradoEmOutraEstacao:
+        MostrarGravadoComODigitado(g.linha());
+        return false;
+    case TResultadoDaGravacao::ApagadoEmOutraEstacao:
         break;
     }
-    Dialogs::Message(QStringLiteral("Este documento foi apagado em outro computador e nada foi "
-                                    "gravado. O editor foi fechado."));
     FecharEditor();
     AbrirPorPaciente();
     return false;
+}
+
+void TAbaDocumentos::MostrarGravadoComODigitado(const QJsonObject& gravado) {
+    const QHash<QString, QString> digitado = m_texto.Digitado(m_pnlDocumento);
+    // The editor shows the other station's save; what was typed here goes back over it, and
+    // the record follows the boxes.
+    const QString cid = m_cid ? JsonText(gravado, "cid") : QString();
+    const QDate data = DataDoTexto(JsonText(gravado, "data"));
+    Carregar_Documento_NoRecord(m_documento.Id, JsonText(gravado, "titulo"),
+                                JsonText(gravado, "texto"), fusohorario::MeiaNoite(data), cid);
+    m_carregado = LinhaCarregada(gravado, TabelaGravadaDoDocumento(m_tipo));
+    TTextoDigitado::Devolver(m_pnlDocumento, digitado);
+    if (digitado.contains(m_edtData->objectName()))
+        edtDataExit();
 }
 
 void TAbaDocumentos::FecharEditor() {
@@ -439,8 +464,16 @@ void TAbaDocumentos::btnApagarClick() {
     TDocumento& documento = m_documento;
     if (!Dialogs::Question("Deseja apagar o(a) " + documento.Titulo + " selecionado(a)?"))
         return;
-    if (!Apagar_ProntuarioDocumento(m_tipo, documento.Id))
-        return;
+    // A document never stored has no row to delete: the editor just closes.
+    if (documento.Id != 0) {
+        const TGravacao g = Apagar_ProntuarioDocumento(m_tipo, m_carregado);
+        AvisarGravacao(g, FalhaAoApagar);
+        if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao)
+            MostrarGravadoComODigitado(g.linha());
+        if (g.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao ||
+            g.resultado == TResultadoDaGravacao::Recusado)
+            return;
+    }
     FecharEditor();
     AbrirPorPaciente();
 }

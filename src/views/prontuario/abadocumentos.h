@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentes/textodigitado.h"
 #include "views/prontuario/prescricao.h"
 #include "views/prontuario/prescricaodocumentos.h"
 
@@ -71,6 +72,8 @@ private:
     void gridDocumentosCellClick();
     void btnTemplatesAtualizarClick();
     void edtDataExit();
+    // A document another station changed: shown as stored, with what was typed here kept.
+    void MostrarGravadoComODigitado(const QJsonObject& gravado);
     void btnSalvarClick();
     void btnApagarClick();
     // The editor hidden and emptied, with its record.
@@ -80,6 +83,9 @@ private:
 
     TTipoDocumento m_tipo;
     TDocumento& m_documento;
+    // The stored row the editor shows (none for a new document), and what its boxes showed.
+    TLinhaCarregada m_carregado;
+    TTextoDigitado m_texto;
     QString* m_cid;
     const TPrescricaoPaciente& m_paciente;
     const TPrescricaoProntuario& m_prontuario;

@@ -15,7 +15,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/questionwithcancel.h"
-#include "views/consultas/agendamento.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/prontuario/prontuario.h"
 
 #include <QComboBox>

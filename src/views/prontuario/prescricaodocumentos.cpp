@@ -33,6 +33,7 @@ TMemoryTable* NovaTabelaDocumentos(TTipoDocumento tipo, QObject* parent) {
     if (tipo == TTipoDocumento::Atestado)
         tabela->addField("cid", TFieldType::Text);
     tabela->addField("data", TFieldType::Date);
+    tabela->addField("versao", TFieldType::Integer);
     tabela->addField("profissional", TFieldType::Text, "prontuario.users.username");
     tabela->addField("abreviatura", TFieldType::Text);
     return tabela;
@@ -102,35 +103,40 @@ QByteArray CorpoDoDocumento(TTipoDocumento tipo, qint64 pacienteId, const TDocum
     return corpo.toJson();
 }
 
-TGravacaoDoDocumento Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
-                                      const QString& cid, qint32 ProntuarioId) {
-    const QByteArray corpo = CorpoDoDocumento(tipo, pacienteId, documento, cid, ProntuarioId);
-    if (documento.Id == 0) {
-        const RestResponse resposta = RestPost(TabelaDocumentos(tipo), corpo, true);
-        if (GetRestError("post", resposta.status, QString::fromUtf8(resposta.body)))
-            return TGravacaoDoDocumento::Recusado;
-        const QJsonArray linhas = JsonParseArray(resposta.body);
-        if (!linhas.isEmpty() && JsonHas(linhas.at(0), "id"))
-            documento.Id = qint32(JsonInt(linhas.at(0), "id"));
-        return TGravacaoDoDocumento::Gravado;
-    }
-    if (documento.Id < 0)
-        return TGravacaoDoDocumento::Recusado;
-    const RestResponse resposta = RestPatch(TabelaDocumentos(tipo) + QStringLiteral("?id=eq.") +
-                                                QString::number(documento.Id),
-                                            corpo, true);
-    const QString operacao = tipo == TTipoDocumento::Atestado ? "post" : "patch";
-    if (GetRestError(operacao, resposta.status, QString::fromUtf8(resposta.body)))
-        return TGravacaoDoDocumento::Recusado;
-    // A PATCH that reached no row stored nothing.
-    return JsonParseArray(resposta.body).isEmpty() ? TGravacaoDoDocumento::NaoEncontrado
-                                                   : TGravacaoDoDocumento::Gravado;
+const TTabelaGravada& TabelaGravadaDoDocumento(TTipoDocumento tipo) {
+    static const TTabelaGravada atestados{"prontuario_atestados",
+                                          "Este atestado",
+                                          false,
+                                          "versao",
+                                          false,
+                                          {{"titulo", "Título"},
+                                           {"texto", "Texto"},
+                                           {"data", "Data", TFieldType::Date},
+                                           {"cid", "CID"}}};
+    static const TTabelaGravada laudos{
+        "prontuario_laudos",
+        "Este laudo",
+        false,
+        "versao",
+        false,
+        {{"titulo", "Título"}, {"texto", "Texto"}, {"data", "Data", TFieldType::Date}}};
+    return tipo == TTipoDocumento::Atestado ? atestados : laudos;
 }
 
-bool Apagar_ProntuarioDocumento(TTipoDocumento tipo, qint32 documentoId) {
-    const RestResponse resposta = RestDelete(TabelaDocumentos(tipo) + QStringLiteral("?id=eq.") +
-                                             QString::number(documentoId));
-    return !GetRestError("apagar", resposta.status, QString::fromUtf8(resposta.body));
+TGravacao Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
+                           const QString& cid, qint32 ProntuarioId,
+                           const TLinhaCarregada& carregado) {
+    const QByteArray corpo = CorpoDoDocumento(tipo, pacienteId, documento, cid, ProntuarioId);
+    const TTabelaGravada& tabela = TabelaGravadaDoDocumento(tipo);
+    const TGravacao g =
+        documento.Id == 0 ? InserirLinha(tabela, corpo) : GravarLinha(tabela, carregado, corpo);
+    if (g.gravado() && JsonHas(g.linha(), "id"))
+        documento.Id = qint32(JsonInt(g.linha(), "id"));
+    return g;
+}
+
+TGravacao Apagar_ProntuarioDocumento(TTipoDocumento tipo, const TLinhaCarregada& carregado) {
+    return ApagarLinha(TabelaGravadaDoDocumento(tipo), carregado);
 }
 
 QString PreencherNomeDoPaciente(const QString& texto, const QString& nome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gravacao.h"
 #include "views/prontuario/prescricao.h"
 
 #include <QByteArray>
@@ -40,17 +41,15 @@ TLeitura Carregar_TemplatesDocumentos_NoDataSet(const QByteArray& lista, TMemory
 // certificate.
 QByteArray CorpoDoDocumento(TTipoDocumento tipo, qint64 pacienteId, const TDocumento& documento,
                             const QString& cid, qint32 ProntuarioId);
-enum class TGravacaoDoDocumento {
-    Gravado,
-    Recusado,     // the back end said why; its message has been shown
-    NaoEncontrado // the stored row is gone (deleted elsewhere): nothing was stored
-};
+// How the write routine saves the kind's rows and names them ("Este atestado").
+const TTabelaGravada& TabelaGravadaDoDocumento(TTipoDocumento tipo);
 // Stores the document: a POST the first time (its stored id then goes into documento.Id), a
-// PATCH of that row afterwards.
-TGravacaoDoDocumento Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
-                                      const QString& cid, qint32 ProntuarioId);
-// True when the row is deleted.
-bool Apagar_ProntuarioDocumento(TTipoDocumento tipo, qint32 documentoId);
+// PATCH of the row `carregado` (as the editor read it) afterwards.
+TGravacao Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
+                           const QString& cid, qint32 ProntuarioId,
+                           const TLinhaCarregada& carregado);
+// Deletes the document's row as the editor read it.
+TGravacao Apagar_ProntuarioDocumento(TTipoDocumento tipo, const TLinhaCarregada& carregado);
 
 // A template's text for a patient: every "{{nome_do_paciente}}", written exactly so, becomes the
 // name.

@@ -1,4 +1,4 @@
-#include "views/cirurgia/cirurgiapagamento.h"
+#include "views/pagamentos/cirurgiapagamento.h"
 
 #include "platform/fusohorario.h"
 #include "platform/jsonwriter.h"

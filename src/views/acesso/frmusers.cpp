@@ -1,5 +1,5 @@
 // The user administration window: building it and moving between its two pages.
-#include "core/frmusers.h"
+#include "views/acesso/frmusers.h"
 
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"

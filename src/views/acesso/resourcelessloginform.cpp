@@ -1,4 +1,4 @@
-#include "core/resourcelessloginform.h"
+#include "views/acesso/resourcelessloginform.h"
 
 #include "core/backendbaseurl.h"
 #include "core/runstate.h"

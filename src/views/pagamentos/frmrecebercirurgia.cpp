@@ -1,4 +1,4 @@
-#include "views/cirurgia/frmrecebercirurgia.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/cirurgia/cirurgiapagamento.h"
+#include "views/pagamentos/cirurgiapagamento.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -265,7 +265,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
     lblParcelas->hide();
     GetTipoPagamento();
     GetContasRecebimento();
-    if (unt_receber_cirurgia::cirurgiaId > 0)
+    if (m_cirurgiaId > 0)
         GetCirurgiaPagamentoPorAutorizacao();
 }
 
@@ -282,8 +282,8 @@ void TfrmReceberCirurgia::GetContasRecebimento() {
 }
 
 void TfrmReceberCirurgia::GetCirurgiaPagamentoPorAutorizacao() {
-    const RestResponse r = RestGet("cirurgia_pagamento?cirurgia_id=eq." +
-                                   QString::number(unt_receber_cirurgia::cirurgiaId));
+    const RestResponse r =
+        RestGet("cirurgia_pagamento?cirurgia_id=eq." + QString::number(m_cirurgiaId));
     // A list left empty without a word would invite receiving the same money again.
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
@@ -334,15 +334,15 @@ void TfrmReceberCirurgia::btnAdicionarProcedimentosClick() {
 
 void TfrmReceberCirurgia::InserirCirurgiaPagamento() {
     m_modelo->postPending();
-    if (unt_receber_cirurgia::cirurgiaId <= 0)
+    if (m_cirurgiaId <= 0)
         return;
     TMemoryTable* tipos = dm::DM->mTipoPagamento;
     if (!tipos->locate("descricao", cbTipoPagamento->currentText()) ||
         !dm::DM->mContasRecebimento->locate("descricao", cbContasRecebimento->currentText()))
         return;
     TRecebimento recebimento;
-    recebimento.cirurgiaId = unt_receber_cirurgia::cirurgiaId;
-    recebimento.cirurgiaAutorizacaoId = unt_receber_cirurgia::cirurgiaAutorizacaoId;
+    recebimento.cirurgiaId = m_cirurgiaId;
+    recebimento.cirurgiaAutorizacaoId = m_cirurgiaAutorizacaoId;
     recebimento.tipoPagamento = tipos->field("descricao").asString();
     recebimento.conta = dm::DM->mContasRecebimento->field("descricao").asString();
     recebimento.observacoes = edtObservacoes->text();

@@ -52,6 +52,11 @@ protected:
     void reject() override;
 
 private:
+    // The surgery and procedure of this opening, copied when the window is built: the window
+    // works on them whatever happens to the variables above while it is open.
+    const qint32 m_cirurgiaId = unt_receber_cirurgia::cirurgiaId;
+    const qint32 m_cirurgiaAutorizacaoId = unt_receber_cirurgia::cirurgiaAutorizacaoId;
+
     bool CamposValidos();
     bool TemDadosDigitados() const;
 

@@ -1,5 +1,5 @@
 // The user administration window's requests: users, roles, the sign-up and password recovery.
-#include "core/frmusers.h"
+#include "views/acesso/frmusers.h"
 
 #include "core/getresterror.h"
 #include "core/rest.h"

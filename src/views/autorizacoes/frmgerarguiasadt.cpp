@@ -1,4 +1,4 @@
-#include "views/faturamento/frmgerarguiasadt.h"
+#include "views/autorizacoes/frmgerarguiasadt.h"
 
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"

@@ -1,4 +1,4 @@
-#include "core/frmabrindo.h"
+#include "views/acesso/frmabrindo.h"
 
 #include "core/createlocaldatabase.h"
 #include "core/dm.h"

@@ -1,0 +1,33 @@
+#include "views/financeiro/materialdotipo.h"
+
+#include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
+
+const TTabelaGravada& TabelaDeMateriaisDoTipo() {
+    static const TTabelaGravada tabela{"tipo_cirurgia_produtos",
+                                       "Este material",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"quantidade", "Quantidade", TFieldType::Float}}};
+    return tabela;
+}
+
+TGravacao InserirMaterialDoTipo(qint64 produtoId, qint64 tipoId, double quantidade) {
+    return InserirLinha(TabelaDeMateriaisDoTipo(),
+                        JsonObjectWriter::Spaced()
+                            .integer("produto_id", produtoId)
+                            .text("tipo_cirurgia_taxas_id", QString::number(tipoId))
+                            .amount("quantidade", quantidade)
+                            .toJson());
+}
+
+TGravacao GravarMaterialDoTipoDaLista(const TMemoryTable& m) {
+    return GravarLinha(
+        TabelaDeMateriaisDoTipo(), LinhaCarregada(m, TabelaDeMateriaisDoTipo()),
+        JsonObjectWriter::Spaced().amount("quantidade", m.field("quantidade").asFloat()).toJson());
+}
+
+TGravacao ApagarMaterialDoTipoDaLista(const TMemoryTable& m) {
+    return ApagarLinha(TabelaDeMateriaisDoTipo(), LinhaCarregada(m, TabelaDeMateriaisDoTipo()));
+}

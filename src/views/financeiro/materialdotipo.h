@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/gravacao.h"
+
+class TMemoryTable;
+
+// A surgery type's standard material (`tipo_cirurgia_produtos`): what the surgery dialog books
+// for a surgery of that type. Every request to the table is here.
+
+const TTabelaGravada& TabelaDeMateriaisDoTipo();
+
+// A product and its quantity added to the type `tipoId`.
+TGravacao InserirMaterialDoTipo(qint64 produtoId, qint64 tipoId, double quantidade);
+// The materials list's correction of its current row: the quantity.
+TGravacao GravarMaterialDoTipoDaLista(const TMemoryTable& materiais);
+// Deletes the current row of the materials list, as loaded.
+TGravacao ApagarMaterialDoTipoDaLista(const TMemoryTable& materiais);
