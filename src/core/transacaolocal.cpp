@@ -8,8 +8,6 @@
 
 namespace {
 
-int conexoesMantidas = 0;
-
 [[noreturn]] void falhou(const QString& mensagem) {
     throw std::runtime_error(mensagem.toStdString());
 }
@@ -26,7 +24,7 @@ TTransacaoLocal::TTransacaoLocal() {
 TTransacaoLocal::~TTransacaoLocal() {
     if (!m_concluida)
         dm::DM->SQLTransaction.rollback();
-    if (conexoesMantidas == 0)
+    if (!dm::DM->SQLite3Conn.held())
         dm::DM->SQLite3Conn.close();
 }
 
@@ -73,11 +71,10 @@ void TTransacaoLocal::concluir() {
     m_concluida = true;
 }
 
-TConexaoLocalAberta::TConexaoLocalAberta() {
-    ++conexoesMantidas;
+TConexaoLocalAberta::TConexaoLocalAberta() : m_dm(dm::DM) {
+    m_dm->SQLite3Conn.hold();
 }
 
 TConexaoLocalAberta::~TConexaoLocalAberta() {
-    if (--conexoesMantidas == 0 && dm::DM)
-        dm::DM->SQLite3Conn.close();
+    m_dm->SQLite3Conn.release();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class TDM;
+
 // One transaction on the local price-table file through DM's connection. Everything run
 // through it is kept only when concluir() commits; an object that goes out of scope before
 // that (a refused page, a failed statement, a back end out of reach) rolls it all back, so a
@@ -48,4 +50,7 @@ public:
     ~TConexaoLocalAberta();
     TConexaoLocalAberta(const TConexaoLocalAberta&) = delete;
     TConexaoLocalAberta& operator=(const TConexaoLocalAberta&) = delete;
+
+private:
+    TDM* m_dm; // whose connection it holds; the data module outlives it
 };
