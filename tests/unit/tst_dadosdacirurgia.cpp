@@ -1,5 +1,5 @@
 #include "views/cirurgia/dadosdacirurgia.h"
-#include "views/cirurgia/datadenascimento.h"
+#include "views/pacientes/datadenascimento.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "views/estoque/paginacao.h"
+#include "componentes/paginacao.h"
 
 #include <QTest>
 

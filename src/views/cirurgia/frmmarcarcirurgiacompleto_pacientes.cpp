@@ -11,8 +11,8 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/cirurgia/datadenascimento.h"
-#include "views/consultas/frmmarcarconsulta.h"
+#include "views/pacientes/datadenascimento.h"
+#include "views/pacientes/enderecodocadastro.h"
 #include "views/pacientes/listadepacientes.h"
 #include "views/pacientes/pacientecontroller.h"
 #include "views/pacientes/semacentos.h"
@@ -369,7 +369,7 @@ void TfrmMarcarCirurgiaCompleto::ProcurarCEP() {
     edtEndereco->clear();
     if (!endereco.encontrado)
         return;
-    edtEndereco->setText(TfrmMarcarConsulta::EnderecoDoCadastro(endereco));
+    edtEndereco->setText(EnderecoDoCadastro(endereco));
     edtEndereco->setFocus();
     // Right after ", n. ", where the house number goes.
     edtEndereco->setCursorPosition(int(endereco.logradouro.size()) + 5);

@@ -86,7 +86,8 @@ public:
     void Editar_Paciente(qint64 pacienteId);
     // Fills the address box from the postal code; a failed reply keeps what was typed there.
     void ProcurarCEP(const QString& cep);
-    // The address as the register page writes it, and where the house number goes in it.
+    // The address as the register page writes it (views/pacientes/enderecodocadastro.h), and
+    // where the house number goes in it.
     static QString EnderecoDoCadastro(const TEnderecoCEP& endereco);
     static int PosicaoDoNumero(const TEnderecoCEP& endereco);
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "views/pacientes/cadastropaciente.h"
+#include "views/pacientes/enderecodocadastro.h"
 #include "views/pacientes/listadepacientes.h"
 #include "views/pacientes/pacientecontroller.h"
 
@@ -161,8 +162,7 @@ void TfrmMarcarConsulta::ProcurarCEP(const QString& cep) {
 }
 
 QString TfrmMarcarConsulta::EnderecoDoCadastro(const TEnderecoCEP& endereco) {
-    return endereco.logradouro + ", n. ," + endereco.bairro + ", " + endereco.localidade + " - " +
-           endereco.uf;
+    return ::EnderecoDoCadastro(endereco);
 }
 
 int TfrmMarcarConsulta::PosicaoDoNumero(const TEnderecoCEP& endereco) {

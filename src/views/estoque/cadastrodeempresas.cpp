@@ -2,6 +2,7 @@
 
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
+#include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
 #include "core/procurarcep.h"
@@ -11,7 +12,6 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/financeiro/molduradecadastro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,6 +4,7 @@
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
+#include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
 #include "core/getresterror.h"
@@ -13,7 +14,6 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/produto.h"
-#include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

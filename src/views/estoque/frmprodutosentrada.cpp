@@ -1,7 +1,9 @@
 #include "views/estoque/frmprodutosentrada.h"
 
+#include "componentes/caixasrotuladas.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
+#include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
@@ -13,10 +15,8 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/estoque/caixasrotuladas.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoentrada.h"
-#include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,6 +2,7 @@
 
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
+#include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/rest.h"
@@ -11,7 +12,6 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
-#include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,11 @@
 #include "views/estoque/frmprodutossaida.h"
 
+#include "componentes/caixasrotuladas.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
+#include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
@@ -13,11 +15,9 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "views/estoque/caixasrotuladas.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
 #include "views/estoque/produtosaida.h"
-#include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "componentes/paginacao.h"
 #include "platform/sendrequest.h"
-#include "views/estoque/paginacao.h"
 
 #include <functional>
 

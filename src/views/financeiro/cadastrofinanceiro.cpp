@@ -2,6 +2,7 @@
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
+#include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
 #include "core/rest.h"
@@ -10,7 +11,6 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
-#include "views/financeiro/molduradecadastro.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -2,6 +2,7 @@
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
+#include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -9,7 +10,6 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/financeiro/materialdotipo.h"
-#include "views/financeiro/molduradecadastro.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

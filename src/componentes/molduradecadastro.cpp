@@ -1,4 +1,4 @@
-#include "views/financeiro/molduradecadastro.h"
+#include "componentes/molduradecadastro.h"
 
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"

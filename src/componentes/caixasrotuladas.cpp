@@ -1,4 +1,4 @@
-#include "views/estoque/caixasrotuladas.h"
+#include "componentes/caixasrotuladas.h"
 
 #include "componentes/kit.h"
 

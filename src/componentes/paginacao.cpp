@@ -1,4 +1,4 @@
-#include "views/estoque/paginacao.h"
+#include "componentes/paginacao.h"
 
 QString TPaginacao::Rotulo() const {
     const qint64 n = TotalPorPagina;

@@ -1,4 +1,4 @@
-#include "views/cirurgia/datadenascimento.h"
+#include "views/pacientes/datadenascimento.h"
 
 #include "platform/lerentrada.h"
 
