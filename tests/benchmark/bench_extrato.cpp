@@ -3,7 +3,6 @@
 // and a second import of the same file, which merges every line. Counts the repaints of the
 // waiting panel. Run by scripts/benchmark-extrato against a back end of its own; not a test.
 #include "core/application.h"
-#include "core/ofxreader.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -14,6 +13,7 @@
 #include "support/standinfixture.h"
 #include "views/financeiro/extrato.h"
 #include "views/financeiro/frmextrato.h"
+#include "views/financeiro/ofxreader.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The lines an OFX file becomes: their batches, the progress text, lines a statement repeats,
 // bank codes written with leading zeros, and the filters of the statement's check lists.
-#include "core/ofxreader.h"
 #include "views/financeiro/extrato.h"
+#include "views/financeiro/ofxreader.h"
 
 #include <QTest>
 

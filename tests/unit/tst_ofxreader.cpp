@@ -1,7 +1,7 @@
 // The statement reader on hand-written files and on real statements of public projects: the
 // account, period and transactions it yields, or the reason and line of a refused file; line
 // values, text decoding and amounts.
-#include "core/ofxreader.h"
+#include "views/financeiro/ofxreader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "views/financeiro/extrato.h"
 
 #include "core/encodeurl.h"
-#include "core/ofxreader.h"
 #include "core/rest.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/financeiro/ofxreader.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -7,24 +7,21 @@ void TfrmCirurgiasRealizadas::Abrir(QWidget* owner) {
 
 const TDescritorCadastro& TfrmCirurgiasRealizadas::Descritor() {
     static const TDescritorCadastro descritor{
-        "frmCirurgiasRealizadas",
-        "tipo_cirurgia_taxas",
-        "mCirurgiasTaxas",
-        "dbCirurgiasTaxas",
-        "btnAdicionar1",
-        "  Cirurgias realizadas e taxas de sala",
-        "  Cirurgias realizadas e taxas de sala",
-        {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Cirurgia",
-          "Favor inserir a descrição da cirurgia."},
-         {"valor", TFieldType::Money, "Valor", "edtValor", "Valor da taxa de sala"}},
-        "Erro ao adicionar cirurgia.",
-        "Favor inserir a descrição da cirurgia.",
-        "Apagar o tipo de cirurgia ",
-        "Erro ao salvar",
-        false,
-        false,
-        true,
-        "Este tipo de cirurgia",
-        false};
+        .janela = "frmCirurgiasRealizadas",
+        .tabela = "tipo_cirurgia_taxas",
+        .tabelaMem = "mCirurgiasTaxas",
+        .grade = "dbCirurgiasTaxas",
+        .botaoAdicionar = "btnAdicionar1",
+        .titulo = "  Cirurgias realizadas e taxas de sala",
+        .cabecalho = "  Cirurgias realizadas e taxas de sala",
+        .membros = {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Cirurgia",
+                     "Favor inserir a descrição da cirurgia."},
+                    {"valor", TFieldType::Money, "Valor", "edtValor", "Valor da taxa de sala"}},
+        .erroAoAdicionar = "Erro ao adicionar cirurgia.",
+        .descricaoVazia = "Favor inserir a descrição da cirurgia.",
+        .perguntaApagar = "Apagar o tipo de cirurgia ",
+        .erroAoSalvar = "Erro ao salvar",
+        .materiais = true,
+        .este = "Este tipo de cirurgia"};
     return descritor;
 }

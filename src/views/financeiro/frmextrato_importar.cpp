@@ -4,12 +4,12 @@
 // meanwhile. One message ends it, a line per statement.
 #include "views/financeiro/frmextrato.h"
 
-#include "core/ofxreader.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/financeiro/extrato.h"
+#include "views/financeiro/ofxreader.h"
 
 #include <QDateEdit>
 #include <QFileInfo>

@@ -7,23 +7,20 @@ void TfrmLocalDaDespesa::Abrir(QWidget* owner) {
 
 const TDescritorCadastro& TfrmLocalDaDespesa::Descritor() {
     static const TDescritorCadastro descritor{
-        "frmLocalDaDespesa",
-        "extrato_local_da_despesa",
-        "mExtratoLocalDaDespesa",
-        "dbLocalDaDespesa",
-        "btnAdicionar1",
-        "Local da despesa",
-        "  Local da despesa",
-        {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Descrição",
-          "Favor inserir o nome do local da despesa."}},
-        "Erro ao adicionar o nome do local da despesa.",
-        "Favor inserir o nome do local onde a despesa.",
-        "Apagar o local da despesa ",
-        "Erro ao salvar.",
-        true,
-        false,
-        false,
-        "Este local da despesa",
-        false};
+        .janela = "frmLocalDaDespesa",
+        .tabela = "extrato_local_da_despesa",
+        .tabelaMem = "mExtratoLocalDaDespesa",
+        .grade = "dbLocalDaDespesa",
+        .botaoAdicionar = "btnAdicionar1",
+        .titulo = "Local da despesa",
+        .cabecalho = "  Local da despesa",
+        .membros = {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Descrição",
+                     "Favor inserir o nome do local da despesa."}},
+        .erroAoAdicionar = "Erro ao adicionar o nome do local da despesa.",
+        .descricaoVazia = "Favor inserir o nome do local onde a despesa.",
+        .perguntaApagar = "Apagar o local da despesa ",
+        .erroAoSalvar = "Erro ao salvar.",
+        .focoAposAdicionar = true,
+        .este = "Este local da despesa"};
     return descritor;
 }

@@ -7,23 +7,21 @@ void TfrmPlanoDeContas::Abrir(QWidget* owner) {
 
 const TDescritorCadastro& TfrmPlanoDeContas::Descritor() {
     static const TDescritorCadastro descritor{
-        "frmPlanoDeContas",
-        "extrato_plano_de_contas",
-        "mExtratoPlanoDeContas",
-        "dbContasRecebimento",
-        "btnAdicionar1",
-        "  Plano de contas",
-        "  Plano de contas",
-        {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Descrição",
-          "Favor inserir a descrição do plano de conta."}},
-        "Erro ao adicionar plano de conta.",
-        "Favor inserir a descrição do plano de contas.",
-        "Apagar conta ",
-        "Erro ao salvar.",
-        true,
-        false,
-        false,
-        "Esta conta do plano de contas",
-        true};
+        .janela = "frmPlanoDeContas",
+        .tabela = "extrato_plano_de_contas",
+        .tabelaMem = "mExtratoPlanoDeContas",
+        .grade = "dbContasRecebimento",
+        .botaoAdicionar = "btnAdicionar1",
+        .titulo = "  Plano de contas",
+        .cabecalho = "  Plano de contas",
+        .membros = {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Descrição",
+                     "Favor inserir a descrição do plano de conta."}},
+        .erroAoAdicionar = "Erro ao adicionar plano de conta.",
+        .descricaoVazia = "Favor inserir a descrição do plano de contas.",
+        .perguntaApagar = "Apagar conta ",
+        .erroAoSalvar = "Erro ao salvar.",
+        .focoAposAdicionar = true,
+        .este = "Esta conta do plano de contas",
+        .feminino = true};
     return descritor;
 }

@@ -1,4 +1,4 @@
-#include "core/ofxreader.h"
+#include "views/financeiro/ofxreader.h"
 
 #include <QFile>
 #include <QFileInfo>
