@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -132,6 +133,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        // The columns that only carry data are zero wide: nothing of them shows, so nothing is
+        // measured or drawn.
+        if (option.rect.isEmpty())
+            return;
         const int col = index.column();
         const int row = index.row();
         const bool fixed = row < m_grid->FixedRows() || col < m_grid->FixedCols();
@@ -160,8 +165,7 @@ public:
             m_grid->OnDrawCellText()(m_grid, col, row, option.rect, *painter, state, text, handled);
         if (!handled && !text.isEmpty()) {
             const QRect area = option.rect.adjusted(3, 0, -3, 0);
-            const QString shown =
-                painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width());
+            const QString shown = m_grid->ElidedText(text, Qt::ElideRight, area.width(), *painter);
             painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
         }
         painter->restore();
@@ -171,12 +175,28 @@ private:
     TMCStringGrid* m_grid;
 };
 
+// The grid's look is the application's; only the row panel the view has the style paint under
+// each cell is left out: the delegate paints every cell's whole background over it, and the
+// style would otherwise work out its colours once per cell.
+class TEstiloDaGrade : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelItemViewRow)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 TMCStringGrid::TMCStringGrid(QWidget* parent)
     : QTableView(parent), m_model(new TMCStringGridModel(this)) {
     setModel(m_model);
     setItemDelegate(new TMCStringGridDelegate(this));
+    auto* estilo = new TEstiloDaGrade;
+    estilo->setParent(this);
+    setStyle(estilo);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -424,6 +444,20 @@ bool TMCStringGrid::IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRi
     if (aTop > aBottom)
         std::swap(aTop, aBottom);
     return !(aLeft == aRight && aTop == aBottom);
+}
+
+QString TMCStringGrid::ElidedText(const QString& text, Qt::TextElideMode mode, int width,
+                                  QPainter& painter) const {
+    const TElided key{text, int(mode), width, painter.font(), painter.device()->logicalDpiY()};
+    const auto found = m_elided.constFind(key);
+    if (found != m_elided.constEnd())
+        return *found;
+    // A day's board holds a few thousand texts; a cache grown past that is from other days.
+    if (m_elided.size() > 8192)
+        m_elided.clear();
+    const QString elided = painter.fontMetrics().elidedText(text, mode, width);
+    m_elided.insert(key, elided);
+    return elided;
 }
 
 void TMCStringGrid::RefreshSpans() {

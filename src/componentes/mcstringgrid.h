@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QString>
 #include <QStyle>
 #include <QTableView>
 
@@ -57,6 +60,11 @@ public:
     const TDrawCellTextEvent& OnDrawCellText() const { return FOnDrawCellText; }
 
     bool IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRight, int& aBottom) const;
+    // `text` cut to `width` pixels in the painter's font, with the ellipsis where `mode` puts it,
+    // as the painter's font metrics cut it. Kept: a paint draws the same few texts in the same
+    // widths again and again, and measuring one is the dearest part of painting a cell.
+    QString ElidedText(const QString& text, Qt::TextElideMode mode, int width,
+                       QPainter& painter) const;
     // Asks the merge handler again for every cell, after data it answers from has changed.
     void RefreshSpans();
     // Keeps a cell the cursor moves to clear of the fixed row and column.
@@ -86,7 +94,21 @@ private:
     // Shows the strips the scrolling needs.
     void MostrarFaixas();
 
+    struct TElided {
+        QString text;
+        int mode;
+        int width;
+        QFont font;
+        int dpi;
+        bool operator==(const TElided&) const = default;
+    };
+    friend size_t qHash(const TElided& key, size_t seed) {
+        // The font only tells keys apart: hashing it would cost more than the lookup saves.
+        return qHashMulti(seed, key.text, key.mode, key.width, key.dpi);
+    }
+
     TMCStringGridModel* m_model;
+    mutable QHash<TElided, QString> m_elided;
     QTableView* m_linhaFixa = nullptr;
     QTableView* m_colunaFixa = nullptr;
     QTableView* m_cantoFixo = nullptr;

@@ -95,8 +95,8 @@ qsizetype Copiar_PlanoDeSaude_ParaLocal(const QByteArray& resposta) {
     return inserirLinhas(
         resposta,
         "insert into plano_de_saude (id, nome,ativo,registro_ans,cep,endereco, telefone, "
-        "nome_contato,updated_at,created_at  ) values ( :id, :nome,:ativo,:registro_ans,"
-        ":cep,:endereco, :telefone, :nome_contato, :updated_at, :created_at)",
+        "nome_contato,updated_at,created_at, versao  ) values ( :id, :nome,:ativo,:registro_ans,"
+        ":cep,:endereco, :telefone, :nome_contato, :updated_at, :created_at, :versao)",
         {{"id"_L1, T::Texto},
          {"nome"_L1, T::Texto},
          {"ativo"_L1, T::Booleano},
@@ -106,22 +106,24 @@ qsizetype Copiar_PlanoDeSaude_ParaLocal(const QByteArray& resposta) {
          {"telefone"_L1, T::Texto},
          {"nome_contato"_L1, T::Texto},
          {"updated_at"_L1, T::Texto},
-         {"created_at"_L1, T::Texto}});
+         {"created_at"_L1, T::Texto},
+         {"versao"_L1, T::Inteiro}});
 }
 
 qsizetype Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta) {
     return inserirLinhas(
         resposta,
         "insert into plano_de_saude_tabelas (id, plano_de_saude_id,descricao, "
-        "created_at, updated_at, data_inicio, ativo ) values ( :id, :plano_de_saude_id, "
-        ":descricao, :created_at, :updated_at, :data_inicio, :ativo)",
+        "created_at, updated_at, data_inicio, ativo, versao ) values ( :id, :plano_de_saude_id, "
+        ":descricao, :created_at, :updated_at, :data_inicio, :ativo, :versao)",
         {{"id"_L1, T::Inteiro},
          {"plano_de_saude_id"_L1, T::Inteiro},
          {"descricao"_L1, T::Texto},
          {"created_at"_L1, T::Texto},
          {"updated_at"_L1, T::Texto},
          {"data_inicio"_L1, T::Texto},
-         {"ativo"_L1, T::Booleano}});
+         {"ativo"_L1, T::Booleano},
+         {"versao"_L1, T::Inteiro}});
 }
 
 qsizetype Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta) {
@@ -130,9 +132,10 @@ qsizetype Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta
         "insert into plano_de_saude_procedimentos (id, plano_de_saude_tabela_id, "
         "numero_auxiliares,ordem, created_at, updated_at, descricao, codigo_tuss,porte_anestesico,"
         "tipo_procedimento,porte, custo, fator, quantidade,valor,co, ativo,faturar_guia, "
-        "repasse_fixo ) values ( :id, :plano_de_saude_tabela_id, :numero_auxiliares,:ordem,"
+        "repasse_fixo, versao ) values ( :id, :plano_de_saude_tabela_id, :numero_auxiliares,:ordem,"
         ":created_at,:updated_at, :descricao, :codigo_tuss,:porte_anestesico,:tipo_procedimento,"
-        ":porte, :custo, :fator, :quantidade,:valor,:co, :ativo,:faturar_guia, :repasse_fixo) ",
+        ":porte, :custo, :fator, :quantidade,:valor,:co, :ativo,:faturar_guia, :repasse_fixo, "
+        ":versao) ",
         {{"id"_L1, T::Texto},
          {"plano_de_saude_tabela_id"_L1, T::Texto},
          {"numero_auxiliares"_L1, T::Texto},
@@ -151,5 +154,65 @@ qsizetype Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta
          {"co"_L1, T::Texto},
          {"ativo"_L1, T::Booleano},
          {"faturar_guia"_L1, T::Booleano},
-         {"repasse_fixo"_L1, T::Montante}});
+         {"repasse_fixo"_L1, T::Montante},
+         {"versao"_L1, T::Inteiro}});
+}
+
+namespace {
+
+QString chaveDaTabela(const QVariant& tabela) {
+    return tabela.isNull() ? QString() : QString::number(tabela.toLongLong());
+}
+
+QVariant tabelaDaChave(const QString& chave) {
+    return chave.isEmpty() ? nulo(QMetaType::LongLong) : QVariant(chave.toLongLong());
+}
+
+} // namespace
+
+void RecontarProcedimentos(const QStringList& tabelas) {
+    QStringList feitas;
+    for (const QString& chave : tabelas) {
+        if (feitas.contains(chave))
+            continue;
+        feitas << chave;
+        const QVariantMap tabela{{"t", tabelaDaChave(chave)}};
+        TTransacaoLocal::executar("delete from plano_de_saude_procedimentos_contagem "
+                                  "where plano_de_saude_tabela_id is :t",
+                                  tabela);
+        TTransacaoLocal::executar("insert into plano_de_saude_procedimentos_contagem "
+                                  "select :t, count(*) from plano_de_saude_procedimentos "
+                                  "where plano_de_saude_tabela_id is :t having count(*) > 0",
+                                  tabela);
+    }
+}
+
+void RecontarTodosOsProcedimentos() {
+    TTransacaoLocal::executar("delete from plano_de_saude_procedimentos_contagem");
+    TTransacaoLocal::executar("insert into plano_de_saude_procedimentos_contagem "
+                              "select plano_de_saude_tabela_id, count(*) "
+                              "from plano_de_saude_procedimentos group by 1");
+}
+
+QStringList TabelasDosProcedimentos(const QByteArray& resposta) {
+    QSqlQuery tabela = TTransacaoLocal::preparar(
+        "select plano_de_saude_tabela_id from plano_de_saude_procedimentos "
+        "where id = :id");
+    QStringList tabelas;
+    for (const QJsonValue linha : LinhasDaResposta(resposta)) {
+        tabela.bindValue(":id", linha.toObject().value("id").toInteger());
+        TTransacaoLocal::executar(tabela);
+        if (tabela.next())
+            tabelas << chaveDaTabela(tabela.value(0));
+    }
+    return tabelas;
+}
+
+qsizetype SubstituirProcedimentos(const QByteArray& resposta) {
+    QStringList tabelas = TabelasDosProcedimentos(resposta);
+    TTransacaoLocal::apagarIds("plano_de_saude_procedimentos", LinhasDaResposta(resposta));
+    const qsizetype escritas = Copiar_PlanoDeSaude_Procedimentos_ParaLocal(resposta);
+    tabelas << TabelasDosProcedimentos(resposta);
+    RecontarProcedimentos(tabelas);
+    return escritas;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
 // Each writes the rows of one reply into its local table inside the running copy's transaction
 // (TTransacaoLocal), with one prepared insert bound per row; nothing else is deleted. A member
@@ -10,3 +11,16 @@
 qsizetype Copiar_PlanoDeSaude_ParaLocal(const QByteArray& resposta);
 qsizetype Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta);
 qsizetype Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta);
+
+// The file keeps how many procedures each price table has (plano_de_saude_procedimentos_contagem),
+// so that an update compares its figures with the back end's without counting every row; whoever
+// writes procedures recounts the tables it touched, inside the same transaction. A price table
+// is named by its id as text, "" for the procedures of no table.
+void RecontarProcedimentos(const QStringList& tabelas);
+void RecontarTodosOsProcedimentos();
+// The price table each procedure of a reply (by id) is in now; "" for no table, none for a
+// procedure the file lacks.
+QStringList TabelasDosProcedimentos(const QByteArray& resposta);
+// Replaces the procedures of a reply by id (one may come back under another table) and recounts
+// the tables they left and joined. Gives the number of rows written.
+qsizetype SubstituirProcedimentos(const QByteArray& resposta);

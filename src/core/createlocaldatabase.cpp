@@ -1,5 +1,6 @@
 #include "core/createlocaldatabase.h"
 
+#include "core/copiarplanodesaude.h"
 #include "core/runstate.h"
 #include "core/transacaolocal.h"
 
@@ -28,6 +29,7 @@ const char* const CreateStatements[] = {
     "    endereco TEXT (100) null,\n"
     "    telefone TEXT (25) null,\n"
     "    nome_contato TEXT (100) null,\n"
+    "    versao INTEGER null,\n"
     "    constraint plano_de_saude_pkey primary key (id)\n"
     ")",
     "create table IF NOT EXISTS plano_de_saude_tabelas (\n"
@@ -40,6 +42,7 @@ const char* const CreateStatements[] = {
     "    bubble_id TEXT (100) null,\n"
     "    data_inicio TEXT (100) null,\n"
     "    bubble_plano TEXT (100) null,\n"
+    "    versao INTEGER null,\n"
     "    constraint plano_de_saude_tabelas_pkey primary key (id),\n"
     "    constraint plano_de_saude_tabelas_plano_de_saude_id_fkey foreign key (plano_de_saude_id)\n"
     "        references plano_de_saude (id) on update cascade\n"
@@ -65,6 +68,7 @@ const char* const CreateStatements[] = {
     "    porte TEXT (100) null,\n"
     "    faturar_guia boolean not null,\n"
     "    repasse_fixo NUMERIC (10, 2) null,\n"
+    "    versao INTEGER null,\n"
     "    constraint plano_de_saude_procedimentos_pkey primary key (id),\n"
     "    constraint plano_de_saude_procedimentos_plano_de_saude_tabela_id_fkey\n"
     "        foreign key (plano_de_saude_tabela_id) references plano_de_saude_tabelas (id)\n"
@@ -78,6 +82,41 @@ const char* const CreateStatements[] = {
     "    on plano_de_saude_procedimentos (plano_de_saude_tabela_id, updated_at)",
 };
 
+// How many procedures each price table has, kept by whoever writes them (copiarplanodesaude.h).
+const char ContagemDosProcedimentos[] = "create table plano_de_saude_procedimentos_contagem (\n"
+                                        "    plano_de_saude_tabela_id INTEGER null unique,\n"
+                                        "    quantidade INTEGER not null\n"
+                                        ")";
+
+bool existe(const QString& tabela) {
+    return TTransacaoLocal::valor("select count(*) from sqlite_master where type = 'table' and "
+                                  "name = :tabela",
+                                  {{"tabela", tabela}})
+               .toInt() > 0;
+}
+
+bool temColuna(const QString& tabela, const QString& coluna) {
+    return TTransacaoLocal::valor("select count(*) from pragma_table_info(:tabela) where name = "
+                                  ":coluna",
+                                  {{"tabela", tabela}, {"coluna", coluna}})
+               .toInt() > 0;
+}
+
+// A file made before the windows saved rows by version: its rows get the column, empty. Plans and
+// price tables are copied whole at every start; the procedures go, so that the next update
+// copies them whole with their versions.
+void acrescentarVersoes() {
+    for (const char* tabela :
+         {"plano_de_saude", "plano_de_saude_tabelas", "plano_de_saude_procedimentos"}) {
+        if (temColuna(tabela, "versao"))
+            continue;
+        TTransacaoLocal::executar(
+            QString("alter table %1 add column versao INTEGER null").arg(QLatin1String(tabela)));
+        if (QLatin1String(tabela) == QLatin1String("plano_de_saude_procedimentos"))
+            TTransacaoLocal::executar("delete from plano_de_saude_procedimentos");
+    }
+}
+
 } // namespace
 
 QString CaminhoDoBancoLocal() {
@@ -90,6 +129,11 @@ bool CreateLocalDataBase() {
     TTransacaoLocal criacao;
     for (const char* sql : CreateStatements)
         criacao.executar(QString::fromLatin1(sql));
+    acrescentarVersoes();
+    if (!existe("plano_de_saude_procedimentos_contagem")) {
+        TTransacaoLocal::executar(QString::fromLatin1(ContagemDosProcedimentos));
+        RecontarTodosOsProcedimentos();
+    }
     criacao.concluir();
     return criado;
 }

@@ -50,9 +50,13 @@ QString chaveLocal(const QVariant& tabela) {
 
 Resumos resumoLocal() {
     Resumos resumos;
+    // The counts the file keeps as rows come and go, and each table's newest from its index:
+    // counting the rows themselves would read every procedure of every table at each save.
     QSqlQuery linhas = TTransacaoLocal::selecionar(
-        "select plano_de_saude_tabela_id, count(*), max(updated_at) "
-        "from plano_de_saude_procedimentos group by plano_de_saude_tabela_id");
+        "select c.plano_de_saude_tabela_id, c.quantidade, "
+        "(select max(p.updated_at) from plano_de_saude_procedimentos p "
+        "where p.plano_de_saude_tabela_id is c.plano_de_saude_tabela_id) "
+        "from plano_de_saude_procedimentos_contagem c where c.quantidade > 0");
     while (linhas.next())
         resumos.insert(chaveLocal(linhas.value(0)),
                        {linhas.value(1).toLongLong(), linhas.value(2).toString()});
@@ -76,6 +80,7 @@ QString filtro(const QString& chave) {
 void apagarProcedimentos(const QString& chave) {
     TTransacaoLocal::executar("delete from plano_de_saude_procedimentos where " + ondeLocal(chave),
                               valoresLocais(chave));
+    RecontarProcedimentos({chave});
 }
 
 // "2024-05-10T17:30:00" from the back end's text, or empty when it is no such time.
@@ -87,12 +92,6 @@ QString ateOSegundo(const QString& atualizado) {
     return valida ? data : QString();
 }
 
-// A procedure may come back under another price table than the one the file has it in.
-qsizetype substituirProcedimentos(const QByteArray& resposta) {
-    TTransacaoLocal::apagarIds("plano_de_saude_procedimentos", LinhasDaResposta(resposta));
-    return Copiar_PlanoDeSaude_Procedimentos_ParaLocal(resposta);
-}
-
 int paginas(qint64 linhas) {
     return int(linhas / LinhasPorPagina) + 1;
 }
@@ -100,7 +99,7 @@ int paginas(qint64 linhas) {
 bool copiarTabelaInteira(const QString& chave) {
     apagarProcedimentos(chave);
     return CopiarPaginasAteOFim("plano_de_saude_procedimentos?" + filtro(chave) + "&order=id.asc",
-                                Texto, substituirProcedimentos);
+                                Texto, SubstituirProcedimentos);
 }
 
 // Empty when the file holds no procedure with a time.
@@ -122,10 +121,16 @@ bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() {
     return true;
 }
 
-bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso) {
+bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso,
+                                                         TProcedimentosMudados* mudados) {
+    TProcedimentosMudados mudancas;
     const QString desde = ateOSegundo(maisRecente());
-    if (desde.isEmpty())
+    if (desde.isEmpty()) {
+        mudancas.todos = true;
+        if (mudados)
+            *mudados = mudancas;
         return Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(progresso);
+    }
 
     TTransacaoLocal transacao;
     // "gte.": a procedure changed in the same second as the newest local one, after the file
@@ -133,7 +138,12 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
     // good, and so would the figures below, which that change leaves as they were.
     if (!CopiarPaginasAteOFim("plano_de_saude_procedimentos?updated_at=gte." + desde +
                                   "&order=id.asc",
-                              Texto, substituirProcedimentos))
+                              Texto, [&mudancas, mudados](const QByteArray& resposta) {
+                                  if (mudados)
+                                      for (const QJsonValue linha : LinhasDaResposta(resposta))
+                                          mudancas.ids << linha.toObject().value("id").toInteger();
+                                  return SubstituirProcedimentos(resposta);
+                              }))
         return false;
     Resumos remotos;
     if (!CopiarResposta("plano_de_saude_procedimentos_resumo", Texto,
@@ -141,8 +151,10 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
         return false;
     const Resumos locais = resumoLocal();
     for (auto local = locais.cbegin(); local != locais.cend(); ++local)
-        if (!remotos.contains(local.key()))
+        if (!remotos.contains(local.key())) {
             apagarProcedimentos(local.key());
+            mudancas.tabelas << local.key();
+        }
     // What still differs was deleted, moved to another table or written with an older time.
     QStringList alteradas;
     int total = 0;
@@ -162,5 +174,8 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
             progresso(feitas, total);
     }
     transacao.concluir();
+    mudancas.tabelas << alteradas;
+    if (mudados)
+        *mudados = mudancas;
     return true;
 }

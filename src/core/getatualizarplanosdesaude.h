@@ -2,6 +2,9 @@
 
 #include "core/copiarpaginas.h"
 
+#include <QList>
+#include <QStringList>
+
 // Bring the local price tables and procedures up to date with the back end, rows it no longer
 // has removed, each table in one transaction. Results and failures as the full copies
 // (getcopiarplanosdesaude.h).
@@ -17,4 +20,12 @@ bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal();
 // table or written with an older time) is asked for whole, and one the back end no longer
 // lists loses its local procedures. An empty table, or one whose newest updated_at is no time,
 // gets the full copy. With nothing changed, two small requests are all.
-bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {});
+// `mudados`, when given, learns what the update wrote, so that a list of some of the procedures
+// can follow without reading them all again.
+struct TProcedimentosMudados {
+    QList<qint64> ids;   // rows written again one by one
+    QStringList tabelas; // price tables whose procedures went or came whole (empty: no table)
+    bool todos = false;  // every procedure was copied again
+};
+bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {},
+                                                         TProcedimentosMudados* mudados = nullptr);

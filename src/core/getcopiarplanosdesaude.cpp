@@ -64,6 +64,7 @@ bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& p
                        "planos de saúde procedimentos", Copiar_PlanoDeSaude_Procedimentos_ParaLocal,
                        progresso))
         return false;
+    RecontarTodosOsProcedimentos();
     transacao.concluir();
     return true;
 }

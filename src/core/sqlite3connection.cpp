@@ -42,6 +42,11 @@ void TSQLite3Connection::close() {
     database().close();
 }
 
+void TSQLite3Connection::release() {
+    if (--m_holds == 0)
+        close();
+}
+
 bool TSQLite3Connection::connected() const {
     return database().isOpen();
 }

@@ -28,10 +28,17 @@ public:
 
     QSqlDatabase database() const;
 
+    // Held open by whoever reads the file again and again (TConexaoLocalAberta): the local
+    // transactions then leave it open when they end. Held by nobody, it is closed.
+    void hold() { ++m_holds; }
+    void release();
+    bool held() const { return m_holds > 0; }
+
 private:
     friend class TSQLTransaction;
     QString m_name;
     bool m_inTransaction = false; // ends with the connection
+    int m_holds = 0;
 };
 
 // The one transaction of the local file. A statement starts it when it is not active;

@@ -24,7 +24,8 @@ TTransacaoLocal::TTransacaoLocal() {
 TTransacaoLocal::~TTransacaoLocal() {
     if (!m_concluida)
         dm::DM->SQLTransaction.rollback();
-    dm::DM->SQLite3Conn.close();
+    if (!dm::DM->SQLite3Conn.held())
+        dm::DM->SQLite3Conn.close();
 }
 
 void TTransacaoLocal::executar(const QString& sql, const QVariantMap& values) {
@@ -68,4 +69,12 @@ void TTransacaoLocal::concluir() {
     if (!dm::DM->SQLTransaction.commit())
         falhou(dm::DM->SQLite3Conn.lastError());
     m_concluida = true;
+}
+
+TConexaoLocalAberta::TConexaoLocalAberta() : m_dm(dm::DM) {
+    m_dm->SQLite3Conn.hold();
+}
+
+TConexaoLocalAberta::~TConexaoLocalAberta() {
+    m_dm->SQLite3Conn.release();
 }

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QVariantMap>
 
+class TDM;
+
 // One transaction on the local price-table file through DM's connection. Everything run
 // through it is kept only when concluir() commits; an object that goes out of scope before
 // that (a refused page, a failed statement, a back end out of reach) rolls it all back, so a
 // table keeps the rows it had and no later start trusts a half-written one. The connection is
 // closed at the end either way. A failed statement throws std::runtime_error with the database
-// library's message.
+// library's message. While a TConexaoLocalAberta lives, the connection stays open instead.
 class TTransacaoLocal {
 public:
     TTransacaoLocal();
@@ -36,4 +38,19 @@ public:
 
 private:
     bool m_concluida = false;
+};
+
+// Held by a window that reads the local file again after every save: while one lives, a
+// transaction's end leaves the connection open, so the file is not opened again and its pages
+// stay in the connection's cache instead of being read anew by every statement. The last one
+// to go closes the connection.
+class TConexaoLocalAberta {
+public:
+    TConexaoLocalAberta();
+    ~TConexaoLocalAberta();
+    TConexaoLocalAberta(const TConexaoLocalAberta&) = delete;
+    TConexaoLocalAberta& operator=(const TConexaoLocalAberta&) = delete;
+
+private:
+    TDM* m_dm; // whose connection it holds; the data module outlives it
 };

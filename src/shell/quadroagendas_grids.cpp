@@ -85,7 +85,7 @@ TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
             // A long name keeps its first and last names; the tooltip shows it whole.
             const QRect area = aRect.adjusted(3, 0, -3, 0);
             canvas.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                            canvas.fontMetrics().elidedText(aTexto, Qt::ElideMiddle, area.width()));
+                            grid->ElidedText(aTexto, Qt::ElideMiddle, area.width(), canvas));
             handled = true;
         }
     };

@@ -6,6 +6,7 @@
 #include "core/application.h"
 #include "core/createlocaldatabase.h"
 #include "core/dm.h"
+#include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -98,18 +99,22 @@ int main(int argc, char* argv[]) {
         if (!linhas->locate("id", id) || linhas->field("valor").asFloat() != valor ||
             !Dialogs::shown().isEmpty()) {
             out << "the change is not on screen\n";
+            for (const auto& dialogo : Dialogs::shown())
+                out << "  shown: " << dialogo.text << "\n";
             return 1;
         }
 
-        // The same three requests alone: the change, the changed rows since the newest local
-        // one, and each table's figures.
+        // The same three requests alone: the change (of the version the list holds now), the
+        // changed rows since the newest local one, and each table's figures.
         const QString desde =
             LinhasDoArquivo(arquivo, "select max(updated_at) from plano_de_saude_procedimentos")
                 .value(0)
                 .left(19);
+        const QString versao = linhas->field("versao").asString();
         relogio.restart();
         const bool ok =
-            RestPatch("plano_de_saude_procedimentos?id=eq." + QString::number(id),
+            RestPatch("plano_de_saude_procedimentos?id=eq." + QString::number(id) + "&versao=eq." +
+                          versao,
                       R"({"valor": )" + QByteArray::number(valor, 'f', 2) + "}", true)
                     .status == 200 &&
             RestGet("plano_de_saude_procedimentos?updated_at=gte." + desde + "&order=id.asc",
@@ -119,6 +124,11 @@ int main(int argc, char* argv[]) {
         soPedidos << Ms(relogio);
         if (!ok) {
             out << "a request failed\n";
+            return 1;
+        }
+        // That change is another station's to the window: the copy takes it, as at a start.
+        if (!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal()) {
+            out << "the local update failed\n";
             return 1;
         }
         voltar->click();

@@ -21,6 +21,18 @@ void ClicarComOMouse(QTableView* grade, int linha, int coluna) {
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
 }
 
+int LinhaDaGrade(QTableView* grade, const QString& campo, const QString& valor) {
+    const TMemoryTable* tabela = qobject_cast<TMemoryTableModel*>(grade->model())->table();
+    for (int r = 0; r < tabela->recordCount(); ++r)
+        if (tabela->value(r, campo).toString() == valor)
+            return r;
+    return -1;
+}
+
+int ColunaDaGrade(QTableView* grade, const QString& campo) {
+    return qobject_cast<TMemoryTableModel*>(grade->model())->columnOf(campo);
+}
+
 bool ClicarNaAcao(QTableView* grade, const QString& campo, const QString& valor,
                   const QString& acao) {
     auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());

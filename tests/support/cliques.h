@@ -13,6 +13,10 @@ bool ClicarNaCelula(QTableView* grade, int linha, int coluna);
 // A click of the mouse on a grid's cell, scrolled into view first: what the cell does on a click
 // (an action cell acts, a check box's cell is chosen).
 void ClicarComOMouse(QTableView* grade, int linha, int coluna);
+// Where a grid over an in-memory table shows the first row whose `campo` reads `valor` (-1 when
+// none), and the column of a field: for typing and clicking on a given row as the user finds it.
+int LinhaDaGrade(QTableView* grade, const QString& campo, const QString& valor);
+int ColunaDaGrade(QTableView* grade, const QString& campo);
 // A click on the action cell showing `acao` on the first row whose `campo` reads `valor`; false
 // when there is no such cell or it did not act.
 bool ClicarNaAcao(QTableView* grade, const QString& campo, const QString& valor,

@@ -45,8 +45,6 @@ bool SoqueteCru::lerAte(qsizetype tamanho) {
 
 SoqueteCru::Resposta SoqueteCru::enviar(const QByteArray& metodo, const QByteArray& caminho,
                                         const Cabecalhos& cabecalhos, const QByteArray& corpo) {
-    if (!conectar())
-        return {};
     QByteArray pedido = metodo + ' ' + caminho +
                         " HTTP/1.1\r\nHost: " + m_base.authority().toUtf8() +
                         "\r\napikey: " + signinstate::API_KEY.toUtf8() +
@@ -56,12 +54,23 @@ SoqueteCru::Resposta SoqueteCru::enviar(const QByteArray& metodo, const QByteArr
     if (!corpo.isEmpty() || metodo != "GET")
         pedido += "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n";
     pedido += "\r\n" + corpo;
-    m_soquete.write(pedido);
 
+    // A kept-alive connection the server closed while it sat idle shows as closed only when it
+    // is used: the request then goes once more, on a new connection.
     qsizetype fimDaCabeca = -1;
-    while ((fimDaCabeca = m_recebido.indexOf("\r\n\r\n")) < 0)
-        if (!lerAte(m_recebido.size() + 1))
+    for (int tentativa = 0; fimDaCabeca < 0; ++tentativa) {
+        const bool reusada = m_soquete.state() == QAbstractSocket::ConnectedState;
+        if (!conectar())
             return {};
+        m_soquete.write(pedido);
+        while ((fimDaCabeca = m_recebido.indexOf("\r\n\r\n")) < 0)
+            if (!lerAte(m_recebido.size() + 1))
+                break;
+        if (fimDaCabeca < 0 && !(reusada && tentativa == 0 && m_recebido.isEmpty()))
+            return {};
+        if (fimDaCabeca < 0)
+            m_soquete.abort();
+    }
     const QByteArray cabeca = m_recebido.left(fimDaCabeca).toLower();
     m_recebido.remove(0, fimDaCabeca + 4);
     Resposta resposta;

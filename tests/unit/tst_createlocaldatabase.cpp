@@ -29,6 +29,7 @@ private Q_SLOTS:
     void newFileHoldsTheThreeTables_data();
     void newFileHoldsTheThreeTables();
     void knownFileKeepsItsRowsAndGainsWhatItLacks();
+    void fileFromBeforeTheVersionsIsUpgraded();
 
 private:
     std::unique_ptr<SettingsFolder> folder;
@@ -68,7 +69,8 @@ void TestCreateLocalDataBase::newFileHoldsTheThreeTables_data() {
                                           "cep|TEXT (20)|0|NULL|0",
                                           "endereco|TEXT (100)|0|NULL|0",
                                           "telefone|TEXT (25)|0|NULL|0",
-                                          "nome_contato|TEXT (100)|0|NULL|0"}
+                                          "nome_contato|TEXT (100)|0|NULL|0",
+                                          "versao|INTEGER|0|NULL|0"}
                            << QStringList{};
     QTest::newRow("price tables") << "plano_de_saude_tabelas"
                                   << QStringList{"id|INTEGER|0|NULL|1",
@@ -79,7 +81,8 @@ void TestCreateLocalDataBase::newFileHoldsTheThreeTables_data() {
                                                  "updated_at|TEXT (100)|0|NULL|0",
                                                  "bubble_id|TEXT (100)|0|NULL|0",
                                                  "data_inicio|TEXT (100)|0|NULL|0",
-                                                 "bubble_plano|TEXT (100)|0|NULL|0"}
+                                                 "bubble_plano|TEXT (100)|0|NULL|0",
+                                                 "versao|INTEGER|0|NULL|0"}
                                   << QStringList{"plano_de_saude|plano_de_saude_id|id|CASCADE"};
     QTest::newRow("procedures")
         << "plano_de_saude_procedimentos"
@@ -102,7 +105,8 @@ void TestCreateLocalDataBase::newFileHoldsTheThreeTables_data() {
                        "bubble_id_table|TEXT|0|NULL|0",
                        "porte|TEXT (100)|0|NULL|0",
                        "faturar_guia|boolean|1|NULL|0",
-                       "repasse_fixo|NUMERIC (10, 2)|0|NULL|0"}
+                       "repasse_fixo|NUMERIC (10, 2)|0|NULL|0",
+                       "versao|INTEGER|0|NULL|0"}
         << QStringList{"plano_de_saude_tabelas|plano_de_saude_tabela_id|id|CASCADE"};
 }
 
@@ -137,7 +141,56 @@ void TestCreateLocalDataBase::knownFileKeepsItsRowsAndGainsWhatItLacks() {
     QVERIFY(!CreateLocalDataBase());
     QCOMPARE(rows("select id, nome from plano_de_saude"), QStringList{"7|Vida"});
     QCOMPARE(rows("select count(*) from pragma_table_info('plano_de_saude_procedimentos')"),
-             QStringList{"20"});
+             QStringList{"21"});
+}
+
+// A file written before the rows carried their versions, and before the procedures' counts:
+// every table gains the column; the procedures, whose versions it cannot know, go for the next
+// update to copy whole; the plans stay (a start copies them whole anyway); the counts are taken.
+void TestCreateLocalDataBase::fileFromBeforeTheVersionsIsUpgraded() {
+    QVERIFY(CreateLocalDataBase());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "antigo");
+        db.setDatabaseName(QDir::current().filePath("localDB.db3"));
+        QVERIFY(db.open());
+        for (const char* sql :
+             {"drop table plano_de_saude_procedimentos_contagem",
+              "alter table plano_de_saude drop column versao",
+              "alter table plano_de_saude_tabelas drop column versao",
+              "alter table plano_de_saude_procedimentos drop column versao",
+              "insert into plano_de_saude (id, nome) values (7, 'Vida')",
+              "insert into plano_de_saude_tabelas (id, plano_de_saude_id, descricao) "
+              "values (3, 7, 'Tabela')",
+              "insert into plano_de_saude_procedimentos (id, plano_de_saude_tabela_id, descricao, "
+              "faturar_guia, updated_at) values (1, 3, 'Consulta', 1, '2024-05-10T17:30:00')"})
+            QVERIFY2(QSqlQuery(db).exec(sql), sql);
+    }
+    QSqlDatabase::removeDatabase("antigo");
+
+    QVERIFY(!CreateLocalDataBase());
+    for (const char* tabela :
+         {"plano_de_saude", "plano_de_saude_tabelas", "plano_de_saude_procedimentos"})
+        QCOMPARE(rows(QString("select count(*) from pragma_table_info('%1') where name = 'versao'")
+                          .arg(tabela)),
+                 QStringList{"1"});
+    QCOMPARE(rows("select id, nome, versao from plano_de_saude"), QStringList{"7|Vida|NULL"});
+    QCOMPARE(rows("select count(*) from plano_de_saude_procedimentos"), QStringList{"0"});
+    QCOMPARE(rows("select count(*) from plano_de_saude_procedimentos_contagem"), QStringList{"0"});
+
+    // A file with versions but without the counts keeps its procedures, and counts them.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "novo");
+        db.setDatabaseName(QDir::current().filePath("localDB.db3"));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(
+            "insert into plano_de_saude_procedimentos (id, plano_de_saude_tabela_id, descricao, "
+            "faturar_guia, versao) values (1, 3, 'Consulta', 1, 2)"));
+        QVERIFY(QSqlQuery(db).exec("drop table plano_de_saude_procedimentos_contagem"));
+    }
+    QSqlDatabase::removeDatabase("novo");
+    QVERIFY(!CreateLocalDataBase());
+    QCOMPARE(rows("select id, versao from plano_de_saude_procedimentos"), QStringList{"1|2"});
+    QCOMPARE(rows("select * from plano_de_saude_procedimentos_contagem"), QStringList{"3|1"});
 }
 
 QTEST_GUILESS_MAIN(TestCreateLocalDataBase)

@@ -31,9 +31,10 @@ const QString Later = "2024-05-11T09:00:00-03:00";
 
 QByteArray procedimento(int id, const QString& descricao, const QString& ordem,
                         const QString& updatedAt) {
-    return QString(R"({"id":%1,"plano_de_saude_tabela_id":7,"descricao":"%2","ordem":%3,)"
-                   R"("codigo_tuss":"1010","tipo_procedimento":"Exame","valor":95,"fator":1,)"
-                   R"("quantidade":1,"faturar_guia":true,"ativo":true,"updated_at":"%4"})")
+    return QString(
+               R"({"id":%1,"plano_de_saude_tabela_id":7,"descricao":"%2","ordem":%3,)"
+               R"("codigo_tuss":"1010","tipo_procedimento":"Exame","valor":95,"fator":1,)"
+               R"("quantidade":1,"faturar_guia":true,"ativo":true,"updated_at":"%4","versao":4})")
         .arg(id)
         .arg(descricao, ordem, updatedAt)
         .toUtf8();
@@ -92,10 +93,12 @@ void TestFrmPlanoDeSaude::init() {
     RecordingServer& server = *banco->server;
     server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":true,"registro_ans":"412345",)"
                        R"("cep":"01310-100","endereco":"Av. Paulista","telefone":"3333",)"
-                       R"("nome_contato":"Fernanda"},{"id":2,"nome":"Particular","ativo":false}])");
+                       R"("nome_contato":"Fernanda","versao":3},)"
+                       R"({"id":2,"nome":"Particular","ativo":false,"versao":1}])");
     QVERIFY(Get_Copiar_PlanosDeSaude_ParaLocal());
-    server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Tabela 2026","ativo":true},)"
-                       R"({"id":8,"plano_de_saude_id":2,"descricao":"Valores","ativo":true}])");
+    server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Tabela 2026","ativo":true,)"
+                       R"("versao":5},{"id":8,"plano_de_saude_id":2,"descricao":"Valores",)"
+                       R"("ativo":true,"versao":1}])");
     QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
     server.answer(200, R"([{"count":3}])");
     server.answer(200, "[" + procedimento(1, "Tonometria", "2", "2024-05-09T08:00:00-03:00") + "," +
@@ -170,7 +173,7 @@ void TestFrmPlanoDeSaude::planSave() {
     Controle<QLineEdit>(janela, "edtNovoPlanoNome")->setText("Saúde \"Boa\"");
     Controle<QLineEdit>(janela, "edtTelefone")->setText("(11) 4000");
     server.answer(201, R"([{"id":9,"nome":"Saúde \"Boa\"","ativo":true}])");
-    server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":true},)"
+    server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":true,"versao":3},)"
                        R"({"id":2,"nome":"Particular","ativo":false},)"
                        R"({"id":9,"nome":"Saúde \"Boa\"","ativo":true}])");
     click("btnSalvarPlanoDeSaude");
@@ -195,10 +198,12 @@ void TestFrmPlanoDeSaude::planSave() {
     auto* ativo = Controle<QCheckBox>(janela, "cbAtivo");
     QVERIFY(ativo->isChecked());
     ativo->setChecked(false);
-    server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":false}])");
-    server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":false}])");
+    server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":false,"versao":4}])");
+    server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":false,"versao":4}])");
     click("btnSalvarPlanoDeSaude");
-    QCOMPARE(Alvo(server.request(0)), "PATCH /rest/v1/plano_de_saude?id=eq.1");
+    // The version the list read from the local copy.
+    QCOMPARE(Alvo(server.request(0)), "PATCH /rest/v1/plano_de_saude?id=eq.1&versao=eq.3");
+    QCOMPARE(server.request(0).headers.value("prefer"), "return=representation");
     QVERIFY(server.request(0).body.startsWith(R"({ "nome" : "Vida Plena","ativo" : "false",)"));
     QCOMPARE(cabecalho(), "  Tabelas do Vida Plena");
 }
@@ -213,12 +218,12 @@ void TestFrmPlanoDeSaude::newTableAndTableRow() {
 
     Controle<QLineEdit>(janela, "edtNovaTabela")->setText("Tabela \"2027\"");
     server.answer(201, "");
-    server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Tabela 2026"},)"
+    server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Tabela 2026","versao":5},)"
                        R"({"id":8,"plano_de_saude_id":2,"descricao":"Valores"},)"
                        R"({"id":9,"plano_de_saude_id":1,"descricao":"Tabela \"2027\""}])");
     click("btnInserirNovaTabela");
     QCOMPARE(Alvo(server.request(0)), "POST /rest/v1/plano_de_saude_tabelas");
-    QVERIFY(!server.request(0).headers.contains("prefer"));
+    QCOMPARE(server.request(0).headers.value("prefer"), "return=representation");
     QCOMPARE(server.request(0).body, R"({ "plano_de_saude_id" : 1,"descricao" : "Tabela \"2027\"",)"
                                      R"("ativo" : "true","data_inicio" : "2026-12-14"})");
     QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude_tabelas?order=id.asc");
@@ -231,14 +236,15 @@ void TestFrmPlanoDeSaude::newTableAndTableRow() {
     Editar(grade("dbgTabelas"), 0, "ativo", false);
     QCOMPARE(server.requests, {});
     server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Tabela \"A\"",)"
-                       R"("ativo":false}])");
+                       R"("ativo":false,"versao":6}])");
     Clicar(grade("dbgTabelas"), "id", "7", "Salvar");
     QCOMPARE(server.requests.size(), 1);
-    QCOMPARE(Alvo(server.request(0)), "PATCH /rest/v1/plano_de_saude_tabelas?id=eq.7");
+    QCOMPARE(Alvo(server.request(0)), "PATCH /rest/v1/plano_de_saude_tabelas?id=eq.7&versao=eq.5");
     QCOMPARE(server.request(0).headers.value("prefer"), "return=representation");
     QCOMPARE(server.request(0).body, R"({"ativo": "false","descricao": "Tabela \"A\""})");
-    QCOMPARE(banco->linhas("select descricao, ativo from plano_de_saude_tabelas where id = 7"),
-             QStringList{"Tabela \"A\"|0"});
+    QCOMPARE(banco->linhas("select descricao, ativo, versao from plano_de_saude_tabelas "
+                           "where id = 7"),
+             QStringList{"Tabela \"A\"|0|6"});
     QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"),
                  (QStringList{"Tabela \"A\"", "Tabela \"2027\""}));
     // "Salvar" on a row not edited sends nothing.
@@ -258,13 +264,49 @@ void TestFrmPlanoDeSaude::refusedTableRowIsReadAgain() {
     QCOMPARE(banco->linhas("select descricao from plano_de_saude_tabelas where id = 7"),
              QStringList{"Tabela 2026"});
 
-    // A row another station deleted: said so, and nothing written locally.
+    // Renamed at another station: said, the copy and the list take the stored row, the typed
+    // name stays on it, and the next save names the new version.
+    server.requests.clear();
     Editar(grade("dbgTabelas"), 0, "descricao", "Outra");
     server.answer(200, "[]");
+    server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Tabela 2027",)"
+                       R"("ativo":false,"versao":9}])");
+    server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Tabela 2027",)"
+                       R"("ativo":false,"versao":9},{"id":8,"plano_de_saude_id":2,)"
+                       R"("descricao":"Valores","ativo":true,"versao":1}])");
     Clicar(grade("dbgTabelas"), "id", "7", "Salvar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             {"Este registro foi apagado em outra estação; a lista foi lida novamente."});
-    QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Tabela 2026"});
+             {"Esta tabela foi alterada em outra estação. Gravado agora: Nome da tabela: Tabela "
+              "2027; Ativo: Não. O que você digitou continua na tela; confira e salve de novo."});
+    Dialogs::takeShown();
+    QTRY_COMPARE(server.requests.size(), 3);
+    QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude_tabelas?select=*&id=eq.7");
+    QCOMPARE(Alvo(server.request(2)), "GET /rest/v1/plano_de_saude_tabelas?order=id.asc");
+    QTRY_COMPARE(tabela("sqlTabelas")->field("descricao").asString(), "Outra");
+    QCOMPARE(tabela("sqlTabelas")->field("id").asInteger(), 7);
+    QVERIFY(!tabela("sqlTabelas")->field("ativo").asBoolean());
+    QCOMPARE(banco->linhas("select descricao, versao from plano_de_saude_tabelas where id = 7"),
+             QStringList{"Tabela 2027|9"});
+    server.requests.clear();
+    server.answer(200, R"([{"id":7,"plano_de_saude_id":1,"descricao":"Outra","ativo":false,)"
+                       R"("versao":10}])");
+    Clicar(grade("dbgTabelas"), "id", "7", "Salvar");
+    QCOMPARE(Alvo(server.request(0)), "PATCH /rest/v1/plano_de_saude_tabelas?id=eq.7&versao=eq.9");
+    QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Outra"});
+
+    // Deleted at another station: said, nothing written, and the row leaves the copy and the
+    // list.
+    server.requests.clear();
+    Editar(grade("dbgTabelas"), 0, "descricao", "Mais uma");
+    server.answer(200, "[]");
+    server.answer(200, "[]");
+    server.answer(200, R"([{"id":8,"plano_de_saude_id":2,"descricao":"Valores","ativo":true}])");
+    Clicar(grade("dbgTabelas"), "id", "7", "Salvar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Esta tabela foi apagada em outra estação; nada foi gravado."});
+    QTRY_COMPARE(tabela("sqlTabelas")->recordCount(), 0);
+    QCOMPARE(banco->linhas("select count(*) from plano_de_saude_tabelas where id = 7"),
+             QStringList{"0"});
 }
 
 void TestFrmPlanoDeSaude::footerSavesTheRowThenCloses() {
@@ -361,10 +403,12 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
     // Typed by hand: no catalogue entry has that name, so no kind, whatever the last search.
     server.requests.clear();
     descricao->setEditText("Trabeculectomia modificada");
-    server.answer(409, R"({"code":"23505"})");
+    server.answer(409, R"({"code":"23505","message":"Este procedimento já está na tabela."})");
     click("btnNovoProcedimento");
     QVERIFY2(!server.request(0).body.contains("tipo_procedimento"), server.request(0).body);
     QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             {"Não foi possível salvar o procedimento.\nEste procedimento já está na tabela."});
 
     descricao->setEditText("");
     click("btnNovoProcedimento");
@@ -394,7 +438,9 @@ void TestFrmPlanoDeSaude::procedureRow() {
     server.answer(200, R"([{"plano_de_saude_tabela_id":7,"count":3,"updated_at":")" +
                            Later.toUtf8() + R"("}])");
     Clicar(procedimentos, "id", "2", "Salvar");
-    QCOMPARE(Alvo(server.request(0)), "PATCH /rest/v1/plano_de_saude_procedimentos?id=eq.2");
+    QCOMPARE(Alvo(server.request(0)),
+             "PATCH /rest/v1/plano_de_saude_procedimentos?id=eq.2&versao=eq.4");
+    QCOMPARE(server.request(0).headers.value("prefer"), "return=representation");
     QCOMPARE(server.request(0).body,
              R"({"ativo": "true","descricao": "Consulta","codigo_tuss": "A\"B","custo": 0.00,)"
              R"("fator": 0.30,"numero_auxiliares": 0,"ordem": null,"porte_anestesico": "",)"

@@ -4,14 +4,10 @@
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "core/dm.h"
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
-#include "core/getresterror.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
-#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/financeiro/planodesaude.h"
@@ -30,6 +26,7 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -54,6 +51,7 @@ TfrmPlanoDeSaude::TfrmPlanoDeSaude(QWidget* owner) : QDialog(owner) {
                                         {"endereco", TFieldType::Text},
                                         {"telefone", TFieldType::Text},
                                         {"nome_contato", TFieldType::Text},
+                                        {"versao", TFieldType::Integer},
                                         {"editar", TFieldType::Text},
                                         {"ver_tabelas", TFieldType::Text}},
                                        this);
@@ -62,6 +60,7 @@ TfrmPlanoDeSaude::TfrmPlanoDeSaude(QWidget* owner) : QDialog(owner) {
                                    {"descricao", TFieldType::Text},
                                    {"ativo", TFieldType::Boolean},
                                    {"data_inicio", TFieldType::Date},
+                                   {"versao", TFieldType::Integer},
                                    {"ver_procedimentos", TFieldType::Text},
                                    {"salvar", TFieldType::Text}},
                                   this);
@@ -328,23 +327,40 @@ void TfrmPlanoDeSaude::InserirSalvarNovoPlanoDeSaude(qint64 planoId) {
         edtNovoPlanoNome->setFocus();
         return;
     }
-    const QByteArray corpo = CorpoDoPlanoDeSaude(
-        {edtNovoPlanoNome->text(), cbAtivo->isChecked(), edtRegistroANS->text(), edtCEP->text(),
-         edtEndereco->text(), edtTelefone->text(), edtNomeContato->text()});
-    const RestResponse r =
-        planoId > 0 ? RestPatch("plano_de_saude?id=eq." + QString::number(planoId), corpo, true)
-                    : RestPost("plano_de_saude", corpo, true);
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), "plano de saúde"))
-        return;
-    const qint64 salvo = r.status == 204 ? planoId : PegarPlanoDeSaudeIdDaResposta(r.body);
-    if (salvo == 0) {
-        Dialogs::Message(ApagadoEmOutraEstacao);
-        VerPlanosDeSaude(0);
+    const TPlanoDeSaude plano{
+        edtNovoPlanoNome->text(), cbAtivo->isChecked(), edtRegistroANS->text(), edtCEP->text(),
+        edtEndereco->text(),      edtTelefone->text(),  edtNomeContato->text()};
+    TGravacao gravacao;
+    if (planoId > 0) {
+        sqlPlanoDeSaude->locate("id", planoId);
+        gravacao =
+            GravarPlanoDeSaude(LinhaCarregada(*sqlPlanoDeSaude, TabelaDosPlanosDeSaude()), plano);
+    } else {
+        gravacao = InserirPlanoDeSaude(plano);
+    }
+    if (!gravacao.gravado()) {
+        AvisarGravacao(gravacao, "Não foi possível salvar o plano de saúde.");
+        if (gravacao.resultado == TResultadoDaGravacao::Recusado)
+            return;
+        // The list takes the plan as stored now; the form keeps what was typed, to be saved
+        // again against the new version, unless the plan is gone.
+        try {
+            Get_Copiar_PlanosDeSaude_ParaLocal();
+        } catch (const std::exception& erro) {
+            AvisarCopiaLocal(QString::fromUtf8(erro.what()));
+        }
+        if (gravacao.resultado == TResultadoDaGravacao::ApagadoEmOutraEstacao) {
+            m_planoDigitado = false;
+            VerPlanosDeSaude(0);
+        } else {
+            GetPlanoDeSaude();
+            sqlPlanoDeSaude->locate("id", planoId);
+        }
         return;
     }
-    planoDeSaudeId = salvo;
+    const qint64 salvo = PegarPlanoDeSaudeIdDaResposta(gravacao.linhas);
+    planoDeSaudeId = salvo > 0 ? salvo : planoId;
     m_planoDigitado = false;
-    dm::DM->SQLite3Conn.close();
     try {
         if (!Get_Copiar_PlanosDeSaude_ParaLocal())
             throw std::runtime_error("o servidor não enviou os planos de saúde");
@@ -368,12 +384,12 @@ void TfrmPlanoDeSaude::InserirNovaTabela(qint64 planoId) {
         edtNovaTabela->setFocus();
         return;
     }
-    const RestResponse r =
-        RestPost("plano_de_saude_tabelas",
-                 CorpoDaNovaTabela(planoId, edtNovaTabela->text(), relogio::Agora().date()));
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), "plano de saúde - tabela") ||
-        (r.status != 200 && r.status != 201))
+    const TGravacao gravacao =
+        InserirTabelaDoPlano(planoId, edtNovaTabela->text(), relogio::Agora().date());
+    if (!gravacao.gravado()) {
+        AvisarGravacao(gravacao, "Não foi possível salvar a tabela do plano de saúde.");
         return;
+    }
     m_tabelaDigitada = false;
     try {
         if (!Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal())
@@ -384,34 +400,41 @@ void TfrmPlanoDeSaude::InserirNovaTabela(qint64 planoId) {
     VerTabelas(planoId);
 }
 
-bool TfrmPlanoDeSaude::SalvarAlteracoesTabela(qint64 tabelaId) {
+bool TfrmPlanoDeSaude::SalvarAlteracoesTabela(qint64) {
     // Whatever the reply, the list shows the local copy again once the row is posted; the
     // local write waits on requests too, and the read must not come before it.
     const auto depois = LerAoFimDoSalvamento();
-    const RestResponse r = RestPatch("plano_de_saude_tabelas?id=eq." + QString::number(tabelaId),
-                                     CorpoDaTabela(sqlTabelas->field("ativo").asBoolean(),
-                                                   sqlTabelas->field("descricao").asString()),
-                                     true);
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), "plano de saúde") ||
-        r.status != 200)
-        return false;
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message(ApagadoEmOutraEstacao);
-        return false;
+    const TGravacao gravacao = GravarTabelaDoPlano(*sqlTabelas);
+    if (gravacao.gravado()) {
+        try {
+            AtualizarTabelaLocal(gravacao.linhas);
+        } catch (const std::exception& erro) {
+            AvisarCopiaLocal(QString::fromUtf8(erro.what()));
+        }
     }
+    m_semReleitura = gravacao.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao ||
+                     gravacao.resultado == TResultadoDaGravacao::ApagadoEmOutraEstacao;
+    return VersaoGravada(this, sqlTabelas, gravacao, "Não foi possível salvar a tabela.", [this] {
+        AtualizarTabelasLocais();
+        GetTabelas(planoDeSaudeId);
+    });
+}
+
+void TfrmPlanoDeSaude::AtualizarTabelasLocais() {
     try {
-        AtualizarTabelaLocal(r.body);
+        Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal();
     } catch (const std::exception& erro) {
         AvisarCopiaLocal(QString::fromUtf8(erro.what()));
     }
-    return true;
 }
 
 TfrmPlanoDeSaude::TLeituraAoFim TfrmPlanoDeSaude::LerAoFimDoSalvamento() {
     ++m_salvando;
+    m_semReleitura = false;
     return TLeituraAoFim(this, [](TfrmPlanoDeSaude* janela) {
         --janela->m_salvando;
-        janela->LerNovamente();
+        if (!std::exchange(janela->m_semReleitura, false))
+            janela->LerNovamente();
     });
 }
 
@@ -428,8 +451,11 @@ void TfrmPlanoDeSaude::LerNovamente() {
         const qint64 plano = planoDeSaudeId;
         GetPlanoDeSaude();
         sqlPlanoDeSaude->locate("id", plano);
+        const auto mudados = std::exchange(m_procedimentosMudados, std::nullopt);
         if (pgPaginas->currentWidget() == tabTabelas)
             GetTabelas(planoDeSaudeId);
+        else if (pgPaginas->currentWidget() == tabProcedimentos && mudados)
+            MostrarProcedimentosMudados(*mudados);
         else if (pgPaginas->currentWidget() == tabProcedimentos)
             GetProcedimentos(tabelaId);
     });

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/getatualizarplanosdesaude.h"
+#include "core/transacaolocal.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -82,6 +86,13 @@ private:
     TLeituraAoFim LerAoFimDoSalvamento();
     // A local write that failed after the back end took the change.
     void AvisarCopiaLocal(const QString& erro);
+    // A row changed or deleted at another station: the local copy takes the back end's rows
+    // again before the list is read, or it would show (and save against) the old version.
+    void AtualizarTabelasLocais();
+    void AtualizarProcedimentosLocais();
+    // After a saved procedure, the rows of the list that the local copy changed, read again
+    // alone; the whole list when the copy changed the page's price table as a whole.
+    void MostrarProcedimentosMudados(const TProcedimentosMudados& mudados);
     QString NomeDoPlano(qint64 planoId) const;
     bool HaDigitacao() const;
     void Fechar();
@@ -126,7 +137,13 @@ private:
     QDoubleSpinBox* edtNovoCO = nullptr;
     QDoubleSpinBox* edtNovoValor = nullptr;
 
+    // Every list is read from the local file again after each save.
+    TConexaoLocalAberta m_conexaoLocal;
     bool m_ativado = false;
     bool m_releitura = false; // a read of the lists is queued
     int m_salvando = 0;       // row saves under way
+    // The save's outcome reads its list itself (a row changed or deleted elsewhere).
+    bool m_semReleitura = false;
+    // What the last saved procedure changed in the local copy, for the next read of the list.
+    std::optional<TProcedimentosMudados> m_procedimentosMudados;
 };

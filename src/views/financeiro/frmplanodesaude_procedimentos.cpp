@@ -2,13 +2,13 @@
 
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "core/dm.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
 #include "views/financeiro/planodesaude.h"
 #include "views/financeiro/procedimentodatabela.h"
 
@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -64,6 +65,21 @@ QDoubleSpinBox* NumeroComPonto(QWidget* parent, const char* nome, int decimais,
 
 const QString Dica = "Procurar, aperte ENTER";
 
+// The list's order, as its query gives it ("order by ordem NULLS LAST, descricao"): by number,
+// those without one last, then by name, character by character as the file compares texts.
+bool NaOrdemDaLista(const TRecordView& a, const TRecordView& b) {
+    const QVariant ordemA = a.value("ordem");
+    const QVariant ordemB = b.value("ordem");
+    if (ordemA.isNull() != ordemB.isNull())
+        return ordemB.isNull();
+    if (!ordemA.isNull() && ordemA.toLongLong() != ordemB.toLongLong())
+        return ordemA.toLongLong() < ordemB.toLongLong();
+    return a.asString("descricao") < b.asString("descricao");
+}
+
+// Rows changed by a save that the list takes one by one; more are read with the whole list.
+constexpr qsizetype PoucasLinhas = 50;
+
 } // namespace
 
 QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
@@ -84,6 +100,7 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
                                          {"tipo_procedimento", TFieldType::Text},
                                          {"porte", TFieldType::Text},
                                          {"repasse_fixo", TFieldType::Float},
+                                         {"versao", TFieldType::Integer},
                                          {"salvar", TFieldType::Text}},
                                         this);
     sqlProcedimentos->setObjectName("sqlProcedimentos");
@@ -292,14 +309,13 @@ void TfrmPlanoDeSaude::InserirProcedimento(qint64 tabelaId) {
         qRound64(edtNovoCO->value()),
         edtNovoPorte->text(),
     };
-    const RestResponse r =
-        RestPost("plano_de_saude_procedimentos", CorpoDoNovoProcedimento(novo), true);
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), " procedimentos") ||
-        r.status != 201)
+    const TGravacao gravacao = InserirProcedimentoDaTabela(novo);
+    if (!gravacao.gravado()) {
+        AvisarGravacao(gravacao, "Não foi possível salvar o procedimento.");
         return;
-    dm::DM->SQLite3Conn.close();
+    }
     try {
-        Atualizar_PlanosDeSaude_Procedimentos_Local(r.body);
+        Atualizar_PlanosDeSaude_Procedimentos_Local(gravacao.linhas);
     } catch (const std::exception& erro) {
         AvisarCopiaLocal(QString::fromUtf8(erro.what()));
     }
@@ -310,42 +326,70 @@ void TfrmPlanoDeSaude::InserirProcedimento(qint64 tabelaId) {
     cbNovoDescricao->clearEditText();
 }
 
-bool TfrmPlanoDeSaude::SalvarAlteracoesProcedimentos(qint64 procedimentoId) {
+bool TfrmPlanoDeSaude::SalvarAlteracoesProcedimentos(qint64) {
     if (sqlProcedimentos->field("tipo_procedimento").asString().isEmpty()) {
         Dialogs::Message("Obrigatório o preenchimento do tipo de procedimento.");
         return false;
     }
-    const auto campo = [this](const char* nome) -> TField& {
-        return sqlProcedimentos->field(nome);
-    };
-    const TProcedimentoDaTabela procedimento{
-        campo("ativo").asBoolean(),      campo("descricao").asString(),
-        campo("codigo_tuss").asString(), campo("custo").asFloat(),
-        campo("fator").asFloat(),        campo("numero_auxiliares").asInteger(),
-        campo("ordem").asInteger(),      campo("porte_anestesico").asString(),
-        campo("quantidade").asFloat(),   campo("tipo_procedimento").asString(),
-        campo("valor").asFloat(),        campo("co").asFloat(),
-        campo("porte").asString(),       campo("faturar_guia").asBoolean(),
-        campo("repasse_fixo").asFloat(),
-    };
     // Whatever the reply, the list shows the local copy again once the row is posted; the
     // local write waits on requests too, and the read must not come before it.
     const auto depois = LerAoFimDoSalvamento();
-    const RestResponse r =
-        RestPatch("plano_de_saude_procedimentos?id=eq." + QString::number(procedimentoId),
-                  CorpoDoProcedimento(procedimento), true);
-    if (GetRestError("salvar", r.status, QString::fromUtf8(r.body), "plano de saúde") ||
-        r.status != 200)
-        return false;
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Message(ApagadoEmOutraEstacao);
-        return false;
+    const TGravacao gravacao = GravarProcedimentoDaTabela(*sqlProcedimentos);
+    if (gravacao.gravado()) {
+        try {
+            m_procedimentosMudados = Atualizar_PlanosDeSaude_Procedimentos_Local(gravacao.linhas);
+        } catch (const std::exception& erro) {
+            AvisarCopiaLocal(QString::fromUtf8(erro.what()));
+        }
     }
-    dm::DM->SQLite3Conn.close();
+    m_semReleitura = gravacao.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao ||
+                     gravacao.resultado == TResultadoDaGravacao::ApagadoEmOutraEstacao;
+    return VersaoGravada(this, sqlProcedimentos, gravacao,
+                         "Não foi possível salvar o procedimento.", [this] {
+                             AtualizarProcedimentosLocais();
+                             GetProcedimentos(tabelaId);
+                         });
+}
+
+void TfrmPlanoDeSaude::AtualizarProcedimentosLocais() {
     try {
-        Atualizar_PlanosDeSaude_Procedimentos_Local(r.body);
+        if (!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal())
+            throw std::runtime_error("o servidor não enviou os procedimentos alterados");
     } catch (const std::exception& erro) {
         AvisarCopiaLocal(QString::fromUtf8(erro.what()));
     }
-    return true;
+}
+
+void TfrmPlanoDeSaude::MostrarProcedimentosMudados(const TProcedimentosMudados& mudados) {
+    // The page's table copied or dropped whole, or more than a few rows: the whole list.
+    if (mudados.todos || mudados.tabelas.contains(QString::number(tabelaId)) ||
+        mudados.ids.size() > PoucasLinhas) {
+        GetProcedimentos(tabelaId);
+        return;
+    }
+    const qint64 atual =
+        sqlProcedimentos->isEmpty() ? 0 : sqlProcedimentos->field("id").asInteger();
+    QStringList marcas;
+    QVariantMap valores{{"tabela", tabelaId}};
+    for (qsizetype i = 0; i < mudados.ids.size(); ++i) {
+        marcas << ":id" + QString::number(i);
+        valores.insert("id" + QString::number(i), mudados.ids[i]);
+    }
+    const QJsonArray linhas = LinhasDoBancoLocal("select * from plano_de_saude_procedimentos where "
+                                                 "plano_de_saude_tabela_id = :tabela and id in (" +
+                                                     marcas.join(',') + ")",
+                                                 valores);
+    dbgProcedimentos->setUpdatesEnabled(false);
+    // The rows as the list had them go (also one that left this table) and come back as the copy
+    // has them now, in the list's order.
+    for (const qint64 id : mudados.ids)
+        while (sqlProcedimentos->locate("id", id))
+            sqlProcedimentos->deleteRow();
+    sqlProcedimentos->appendJson(linhas, [this](const QJsonObject&) {
+        sqlProcedimentos->field("salvar").setValue("Salvar");
+    });
+    sqlProcedimentos->sortBy(NaOrdemDaLista);
+    if (!sqlProcedimentos->locate("id", atual))
+        sqlProcedimentos->first();
+    dbgProcedimentos->setUpdatesEnabled(true);
 }

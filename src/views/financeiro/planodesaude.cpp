@@ -1,14 +1,15 @@
 #include "views/financeiro/planodesaude.h"
 
-#include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <exception>
 
 namespace {
@@ -20,14 +21,18 @@ QString Ativo(bool ativo) {
 QJsonArray Ler(const QString& sql, const QVariantMap& valores) {
     TTransacaoLocal leitura;
     QSqlQuery consulta = TTransacaoLocal::selecionar(sql, valores);
+    // The column names once: a record per row would build every column's description again.
+    const QSqlRecord colunas = consulta.record();
+    QStringList nomes;
+    for (int c = 0; c < colunas.count(); ++c)
+        nomes << colunas.fieldName(c);
     QJsonArray linhas;
     while (consulta.next()) {
-        const QSqlRecord registro = consulta.record();
         QJsonObject linha;
-        for (int c = 0; c < registro.count(); ++c)
-            linha.insert(registro.fieldName(c), registro.isNull(c)
-                                                    ? QJsonValue()
-                                                    : QJsonValue::fromVariant(registro.value(c)));
+        for (int c = 0; c < nomes.size(); ++c) {
+            const QVariant valor = consulta.value(c);
+            linha.insert(nomes[c], valor.isNull() ? QJsonValue() : QJsonValue::fromVariant(valor));
+        }
         linhas.append(linha);
     }
     return linhas;
@@ -64,8 +69,7 @@ QByteArray CorpoDaTabela(bool ativo, const QString& descricao) {
         .toJson();
 }
 
-qint64 PegarPlanoDeSaudeIdDaResposta(const QByteArray& resposta) {
-    const QJsonArray linhas = JsonParseArray(resposta);
+qint64 PegarPlanoDeSaudeIdDaResposta(const QJsonArray& linhas) {
     return linhas.isEmpty() ? 0 : JsonInt(linhas.last(), "id");
 }
 
@@ -78,17 +82,64 @@ QJsonArray LinhasDoBancoLocal(const QString& sql, const QVariantMap& valores) {
     }
 }
 
-void AtualizarTabelaLocal(const QByteArray& resposta) {
-    const QJsonArray linhas = LinhasDaResposta(resposta);
+const TTabelaGravada& TabelaDosPlanosDeSaude() {
+    static const TTabelaGravada tabela{"plano_de_saude",
+                                       "Este plano de saúde",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"nome", "Plano de saúde"},
+                                        {"ativo", "Ativo", TFieldType::Boolean},
+                                        {"registro_ans", "Registro ANS"},
+                                        {"cep", "CEP"},
+                                        {"endereco", "Endereço"},
+                                        {"nome_contato", "Nome do contato"},
+                                        {"telefone", "Telefone"}}};
+    return tabela;
+}
+
+const TTabelaGravada& TabelaDasTabelasDosPlanos() {
+    static const TTabelaGravada tabela{
+        "plano_de_saude_tabelas",
+        "Esta tabela",
+        true,
+        "versao",
+        false,
+        {{"descricao", "Nome da tabela"}, {"ativo", "Ativo", TFieldType::Boolean}}};
+    return tabela;
+}
+
+TGravacao InserirPlanoDeSaude(const TPlanoDeSaude& plano) {
+    return InserirLinha(TabelaDosPlanosDeSaude(), CorpoDoPlanoDeSaude(plano));
+}
+
+TGravacao GravarPlanoDeSaude(const TLinhaCarregada& carregado, const TPlanoDeSaude& plano) {
+    return GravarLinha(TabelaDosPlanosDeSaude(), carregado, CorpoDoPlanoDeSaude(plano));
+}
+
+TGravacao InserirTabelaDoPlano(qint64 planoDeSaudeId, const QString& descricao,
+                               const QDate& dataInicio) {
+    return InserirLinha(TabelaDasTabelasDosPlanos(),
+                        CorpoDaNovaTabela(planoDeSaudeId, descricao, dataInicio));
+}
+
+TGravacao GravarTabelaDoPlano(const TMemoryTable& tabelas) {
+    return GravarLinha(
+        TabelaDasTabelasDosPlanos(), LinhaCarregada(tabelas, TabelaDasTabelasDosPlanos()),
+        CorpoDaTabela(tabelas.field("ativo").asBoolean(), tabelas.field("descricao").asString()));
+}
+
+void AtualizarTabelaLocal(const QJsonArray& linhas) {
     TTransacaoLocal transacao;
     for (const QJsonValue linha : linhas) {
         const QJsonObject tabela = linha.toObject();
         TTransacaoLocal::executar(
-            "update plano_de_saude_tabelas set descricao = :descricao, ativo = :ativo "
-            "where id = :id",
+            "update plano_de_saude_tabelas set descricao = :descricao, ativo = :ativo, "
+            "versao = :versao where id = :id",
             {{"id", tabela.value("id").toInteger()},
              {"descricao", tabela.value("descricao").toVariant()},
-             {"ativo", tabela.value("ativo").toVariant()}});
+             {"ativo", tabela.value("ativo").toVariant()},
+             {"versao", tabela.value("versao").toVariant()}});
     }
     transacao.concluir();
 }

@@ -3,12 +3,13 @@
 #include "core/copiarplanodesaude.h"
 #include "core/encodeurl.h"
 #include "core/getatualizarplanosdesaude.h"
-#include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
@@ -89,16 +90,61 @@ QString BuscaDeProcedimentos(const QString& texto) {
     return "procedimentos?descricao=ilike(any).{" + lista + "}&select=*&order=descricao.desc";
 }
 
-void Atualizar_PlanosDeSaude_Procedimentos_Local(const QByteArray& resposta) {
-    const QJsonArray linhas = LinhasDaResposta(resposta);
+const TTabelaGravada& TabelaDosProcedimentosDaTabela() {
+    static const TTabelaGravada tabela{
+        "plano_de_saude_procedimentos",
+        "Este procedimento",
+        false,
+        "versao",
+        false,
+        {{"ordem", "Ordem", TFieldType::Integer},
+         {"codigo_tuss", "Código"},
+         {"custo", "Custo", TFieldType::Float},
+         {"numero_auxiliares", "Número de auxiliares", TFieldType::Integer},
+         {"porte_anestesico", "Porte anestésico"},
+         {"quantidade", "Qdade", TFieldType::Float},
+         {"tipo_procedimento", "Tipo de procedimento"},
+         {"porte", "Porte"},
+         {"fator", "Fator", TFieldType::Float},
+         {"co", "CO", TFieldType::Float},
+         {"valor", "Valor", TFieldType::Float},
+         {"ativo", "Ativo", TFieldType::Boolean},
+         {"faturar_guia", "Faturar Guia Tiss", TFieldType::Boolean},
+         {"repasse_fixo", "Repasse fixo ($)", TFieldType::Float}}};
+    return tabela;
+}
+
+TGravacao InserirProcedimentoDaTabela(const TNovoProcedimento& procedimento) {
+    return InserirLinha(TabelaDosProcedimentosDaTabela(), CorpoDoNovoProcedimento(procedimento));
+}
+
+TGravacao GravarProcedimentoDaTabela(const TMemoryTable& t) {
+    const auto campo = [&t](const char* nome) -> TField& { return t.field(nome); };
+    const TProcedimentoDaTabela procedimento{
+        campo("ativo").asBoolean(),      campo("descricao").asString(),
+        campo("codigo_tuss").asString(), campo("custo").asFloat(),
+        campo("fator").asFloat(),        campo("numero_auxiliares").asInteger(),
+        campo("ordem").asInteger(),      campo("porte_anestesico").asString(),
+        campo("quantidade").asFloat(),   campo("tipo_procedimento").asString(),
+        campo("valor").asFloat(),        campo("co").asFloat(),
+        campo("porte").asString(),       campo("faturar_guia").asBoolean(),
+        campo("repasse_fixo").asFloat(),
+    };
+    return GravarLinha(TabelaDosProcedimentosDaTabela(),
+                       LinhaCarregada(t, TabelaDosProcedimentosDaTabela()),
+                       CorpoDoProcedimento(procedimento));
+}
+
+TProcedimentosMudados Atualizar_PlanosDeSaude_Procedimentos_Local(const QJsonArray& linhas) {
+    TProcedimentosMudados mudados;
     if (linhas.isEmpty())
-        return;
-    if (!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal())
+        return mudados;
+    if (!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal({}, &mudados))
         throw std::runtime_error("o servidor não enviou os procedimentos alterados");
     const QJsonArray salvo{linhas.first()};
     TTransacaoLocal transacao;
-    TTransacaoLocal::apagarIds("plano_de_saude_procedimentos", salvo);
-    Copiar_PlanoDeSaude_Procedimentos_ParaLocal(
-        QJsonDocument(salvo).toJson(QJsonDocument::Compact));
+    SubstituirProcedimentos(QJsonDocument(salvo).toJson(QJsonDocument::Compact));
     transacao.concluir();
+    mudados.ids << salvo.first().toObject().value("id").toInteger();
+    return mudados;
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "core/getatualizarplanosdesaude.h"
+#include "core/gravacao.h"
+
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
+
+class TMemoryTable;
 
 // The priced procedures of a price table: the bodies the health-plan window sends for them, the
 // search of the base catalogue, and the local copy of a saved procedure.
@@ -52,9 +58,16 @@ QByteArray CorpoDoNovoProcedimento(const TNovoProcedimento& procedimento);
 // ignored), each found anywhere in a description, letter case aside.
 QString BuscaDeProcedimentos(const QString& texto);
 
-// Writes the saved procedure of a reply (its first row) into the local copy. The procedures
+// Every request to `plano_de_saude_procedimentos`: the health-plan window adds procedures to a
+// price table and changes them, each change naming the version its list read from the local copy.
+const TTabelaGravada& TabelaDosProcedimentosDaTabela();
+TGravacao InserirProcedimentoDaTabela(const TNovoProcedimento& procedimento);
+// The current row of the procedures grid, as the user left it.
+TGravacao GravarProcedimentoDaTabela(const TMemoryTable& procedimentos);
+
+// Writes the saved procedure of a reply's rows (the first) into the local copy. The procedures
 // changed on the back end since the newest local one come first, so that the saved row's time
 // never hides another station's change from a later update; then the row is replaced in one
-// transaction. Throws std::runtime_error when the file or the back end refuses; the copy then
-// keeps what it had.
-void Atualizar_PlanosDeSaude_Procedimentos_Local(const QByteArray& resposta);
+// transaction. Gives what changed in the copy, the saved row among it. Throws
+// std::runtime_error when the file or the back end refuses; the copy then keeps what it had.
+TProcedimentosMudados Atualizar_PlanosDeSaude_Procedimentos_Local(const QJsonArray& linhas);
