@@ -37,7 +37,8 @@ TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome) {
 }
 
 const TTabelaGravada& TabelaDeEntradas() {
-    static const TTabelaGravada tabela{"produtos_entrada", "Esta entrada", true};
+    static const TTabelaGravada tabela{"produtos_entrada", "Esta entrada", true,
+                                       "versao",           false,          {}};
     return tabela;
 }
 
