@@ -156,7 +156,7 @@ TGravacao GravarMaterialNoRepasse(const TMemoryTable& t) {
 }
 
 TGravacao InserirSaidaDoMaterial(const TSaidaDoMaterial& saida) {
-    static const TTabelaGravada saidas{"produtos_saida", "Esta saída", true};
+    static const TTabelaGravada saidas{"produtos_saida", "Esta saída", true, "versao", false, {}};
     return InserirLinha(saidas, CorpoDaSaida(saida));
 }
 
