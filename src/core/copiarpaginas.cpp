@@ -2,7 +2,10 @@
 
 #include "core/getresterror.h"
 #include "core/rest.h"
+#include "core/transacaolocalparalela.h"
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -14,10 +17,15 @@ PendingRequest pedirPagina(const QString& pathAndQuery, int pagina) {
     return StartRestGet(pathAndQuery, {{"Range-unit", "id"}, {"Range", range}});
 }
 
+bool aceita(const RestResponse& r, const QString& texto) {
+    // A 200 reply is rows, which GetRestError does not read: a page's are not turned into text.
+    GetRestError("get", r.status, r.status == 200 ? QString() : QString::fromUtf8(r.body), texto);
+    return r.status == 200;
+}
+
 bool gravarSeAceita(const RestResponse& r, const QString& texto,
                     const std::function<void(const QByteArray&)>& gravar) {
-    GetRestError("get", r.status, QString::fromUtf8(r.body), texto);
-    if (r.status != 200)
+    if (!aceita(r, texto))
         return false;
     gravar(r.body);
     return true;
@@ -26,24 +34,42 @@ bool gravarSeAceita(const RestResponse& r, const QString& texto,
 } // namespace
 
 bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& texto,
+                   TTransacaoLocalParalela& escrita,
                    const std::function<void(const QByteArray&)>& gravar,
                    const TProgressoDaCopia& progresso) {
     if (progresso)
         progresso(0, paginas);
+    // The steps the caller handed over before the pages run first.
+    const int antes = escrita.dados();
     // Leaving early drops the pages still in flight, which cancels them.
     std::deque<PendingRequest> emVoo;
     int pedidas = 0;
-    for (int i = 0; i < paginas; ++i) {
+    int escritas = 0;
+    while (escritas < paginas) {
+        escrita.verificar();
         // A page is asked only once those more than PaginasEmVoo before it are written: after a
         // failure nothing more is asked.
-        while (pedidas < paginas && std::ssize(emVoo) < PaginasEmVoo)
+        while (pedidas < paginas && pedidas < escritas + PaginasEmVoo)
             emVoo.push_back(pedirPagina(pathAndQuery, pedidas++));
-        const RestResponse pagina = emVoo.front().wait();
-        emVoo.pop_front();
-        if (!gravarSeAceita(pagina, texto, gravar))
-            return false;
-        if (progresso)
-            progresso(i + 1, paginas);
+        if (!emVoo.empty() && emVoo.front().isFinished()) {
+            const RestResponse pagina = emVoo.front().wait();
+            emVoo.pop_front();
+            if (!aceita(pagina, texto))
+                return false;
+            // Copies of both: the step may still be queued when this copy ends early.
+            escrita.executar([gravar, corpo = pagina.body] { gravar(corpo); });
+            continue;
+        }
+        const int feitas = std::max(0, escrita.feitos() - antes);
+        if (feitas > escritas) {
+            for (; escritas < feitas; ++escritas)
+                if (progresso)
+                    progresso(escritas + 1, paginas);
+            continue;
+        }
+        // Nothing to do until a reply comes or a page is written: each posts an event here.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                        QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }

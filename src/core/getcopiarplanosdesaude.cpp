@@ -3,11 +3,13 @@
 #include "core/copiarplanodesaude.h"
 #include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
+#include "core/transacaolocalparalela.h"
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 
 namespace {
 
@@ -57,14 +59,23 @@ bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& p
     // Without the count the pages are unknown: the table stays as it is.
     if (!contou)
         return false;
-    TTransacaoLocal transacao;
-    TTransacaoLocal::executar("delete from plano_de_saude_procedimentos");
+    // The rows are written on a thread of their own while the next pages come.
+    TTransacaoLocalParalela transacao;
+    auto indices = std::make_shared<QStringList>();
+    transacao.executar([indices] {
+        *indices = TTransacaoLocal::tirarIndices("plano_de_saude_procedimentos");
+        TTransacaoLocal::executar("delete from plano_de_saude_procedimentos");
+    });
     // Pages of an unordered table may overlap or skip rows; ordered by id they do not.
     if (!CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", total / LinhasPorPagina + 1,
-                       "planos de saúde procedimentos", Copiar_PlanoDeSaude_Procedimentos_ParaLocal,
-                       progresso))
+                       "planos de saúde procedimentos", transacao,
+                       Copiar_PlanoDeSaude_Procedimentos_ParaLocal, progresso))
         return false;
-    RecontarTodosOsProcedimentos();
+    transacao.executar([indices] {
+        for (const QString& indice : std::as_const(*indices))
+            TTransacaoLocal::executar(indice);
+        RecontarTodosOsProcedimentos();
+    });
     transacao.concluir();
     return true;
 }

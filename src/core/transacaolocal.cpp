@@ -14,35 +14,48 @@ namespace {
 
 } // namespace
 
+thread_local const TTransacaoLocal::TConexao* TTransacaoLocal::t_daLinha = nullptr;
+
+TTransacaoLocal::TConexao TTransacaoLocal::conexao() {
+    if (t_daLinha)
+        return *t_daLinha;
+    return {dm::DM->SQLite3Conn, dm::DM->SQLTransaction, dm::DM->sqlQ};
+}
+
 TTransacaoLocal::TTransacaoLocal() {
-    if (dm::DM->SQLite3Conn.databaseName() != CaminhoDoBancoLocal())
-        dm::DM->SQLite3Conn.setDatabaseName(CaminhoDoBancoLocal());
-    if (!dm::DM->SQLTransaction.start())
-        falhou(dm::DM->SQLite3Conn.lastError());
+    const TConexao local = conexao();
+    if (local.conexao.databaseName() != CaminhoDoBancoLocal())
+        local.conexao.setDatabaseName(CaminhoDoBancoLocal());
+    if (!local.transacao.start())
+        falhou(local.conexao.lastError());
 }
 
 TTransacaoLocal::~TTransacaoLocal() {
+    const TConexao local = conexao();
     if (!m_concluida)
-        dm::DM->SQLTransaction.rollback();
-    if (!dm::DM->SQLite3Conn.held())
-        dm::DM->SQLite3Conn.close();
+        local.transacao.rollback();
+    if (!local.conexao.held())
+        local.conexao.close();
 }
 
 void TTransacaoLocal::executar(const QString& sql, const QVariantMap& values) {
-    if (!dm::DM->sqlQ.exec(sql, values))
-        falhou(dm::DM->sqlQ.lastError());
+    TSQLQuery& consulta = conexao().consulta;
+    if (!consulta.exec(sql, values))
+        falhou(consulta.lastError());
 }
 
 QSqlQuery TTransacaoLocal::preparar(const QString& sql) {
+    TSQLQuery& consulta = conexao().consulta;
     QSqlQuery statement;
-    if (!dm::DM->sqlQ.prepare(statement, sql))
-        falhou(dm::DM->sqlQ.lastError());
+    if (!consulta.prepare(statement, sql))
+        falhou(consulta.lastError());
     return statement;
 }
 
 void TTransacaoLocal::executar(QSqlQuery& statement) {
-    if (!dm::DM->sqlQ.exec(statement))
-        falhou(dm::DM->sqlQ.lastError());
+    TSQLQuery& consulta = conexao().consulta;
+    if (!consulta.exec(statement))
+        falhou(consulta.lastError());
 }
 
 QVariant TTransacaoLocal::valor(const QString& sql, const QVariantMap& values) {
@@ -51,9 +64,10 @@ QVariant TTransacaoLocal::valor(const QString& sql, const QVariantMap& values) {
 }
 
 QSqlQuery TTransacaoLocal::selecionar(const QString& sql, const QVariantMap& values) {
-    QSqlQuery rows = dm::DM->sqlQ.select(sql, values);
-    if (!dm::DM->sqlQ.lastError().isEmpty())
-        falhou(dm::DM->sqlQ.lastError());
+    TSQLQuery& consulta = conexao().consulta;
+    QSqlQuery rows = consulta.select(sql, values);
+    if (!consulta.lastError().isEmpty())
+        falhou(consulta.lastError());
     return rows;
 }
 
@@ -65,9 +79,26 @@ void TTransacaoLocal::apagarIds(const QString& tabela, const QJsonArray& linhas)
     }
 }
 
+QStringList TTransacaoLocal::tirarIndices(const QString& tabela) {
+    // Those the table's own constraints make have no statement and stay.
+    QSqlQuery indices = selecionar("select name, sql from sqlite_master where type = 'index' "
+                                   "and tbl_name = :tabela and sql is not null",
+                                   {{"tabela", tabela}});
+    QStringList nomes;
+    QStringList refazer;
+    while (indices.next()) {
+        nomes << indices.value(0).toString();
+        refazer << indices.value(1).toString();
+    }
+    for (const QString& nome : std::as_const(nomes))
+        executar("drop index \"" + QString(nome).replace('"', "\"\"") + '"');
+    return refazer;
+}
+
 void TTransacaoLocal::concluir() {
-    if (!dm::DM->SQLTransaction.commit())
-        falhou(dm::DM->SQLite3Conn.lastError());
+    const TConexao local = conexao();
+    if (!local.transacao.commit())
+        falhou(local.conexao.lastError());
     m_concluida = true;
 }
 

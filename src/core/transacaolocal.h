@@ -3,11 +3,17 @@
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class TDM;
+class TSQLite3Connection;
+class TSQLQuery;
+class TSQLTransaction;
+class TTransacaoLocalParalela;
 
-// One transaction on the local price-table file through DM's connection. Everything run
+// One transaction on the local price-table file through DM's connection (on the thread of a
+// TTransacaoLocalParalela, through that thread's own connection). Everything run
 // through it is kept only when concluir() commits; an object that goes out of scope before
 // that (a refused page, a failed statement, a back end out of reach) rolls it all back, so a
 // table keeps the rows it had and no later start trusts a half-written one. The connection is
@@ -35,8 +41,24 @@ public:
     static QSqlQuery selecionar(const QString& sql, const QVariantMap& values = {});
     // Deletes the rows of `tabela` whose ids the reply rows carry (already checked integers).
     static void apagarIds(const QString& tabela, const QJsonArray& linhas);
+    // Drops the indexes made for `tabela` and gives the statements that make them again, to be
+    // run once many rows are in: building an index once costs a fraction of keeping it up row
+    // by row. Inside the transaction, so a rollback brings them back too.
+    static QStringList tirarIndices(const QString& tabela);
 
 private:
+    friend class TTransacaoLocalParalela;
+    // The connection objects a thread's statements run on.
+    struct TConexao {
+        TSQLite3Connection& conexao;
+        TSQLTransaction& transacao;
+        TSQLQuery& consulta;
+    };
+    // DM's, unless the calling thread has its own.
+    static TConexao conexao();
+    // Set by a TTransacaoLocalParalela on its thread, for the thread's life.
+    static thread_local const TConexao* t_daLinha;
+
     bool m_concluida = false;
 };
 

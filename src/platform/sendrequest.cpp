@@ -164,6 +164,10 @@ RestResponse PendingRequest::wait() {
     return {status.toInt(), reply->readAll()};
 }
 
+bool PendingRequest::isFinished() const {
+    return state_->reply->isFinished();
+}
+
 RestResponse SendRequest(const HttpRequest& r) {
     return PendingRequest(r).wait();
 }

@@ -81,6 +81,9 @@ public:
     // Waits for the reply as SendRequest does (not at all when it is already here) and throws
     // as it does. Called once.
     RestResponse wait();
+    // The reply is here (or the request ended without one): wait() returns at once. Its arrival
+    // is an event of this thread's loop.
+    bool isFinished() const;
 
 private:
     struct State;

@@ -11,6 +11,7 @@
 #include "core/getcopiarplanosdesaude.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
+#include "core/transacaolocalparalela.h"
 #include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
@@ -40,9 +41,11 @@ bool SoBuscar() {
         RestGet("plano_de_saude").status == 200 && RestGet("plano_de_saude_tabelas").status == 200;
     bool contou = false;
     const int total = VerQuantidadePlanosDeSaude_Procedimentos_ParaLocal(&contou);
+    // The same way as the copy, with nothing written.
+    TTransacaoLocalParalela nada;
     ok = ok && contou &&
          CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", total / LinhasPorPagina + 1,
-                       "planos de saúde procedimentos", [](const QByteArray&) {});
+                       "planos de saúde procedimentos", nada, [](const QByteArray&) {});
     return ok;
 }
 

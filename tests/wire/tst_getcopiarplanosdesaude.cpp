@@ -2,6 +2,7 @@
 #include "core/copiarpaginas.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/getresterror.h"
+#include "core/transacaolocal.h"
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
 #include "support/bancolocal.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void failedPageKeepsWhatTheTableHad_data();
     void failedPageKeepsWhatTheTableHad();
     void refusedCountAsksNoPage();
+    void indexesAndHeldConnectionAfterTheCopy_data();
+    void indexesAndHeldConnectionAfterTheCopy();
 
 private:
     // A first copy of three procedures, the rows a later copy must not lose.
@@ -229,6 +232,51 @@ void TestGetCopiarPlanosDeSaude::refusedCountAsksNoPage() {
     QCOMPARE(banco->server->requests.size(), 1);
     QCOMPARE(banco->linhas("select count(*) from plano_de_saude_procedimentos"), QStringList{"3"});
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
+}
+
+void TestGetCopiarPlanosDeSaude::indexesAndHeldConnectionAfterTheCopy_data() {
+    QTest::addColumn<int>("status"); // of the second of three pages
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("done") << 200 << "1200|100|1299";
+    QTest::newRow("refused") << 500 << "3|1|3";
+}
+
+void TestGetCopiarPlanosDeSaude::indexesAndHeldConnectionAfterTheCopy() {
+    QFETCH(int, status);
+    QFETCH(QString, rows);
+    copiarTres();
+    const QString indices = "select name from sqlite_master where type = 'index' and "
+                            "tbl_name = 'plano_de_saude_procedimentos' order by name";
+    const QStringList antes = banco->linhas(indices);
+    QCOMPARE(antes.size(), 2);
+    RecordingServer& server = *banco->server;
+    server.answer(200, R"([{"count":1200}])");
+    for (int pagina = 0; pagina < 3; ++pagina)
+        server.answerRange(
+            Faixa(pagina), pagina == 1 ? status : 200,
+            pagina == 1 && status != 200
+                ? QByteArray("{}")
+                : BancoLocal::procedimentos(100 + pagina * 500, pagina == 2 ? 200 : 500));
+
+    // A window that reads the file after each save keeps DM's connection open meanwhile: the
+    // rows are written through another connection, whose commit must not wait on it.
+    const TConexaoLocalAberta aberta;
+    QCOMPARE(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(), status == 200);
+
+    // The copy takes the table's indexes off while it writes; done or rolled back, they are back.
+    QCOMPARE(banco->linhas(indices), antes);
+    QCOMPARE(banco->linhas("select count(*), min(id), max(id) from plano_de_saude_procedimentos"),
+             QStringList{rows});
+    // What the open connection reads is the file as the copy left it.
+    TTransacaoLocal leitura;
+    QCOMPARE(TTransacaoLocal::valor("select count(*) || '|' || min(id) || '|' || max(id) "
+                                    "from plano_de_saude_procedimentos")
+                 .toString(),
+             rows);
+    QCOMPARE(TTransacaoLocal::valor("select group_concat(quantidade) from "
+                                    "plano_de_saude_procedimentos_contagem")
+                 .toString(),
+             rows.section('|', 0, 0));
 }
 
 QTEST_MAIN(TestGetCopiarPlanosDeSaude)
