@@ -6,6 +6,7 @@
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "componentes/rotulado.h"
 #include "core/encodeurl.h"
 #include "core/relogio.h"
 #include "core/rest.h"
@@ -179,11 +180,8 @@ QWidget* TfrmExtrato::CriarFiltros() {
     auto* linha = new QHBoxLayout(painel);
     linha->setContentsMargins(0, 0, 0, 0);
     const auto coluna = [&](const QString& rotulo, QWidget* controle, int largura) {
-        auto* caixa = new QVBoxLayout;
-        caixa->addWidget(NovoRotulo(painel, nullptr, rotulo));
-        caixa->addWidget(controle);
         controle->setMinimumWidth(largura);
-        linha->addLayout(caixa);
+        linha->addLayout(Rotulado(painel, rotulo, controle));
     };
     cbCreditoDebito = NovaLista(painel, "cbCreditoDebito", {"", "Crédito", "Débito"});
     coluna("Tipo de operação", cbCreditoDebito, 120);
