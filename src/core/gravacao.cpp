@@ -26,10 +26,16 @@ QString valorDaVersao(const QVariant& versao) {
                                                  : QString::number(versao.toLongLong());
 }
 
+QString idDaLinha(const TLinhaCarregada& carregada) {
+    return carregada.idTexto.isEmpty() ? QString::number(carregada.id)
+                                       : EncodeUrl(carregada.idTexto);
+}
+
 // "tabela?id=eq.7&versao=eq.3&deleted_at=is.null": the row only as the window loaded it.
 QString caminhoDaLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada) {
-    QString caminho = tabela.tabela + "?id=eq." + QString::number(carregada.id) + "&" +
-                      tabela.versao + "=eq." + valorDaVersao(carregada.versao);
+    QString caminho = tabela.tabela + "?id=eq." + idDaLinha(carregada);
+    if (!tabela.versao.isEmpty())
+        caminho += "&" + tabela.versao + "=eq." + valorDaVersao(carregada.versao);
     if (tabela.marcaDeApagado)
         caminho += "&deleted_at=is.null";
     return caminho;
@@ -128,8 +134,7 @@ QStringList diferencas(const TTabelaGravada& tabela, const TLinhaCarregada& carr
 // A change or delete by id that changed no row: the row is read to tell a change elsewhere
 // from a deletion elsewhere.
 TGravacao nadaMudou(TGravacao g, const TTabelaGravada& tabela, const TLinhaCarregada& carregada) {
-    const RestResponse r =
-        RestGet(tabela.tabela + "?select=*&id=eq." + QString::number(carregada.id));
+    const RestResponse r = RestGet(tabela.tabela + "?select=*&id=eq." + idDaLinha(carregada));
     if (r.status != 200)
         return recusada(std::move(g), r);
     const QJsonArray linhas = JsonParseArray(r.body);
@@ -159,6 +164,25 @@ TGravacao porId(const QByteArray& metodo, const TTabelaGravada& tabela,
             return nadaMudou(std::move(g), tabela, carregada);
         g.resultado = TResultadoDaGravacao::Gravado;
         g.linhas = linhas;
+        return g;
+    } catch (const TransportError& erro) {
+        return foraDoAlcance(std::move(g), erro);
+    }
+}
+
+TGravacao porFiltro(const QByteArray& metodo, const TTabelaGravada& tabela, const QString& filtro,
+                    const QByteArray& corpo) {
+    TGravacao g = novaGravacao(tabela);
+    try {
+        QString caminho = tabela.tabela + "?" + filtro;
+        if (tabela.marcaDeApagado)
+            caminho += "&deleted_at=is.null";
+        const RestResponse r =
+            metodo == "DELETE" ? RestDelete(caminho, true) : RestPatch(caminho, corpo, true);
+        if (r.status != 200)
+            return recusada(std::move(g), r, metodo == "DELETE");
+        g.resultado = TResultadoDaGravacao::Gravado;
+        g.linhas = JsonParseArray(r.body);
         return g;
     } catch (const TransportError& erro) {
         return foraDoAlcance(std::move(g), erro);
@@ -198,6 +222,21 @@ TGravacao ApagarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carre
     return porId("DELETE", tabela, carregada, {});
 }
 
+TGravacao GravarLinhasDoFiltro(const TTabelaGravada& tabela, const QString& filtro,
+                               const QByteArray& corpo) {
+    return porFiltro("PATCH", tabela, filtro, corpo);
+}
+
+TGravacao ApagarLinhasDoFiltro(const TTabelaGravada& tabela, const QString& filtro) {
+    return porFiltro("DELETE", tabela, filtro, {});
+}
+
+TGravacao NadaAGravar() {
+    TGravacao nada;
+    nada.resultado = TResultadoDaGravacao::Gravado;
+    return nada;
+}
+
 TGravacao InserirLinha(const TTabelaGravada& tabela, const QByteArray& corpo) {
     TGravacao g = novaGravacao(tabela);
     try {
@@ -233,8 +272,13 @@ void AvisarGravacao(const TGravacao& gravacao, const QString& falha) {
 TLinhaCarregada LinhaCarregada(const TMemoryTable& lista, const TTabelaGravada& tabela) {
     TLinhaCarregada carregada;
     const int linha = lista.recNo();
-    carregada.id = lista.value(linha, "id").toLongLong();
-    carregada.versao = lista.value(linha, tabela.versao);
+    const QVariant id = lista.value(linha, "id");
+    if (id.typeId() == QMetaType::QString)
+        carregada.idTexto = id.toString();
+    else
+        carregada.id = id.toLongLong();
+    if (!tabela.versao.isEmpty())
+        carregada.versao = lista.value(linha, tabela.versao);
     for (const TMembroGravado& m : tabela.membros) {
         if (lista.fieldIndex(m.membro) >= 0)
             carregada.valores.insert(m.membro, lista.value(linha, m.membro));
@@ -244,8 +288,12 @@ TLinhaCarregada LinhaCarregada(const TMemoryTable& lista, const TTabelaGravada& 
 
 TLinhaCarregada LinhaCarregada(const QJsonObject& linha, const TTabelaGravada& tabela) {
     TLinhaCarregada carregada;
-    carregada.id = JsonInt(linha, "id");
-    carregada.versao = linha.value(tabela.versao).toVariant();
+    if (linha.value("id").isString())
+        carregada.idTexto = linha.value("id").toString();
+    else
+        carregada.id = JsonInt(linha, "id");
+    if (!tabela.versao.isEmpty())
+        carregada.versao = linha.value(tabela.versao).toVariant();
     for (const TMembroGravado& m : tabela.membros) {
         if (linha.contains(m.membro))
             carregada.valores.insert(m.membro, memtable::fromJson(linha.value(m.membro), m.tipo));

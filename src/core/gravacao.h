@@ -33,10 +33,12 @@ struct TMembroGravado {
 
 // How the routine writes one table's rows and speaks of them.
 struct TTabelaGravada {
-    QString tabela;                // "cirurgia_pagamento"
-    QString este;                  // "Este pagamento", "Esta cirurgia"
-    bool feminino = false;         // "alterada", "apagada"
-    QString versao = "versao";     // the column that changes at every save ("updated_at")
+    QString tabela;        // "cirurgia_pagamento"
+    QString este;          // "Este pagamento", "Esta cirurgia"
+    bool feminino = false; // "alterada", "apagada"
+    // The column that changes at every save ("updated_at"); empty for a table whose rows are only
+    // added and deleted, never changed: a delete then names the row by id alone.
+    QString versao = "versao";
     bool marcaDeApagado = false;   // a deleted row keeps `deleted_at` set
     QList<TMembroGravado> membros; // what the message names
 };
@@ -49,6 +51,7 @@ struct TLinhaCarregada {
     qint64 id = 0;
     QVariant versao;
     QHash<QString, QVariant> valores;
+    QString idTexto = {}; // a row whose id is a text (a uuid): used instead of `id` when set
 };
 
 enum class TResultadoDaGravacao {
@@ -93,6 +96,14 @@ TGravacao GravarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carre
 TGravacao InserirLinha(const TTabelaGravada& tabela, const QByteArray& corpo);
 // DELETE the row `carregada.id`, with the loaded version.
 TGravacao ApagarLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada);
+// A change or delete of every row the query `filtro` names (a page's lines), in one request that
+// names no version: Gravado with the rows it reached (none when nothing matched, the rows being
+// gone), so the window takes each one's new version; Recusado otherwise.
+TGravacao GravarLinhasDoFiltro(const TTabelaGravada& tabela, const QString& filtro,
+                               const QByteArray& corpo);
+TGravacao ApagarLinhasDoFiltro(const TTabelaGravada& tabela, const QString& filtro);
+// What a write answers when it had nothing to send (no stored row to reach): Gravado, no row.
+TGravacao NadaAGravar();
 
 // A paid mark of a row (`pago`, `repasse_pago`, `pagamento_confirmado`...), as loaded and as the
 // user left it. A mark travels only when the user changed it, so a stale list never clears what

@@ -11,6 +11,7 @@
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void consultaBloqueadaSoLeitura();
     void cabeNaTelaERedimensiona();
     void apagarPaginaPerguntaELevaAsLinhas();
+    // The doctor's other computer changes or deletes a line this window has loaded.
+    void linhaGravadaEmOutraEstacao();
 
 private:
     std::unique_ptr<TfrmPrescricao> Abrir(TfrmPrescricao::Abertura abertura,
@@ -270,11 +273,12 @@ void TestFrmPrescricaoGui::pacienteDesconhecido() {
     auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, "2000000000", 0);
     QVERIFY(Paginas(janela.get()).isEmpty());
     Clicar(Controle<QTableView>(janela.get(), "gridTemplatesMedicamentos"), 0);
+    // One warning: the window's words, then the back end's reason.
     const QList<Dialogs::Shown> mostradas = Dialogs::takeShown();
-    QCOMPARE(mostradas.size(), 2);
+    QCOMPARE(mostradas.size(), 1);
     QCOMPARE(mostradas[0].kind, Dialogs::Kind::Warning);
-    QVERIFY2(mostradas[0].text.contains("medicamentos"), qPrintable(mostradas[0].text));
-    QCOMPARE(mostradas[1].text, "Erro ao inserir medicamento. Tente novamente.");
+    QCOMPARE(mostradas[0].text, "Erro ao inserir medicamento. Tente novamente.\n"
+                                "O registro a que ele se liga não existe mais.");
     QVERIFY(Paginas(janela.get()).isEmpty());
     QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->isEmpty());
 }
@@ -513,6 +517,112 @@ void TestFrmPrescricaoGui::apagarPaginaPerguntaELevaAsLinhas() {
     QCOMPARE(Dialogs::takeShown().size(), 1);
     QVERIFY(!pagina->isVisible());
     QCOMPARE(Linhas(daPagina), QString());
+}
+
+void TestFrmPrescricaoGui::linhaGravadaEmOutraEstacao() {
+    // Only the record's professional writes its lines: the other desk is the same doctor signed
+    // in at another computer.
+    const TSegundaEstacao outra(fixture->email, fixture->senha);
+    const QString doPaciente = Rows::Paciente(db).nome("Rui Duas Mesas " + tag).insert();
+    const QString marcado = Rows::Agendamento(db, agenda)
+                                .pacienteId(doPaciente)
+                                .userId(medico)
+                                .date(Dia(0))
+                                .horario("10:00")
+                                .situacaoAtendimento("Em consulta")
+                                .insert();
+    const QString daConsulta = Rows::Prontuario(db, marcado)
+                                   .pacienteId(doPaciente)
+                                   .agendaId(agenda)
+                                   .userId(medico)
+                                   .insert();
+    QList<qint64> ids;
+    for (const auto& [medicamento, posologia] :
+         {std::pair{"Colírio A", "1 gota"}, std::pair{"Colírio B", "2 gotas"}})
+        ids << Rows::ProntuarioMedicamento(db, doPaciente)
+                   .prontuarioId(daConsulta)
+                   .pagina(1)
+                   .titulo("Receituário Médico")
+                   .data(Dia(0))
+                   .via("Uso tópico")
+                   .medicamento(medicamento)
+                   .posologia(posologia)
+                   .insert()
+                   .toLongLong();
+    const auto guardado = [this](qint64 id) {
+        return db.scalar("select medicamento || '|' || posologia from prontuario_medicamentos "
+                         "where id = $1",
+                         {QString::number(id)});
+    };
+    // Into the box with the mouse, typed at its end, left with Tab.
+    const auto digitar = [](QWidget* caixa, const QString& texto) {
+        auto* memo = qobject_cast<QPlainTextEdit*>(caixa);
+        QTest::mouseClick(memo ? memo->viewport() : caixa, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+
+    auto janela = Abrir(&TfrmPrescricao::AbrirReceitasPorPaciente, doPaciente, daConsulta.toInt());
+    janela->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    QWidget* pagina = Paginas(janela.get()).at(0);
+    const auto medicamentos = pagina->findChildren<QLineEdit*>("edtMedicamento");
+    const auto posologias = pagina->findChildren<QPlainTextEdit*>("edtPosologia");
+    QCOMPARE(medicamentos.size(), 2);
+
+    // Changed there: said with the stored posology, which the untouched box shows; the typed
+    // name stays and is stored at the next leaving.
+    outra.Altera("prontuario_medicamentos", ids[0], R"({"posologia":"3 gotas"})");
+    digitar(medicamentos[0], " 0,5%");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Este medicamento foi alterado em outra estação. Gravado agora: Posologia: 3 gotas. "
+              "O que você digitou continua na tela; confira e salve de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(guardado(ids[0]), "Colírio A|3 gotas");
+    QCOMPARE(medicamentos[0]->text(), "Colírio A 0,5%");
+    QCOMPARE(posologias[0]->toPlainText(), "3 gotas");
+    digitar(medicamentos[0], "");
+    QCOMPARE(guardado(ids[0]), "Colírio A 0,5%|3 gotas");
+
+    // The page's own title raises every line's version: the next line saved is not taken for
+    // another station's change.
+    digitar(pagina->findChild<QLineEdit*>("edtTitulo"), " revisto");
+    digitar(medicamentos[1], " 0,5%");
+    QCOMPARE(Dialogs::takeShown().size(), 0);
+    QCOMPARE(guardado(ids[1]), "Colírio B 0,5%|2 gotas");
+    QCOMPARE(db.scalar("select string_agg(distinct titulo, ',') from prontuario_medicamentos "
+                       "where prontuario_id = $1",
+                       {daConsulta}),
+             "Receituário Médico revisto");
+
+    // Deleted there: said, and never stored again, however often its boxes are left.
+    outra.Apaga("prontuario_medicamentos", ids[1]);
+    digitar(posologias[1], " ao deitar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Este medicamento foi apagado em outra estação; nada foi gravado."});
+    Dialogs::takeShown();
+    QVERIFY(medicamentos[1]->isReadOnly());
+    digitar(medicamentos[1], "");
+    QCOMPARE(db.scalar("select count(*) from prontuario_medicamentos where prontuario_id = $1",
+                       {daConsulta}),
+             "1");
+
+    // A stale delete: said with what is stored, nothing deleted; asked again, it goes.
+    outra.Altera("prontuario_medicamentos", ids[0], R"({"posologia":"4 gotas"})");
+    auto* apagar = Controle<QPushButton>(medicamentos[0]->parentWidget(), "btnApagar");
+    Dialogs::setNextAnswer(true);
+    QTest::mouseClick(apagar, Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Este medicamento foi alterado em outra estação. Gravado agora: Posologia: 4 gotas. "
+              "O que você digitou continua na tela; confira e salve de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(guardado(ids[0]), "Colírio A 0,5%|4 gotas");
+    QCOMPARE(posologias[0]->toPlainText(), "4 gotas");
+    Dialogs::setNextAnswer(true);
+    QTest::mouseClick(apagar, Qt::LeftButton);
+    Dialogs::takeShown();
+    QCOMPARE(guardado(ids[0]), QString());
 }
 
 QTEST_MAIN(TestFrmPrescricaoGui)

@@ -20,11 +20,6 @@
 
 namespace {
 
-const QString SemCredenciais =
-    "Desculpe, você não possui as credenciais de acesso necessárias para visualizar este "
-    "recurso. \r\nPor favor, entre em contato com o administrador do sistema para obter "
-    "permissões adequadas.";
-
 QStringList coluna(const TMemoryTable* table, const char* field) {
     QStringList values;
     for (int row = 0; row < table->recordCount(); ++row)
@@ -215,14 +210,19 @@ void TestFrmUsers::receptionIsRefused() {
     selecionar("Novo Colaborador");
     w<QComboBox>("cbPerfil")->setCurrentText("Admin");
     QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{SemCredenciais});
+    // The refusal in the window's words, then the back end's reason.
+    const QString concessao = "Não foi possível incluir o tipo de acesso.\nnew row violates "
+                              "row-level security policy for table \"user_roles\"";
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{concessao});
     QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
     QCOMPARE(w<QComboBox>("cbPerfil")->currentText(), "Admin");
 
     // A rename is refused the same way, not shown as done.
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Outro nome");
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), (QList<QString>{SemCredenciais, SemCredenciais}));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             (QList<QString>{concessao, "Não foi possível salvar o usuário.\nonly an Admin may "
+                                        "change users and withdraw roles"}));
     QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Outro nome");
     QCOMPARE(banco("select username from users where email = 'novo@clinica.local'"),
              "Novo Colaborador");

@@ -12,6 +12,9 @@ RestCaller::RestCaller(const QStringList& roles) {
     token_ = account.token;
 }
 
+RestCaller::RestCaller(const QString& email, const QString& password)
+    : token_(StandinHttp().signIn(email, password)) {}
+
 StandinHttp::Reply RestCaller::call(const QByteArray& method, const QString& pathAndQuery,
                                     const QString& body,
                                     const StandinHttp::Headers& headers) const {

@@ -13,6 +13,8 @@ public:
     // Signs in a new account holding the given roles (an empty list: a user nobody has
     // granted anything yet).
     explicit RestCaller(const QStringList& roles);
+    // Signs in again an account that exists: a second session of the same user.
+    RestCaller(const QString& email, const QString& password);
 
     StandinHttp::Reply call(const QByteArray& method, const QString& pathAndQuery,
                             const QString& body = {},

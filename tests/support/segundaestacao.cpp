@@ -23,6 +23,9 @@ void exigir(bool ok, const StandinHttp::Reply& r, const char* passo) {
 
 TSegundaEstacao::TSegundaEstacao(const QStringList& papeis) : m_sessao(papeis) {}
 
+TSegundaEstacao::TSegundaEstacao(const QString& email, const QString& senha)
+    : m_sessao(email, senha) {}
+
 QJsonObject TSegundaEstacao::Altera(const QString& tabela, qint64 id, const QString& corpo) const {
     const StandinHttp::Reply r =
         m_sessao.call("PATCH", tabela + "?id=eq." + QString::number(id), corpo, Representacao);

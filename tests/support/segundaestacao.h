@@ -14,6 +14,8 @@
 class TSegundaEstacao {
 public:
     explicit TSegundaEstacao(const QStringList& papeis = {"Admin"});
+    // The same user signed in at another computer, for rows only their author may write.
+    TSegundaEstacao(const QString& email, const QString& senha);
 
     // PATCH of the row `id` with `corpo`: the row as stored now.
     QJsonObject Altera(const QString& tabela, qint64 id, const QString& corpo) const;

@@ -1,5 +1,6 @@
 #include "views/prontuario/prescricaomedicamentos.h"
 
+#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QTest>
@@ -70,7 +71,7 @@ void TestPrescricaoMedicamentos::idDaResposta_data() {
 void TestPrescricaoMedicamentos::idDaResposta() {
     QFETCH(QByteArray, resposta);
     QFETCH(qint64, id);
-    QCOMPARE(CapturarIdDaResposta(resposta), id);
+    QCOMPARE(CapturarIdDaResposta(JsonParseArray(resposta)), id);
 }
 
 void TestPrescricaoMedicamentos::filtroDaPagina_data() {

@@ -259,26 +259,52 @@ void TestAutorizacoes::storedBookingShowsGuideAndList() {
 }
 
 void TestAutorizacoes::deletingAnAuthorisedProcedure_data() {
-    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<int>>("status");
+    QTest::addColumn<QList<QByteArray>>("respostas");
+    QTest::addColumn<QStringList>("pedidos");
     QTest::addColumn<QStringList>("ficam");
-    QTest::newRow("taken") << 200 << QStringList({"901"});
-    QTest::newRow("refused") << 500 << QStringList({"900", "901"});
+    QTest::addColumn<QString>("mensagem");
+    const QString apagar = "DELETE /rest/v1/agendamentos_autorizacoes?id=eq.900";
+    const QString lerALinha = "GET /rest/v1/agendamentos_autorizacoes?select=*&id=eq.900";
+    const QString lerALista =
+        "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.55&select=*";
+    const QByteArray so901 = R"([{"id":901,"agendamento_id":55,"descricao":"Mapeamento"}])";
+    QTest::newRow("taken") << QList<int>{200} << QList<QByteArray>{R"([{"id":900}])"}
+                           << QStringList{apagar} << QStringList({"901"}) << QString();
+    // The table keeps no version: a row gone already is told apart from a deletion by the
+    // row it gives back, and said.
+    QTest::newRow("deleted elsewhere")
+        << QList<int>{200, 200, 200} << QList<QByteArray>{"[]", "[]", so901}
+        << QStringList{apagar, lerALinha, lerALista} << QStringList({"901"})
+        << "Este procedimento foi apagado em outra estação; nada foi gravado.";
+    QTest::newRow("refused") << QList<int>{500, 200} << QList<QByteArray>{"", Autorizados}
+                             << QStringList{apagar, lerALista} << QStringList({"900", "901"})
+                             << "Não foi possível apagar.\nO servidor respondeu com o código 500.";
 }
 
 void TestAutorizacoes::deletingAnAuthorisedProcedure() {
-    QFETCH(int, status);
+    QFETCH(QList<int>, status);
+    QFETCH(QList<QByteArray>, respostas);
+    QFETCH(QStringList, pedidos);
     QFETCH(QStringList, ficam);
+    QFETCH(QString, mensagem);
     auto frm = abrirReserva();
     server->requests.clear();
-    server->answer(status, "[]");
+    for (qsizetype i = 0; i < status.size(); ++i)
+        server->answer(status[i], respostas[i]);
     auto* lista = modelo(frm.get(), "gridAutorizacoes");
     // Without a question.
     QVERIFY(lista->triggerAction(lista->index(0, 8)));
-    QCOMPARE(server->requests.size(), 1);
-    QCOMPARE(linha(server->request(0)), "DELETE /rest/v1/agendamentos_autorizacoes?id=eq.900");
+    QStringList feitos;
+    for (qsizetype i = 0; i < server->requests.size(); ++i)
+        feitos << QString::fromUtf8(linha(server->request(i)));
+    QCOMPARE(feitos, pedidos);
     QCOMPARE(server->request(0).headers.value("prefer"), "return=representation");
     QCOMPARE(Column(Controle<TMemoryTable>(frm, "mProcedimentosAutorizados"), "id"), ficam);
-    QCOMPARE(Dialogs::takeShown().size(), status == 200 ? 0 : 1);
+    QList<QString> mostradas;
+    for (const Dialogs::Shown& s : Dialogs::takeShown())
+        mostradas << s.text;
+    QCOMPARE(mostradas, mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
     // "Receber" and "Salvar" send nothing.
     server->requests.clear();
     lista->triggerAction(lista->index(0, 6));

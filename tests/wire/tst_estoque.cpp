@@ -85,6 +85,8 @@ private Q_SLOTS:
     void entryNamesTheManufacturerShown();
     void entrySearchEndsBeforeTheDayAfter();
     void refusedEntryKeepsTheBoxes();
+    void entryDeletedElsewhereIsSaid_data();
+    void entryDeletedElsewhereIsSaid();
     void entriesShowThePackagePrice();
     void balanceFiltersAreEncoded();
     void correctionBodyAndFailures_data();
@@ -355,6 +357,43 @@ void TestEstoque::refusedEntryKeepsTheBoxes() {
         {"Não foi possível incluir a entrada.\nO registro a que ele se liga não existe mais."});
     QCOMPARE(Controle<QLineEdit>(janela, "edtLote")->text(), "L-9");
     QCOMPARE(Controle<QComboBox>(janela, "cbProdutos")->currentText(), "Lente");
+}
+
+void TestEstoque::entryDeletedElsewhereIsSaid_data() {
+    QTest::addColumn<QList<QByteArray>>("respostas"); // the delete's, then any reads
+    QTest::addColumn<QStringList>("pedidos");
+    QTest::addColumn<QList<QString>>("mensagens");
+    const QString apagar = "DELETE /rest/v1/produtos_entrada?id=eq.1";
+    QTest::newRow("deleted") << QList<QByteArray>{R"([{"id":1}])"} << QStringList{apagar}
+                             << QList<QString>{};
+    // The table keeps no version: the row asked back tells a deletion from one already made.
+    QTest::newRow("deleted elsewhere already")
+        << QList<QByteArray>{"[]", "[]", "[]"}
+        << QStringList{apagar, "GET /rest/v1/produtos_entrada?select=*&id=eq.1",
+                       "GET /rest/v1/produtos_entrada?select=*,produtos_fabricantes(id,"
+                       "razao_social)&order=created_at.desc&limit=100"}
+        << QList<QString>{"Esta entrada foi apagada em outra estação; nada foi gravado."};
+}
+
+void TestEstoque::entryDeletedElsewhereIsSaid() {
+    QFETCH(QList<QByteArray>, respostas);
+    QFETCH(QStringList, pedidos);
+    QFETCH(QList<QString>, mensagens);
+    auto janela = AbrirEntrada(*server);
+    server->answer(200, R"J([{"id":1,"data":"2026-03-02","lote":"L-1","quantidade":10}])J");
+    janela->Get_ProdutosEntrada();
+    const qsizetype antes = server->requests.size();
+    for (const QByteArray& resposta : respostas)
+        server->answer(200, resposta);
+    Dialogs::setNextAnswer(true);
+    Clicar(janela.get(), "gridProdutosEntrada", 0, "apagar");
+    QStringList feitos;
+    for (qsizetype i = antes; i < server->requests.size(); ++i)
+        feitos << QString::fromUtf8(server->request(i).method + ' ' + server->request(i).target);
+    QCOMPARE(feitos, pedidos);
+    QCOMPARE(server->request(antes).headers.value("prefer"), "return=representation");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), mensagens);
+    QVERIFY(Controle<TMemoryTable>(janela, "mProdutosEntrada")->isEmpty());
 }
 
 void TestEstoque::entriesShowThePackagePrice() {

@@ -47,6 +47,7 @@ std::unique_ptr<TfrmAlterarNomePaciente> TestFrmAlterarNomePaciente::abrir() {
     renomeacao.pacienteNome = "Bia Sousa";
     renomeacao.agendamentoId = 900;
     renomeacao.agendamentoVersao = 3;
+    renomeacao.pacienteVersao = 8;
     auto frm = std::make_unique<TfrmAlterarNomePaciente>(renomeacao);
     frm->show();
     return frm;
@@ -69,7 +70,8 @@ void TestFrmAlterarNomePaciente::outcomes_data() {
     QTest::addColumn<bool>("fecha");
     const QString agendamento =
         "PATCH /rest/v1/agendamentos?id=eq.900&versao=eq.3&deleted_at=is.null";
-    const QString paciente = "PATCH /rest/v1/pacientes?id=eq.72";
+    const QString paciente = "PATCH /rest/v1/pacientes?id=eq.72&versao=eq.8";
+    const QString leituraDoPaciente = "GET /rest/v1/pacientes?select=*&id=eq.72";
     const QString leitura = "GET /rest/v1/agendamentos?select=*&id=eq.900";
     const QByteArray gravado = R"([{"id":900,"paciente_nome":"Beatriz Sousa","versao":4}])";
     const QString erro = "Erro ao alterar o nome do paciente. Tente novamente.";
@@ -93,10 +95,20 @@ void TestFrmAlterarNomePaciente::outcomes_data() {
         << QStringList{agendamento, leitura}
         << "Este agendamento foi apagado em outra estação; nada foi gravado." << false;
     QTest::newRow("patient refused") << QList<int>{200, 500} << QList<QByteArray>{gravado, ""}
-                                     << QStringList{agendamento, paciente} << erro << false;
+                                     << QStringList{agendamento, paciente}
+                                     << erro + "\nO servidor respondeu com o código 500." << false;
+    // The patient's row names the version the search read, as the appointment's does.
+    QTest::newRow("patient changed at another desk")
+        << QList<int>{200, 200, 200}
+        << QList<QByteArray>{gravado, "[]", R"([{"id":72,"nome":"Bia Souza","versao":9}])"}
+        << QStringList{agendamento, paciente, leituraDoPaciente}
+        << "Este paciente foi alterado em outra estação. O que você digitou continua na tela; "
+           "confira e salve de novo."
+        << false;
     QTest::newRow("patient deleted meanwhile")
-        << QList<int>{200, 200} << QList<QByteArray>{gravado, "[]"}
-        << QStringList{agendamento, paciente} << erro << false;
+        << QList<int>{200, 200, 200} << QList<QByteArray>{gravado, "[]", "[]"}
+        << QStringList{agendamento, paciente, leituraDoPaciente}
+        << "Este paciente foi apagado em outra estação; nada foi gravado." << false;
 }
 
 void TestFrmAlterarNomePaciente::outcomes() {
@@ -117,7 +129,7 @@ void TestFrmAlterarNomePaciente::outcomes() {
     QCOMPARE(feitos, pedidos);
     QCOMPARE(server->request(0).body, R"({"paciente_nome" : "Beatriz Sousa"})");
     QCOMPARE(server->request(0).headers.value("prefer"), "return=representation");
-    if (pedidos.contains("PATCH /rest/v1/pacientes?id=eq.72"))
+    if (pedidos.contains("PATCH /rest/v1/pacientes?id=eq.72&versao=eq.8"))
         QCOMPARE(server->request(1).body, R"({"nome" : "Beatriz Sousa"})");
     QCOMPARE(Dialogs::takeShown().last().text, mensagem);
     QCOMPARE(frm->isVisible(), !fecha);

@@ -35,7 +35,7 @@ private Q_SLOTS:
     void conteudoAusenteNaoEnviaNada();
     void escolhaDoLote();
     void edicaoEnviaOCusto();
-    void cancelarBaixaSemPrefer();
+    void cancelarBaixaPelaSaida();
     void dadosOperatorios();
     void carregaFalhouNaoCriaOutraLinha();
     void taxasDeSala();
@@ -309,19 +309,38 @@ void TestFrmCentroCirurgicoSala::edicaoEnviaOCusto() {
     QCOMPARE(materiais->field("custo_na_cirurgia").asCents(), 1750);
 }
 
-void TestFrmCentroCirurgicoSala::cancelarBaixaSemPrefer() {
-    auto janela = abrir(QByteArray(Material).replace(R"("produtos_saida":null)",
-                                                     R"("produtos_saida":{"id":70,)"
-                                                     R"("cirurgia_produto_id":900,"lote":"L-1"})"));
-    Dialogs::setNextAnswer(true);
-    server->answer(204, {});
-    server->answer(200, "[]");
-    base = server->requests.size();
-    QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridCirurgiaProdutos"), 0, 10));
-    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
-             QStringList{"Deseja cancelar a saída do produto Colírio?"});
-    QCOMPARE(Linha(pedido(0)), "DELETE /rest/v1/produtos_saida?cirurgia_produto_id=eq.900");
-    QVERIFY(!pedido(0).headers.contains("prefer"));
+// "Cancelar baixa" deletes the material's exit by its id, with the version the list read; an
+// exit already cancelled at another desk is said, and the list shows what is stored.
+void TestFrmCentroCirurgicoSala::cancelarBaixaPelaSaida() {
+    const QByteArray comSaida = QByteArray(Material).replace(
+        R"("produtos_saida":null)", R"("produtos_saida":{"id":70,"cirurgia_produto_id":900,)"
+                                    R"("lote":"L-1","versao":2})");
+    for (const bool jaCancelada : {false, true}) {
+        auto janela = abrir(comSaida);
+        Dialogs::setNextAnswer(true);
+        server->answer(200, jaCancelada ? "[]" : R"([{"id":70}])");
+        if (jaCancelada)
+            server->answer(200, "[]");
+        server->answer(200, Material);
+        base = server->requests.size();
+        QVERIFY(ClicarNaCelula(Controle<QTableView>(janela, "gridCirurgiaProdutos"), 0, 10));
+        QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+                 QStringList{"Deseja cancelar a saída do produto Colírio?"});
+        QCOMPARE(Linha(pedido(0)), "DELETE /rest/v1/produtos_saida?id=eq.70&versao=eq.2");
+        QCOMPARE(pedido(0).headers.value("prefer"), "return=representation");
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+                 jaCancelada
+                     ? QStringList{"Esta saída foi apagada em outra estação; nada foi gravado."}
+                     : QStringList{});
+        QCOMPARE(Linha(pedido(jaCancelada ? 2 : 1)),
+                 "GET /rest/v1/cirurgia_produtos?select=*,produtos(id,forma_farmaceutica,"
+                 "conteudo),produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq.12");
+        QCOMPARE(Controle<TMemoryTable>(janela, "mCirurgiaProdutos")
+                     ->field("produto_saida_finalizada")
+                     .asString(),
+                 "Dar baixa");
+        Dialogs::takeShown();
+    }
 }
 
 void TestFrmCentroCirurgicoSala::dadosOperatorios() {

@@ -36,6 +36,10 @@ Headers Cabecalhos(bool comCorpo, bool representacao = false) {
     return h;
 }
 
+// A stored line as the back end gives it back.
+const QByteArray Linha31 = R"([{"id":31,"pagina":2,"titulo":"Receita","data":"2025-03-06",)"
+                           R"("medicamento":"Dipirona","posologia":"a\nb","versao":3}])";
+
 // Leaving a field, as the focus moving to another one does.
 void Sair(QWidget* campo) {
     QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
@@ -109,6 +113,7 @@ void TestFrmPrescricaoWire::requisicoes() {
         const char* nome;
         std::function<void()> pedido;
         int status;
+        QByteArray resposta;
         QByteArray linha;
         Headers cabecalhos;
         QByteArray corpo;
@@ -116,6 +121,7 @@ void TestFrmPrescricaoWire::requisicoes() {
         {"lines",
          [&] { AbrirReceitasPorPaciente(5, *receitas); },
          200,
+         "[]",
          "GET /rest/v1/prontuario_medicamentos?paciente_id=eq.5"
          "&select=*,prontuario(id,users(username))",
          Cabecalhos(false),
@@ -123,72 +129,98 @@ void TestFrmPrescricaoWire::requisicoes() {
         {"medicine templates",
          [&] { AbrirTemplatesMedicamentos(Medica, *modelos); },
          200,
+         "[]",
          "GET /rest/v1/template_medicamentos?user_id=eq." + Medica.toUtf8() + "&select=*",
          Cabecalhos(false),
          {}},
         {"new line",
          [] {
-             QCOMPARE(SalvarPrescricaoDeMedicamento(2, 5, 77, QDate(2025, 3, 5),
-                                                    "Receita \"especial\"", "Uso oral", "Dipirona",
-                                                    "1 gota\nde 8/8 h"),
+             QCOMPARE(CapturarIdDaResposta(SalvarPrescricaoDeMedicamento(
+                                               2, 5, 77, QDate(2025, 3, 5), "Receita \"especial\"",
+                                               "Uso oral", "Dipirona", "1 gota\nde 8/8 h")
+                                               .linhas),
                       31);
          },
-         201, "POST /rest/v1/prontuario_medicamentos", Cabecalhos(true, true),
+         201, Linha31, "POST /rest/v1/prontuario_medicamentos", Cabecalhos(true, true),
          R"({"data" : "2025-03-05","prontuario_id" : 77,"pagina" : 2,)"
          R"("titulo" : "Receita \"especial\"","paciente_id" : 5,"via" : "Uso oral",)"
          R"("medicamento" : "Dipirona","posologia" : "1 gota\nde 8/8 h"})"},
         {"page date",
          [] {
-             QVERIFY(
-                 SalvarAlteracoesDataPrescricaoDeMedicamento(5, 77, 2, {31}, QDate(2025, 3, 6)));
+             QVERIFY(SalvarAlteracoesDataPrescricaoDeMedicamento(5, 77, 2, {31}, QDate(2025, 3, 6))
+                         .gravado());
          },
-         204,
+         200, Linha31,
          "PATCH /rest/v1/prontuario_medicamentos?paciente_id=eq.5&prontuario_id=eq.77"
          "&pagina=eq.2",
-         Cabecalhos(true), R"({"data" : "2025-03-06"})"},
+         Cabecalhos(true, true), R"({"data" : "2025-03-06"})"},
         {"page title",
-         [] { QVERIFY(SalvarAlteracoesTituloPrescricaoDeMedicamento(5, 77, 2, {31}, "Receita")); },
-         204,
+         [] {
+             QVERIFY(SalvarAlteracoesTituloPrescricaoDeMedicamento(5, 77, 2, {31}, "Receita")
+                         .gravado());
+         },
+         200, Linha31,
          "PATCH /rest/v1/prontuario_medicamentos?paciente_id=eq.5&prontuario_id=eq.77"
          "&pagina=eq.2",
-         Cabecalhos(true), R"({"titulo" : "Receita"})"},
+         Cabecalhos(true, true), R"({"titulo" : "Receita"})"},
         {"medicine",
-         [] { QVERIFY(SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(31, "Dipirona")); },
-         204, "PATCH /rest/v1/prontuario_medicamentos?id=eq.31", Cabecalhos(true),
-         R"({"medicamento" : "Dipirona"})"},
+         [] {
+             QVERIFY(SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento({31, 2, {}}, "Dipirona")
+                         .gravado());
+         },
+         200, Linha31, "PATCH /rest/v1/prontuario_medicamentos?id=eq.31&versao=eq.2",
+         Cabecalhos(true, true), R"({"medicamento" : "Dipirona"})"},
         {"posology",
-         [] { QVERIFY(SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(31, "a\nb")); }, 204,
-         "PATCH /rest/v1/prontuario_medicamentos?id=eq.31", Cabecalhos(true),
-         R"({"posologia" : "a\nb"})"},
+         [] {
+             QVERIFY(SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento({31, 2, {}}, "a\nb")
+                         .gravado());
+         },
+         200, Linha31, "PATCH /rest/v1/prontuario_medicamentos?id=eq.31&versao=eq.2",
+         Cabecalhos(true, true), R"({"posologia" : "a\nb"})"},
         {"delete",
-         [] { QVERIFY(Apagar_ProntuarioMedicamento(31)); },
-         204,
-         "DELETE /rest/v1/prontuario_medicamentos?id=eq.31",
-         Cabecalhos(false),
+         [] {
+             QVERIFY(Apagar_ProntuarioMedicamento({31, 2, {}}).gravado());
+         },
+         200,
+         Linha31,
+         "DELETE /rest/v1/prontuario_medicamentos?id=eq.31&versao=eq.2",
+         Cabecalhos(false, true),
+         {}},
+        {"page deleted",
+         [] {
+             QVERIFY(Apagar_LinhasDeMedicamentos({31, 32}).gravado());
+         },
+         200,
+         Linha31,
+         "DELETE /rest/v1/prontuario_medicamentos?id=in.(31,32)",
+         Cabecalhos(false, true),
          {}},
         {"exam requests",
          [&] { AbrirExamesPorPaciente(5, *exames); },
          200,
+         "[]",
          "GET /rest/v1/prontuario_exames?paciente_id=eq.5&select=*",
          Cabecalhos(false),
          {}},
         {"exam templates",
          [&] { AbrirTemplatesExames(Medica, *modelosDeExames); },
          200,
+         "[]",
          "GET /rest/v1/template_exames?user_id=eq." + Medica.toUtf8() + "&select=*",
          Cabecalhos(false),
          {}},
-        {"exam date", [] { QVERIFY(SalvarAlteracoesDataExames(5, 77, QDate(2025, 3, 6))); }, 204,
-         "PATCH /rest/v1/prontuario_exames?paciente_id=eq.5&prontuario_id=eq.77", Cabecalhos(true),
-         R"({"data" : "2025-03-06"})"},
+        {"exam date",
+         [] { QVERIFY(SalvarAlteracoesDataExames(5, 77, QDate(2025, 3, 6)).gravado()); }, 200, "[]",
+         "PATCH /rest/v1/prontuario_exames?paciente_id=eq.5&prontuario_id=eq.77",
+         Cabecalhos(true, true), R"({"data" : "2025-03-06"})"},
         {"exam title",
-         [] { QVERIFY(SalvarAlteracoesTituloExames(5, 77, " Exames \"de\" rotina")); }, 204,
-         "PATCH /rest/v1/prontuario_exames?paciente_id=eq.5&prontuario_id=eq.77", Cabecalhos(true),
-         R"({"titulo" : " Exames \"de\" rotina"})"},
+         [] { QVERIFY(SalvarAlteracoesTituloExames(5, 77, " Exames \"de\" rotina").gravado()); },
+         200, "[]", "PATCH /rest/v1/prontuario_exames?paciente_id=eq.5&prontuario_id=eq.77",
+         Cabecalhos(true, true), R"({"titulo" : " Exames \"de\" rotina"})"},
     };
     for (const auto& caso : casos) {
         const qsizetype antes = server->requests.size();
-        server->answer(caso.status, caso.status == 201 ? R"([{"id":31}])" : "[]");
+        server->answer(caso.status, caso.resposta);
         caso.pedido();
         QVERIFY2(server->requests.size() == antes + 1, caso.nome);
         Esperar(antes, caso.linha, caso.cabecalhos, caso.corpo);
@@ -202,7 +234,7 @@ void TestFrmPrescricaoWire::tituloDaPagina2() {
               R"([{"id":31,"prontuario_id":77,"pagina":1,"titulo":"Receita","data":"2025-03-05",)"
               R"("via":"Uso oral","medicamento":"Dipirona","posologia":"1 gota"},)"
               R"({"id":32,"prontuario_id":77,"pagina":2,"titulo":"Especial","data":"2025-03-05",)"
-              R"("via":"Uso oral","medicamento":"Acetazolamida","posologia":null},)"
+              R"("via":"Uso oral","medicamento":"Acetazolamida","posologia":null,"versao":4},)"
               R"({"id":20,"prontuario_id":70,"pagina":1,"titulo":"Antiga","data":"2024-01-10",)"
               R"("via":"Uso oral","medicamento":"Outro","posologia":null}])");
     QCOMPARE(server->requests.size(), 2);
@@ -210,12 +242,14 @@ void TestFrmPrescricaoWire::tituloDaPagina2() {
         Pagina(janela.get(), "ScrollBoxMedicamentos", 2)->findChild<QLineEdit*>("edtTitulo");
     QCOMPARE(titulo->text(), "Especial");
     titulo->setText("Controle especial");
-    server->answer(204, {});
+    server->answer(200, R"([{"id":32,"prontuario_id":77,"pagina":2,"titulo":"Controle especial",)"
+                        R"("data":"2025-03-05","via":"Uso oral","medicamento":"Acetazolamida",)"
+                        R"("posologia":null,"versao":5}])");
     Sair(titulo);
     Esperar(2,
             "PATCH /rest/v1/prontuario_medicamentos?paciente_id=eq.5&prontuario_id=eq.77"
             "&pagina=eq.2",
-            Cabecalhos(true), R"({"titulo" : "Controle especial"})");
+            Cabecalhos(true, true), R"({"titulo" : "Controle especial"})");
     // Only page 2's line takes the title.
     QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->locate("id", 32));
     QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->field("titulo").asString(),
@@ -223,6 +257,18 @@ void TestFrmPrescricaoWire::tituloDaPagina2() {
     QVERIFY(Controle<TMemoryTable>(janela, "mRxMedicamentos")->locate("id", 31));
     QCOMPARE(Controle<TMemoryTable>(janela, "mRxMedicamentos")->field("titulo").asString(),
              "Receita");
+
+    // The page's change raised its line's version: the line's next save names the new one, so
+    // this desk's own title is not taken for another station's change.
+    auto* medicamento =
+        Pagina(janela.get(), "ScrollBoxMedicamentos", 2)->findChild<QLineEdit*>("edtMedicamento");
+    medicamento->setText("Acetazolamida 250 mg");
+    server->answer(200, R"([{"id":32,"medicamento":"Acetazolamida 250 mg","versao":6}])");
+    Sair(medicamento);
+    Esperar(3, "PATCH /rest/v1/prontuario_medicamentos?id=eq.32&versao=eq.5",
+            Cabecalhos(true, true), R"({"medicamento" : "Acetazolamida 250 mg"})");
+    QCOMPARE(server->requests.size(), 4);
+    QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
 void TestFrmPrescricaoWire::semConsultaPelosIds() {
@@ -247,9 +293,9 @@ void TestFrmPrescricaoWire::semConsultaPelosIds() {
     auto* titulo =
         Pagina(janela.get(), "ScrollBoxMedicamentos", 1)->findChild<QLineEdit*>("edtTitulo");
     titulo->setText("Receita");
-    server->answer(204, {});
+    server->answer(200, "[]");
     Sair(titulo);
-    Esperar(4, "PATCH /rest/v1/prontuario_medicamentos?id=in.(31,32)", Cabecalhos(true),
+    Esperar(4, "PATCH /rest/v1/prontuario_medicamentos?id=in.(31,32)", Cabecalhos(true, true),
             R"({"titulo" : "Receita"})");
 
     // A new page without a stored line has nothing to change: nothing goes out.
@@ -268,7 +314,7 @@ void TestFrmPrescricaoWire::linhaEmBrancoSoAoSerPreenchida() {
     QVERIFY(pagina);
     auto* titulo = pagina->findChild<QLineEdit*>("edtTitulo");
     titulo->setText("Receita especial");
-    server->answer(204, {});
+    server->answer(200, "[]");
     Sair(titulo);
     QCOMPARE(server->requests.size(), 3);
     auto* medicamento = pagina->findChild<QLineEdit*>("edtMedicamento");
@@ -277,7 +323,7 @@ void TestFrmPrescricaoWire::linhaEmBrancoSoAoSerPreenchida() {
     Sair(medicamento);
     QCOMPARE(server->requests.size(), 3);
     posologia->setPlainText("Tomar 1 comprimido.");
-    server->answer(201, R"([{"id":40}])");
+    server->answer(201, R"([{"id":40,"versao":0}])");
     Sair(posologia);
     Esperar(3, "POST /rest/v1/prontuario_medicamentos", Cabecalhos(true, true),
             R"({"data" : "2025-03-05","prontuario_id" : 77,"pagina" : 1,)"
@@ -285,14 +331,15 @@ void TestFrmPrescricaoWire::linhaEmBrancoSoAoSerPreenchida() {
             R"("medicamento" : "","posologia" : "Tomar 1 comprimido."})");
     // From then on it is a stored line like any other.
     medicamento->setText("Dipirona");
-    server->answer(204, {});
+    server->answer(200, R"([{"id":40,"medicamento":"Dipirona","versao":1}])");
     Sair(medicamento);
-    Esperar(4, "PATCH /rest/v1/prontuario_medicamentos?id=eq.40", Cabecalhos(true),
-            R"({"medicamento" : "Dipirona"})");
-    server->answer(204, {});
+    Esperar(4, "PATCH /rest/v1/prontuario_medicamentos?id=eq.40&versao=eq.0",
+            Cabecalhos(true, true), R"({"medicamento" : "Dipirona"})");
+    server->answer(200, R"([{"id":40,"versao":1}])");
     Dialogs::setNextAnswer(true);
     Controle<QPushButton>(pagina->findChild<QWidget*>("pnlMedicamento"), "btnApagar")->click();
-    Esperar(5, "DELETE /rest/v1/prontuario_medicamentos?id=eq.40", Cabecalhos(false));
+    Esperar(5, "DELETE /rest/v1/prontuario_medicamentos?id=eq.40&versao=eq.1",
+            Cabecalhos(false, true));
 
     // A blank line deleted before anything was typed goes without a request.
     Controle<QAbstractButton>(janela.get(), "btnMedicamentosNovaPagina")->click();

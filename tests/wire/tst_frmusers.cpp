@@ -26,24 +26,23 @@ namespace {
 
 const QByteArray Ana = "6f1c0a52-0000-4000-8000-00000000000a";
 const QByteArray Users = R"([{"id":"6f1c0a52-0000-4000-8000-00000000000a","username":"Ana",)"
-                         R"("email":"ana@clinica.test","ativo":true},)"
+                         R"("email":"ana@clinica.test","ativo":true,"versao":2},)"
                          R"({"id":"6f1c0a52-0000-4000-8000-00000000000b","username":"Bia",)"
-                         R"("email":"bia@clinica.test","ativo":false}])";
+                         R"("email":"bia@clinica.test","ativo":false,"versao":5}])";
+// A user row as a save gives it back.
+const QByteArray AnaGravada = R"([{"id":"6f1c0a52-0000-4000-8000-00000000000a","versao":3}])";
 const QByteArray AnaRoles =
     R"([{"id":31,"user_id":"6f1c0a52-0000-4000-8000-00000000000a","role":"Recepção"}])";
 
-const QString SemCredenciais =
-    "Desculpe, você não possui as credenciais de acesso necessárias para visualizar este "
-    "recurso. \r\nPor favor, entre em contato com o administrador do sistema para obter "
-    "permissões adequadas.";
-
 using Headers = QMap<QByteArray, QByteArray>;
 
-Headers rest(bool withBody = false) {
+Headers rest(bool withBody = false, bool prefer = false) {
     Headers h{
         {"accept", "application/json"}, {"apikey", "anon-key"}, {"authorization", "Bearer tok.en"}};
     if (withBody)
         h.insert("content-type", "application/json");
+    if (prefer)
+        h.insert("prefer", "return=representation");
     return h;
 }
 
@@ -91,6 +90,7 @@ private Q_SLOTS:
     void aDroppedReadLeavesTheHighlightedRowOnScreen();
     void ownAdministrationIsNotWithdrawn_data();
     void ownAdministrationIsNotWithdrawn();
+    void savedOrWithdrawnAtAnotherDesk();
 
 private:
     void open(const QByteArray& roles = AnaRoles);
@@ -175,32 +175,32 @@ void TestFrmUsersWire::requestsByteForByte() {
     server->answer(201, "");
     server->answer(200, AnaRoles);
     QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
-    expect(2, "POST /rest/v1/user_roles", rest(true),
+    expect(2, "POST /rest/v1/user_roles", rest(true, true),
            R"({"user_id":"6f1c0a52-0000-4000-8000-00000000000a","role":"Médico"})");
     expect(3, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
     QCOMPARE(w<QComboBox>("cbPerfil")->currentIndex(), -1);
 
     // Withdraw, after the question.
     Dialogs::setNextAnswer(true);
-    server->answer(204, "");
+    server->answer(200, R"([{"id":31}])");
     const QModelIndex apagar = w<QTableView>("dbgDetalhe")->model()->index(0, 1);
     QTest::mouseClick(w<QTableView>("dbgDetalhe")->viewport(), Qt::LeftButton, {},
                       w<QTableView>("dbgDetalhe")->visualRect(apagar).center());
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>{"Você tem certeza que deseja apagar tipo de acesso Recepção do "
                             "usuário Ana"});
-    expect(4, "DELETE /rest/v1/user_roles?id=eq.31", rest());
+    expect(4, "DELETE /rest/v1/user_roles?id=eq.31", rest(false, true));
     QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
     QVERIFY(w<QComboBox>("cbPerfil")->findText("Recepção") >= 0);
 
     // Rename (a quotation mark travels escaped) and clear "Ativo": ativo is quoted text.
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana \"Zé\"");
     w<QCheckBox>("cbAtivo")->setChecked(false);
-    server->answer(204, "");
+    server->answer(200, AnaGravada);
     server->answer(200, Users);
     server->answer(200, AnaRoles);
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
-    expect(5, "PATCH /rest/v1/users?id=eq." + Ana, rest(true),
+    expect(5, "PATCH /rest/v1/users?id=eq." + Ana + "&versao=eq.2", rest(true, true),
            R"({"username":"Ana \"Zé\"","ativo":"false"})");
     expect(6, "GET /rest/v1/users?order=username.asc", rest());
     expect(7, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
@@ -324,9 +324,15 @@ void TestFrmUsersWire::failuresKeepTheScreen_data() {
     const QByteArray corpo = R"({"msg":"x"})";
     const QString inesperado = "Erro inesperado. Informe o administrador.\r\n Código do erro: %1"
                                "\r\n Descrição do erro: {\"msg\":\"x\"}";
-    QTest::newRow("grant refused") << "grant" << 403 << SemCredenciais << corpo;
-    QTest::newRow("save refused") << "save" << 403 << SemCredenciais << corpo;
-    QTest::newRow("withdrawal refused") << "withdraw" << 403 << SemCredenciais << corpo;
+    const QString semDireito =
+        "\nDesculpe, você não possui as credenciais de acesso necessárias para esta ação.";
+    QTest::newRow("grant refused")
+        << "grant" << 403 << "Não foi possível incluir o tipo de acesso." + semDireito << corpo;
+    QTest::newRow("save refused") << "save" << 403
+                                  << "Não foi possível salvar o usuário." + semDireito << corpo;
+    // A refused withdrawal reads the roles again: they show what is stored.
+    QTest::newRow("withdrawal refused")
+        << "withdraw" << 403 << "Não foi possível apagar." + semDireito << corpo;
     // The auth interface carries no token: its 400 is no reason to sign in again.
     QTest::newRow("sign-up 400") << "signup" << 400 << inesperado.arg(400) << corpo;
     QTest::newRow("sign-up 422") << "signup" << 422 << inesperado.arg(422) << corpo;
@@ -348,6 +354,8 @@ void TestFrmUsersWire::failuresKeepTheScreen() {
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana Renomeada");
     w<QCheckBox>("cbAtivo")->setChecked(false);
     server->answer(status, corpo);
+    if (action == "withdraw")
+        server->answer(200, AnaRoles);
     if (action == "grant") {
         QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     } else if (action == "save") {
@@ -367,7 +375,7 @@ void TestFrmUsersWire::failuresKeepTheScreen() {
 
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{warning});
     QCOMPARE(relogins, 0);
-    QCOMPARE(server->requests.size(), 3); // nothing reloaded
+    QCOMPARE(server->requests.size(), action == "withdraw" ? 4 : 3); // nothing else reloaded
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{});
     QCOMPARE(roles(w<TMemoryTable>("jRoles")), QStringList{"Recepção"});
     if (action == "signup") {
@@ -375,7 +383,9 @@ void TestFrmUsersWire::failuresKeepTheScreen() {
         QCOMPARE(w<QLineEdit>("edtNovoUsuarioNome")->text(), "Novo");
         QCOMPARE(w<QLineEdit>("edtNovoUsuarioPassword2")->text(), "Senha-forte1");
     } else {
-        QCOMPARE(w<QComboBox>("cbPerfil")->currentText(), "Médico");
+        // The roles read again offer their choices anew.
+        QCOMPARE(w<QComboBox>("cbPerfil")->currentText(),
+                 action == "withdraw" ? QString() : QString("Médico"));
         QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana Renomeada");
         QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
     }
@@ -424,7 +434,7 @@ void TestFrmUsersWire::allSevenRolesLeaveNothingToOffer() {
     QCOMPARE(window->focusWidget(), w<QComboBox>("cbPerfil"));
 
     Dialogs::setNextAnswer(true);
-    server->answer(204, "");
+    server->answer(200, R"([{"id":5}])");
     // The fifth row is "Médico" (ordered by role as the back end sent them).
     QTest::mouseClick(w<QTableView>("dbgDetalhe")->viewport(), Qt::LeftButton, {},
                       w<QTableView>("dbgDetalhe")
@@ -476,11 +486,11 @@ void TestFrmUsersWire::failedRolesReadLeavesNothingOfThePreviousUser() {
     QCOMPARE(server->requests.size(), 3);
 
     // "Salvar" writes Bia's own name and flag onto Bia.
-    server->answer(204, "");
+    server->answer(200, R"([{"id":"6f1c0a52-0000-4000-8000-00000000000b","versao":6}])");
     server->answer(200, Users);
     server->answer(200, "[]");
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
-    expect(3, "PATCH /rest/v1/users?id=eq." + bia, rest(true),
+    expect(3, "PATCH /rest/v1/users?id=eq." + bia + "&versao=eq.5", rest(true, true),
            R"({"username":"Bia","ativo":"false"})");
     for (const QByteArray& request : std::as_const(server->requests))
         QVERIFY(!request.startsWith("DELETE"));
@@ -507,11 +517,12 @@ void TestFrmUsersWire::aDroppedReadLeavesTheHighlightedRowOnScreen() {
     QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana");
     QVERIFY(w<QCheckBox>("cbAtivo")->isChecked());
     QCOMPARE(roles(w<TMemoryTable>("jRoles")), QStringList{"Recepção"});
-    server->answer(204, "");
+    server->answer(200, AnaGravada);
     server->answer(200, Users);
     server->answer(200, AnaRoles);
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
-    QCOMPARE(server->request(server->requests.size() - 3).target, "/rest/v1/users?id=eq." + Ana);
+    QCOMPARE(server->request(server->requests.size() - 3).target,
+             "/rest/v1/users?id=eq." + Ana + "&versao=eq.2");
     QCOMPARE(grade->currentIndex().row(), 0);
 }
 
@@ -544,12 +555,62 @@ void TestFrmUsersWire::ownAdministrationIsNotWithdrawn() {
     // Renaming oneself, still active, is no withdrawal.
     w<QCheckBox>("cbAtivo")->setChecked(true);
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana Admin");
-    server->answer(204, "");
+    server->answer(200, AnaGravada);
     server->answer(200, Users);
     server->answer(200, AnaRoles);
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
-    expect(2, "PATCH /rest/v1/users?id=eq." + Ana, rest(true),
+    expect(2, "PATCH /rest/v1/users?id=eq." + Ana + "&versao=eq.2", rest(true, true),
            R"({"username":"Ana Admin","ativo":"true"})");
+}
+
+// Another administrator renamed Ana and took "Ativo" away after this list read her: the save is
+// said with what is stored, the name typed here stays for a second "Salvar", which names the
+// version read now. A role withdrawn there already is said and the roles are read again.
+void TestFrmUsersWire::savedOrWithdrawnAtAnotherDesk() {
+    open();
+    w<QLineEdit>("edtUsuarioSelecionado")->setText("Ana Lima");
+    const QByteArray usersAgora =
+        QByteArray(Users)
+            .replace(R"("username":"Ana")", R"("username":"Ana Maria")")
+            .replace(R"("ativo":true,"versao":2)", R"("ativo":false,"versao":3)");
+    server->answer(200, "[]");
+    server->answer(200, R"([{"id":"6f1c0a52-0000-4000-8000-00000000000a","username":"Ana Maria",)"
+                        R"("ativo":false,"versao":3}])");
+    server->answer(200, usersAgora);
+    server->answer(200, AnaRoles);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    expect(3, "GET /rest/v1/users?select=*&id=eq." + Ana, rest());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este usuário foi alterado em outra estação. Gravado agora: Nome: Ana "
+                            "Maria; Ativo: Não. O que você digitou continua na tela; confira e "
+                            "salve de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana Lima");
+    QVERIFY(!w<QCheckBox>("cbAtivo")->isChecked());
+    server->answer(200, AnaGravada);
+    server->answer(200, usersAgora);
+    server->answer(200, AnaRoles);
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    expect(6, "PATCH /rest/v1/users?id=eq." + Ana + "&versao=eq.3", rest(true, true),
+           R"({"username":"Ana Lima","ativo":"false"})");
+
+    Dialogs::setNextAnswer(true);
+    server->answer(200, "[]");
+    server->answer(200, "[]");
+    server->answer(200, "[]");
+    const qsizetype antes = server->requests.size();
+    QTest::mouseClick(w<QTableView>("dbgDetalhe")->viewport(), Qt::LeftButton, {},
+                      w<QTableView>("dbgDetalhe")
+                          ->visualRect(w<QTableView>("dbgDetalhe")->model()->index(0, 1))
+                          .center());
+    expect(antes, "DELETE /rest/v1/user_roles?id=eq.31", rest(false, true));
+    expect(antes + 1, "GET /rest/v1/user_roles?select=*&id=eq.31", rest());
+    expect(antes + 2, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc",
+           rest());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este tipo de acesso foi apagado em outra estação; nada foi gravado."});
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QVERIFY(w<QComboBox>("cbPerfil")->findText("Recepção") >= 0);
 }
 
 QTEST_MAIN(TestFrmUsersWire)

@@ -8,6 +8,7 @@
 #include "support/wirefixture.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void headersAndBody();
     void updatedAtAndDeletedMark();
     void unreachableIsRefused();
+    void textIdAndTableWithoutVersion();
+    void writesByFilter();
     void gridRowChangedElsewhereKeepsTyping();
     void paidMarkTravelsOnlyWhenChanged_data();
     void paidMarkTravelsOnlyWhenChanged();
@@ -214,6 +217,66 @@ void TestGravacao::updatedAtAndDeletedMark() {
              "/rest/v1/agendamentos?id=eq.8&versao=eq.2&deleted_at=is.null");
     QCOMPARE(int(apagada.resultado), int(Resultado::ApagadoEmOutraEstacao));
     QCOMPARE(apagada.Mensagem({}), "Esta consulta foi apagada em outra estação; nada foi gravado.");
+}
+
+void TestGravacao::textIdAndTableWithoutVersion() {
+    // A row whose id is a uuid is named by it, encoded, in the change and in the read after it.
+    const TTabelaGravada usuarios{"users", "Este usuário", false, "versao", false, {}};
+    TLinhaCarregada usuario;
+    usuario.idTexto = "3f1c9a2e-0b7d-4e55-9a1f-2c6d8e4b7a10";
+    usuario.versao = 2;
+    server->answer(200, "[]");
+    server->answer(200, "[]");
+    const TGravacao g = GravarLinha(usuarios, usuario, "{}");
+    QCOMPARE(server->request(0).target,
+             "/rest/v1/users?id=eq.3f1c9a2e-0b7d-4e55-9a1f-2c6d8e4b7a10&versao=eq.2");
+    QCOMPARE(server->request(1).target,
+             "/rest/v1/users?select=*&id=eq.3f1c9a2e-0b7d-4e55-9a1f-2c6d8e4b7a10");
+    QCOMPARE(int(g.resultado), int(Resultado::ApagadoEmOutraEstacao));
+    QCOMPARE(LinhaCarregada(QJsonObject{{"id", usuario.idTexto}, {"versao", 2}}, usuarios).idTexto,
+             usuario.idTexto);
+
+    // A table whose rows are only added and deleted: the delete names the row by id alone, and
+    // one deleted elsewhere is said, not taken for done.
+    const TTabelaGravada entradas{"produtos_entrada", "Esta entrada", true, {}, true, {}};
+    server->answer(200, R"([{"id":5}])");
+    server->answer(200, "[]");
+    server->answer(200, "[]");
+    QVERIFY(ApagarLinha(entradas, {5, {}, {}}).gravado());
+    const TGravacao jaApagada = ApagarLinha(entradas, {5, {}, {}});
+    QCOMPARE(server->request(2).target, "/rest/v1/produtos_entrada?id=eq.5&deleted_at=is.null");
+    QCOMPARE(server->request(2).chosenHeaders().value("prefer"), "return=representation");
+    QCOMPARE(server->request(3).target, "/rest/v1/produtos_entrada?id=eq.5&deleted_at=is.null");
+    QCOMPARE(server->request(4).target, "/rest/v1/produtos_entrada?select=*&id=eq.5");
+    QCOMPARE(jaApagada.Mensagem({}),
+             "Esta entrada foi apagada em outra estação; nada foi gravado.");
+}
+
+void TestGravacao::writesByFilter() {
+    // A page's lines change in one request that names no version; the rows come back so each
+    // keeps its new version, and none back is no refusal (the lines are gone).
+    const QString filtro = "paciente_id=eq.4&prontuario_id=eq.9&pagina=eq.1";
+    server->answer(200, R"([{"id":7,"versao":4},{"id":8,"versao":2}])");
+    server->answer(200, "[]");
+    server->answer(403, R"({"message":"permission denied for table cirurgia_pagamento"})");
+    const TGravacao g = GravarLinhasDoFiltro(Pagamentos, filtro, R"({"titulo" : "Receita"})");
+    const TGravacao nenhuma = ApagarLinhasDoFiltro(Pagamentos, "id=in.(7,8)");
+    const TGravacao recusada = GravarLinhasDoFiltro(Pagamentos, filtro, "{}");
+
+    QCOMPARE(server->request(0).method, "PATCH");
+    QCOMPARE(server->request(0).target, "/rest/v1/cirurgia_pagamento?" + filtro);
+    QCOMPARE(server->request(0).body, R"({"titulo" : "Receita"})");
+    QCOMPARE(server->request(0).chosenHeaders().value("prefer"), "return=representation");
+    QVERIFY(g.gravado());
+    QCOMPARE(g.linhas.size(), 2);
+    QCOMPARE(server->request(1).method, "DELETE");
+    QCOMPARE(server->request(1).target, "/rest/v1/cirurgia_pagamento?id=in.(7,8)");
+    QCOMPARE(server->request(1).chosenHeaders().value("prefer"), "return=representation");
+    QVERIFY(nenhuma.gravado());
+    QVERIFY(nenhuma.linhas.isEmpty());
+    QCOMPARE(server->requests.size(), 3); // no read after an empty reply
+    QCOMPARE(int(recusada.resultado), int(Resultado::Recusado));
+    QCOMPARE(recusada.Mensagem("Erro."), "Erro.\npermission denied for table cirurgia_pagamento");
 }
 
 void TestGravacao::unreachableIsRefused() {

@@ -40,7 +40,8 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     jUsuarios = new TMemoryTable({{"id", TFieldType::Text},
                                   {"username", TFieldType::Text},
                                   {"email", TFieldType::Text},
-                                  {"ativo", TFieldType::Boolean}},
+                                  {"ativo", TFieldType::Boolean},
+                                  {"versao", TFieldType::Integer}},
                                  this);
     jUsuarios->setObjectName("jUsuarios");
     jRoles = new TMemoryTable({{"id", TFieldType::Integer},

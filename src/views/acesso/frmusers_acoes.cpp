@@ -1,4 +1,5 @@
-// The user administration window's requests: users, roles, the sign-up and password recovery.
+// The user administration window's actions: users and roles through their record file, the
+// sign-up and password recovery.
 #include "views/acesso/frmusers.h"
 
 #include "core/getresterror.h"
@@ -9,6 +10,7 @@
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/acesso/usuario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +51,7 @@ void TfrmUsers::RecusarRetiradaDoProprioAcesso() {
 }
 
 void TfrmUsers::GetUsuarios(const QString& idSelecionado) {
-    const RestResponse r = RestGet("users?order=username.asc");
+    const RestResponse r = LerUsuarios();
     if (r.status == 200)
         CarregarUsuariosNoDataSet(r.body, idSelecionado);
     GetRestError("get", r.status, QString::fromUtf8(r.body), " Usuário");
@@ -90,7 +92,7 @@ void TfrmUsers::GetRoles(const QString& id) {
     m_rolesDe.clear();
     jRoles->emptyTable();
     ApagarRoleDoComboBoxPerfil();
-    const RestResponse r = RestGet("user_roles?select=*&user_id=eq." + id + "&order=role.asc");
+    const RestResponse r = LerPerfis(id);
     if (r.status == 200) {
         m_rolesDe = id;
         CarregarRolesNoDataSet(r.body);
@@ -134,17 +136,18 @@ void TfrmUsers::InserirRole() {
         cbPerfil->setFocus();
         return;
     }
-    const RestResponse r = RestPost(
-        "user_roles",
-        JsonObjectWriter().text("user_id", id).text("role", cbPerfil->currentText()).toJson());
-    if (r.status == 201) {
+    const TGravacao g = InserirPerfil(id, cbPerfil->currentText());
+    if (g.gravado()) {
         GetRoles(id);
         cbPerfil->setCurrentIndex(-1);
+        return;
     }
-    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Usuários - Perfil");
-    // The role is already held (granted meanwhile elsewhere): the list shows it.
-    if (r.status == 409)
+    // The role is already held (granted meanwhile elsewhere): the list shows it, no words.
+    if (g.status == 409) {
         GetRoles(id);
+        return;
+    }
+    AvisarGravacao(g, "Não foi possível incluir o tipo de acesso.");
 }
 
 void TfrmUsers::dbgDetalheCellClick() {
@@ -160,12 +163,11 @@ void TfrmUsers::dbgDetalheCellClick() {
 }
 
 void TfrmUsers::ApagarRole(qint64 id) {
-    const RestResponse r = RestDelete("user_roles?id=eq." + QString::number(id));
-    if (r.status == 204 && jRoles->locate("id", id)) {
-        jRoles->deleteRow();
+    // Not withdrawn here (refused, or withdrawn elsewhere already): said, and the roles read
+    // again.
+    if (LinhaApagada(jRoles, id, ApagarPerfil(id), FalhaAoApagar,
+                     [this] { GetRoles(IdSelecionado()); }))
         ApagarRoleDoComboBoxPerfil();
-    }
-    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Usuário");
 }
 
 void TfrmUsers::btnSalvarUsuarioClick() {
@@ -180,14 +182,27 @@ void TfrmUsers::btnSalvarUsuarioClick() {
     }
     if (id == signinstate::USER_ID && !cbAtivo->isChecked())
         return RecusarRetiradaDoProprioAcesso();
-    const RestResponse r =
-        RestPatch("users?id=eq." + id, JsonObjectWriter()
-                                           .text("username", edtUsuarioSelecionado->text())
-                                           .text("ativo", cbAtivo->isChecked() ? "true" : "false")
-                                           .toJson());
-    if (r.status == 204)
+    const TLinhaCarregada carregado = LinhaCarregada(*jUsuarios, TabelaDeUsuarios());
+    const QString nome = edtUsuarioSelecionado->text();
+    const TGravacao g = GravarUsuario(carregado, nome, cbAtivo->isChecked());
+    AvisarGravacao(g, "Não foi possível salvar o usuário.");
+    switch (g.resultado) {
+    case TResultadoDaGravacao::Gravado:
         GetUsuarios(id);
-    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Usuário");
+        return;
+    case TResultadoDaGravacao::AlteradoEmOutraEstacao:
+        // The stored row shows ("Ativo" as stored); a name typed here stays, for another
+        // "Salvar" over the version read now.
+        GetUsuarios(id);
+        if (nome != carregado.valores.value("username").toString() && IdSelecionado() == id)
+            edtUsuarioSelecionado->setText(nome);
+        return;
+    case TResultadoDaGravacao::ApagadoEmOutraEstacao:
+        GetUsuarios();
+        return;
+    case TResultadoDaGravacao::Recusado:
+        return;
+    }
 }
 
 void TfrmUsers::btnEnviarEmailClick() {

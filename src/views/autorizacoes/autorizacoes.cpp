@@ -164,10 +164,19 @@ RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
                    "&select=*");
 }
 
-RestResponse InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova) {
-    return RestPost(dono.tabela, CorpoDaAutorizacao(dono, nova), true);
+const TTabelaGravada& TabelaDeAutorizacoesDoAgendamento() {
+    static const TTabelaGravada tabela{
+        AutorizacoesDoAgendamento.tabela, "Este procedimento", false, {}, false, {}};
+    return tabela;
 }
 
-RestResponse ApagarAutorizacao(const TDonoDasAutorizacoes& dono, qint64 id) {
-    return RestDelete(dono.tabela + "?id=eq." + QString::number(id), true);
+TGravacao ApagarAutorizacaoDoAgendamento(qint64 id) {
+    return ApagarLinha(TabelaDeAutorizacoesDoAgendamento(), {id, {}, {}});
+}
+
+TGravacao InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova) {
+    return InserirLinha(dono.tabela == AutorizacoesDaCirurgia.tabela
+                            ? TabelaDeAutorizacoesDaCirurgia()
+                            : TabelaDeAutorizacoesDoAgendamento(),
+                        CorpoDaAutorizacao(dono, nova));
 }

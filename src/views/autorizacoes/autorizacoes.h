@@ -91,7 +91,12 @@ TGravacao ApagarAutorizacaoDaCirurgia(const TMemoryTable& autorizacoes);
 // "Conferido" and "Faturado" ticks as the quoted texts "true" or "false".
 TGravacao GravarAutorizacaoNaConferencia(const TMemoryTable& autorizacoes);
 
-// The requests; each caller reports the reply with its own texts.
+// An appointment's procedures keep no version: they are only added and deleted.
+const TTabelaGravada& TabelaDeAutorizacoesDoAgendamento();
+// The appointment dialog's delete of a procedure; one already deleted elsewhere is said.
+TGravacao ApagarAutorizacaoDoAgendamento(qint64 id);
+
+// The owner's list, reported by the caller with its own texts.
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId);
-RestResponse InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova);
-RestResponse ApagarAutorizacao(const TDonoDasAutorizacoes& dono, qint64 id);
+// A new procedure of either owner.
+TGravacao InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova);

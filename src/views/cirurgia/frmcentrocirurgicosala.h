@@ -86,7 +86,8 @@ private:
     // The save hook of the materials' list, for its current row.
     bool Salvar_AlteracoesEmCirurgiaProdutos();
     void Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId);
-    void Apagar_ProdutosSaida(qint64 cirurgiaProdutoId);
+    // "Cancelar baixa": the material's exit, as the list read it.
+    void Apagar_ProdutosSaida(qint64 saidaId, qint64 versao);
     // Makes the exit from the material the creation stored (`linhas`, its reply) or, with
     // `linhas` empty, from the batch chosen in the chooser for the current material. True when
     // it was stored.

@@ -131,6 +131,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
          {"versao", TFieldType::Integer},
          {"produtos_saida_id", TFieldType::Integer},
          {"produtos_saida_cirurgia_produto_id", TFieldType::Integer},
+         {"produtos_saida_versao", TFieldType::Integer},
          {"produtos_saida_lote", TFieldType::Text, "lote"},
          {"produto_saida_finalizada", TFieldType::Text},
          {"salvar", TFieldType::Text},
@@ -512,7 +513,7 @@ bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
 void TfrmCentroCirurgicoSala::Get_CirurgiaProdutos(qint64 cirurgiaId) {
     const RestResponse r =
         RestGet("cirurgia_produtos?select=*,produtos(id,forma_farmaceutica,conteudo),"
-                "produtos_saida(id,cirurgia_produto_id,lote)&cirurgia_id=eq." +
+                "produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq." +
                 QString::number(cirurgiaId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_CirurgiaProdutosNoDataSet(r.body);
@@ -525,6 +526,7 @@ void TfrmCentroCirurgicoSala::Carregar_CirurgiaProdutosNoDataSet(const QByteArra
             mCirurgiaProdutos->field("produtos_saida_id").setValue(JsonInt(saida, "id"));
             mCirurgiaProdutos->field("produtos_saida_cirurgia_produto_id")
                 .setValue(JsonInt(saida, "cirurgia_produto_id"));
+            mCirurgiaProdutos->field("produtos_saida_versao").setValue(JsonInt(saida, "versao"));
         }
         mCirurgiaProdutos->field("produto_saida_finalizada")
             .setValue(mCirurgiaProdutos->field("produtos_saida_id").asInteger() < 1
@@ -545,7 +547,8 @@ void TfrmCentroCirurgicoSala::gridCirurgiaProdutosCellClick(const QString& campo
     } else if (campo == "produto_saida_finalizada" && texto == "Cancelar baixa") {
         if (Dialogs::Question("Deseja cancelar a saída do produto " +
                               mCirurgiaProdutos->field("descricao").asString() + "?"))
-            Apagar_ProdutosSaida(id);
+            Apagar_ProdutosSaida(mCirurgiaProdutos->field("produtos_saida_id").asInteger(),
+                                 mCirurgiaProdutos->field("produtos_saida_versao").asInteger());
     } else if (campo == "apagar" && texto == "Apagar") {
         if (Dialogs::Question("Deseja apagar o produto selecionado?"))
             Apagar_ProdutoCirurgia(id);
@@ -585,12 +588,13 @@ void TfrmCentroCirurgicoSala::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
                      [this] { Get_CirurgiaProdutos(Cirurgia.id); });
 }
 
-void TfrmCentroCirurgicoSala::Apagar_ProdutosSaida(qint64 cirurgiaProdutoId) {
-    const RestResponse r = CancelarSaidaDoMaterial(cirurgiaProdutoId);
-    if (GetRestError("delete", r.status, QString::fromUtf8(r.body)))
-        return;
+void TfrmCentroCirurgicoSala::Apagar_ProdutosSaida(qint64 saidaId, qint64 versao) {
+    const TGravacao g = CancelarSaidaDoMaterial(saidaId, versao);
+    AvisarGravacao(g, "Não foi possível cancelar a baixa.");
+    // Whatever became of the exit, the list shows it as stored now.
     Get_CirurgiaProdutos(Cirurgia.id);
-    FecharListaDeProdutos();
+    if (g.gravado())
+        FecharListaDeProdutos();
 }
 
 // The batch chooser ---------------------------------------------------------------------------

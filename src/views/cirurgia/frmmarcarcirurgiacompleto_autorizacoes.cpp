@@ -128,12 +128,11 @@ bool TfrmMarcarCirurgiaCompleto::InserirProcedimentoEmCirurgiaAutorizacao() {
     nova.planoDeSaudeId = dm::DM->mPlanosDeSaude->field("plano_de_saude_id").asInteger();
     // Whatever the price table says: the plan authorises one until the surgery says otherwise.
     nova.quantidadeAutorizada = 1;
-    const RestResponse r = InserirAutorizacao(AutorizacoesDaCirurgia, nova);
-    const bool guardada = r.status == 201;
-    if (guardada)
+    const TGravacao g = InserirAutorizacao(AutorizacoesDaCirurgia, nova);
+    AvisarGravacao(g, "Não foi possível incluir o procedimento.");
+    if (g.gravado())
         cbPlanosDeSaudeProcedimentos->setCurrentIndex(-1);
-    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
-    return guardada;
+    return g.gravado();
 }
 
 bool TfrmMarcarCirurgiaCompleto::SalvarAlteracoesEmCirurgiaAutorizacoes() {

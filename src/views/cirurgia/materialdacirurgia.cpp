@@ -14,6 +14,13 @@ qint64 EmDezMilesimos(double valor) {
     return std::llround(valor * 10000);
 }
 
+// The surgery area keeps its own word for the stock exits it makes and cancels: it may not reach
+// into the stock area's record files.
+const TTabelaGravada& TabelaDeSaidas() {
+    static const TTabelaGravada saidas{"produtos_saida", "Esta saída", true, "versao", false, {}};
+    return saidas;
+}
+
 } // namespace
 
 int CalcularQuantidadeParaBaixa(double quantidade, double conteudo) {
@@ -156,11 +163,9 @@ TGravacao GravarMaterialNoRepasse(const TMemoryTable& t) {
 }
 
 TGravacao InserirSaidaDoMaterial(const TSaidaDoMaterial& saida) {
-    static const TTabelaGravada saidas{"produtos_saida", "Esta saída", true, "versao", false, {}};
-    return InserirLinha(saidas, CorpoDaSaida(saida));
+    return InserirLinha(TabelaDeSaidas(), CorpoDaSaida(saida));
 }
 
-RestResponse CancelarSaidaDoMaterial(qint64 cirurgiaProdutoId) {
-    return RestDelete("produtos_saida?cirurgia_produto_id=eq." +
-                      QString::number(cirurgiaProdutoId));
+TGravacao CancelarSaidaDoMaterial(qint64 saidaId, qint64 versao) {
+    return ApagarLinha(TabelaDeSaidas(), {saidaId, versao, {}});
 }

@@ -104,6 +104,6 @@ TGravacao GravarMaterialNoRepasse(const TMemoryTable& materiais);
 // A material's "Uso em cirurgia" exit (produtos_saida), made by the room sheet and the consumption
 // window; the reply's row is the exit as stored.
 TGravacao InserirSaidaDoMaterial(const TSaidaDoMaterial& saida);
-// "Cancelar baixa" on a surgery's material: its exit, found by the material (the sheet's list
-// reads no exit's version).
-RestResponse CancelarSaidaDoMaterial(qint64 cirurgiaProdutoId);
+// "Cancelar baixa" on a surgery's material: its exit deleted by id, with the version the sheet's
+// list read it with.
+TGravacao CancelarSaidaDoMaterial(qint64 saidaId, qint64 versao);

@@ -217,8 +217,8 @@ void TfrmMarcarConsulta::Inserir_ProcedimentoAutorizado() {
         AutorizacaoDoProcedimento(*dm::DM->mPlanosDeSaude, *dm::DM->mProcedimentos);
     nova.donoId = agendamento.id;
     nova.quantidadeAutorizada = nova.quantidade;
-    const RestResponse r = InserirAutorizacao(AutorizacoesDoAgendamento, nova);
-    GetRestError("salvar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
+    AvisarGravacao(InserirAutorizacao(AutorizacoesDoAgendamento, nova),
+                   "Não foi possível incluir o procedimento.");
 }
 
 void TfrmMarcarConsulta::Get_AgendamentosAutorizacoes() {
@@ -233,8 +233,6 @@ void TfrmMarcarConsulta::Carregar_AgendamentosAutorizacoes_Record(const QByteArr
 }
 
 void TfrmMarcarConsulta::Apagar_ProcedimentosAutorizados(qint64 id) {
-    const RestResponse r = ApagarAutorizacao(AutorizacoesDoAgendamento, id);
-    if (r.status == 200 && mProcedimentosAutorizados->locate("id", id))
-        mProcedimentosAutorizados->deleteRow();
-    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Agendamento - Autorização");
+    LinhaApagada(mProcedimentosAutorizados, id, ApagarAutorizacaoDoAgendamento(id), FalhaAoApagar,
+                 [this] { Get_AgendamentosAutorizacoes(); });
 }

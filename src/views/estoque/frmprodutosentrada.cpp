@@ -364,10 +364,8 @@ void TfrmProdutosEntrada::InserirProdutoNoEstoque() {
 void TfrmProdutosEntrada::ApagarProdutosEntrada(qint64 id) {
     if (!Dialogs::Question("Deseja apagar o item selecionado?"))
         return;
-    const RestResponse r = ApagarEntrada(id);
-    if (r.status == 200 && !JsonParseArray(r.body).isEmpty() && mProdutosEntrada->locate("id", id))
-        mProdutosEntrada->deleteRow();
-    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Cirurgia - Autorização");
+    LinhaApagada(mProdutosEntrada, id, ApagarEntrada(id), FalhaAoApagar,
+                 [this] { Get_ProdutosEntrada(); });
 }
 
 bool TfrmProdutosEntrada::HaDigitacao() const {

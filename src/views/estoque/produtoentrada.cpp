@@ -37,8 +37,8 @@ TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome) {
 }
 
 const TTabelaGravada& TabelaDeEntradas() {
-    static const TTabelaGravada tabela{"produtos_entrada", "Esta entrada", true,
-                                       "versao",           false,          {}};
+    // An entry is only added and deleted, never changed: it keeps no version.
+    static const TTabelaGravada tabela{"produtos_entrada", "Esta entrada", true, {}, false, {}};
     return tabela;
 }
 
@@ -46,6 +46,6 @@ TGravacao InserirEntrada(const QByteArray& corpo) {
     return InserirLinha(TabelaDeEntradas(), corpo);
 }
 
-RestResponse ApagarEntrada(qint64 id) {
-    return RestDelete("produtos_entrada?id=eq." + QString::number(id), true);
+TGravacao ApagarEntrada(qint64 id) {
+    return ApagarLinha(TabelaDeEntradas(), {id, {}, {}});
 }

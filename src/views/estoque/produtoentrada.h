@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/gravacao.h"
-#include "core/rest.h"
 
 #include <QByteArray>
 
@@ -13,8 +12,8 @@ class TMemoryTable;
 TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome);
 
 // Every request to `produtos_entrada`. An entry is added and deleted, never changed, and the
-// table keeps no version: the insert goes through the write routine, the deletion by id alone.
+// table keeps no version: both go through the write routine, the deletion by id alone (one
+// already deleted elsewhere is said).
 const TTabelaGravada& TabelaDeEntradas();
 TGravacao InserirEntrada(const QByteArray& corpo);
-// The deleted row comes back; none when it was already gone.
-RestResponse ApagarEntrada(qint64 id);
+TGravacao ApagarEntrada(qint64 id);

@@ -73,12 +73,24 @@ void TfrmAlterarNomePaciente::Button1Click() {
         m_renomeacao.pacienteNome = g.linha().value("paciente_nome").toString();
         edtNome->setText(m_renomeacao.pacienteNome);
     }
+    if (g.resultado == TResultadoDaGravacao::ApagadoEmOutraEstacao)
+        Button1->setEnabled(false);
     if (!g.gravado())
         return;
-    if (!GravarNomeDoPaciente(m_renomeacao.pacienteId, nome)) {
-        Dialogs::Warning("Erro ao alterar o nome do paciente. Tente novamente.");
-        return;
+    // Stored: a second click, after the patient's row refused, names the appointment's new
+    // version.
+    m_renomeacao.agendamentoVersao = g.linha().value("versao").toInteger();
+    const TGravacao paciente =
+        GravarNomeDoPaciente({m_renomeacao.pacienteId, m_renomeacao.pacienteVersao, {}}, nome);
+    AvisarGravacao(paciente, "Erro ao alterar o nome do paciente. Tente novamente.");
+    if (paciente.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao) {
+        m_renomeacao.pacienteVersao = paciente.linha().value("versao").toInteger();
+        edtNome->setText(paciente.linha().value("nome").toString());
     }
+    if (paciente.resultado == TResultadoDaGravacao::ApagadoEmOutraEstacao)
+        Button1->setEnabled(false);
+    if (!paciente.gravado())
+        return;
     Dialogs::Message("Nome alterado com sucesso.");
     accept();
 }

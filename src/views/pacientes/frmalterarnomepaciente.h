@@ -13,6 +13,7 @@ struct TRenomeacao {
     QString pacienteNome;
     qint64 agendamentoId = 0;
     qint64 agendamentoVersao = 0; // as the list read it
+    qint64 pacienteVersao = 0;    // as the patient search read it
 };
 
 // Gives a patient a new name and writes it into one appointment of the patient as well.

@@ -1,7 +1,5 @@
 #include "views/pacientes/paciente.h"
 
-#include "core/getresterror.h"
-#include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
@@ -100,9 +98,7 @@ TGravacao ApagarPaciente(const TLinhaCarregada& carregado) {
     return ApagarLinha(TabelaDePacientes(), carregado);
 }
 
-bool GravarNomeDoPaciente(qint64 id, const QString& nome) {
-    const RestResponse r = RestPatch("pacientes?id=eq." + QString::number(id),
-                                     JsonObjectWriter::Spaced().text("nome", nome).toJson(), true);
-    return !GetRestError("patch", r.status, QString::fromUtf8(r.body)) &&
-           !JsonParseArray(r.body).isEmpty();
+TGravacao GravarNomeDoPaciente(const TLinhaCarregada& carregado, const QString& nome) {
+    return GravarLinha(TabelaDePacientes(), carregado,
+                       JsonObjectWriter::Spaced().text("nome", nome).toJson());
 }

@@ -53,6 +53,5 @@ TGravacao InserirPaciente(const QByteArray& corpo);
 TGravacao GravarPaciente(const TLinhaCarregada& carregado, const QByteArray& corpo);
 TGravacao ApagarPaciente(const TLinhaCarregada& carregado);
 
-// The rename dialog's change of the patient's name (PATCH by id, the row asked back). False,
-// said, when the back end refused it or no row changed (the patient was deleted meanwhile).
-bool GravarNomeDoPaciente(qint64 id, const QString& nome);
+// The rename dialog's change of the patient's name, with the version the patient was read with.
+TGravacao GravarNomeDoPaciente(const TLinhaCarregada& carregado, const QString& nome);

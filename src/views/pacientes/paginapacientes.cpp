@@ -89,7 +89,8 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
                                         {"ver_agendamentos", TFieldType::Text},
                                         {"ver_cadastro", TFieldType::Text},
                                         {"juntar_prontuario", TFieldType::Text},
-                                        {"ver_exames", TFieldType::Text}},
+                                        {"ver_exames", TFieldType::Text},
+                                        {"versao", TFieldType::Integer}},
                                        this);
     mListaPacientes->setObjectName("mListaPacientes");
     gridListaPacientes = NovaGrade(
@@ -259,6 +260,8 @@ void TPaginaPacientes::AlterarNome() {
     renomeacao.pacienteNome = mPacientesListaAgendamentos->field("paciente_nome").asString();
     renomeacao.agendamentoId = mPacientesListaAgendamentos->field("id").asInteger();
     renomeacao.agendamentoVersao = mPacientesListaAgendamentos->field("versao").asInteger();
+    if (mListaPacientes->locate("id", renomeacao.pacienteId))
+        renomeacao.pacienteVersao = mListaPacientes->field("versao").asInteger();
     if (!TfrmAlterarNomePaciente::Abrir(window(), renomeacao))
         return;
     // Both lists show the new name: the search runs again and the appointments are read again.

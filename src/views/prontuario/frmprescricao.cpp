@@ -4,6 +4,7 @@
 
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "core/gravacao.h"
 #include "core/mascara.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -278,6 +279,11 @@ void TfrmPrescricao::AbrirReceitasPorPaciente() {
                     linha.asDate("data").toString("dd/MM/yyyy"), linha.asString("titulo"),
                     linha.asInteger("id"), linha.asString("via"), linha.asString("medicamento"),
                     linha.asString("posologia"));
+                // The line's saves name the version it was read with.
+                if (mRxMedicamentos->locate("id", linha.asInteger("id"))) {
+                    mRxMedicamentos->field("versao").setValue(linha.value("versao"));
+                    mRxMedicamentos->post();
+                }
             }
             ScrollBoxMedicamentos->setUpdatesEnabled(true);
             mMedicamentosPrescritos->clearFilter();
@@ -370,14 +376,15 @@ void TfrmPrescricao::InserirMedicamentoDaLista(const TMemoryTable& lista) {
     const QString via = lista.field("via").asString();
     const QString medicamento = lista.field("medicamento").asString();
     const QString posologia = lista.field("posologia").asString();
-    const qint64 id = SalvarPrescricaoDeMedicamento(pagina, Paciente.Id, Prontuario.Id, data,
-                                                    titulo, via, medicamento, posologia);
-    if (id < 0)
-        Dialogs::Warning("Erro ao inserir medicamento. Tente novamente.");
-    else
-        MedicamentosInserirMedicamento(pagina, Paciente.Nome, QString::number(Paciente.Id),
-                                       data.toString("dd/MM/yyyy"), titulo, id, via, medicamento,
-                                       posologia);
+    const TGravacao gravacao = SalvarPrescricaoDeMedicamento(
+        pagina, Paciente.Id, Prontuario.Id, data, titulo, via, medicamento, posologia);
+    AvisarGravacao(gravacao, "Erro ao inserir medicamento. Tente novamente.");
+    if (gravacao.gravado()) {
+        MedicamentosInserirMedicamento(
+            pagina, Paciente.Nome, QString::number(Paciente.Id), data.toString("dd/MM/yyyy"),
+            titulo, CapturarIdDaResposta(gravacao.linhas), via, medicamento, posologia);
+        MedicamentosTomarLinhaGravada(gravacao.linha());
+    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QVariant>
 
+class QJsonObject;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -17,6 +18,7 @@ class TAbaDocumentos;
 class QTableView;
 class QToolButton;
 class TMemoryTable;
+struct TGravacao;
 
 // Where the doctor issues one patient's documents: medicine prescriptions and exam requests on
 // pages built at run time, certificates and reports. Each tab lists the doctor's templates above
@@ -126,6 +128,9 @@ private:
     void OnApagarPaginaClick(TPaginas tipo, int posicao);
     void OnTituloExit(TPaginas tipo, int posicao);
     void OnDataExit(TPaginas tipo, int posicao);
+    // A page's title or date sent: said when not stored; stored, its lines take it.
+    void PaginaGravada(TPaginas tipo, int posicao, const TGravacao& gravacao, const QString& campo,
+                       const QVariant& valor);
     // Every line of the page at `posicao` in its page's table takes the value.
     void AtualizarLinhasDaPagina(TPaginas tipo, int posicao, const QString& campo,
                                  const QVariant& valor);
@@ -157,6 +162,14 @@ private:
     void SalvarLinhaEmBranco(int PagIndex, int ViaIndex, int MedIndex);
     void OnMedicamentosApagarClick(QWidget* linha);
     QList<qint64> IdsDaPagina(int posicao) const;
+    // A stored row as a reply gave it becomes its line's in mRxMedicamentos (version, values);
+    // a box still showing the line's former value shows the stored one, a box typed into keeps
+    // its text.
+    void MedicamentosTomarLinhaGravada(const QJsonObject& gravada);
+    // The rows a page's change reached, each with its new version.
+    void MedicamentosTomarLinhasGravadas(const TGravacao& gravacao);
+    // The line at `chave` ("página-via-linha") while it is on screen, or null.
+    TMedicamento* MedicamentoNaTela(const QString& chave);
 
     // Exam pages (frmprescricao_exames.cpp).
     void ExamesCriarPagina(int pagina, const QString& grupo, const QString& nome,

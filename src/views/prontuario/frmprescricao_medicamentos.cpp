@@ -3,11 +3,15 @@
 #include "views/prontuario/frmprescricao.h"
 
 #include "componentes/kit.h"
+#include "core/gravacao.h"
 #include "core/mascara.h"
 #include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prescricaomedicamentos.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -151,13 +155,31 @@ void TfrmPrescricao::OnMedicamentosLinhaExit(QWidget* campo) {
             SalvarLinhaEmBranco(p, g, m);
         return;
     }
-    const bool salvo = ehMedicamento
-                           ? SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(id, texto)
-                           : SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(id, texto);
-    // A refused change leaves the text on screen as typed and the line's row as it was.
-    if (salvo && mRxMedicamentos->locate("PagViaMedIndex", Chave(p, g, m))) {
-        mRxMedicamentos->field(ehMedicamento ? "medicamento" : "posologia").setValue(texto);
-        mRxMedicamentos->post();
+    const TLinhaCarregada carregada = LinhaCarregada(*mRxMedicamentos, TabelaDeMedicamentos());
+    const TGravacao gravacao =
+        ehMedicamento ? SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(carregada, texto)
+                      : SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(carregada, texto);
+    AvisarGravacao(gravacao, "Não foi possível salvar o medicamento.");
+    switch (gravacao.resultado) {
+    case TResultadoDaGravacao::Gravado:
+    case TResultadoDaGravacao::AlteradoEmOutraEstacao:
+        // Changed elsewhere: the line takes the stored row, so the next save goes with its
+        // version, and the box keeps what was typed.
+        MedicamentosTomarLinhaGravada(gravacao.linha());
+        return;
+    case TResultadoDaGravacao::ApagadoEmOutraEstacao: {
+        // Nothing of it is stored again: it leaves the page's lines, its text stays to copy.
+        if (mRxMedicamentos->locate("id", id))
+            mRxMedicamentos->deleteRow();
+        if (TMedicamento* linha = MedicamentoNaTela(Chave(p, g, m))) {
+            linha->edtMedicamento->setReadOnly(true);
+            linha->edtPosologia->setReadOnly(true);
+        }
+        return;
+    }
+    case TResultadoDaGravacao::Recusado:
+        // The text stays on screen as typed and the line's row as it was.
+        return;
     }
 }
 
@@ -175,11 +197,14 @@ void TfrmPrescricao::SalvarLinhaEmBranco(int PagIndex, int ViaIndex, int MedInde
     const QString titulo = folha.edtTitulo->text();
     const QString medicamento = linha.edtMedicamento->text();
     const QString posologia = linha.edtPosologia->toPlainText();
-    const qint64 id = SalvarPrescricaoDeMedicamento(PagIndex + 1, Paciente.Id, Prontuario.Id, data,
-                                                    titulo, grupo.Via, medicamento, posologia);
-    if (id < 0 || !mRxMedicamentos->locate("PagViaMedIndex", Chave(PagIndex, ViaIndex, MedIndex)))
+    const TGravacao gravacao = SalvarPrescricaoDeMedicamento(
+        PagIndex + 1, Paciente.Id, Prontuario.Id, data, titulo, grupo.Via, medicamento, posologia);
+    AvisarGravacao(gravacao, "Não foi possível incluir o medicamento.");
+    if (!gravacao.gravado() ||
+        !mRxMedicamentos->locate("PagViaMedIndex", Chave(PagIndex, ViaIndex, MedIndex)))
         return;
-    mRxMedicamentos->field("id").setValue(id);
+    mRxMedicamentos->field("id").setValue(CapturarIdDaResposta(gravacao.linhas));
+    mRxMedicamentos->field("versao").setValue(gravacao.linha().value("versao").toVariant());
     mRxMedicamentos->field("medicamento").setValue(medicamento);
     mRxMedicamentos->field("posologia").setValue(posologia);
     mRxMedicamentos->field("titulo").setValue(titulo);
@@ -201,12 +226,19 @@ void TfrmPrescricao::OnMedicamentosApagarClick(QWidget* linha) {
                                                     : "Deseja apagar o medicamento " + nome + "?"))
         return;
     const QString chave = Chave(p, g, m);
-    // The blank line of a new page has no stored row to delete.
-    const qint64 id = mRxMedicamentos->locate("PagViaMedIndex", chave)
-                          ? mRxMedicamentos->field("id").asInteger()
-                          : -1;
-    if (id >= 0 && !Apagar_ProntuarioMedicamento(id))
-        return;
+    // The blank line of a new page has no stored row to delete, nor has a line deleted elsewhere.
+    if (mRxMedicamentos->locate("PagViaMedIndex", chave) &&
+        mRxMedicamentos->field("id").asInteger() >= 0) {
+        const TGravacao gravacao =
+            Apagar_ProntuarioMedicamento(LinhaCarregada(*mRxMedicamentos, TabelaDeMedicamentos()));
+        AvisarGravacao(gravacao, FalhaAoApagar);
+        if (gravacao.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao)
+            MedicamentosTomarLinhaGravada(gravacao.linha());
+        // Deleted elsewhere, the line goes all the same: there is nothing left of it.
+        if (gravacao.resultado == TResultadoDaGravacao::AlteradoEmOutraEstacao ||
+            gravacao.resultado == TResultadoDaGravacao::Recusado)
+            return;
+    }
     TVia& grupo = paginas[p].Via[g];
     TMedicamento& medicamento = grupo.Medicamentos[m];
     // Its fields lose the focus as it goes: what they hold goes with the line.
@@ -225,6 +257,57 @@ void TfrmPrescricao::OnMedicamentosApagarClick(QWidget* linha) {
     if (mRxMedicamentos->locate("PagViaMedIndex", chave))
         mRxMedicamentos->deleteRow();
     MedicamentosAjustarHeightPanelMedicamentos(p, g);
+}
+
+TMedicamento* TfrmPrescricao::MedicamentoNaTela(const QString& chave) {
+    const int p = chave.section('-', 0, 0).toInt();
+    const int g = chave.section('-', 1, 1).toInt();
+    const int m = chave.section('-', 2, 2).toInt();
+    if (p < 0 || p >= PaginasMedicamentos.size() || g < 0 ||
+        g >= PaginasMedicamentos.at(p).Via.size() || m < 0 ||
+        m >= PaginasMedicamentos.at(p).Via.at(g).Medicamentos.size())
+        return nullptr;
+    TMedicamento& linha = PaginasMedicamentos[p].Via[g].Medicamentos[m];
+    return linha.apagado ? nullptr : &linha;
+}
+
+void TfrmPrescricao::MedicamentosTomarLinhaGravada(const QJsonObject& gravada) {
+    if (gravada.isEmpty() || !mRxMedicamentos->locate("id", JsonInt(gravada, "id")))
+        return;
+    const QString chave = mRxMedicamentos->field("PagViaMedIndex").asString();
+    TMedicamento* linha = MedicamentoNaTela(chave);
+    if (gravada.contains("medicamento")) {
+        const QString medicamento = JsonText(gravada, "medicamento");
+        if (linha &&
+            linha->edtMedicamento->text() == mRxMedicamentos->field("medicamento").asString())
+            linha->edtMedicamento->setText(medicamento);
+        mRxMedicamentos->field("medicamento").setValue(medicamento);
+    }
+    if (gravada.contains("posologia")) {
+        const QString posologia = JsonText(gravada, "posologia");
+        const QString naTela = linha ? linha->edtPosologia->toPlainText() : QString();
+        if (linha && naTela == mRxMedicamentos->field("posologia").asString() &&
+            naTela != posologia) {
+            linha->edtPosologia->setPlainText(posologia);
+            AjustarAlturaDoMemo(linha->edtPosologia, QChar(), {});
+            linha->pnlMedicamento->setFixedHeight(38 + linha->edtPosologia->maximumHeight() + 4);
+            MedicamentosAjustarHeightPanelMedicamentos(chave.section('-', 0, 0).toInt(),
+                                                       chave.section('-', 1, 1).toInt());
+        }
+        mRxMedicamentos->field("posologia").setValue(posologia);
+    }
+    if (gravada.contains("titulo"))
+        mRxMedicamentos->field("titulo").setValue(JsonText(gravada, "titulo"));
+    if (gravada.contains("data"))
+        mRxMedicamentos->field("data").setValue(
+            memtable::fromJson(gravada.value("data"), TFieldType::Date));
+    mRxMedicamentos->field("versao").setValue(gravada.value("versao").toVariant());
+    mRxMedicamentos->post();
+}
+
+void TfrmPrescricao::MedicamentosTomarLinhasGravadas(const TGravacao& gravacao) {
+    for (const QJsonValue linha : gravacao.linhas)
+        MedicamentosTomarLinhaGravada(linha.toObject());
 }
 
 QList<qint64> TfrmPrescricao::IdsDaPagina(int posicao) const {

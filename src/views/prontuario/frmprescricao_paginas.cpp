@@ -3,6 +3,7 @@
 #include "views/prontuario/frmprescricao.h"
 
 #include "componentes/kit.h"
+#include "core/gravacao.h"
 #include "core/mascara.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -165,8 +166,12 @@ void TfrmPrescricao::OnApagarPaginaClick(TPaginas tipo, int posicao) {
         return;
     // A medicine page's stored lines go with it, or it would come back with the consultation's
     // pages the next time the window opens.
-    if (tipo == TPaginas::Medicamentos && !Apagar_LinhasDeMedicamentos(IdsDaPagina(posicao)))
-        return;
+    if (tipo == TPaginas::Medicamentos) {
+        const TGravacao gravacao = Apagar_LinhasDeMedicamentos(IdsDaPagina(posicao));
+        AvisarGravacao(gravacao, FalhaAoApagar);
+        if (!gravacao.gravado())
+            return;
+    }
     const QList<const TPaginaPrescricao*> paginas = PaginasDoTipo(tipo);
     QList<TFolha> folhas = FolhasDe(paginas);
     Selecionada(tipo) = ApagarFolha(folhas, posicao);
@@ -185,12 +190,12 @@ void TfrmPrescricao::OnTituloExit(TPaginas tipo, int posicao) {
     const QString titulo = PaginasDoTipo(tipo).at(posicao)->edtTitulo->text();
     const qint64 paciente = Paciente.Id;
     const qint64 consulta = Prontuario.Id;
-    const bool salvo = tipo == TPaginas::Medicamentos
-                           ? SalvarAlteracoesTituloPrescricaoDeMedicamento(
-                                 paciente, consulta, posicao + 1, IdsDaPagina(posicao), titulo)
-                           : SalvarAlteracoesTituloExames(paciente, consulta, titulo);
-    if (salvo)
-        AtualizarLinhasDaPagina(tipo, posicao, "titulo", titulo);
+    const TGravacao gravacao =
+        tipo == TPaginas::Medicamentos
+            ? SalvarAlteracoesTituloPrescricaoDeMedicamento(paciente, consulta, posicao + 1,
+                                                            IdsDaPagina(posicao), titulo)
+            : SalvarAlteracoesTituloExames(paciente, consulta, titulo);
+    PaginaGravada(tipo, posicao, gravacao, "titulo", titulo);
 }
 
 void TfrmPrescricao::OnDataExit(TPaginas tipo, int posicao) {
@@ -208,12 +213,26 @@ void TfrmPrescricao::OnDataExit(TPaginas tipo, int posicao) {
     }
     const qint64 paciente = Paciente.Id;
     const qint64 consulta = Prontuario.Id;
-    const bool salvo = tipo == TPaginas::Medicamentos
-                           ? SalvarAlteracoesDataPrescricaoDeMedicamento(
-                                 paciente, consulta, posicao + 1, IdsDaPagina(posicao), data)
-                           : SalvarAlteracoesDataExames(paciente, consulta, data);
-    if (salvo)
-        AtualizarLinhasDaPagina(tipo, posicao, "data", data);
+    const TGravacao gravacao =
+        tipo == TPaginas::Medicamentos
+            ? SalvarAlteracoesDataPrescricaoDeMedicamento(paciente, consulta, posicao + 1,
+                                                          IdsDaPagina(posicao), data)
+            : SalvarAlteracoesDataExames(paciente, consulta, data);
+    PaginaGravada(tipo, posicao, gravacao, "data", data);
+}
+
+void TfrmPrescricao::PaginaGravada(TPaginas tipo, int posicao, const TGravacao& gravacao,
+                                   const QString& campo, const QVariant& valor) {
+    AvisarGravacao(gravacao, tipo == TPaginas::Medicamentos
+                                 ? QStringLiteral("Não foi possível salvar a página.")
+                                 : QStringLiteral("Não foi possível salvar os exames."));
+    if (!gravacao.gravado())
+        return;
+    AtualizarLinhasDaPagina(tipo, posicao, campo, valor);
+    // Each line reached carries a new version: the next save of one names it, and is not taken
+    // for another station's change.
+    if (tipo == TPaginas::Medicamentos)
+        MedicamentosTomarLinhasGravadas(gravacao);
 }
 
 void TfrmPrescricao::AtualizarLinhasDaPagina(TPaginas tipo, int posicao, const QString& campo,

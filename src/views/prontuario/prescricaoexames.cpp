@@ -1,6 +1,7 @@
 #include "views/prontuario/prescricaoexames.h"
 
 #include "core/getresterror.h"
+#include "core/gravacao.h"
 #include "core/rest.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
@@ -10,16 +11,20 @@ const QString GrupoGeral = QStringLiteral("Geral");
 
 namespace {
 
-// Every stored request of the patient's consultation. Without a consultation there is none
-// to reach (prontuario_id=eq.0 matches nothing): nothing is sent.
-bool Alterar(qint64 PacienteId, qint64 ProntuarioId, const JsonObjectWriter& corpo) {
+// The requests keep no version: this program changes them only a consultation at a time, by
+// filter.
+const TTabelaGravada Pedidos{"prontuario_exames", "Este pedido de exame", false, {}, false, {}};
+
+// Every stored request of the patient's consultation, in one request that asks them back.
+// Without a consultation there is none to reach (prontuario_id=eq.0 matches nothing): nothing is
+// sent.
+TGravacao Alterar(qint64 PacienteId, qint64 ProntuarioId, const JsonObjectWriter& corpo) {
     if (ProntuarioId <= 0)
-        return true;
-    const RestResponse r =
-        RestPatch("prontuario_exames?paciente_id=eq." + QString::number(PacienteId) +
-                      "&prontuario_id=eq." + QString::number(ProntuarioId),
-                  corpo.toJson());
-    return !GetRestError("post", r.status, QString::fromUtf8(r.body), "exames");
+        return NadaAGravar();
+    return GravarLinhasDoFiltro(Pedidos,
+                                "paciente_id=eq." + QString::number(PacienteId) +
+                                    "&prontuario_id=eq." + QString::number(ProntuarioId),
+                                corpo.toJson());
 }
 
 } // namespace
@@ -106,12 +111,13 @@ bool ExameDoGrupo(const TRecordView& linha, const QString& grupo) {
     return seu == grupo || (grupo == GrupoGeral && seu.isEmpty());
 }
 
-bool SalvarAlteracoesDataExames(qint64 PacienteId, qint64 ProntuarioId, const QDate& data) {
+TGravacao SalvarAlteracoesDataExames(qint64 PacienteId, qint64 ProntuarioId, const QDate& data) {
     return Alterar(PacienteId, ProntuarioId,
                    JsonObjectWriter::Spaced().text("data", data.toString("yyyy-MM-dd")));
 }
 
-bool SalvarAlteracoesTituloExames(qint64 PacienteId, qint64 ProntuarioId, const QString& titulo) {
+TGravacao SalvarAlteracoesTituloExames(qint64 PacienteId, qint64 ProntuarioId,
+                                       const QString& titulo) {
     return Alterar(PacienteId, ProntuarioId, JsonObjectWriter::Spaced().text("titulo", titulo));
 }
 

@@ -9,6 +9,7 @@
 class QObject;
 class TMemoryTable;
 class TRecordView;
+struct TGravacao;
 
 // The patient's exam requests on the back end (prontuario_exames, made outside this program:
 // only read, and their date and title changed) and the signed-in doctor's exam templates,
@@ -36,9 +37,10 @@ extern const QString GrupoGeral;
 bool ExameDoGrupo(const TRecordView& linha, const QString& grupo);
 
 // The date and title of the consultation's stored requests. Without a consultation nothing is
-// stored to change, and nothing is sent. True when stored.
-bool SalvarAlteracoesDataExames(qint64 PacienteId, qint64 ProntuarioId, const QDate& data);
-bool SalvarAlteracoesTituloExames(qint64 PacienteId, qint64 ProntuarioId, const QString& titulo);
+// stored to change, and nothing is sent (Gravado).
+TGravacao SalvarAlteracoesDataExames(qint64 PacienteId, qint64 ProntuarioId, const QDate& data);
+TGravacao SalvarAlteracoesTituloExames(qint64 PacienteId, qint64 ProntuarioId,
+                                       const QString& titulo);
 
 // The number of the first visible page of `paginas` (the exam pages on screen) built for
 // `grupo`, or -1.

@@ -20,20 +20,29 @@ QString Data(const QDate& data) {
     return data.toString("yyyy-MM-dd");
 }
 
-// One member changed on the lines the filter names.
-bool Alterar(const QString& filtro, const JsonObjectWriter& corpo) {
-    const RestResponse r = RestPatch(Tabela + '?' + filtro, corpo.toJson());
-    return !GetRestError("post", r.status, QString::fromUtf8(r.body), "medicamentos");
-}
-
 // A page's change: nothing to send when the page has no stored line yet.
-bool AlterarPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina, const QList<qint64>& linhas,
-                   const JsonObjectWriter& corpo) {
+TGravacao AlterarPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
+                        const QList<qint64>& linhas, const JsonObjectWriter& corpo) {
     const QString filtro = FiltroDaPagina(PacienteId, ProntuarioId, Pagina, linhas);
-    return filtro.isEmpty() || Alterar(filtro, corpo);
+    if (filtro.isEmpty())
+        return NadaAGravar();
+    return GravarLinhasDoFiltro(TabelaDeMedicamentos(), filtro, corpo.toJson());
 }
 
 } // namespace
+
+const TTabelaGravada& TabelaDeMedicamentos() {
+    static const TTabelaGravada tabela{Tabela,
+                                       "Este medicamento",
+                                       false,
+                                       "versao",
+                                       false,
+                                       {{"medicamento", "Medicamento", TFieldType::Text},
+                                        {"posologia", "Posologia", TFieldType::Text},
+                                        {"titulo", "Título", TFieldType::Text},
+                                        {"data", "Data", TFieldType::Date}}};
+    return tabela;
+}
 
 void CarregarPrescricoes(TMemoryTable& DataSet, const QByteArray& lista,
                          const TMemoryTable::RowFiller& filler, const QList<TSortKey>& ordem) {
@@ -59,7 +68,8 @@ TMemoryTable* NovaTabelaReceitas(QObject* parent) {
                              {"titulo", TFieldType::Text},
                              {"PagViaMedIndex", TFieldType::Text},
                              {"pagina", TFieldType::Integer},
-                             {"ano", TFieldType::Integer}},
+                             {"ano", TFieldType::Integer},
+                             {"versao", TFieldType::Integer}},
                             parent);
 }
 
@@ -118,71 +128,67 @@ void Carregar_TemplatesMedicamentos_NoDataSet(const QByteArray& lista, TMemoryTa
                         {TSortKey("medicamento")});
 }
 
-qint64 SalvarPrescricaoDeMedicamento(int pagina, qint64 PacienteId, qint64 ProntuarioId,
-                                     const QDate& data, const QString& titulo, const QString& via,
-                                     const QString& medicamento, const QString& posologia) {
-    const QByteArray corpo = JsonObjectWriter::Spaced()
-                                 .text("data", Data(data))
-                                 .integer("prontuario_id", ProntuarioId)
-                                 .integer("pagina", pagina)
-                                 .trimmedText("titulo", titulo)
-                                 .integer("paciente_id", PacienteId)
-                                 .trimmedText("via", via)
-                                 .trimmedText("medicamento", medicamento)
-                                 .trimmedText("posologia", posologia)
-                                 .toJson();
-    const RestResponse r = RestPost(Tabela, corpo, true);
-    if (GetRestError("post", r.status, QString::fromUtf8(r.body), "medicamentos"))
-        return -1;
-    return CapturarIdDaResposta(r.body);
+TGravacao SalvarPrescricaoDeMedicamento(int pagina, qint64 PacienteId, qint64 ProntuarioId,
+                                        const QDate& data, const QString& titulo,
+                                        const QString& via, const QString& medicamento,
+                                        const QString& posologia) {
+    return InserirLinha(TabelaDeMedicamentos(), JsonObjectWriter::Spaced()
+                                                    .text("data", Data(data))
+                                                    .integer("prontuario_id", ProntuarioId)
+                                                    .integer("pagina", pagina)
+                                                    .trimmedText("titulo", titulo)
+                                                    .integer("paciente_id", PacienteId)
+                                                    .trimmedText("via", via)
+                                                    .trimmedText("medicamento", medicamento)
+                                                    .trimmedText("posologia", posologia)
+                                                    .toJson());
 }
 
-qint64 CapturarIdDaResposta(const QByteArray& lista) {
+qint64 CapturarIdDaResposta(const QJsonArray& linhas) {
     qint64 id = -1;
-    for (const QJsonValue linha : JsonParseArray(lista))
+    for (const QJsonValue linha : linhas)
         if (JsonHas(linha, "id"))
             id = JsonInt(linha, "id");
     return id;
 }
 
-bool SalvarAlteracoesDataPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
-                                                 const QList<qint64>& linhas, const QDate& data) {
+TGravacao SalvarAlteracoesDataPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
+                                                      int Pagina, const QList<qint64>& linhas,
+                                                      const QDate& data) {
     return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas,
                          JsonObjectWriter::Spaced().text("data", Data(data)));
 }
 
-bool SalvarAlteracoesTituloPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
-                                                   int Pagina, const QList<qint64>& linhas,
-                                                   const QString& titulo) {
+TGravacao SalvarAlteracoesTituloPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
+                                                        int Pagina, const QList<qint64>& linhas,
+                                                        const QString& titulo) {
     return AlterarPagina(PacienteId, ProntuarioId, Pagina, linhas,
                          JsonObjectWriter::Spaced().trimmedText("titulo", titulo));
 }
 
-bool SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(qint64 MedicamentoId,
-                                                            const QString& medicamento) {
-    return Alterar("id=eq." + QString::number(MedicamentoId),
-                   JsonObjectWriter::Spaced().trimmedText("medicamento", medicamento));
+TGravacao SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(const TLinhaCarregada& linha,
+                                                                 const QString& medicamento) {
+    return GravarLinha(TabelaDeMedicamentos(), linha,
+                       JsonObjectWriter::Spaced().trimmedText("medicamento", medicamento).toJson());
 }
 
-bool SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(qint64 MedicamentoId,
-                                                          const QString& posologia) {
-    return Alterar("id=eq." + QString::number(MedicamentoId),
-                   JsonObjectWriter::Spaced().trimmedText("posologia", posologia));
+TGravacao SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(const TLinhaCarregada& linha,
+                                                               const QString& posologia) {
+    return GravarLinha(TabelaDeMedicamentos(), linha,
+                       JsonObjectWriter::Spaced().trimmedText("posologia", posologia).toJson());
 }
 
-bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId) {
-    const RestResponse r = RestDelete(Tabela + "?id=eq." + QString::number(MedicamentoId));
-    return !GetRestError("apagar", r.status, QString::fromUtf8(r.body), "medicamentos");
+TGravacao Apagar_ProntuarioMedicamento(const TLinhaCarregada& linha) {
+    return ApagarLinha(TabelaDeMedicamentos(), linha);
 }
 
-bool Apagar_LinhasDeMedicamentos(const QList<qint64>& ids) {
+TGravacao Apagar_LinhasDeMedicamentos(const QList<qint64>& ids) {
     if (ids.isEmpty())
-        return true;
+        return NadaAGravar();
     QStringList lista;
     for (const qint64 id : ids)
         lista << QString::number(id);
-    const RestResponse r = RestDelete(Tabela + "?id=in.(" + lista.join(',') + ')');
-    return !GetRestError("apagar", r.status, QString::fromUtf8(r.body), "medicamentos");
+    return ApagarLinhasDoFiltro(TabelaDeMedicamentos(), "id=in.(" + lista.join(',') + ')');
 }
 
 QString FiltroDaPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gravacao.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/paginaprescricao.h"
 
@@ -13,7 +14,8 @@ class QObject;
 
 // The medicine lines of the prescription window on the back end (prontuario_medicamentos, one
 // row per line of a page) and the signed-in doctor's medicine templates. Every failure is
-// reported by GetRestError: a read leaves its table as it was, a write answers "not stored".
+// reported: a read's by GetRestError, leaving its table as it was; a write's outcome goes back to
+// the window, which says it.
 
 // The fields of the patient's lines (mMedicamentosPrescritos) and of the lines on the pages
 // (mRxMedicamentos).
@@ -32,28 +34,34 @@ void Carregar_ProntuarioReceitas_NoDataSet(const QByteArray& lista, TMemoryTable
 void AbrirTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet);
 void Carregar_TemplatesMedicamentos_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
 
-// Stores a new line; its id, or -1 when it was not stored.
-qint64 SalvarPrescricaoDeMedicamento(int pagina, qint64 PacienteId, qint64 ProntuarioId,
-                                     const QDate& data, const QString& titulo, const QString& via,
-                                     const QString& medicamento, const QString& posologia);
-// The id of an insert's reply: the last one found, -1 when there is none.
-qint64 CapturarIdDaResposta(const QByteArray& lista);
+// How the write routine stores the lines and speaks of one.
+const TTabelaGravada& TabelaDeMedicamentos();
 
-// A page's date and title reach every stored line of that page. `linhas` are the ids of the
-// page's stored lines, which name them when there is no consultation to filter on. True when
-// stored, or when there was nothing stored to change.
-bool SalvarAlteracoesDataPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
-                                                 const QList<qint64>& linhas, const QDate& data);
-bool SalvarAlteracoesTituloPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
-                                                   int Pagina, const QList<qint64>& linhas,
-                                                   const QString& titulo);
-bool SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(qint64 MedicamentoId,
-                                                            const QString& medicamento);
-bool SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(qint64 MedicamentoId,
-                                                          const QString& posologia);
-bool Apagar_ProntuarioMedicamento(qint64 MedicamentoId);
-// Deletes the stored lines of a page in one request, all or none; true when none is left.
-bool Apagar_LinhasDeMedicamentos(const QList<qint64>& ids);
+// Stores a new line; Gravado with the stored row (its id and version).
+TGravacao SalvarPrescricaoDeMedicamento(int pagina, qint64 PacienteId, qint64 ProntuarioId,
+                                        const QDate& data, const QString& titulo,
+                                        const QString& via, const QString& medicamento,
+                                        const QString& posologia);
+// The id of an insert's rows: the last one found, -1 when there is none.
+qint64 CapturarIdDaResposta(const QJsonArray& linhas);
+
+// A page's date and title reach every stored line of that page, in one request. `linhas` are the
+// ids of the page's stored lines, which name them when there is no consultation to filter on.
+// Gravado with the lines reached, each with its new version (none when nothing is stored).
+TGravacao SalvarAlteracoesDataPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
+                                                      int Pagina, const QList<qint64>& linhas,
+                                                      const QDate& data);
+TGravacao SalvarAlteracoesTituloPrescricaoDeMedicamento(qint64 PacienteId, qint64 ProntuarioId,
+                                                        int Pagina, const QList<qint64>& linhas,
+                                                        const QString& titulo);
+// One line's medicine or posology, with the version the window holds.
+TGravacao SalvarAlteracoesMemoMedicamentoPrescricaoDeMedicamento(const TLinhaCarregada& linha,
+                                                                 const QString& medicamento);
+TGravacao SalvarAlteracoesMemoPosologiaPrescricaoDeMedicamento(const TLinhaCarregada& linha,
+                                                               const QString& posologia);
+TGravacao Apagar_ProntuarioMedicamento(const TLinhaCarregada& linha);
+// Deletes the stored lines of a page in one request, all or none.
+TGravacao Apagar_LinhasDeMedicamentos(const QList<qint64>& ids);
 
 // Which stored lines a page's title or date reaches: the page's number within the consultation,
 // or, without a consultation, the page's stored lines by id; empty when nothing is stored.

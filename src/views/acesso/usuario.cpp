@@ -1,0 +1,41 @@
+#include "views/acesso/usuario.h"
+
+#include "platform/jsonwriter.h"
+
+const TTabelaGravada& TabelaDeUsuarios() {
+    static const TTabelaGravada tabela{
+        "users", "Este usuário",
+        false,   "versao",
+        false,   {{"username", "Nome", TFieldType::Text}, {"ativo", "Ativo", TFieldType::Boolean}}};
+    return tabela;
+}
+
+const TTabelaGravada& TabelaDePerfis() {
+    static const TTabelaGravada tabela{"user_roles", "Este tipo de acesso", false, {}, false, {}};
+    return tabela;
+}
+
+RestResponse LerUsuarios() {
+    return RestGet("users?order=username.asc");
+}
+
+RestResponse LerPerfis(const QString& userId) {
+    return RestGet("user_roles?select=*&user_id=eq." + userId + "&order=role.asc");
+}
+
+TGravacao GravarUsuario(const TLinhaCarregada& carregado, const QString& username, bool ativo) {
+    return GravarLinha(TabelaDeUsuarios(), carregado,
+                       JsonObjectWriter()
+                           .text("username", username)
+                           .text("ativo", ativo ? "true" : "false")
+                           .toJson());
+}
+
+TGravacao InserirPerfil(const QString& userId, const QString& role) {
+    return InserirLinha(TabelaDePerfis(),
+                        JsonObjectWriter().text("user_id", userId).text("role", role).toJson());
+}
+
+TGravacao ApagarPerfil(qint64 id) {
+    return ApagarLinha(TabelaDePerfis(), {id, {}, {}});
+}

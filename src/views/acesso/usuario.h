@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/gravacao.h"
+#include "core/rest.h"
+
+#include <QString>
+
+// Every request to `users` (a person's name and whether they may sign in) and `user_roles`
+// (what each may do), for the user administration window. A user's id is a uuid. A user row
+// names the version the list read; a role is only granted and withdrawn, never changed, and
+// keeps no version.
+
+const TTabelaGravada& TabelaDeUsuarios();
+const TTabelaGravada& TabelaDePerfis();
+
+// Every user, by name; the roles of one.
+RestResponse LerUsuarios();
+RestResponse LerPerfis(const QString& userId);
+
+// The user's name and "Ativo" ("ativo" as the quoted text "true" or "false"), as loaded.
+TGravacao GravarUsuario(const TLinhaCarregada& carregado, const QString& username, bool ativo);
+TGravacao InserirPerfil(const QString& userId, const QString& role);
+// One already withdrawn elsewhere is said.
+TGravacao ApagarPerfil(qint64 id);
