@@ -61,7 +61,11 @@ void OrdenarPeloTitulo(QTableView* grade, bool decrescente) {
 
 TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura) {
     // Posting a row that is not being edited does nothing.
-    return TGridColumn::action("salvar", "", [tabela] { tabela->post(); })
+    return ColunaSalvar([tabela] { tabela->post(); }, largura);
+}
+
+TGridColumn ColunaSalvar(std::function<void()> salvar, int largura) {
+    return TGridColumn::action("salvar", "", std::move(salvar))
         .setWidth(largura)
         .setRoleData(CelulaColorida(QColor(0x00, 0x00, 0xc8)));
 }

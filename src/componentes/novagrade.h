@@ -28,5 +28,7 @@ void OrdenarPeloTitulo(QTableView* grade, bool decrescente = false);
 
 // The "Salvar" cell of a grid whose edits stay pending: it posts the row being edited (which
 // saves it) and does nothing on a row that is not. White bold on blue; a grid that shows it
-// otherwise gives it its own look with setRoleData.
+// otherwise gives it its own look with setRoleData (nullptr: the list's plain cell).
 TGridColumn ColunaSalvar(TMemoryTable* tabela, int largura = 60);
+// The same cell running `salvar`, for a grid whose save is more than posting its table.
+TGridColumn ColunaSalvar(std::function<void()> salvar, int largura = 60);

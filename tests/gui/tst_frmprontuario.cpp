@@ -9,6 +9,7 @@
 #include "platform/report/report.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/prontuario/frmprontuario.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -109,6 +111,25 @@ void TestFrmProntuarioGui::escEFecharNaoPerdemADigitacao() {
     QCOMPARE(Dialogs::takeShown().value(0).text, "Gravar as alterações antes de sair?");
     QVERIFY(janela->isVisible());
     QCOMPARE(anamnese->toPlainText(), "Dor ocular");
+    // "Sim" with the back end out of reach (nothing listens where it was): said, and the window
+    // stays with what was typed.
+    const QString noAr = signinstate::CONFIG_URL;
+    {
+        QTcpServer fechado;
+        QVERIFY(fechado.listen(QHostAddress::LocalHost));
+        signinstate::CONFIG_URL = QString("http://127.0.0.1:%1").arg(fechado.serverPort());
+    }
+    Dialogs::setNextAnswer(Dialogs::Answer::Yes);
+    janela->close();
+    signinstate::CONFIG_URL = noAr;
+    const QList<QString> avisos = ShownTexts(Dialogs::Kind::Warning);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY2(avisos[0].startsWith("Não foi possível gravar o prontuário.\n"),
+             qPrintable(avisos[0]));
+    Dialogs::takeShown();
+    QVERIFY(janela->isVisible());
+    QCOMPARE(anamnese->toPlainText(), "Dor ocular");
+    QCOMPARE(Anamnese(agendamento), "");
     // "Sim" stores it, then closes.
     Dialogs::setNextAnswer(Dialogs::Answer::Yes);
     janela->close();

@@ -5,8 +5,10 @@
 #include "support/logindriver.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "support/standinhttp.h"
 #include "views/acesso/frmusers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -47,6 +49,9 @@ private Q_SLOTS:
     void adminSignsUpANewUser();
     void adminSendsTheRecoveryMail();
     void receptionIsRefused();
+    // Another Admin, at another computer, renames a user and withdraws a role after this window
+    // read them.
+    void anotherAdminsChangesAreSaid();
 
 private:
     void entrarComo(const QString& login);
@@ -229,6 +234,57 @@ void TestFrmUsers::receptionIsRefused() {
     QCOMPARE(banco("select count(*) from user_roles r join users u on u.id = r.user_id "
                    "where u.email = 'novo@clinica.local'"),
              "0");
+}
+
+void TestFrmUsers::anotherAdminsChangesAreSaid() {
+    const StandinHttp outra(demo->url().toUtf8(), demo->anonKey().toUtf8());
+    const QString token = outra.signIn("admin@clinica.local", DemoBackend::senha());
+    QVERIFY(!token.isEmpty());
+    const StandinHttp::Headers linhaDeVolta{{"Prefer", "return=representation"}};
+    const QString nomeGuardado = "select username from users where email = "
+                                 "'enfermeira@clinica.local'";
+    selecionar("Beatriz Enfermeira");
+    const QByteArray id = w<TMemoryTable>("jUsuarios")->field("id").asString().toUtf8();
+    QCOMPARE(outra
+                 .withToken("PATCH", "/rest/v1/users?id=eq." + id, token,
+                            R"({"username":"Beatriz Lima"})", linhaDeVolta)
+                 .status,
+             200);
+
+    // The stale save is said with the stored name; the name typed here stays for another
+    // "Salvar", which stores it.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* nome = w<QLineEdit>("edtUsuarioSelecionado");
+    QTest::mouseClick(nome, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Beatriz Chefe");
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este usuário foi alterado em outra estação. Gravado agora: Nome: "
+                            "Beatriz Lima. O que você digitou continua na tela; confira e salve "
+                            "de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(banco(nomeGuardado), "Beatriz Lima");
+    QCOMPARE(nome->text(), "Beatriz Chefe");
+    QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
+    QVERIFY(Dialogs::shown().isEmpty());
+    QCOMPARE(banco(nomeGuardado), "Beatriz Chefe");
+
+    // A role withdrawn there already: said, and the roles read again.
+    QCOMPARE(outra
+                 .withToken("DELETE",
+                            "/rest/v1/user_roles?user_id=eq." + id + "&role=eq.Enfermeiro", token,
+                            {}, linhaDeVolta)
+                 .status,
+             200);
+    QCOMPARE(coluna(w<TMemoryTable>("jRoles"), "role"), QStringList{"Enfermeiro"});
+    Dialogs::setNextAnswer(true);
+    clicarCelula(w<QTableView>("dbgDetalhe"), 0, 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este tipo de acesso foi apagado em outra estação; nada foi gravado."});
+    QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
+    QCOMPARE(w<QComboBox>("cbPerfil")->count(), 7);
 }
 
 QTEST_MAIN(TestFrmUsers)

@@ -1,4 +1,4 @@
-#include "core/periodo.h"
+#include "componentes/periodo.h"
 
 #include <QTest>
 

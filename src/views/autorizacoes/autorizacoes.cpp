@@ -1,6 +1,7 @@
 #include "views/autorizacoes/autorizacoes.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/novagrade.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -81,7 +82,7 @@ QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes) {
                .setRoleData(
                    // "Receber" and "Guia SADT" in white on green, in the list's own weight.
                    CelulaDeAcao(QColor(0x2e, 0x7d, 0x32), {.negrito = false}))
-        << TGridColumn::action("salvar", "", acoes.salvar).setWidth(60)
+        << ColunaSalvar(acoes.salvar).setRoleData(nullptr)
         << TGridColumn::action("apagar", "", acoes.apagar).setWidth(60);
     return colunas;
 }

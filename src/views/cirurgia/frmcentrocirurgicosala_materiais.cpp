@@ -165,9 +165,9 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
                              [this] { gridCirurgiaProdutosCellClick("produto_saida_finalizada"); })
              .setWidth(120)
              .setRoleData(CelulaDeAcao(QColor(0xC8, 0x64, 0x00))),
-         TGridColumn::action("salvar", "", [this] { gridCirurgiaProdutosCellClick("salvar"); })
-             .setWidth(60)
-             .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
+         ColunaSalvar([this] {
+             gridCirurgiaProdutosCellClick("salvar");
+         }).setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
          TGridColumn::action("apagar", "", [this] { gridCirurgiaProdutosCellClick("apagar"); })
              .setWidth(60)
              .setRoleData(CelulaCentrada)});

@@ -1,6 +1,7 @@
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
 #include "componentes/kit.h"
+#include "componentes/rotulado.h"
 #include "core/dm.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
@@ -30,16 +31,8 @@
 
 namespace {
 
-// A caption above its control, in one column of a row of fields.
-QWidget* Campo(QWidget* parent, const QString& titulo, QWidget* controle) {
-    auto* caixa = new QWidget(parent);
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(NovoRotulo(caixa, nullptr, titulo));
-    layout->addWidget(controle);
-    return caixa;
-}
+// The surgery's fields with their captions close above them.
+constexpr TRotulo Campo{.junto = true};
 
 } // namespace
 
@@ -146,14 +139,14 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDaCirurgia() {
     // hour lands on the minutes.
     dtHorario->setMinimumWidth(dtHorario->sizeHint().width());
     auto* linha1 = new QHBoxLayout;
-    linha1->addWidget(Campo(pagina, "Data da cirurgia", dtHorario));
-    linha1->addWidget(Campo(pagina, "Duração", cbDuracao));
-    linha1->addWidget(Campo(pagina, "Médico responsável", cbMedicoResponsavel), 2);
-    linha1->addWidget(Campo(pagina, "Sala", cbSala));
+    linha1->addLayout(Rotulado(pagina, "Data da cirurgia", dtHorario, Campo));
+    linha1->addLayout(Rotulado(pagina, "Duração", cbDuracao, Campo));
+    linha1->addLayout(Rotulado(pagina, "Médico responsável", cbMedicoResponsavel, Campo), 2);
+    linha1->addLayout(Rotulado(pagina, "Sala", cbSala, Campo));
     auto* linha2 = new QHBoxLayout;
-    linha2->addWidget(Campo(pagina, "Cirurgia", cbCirurgia), 2);
-    linha2->addWidget(Campo(pagina, "Lateralidade", cbLateralidade));
-    linha2->addWidget(Campo(pagina, "Material", edtMaterial), 2);
+    linha2->addLayout(Rotulado(pagina, "Cirurgia", cbCirurgia, Campo), 2);
+    linha2->addLayout(Rotulado(pagina, "Lateralidade", cbLateralidade, Campo));
+    linha2->addLayout(Rotulado(pagina, "Material", edtMaterial, Campo), 2);
     linha2->addWidget(Button1, 0, Qt::AlignBottom);
 
     auto* layout = new QVBoxLayout(pagina);

@@ -3,6 +3,7 @@
 
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "componentes/rotulado.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
 #include "core/procurarcep.h"
@@ -115,8 +116,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDoPaciente() {
     grade->setHorizontalSpacing(16);
     const auto campo = [&](int linha, int coluna, const QString& titulo, QWidget* controle,
                            int colunas = 1) {
-        grade->addWidget(NovoRotulo(pagina, nullptr, titulo), linha * 2, coluna, 1, colunas);
-        grade->addWidget(controle, linha * 2 + 1, coluna, 1, colunas);
+        grade->addLayout(Rotulado(pagina, titulo, controle), linha, coluna, 1, colunas);
     };
     campo(0, 0, "Nome", edtNome, 2);
     campo(0, 2, "Telefone celular", edtTelefoneCelular);
@@ -140,7 +140,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDoPaciente() {
     campo(7, 2, "Rede social", cbRedeSocial2Tipo);
     campo(7, 3, "Endereço na rede", edtRedeSocial2);
     campo(8, 0, "Mais informações", mmObservacoes, 4);
-    grade->setRowStretch(17, 1);
+    grade->setRowStretch(8, 1);
     for (int coluna = 0; coluna < 4; ++coluna)
         grade->setColumnStretch(coluna, 1);
     return pagina;

@@ -91,13 +91,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
          TGridColumn::data("data_fabricacao", "Dt fabricação").setWidth(90),
          TGridColumn::data("data_validade", "Dt validade").setWidth(90),
          TGridColumn::check("incluido_pacote", "Incluído pacote").setEditable(),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (mCirurgiaProdutos->state() != TMemoryTable::State::Browse)
-                                     mCirurgiaProdutos->post();
-                             })
-             .setWidth(60)
-             .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
+         ColunaSalvar(mCirurgiaProdutos).setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
          TGridColumn::action("apagar", "",
                              [this] {
                                  if (Dialogs::Question("Deseja apagar o produto selecionado?"))

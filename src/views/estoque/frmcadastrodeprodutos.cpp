@@ -6,6 +6,7 @@
 #include "componentes/listanagrade.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
+#include "componentes/rotulado.h"
 #include "core/clearedits.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
@@ -25,17 +26,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QVBoxLayout* Rotulado(QWidget* painel, const QString& rotulo, QWidget* controle) {
-    auto* coluna = new QVBoxLayout;
-    coluna->addWidget(NovoRotulo(painel, nullptr, rotulo));
-    coluna->addWidget(controle);
-    return coluna;
-}
-
-} // namespace
 
 void TfrmCadastroDeProdutos::Abrir(QWidget* owner) {
     TfrmCadastroDeProdutos janela(owner);

@@ -1,10 +1,10 @@
 #include "views/estoque/frmprodutosentrada.h"
 
-#include "componentes/caixasrotuladas.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
+#include "componentes/rotulado.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
@@ -116,13 +116,16 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     auto* painel = NovoPainel(this, "tsEntrada");
     auto* linhas = new QVBoxLayout(painel);
     auto* primeira = new QGridLayout;
-    CaixasRotuladas(
-        primeira, painel,
-        {{"Tipo", cbTipoProduto = NovaLista(painel, "cbTipoProduto", {"Material", "Medicamento"})},
-         {"Produto", cbProdutos = NovaLista(painel, "cbProdutos"), 2},
-         {"Forma farmacêutica", edtFormaFarmaceutica = NovaCaixa(painel, "edtFormaFarmaceutica")},
-         {"Fabricante", cbFabricantes = NovaLista(painel, "cbFabricantes"), 2},
-         {"Data", data = NovaData(painel, "data")}});
+    cbTipoProduto = NovaLista(painel, "cbTipoProduto", {"Material", "Medicamento"});
+    cbProdutos = NovaLista(painel, "cbProdutos");
+    edtFormaFarmaceutica = NovaCaixa(painel, "edtFormaFarmaceutica");
+    cbFabricantes = NovaLista(painel, "cbFabricantes");
+    data = NovaData(painel, "data");
+    primeira->addLayout(Rotulado(painel, "Tipo", cbTipoProduto), 0, 0);
+    primeira->addLayout(Rotulado(painel, "Produto", cbProdutos), 0, 1, 1, 2);
+    primeira->addLayout(Rotulado(painel, "Forma farmacêutica", edtFormaFarmaceutica), 0, 3);
+    primeira->addLayout(Rotulado(painel, "Fabricante", cbFabricantes), 0, 4, 1, 2);
+    primeira->addLayout(Rotulado(painel, "Data", data), 0, 6);
     cbTipoProduto->setCurrentIndex(0);
     edtFormaFarmaceutica->setReadOnly(true);
     data->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -132,21 +135,29 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     primeira->setColumnStretch(4, 2);
     primeira->setColumnStretch(5, 1);
     auto* segunda = new QGridLayout;
-    const int botao = CaixasRotuladas(
-        segunda, painel,
-        {{"Lote", edtLote = NovaCaixa(painel, "edtLote")},
-         {"Quantidade", edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade")},
-         {"Preço de compra", edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra")},
-         {"Nota fiscal - número", edtNFNumero = NovaCaixa(painel, "edtNFNumero")},
-         {"Série", edtNFSerie = NovaCaixa(painel, "edtNFSerie")},
-         {"Data fabricação", edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao")},
-         {"Data validade", edtDataValidade = NovaCaixa(painel, "edtDataValidade")}});
+    edtLote = NovaCaixa(painel, "edtLote");
+    edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade");
+    edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra");
+    edtNFNumero = NovaCaixa(painel, "edtNFNumero");
+    edtNFSerie = NovaCaixa(painel, "edtNFSerie");
+    edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao");
+    edtDataValidade = NovaCaixa(painel, "edtDataValidade");
+    const std::pair<QString, QWidget*> caixas[] = {{"Lote", edtLote},
+                                                   {"Quantidade", edtQuantidade},
+                                                   {"Preço de compra", edtPrecoCompra},
+                                                   {"Nota fiscal - número", edtNFNumero},
+                                                   {"Série", edtNFSerie},
+                                                   {"Data fabricação", edtDataFabricacao},
+                                                   {"Data validade", edtDataValidade}};
+    int botao = 0;
+    for (const auto& [rotulo, caixa] : caixas)
+        segunda->addLayout(Rotulado(painel, rotulo, caixa), 0, botao++);
     edtQuantidade->setRange(0, 9999999);
     // An entry counts at least one unit: the box starts, and starts again, at 1.
     edtQuantidade->setValue(1);
     edtPrecoCompra->setMinimum(0);
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
-    segunda->addWidget(adicionar, 1, botao);
+    segunda->addWidget(adicionar, 0, botao, Qt::AlignBottom);
     linhas->addLayout(primeira);
     linhas->addLayout(segunda);
     linhas->addWidget(NovoTitulo(painel, nullptr, "Últimos produtos cadastrados"));
@@ -170,15 +181,18 @@ QWidget* TfrmProdutosEntrada::CriarPesquisa() {
     auto* painel = NovoPainel(this, "tsPesquisar");
     auto* linhas = new QVBoxLayout(painel);
     auto* filtros = new QGridLayout;
-    const int botao = CaixasRotuladas(
-        filtros, painel,
-        {{"Produto", cbProdutosPesquisar = NovaLista(painel, "cbProdutosPesquisar")},
-         {"Fabricante", cbFabricantesPesquisar = NovaLista(painel, "cbFabricantesPesquisar")},
-         {"Data", dataInicioPesquisar = NovaData(painel, "dataInicioPesquisar")},
-         {"até", dataFimPesquisar = NovaData(painel, "dataFimPesquisar")},
-         {"Lote", edtLotePesquisar = NovaCaixa(painel, "edtLotePesquisar")}});
+    cbProdutosPesquisar = NovaLista(painel, "cbProdutosPesquisar");
+    cbFabricantesPesquisar = NovaLista(painel, "cbFabricantesPesquisar");
+    dataInicioPesquisar = NovaData(painel, "dataInicioPesquisar");
+    dataFimPesquisar = NovaData(painel, "dataFimPesquisar");
+    edtLotePesquisar = NovaCaixa(painel, "edtLotePesquisar");
+    filtros->addLayout(Rotulado(painel, "Produto", cbProdutosPesquisar), 0, 0);
+    filtros->addLayout(Rotulado(painel, "Fabricante", cbFabricantesPesquisar), 0, 1);
+    filtros->addLayout(Rotulado(painel, "Data", dataInicioPesquisar), 0, 2);
+    filtros->addLayout(Rotulado(painel, "até", dataFimPesquisar), 0, 3);
+    filtros->addLayout(Rotulado(painel, "Lote", edtLotePesquisar), 0, 4);
     auto* pesquisar = NovoBotao(painel, "Button1", "Pesquisar");
-    filtros->addWidget(pesquisar, 1, botao);
+    filtros->addWidget(pesquisar, 0, 5, Qt::AlignBottom);
     filtros->setColumnStretch(0, 3);
     filtros->setColumnStretch(1, 2);
     filtros->setColumnStretch(4, 1);

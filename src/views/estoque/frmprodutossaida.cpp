@@ -1,12 +1,12 @@
 #include "views/estoque/frmprodutossaida.h"
 
-#include "componentes/caixasrotuladas.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
+#include "componentes/rotulado.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
@@ -108,16 +108,18 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
 
     auto* grade = new QGridLayout(painel);
     grade->setContentsMargins(0, 9, 0, 9);
-    const int botao = CaixasRotuladas(grade, painel,
-                                      {{"Produto", cbProdutos},
-                                       {"Lote", cbLotes},
-                                       {"Estoque", edtEstoque},
-                                       {"Forma farmacêutica", edtFormaFarmaceutica},
-                                       {"Data", data},
-                                       {"Tipo de saída", cbTipoDeSaida},
-                                       {"Quantidade", edtQuantidade},
-                                       {"Preço de venda", edtPrecoVenda}});
-    grade->addWidget(adicionar, 1, botao);
+    const std::pair<QString, QWidget*> caixas[] = {{"Produto", cbProdutos},
+                                                   {"Lote", cbLotes},
+                                                   {"Estoque", edtEstoque},
+                                                   {"Forma farmacêutica", edtFormaFarmaceutica},
+                                                   {"Data", data},
+                                                   {"Tipo de saída", cbTipoDeSaida},
+                                                   {"Quantidade", edtQuantidade},
+                                                   {"Preço de venda", edtPrecoVenda}};
+    int botao = 0;
+    for (const auto& [rotulo, caixa] : caixas)
+        grade->addLayout(Rotulado(painel, rotulo, caixa), 0, botao++);
+    grade->addWidget(adicionar, 0, botao, Qt::AlignBottom);
     grade->setColumnStretch(0, 4);
     grade->setColumnStretch(1, 2);
     grade->setColumnStretch(2, 2);

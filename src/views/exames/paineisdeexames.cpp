@@ -102,7 +102,7 @@ QWidget* TPaineisDeExames::CriarGrid(const char* nome, const QLabel* paciente, Q
              .setRoleData(TipoOuArquivo),
          TGridColumn::data("filename", "Nome do arquivo").setWidth(220),
          TGridColumn::action("abrir", {}, [this] { Abrir(); }).setWidth(66),
-         TGridColumn::action("salvar", {}, [this] { Salvar(); }).setWidth(66),
+         ColunaSalvar([this] { Salvar(); }, 66).setRoleData(nullptr),
          TGridColumn::action("apagar", {}, [this] { Apagar(); }).setWidth(66)});
     grade->setItemDelegate(new TEditorDeExames(m_controller, grade));
     grade->setProperty("rotuloDoPaciente", QVariant::fromValue(const_cast<QLabel*>(paciente)));

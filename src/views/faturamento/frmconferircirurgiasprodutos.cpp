@@ -1,5 +1,6 @@
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 
+#include "componentes/barradeperiodo.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
@@ -110,8 +111,18 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
         {{"user_id", T::Text, "user_id.id"}, {"username", T::Text, "user_id.username"}}, this);
     mListaDeMedicos->setObjectName("mListaDeMedicos");
 
-    dtInicio = NovaData(this, "dtInicio");
-    dtFinal = NovaData(this, "dtFinal");
+    auto* periodo = new TBarraDePeriodo(
+        this, {.botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
+                          {"btnSemana", "Semana", TPeriodo::Semana},
+                          {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior},
+                          {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
+                          {"btnTrim1", "1 Trim", TPeriodo::Trim1},
+                          {"btnTrim2", "2 Trim", TPeriodo::Trim2},
+                          {"btnTrim3", "3 Trim", TPeriodo::Trim3},
+                          {"btnTrim4", "4 Trim", TPeriodo::Trim4}},
+               .agora = &relogio::Agora});
+    dtInicio = periodo->inicio;
+    dtFinal = periodo->fim;
     for (QDateEdit* data : {dtInicio, dtFinal})
         data->setKeyboardTracking(false); // a typed date counts once it is whole
     cbListaDeMedicos = NovaLista(this, "cbListaDeMedicos");
@@ -123,29 +134,9 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
 
     gridListaCirurgias->horizontalHeader()->setStretchLastSection(true);
     auto* esquerda = new QGridLayout;
-    esquerda->addWidget(NovoRotulo(this, nullptr, "De"), 0, 0);
-    esquerda->addWidget(dtInicio, 0, 1);
-    esquerda->addWidget(NovoRotulo(this, nullptr, "até"), 0, 2);
-    esquerda->addWidget(dtFinal, 0, 3);
-    const struct {
-        const char* nome;
-        const char* texto;
-        TPeriodo periodo;
-        int linha, coluna;
-    } botoes[] = {{"btnHoje", "Hoje", TPeriodo::Hoje, 1, 0},
-                  {"btnSemana", "Semana", TPeriodo::Semana, 1, 1},
-                  {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior, 1, 2},
-                  {"btnMesAtual", "Mês atual", TPeriodo::MesAtual, 1, 3},
-                  {"btnTrim1", "1 Trim", TPeriodo::Trim1, 2, 0},
-                  {"btnTrim2", "2 Trim", TPeriodo::Trim2, 2, 1},
-                  {"btnTrim3", "3 Trim", TPeriodo::Trim3, 2, 2},
-                  {"btnTrim4", "4 Trim", TPeriodo::Trim4, 2, 3}};
-    for (const auto& b : botoes) {
-        auto* botao = NovoBotao(this, b.nome, QString::fromUtf8(b.texto));
-        const TPeriodo periodo = b.periodo;
-        connect(botao, &QPushButton::clicked, this, [this, periodo] { Periodo(periodo); });
-        esquerda->addWidget(botao, b.linha, b.coluna);
-    }
+    periodo->Dispor(esquerda, 0, 4);
+    connect(periodo, &TBarraDePeriodo::Escolhido, this,
+            &TfrmConferirCirurgiasProdutos::GetCirurgias);
     esquerda->addWidget(NovoRotulo(this, nullptr, "Médico"), 3, 0);
     esquerda->addWidget(cbListaDeMedicos, 3, 1, 1, 3);
     esquerda->addWidget(NovoRotulo(this, nullptr, "Cirurgia"), 4, 0);
@@ -254,12 +245,6 @@ void TfrmConferirCirurgiasProdutos::DefinirDatas(const QDate& inicio, const QDat
     const QSignalBlocker b(dtFinal);
     dtInicio->setDate(inicio);
     dtFinal->setDate(fim);
-}
-
-void TfrmConferirCirurgiasProdutos::Periodo(TPeriodo periodo) {
-    const TIntervaloDeDatas intervalo = IntervaloDoPeriodo(periodo, relogio::Agora().date());
-    DefinirDatas(intervalo.inicio, intervalo.fim);
-    GetCirurgias();
 }
 
 void TfrmConferirCirurgiasProdutos::dtInicioChange() {

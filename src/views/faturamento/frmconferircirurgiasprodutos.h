@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/periodo.h"
 #include "core/sortedtextlist.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -46,7 +46,6 @@ public:
 
     enum class TLista { Autorizacoes, Pagamentos, Repasses, Taxas, Produtos };
 
-    void Periodo(TPeriodo periodo);
     void GetCirurgias();
     void CarregarCirurgiasNoDataSet(const QByteArray& resposta);
     void Get_TipoCirurgiaFromCirurgias();

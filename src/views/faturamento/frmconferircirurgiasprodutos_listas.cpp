@@ -35,18 +35,9 @@ std::function<bool(const TRecordView&)> NaoPago(const QString& campo) {
 
 const QColor Azul(0x00, 0x64, 0xC8);
 
-// "Salvar": the row being edited is posted, which saves it.
-std::function<void()> Postar(TMemoryTable* tabela) {
-    return [tabela] {
-        if (tabela->state() != TMemoryTable::State::Browse)
-            tabela->post();
-    };
-}
-
+// "Salvar" in these lists' blue, centred.
 TGridColumn Salvar(TMemoryTable* tabela) {
-    return TGridColumn::action("salvar", {}, Postar(tabela))
-        .setWidth(60)
-        .setRoleData(CelulaDeAcao(Azul));
+    return ColunaSalvar(tabela).setRoleData(CelulaDeAcao(Azul));
 }
 
 // A cell that shows its text and does nothing.

@@ -1,5 +1,6 @@
 #include "views/faturamento/frmconferircirurgiastaxas.h"
 
+#include "componentes/barradeperiodo.h"
 #include "componentes/kit.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
@@ -96,30 +97,19 @@ TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog
     filtros->addWidget(ckbSemPagamentos);
     filtros->addStretch();
 
-    dtInicio = NovaData(this, "dtInicio");
-    dtFinal = NovaData(this, "dtFinal");
-    auto* BitBtn1 = NovoBotao(this, "BitBtn1", {});
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    BitBtn1->setToolTip("Aplicar as datas");
+    auto* barra =
+        new TBarraDePeriodo(this, {.botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
+                                              {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
+                                              {"btnTrim1", "1 Trim", TPeriodo::Trim1},
+                                              {"btnTrim2", "2 Trim", TPeriodo::Trim2},
+                                              {"btnTrim3", "3 Trim", TPeriodo::Trim3},
+                                              {"btnTrim4", "4 Trim", TPeriodo::Trim4}},
+                                   .agora = &relogio::Agora});
+    dtInicio = barra->inicio;
+    dtFinal = barra->fim;
+    auto* BitBtn1 = barra->Aplicar("BitBtn1", QStyle::SP_BrowserReload, "Aplicar as datas");
     auto* periodo = new QHBoxLayout;
-    periodo->addWidget(NovoRotulo(this, nullptr, "De"));
-    periodo->addWidget(dtInicio);
-    periodo->addWidget(NovoRotulo(this, nullptr, "até"));
-    periodo->addWidget(dtFinal);
-    periodo->addWidget(BitBtn1);
-    const std::pair<const char*, std::pair<const char*, TPeriodo>> botoes[] = {
-        {"btnHoje", {"Hoje", TPeriodo::Hoje}},
-        {"btnMesAtual", {"Mês atual", TPeriodo::MesAtual}},
-        {"btnTrim1", {"1 Trim", TPeriodo::Trim1}},
-        {"btnTrim2", {"2 Trim", TPeriodo::Trim2}},
-        {"btnTrim3", {"3 Trim", TPeriodo::Trim3}},
-        {"btnTrim4", {"4 Trim", TPeriodo::Trim4}}};
-    for (const auto& [nome, botao] : botoes) {
-        auto* b = NovoBotao(this, nome, QString::fromUtf8(botao.first));
-        const TPeriodo p = botao.second;
-        connect(b, &QPushButton::clicked, this, [this, p] { Periodo(p); });
-        periodo->addWidget(b);
-    }
+    barra->Dispor(periodo);
     // The layout keeps "Imprimir" at the right edge whatever the window's width.
     periodo->addStretch();
     auto* btnImprimir = NovoBotao(this, "btnImprimir", "Imprimir");
@@ -181,13 +171,9 @@ TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog
         filtroSemPagamentos = marcado ? SemPagamentos : QString();
         AbrirCirurgiasTaxas();
     });
-    Periodo(TPeriodo::MesAtual);
-}
-
-void TfrmConferirCirurgiasTaxas::Periodo(TPeriodo periodo) {
-    const TIntervaloDeDatas intervalo = IntervaloDoPeriodo(periodo, relogio::Agora().date());
-    dtInicio->setDate(intervalo.inicio);
-    dtFinal->setDate(intervalo.fim);
+    connect(barra, &TBarraDePeriodo::Escolhido, this,
+            &TfrmConferirCirurgiasTaxas::AbrirCirurgiasTaxas);
+    barra->Definir(TPeriodo::MesAtual);
     AbrirCirurgiasTaxas();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/periodo.h"
-
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -38,7 +36,6 @@ private:
     TMemoryTable* mTaxas = nullptr;
     TMemoryTable* mPagamentos = nullptr;
 
-    void Periodo(TPeriodo periodo);
     void BitBtn1Click();
     void FiltrarDetalhes();
 

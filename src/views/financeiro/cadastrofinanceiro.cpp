@@ -4,6 +4,7 @@
 #include "componentes/kit.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
+#include "componentes/rotulado.h"
 #include "core/clearedits.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -135,10 +136,7 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
             numero->setMinimumWidth(110);
             controle = numero;
         }
-        auto* coluna = new QVBoxLayout;
-        coluna->addWidget(NovoRotulo(painel, nullptr, m.rotulo));
-        coluna->addWidget(controle);
-        linha->addLayout(coluna, m.membro == "descricao" ? 3 : 1);
+        linha->addLayout(Rotulado(painel, m.rotulo, controle), m.membro == "descricao" ? 3 : 1);
         m_entradas.insert(m.membro, controle);
     }
     auto* adicionar = NovoBotao(painel, m_descritor.botaoAdicionar, "Adicionar");

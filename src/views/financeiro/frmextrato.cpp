@@ -1,12 +1,13 @@
 #include "views/financeiro/frmextrato.h"
 
+#include "componentes/barradeperiodo.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/combocheckbox.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "componentes/rotulado.h"
 #include "core/encodeurl.h"
-#include "core/periodo.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -160,29 +161,16 @@ QWidget* TfrmExtrato::CriarCabecalho() {
     auto* painel = NovoPainel(this, "pnlPeriodo");
     auto* linha = new QHBoxLayout(painel);
     linha->setContentsMargins(0, 0, 0, 0);
-    linha->addWidget(NovoRotulo(painel, nullptr, "Filtrar por data"));
-    linha->addWidget(NovoRotulo(painel, nullptr, "De"));
-    dtInicio = NovaData(painel, "dtInicio");
-    linha->addWidget(dtInicio);
-    linha->addWidget(NovoRotulo(painel, nullptr, "até"));
-    dtFinal = NovaData(painel, "dtFinal");
-    linha->addWidget(dtFinal);
-    auto* btnProcurar = NovoBotao(painel, "btnProcurar", {});
-    btnProcurar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    btnProcurar->setToolTip("Procurar");
-    linha->addWidget(btnProcurar);
+    auto* barra = new TBarraDePeriodo(painel, {.rotulo = "Filtrar por data",
+                                               .botoes = BotoesDoMesEDosTrimestres(),
+                                               .agora = &relogio::Agora});
+    dtInicio = barra->inicio;
+    dtFinal = barra->fim;
+    auto* btnProcurar =
+        barra->Aplicar("btnProcurar", QStyle::SP_FileDialogContentsView, "Procurar");
     connect(btnProcurar, &QPushButton::clicked, this, &TfrmExtrato::btnProcurarClick);
-    const std::pair<const char*, const char*> periodos[] = {
-        {"btnHoje", "Hoje"},    {"btnMesAtual", "Mês atual"}, {"btn1Trim", "1 Trim"},
-        {"Btn2Trim", "2 Trim"}, {"Btn3Trim", "3 Trim"},       {"Btn4Trim", "4 Trim"}};
-    const TPeriodo valores[] = {TPeriodo::Hoje,  TPeriodo::MesAtual, TPeriodo::Trim1,
-                                TPeriodo::Trim2, TPeriodo::Trim3,    TPeriodo::Trim4};
-    for (int i = 0; i < 6; ++i) {
-        auto* botao = NovoBotao(painel, periodos[i].first, QString::fromUtf8(periodos[i].second));
-        linha->addWidget(botao);
-        connect(botao, &QPushButton::clicked, this,
-                [this, periodo = valores[i]] { Periodo(int(periodo)); });
-    }
+    barra->Dispor(linha);
+    connect(barra, &TBarraDePeriodo::Escolhido, this, &TfrmExtrato::GetExtrato);
     linha->addStretch();
     return painel;
 }
@@ -192,11 +180,8 @@ QWidget* TfrmExtrato::CriarFiltros() {
     auto* linha = new QHBoxLayout(painel);
     linha->setContentsMargins(0, 0, 0, 0);
     const auto coluna = [&](const QString& rotulo, QWidget* controle, int largura) {
-        auto* caixa = new QVBoxLayout;
-        caixa->addWidget(NovoRotulo(painel, nullptr, rotulo));
-        caixa->addWidget(controle);
         controle->setMinimumWidth(largura);
-        linha->addLayout(caixa);
+        linha->addLayout(Rotulado(painel, rotulo, controle));
     };
     cbCreditoDebito = NovaLista(painel, "cbCreditoDebito", {"", "Crédito", "Débito"});
     coluna("Tipo de operação", cbCreditoDebito, 120);
@@ -363,14 +348,6 @@ void TfrmExtrato::Ordenar(const QString& campo, bool crescente) {
     // The id keeps lines of one day (or one amount) in a fixed order.
     mExtrato->sortOnFields(
         QList<TSortKey>{TSortKey(campo, !crescente), TSortKey("id", !crescente)});
-}
-
-void TfrmExtrato::Periodo(int periodo) {
-    const TIntervaloDeDatas intervalo =
-        IntervaloDoPeriodo(TPeriodo(periodo), relogio::Agora().date());
-    dtInicio->setDate(intervalo.inicio);
-    dtFinal->setDate(intervalo.fim);
-    GetExtrato();
 }
 
 void TfrmExtrato::btnProcurarClick() {

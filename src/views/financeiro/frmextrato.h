@@ -73,7 +73,6 @@ private:
     QWidget* CriarCabecalho();
     QWidget* CriarFiltros();
     QWidget* CriarGrade();
-    void Periodo(int periodo);
     void btnProcurarClick();
     void cbCreditoDebitoChange(int index);
     void cbCondominioChange(int index);

@@ -1,9 +1,9 @@
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
 
+#include "componentes/barradeperiodo.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "core/periodo.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "core/sortedtextlist.h"
@@ -61,10 +61,20 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
     setObjectName("frmFinanceiroListaPagamentos");
     setWindowTitle("Financeiro - Lista de pagamentos");
 
-    dtFinanceiroInicio = NovaData(this, "dtFinanceiroInicio");
-    dtFinanceiroFim = NovaData(this, "dtFinanceiroFim");
-    auto* btnHoje = NovoBotao(this, "btnHoje", "Hoje");
-    auto* btnMesAtual = NovoBotao(this, "btnMesAtual", "Mês atual");
+    // "Hoje" and "Mês atual" (btnHojeClick, btnMesAtualClick) set both dates and load the list.
+    auto* barra =
+        new TBarraDePeriodo(this, {.inicio = "dtFinanceiroInicio",
+                                   .fim = "dtFinanceiroFim",
+                                   .rotulo = "Filtrar por data",
+                                   .botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
+                                              {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}},
+                                   .agora = &relogio::Agora});
+    dtFinanceiroInicio = barra->inicio;
+    dtFinanceiroFim = barra->fim;
+    // Two lines, the period and then the lists: on one line the row is wider than a laptop's
+    // screen and the layout squeezes the captions over the boxes.
+    auto* periodo = new QHBoxLayout;
+    barra->Dispor(periodo);
     auto* btnVencidos = NovoBotao(this, "btnVencidos", "Vencidos");
     cbTipoPagamento = NovaLista(this, "cbTipoPagamento");
     cbContasRecebimento = NovaLista(this, "cbContasRecebimento");
@@ -74,16 +84,6 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
     cbContasRecebimento->setMinimumWidth(160);
     ckbPagamentoConfirmado->setMinimumWidth(150);
 
-    // Two lines, the period and then the lists: on one line the row is wider than a laptop's
-    // screen and the layout squeezes the captions over the boxes.
-    auto* periodo = new QHBoxLayout;
-    periodo->addWidget(NovoRotulo(this, nullptr, "Filtrar por data"));
-    periodo->addWidget(NovoRotulo(this, nullptr, "De"));
-    periodo->addWidget(dtFinanceiroInicio);
-    periodo->addWidget(NovoRotulo(this, nullptr, "até"));
-    periodo->addWidget(dtFinanceiroFim);
-    periodo->addWidget(btnHoje);
-    periodo->addWidget(btnMesAtual);
     periodo->addWidget(btnVencidos);
     periodo->addStretch();
     auto* listas = new QHBoxLayout;
@@ -137,14 +137,8 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
                    TGridColumn::data("taxa02_valor", "Taxa ($)").setWidth(80),
                    TGridColumn::data("taxa03_valor", "Taxa ($)").setWidth(80),
                    TGridColumn::data("valor_liquido", "Valor líquido").setWidth(110),
-                   TGridColumn::action("salvar", "",
-                                       [this] {
-                                           if (rxMemFinanceiroListaPagamentos->state() !=
-                                               TMemoryTable::State::Browse)
-                                               rxMemFinanceiroListaPagamentos->post();
-                                       })
-                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8)))
-                       .setWidth(70),
+                   ColunaSalvar(rxMemFinanceiroListaPagamentos, 70)
+                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
                    TGridColumn::action("editar", "", [this] { EditarClick(); }).setWidth(70)});
     m_modelo = ModeloDaGrade(dgbFinanceiroDetalhesPagamento);
     m_modelo->setPosting(TPosting::Pending);
@@ -164,9 +158,8 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
     layout->addLayout(rodape);
     TamanhoNaTela(this, 1280, 700);
 
-    connect(btnHoje, &QPushButton::clicked, this, &TfrmFinanceiroListaPagamentos::btnHojeClick);
-    connect(btnMesAtual, &QPushButton::clicked, this,
-            &TfrmFinanceiroListaPagamentos::btnMesAtualClick);
+    connect(barra, &TBarraDePeriodo::Escolhido, this,
+            &TfrmFinanceiroListaPagamentos::GetFinanceiroListaPagamentos);
     connect(btnVencidos, &QPushButton::clicked, this,
             &TfrmFinanceiroListaPagamentos::btnVencidosClick);
     connect(dtFinanceiroInicio, &QDateEdit::dateChanged, this,
@@ -264,18 +257,6 @@ bool TfrmFinanceiroListaPagamentos::SalvarAlteracoesEmCirurgiaPagamento() {
     edicao.conta = t->field("conta").asString();
     return VersaoGravada(this, t, GravarPagamentoNaLista(*t, edicao), "Erro ao marcar cirurgia.",
                          [this] { GetFinanceiroListaPagamentos(); });
-}
-
-void TfrmFinanceiroListaPagamentos::btnHojeClick() {
-    const TIntervaloDeDatas periodo = IntervaloDoPeriodo(TPeriodo::Hoje, Hoje());
-    DefinirDatas(periodo.inicio, periodo.fim);
-    GetFinanceiroListaPagamentos();
-}
-
-void TfrmFinanceiroListaPagamentos::btnMesAtualClick() {
-    const TIntervaloDeDatas periodo = IntervaloDoPeriodo(TPeriodo::MesAtual, Hoje());
-    DefinirDatas(periodo.inicio, periodo.fim);
-    GetFinanceiroListaPagamentos();
 }
 
 void TfrmFinanceiroListaPagamentos::btnVencidosClick() {

@@ -27,8 +27,6 @@ public:
     void CarregarFinanceiroListaPagamentosNoDataSet(const QByteArray& resposta);
     void Filtrar();
     bool SalvarAlteracoesEmCirurgiaPagamento();
-    void btnHojeClick();
-    void btnMesAtualClick();
     void btnVencidosClick();
     void dtFinanceiroChange();
     void ckbPagamentoConfirmadoChange();

@@ -186,10 +186,7 @@ QWidget* TfrmPlanoDeSaude::CriarTabelas() {
                                        })
                        .setWidth(160)
                        .setRoleData(CelulaColorida(Verde)),
-                   TGridColumn::action("salvar", "", [this] {
-                       if (sqlTabelas->state() != TMemoryTable::State::Browse)
-                           sqlTabelas->post();
-                   }).setWidth(100)});
+                   ColunaSalvar(sqlTabelas, 100).setRoleData(nullptr)});
     m_modeloTabelas = ModeloDaGrade(dbgTabelas);
     m_modeloTabelas->setPosting(TPosting::Pending);
     sqlTabelas->setSaveHook(

@@ -1,10 +1,10 @@
 #include "views/financeiro/frmreembolsos.h"
 
+#include "componentes/barradeperiodo.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
-#include "core/periodo.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
@@ -112,11 +112,11 @@ QWidget* TfrmReembolsos::CriarAbaAdicionar() {
 
 QWidget* TfrmReembolsos::CriarAbaPesquisar() {
     auto* aba = NovoPainel(this, "tabFiltrar");
-    dtInicio = NovaData(aba, "dtInicio");
-    dtFinal = NovaData(aba, "dtFinal");
-    auto* SpeedButton1 = NovoBotao(aba, "SpeedButton1", {});
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    SpeedButton1->setToolTip("Pesquisar");
+    auto* barra =
+        new TBarraDePeriodo(aba, {.botoes = BotoesDoMesEDosTrimestres(), .agora = &relogio::Agora});
+    dtInicio = barra->inicio;
+    dtFinal = barra->fim;
+    auto* SpeedButton1 = barra->Aplicar("SpeedButton1", QStyle::SP_BrowserReload, "Pesquisar");
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmReembolsos::SpeedButton1Click);
     cbFiltrarProfissional = NovaLista(aba, "cbFiltrarProfissional");
     cbFiltrarProfissional->setMinimumWidth(220);
@@ -126,22 +126,8 @@ QWidget* TfrmReembolsos::CriarAbaPesquisar() {
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmReembolsos::btnImprimirClick);
 
     auto* linha = new QHBoxLayout(aba);
-    linha->addWidget(NovoRotulo(aba, nullptr, "De"));
-    linha->addWidget(dtInicio);
-    linha->addWidget(NovoRotulo(aba, nullptr, "até"));
-    linha->addWidget(dtFinal);
-    linha->addWidget(SpeedButton1);
-    const std::pair<const char*, TPeriodo> botoes[] = {
-        {"btnHoje", TPeriodo::Hoje},   {"btnMesAtual", TPeriodo::MesAtual},
-        {"btn1Trim", TPeriodo::Trim1}, {"Btn2Trim", TPeriodo::Trim2},
-        {"Btn3Trim", TPeriodo::Trim3}, {"Btn4Trim", TPeriodo::Trim4}};
-    const char* textos[] = {"Hoje", "Mês atual", "1 Trim", "2 Trim", "3 Trim", "4 Trim"};
-    for (int i = 0; i < 6; ++i) {
-        auto* botao = NovoBotao(aba, botoes[i].first, textos[i]);
-        const TPeriodo periodo = botoes[i].second;
-        connect(botao, &QPushButton::clicked, this, [this, periodo] { Periodo(periodo); });
-        linha->addWidget(botao);
-    }
+    barra->Dispor(linha);
+    connect(barra, &TBarraDePeriodo::Escolhido, this, &TfrmReembolsos::Get_Reembolsos);
     linha->addSpacing(12);
     linha->addWidget(NovoRotulo(aba, nullptr, "Filtrar por"));
     linha->addWidget(cbFiltrarProfissional);
@@ -187,13 +173,6 @@ void TfrmReembolsos::Get_Reembolsos() {
     gridReembolsos->setUpdatesEnabled(false);
     CarregarReembolsos(mReembolsos, r.body, mListaDeMedicos);
     gridReembolsos->setUpdatesEnabled(true);
-}
-
-void TfrmReembolsos::Periodo(TPeriodo periodo) {
-    const TIntervaloDeDatas intervalo = IntervaloDoPeriodo(periodo, Hoje());
-    dtInicio->setDate(intervalo.inicio);
-    dtFinal->setDate(intervalo.fim);
-    Get_Reembolsos();
 }
 
 void TfrmReembolsos::SpeedButton1Click() {

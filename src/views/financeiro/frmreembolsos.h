@@ -12,7 +12,6 @@ class QTableView;
 class QWidget;
 class TMemoryTable;
 class TMemoryTableModel;
-enum class TPeriodo;
 
 // "Reembolsos": the refunds the clinic owes its professionals. Adds a refund, lists those of a
 // period (of every doctor or of one), corrects the description, value and paid flag of a
@@ -40,7 +39,6 @@ private:
     QWidget* CriarAbaPesquisar();
     void CriarGrade();
     // A period button: both dates, then the list.
-    void Periodo(TPeriodo periodo);
     void SpeedButton1Click();
     void cbFiltrarProfissionalChange(int indice);
     void btnAdicionarClick();

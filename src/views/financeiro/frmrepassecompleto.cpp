@@ -1,13 +1,14 @@
 // The payout statement's window: its header, the tree page and the five lists.
 #include "views/financeiro/frmrepassecompleto.h"
 
+#include "componentes/barradeperiodo.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/escolhadecolunas.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
-#include "core/periodo.h"
+#include "core/relogio.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
@@ -47,15 +48,9 @@ QWidget* Aba(QTabWidget* paginas, const char* nome, const QString& titulo) {
     return aba;
 }
 
-// The "Salvar" cell: posts the row being edited (a row not being edited has nothing to send).
+// "Salvar" in the statement's blue, centred.
 TGridColumn Salvar(TMemoryTable* tabela) {
-    return TGridColumn::action("salvar", "",
-                               [tabela] {
-                                   if (tabela->state() != TMemoryTable::State::Browse)
-                                       tabela->post();
-                               })
-        .setWidth(70)
-        .setRoleData(CelulaDeAcao(Azul));
+    return ColunaSalvar(tabela, 70).setRoleData(CelulaDeAcao(Azul));
 }
 
 void Esconder(QTableView* grade, const QStringList& campos) {
@@ -204,11 +199,11 @@ QWidget* TfrmRepasseCompleto::CriarCabecalho() {
     cbListaDeMedicos->setMinimumWidth(260);
     connect(cbListaDeMedicos, &QComboBox::activated, this,
             &TfrmRepasseCompleto::cbListaDeMedicosChange);
-    dtInicio = NovaData(pnlCabecalho, "dtInicio");
-    dtFinal = NovaData(pnlCabecalho, "dtFinal");
-    auto* BitBtn1 = NovoBotao(pnlCabecalho, "BitBtn1", {});
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    BitBtn1->setToolTip("Atualizar");
+    auto* barra = new TBarraDePeriodo(
+        pnlCabecalho, {.botoes = BotoesDoMesEDosTrimestres(), .agora = &relogio::Agora});
+    dtInicio = barra->inicio;
+    dtFinal = barra->fim;
+    auto* BitBtn1 = barra->Aplicar("BitBtn1", QStyle::SP_BrowserReload, "Atualizar");
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmRepasseCompleto::BitBtn1Click);
 
     auto* medico = new QHBoxLayout;
@@ -216,21 +211,8 @@ QWidget* TfrmRepasseCompleto::CriarCabecalho() {
     medico->addWidget(cbListaDeMedicos);
     medico->addStretch();
     auto* periodo = new QHBoxLayout;
-    periodo->addWidget(NovoRotulo(pnlCabecalho, nullptr, "De"));
-    periodo->addWidget(dtInicio);
-    periodo->addWidget(NovoRotulo(pnlCabecalho, nullptr, "até"));
-    periodo->addWidget(dtFinal);
-    periodo->addWidget(BitBtn1);
-    const std::tuple<const char*, const char*, TPeriodo> botoes[] = {
-        {"btnHoje", "Hoje", TPeriodo::Hoje},     {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
-        {"btn1Trim", "1 Trim", TPeriodo::Trim1}, {"Btn2Trim", "2 Trim", TPeriodo::Trim2},
-        {"Btn3Trim", "3 Trim", TPeriodo::Trim3}, {"Btn4Trim", "4 Trim", TPeriodo::Trim4}};
-    for (const auto& [nome, texto, p] : botoes) {
-        auto* botao = NovoBotao(pnlCabecalho, nome, texto);
-        const TPeriodo escolhido = p;
-        connect(botao, &QPushButton::clicked, this, [this, escolhido] { Periodo(escolhido); });
-        periodo->addWidget(botao);
-    }
+    barra->Dispor(periodo);
+    connect(barra, &TBarraDePeriodo::Escolhido, this, &TfrmRepasseCompleto::Get_Cirurgias);
     auto* btnVencidos = NovoBotao(pnlCabecalho, "btnVencidos", "Vencidos");
     connect(btnVencidos, &QPushButton::clicked, this, &TfrmRepasseCompleto::btnVencidosClick);
     auto* btnVerRepasse = NovoBotao(pnlCabecalho, "btnVerRepasse", "Ver repasse");

@@ -21,8 +21,6 @@ class TMemoryTable;
 class TMemoryTableModel;
 class TReport;
 struct TLinhasEmBlocos;
-enum class TPeriodo;
-
 // "Repasse completo": what goes into one doctor's payout for a period. The payments of the
 // doctor's surgeries with their net values, the payouts of those surgeries and those made to the
 // doctor, their room fees and materials, and the doctor's refunds, each list narrowed by its
@@ -75,7 +73,6 @@ private:
     void Get_TipoPagamento();
     void Get_ContasRecebimento();
     void cbListaDeMedicosChange(int indice);
-    void Periodo(TPeriodo periodo);
     void btnVencidosClick();
     void BitBtn1Click();
     void btnVerRepasseClick();

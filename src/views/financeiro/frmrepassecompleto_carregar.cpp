@@ -5,7 +5,6 @@
 #include "core/blocosdeids.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/periodo.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/fusohorario.h"
@@ -77,13 +76,6 @@ void TfrmRepasseCompleto::cbListaDeMedicosChange(int indice) {
     filtroMedicoCirurgias = "&profissional=not.is.null&profissional=eq." + MedicoSelecionado;
     filtroMedicoPagamentos =
         "&cirurgias=not.is.null&cirurgias.profissional=eq." + MedicoSelecionado;
-    Get_Cirurgias();
-}
-
-void TfrmRepasseCompleto::Periodo(TPeriodo periodo) {
-    const TIntervaloDeDatas intervalo = IntervaloDoPeriodo(periodo, Hoje());
-    dtInicio->setDate(intervalo.inicio);
-    dtFinal->setDate(intervalo.fim);
     Get_Cirurgias();
 }
 

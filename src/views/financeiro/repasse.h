@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/periodo.h"
+#include "componentes/periodo.h"
 
 #include <QDate>
 #include <QString>

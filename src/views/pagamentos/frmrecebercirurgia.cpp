@@ -218,13 +218,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
              .setEditable()
              .setActiveWhen(NaoPago)
              .setWidth(150),
-         TGridColumn::action("salvar", "",
-                             [this] {
-                                 if (mPagamentos->state() != TMemoryTable::State::Browse)
-                                     mPagamentos->post();
-                             })
-             .setRoleData(CelulaDeAcao(QColor(0x00, 0x00, 0x8b)))
-             .setWidth(70),
+         ColunaSalvar(mPagamentos, 70).setRoleData(CelulaDeAcao(QColor(0x00, 0x00, 0x8b))),
          TGridColumn::action("apagar", "", [this] {
              ApagarCirurgiaPagamento(mPagamentos->field("id").asInteger());
          }).setWidth(70)});

@@ -2,6 +2,7 @@
 #include "views/prontuario/frmprontuario.h"
 
 #include "componentes/kit.h"
+#include "componentes/rotulado.h"
 #include "core/mascara.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prontuario.h"
@@ -30,16 +31,8 @@ namespace {
 
 const QColor Cabecalho(0x5a, 0x5a, 0x5a);
 
-// A memo under its caption.
-QWidget* comTitulo(const QString& texto, QWidget* campo, QWidget* parent) {
-    auto* caixa = new QWidget(parent);
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(NovoTitulo(caixa, nullptr, texto));
-    layout->addWidget(campo, 1);
-    return caixa;
-}
+// A memo under its caption in bold, filling its column.
+constexpr TRotulo Memo{.titulo = true, .junto = true, .esticar = 1};
 
 // A box of the refraction or the pressure: short numbers at a fixed width.
 QLineEdit* Medida(QLineEdit* caixa, int largura) {
@@ -184,15 +177,15 @@ QWidget* TfrmProntuario::CriarProntuario() {
     auto* pnl01 = NovoPainel(area, "pnl01");
     auto* l01 = new QHBoxLayout(pnl01);
     l01->setContentsMargins(0, 0, 0, 0);
-    l01->addWidget(comTitulo("Anamnese", dbAnamnese, pnl01));
-    l01->addWidget(comTitulo("Biomicroscopia", dbBiomicroscopia, pnl01));
+    l01->addLayout(Rotulado(pnl01, "Anamnese", dbAnamnese, Memo));
+    l01->addLayout(Rotulado(pnl01, "Biomicroscopia", dbBiomicroscopia, Memo));
 
     auto* pnl03 = NovoPainel(area, "pnl03");
     auto* l03 = new QHBoxLayout(pnl03);
     l03->setContentsMargins(0, 0, 0, 0);
     l03->addWidget(CriarTonometria());
-    l03->addWidget(comTitulo("Mapeamento de retina", dbMapeamento, pnl03), 2);
-    l03->addWidget(comTitulo("Observações", mmObservacoes, pnl03), 1);
+    l03->addLayout(Rotulado(pnl03, "Mapeamento de retina", dbMapeamento, Memo), 2);
+    l03->addLayout(Rotulado(pnl03, "Observações", mmObservacoes, Memo), 1);
 
     auto* pnl04 = NovoPainel(area, "pnl04");
     auto* grafico = new QChart;
@@ -239,9 +232,9 @@ QWidget* TfrmProntuario::CriarProntuario() {
     auto* pnl05 = NovoPainel(area, "pnl05");
     auto* l05 = new QHBoxLayout(pnl05);
     l05->setContentsMargins(0, 0, 0, 0);
-    l05->addWidget(comTitulo("Diagnóstico", dbDiagnostico, pnl05), 2);
-    l05->addWidget(comTitulo("Conduta", dbConduta, pnl05), 2);
-    l05->addWidget(comTitulo("CID", mmCID, pnl05), 1);
+    l05->addLayout(Rotulado(pnl05, "Diagnóstico", dbDiagnostico, Memo), 2);
+    l05->addLayout(Rotulado(pnl05, "Conduta", dbConduta, Memo), 2);
+    l05->addLayout(Rotulado(pnl05, "CID", mmCID, Memo), 1);
 
     auto* layout = new QVBoxLayout(area);
     layout->addWidget(pnl01, 3);

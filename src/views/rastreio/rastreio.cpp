@@ -1,9 +1,9 @@
 #include "views/rastreio/rastreio.h"
 
+#include "componentes/barradeperiodo.h"
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
-#include "core/periodo.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/jsonreader.h"
@@ -34,8 +34,10 @@ TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bo
     mProdutos->setObjectName("mProdutos");
     cbProdutos = NovaLista(this, "cbProdutos");
     ckbSomenteMedicamentos = NovaMarcacao(this, "ckbSomenteMedicamentos", "Somente medicamentos");
-    dtInicio = NovaData(this, "dtInicio");
-    dtFinal = NovaData(this, "dtFinal");
+    m_periodo = new TBarraDePeriodo(
+        this, {.botoes = BotoesDoMesEDosTrimestres(), .agora = &relogio::Agora});
+    dtInicio = m_periodo->inicio;
+    dtFinal = m_periodo->fim;
 }
 
 void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, QList<int> pesos) {
@@ -45,9 +47,7 @@ void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, Q
     new TColunasNaLargura(grade, std::move(pesos));
     for (auto* data : {dtInicio, dtFinal})
         data->setMinimumWidth(120);
-    auto* BitBtn1 = NovoBotao(this, "BitBtn1", {});
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    BitBtn1->setToolTip("Pesquisar");
+    auto* BitBtn1 = m_periodo->Aplicar("BitBtn1", QStyle::SP_FileDialogContentsView, "Pesquisar");
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(NovoRotulo(this, nullptr, "Filtrar por medicamento"));
     filtros->addWidget(cbProdutos, 1);
@@ -55,24 +55,8 @@ void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, Q
     if (extras)
         filtros->addWidget(extras);
     auto* periodo = new QHBoxLayout;
-    periodo->addWidget(NovoRotulo(this, nullptr, "De"));
-    periodo->addWidget(dtInicio);
-    periodo->addWidget(NovoRotulo(this, nullptr, "até"));
-    periodo->addWidget(dtFinal);
-    periodo->addWidget(BitBtn1);
-    const std::pair<const char*, const char*> botoes[] = {
-        {"btnHoje", "Hoje"},    {"btnMesAtual", "Mês atual"}, {"btn1Trim", "1 Trim"},
-        {"Btn2Trim", "2 Trim"}, {"Btn3Trim", "3 Trim"},       {"Btn4Trim", "4 Trim"}};
-    const TPeriodo periodos[] = {TPeriodo::Hoje,  TPeriodo::MesAtual, TPeriodo::Trim1,
-                                 TPeriodo::Trim2, TPeriodo::Trim3,    TPeriodo::Trim4};
-    for (int i = 0; i < 6; ++i) {
-        auto* botao = NovoBotao(this, botoes[i].first, botoes[i].second);
-        periodo->addWidget(botao);
-        connect(botao, &QPushButton::clicked, this, [this, p = periodos[i]] {
-            DefinirPeriodo(int(p));
-            AbrirCirurgiaProdutos();
-        });
-    }
+    m_periodo->Dispor(periodo);
+    connect(m_periodo, &TBarraDePeriodo::Escolhido, this, &TRastreio::AbrirCirurgiaProdutos);
     auto* btnImprimir = NovoBotao(this, "btnImprimir", "Imprimir");
     periodo->addWidget(btnImprimir);
     periodo->addStretch();
@@ -89,7 +73,7 @@ void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, Q
     layout->addWidget(grade, 1);
     layout->addLayout(rodape);
 
-    DefinirPeriodo(int(TPeriodo::MesAtual));
+    m_periodo->Definir(TPeriodo::MesAtual);
     ckbSomenteMedicamentos->setChecked(true);
     filtroSomenteMedicamentos = "&tipo_produto=eq.Medicamento";
     connect(ckbSomenteMedicamentos, &QCheckBox::toggled, this, [this](bool marcado) {
@@ -110,12 +94,6 @@ void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, Q
     connect(btnImprimir, &QPushButton::clicked, this, &TRastreio::Imprimir);
     connect(btnSalvar, &QPushButton::clicked, this, &QDialog::accept);
     setWindowState(Qt::WindowMaximized);
-}
-
-void TRastreio::DefinirPeriodo(int periodo) {
-    const TIntervaloDeDatas datas = IntervaloDoPeriodo(TPeriodo(periodo), relogio::Agora().date());
-    dtInicio->setDate(datas.inicio);
-    dtFinal->setDate(datas.fim);
 }
 
 QDate TRastreio::Inicio() const {

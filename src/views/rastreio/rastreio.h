@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QTableView;
+class TBarraDePeriodo;
 
 // What the two traceability windows share: the product box (active products, medicines only
 // while "Somente medicamentos" is ticked; the product chosen filters the list), the period with
@@ -54,7 +55,6 @@ protected:
 
 private:
     void Carregar_ProdutosNoDataSet(const QByteArray& lista);
-    void DefinirPeriodo(int periodo);
     // The list printed as the template's dataset frDBDataSet1.
     void Imprimir();
 
@@ -64,4 +64,5 @@ private:
     TSortedTextList listaProdutos;
     QDateEdit* dtInicio = nullptr;
     QDateEdit* dtFinal = nullptr;
+    TBarraDePeriodo* m_periodo = nullptr;
 };
