@@ -160,10 +160,10 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
     identificacao->addWidget(btnImprimir);
 
     pagControl = Novo<QTabWidget>(this, "pagControl");
-    pagControl->addTab(CriarAutorizacoes(), "Autorizações");
-    pagControl->addTab(CriarPagamentos(), "Pagamentos");
-    pagControl->addTab(CriarRepasses(), "Repasses");
-    pagControl->addTab(CriarTaxas(), "Taxas de sala");
+    CriarAutorizacoes();
+    CriarPagamentos();
+    CriarRepasses();
+    CriarTaxas();
     pagControl->addTab(CriarProdutos(), "Produtos");
 
     auto* direita = new QVBoxLayout;

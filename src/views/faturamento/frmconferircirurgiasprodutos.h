@@ -81,10 +81,10 @@ private:
     TMemoryTable* mCirurgiaProdutos = nullptr;
     TMemoryTable* mListaDeMedicos = nullptr;
 
-    QWidget* CriarAutorizacoes();
-    QWidget* CriarPagamentos();
-    QWidget* CriarRepasses();
-    QWidget* CriarTaxas();
+    void CriarAutorizacoes();
+    void CriarPagamentos();
+    void CriarRepasses();
+    void CriarTaxas();
     QWidget* CriarProdutos();
     void dtInicioChange();
     void dtFinalChange();

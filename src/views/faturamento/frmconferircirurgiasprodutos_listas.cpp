@@ -4,6 +4,7 @@
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
+#include "componentes/novaaba.h"
 #include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "platform/dialogs.h"
@@ -49,20 +50,18 @@ TGridColumn Valor(const QString& campo, const QString& titulo) {
     return TGridColumn::data(campo, titulo).setWidth(90).setEditable().setRoleData(CelulaADireita);
 }
 
-// A box of the grid's tab: the grid over its footers, and under them what the tab adds.
-QWidget* Aba(QWidget* pai, QTableView* grade, const QList<std::pair<const char*, int>>& rodapes,
-             QLayout* adicionar = nullptr) {
-    auto* aba = new QWidget(pai);
-    auto* layout = new QVBoxLayout(aba);
+// A list's tab: the grid over its footers, and under them what the tab adds.
+void AbaDaLista(QTabWidget* paginas, const QString& titulo, QTableView* grade,
+                const QList<std::pair<const char*, int>>& rodapes, QLayout* adicionar = nullptr) {
+    auto* layout = new QVBoxLayout(NovaAba(paginas, nullptr, titulo));
     layout->addWidget(ComRodapes(grade, rodapes), 1);
     if (adicionar)
         layout->addLayout(adicionar);
-    return aba;
 }
 
 } // namespace
 
-QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
+void TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
     mAutorizacoes = new TMemoryTable({{"id", T::Integer},
                                       {"cirurgia_id", T::Integer},
                                       {"descricao", T::Text},
@@ -109,10 +108,11 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
          Salvar(mAutorizacoes), Inerte("editar")});
     ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
     mAutorizacoes->setSaveHook([this] { return SalvarCirurgiasAutorizacoes(); });
-    return Aba(this, gridAutorizacoes, {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});
+    AbaDaLista(pagControl, "Autorizações", gridAutorizacoes,
+               {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});
 }
 
-QWidget* TfrmConferirCirurgiasProdutos::CriarPagamentos() {
+void TfrmConferirCirurgiasProdutos::CriarPagamentos() {
     mPagamentos = new TMemoryTable({{"id", T::Integer},
                                     {"cirurgia_id", T::Integer},
                                     {"cirurgia_autorizacoes_id", T::Integer},
@@ -173,12 +173,12 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarPagamentos() {
     ModeloDaGrade(gridPagamentos)->setPosting(TPosting::Pending);
     gridPagamentos->setColumnHidden(3, true);
     mPagamentos->setSaveHook([this] { return SalvarCirurgiasPagamentos(); });
-    return Aba(
-        this, gridPagamentos,
+    AbaDaLista(
+        pagControl, "Pagamentos", gridPagamentos,
         {{"rodapePagamentos", 0}, {"rodapePagamentosValor", 6}, {"rodapePagamentosLiquido", 12}});
 }
 
-QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
+void TfrmConferirCirurgiasProdutos::CriarRepasses() {
     mRepasses = new TMemoryTable({{"id", T::Integer},
                                   {"cirurgia_id", T::Integer},
                                   {"user_id", T::Text},
@@ -223,10 +223,11 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarRepasses() {
     adicionar->addWidget(cbRepassePara);
     adicionar->addWidget(btnRepassePara);
     adicionar->addStretch();
-    return Aba(this, gridRepasses, {{"rodapeRepasses", 0}, {"rodapeRepassesValor", 2}}, adicionar);
+    AbaDaLista(pagControl, "Repasses", gridRepasses,
+               {{"rodapeRepasses", 0}, {"rodapeRepassesValor", 2}}, adicionar);
 }
 
-QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
+void TfrmConferirCirurgiasProdutos::CriarTaxas() {
     mTaxas = new TMemoryTable({{"id", T::Integer},
                                {"cirurgia_id", T::Integer},
                                {"descricao", T::Text},
@@ -264,7 +265,8 @@ QWidget* TfrmConferirCirurgiasProdutos::CriarTaxas() {
     adicionar->addWidget(cbTaxaSala);
     adicionar->addWidget(btnTaxaSala1);
     adicionar->addStretch();
-    return Aba(this, gridTaxas, {{"rodapeTaxas", 0}, {"rodapeTaxasValor", 2}}, adicionar);
+    AbaDaLista(pagControl, "Taxas de sala", gridTaxas,
+               {{"rodapeTaxas", 0}, {"rodapeTaxasValor", 2}}, adicionar);
 }
 
 // Each save sends the row's values as they are being posted, naming the version the list read. A

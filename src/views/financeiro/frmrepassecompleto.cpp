@@ -6,6 +6,7 @@
 #include "componentes/escolhadecolunas.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
+#include "componentes/novaaba.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/relogio.h"
@@ -40,12 +41,6 @@ QHBoxLayout* LinhaDeFiltros(QVBoxLayout* layout) {
     auto* linha = new QHBoxLayout;
     layout->addLayout(linha);
     return linha;
-}
-
-QWidget* Aba(QTabWidget* paginas, const char* nome, const QString& titulo) {
-    auto* aba = NovoPainel(paginas, nome);
-    paginas->addTab(aba, titulo);
-    return aba;
 }
 
 // "Salvar" in the statement's blue, centred.
@@ -269,7 +264,7 @@ QComboBox* TfrmRepasseCompleto::NovoFiltro(QWidget* aba, const char* nome, const
 }
 
 QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
-    QWidget* aba = Aba(PageControl1, "tabPagamentos", "Pagamentos");
+    QWidget* aba = NovaAba(PageControl1, "tabPagamentos", "Pagamentos");
     auto* layout = new QVBoxLayout(aba);
     QHBoxLayout* linha = LinhaDeFiltros(layout);
     cbTipoPagamento = NovaLista(aba, "cbTipoPagamento");
@@ -348,7 +343,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
 }
 
 QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
-    QWidget* aba = Aba(PageControl1, "tabRepasses", "Repasses");
+    QWidget* aba = NovaAba(PageControl1, "tabRepasses", "Repasses");
     auto* layout = new QVBoxLayout(aba);
     QHBoxLayout* linha = LinhaDeFiltros(layout);
     cbRepassePago = NovoFiltro(aba, "cbRepassePago", {"Sim", "Não"}, filtroRepassePago,
@@ -387,7 +382,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
 }
 
 QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
-    QWidget* aba = Aba(PageControl1, "tabProdutos", "Produtos");
+    QWidget* aba = NovaAba(PageControl1, "tabProdutos", "Produtos");
     auto* layout = new QVBoxLayout(aba);
     QHBoxLayout* linha = LinhaDeFiltros(layout);
     cbFiltroProdutos = NovoFiltro(aba, "cbFiltroProdutos", {"Sim", "Não"}, filtroProdutos,
@@ -448,7 +443,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
 }
 
 QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
-    QWidget* aba = Aba(PageControl1, "tabTaxas", "Taxa de sala");
+    QWidget* aba = NovaAba(PageControl1, "tabTaxas", "Taxa de sala");
     auto* layout = new QVBoxLayout(aba);
     QHBoxLayout* linha = LinhaDeFiltros(layout);
     cbFiltroTaxaSalaPaga = NovoFiltro(aba, "cbFiltroTaxaSalaPaga", {"Sim", "Não"}, filtroTaxaSala,
@@ -496,7 +491,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
 }
 
 QWidget* TfrmRepasseCompleto::CriarAbaReembolso() {
-    QWidget* aba = Aba(PageControl1, "tabReembolso", "Reembolso");
+    QWidget* aba = NovaAba(PageControl1, "tabReembolso", "Reembolso");
     auto* layout = new QVBoxLayout(aba);
     QHBoxLayout* linha = LinhaDeFiltros(layout);
     cbReembolsoPago = NovoFiltro(aba, "cbReembolsoPago", {"Sim", "Não"}, filtroReembolsoPago,
