@@ -50,23 +50,6 @@ TMemoryTable* NovaTabelaHorariosExtras(QObject* parent) {
                             parent);
 }
 
-TMemoryTable* NovaTabelaAgendamentos(QObject* parent) {
-    return new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"agenda_id", TFieldType::Integer},
-         {"user_id", TFieldType::Text},
-         {"paciente_id", TFieldType::Integer},
-         {"horario", TFieldType::Text},
-         {"paciente_nome", TFieldType::Text},
-         {"situacao_atendimento", TFieldType::Text},
-         {"situacao_atendimento_cor", TFieldType::Text},
-         {"agendamento_tipo_cor", TFieldType::Text, "agendamentos_tipos.cor"},
-         {"agendamento_tipo_descricao", TFieldType::Text, "agendamentos_tipos.descricao"},
-         {"agendas_profissional", TFieldType::Text, "agendas.profissional_nome"},
-         {"horario_fechado", TFieldType::Boolean}},
-        parent);
-}
-
 // An agenda's "agendas_horarios" rows: each weekday's closed times joined by ",".
 void CarregarHorarios(TMemoryTable* horarios, const QJsonArray& lista) {
     horarios->appendJson(lista, [horarios](const QJsonObject& linha) {
@@ -97,6 +80,23 @@ void CarregarHorariosExtras(TMemoryTable* extras, const QJsonArray& lista) {
 }
 
 } // namespace
+
+TMemoryTable* NovaTabelaAgendamentos(QObject* parent) {
+    return new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"agenda_id", TFieldType::Integer},
+         {"user_id", TFieldType::Text},
+         {"paciente_id", TFieldType::Integer},
+         {"horario", TFieldType::Text},
+         {"paciente_nome", TFieldType::Text},
+         {"situacao_atendimento", TFieldType::Text},
+         {"situacao_atendimento_cor", TFieldType::Text},
+         {"agendamento_tipo_cor", TFieldType::Text, "agendamentos_tipos.cor"},
+         {"agendamento_tipo_descricao", TFieldType::Text, "agendamentos_tipos.descricao"},
+         {"agendas_profissional", TFieldType::Text, "agendas.profissional_nome"},
+         {"horario_fechado", TFieldType::Boolean}},
+        parent);
+}
 
 void TQuadroAgendas::CriarTabelas() {
     mAgendas = NovaTabelaAgendas(this);

@@ -187,7 +187,7 @@ TPedidos ContarPedidos(ContadorDePedidos& contador) {
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const StandInFixture fixture("bench", "Dr. Bench", {"Médico"});
+    StandInFixture fixture("bench", "Dr. Bench", {"Médico"});
     if (!fixture.pronto()) {
         out << fixture.erro() << "\n";
         return 1;
@@ -199,7 +199,7 @@ int main(int argc, char* argv[]) {
         out << "sign-in failed\n";
         return 1;
     }
-    dm::DM = new TDM(&app);
+    fixture.criarDM();
     // The fee tab reads the data module's surgery types once a run; the rounds find them read.
     dm::DM->GetTipoCirurgiaTaxas();
     ReportFolder pasta;

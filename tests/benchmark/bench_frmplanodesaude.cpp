@@ -5,7 +5,6 @@
 // against a back end of its own; not a test.
 #include "core/application.h"
 #include "core/createlocaldatabase.h"
-#include "core/dm.h"
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/rest.h"
@@ -45,12 +44,12 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     const int rodadas = RodadasPedidas(app.arguments(), 9);
 
-    const StandInFixture fixture("bench", "Bench", {"Financeiro"});
+    StandInFixture fixture("bench", "Bench", {"Financeiro"});
     if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
-    dm::DM = new TDM(&app);
+    fixture.criarDM();
     CreateLocalDataBase();
     if (!Get_Copiar_PlanosDeSaude_ParaLocal() || !Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal() ||
         !Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal()) {

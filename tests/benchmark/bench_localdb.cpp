@@ -6,7 +6,6 @@
 #include "core/application.h"
 #include "core/copiarpaginas.h"
 #include "core/createlocaldatabase.h"
-#include "core/dm.h"
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/rest.h"
@@ -67,12 +66,12 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     const int rodadas = RodadasPedidas(app.arguments(), 5);
 
-    const StandInFixture fixture("bench", "Bench", {"Financeiro"});
+    StandInFixture fixture("bench", "Bench", {"Financeiro"});
     if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
     }
-    dm::DM = new TDM(&app);
+    fixture.criarDM();
     CreateLocalDataBase();
 
     PgSession banco;

@@ -57,7 +57,7 @@ QList<double> MedirPosts(const QString& paciente, const QString& medico, int pri
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const StandInFixture fixture("bench", "Centro Bench", {"Recepção"});
+    StandInFixture fixture("bench", "Centro Bench", {"Recepção"});
     PgSession db;
     // The benchmark's own back end: the surgeries of an earlier run would take its rooms.
     db.exec("truncate cirurgias cascade");
@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
         out << "sign-in failed\n";
         return 1;
     }
-    dm::DM = new TDM;
+    fixture.criarDM();
     dm::DM->Get_PlanosDeSaude_DM();
 
     // (a) The first opening reads the price table, as the first of the run does; the later

@@ -3,13 +3,13 @@
 // the request and the client's own work (codes, reading the reply into the list, painting the
 // grid). Run by scripts/benchmark-search; not a test.
 #include "core/application.h"
-#include "core/dm.h"
 #include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
+#include "support/dmdoteste.h"
 #include "support/logindriver.h"
 #include "support/mediana.h"
 #include "support/settingsfolder.h"
@@ -53,7 +53,8 @@ int main(int argc, char* argv[]) {
         out << "sign-in failed\n";
         return 1;
     }
-    dm::DM = new TDM;
+    DMDoTeste modulo;
+    modulo.criar();
 
     // A free slot: the dialog opens on the patient search.
     TfrmMarcarConsulta frm;
@@ -149,7 +150,5 @@ int main(int argc, char* argv[]) {
                        "request)\n")
                    .arg(Mediana(cliente), 0, 'f', 1);
     }
-    delete dm::DM;
-    dm::DM = nullptr;
     return pior == 1 ? 0 : 1;
 }

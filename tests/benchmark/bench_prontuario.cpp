@@ -13,6 +13,7 @@
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
+#include "support/tabeladodia.h"
 #include "views/atendimentos/atendimentos.h"
 #include "views/atendimentos/tabatendimentos.h"
 #include "views/exames/examescontroller.h"
@@ -44,23 +45,15 @@ protected:
 // (a) The attendance list with one appointment of the patient; each round clicks its details
 // button and waits until the last box, scrolled into view, has been painted.
 QList<double> MedirHistorico(const QString& paciente) {
-    TMemoryTable dia({{"id", TFieldType::Integer},
-                      {"agenda_id", TFieldType::Integer},
-                      {"paciente_id", TFieldType::Integer},
-                      {"horario", TFieldType::Text},
-                      {"paciente_nome", TFieldType::Text},
-                      {"situacao_atendimento_cor", TFieldType::Text},
-                      {"agendamento_tipo_cor", TFieldType::Text},
-                      {"agendas_profissional", TFieldType::Text},
-                      {"horario_fechado", TFieldType::Boolean}});
-    dia.append();
-    dia.field("id").setValue(1);
-    dia.field("agenda_id").setValue(1);
-    dia.field("paciente_id").setValue(paciente.toLongLong());
-    dia.field("horario").setValue("09:00:00");
-    dia.field("paciente_nome").setValue("Paciente Bench");
-    dia.field("horario_fechado").setValue(false);
-    dia.post();
+    const auto dia = TabelaDoDia();
+    dia->append();
+    dia->field("id").setValue(1);
+    dia->field("agenda_id").setValue(1);
+    dia->field("paciente_id").setValue(paciente.toLongLong());
+    dia->field("horario").setValue("09:00:00");
+    dia->field("paciente_nome").setValue("Paciente Bench");
+    dia->field("horario_fechado").setValue(false);
+    dia->post();
     maindm::Main_DM = new TMain_DM(qApp);
     const TExamesController exames;
     // The list shows the first agenda for a user without one of its own.
@@ -71,7 +64,7 @@ QList<double> MedirHistorico(const QString& paciente) {
     agendas.field("id").setValue(1);
     agendas.post();
     TTabAtendimentos pagina(
-        &dia, &agendas, [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
+        dia.get(), &agendas, [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
     pagina.resize(1400, 900);
     pagina.show();
     pagina.AbrirAtendimentos();

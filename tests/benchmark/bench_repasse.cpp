@@ -4,7 +4,6 @@
 // scripts/benchmark-repasse against a back end of its own; not a test.
 #include "core/application.h"
 #include "core/blocosdeids.h"
-#include "core/dm.h"
 #include "core/rest.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
@@ -85,7 +84,7 @@ bool Semear(PgSession& db, const QString& medico) {
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QTextStream out(stdout);
-    const StandInFixture fixture("bench", "Bench", {"Médico", "Financeiro"});
+    StandInFixture fixture("bench", "Bench", {"Médico", "Financeiro"});
     PgSession db;
     if (!Semear(db, fixture.userId)) {
         out << "seeding failed\n";
@@ -95,7 +94,7 @@ int main(int argc, char* argv[]) {
         out << "sign-in failed\n";
         return 1;
     }
-    dm::DM = new TDM;
+    fixture.criarDM();
     ReportFolder modelos;
     QFile modelo(QStringLiteral(VESMA_SOURCE_DIR "/relatorios/repasse_cirurgias.lrf"));
     if (!modelo.open(QIODevice::ReadOnly))
@@ -171,7 +170,5 @@ int main(int argc, char* argv[]) {
                .arg(Mediana(impressao), 0, 'f', 1)
                .arg(Mediana(impressao) / std::max(1, linhas), 0, 'f', 3);
     TReport::setTestMode(false);
-    delete dm::DM;
-    dm::DM = nullptr;
     return 0;
 }

@@ -2,7 +2,6 @@
 // their rows and colours, the calendar, the agenda filter and the double click on any grid.
 #include "componentes/cordotexto.h"
 #include "componentes/mcstringgrid.h"
-#include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
@@ -164,12 +163,10 @@ void TestBoard::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(grids().size(), 4);
-    dm::DM = new TDM;
+    fixture->criarDM();
 }
 
 void TestBoard::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     frmmain::frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);

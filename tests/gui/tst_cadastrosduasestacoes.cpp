@@ -4,20 +4,17 @@
 // desk's change nor brings a deleted row back: it is said, the list is read again, and what was
 // typed waits on the row for another "Salvar".
 #include "componentes/novagrade.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/descritordocadastro.h"
-#include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/estoque/frmfabricantes.h"
 #include "views/estoque/frmfornecedores.h"
 #include "views/financeiro/cadastrofinanceiro.h"
@@ -29,7 +26,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
@@ -81,23 +77,15 @@ private:
     QString novaLinha(const QString& tabela, const QString& descricao);
 
     PgSession db;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TSegundaEstacao> outra;
-    std::unique_ptr<SettingsFolder> folder;
-    QString tag;
     QStringList criadas; // "tabela:id", removed at the end
 };
 
 void TestCadastrosDuasEstacoes::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "financeiro." + tag + "@clinica.test";
-    db.createUser(email, "senha-forte-1", "Financeiro " + tag, {"Admin"});
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    fixture = std::make_unique<StandInFixture>("financeiro", "Financeiro", QStringList{"Admin"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    QVERIFY(fixture->entrar());
     outra = std::make_unique<TSegundaEstacao>(QStringList{"Admin"});
 }
 
@@ -107,6 +95,8 @@ void TestCadastrosDuasEstacoes::cleanupTestCase() {
         const QStringList partes = criada.split(':');
         db.exec("delete from " + partes[0] + " where id = $1", {partes[1]});
     }
+    outra.reset();
+    fixture.reset();
 }
 
 void TestCadastrosDuasEstacoes::cleanup() {
@@ -175,7 +165,7 @@ void TestCadastrosDuasEstacoes::registerRowSaved() {
     QFETCH(int, outraFaz);
     QFETCH(QString, mensagem);
     const bool recusado = mensagem.startsWith("Erro");
-    const QString nome = QString("Linha %1 %2").arg(QTest::currentDataTag(), tag);
+    const QString nome = QString("Linha %1 %2").arg(QTest::currentDataTag(), fixture->tag);
     const QString id = novaLinha(tabela, nome);
     // A refusal: the description of another row of the table.
     const QString outroNome = "Outra " + nome;
@@ -243,7 +233,8 @@ void TestCadastrosDuasEstacoes::registerRowDeleted() {
     QFETCH(int, outraFaz);
     QFETCH(QString, mensagem);
     const QString tabela = "extrato_local_da_despesa";
-    const QString id = novaLinha(tabela, QString("Apagar %1 %2").arg(QTest::currentDataTag(), tag));
+    const QString id =
+        novaLinha(tabela, QString("Apagar %1 %2").arg(QTest::currentDataTag(), fixture->tag));
     auto janela = abrirRegistro(2);
     const TDescritorCadastro& descritor = DescritorDoCadastro(janela.get());
     auto* linhas = Controle<TMemoryTable>(janela.get(), descritor.tabelaMem);
@@ -296,7 +287,7 @@ void TestCadastrosDuasEstacoes::companySaved() {
     QFETCH(int, outraFaz);
     QFETCH(QString, mensagem);
     const QString tabela = fabricantes ? "produtos_fabricantes" : "fornecedores";
-    const QString nome = QString("Empresa %1 %2").arg(QTest::currentDataTag(), tag);
+    const QString nome = QString("Empresa %1 %2").arg(QTest::currentDataTag(), fixture->tag);
     const QString id = novaLinha(tabela, nome);
     std::unique_ptr<TCadastroDeEmpresas> janela;
     if (fabricantes)
@@ -361,7 +352,7 @@ void TestCadastrosDuasEstacoes::typeMaterialSaved_data() {
 void TestCadastrosDuasEstacoes::typeMaterialSaved() {
     QFETCH(int, outraFaz);
     QFETCH(QString, mensagem);
-    const QString nome = QString("Tipo %1 %2").arg(QTest::currentDataTag(), tag);
+    const QString nome = QString("Tipo %1 %2").arg(QTest::currentDataTag(), fixture->tag);
     const QString tipo = novaLinha("tipo_cirurgia_taxas", nome);
     const QString produto = Rows::Produto(db).descricao("Gaze " + nome).insert();
     criadas << "produtos:" + produto;
@@ -417,7 +408,7 @@ void TestCadastrosDuasEstacoes::patientSaved_data() {
 void TestCadastrosDuasEstacoes::patientSaved() {
     QFETCH(int, outraFaz);
     QFETCH(QString, mensagem);
-    const QString nome = QString("Rita %1 %2").arg(QTest::currentDataTag(), tag);
+    const QString nome = QString("Rita %1 %2").arg(QTest::currentDataTag(), fixture->tag);
     const QString id = Rows::Paciente(db).nome(nome).telefoneCelular("(11) 98888-7777").insert();
     criadas << "pacientes:" + id;
     TfrmCadastroPaciente janela(id.toLongLong());

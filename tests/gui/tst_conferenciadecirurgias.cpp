@@ -2,7 +2,6 @@
 // surgeries of the chosen doctor, "Receber" opens the receipt, a tick on "Conferido" is saved when
 // the row is left and is there when the window opens again, and the fee check shows what each
 // surgery still lacks.
-#include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -30,7 +29,6 @@ class TestConferenciaDeCirurgias : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void cleanup();
     void monthListedAndTickKept();
     void feeCheckShowsTheGaps();
 
@@ -70,12 +68,7 @@ void TestConferenciaDeCirurgias::initTestCase() {
 }
 
 void TestConferenciaDeCirurgias::init() {
-    dm::DM = new TDM;
-}
-
-void TestConferenciaDeCirurgias::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
+    fixture->criarDM();
 }
 
 std::unique_ptr<TfrmConferirCirurgiasProdutos> TestConferenciaDeCirurgias::conferencia() const {

@@ -1,7 +1,6 @@
 // A patient's earlier visits against the demo clinic, as the doctor meets them: the details
 // button of the attendance list and the consultation list of the record window.
 #include "componentes/gradedodia.h"
-#include "core/dm.h"
 #include "core/filtros.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
@@ -60,7 +59,7 @@ void TestConsultasAnteriores::initTestCase() {
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
     fixture = std::make_unique<StandInFixture>(*demo, "medico");
     QVERIFY(fixture->entrar());
-    dm::DM = new TDM(qApp);
+    fixture->criarDM();
     maindm::Main_DM = new TMain_DM(qApp);
     jose = banco("select id from pacientes where nome = 'José Carlos Souza'");
     consultaDeHoje = banco("select g.id from agendamentos g join agendas a on a.id = g.agenda_id "
@@ -71,7 +70,6 @@ void TestConsultasAnteriores::initTestCase() {
 
 void TestConsultasAnteriores::cleanupTestCase() {
     delete maindm::Main_DM;
-    delete dm::DM;
     fixture.reset();
     demo.reset();
 }

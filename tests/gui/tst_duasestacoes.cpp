@@ -1,18 +1,14 @@
 // Two reception desks on one booking, against the stand-in: the dialog under test has loaded the
 // booking when the other desk changes or deletes it. No change made at one desk is lost or
 // undone without a word at the other, and a deleted booking is never booked again.
-#include "core/dm.h"
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QLineEdit>
@@ -20,7 +16,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 
 #include <memory>
 
@@ -50,31 +45,23 @@ private:
     }
 
     PgSession db;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TSegundaEstacao> outra;
-    std::unique_ptr<SettingsFolder> folder;
-    QString tag;
     QString agenda;
 };
 
 void TestDuasEstacoes::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "balcao." + tag + "@clinica.test";
-    db.createUser(email, "senha-forte-1", "Balcão " + tag, {"Recepção"});
-    agenda = Rows::Agenda(db).nome("Duas estações " + tag).insert();
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    fixture = std::make_unique<StandInFixture>("balcao", "Balcão", QStringList{"Recepção"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    agenda = Rows::Agenda(db).nome("Duas estações " + fixture->tag).insert();
+    QVERIFY(fixture->entrar());
     outra = std::make_unique<TSegundaEstacao>(QStringList{"Recepção"});
-    dm::DM = new TDM;
+    fixture->criarDM();
 }
 
 void TestDuasEstacoes::cleanupTestCase() {
-    delete dm::DM;
-    dm::DM = nullptr;
+    outra.reset();
+    fixture.reset();
 }
 
 void TestDuasEstacoes::cleanup() {
@@ -101,7 +88,7 @@ QString TestDuasEstacoes::reserva(const QString& horario, const QString& nome) {
 }
 
 void TestDuasEstacoes::cancelledAtOneDeskIsNotConfirmedOverAtTheOther() {
-    const QString id = reserva("09:00", "Rui Duas " + tag);
+    const QString id = reserva("09:00", "Rui Duas " + fixture->tag);
     auto balcao = estacao(id.toLongLong());
     outra->Altera("agendamentos", id.toLongLong(),
                   R"({"situacao_atendimento":"Cancelado","telefone":"(11) 97777-1111"})");
@@ -140,7 +127,7 @@ void TestDuasEstacoes::deletedAtOneDeskIsNotSavedBackAtTheOther_data() {
 
 void TestDuasEstacoes::deletedAtOneDeskIsNotSavedBackAtTheOther() {
     QFETCH(QString, acao);
-    const QString nome = "Lia Duas " + tag + " " + acao;
+    const QString nome = "Lia Duas " + fixture->tag + " " + acao;
     const QString id = reserva("09:00", nome);
     auto balcao = estacao(id.toLongLong());
     outra->Altera("agendamentos", id.toLongLong(), R"({"deleted_at":"2026-01-05T10:00:00Z"})");
@@ -164,11 +151,11 @@ void TestDuasEstacoes::deletedAtOneDeskIsNotSavedBackAtTheOther() {
 void TestDuasEstacoes::bothDesksBookTheSameFreeSlot() {
     auto balcao1 = estacao(0);
     auto balcao2 = estacao(0);
-    const QString primeiro = "Ana Primeira " + tag;
+    const QString primeiro = "Ana Primeira " + fixture->tag;
     for (auto* balcao : {balcao1.get(), balcao2.get()}) {
         Controle<QPushButton>(balcao, "btnMarcarSemCadastrar")->click();
         Controle<QLineEdit>(balcao, "edtNome")
-            ->setText(balcao == balcao1.get() ? primeiro : "Bia Segunda " + tag);
+            ->setText(balcao == balcao1.get() ? primeiro : "Bia Segunda " + fixture->tag);
         Controle<QLineEdit>(balcao, "edtTelefone")->setText("(11) 95555-4444");
     }
     Controle<QPushButton>(balcao1.get(), "btnSalvarEAgendar")->click();

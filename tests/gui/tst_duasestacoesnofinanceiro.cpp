@@ -3,7 +3,6 @@
 // never undoes the other desk's tick or classification, never reopens what it paid, and what was
 // typed is kept to be saved again.
 #include "componentes/novagrade.h"
-#include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
@@ -85,12 +84,10 @@ void TestDuasEstacoesNoFinanceiro::cleanupTestCase() {
 }
 
 void TestDuasEstacoesNoFinanceiro::init() {
-    dm::DM = new TDM;
+    fixture->criarDM();
 }
 
 void TestDuasEstacoesNoFinanceiro::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     QCOMPARE(UnreadNotices(), QList<QString>());
 }
 

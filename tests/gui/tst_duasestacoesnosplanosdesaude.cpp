@@ -3,7 +3,6 @@
 // A save from the stale list never overwrites the other desk's price nor brings a deleted
 // procedure back, and what was typed is kept to be saved again.
 #include "core/createlocaldatabase.h"
-#include "core/dm.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -64,14 +63,12 @@ void TestDuasEstacoesNosPlanosDeSaude::initTestCase() {
     QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
     QVERIFY(fixture->entrar());
     outra = std::make_unique<TSegundaEstacao>();
-    dm::DM = new TDM;
+    fixture->criarDM();
     CreateLocalDataBase();
 }
 
 void TestDuasEstacoesNosPlanosDeSaude::cleanupTestCase() {
     janela.reset();
-    delete dm::DM;
-    dm::DM = nullptr;
     outra.reset();
     fixture.reset();
 }

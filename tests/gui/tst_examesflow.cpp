@@ -10,6 +10,7 @@
 #include "support/demobackend.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "support/tabeladodia.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/preexames/tabpreexame.h"
@@ -110,32 +111,22 @@ void TestExamesFlow::prontuarioAbreOArquivoGuardado() {
 }
 
 void TestExamesFlow::preExameEnviaClassificaEApaga() {
-    TMemoryTable dia({{"id", TFieldType::Integer},
-                      {"agenda_id", TFieldType::Integer},
-                      {"user_id", TFieldType::Text},
-                      {"paciente_id", TFieldType::Integer},
-                      {"horario", TFieldType::Text},
-                      {"paciente_nome", TFieldType::Text},
-                      {"situacao_atendimento", TFieldType::Text},
-                      {"situacao_atendimento_cor", TFieldType::Text},
-                      {"agendamento_tipo_cor", TFieldType::Text},
-                      {"agendas_profissional", TFieldType::Text},
-                      {"horario_fechado", TFieldType::Boolean}});
+    const auto dia = TabelaDoDia();
     const QString onde = " from agendamentos where paciente_nome = 'José Carlos Souza' "
                          "and date = current_date order by horario limit 1";
-    dia.append();
-    dia.field("id").setValue(banco("select id" + onde).toInt());
-    dia.field("agenda_id").setValue(banco("select agenda_id" + onde).toInt());
-    dia.field("user_id").setValue(banco("select user_id" + onde));
-    dia.field("paciente_id").setValue(jose.toInt());
-    dia.field("horario").setValue("08:15:00");
-    dia.field("paciente_nome").setValue("José Carlos Souza");
-    dia.field("situacao_atendimento").setValue("Exames");
-    dia.post();
+    dia->append();
+    dia->field("id").setValue(banco("select id" + onde).toInt());
+    dia->field("agenda_id").setValue(banco("select agenda_id" + onde).toInt());
+    dia->field("user_id").setValue(banco("select user_id" + onde));
+    dia->field("paciente_id").setValue(jose.toInt());
+    dia->field("horario").setValue("08:15:00");
+    dia->field("paciente_nome").setValue("José Carlos Souza");
+    dia->field("situacao_atendimento").setValue("Exames");
+    dia->post();
 
     TPaineisDeExames exames(controller);
     TTabPreExame pagina(
-        &dia, [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
+        dia.get(), [](bool) { return relogio::Agora().date(); }, QPixmap(), exames);
     pagina.resize(1200, 700);
     pagina.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pagina));

@@ -82,11 +82,10 @@ void TestFrmAbrindo::initTestCase() {
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
     fixture = std::make_unique<StandInFixture>(*demo, "admin");
     QVERIFY(fixture->entrar());
-    dm::DM = new TDM(qApp);
+    fixture->criarDM();
 }
 
 void TestFrmAbrindo::cleanupTestCase() {
-    delete dm::DM;
     fixture.reset();
     demo.reset();
 }

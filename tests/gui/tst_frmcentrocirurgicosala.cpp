@@ -3,7 +3,6 @@
 // already stored meeting a second one; a material and the operative description changed or
 // deleted at another desk meanwhile; and the operative description printed.
 #include "componentes/novagrade.h"
-#include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -46,8 +45,8 @@ private Q_SLOTS:
     void descricaoImpressa();
 
 private:
-    std::unique_ptr<TfrmCentroCirurgicoSala> abrir(const QString& cirurgia,
-                                                   const QString& paciente);
+    std::unique_ptr<TfrmCentroCirurgicoSala> abrir(const QString& cirurgia, const QString& paciente,
+                                                   const QString& telefone = {});
     QString contar(const QString& sql, const QString& id) { return db.scalar(sql, {id}); }
 
     PgSession db;
@@ -78,15 +77,17 @@ void TestFrmCentroCirurgicoSalaGui::initTestCase() {
                .insert();
     QVERIFY(fixture->entrar());
     outra = std::make_unique<TSegundaEstacao>();
-    dm::DM = new TDM(qApp);
+    fixture->criarDM();
 }
 
 std::unique_ptr<TfrmCentroCirurgicoSala>
-TestFrmCentroCirurgicoSalaGui::abrir(const QString& cirurgia, const QString& paciente) {
+TestFrmCentroCirurgicoSalaGui::abrir(const QString& cirurgia, const QString& paciente,
+                                     const QString& telefone) {
     TCirurgia c;
     c.id = cirurgia.toInt();
     c.data = relogio::Agora();
     c.paciente = paciente;
+    c.telefone = telefone;
     c.cirurgia = "Facoemulsificação";
     c.profissional = fixture->username;
     frmcentrocirurgicosala::Cirurgia = c;
@@ -96,10 +97,16 @@ TestFrmCentroCirurgicoSalaGui::abrir(const QString& cirurgia, const QString& pac
 }
 
 // The day's list hands the row's surgery over, its patient's phone included, and the sheet
-// forgets it once closed.
+// forgets it once closed: a sheet made afterwards with nothing handed over shows none of its
+// materials.
 void TestFrmCentroCirurgicoSalaGui::abertaPelaCelulaAbrir() {
     const QString paciente = "Aberta " + fixture->tag;
-    Rows::Cirurgia(db).pacienteNome(paciente).telefoneCelular("(11) 91234-5678").insert();
+    const QString cirurgia =
+        Rows::Cirurgia(db).pacienteNome(paciente).telefoneCelular("(11) 91234-5678").insert();
+    Rows::CirurgiaProduto(db, cirurgia, produto)
+        .descricao("Colírio " + fixture->tag)
+        .quantidade("1")
+        .insert();
     TCirurgiasDoDia cirurgias;
     TPaginaCentroCirurgico pagina(&cirurgias);
     pagina.show();
@@ -117,11 +124,13 @@ void TestFrmCentroCirurgicoSalaGui::abertaPelaCelulaAbrir() {
         QCOMPARE(Controle<QLabel>(sala, "lblTelefone")->text(), "(11) 91234-5678");
         QCOMPARE(Controle<QLabel>(sala, "lblData")->text(),
                  relogio::Agora().date().toString("dd.MM.yyyy"));
+        QCOMPARE(Controle<QTableView>(sala, "gridCirurgiaProdutos")->model()->rowCount(), 1);
         sala->close();
     });
     QVERIFY(ClicarNaCelula(grade, linha, 9));
     QVERIFY(aberta);
-    QCOMPARE(frmcentrocirurgicosala::Cirurgia.id, 0);
+    const TfrmCentroCirurgicoSala depois;
+    QCOMPARE(Controle<QTableView>(depois, "gridCirurgiaProdutos")->model()->rowCount(), 0);
 }
 
 void TestFrmCentroCirurgicoSalaGui::materialComSaida() {
@@ -267,8 +276,7 @@ void TestFrmCentroCirurgicoSalaGui::materialEDescricaoDeOutraEstacao() {
 void TestFrmCentroCirurgicoSalaGui::descricaoImpressa() {
     const QString paciente = "Irene \"Gomes\" " + fixture->tag;
     const QString cirurgia = Rows::Cirurgia(db).pacienteNome(paciente).insert();
-    auto janela = abrir(cirurgia, paciente);
-    frmcentrocirurgicosala::Cirurgia.telefone = "(11) 98765-4321";
+    auto janela = abrir(cirurgia, paciente, "(11) 98765-4321");
     Controle<QTabWidget>(janela, "pageControl")->setCurrentIndex(2);
     Controle<QPlainTextEdit>(janela, "mmDescricaoCirurgica")
         ->setPlainText("Incisão \"clara\" de 2,8 mm; PIO < 21 mmHg\nSem intercorrências.");

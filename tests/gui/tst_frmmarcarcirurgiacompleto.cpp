@@ -6,20 +6,14 @@
 // the address from the postal code.
 #include "componentes/kit.h"
 #include "core/dm.h"
-#include "core/runstate.h"
-#include "core/signin.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
 #include "support/controle.h"
-#include "support/logindriver.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
-#include "support/standinhttp.h"
-#include "support/testbackend.h"
-#include "views/acesso/resourcelessloginform.h"
+#include "support/standinfixture.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 #include "views/cirurgia/frmprodutosconsumo.h"
@@ -33,7 +27,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
@@ -52,6 +45,7 @@ class TestFrmMarcarCirurgiaCompletoGui : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void bookedWithFeeAndPayoutThenOpenedAgain();
@@ -66,10 +60,9 @@ private:
     void ProcurarESelecionar(TfrmMarcarCirurgiaCompleto* frm, const QString& nome);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
+    std::unique_ptr<StandInFixture> fixture;
     std::unique_ptr<TCirurgiasDoDia> cirurgias;
     std::unique_ptr<TPaginaCirurgias> pagina;
-    QString tag;
     QDate dia; // a day of this test alone
     QString medico;
     QString medicoId;
@@ -78,52 +71,46 @@ private:
 };
 
 void TestFrmMarcarCirurgiaCompletoGui::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    const StandinHttp http;
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey) + "cepUrl=" + http.baseUrl() +
-        "/\n");
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    dia = QDate(2032, 1, 1).addDays(int(qHash(tag) % 3000));
-    const QString email = "centro." + tag + "@clinica.test";
-    StandinHttp::createUser(email, "senha-forte-1", "Centro " + tag, {"Recepção"});
-    medico = "Dra. Cirurgiã " + tag;
+    fixture = std::make_unique<StandInFixture>("centro", "Centro", QStringList{"Recepção"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    fixture->cepsDoBackEnd();
+    dia = QDate(2032, 1, 1).addDays(int(qHash(fixture->tag) % 3000));
+    medico = "Dra. Cirurgiã " + fixture->tag;
     medicoId = db.createUser(medico, {"Médico"});
-    const QString plano = Rows::PlanoDeSaude(db).nome("Plano " + tag).insert();
+    const QString plano = Rows::PlanoDeSaude(db).nome("Plano " + fixture->tag).insert();
     const QString tabela = Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
     Rows::PlanoDeSaudeProcedimento(db)
         .planoDeSaudeTabelaId(tabela)
-        .descricao("Exérese de pterígio " + tag)
+        .descricao("Exérese de pterígio " + fixture->tag)
         .valor("850.50")
         .quantidade("1")
         .insert();
-    Rows::TipoCirurgiaTaxa(db).descricao("Tipo " + tag).valor("1234.50").ativo(true).insert();
+    Rows::TipoCirurgiaTaxa(db)
+        .descricao("Tipo " + fixture->tag)
+        .valor("1234.50")
+        .ativo(true)
+        .insert();
     pacienteId = Rows::Paciente(db)
                      .nome("Irene Quaresma")
                      .telefoneCelular("(11) 95555-0000")
-                     .obs(tag)
+                     .obs(fixture->tag)
                      .insert();
-    cep = QString::number(10000000 + qHash(tag) % 89999999);
+    cep = QString::number(10000000 + qHash(fixture->tag) % 89999999);
     Rows::LocalCep(db, cep)
-        .logradouro("Rua " + tag)
+        .logradouro("Rua " + fixture->tag)
         .bairro("Centro")
         .localidade("Campinas")
         .uf("SP")
         .insert();
+    QVERIFY(fixture->entrar());
+}
 
-    Dialogs::setTestMode(true);
-    OnNextLoginDialog(
-        [email](TResourcelessLoginForm* dialog) { PressLogin(dialog, email, "senha-forte-1"); });
-    QVERIFY(LoginIsCorrectDlg());
-    // What the main window does with the sign-in at its start.
-    CarregarRespostaDoLoginNasVariaveis();
+void TestFrmMarcarCirurgiaCompletoGui::cleanupTestCase() {
+    fixture.reset();
 }
 
 void TestFrmMarcarCirurgiaCompletoGui::init() {
-    dm::DM = new TDM;
-    dm::DM->Get_PlanosDeSaude_DM();
+    fixture->criarDM().Get_PlanosDeSaude_DM();
     cirurgias = std::make_unique<TCirurgiasDoDia>();
     pagina = std::make_unique<TPaginaCirurgias>(cirurgias.get());
     pagina->show();
@@ -133,8 +120,6 @@ void TestFrmMarcarCirurgiaCompletoGui::init() {
 void TestFrmMarcarCirurgiaCompletoGui::cleanup() {
     pagina.reset();
     cirurgias.reset();
-    delete dm::DM;
-    dm::DM = nullptr;
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
@@ -170,19 +155,19 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
         Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(9, 0));
         EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
         EscolherNaLista(Controle<QComboBox>(frm, "cbPlanosDeSaude"),
-                        "Plano " + tag + "-Tabela 2026");
+                        "Plano " + fixture->tag + "-Tabela 2026");
         // The type stores the surgery and adds its fee.
-        EscolherNaLista(Controle<QComboBox>(frm, "cbCirurgia"), "Tipo " + tag);
+        EscolherNaLista(Controle<QComboBox>(frm, "cbCirurgia"), "Tipo " + fixture->tag);
         QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 0),
-                 QStringList({"Tipo " + tag}));
+                 QStringList({"Tipo " + fixture->tag}));
         QCOMPARE(Coluna(Controle<QTableView>(frm, "gridTaxaSala")->model(), 1),
                  QStringList({"1.234,50"}));
         EscolherNaLista(Controle<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos"),
-                        "Exérese de pterígio " + tag);
+                        "Exérese de pterígio " + fixture->tag);
         Controle<QPushButton>(frm, "btnAdicionarProcedimentos")->click();
         const QAbstractItemModel* procedimentos =
             Controle<QTableView>(frm, "dbgCirurgiaAutorizacoes")->model();
-        QCOMPARE(Coluna(procedimentos, 2), QStringList({"Exérese de pterígio " + tag}));
+        QCOMPARE(Coluna(procedimentos, 2), QStringList({"Exérese de pterígio " + fixture->tag}));
         QCOMPARE(Coluna(procedimentos, 4), QStringList({"1"}));
         QCOMPARE(Coluna(procedimentos, 6), QStringList({"850,50"}));
         QCOMPARE(Coluna(procedimentos, 7), QStringList({"Guia SADT"}));
@@ -198,7 +183,7 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
     QCOMPARE(grade->item(0, 2)->text(), "Irene Quaresma");
     const QString id = grade->item(0, 9)->text();
     QCOMPARE(db.scalar("select plano_de_saude from cirurgias where id = " + id),
-             "Plano " + tag + "-Tabela 2026");
+             "Plano " + fixture->tag + "-Tabela 2026");
 
     // Paid since: a double click shows it locked, with the stored plan and type.
     db.scalar("update cirurgia_taxas set taxa_paga = true where cirurgia_id = " + id +
@@ -211,15 +196,16 @@ void TestFrmMarcarCirurgiaCompletoGui::bookedWithFeeAndPayoutThenOpenedAgain() {
         aberto = true;
         QCOMPARE(Controle<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Quaresma");
         QCOMPARE(Controle<QComboBox>(frm, "cbPlanosDeSaude")->currentText(),
-                 "Plano " + tag + "-Tabela 2026");
-        QCOMPARE(Controle<QComboBox>(frm, "cbCirurgia")->currentText(), "Tipo " + tag);
+                 "Plano " + fixture->tag + "-Tabela 2026");
+        QCOMPARE(Controle<QComboBox>(frm, "cbCirurgia")->currentText(), "Tipo " + fixture->tag);
         QCOMPARE(Controle<TCaixaDeHorario>(frm, "dtHorario")->time(), QTime(9, 0));
         const QAbstractItemModel* taxas = Controle<QTableView>(frm, "gridTaxaSala")->model();
         QCOMPARE(taxas->index(0, 3).data().toString(), QString());
         QVERIFY(!(taxas->flags(taxas->index(0, 1)) & Qt::ItemIsEditable));
         // A procedure that has a payment stays, and says why.
         auto* procedimentos = Controle<QTableView>(frm, "dbgCirurgiaAutorizacoes");
-        QCOMPARE(Coluna(procedimentos->model(), 2), QStringList({"Exérese de pterígio " + tag}));
+        QCOMPARE(Coluna(procedimentos->model(), 2),
+                 QStringList({"Exérese de pterígio " + fixture->tag}));
         Dialogs::setNextAnswer(true);
         QVERIFY(ClicarNaCelula(procedimentos, 0, 9));
         QCOMPARE(Dialogs::takeShown().last().text,
@@ -236,10 +222,10 @@ void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
     Rows::Cirurgia(db)
         .horario(dia.toString("yyyy-MM-dd") + " 07:00")
         .sala("Sala 1")
-        .pacienteNome("Ocupada " + tag)
+        .pacienteNome("Ocupada " + fixture->tag)
         .insert();
     db.scalar("update cirurgias set duracao = 60 where paciente_nome = $1 returning id",
-              {"Ocupada " + tag});
+              {"Ocupada " + fixture->tag});
     Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
         ProcurarESelecionar(frm, "Irene Quaresma");
         Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(7, 30));
@@ -259,36 +245,40 @@ void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
 void TestFrmMarcarCirurgiaCompletoGui::patientRegisteredOnTheSpot() {
     Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
         Controle<QPushButton>(frm, "btnNovoPaciente")->click();
-        Controle<QLineEdit>(frm, "edtNome")->setText("Otília Bragança " + tag);
+        Controle<QLineEdit>(frm, "edtNome")->setText("Otília Bragança " + fixture->tag);
         Controle<QLineEdit>(frm, "edtTelefoneCelular")->setText("(19) 98888-1111");
         auto* edtCEP = Controle<QLineEdit>(frm, "edtCEP");
         edtCEP->setFocus();
         QTest::keyClicks(edtCEP, cep);
         QTest::keyClick(edtCEP, Qt::Key_Return);
         auto* endereco = Controle<QLineEdit>(frm, "edtEndereco");
-        QCOMPARE(endereco->text(), "Rua " + tag + ", n. ,Centro, Campinas - SP");
-        QCOMPARE(endereco->cursorPosition(), int(QString("Rua " + tag + ", n. ").size()));
+        QCOMPARE(endereco->text(), "Rua " + fixture->tag + ", n. ,Centro, Campinas - SP");
+        QCOMPARE(endereco->cursorPosition(), int(QString("Rua " + fixture->tag + ", n. ").size()));
         QTest::keyClicks(endereco, "120");
         Controle<QPushButton>(frm, "btnSalvar")->click();
-        QCOMPARE(Controle<QLabel>(frm, "lblNomePaciente")->text(), "  Otília Bragança " + tag);
+        QCOMPARE(Controle<QLabel>(frm, "lblNomePaciente")->text(),
+                 "  Otília Bragança " + fixture->tag);
         QCOMPARE(Controle<QPushButton>(frm, "btnSalvar")->text(), "Salvar e fechar");
     });
-    QCOMPARE(
-        db.scalar("select endereco from pacientes where nome = $1", {"Otília Bragança " + tag}),
-        "Rua " + tag + ", n. 120,Centro, Campinas - SP");
+    QCOMPARE(db.scalar("select endereco from pacientes where nome = $1",
+                       {"Otília Bragança " + fixture->tag}),
+             "Rua " + fixture->tag + ", n. 120,Centro, Campinas - SP");
 }
 
 // "Consumo" on a new surgery stores it first; 3 ml of a 15 ml bottle are kept as typed on the
 // material and take one bottle out of stock.
 void TestFrmMarcarCirurgiaCompletoGui::consumptionOfANewSurgery() {
     const QString produto = Rows::Produto(db)
-                                .descricao("Colírio " + tag)
+                                .descricao("Colírio " + fixture->tag)
                                 .formaFarmaceutica("Frasco")
                                 .conteudo("15")
                                 .conteudoApresentacao("ml")
                                 .insert();
-    const QString lote =
-        Rows::ProdutoEstoque(db, produto).lote("C-" + tag).estoque(4).precoMedio("20").insert();
+    const QString lote = Rows::ProdutoEstoque(db, produto)
+                             .lote("C-" + fixture->tag)
+                             .estoque(4)
+                             .precoMedio("20")
+                             .insert();
     Marcar([&](TfrmMarcarCirurgiaCompleto* frm) {
         ProcurarESelecionar(frm, "Irene Quaresma");
         Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(15, 0));
@@ -298,8 +288,8 @@ void TestFrmMarcarCirurgiaCompletoGui::consumptionOfANewSurgery() {
             aberto = true;
             QCOMPARE(Controle<QLineEdit>(consumo, "edtNomePaciente")->text(), "Irene Quaresma");
             QCOMPARE(Controle<QLineEdit>(consumo, "edtData")->text(), dia.toString("dd/MM/yyyy"));
-            EscolherNaLista(Controle<QComboBox>(consumo, "cbProdutos"), "Colírio " + tag);
-            QCOMPARE(Controle<QComboBox>(consumo, "cbLotes")->currentText(), "C-" + tag);
+            EscolherNaLista(Controle<QComboBox>(consumo, "cbProdutos"), "Colírio " + fixture->tag);
+            QCOMPARE(Controle<QComboBox>(consumo, "cbLotes")->currentText(), "C-" + fixture->tag);
             auto* quantidade = Controle<QDoubleSpinBox>(consumo, "edtQuantidade");
             QCOMPARE(quantidade->suffix(), " ml");
             quantidade->setValue(3);
@@ -335,13 +325,16 @@ void TestFrmMarcarCirurgiaCompletoGui::lateSurgeryOnAMonthsLastDay() {
                            .sala("Sala 2")
                            .insert();
     const QString produto = Rows::Produto(db)
-                                .descricao("Lente " + tag)
+                                .descricao("Lente " + fixture->tag)
                                 .formaFarmaceutica("Unidade")
                                 .conteudo("1")
                                 .conteudoApresentacao("un")
                                 .insert();
-    const QString lote =
-        Rows::ProdutoEstoque(db, produto).lote("L-" + tag).estoque(2).precoMedio("300").insert();
+    const QString lote = Rows::ProdutoEstoque(db, produto)
+                             .lote("L-" + fixture->tag)
+                             .estoque(2)
+                             .precoMedio("300")
+                             .insert();
     pagina->GetCirurgias(ultimo);
     auto* grade = Controle<QTableWidget>(pagina.get(), "sgCirurgias");
     int linha = -1;
@@ -355,7 +348,7 @@ void TestFrmMarcarCirurgiaCompletoGui::lateSurgeryOnAMonthsLastDay() {
         aberto = true;
         QCOMPARE(Controle<TCaixaDeHorario>(frm, "dtHorario")->text(),
                  ultimo.toString("dd-MM-yyyy") + " 21:30");
-        EscolherNaLista(Controle<QComboBox>(frm, "cbTaxaSala"), "Tipo " + tag);
+        EscolherNaLista(Controle<QComboBox>(frm, "cbTaxaSala"), "Tipo " + fixture->tag);
         QTest::mouseClick(Controle<QPushButton>(frm, "btnTaxaSala"), Qt::LeftButton);
         EscolherNaLista(Controle<QComboBox>(frm, "cbRepassePara"), medico);
         QTest::mouseClick(Controle<QPushButton>(frm, "btnRepassePara"), Qt::LeftButton);
@@ -363,7 +356,7 @@ void TestFrmMarcarCirurgiaCompletoGui::lateSurgeryOnAMonthsLastDay() {
         OnNextModal<TfrmProdutosConsumo>([&](TfrmProdutosConsumo* janela) {
             consumo = true;
             QCOMPARE(Controle<QLineEdit>(janela, "edtData")->text(), ultimo.toString("dd/MM/yyyy"));
-            EscolherNaLista(Controle<QComboBox>(janela, "cbProdutos"), "Lente " + tag);
+            EscolherNaLista(Controle<QComboBox>(janela, "cbProdutos"), "Lente " + fixture->tag);
             Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(1);
             QTest::mouseClick(Controle<QPushButton>(janela, "btnAdicionarProcedimentos"),
                               Qt::LeftButton);

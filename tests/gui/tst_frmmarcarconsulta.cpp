@@ -101,7 +101,7 @@ void TestFrmMarcarConsultaGui::init() {
     frmmain::frmMain = window.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    dm::DM = new TDM;
+    fixture->criarDM();
     // The price tables, as the opening window loads them at start-up: the run's list of plans
     // outlives each test's data module.
     dm::DM->Get_PlanosDeSaude_DM();
@@ -120,8 +120,6 @@ void TestFrmMarcarConsultaGui::init() {
 }
 
 void TestFrmMarcarConsultaGui::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     frmmain::frmMain = nullptr;
     window.reset();
     QCOMPARE(Dialogs::takeShown().size(), 0);

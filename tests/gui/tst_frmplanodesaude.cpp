@@ -78,7 +78,7 @@ void TestFrmPlanoDeSaudeGui::initTestCase() {
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
     fixture = std::make_unique<StandInFixture>(*demo, "admin");
     QVERIFY(fixture->entrar());
-    dm::DM = new TDM(qApp);
+    fixture->criarDM();
     QVERIFY(CreateLocalDataBase());
     QVERIFY(Get_Copiar_PlanosDeSaude_ParaLocal());
     QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
@@ -86,8 +86,6 @@ void TestFrmPlanoDeSaudeGui::initTestCase() {
 }
 
 void TestFrmPlanoDeSaudeGui::cleanupTestCase() {
-    delete dm::DM;
-    dm::DM = nullptr;
     fixture.reset();
     demo.reset();
 }

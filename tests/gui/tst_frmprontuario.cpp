@@ -2,18 +2,15 @@
 // Esc or the close box, "Salvar" stores without moving the appointment on, and "Fazer exames" and
 // "Concluir" act on the consultation the window was opened for, whichever one is shown.
 #include "core/relogio.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/questionwithcancel.h"
 #include "platform/report/report.h"
-#include "support/logindriver.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
-#include "support/settingsfolder.h"
 #include "support/showntexts.h"
-#include "support/testbackend.h"
+#include "support/standinfixture.h"
 #include "views/prontuario/frmprontuario.h"
 
 #include <QAbstractAxis>
@@ -26,7 +23,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
@@ -50,23 +46,17 @@ private:
     QString Situacao(const QString& agendamento);
 
     PgSession db;
-    std::unique_ptr<SettingsFolder> folder;
-    QString tag, medico, agenda, paciente;
+    std::unique_ptr<StandInFixture> fixture;
+    QString medico, agenda, paciente;
 };
 
 void TestFrmProntuarioGui::initTestCase() {
-    ResetRunState();
-    const TestBackend& backend = TestBackend::get();
-    QVERIFY2(!backend.standinUrl.isEmpty(), "the stand-in is not running");
-    folder = std::make_unique<SettingsFolder>(
-        SettingsFolder::geral(backend.standinUrl, backend.anonKey));
-    Dialogs::setTestMode(true);
-    tag = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString email = "prontuario." + tag + "@clinica.test";
-    medico = db.createUser(email, "senha-forte-1", "Dra Registro " + tag, {"Médico"});
-    agenda = Rows::Agenda(db).nome("Registro " + tag).userId(medico).insert();
-    paciente = Rows::Paciente(db).nome("Rui Registro " + tag).insert();
-    QVERIFY(EntrarComo(email, "senha-forte-1"));
+    fixture = std::make_unique<StandInFixture>("prontuario", "Dra Registro", QStringList{"Médico"});
+    QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
+    medico = fixture->userId;
+    agenda = Rows::Agenda(db).nome("Registro " + fixture->tag).userId(medico).insert();
+    paciente = Rows::Paciente(db).nome("Rui Registro " + fixture->tag).insert();
+    QVERIFY(fixture->entrar());
     relogio::Fixar(QDateTime(relogio::Agora().date(), QTime(10, 30), fusohorario::Zona()));
 }
 
@@ -77,7 +67,7 @@ void TestFrmProntuarioGui::cleanup() {
 QString TestFrmProntuarioGui::Consulta(const QString& horario, const QString& dono) {
     const QString agendamento = Rows::Agendamento(db, agenda)
                                     .pacienteId(paciente)
-                                    .pacienteNome("Rui Registro " + tag)
+                                    .pacienteNome("Rui Registro " + fixture->tag)
                                     .userId(medico)
                                     .date(relogio::Agora().date().toString("yyyy-MM-dd"))
                                     .horario(horario)
@@ -197,10 +187,10 @@ void TestFrmProntuarioGui::concluirAgeNaConsultaAberta() {
 }
 
 void TestFrmProntuarioGui::motivoDoBloqueioNoRodape() {
-    const QString outro = db.createUser("Dr Vizinho " + tag, {"Médico"});
+    const QString outro = db.createUser("Dr Vizinho " + fixture->tag, {"Médico"});
     auto janela = Abrir(Consulta("11:00", outro));
     QCOMPARE(janela->findChild<QLabel*>("lblBloqueio")->text(),
-             "Prontuário de Dr Vizinho " + tag + ".");
+             "Prontuário de Dr Vizinho " + fixture->tag + ".");
     QVERIFY(!janela->findChild<QPushButton*>("btnSalvar")->isVisible());
     QVERIFY(janela->findChild<QPushButton*>("btnFechar")->isVisible());
     janela->close();

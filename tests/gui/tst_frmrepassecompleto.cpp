@@ -2,7 +2,6 @@
 // day and month, her payouts signed, a paid mark that stays, a paid material locked and a room
 // fee's surgery opened from the list.
 #include "componentes/novagrade.h"
-#include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
@@ -65,15 +64,13 @@ void TestFrmRepasseCompletoGui::initTestCase() {
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
     fixture = std::make_unique<StandInFixture>(*demo, "admin");
     QVERIFY(fixture->entrar());
-    dm::DM = new TDM;
+    fixture->criarDM();
     janela = std::make_unique<TfrmRepasseCompleto>();
     janela->show();
 }
 
 void TestFrmRepasseCompletoGui::cleanupTestCase() {
     janela.reset();
-    delete dm::DM;
-    dm::DM = nullptr;
     fixture.reset();
     demo.reset();
 }

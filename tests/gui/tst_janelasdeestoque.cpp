@@ -66,14 +66,7 @@ void TestJanelasDeEstoque::initTestCase() {
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
     fixture = std::make_unique<StandInFixture>(*demo, "admin");
     QVERIFY(fixture->entrar());
-    // The postal codes are the stand-in's too.
-    QFile ini(fixture->pasta() + "/settings.ini");
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    QByteArray texto = ini.readAll();
-    ini.close();
-    texto.replace("[Geral]\n", "[Geral]\ncepUrl=" + demo->url().toUtf8() + "\n");
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(texto);
+    fixture->cepsDoBackEnd();
 }
 
 void TestJanelasDeEstoque::cleanupTestCase() {

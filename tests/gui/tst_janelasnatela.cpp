@@ -4,7 +4,6 @@
 // may scroll); no caption's text is wider than its label; no grid title is cut, and a grid's
 // buttons ("Abrir", "Apagar") read whole without scrolling sideways. Each page of a
 // tab is looked at as the user reaches it, the main window's pages included.
-#include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -320,7 +319,7 @@ void TestJanelasNaTela::initTestCase() {
     QVERIFY2(m_demo->ready(), qPrintable(m_demo->error()));
     m_fixture = std::make_unique<StandInFixture>(*m_demo, "admin");
     QVERIFY(m_fixture->entrar());
-    dm::DM = new TDM(qApp);
+    m_fixture->criarDM();
     // The windows open over the main window, as in the program.
     m_dono.setWindowState(Qt::WindowMaximized);
     m_dono.show();
@@ -343,8 +342,6 @@ void TestJanelasNaTela::initTestCase() {
 
 void TestJanelasNaTela::cleanupTestCase() {
     m_relatorio.reset();
-    delete dm::DM;
-    dm::DM = nullptr;
     m_fixture.reset();
     m_demo.reset();
 }

@@ -2,7 +2,6 @@
 // them: a private surgery received in instalments, a payment confirmed, the paid payout's row
 // locked, the payments list's periods, filters and net values, and the insurer guides.
 #include "componentes/novagrade.h"
-#include "core/dm.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -68,12 +67,10 @@ void TestPagamentosCirurgia::initTestCase() {
     QVERIFY2(demo->ready(), qPrintable(demo->error()));
     fixture = std::make_unique<StandInFixture>(*demo, "admin");
     QVERIFY(fixture->entrar());
-    dm::DM = new TDM;
+    fixture->criarDM();
 }
 
 void TestPagamentosCirurgia::cleanupTestCase() {
-    delete dm::DM;
-    dm::DM = nullptr;
     fixture.reset();
     demo.reset();
 }

@@ -121,6 +121,14 @@ expect fail src/views/consultas/caso7.cpp 'static QStringList abertas;'
 expect fail src/core/caso8.cpp 'namespace caso8 {\nvoid f() {\n    if (true) {\n    }\n}\nQHash<QString, QList<int>> cache{};\n} // namespace caso8'
 expect fail src/shell/caso9.cpp 'namespace {\nstruct TEstado {\n    int n = 0;\n};\nQStringList nomes = {\n    "a",\n    "b",\n};\n} // namespace'
 expect pass src/core/caso10.cpp 'namespace {\nconst QString Nome = "x";\nconstexpr int Linhas = 5;\nstatic const char* const Textos[] = {"a", "b"};\nstruct TEstado {\n    int n = 0;\n};\nint Dobro(int x) {\n    static int chamadas = 0;\n    int y = 2 * x;\n    return y + chamadas;\n}\nconst auto Triplo = [](int x) {\n    int y = 3 * x;\n    return y;\n};\n} // namespace\nstatic void g() {}'
+# State built with parentheses reads like a function declaration: an argument (a text, a number,
+# a call, an operator) tells it apart; parameters, empty parentheses and constants are no state.
+expect fail src/core/caso11.cpp 'static QString ultimo("a");'
+expect fail src/core/caso12.cpp 'namespace { QString nome{"a"}; }'
+expect fail src/views/consultas/caso13.cpp 'namespace {\nQFile arquivo(Caminho() + "/x");\nQDate dia(2024, 1, 2);\n} // namespace'
+expect fail src/shell/caso14.cpp 'namespace caso14 {\nstatic QTimer relogio(nullptr);\n} // namespace caso14'
+expect fail src/core/caso15.cpp 'static int restantes(-1);'
+expect pass src/core/caso16.cpp 'static QString f(int);\nstatic QString g(const QString& a, int b = 0);\nQString h();\nstatic void k(void (*cb)(int), std::function<void(int, int)> f, ...);\nstatic QString m(QString);\nstatic const QString Nome("a");\nconst QStringList Nomes{"a", "b"};\nbool operator==(const A& a, const B& b);'
 run globals
 
 # Tests that read a window's field instead of finding the control by its name.

@@ -1,7 +1,6 @@
 #include "support/bancolocal.h"
 
 #include "core/createlocaldatabase.h"
-#include "core/dm.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 
@@ -13,21 +12,18 @@
 #include <stdexcept>
 
 BancoLocal::BancoLocal() {
-    ResetRunState();
     folder = std::make_unique<SettingsFolder>("[Geral]\n");
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
+    server = std::make_unique<WireFixture>();
+    // The credentials its tests find on every request.
     signinstate::API_KEY = "anon-key";
     signinstate::TOKEN = "tok.en";
-    server->answer(200, "[]"); // the appointment types the data module loads when created
-    dataModule = std::make_unique<TDM>();
-    dm::DM = dataModule.get();
+    server->criarDM();
     CreateLocalDataBase();
     server->requests.clear();
 }
 
 BancoLocal::~BancoLocal() {
-    dataModule.reset();
+    server.reset();
     ResetRunState();
 }
 

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "support/recordingserver.h"
 #include "support/settingsfolder.h"
+#include "support/wirefixture.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class TDM;
-
-// A fresh run in a working folder of its own, for tests of the local price-table file: a
-// recording back end, the sign-in state pointing at it, the data module and the file with its
-// three tables (still empty). Every request made then goes to `server`.
+// A fresh run in a working folder of its own, for tests of the local price-table file: a wire
+// test's fixture (recording back end, sign-in, dialogs, unread notices checked when it goes), the
+// data module and the file with its three tables (still empty). Every request made then goes to
+// `server`.
 class BancoLocal {
 public:
     BancoLocal();
@@ -29,8 +28,7 @@ public:
                                     const QString& updatedAt = "2024-05-10T17:30:00-03:00");
 
     std::unique_ptr<SettingsFolder> folder;
-    std::unique_ptr<RecordingServer> server;
-    std::unique_ptr<TDM> dataModule;
+    std::unique_ptr<WireFixture> server;
 };
 
 // The rows of a query on a SQLite file, read through a connection of its own, as BancoLocal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/dmdoteste.h"
 #include "support/settingsfolder.h"
 
 #include <QString>
@@ -8,9 +9,11 @@
 #include <memory>
 
 class DemoBackend;
+class TDM;
 
 // A gui test's run of real windows against a back end: the run state reset, the settings folder
-// pointing at the back end, the dialog seam recording, and a user to sign in as. On the shared
+// pointing at the back end, the dialog seam recording, a user to sign in as, and on request the
+// run's data module. On the shared
 // stand-in the user is the test's own, "<login>.<tag>@clinica.test" named "<nome> <tag>": the
 // tag, which the test's row builders take too, keeps its rows apart from those of the tests
 // running beside. Made in initTestCase() and dropped in cleanupTestCase().
@@ -29,6 +32,11 @@ public:
     QString erro() const { return m_erro; }
     // Signs in through the login dialog, as a user does; false when refused.
     bool entrar() const;
+    // The run's data module (dm::DM), made after the sign-in because it loads the appointment
+    // types; kept until the fixture goes or the next call.
+    TDM& criarDM() { return m_dm.criar(); }
+    // The postal codes are looked up on the same back end (settings.ini's "cepUrl").
+    void cepsDoBackEnd() const;
 
     // Eight characters of a fresh uuid.
     static QString NovaTag();
@@ -42,5 +50,7 @@ public:
 
 private:
     std::unique_ptr<SettingsFolder> m_pasta;
+    QString m_url;
     QString m_erro;
+    DMDoTeste m_dm;
 };

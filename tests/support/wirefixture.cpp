@@ -18,3 +18,8 @@ WireFixture::~WireFixture() {
         QTest::qFail(qPrintable("message boxes the test did not expect: " + unread.join(" | ")),
                      __FILE__, __LINE__);
 }
+
+TDM& WireFixture::criarDM(const QByteArray& tipos, int status) {
+    answer(status, tipos);
+    return m_dm.criar();
+}

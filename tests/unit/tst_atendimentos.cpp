@@ -1,23 +1,11 @@
 #include "componentes/gradedodia.h"
 #include "platform/memtable/memorytable.h"
+#include "support/tabeladodia.h"
 #include "views/atendimentos/atendimentos.h"
 
 #include <QTest>
 
 namespace {
-
-std::unique_ptr<TMemoryTable> Dia() {
-    return std::make_unique<TMemoryTable>(
-        std::initializer_list<TFieldDef>{{"id", TFieldType::Integer},
-                                         {"agenda_id", TFieldType::Integer},
-                                         {"paciente_id", TFieldType::Integer},
-                                         {"horario", TFieldType::Text},
-                                         {"paciente_nome", TFieldType::Text},
-                                         {"situacao_atendimento_cor", TFieldType::Text},
-                                         {"agendamento_tipo_cor", TFieldType::Text},
-                                         {"agendas_profissional", TFieldType::Text},
-                                         {"horario_fechado", TFieldType::Boolean}});
-}
 
 // id 0 is a free or closed slot: no patient.
 void Linha(TMemoryTable& dia, int id, const QString& horario, const QString& nome, int agenda = 1,
@@ -75,14 +63,14 @@ void TestAtendimentos::preenchimento_data() {
 void TestAtendimentos::preenchimento() {
     QFETCH(Agendamentos, agendamentos);
     QFETCH(QStringList, linhas);
-    auto dia = Dia();
+    auto dia = TabelaDoDia();
     for (const auto& [id, horario] : agendamentos)
         Linha(*dia, qAbs(id), horario, QString("P%1").arg(qAbs(id)), id < 0 ? 2 : 1);
     QCOMPARE(Nomes(LinhasAtendimentos(*dia, 1)), linhas);
 }
 
 void TestAtendimentos::camposDaLinha() {
-    auto dia = Dia();
+    auto dia = TabelaDoDia();
     Linha(*dia, 0, "08:45:00", "", 1, true);
     Linha(*dia, 7, "09:00:00", "Rita");
     Linha(*dia, 8, "09:00:00", "Caio");
@@ -94,7 +82,7 @@ void TestAtendimentos::camposDaLinha() {
 }
 
 void TestAtendimentos::gradeEmparelhaEEstende() {
-    auto dia = Dia();
+    auto dia = TabelaDoDia();
     Linha(*dia, 1, "09:00:00", "P1");
     Linha(*dia, 2, "09:00:00", "P2");
     Linha(*dia, 3, "09:15:00", "P3");
@@ -140,7 +128,7 @@ void TestAtendimentos::clique() {
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(int, id);
-    auto dia = Dia();
+    auto dia = TabelaDoDia();
     Linha(*dia, 1, "09:00:00", "P1");
     Linha(*dia, 2, "09:00:00", "P2");
     Linha(*dia, 3, "09:15:00", "P3");

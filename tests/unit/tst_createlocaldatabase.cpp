@@ -1,10 +1,9 @@
 #include "core/createlocaldatabase.h"
 #include "core/dm.h"
 #include "core/runstate.h"
-#include "core/signinstate.h"
 #include "support/bancolocal.h"
-#include "support/recordingserver.h"
 #include "support/settingsfolder.h"
+#include "support/wirefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,22 +32,16 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<SettingsFolder> folder;
-    std::unique_ptr<RecordingServer> server;
-    std::unique_ptr<TDM> dataModule;
+    std::unique_ptr<WireFixture> server;
 };
 
 void TestCreateLocalDataBase::init() {
-    ResetRunState();
     folder = std::make_unique<SettingsFolder>("[Geral]\n");
-    server = std::make_unique<RecordingServer>();
-    signinstate::CONFIG_URL = server->url();
-    server->answer(200, "[]"); // the appointment types the data module loads when created
-    dataModule = std::make_unique<TDM>();
-    dm::DM = dataModule.get();
+    server = std::make_unique<WireFixture>();
+    server->criarDM();
 }
 
 void TestCreateLocalDataBase::cleanup() {
-    dataModule.reset();
     server.reset();
     folder.reset();
     ResetRunState();

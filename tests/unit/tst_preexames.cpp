@@ -1,25 +1,11 @@
 #include "componentes/gradedodia.h"
 #include "platform/memtable/memorytable.h"
+#include "support/tabeladodia.h"
 #include "views/preexames/preexames.h"
 
 #include <QTest>
 
 namespace {
-
-// The board's day table, as far as the worklist reads it.
-std::unique_ptr<TMemoryTable> Dia() {
-    return std::make_unique<TMemoryTable>(
-        std::initializer_list<TFieldDef>{{"id", TFieldType::Integer},
-                                         {"agenda_id", TFieldType::Integer},
-                                         {"paciente_id", TFieldType::Integer},
-                                         {"horario", TFieldType::Text},
-                                         {"paciente_nome", TFieldType::Text},
-                                         {"situacao_atendimento", TFieldType::Text},
-                                         {"situacao_atendimento_cor", TFieldType::Text},
-                                         {"agendamento_tipo_cor", TFieldType::Text},
-                                         {"agendas_profissional", TFieldType::Text},
-                                         {"horario_fechado", TFieldType::Boolean}});
-}
 
 void Agendamento(TMemoryTable& dia, int id, int paciente, const QString& horario,
                  const QString& nome, const QString& situacao) {
@@ -48,7 +34,7 @@ private Q_SLOTS:
 };
 
 void TestPreExames::listaSegueAsSituacoesMarcadas() {
-    auto dia = Dia();
+    auto dia = TabelaDoDia();
     Agendamento(*dia, 10, 5, "08:00:00", "Rita", "Recepção");
     Agendamento(*dia, 11, 6, "08:15:00", "Caio", "Marcado");
     Agendamento(*dia, 12, 0, "08:30:00", "Sem cadastro", "Recepção");
@@ -66,7 +52,7 @@ void TestPreExames::listaSegueAsSituacoesMarcadas() {
 }
 
 void TestPreExames::tabelaDoQuadroFicaComoEstava() {
-    auto dia = Dia();
+    auto dia = TabelaDoDia();
     Agendamento(*dia, 10, 5, "08:00:00", "Rita", "Recepção");
     Agendamento(*dia, 11, 6, "08:15:00", "Caio", "Marcado");
     dia->setRecNo(1);
@@ -101,7 +87,7 @@ void TestPreExames::larguras() {
 }
 
 void TestPreExames::cliqueDaLinha() {
-    auto dia = Dia();
+    auto dia = TabelaDoDia();
     Agendamento(*dia, 10, 5, "08:00:00", "Rita", "Recepção");
     TGradeDoDia grade;
     PreencherGridPreExames(*dia, SituacoesPadraoDoPreExame, &grade);

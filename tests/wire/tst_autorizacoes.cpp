@@ -99,16 +99,13 @@ private:
 
 void TestAutorizacoes::init() {
     server = std::make_unique<WireFixture>();
-    server->answer(200, "[]");
-    dm::DM = new TDM;
+    server->criarDM();
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
     server->requests.clear();
 }
 
 void TestAutorizacoes::cleanup() {
     QLocale::setDefault(QLocale::c());
-    delete dm::DM;
-    dm::DM = nullptr;
     server.reset();
 }
 

@@ -70,15 +70,12 @@ private:
 void TestCadastroNoAgendamento::init() {
     server = std::make_unique<WireFixture>();
     folder = std::make_unique<SettingsFolder>(("[Geral]\ncepUrl=" + server->url()).toUtf8());
-    server->answer(200, "[]");
-    dm::DM = new TDM;
+    server->criarDM();
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet("[]");
     server->requests.clear();
 }
 
 void TestCadastroNoAgendamento::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     folder.reset();
     server.reset();
 }

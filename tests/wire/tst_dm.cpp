@@ -1,13 +1,13 @@
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "support/recordingserver.h"
 #include "support/tablecolumn.h"
+#include "support/wirefixture.h"
 
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -39,38 +39,25 @@ private Q_SLOTS:
 private:
     void createDM(int status = 200, const QByteArray& body = "[]");
 
-    RecordingServer* server = nullptr;
+    std::unique_ptr<WireFixture> server;
     TDM* dm = nullptr;
     int relogins = 0;
 };
 
 void TestDMWire::init() {
-    ResetRunState();
-    server = new RecordingServer;
-    Dialogs::setTestMode(true);
-    signinstate::CONFIG_URL = server->url();
-    signinstate::API_KEY = "anon-key";
+    server = std::make_unique<WireFixture>();
     signinstate::TOKEN = "tok.en";
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
-    for (auto* lista :
-         {&dm::listaPlanosDeSaude, &dm::listaCirurgias, &dm::listaTiposPagamentos,
-          &dm::listaContasRecebimento, &dm::listaMedicos, &dm::ListaAgendamentosTipos})
-        lista->reset();
-    dm::IdDasTabelasDoProcedimentosNoDataSet.clear();
 }
 
 void TestDMWire::cleanup() {
-    delete dm;
     dm = nullptr;
-    delete server;
-    SetReloginHandler({});
-    Dialogs::setTestMode(false);
+    server.reset();
 }
 
 void TestDMWire::createDM(int status, const QByteArray& body) {
-    server->answer(status, body);
-    dm = new TDM;
+    dm = &server->criarDM(body, status);
 }
 
 void TestDMWire::requests_data() {

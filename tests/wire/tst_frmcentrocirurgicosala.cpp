@@ -82,8 +82,7 @@ QByteArray Linha(const RecordingServer::Request& r) {
 
 void TestFrmCentroCirurgicoSala::init() {
     server = std::make_unique<WireFixture>();
-    server->answer(200, "[]"); // the appointment types DM loads when it is created
-    dm::DM = new TDM;
+    server->criarDM();
     dm::DM->CarregarTipoCirurgiaTaxasNoDataSet(
         R"([{"id":3,"descricao":"Facoemulsificação","valor":1200,"ativo":true}])");
     dm::DM->CarregarLista_DeMedicosNoDataSet(

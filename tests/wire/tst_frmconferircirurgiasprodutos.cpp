@@ -1,7 +1,6 @@
 // What the billing conference asks for: the surgeries of a period with its filters, each detail
 // list once for the whole period whatever the number of surgeries, nothing while browsing; what
 // each corrected row sends; payouts and fees added; the print that reads the lists it lacks.
-#include "core/dm.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
@@ -114,15 +113,12 @@ private:
 
 void TestFrmConferirCirurgiasProdutos::init() {
     server = std::make_unique<WireFixture>();
-    server->answer(200, "[]"); // the appointment types DM loads when it is created
-    dm::DM = new TDM;
+    server->criarDM();
     relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(21, 30), QTimeZone("America/Sao_Paulo")));
 }
 
 void TestFrmConferirCirurgiasProdutos::cleanup() {
     TReport::setTestMode(false);
-    delete dm::DM;
-    dm::DM = nullptr;
     server.reset();
 }
 

@@ -1,6 +1,5 @@
 // What the fee check asks for with each filter and period, what its tree shows of one reply,
 // and what it prints: each surgery with its own fees and payments.
-#include "core/dm.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
@@ -78,16 +77,13 @@ private:
 
 void TestFrmConferirCirurgiasTaxas::init() {
     server = std::make_unique<WireFixture>();
-    server->answer(200, "[]"); // the appointment types DM loads when it is created
-    dm::DM = new TDM;
+    server->criarDM();
     // Friday 10 May 2024, in the evening.
     relogio::Fixar(QDateTime(QDate(2024, 5, 10), QTime(21, 30), QTimeZone("America/Sao_Paulo")));
 }
 
 void TestFrmConferirCirurgiasTaxas::cleanup() {
     TReport::setTestMode(false);
-    delete dm::DM;
-    dm::DM = nullptr;
     server.reset();
 }
 

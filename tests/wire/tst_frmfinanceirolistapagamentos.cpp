@@ -212,8 +212,7 @@ void TestFrmFinanceiroListaPagamentos::correctionAndItsRefusals() {
 // received there is attached to no procedure.
 void TestFrmFinanceiroListaPagamentos::editarOpensTheReceiptOfTheSurgery() {
     auto janela = abrir();
-    server->answer(200, "[]");
-    dm::DM = new TDM;
+    server->criarDM();
     dm::DM->Carregar_TiposDePagamentoNoDataSet(
         R"([{"id":2,"descricao":"Pix","impostos_percentual":0,"pode_dividir":false}])");
     dm::DM->Carregar_ContasRecebimentoNoDataSet(Contas);
@@ -243,8 +242,6 @@ void TestFrmFinanceiroListaPagamentos::editarOpensTheReceiptOfTheSurgery() {
     QCOMPARE(server->requests.size(), antes + 5);
     QCOMPARE(QString::fromUtf8(server->request(antes + 4).target),
              Periodo("2026-12-14", "2026-12-14"));
-    delete dm::DM;
-    dm::DM = nullptr;
 }
 
 QTEST_MAIN(TestFrmFinanceiroListaPagamentos)

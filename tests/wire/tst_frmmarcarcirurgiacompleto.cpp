@@ -3,16 +3,14 @@
 // payouts, the patient search and the quick registration.
 #include "componentes/kit.h"
 #include "core/dm.h"
-#include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/onnextmodal.h"
-#include "support/recordingserver.h"
-#include "support/recordingsignin.h"
 #include "support/showntexts.h"
+#include "support/wirefixture.h"
 #include "views/autorizacoes/frmgerarguiasadt.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 #include "views/pagamentos/frmrecebercirurgia.h"
@@ -146,25 +144,18 @@ private:
     RecordingServer::Request pedido(qsizetype k) const { return server->request(base + k); }
     qsizetype pedidos() const { return server->requests.size() - base; }
 
-    std::unique_ptr<RecordingServer> server;
+    std::unique_ptr<WireFixture> server;
     qsizetype base = 0;
 };
 
 void TestFrmMarcarCirurgiaCompleto::init() {
-    ResetRunState();
-    server = std::make_unique<RecordingServer>();
-    RecordingSignIn(*server);
-    server->answer(200, "[]"); // the appointment types DM loads when it is created
-    dm::DM = new TDM;
-    dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
+    server = std::make_unique<WireFixture>();
+    server->criarDM().Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
     base = server->requests.size();
 }
 
 void TestFrmMarcarCirurgiaCompleto::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     server.reset();
-    EndRecordingSignIn();
 }
 
 std::unique_ptr<TfrmMarcarCirurgiaCompleto>
@@ -486,6 +477,9 @@ void TestFrmMarcarCirurgiaCompleto::typeChoiceThatCannotSaveSendsNothing() {
     server->answer(409, R"({"code":"PT409"})");
     EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
     QCOMPARE(pedidos(), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QStringList({"Não foi possível salvar a cirurgia.\n"
+                          "O servidor respondeu com o código 409."}));
     QCOMPARE(Em<QComboBox>(frm, "cbCirurgia")->currentText(), QString());
 }
 
@@ -780,6 +774,9 @@ void TestFrmMarcarCirurgiaCompleto::procedureOnASurgeryThatCannotBeSavedSendsNot
     Em<QPushButton>(frm, "btnAdicionarProcedimentos")->click();
     QCOMPARE(pedidos(), 2);
     QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgias");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QStringList({"Não foi possível salvar a cirurgia.\n"
+                          "O servidor respondeu com o código 409."}));
 }
 
 // Quantities, factor and value typed into a procedure go in one PATCH, naming the version the

@@ -121,15 +121,12 @@ private:
 
 void TestFrmMarcarConsulta::init() {
     server = std::make_unique<WireFixture>();
-    server->answer(200, Tipos);
-    dm::DM = new TDM;
+    server->criarDM(Tipos);
     dm::DM->Carregar_ListaDePlanosDeSaude_NoDataSet(Planos);
     base = server->requests.size();
 }
 
 void TestFrmMarcarConsulta::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     server.reset();
 }
 

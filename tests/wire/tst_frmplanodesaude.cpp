@@ -1,7 +1,6 @@
 // The health-plan window against a recording back end and a local price-table file of its own:
 // what each save sends, and what the local copy and the lists show afterwards.
 #include "core/getcopiarplanosdesaude.h"
-#include "core/getresterror.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
@@ -88,8 +87,6 @@ private:
 
 void TestFrmPlanoDeSaude::init() {
     banco = std::make_unique<BancoLocal>();
-    Dialogs::setTestMode(true);
-    SetReloginHandler([] {});
     RecordingServer& server = *banco->server;
     server.answer(200, R"([{"id":1,"nome":"Vida Plena","ativo":true,"registro_ans":"412345",)"
                        R"("cep":"01310-100","endereco":"Av. Paulista","telefone":"3333",)"
@@ -113,12 +110,7 @@ void TestFrmPlanoDeSaude::init() {
 
 void TestFrmPlanoDeSaude::cleanup() {
     janela.reset();
-    const QStringList naoLidas = UnreadNotices();
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
     banco.reset();
-    QCOMPARE(naoLidas, {});
 }
 
 void TestFrmPlanoDeSaude::verProcedimentos() {

@@ -88,8 +88,7 @@ private:
 
 void TestFrmReceberCirurgia::init() {
     server = std::make_unique<WireFixture>();
-    server->answer(200, "[]");
-    dm::DM = new TDM;
+    server->criarDM();
     dm::DM->Carregar_TiposDePagamentoNoDataSet(Tipos);
     dm::DM->Carregar_ContasRecebimentoNoDataSet(Contas);
     server->requests.clear();
@@ -97,8 +96,6 @@ void TestFrmReceberCirurgia::init() {
 }
 
 void TestFrmReceberCirurgia::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     server.reset();
 }
 

@@ -153,8 +153,7 @@ private:
 
 void TestFrmRepasseCompleto::init() {
     server = std::make_unique<WireFixture>();
-    server->answer(200, "[]"); // the appointment types DM loads when it is created
-    dm::DM = new TDM;
+    server->criarDM();
     dm::DM->Carregar_TiposDePagamentoNoDataSet(
         R"([{"id":1,"descricao":"Cartão de crédito"},{"id":2,"descricao":"Pix"}])");
     dm::DM->Carregar_ContasRecebimentoNoDataSet(R"([{"id":1,"descricao":"BB, conta 1"}])");
@@ -163,8 +162,6 @@ void TestFrmRepasseCompleto::init() {
 }
 
 void TestFrmRepasseCompleto::cleanup() {
-    delete dm::DM;
-    dm::DM = nullptr;
     server.reset();
 }
 

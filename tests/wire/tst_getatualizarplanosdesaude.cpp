@@ -2,7 +2,6 @@
 // what changed is asked for, and rows the back end no longer has leave the file.
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
-#include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
 
@@ -67,14 +66,9 @@ private:
 
 void TestGetAtualizarPlanosDeSaude::init() {
     banco = std::make_unique<BancoLocal>();
-    Dialogs::setTestMode(true);
-    SetReloginHandler([] {});
 }
 
 void TestGetAtualizarPlanosDeSaude::cleanup() {
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
     banco.reset();
 }
 
@@ -236,7 +230,7 @@ void TestGetAtualizarPlanosDeSaude::failedPageKeepsEveryRow() {
     server.answer(500, "{}");
     QVERIFY(!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
     QCOMPARE(procedimentos(), antes);
-    QCOMPARE(Dialogs::shown().size(), 1);
+    QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
 QTEST_MAIN(TestGetAtualizarPlanosDeSaude)

@@ -46,15 +46,11 @@ private:
 
 void TestGetCopiarPlanosDeSaude::init() {
     banco = std::make_unique<BancoLocal>();
-    Dialogs::setTestMode(true);
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
 }
 
 void TestGetCopiarPlanosDeSaude::cleanup() {
-    SetReloginHandler({});
-    Dialogs::takeShown();
-    Dialogs::setTestMode(false);
     banco.reset();
 }
 

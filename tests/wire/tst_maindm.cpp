@@ -1,6 +1,5 @@
 // The history of past visits against a recording back end: its request, the order and texts of
 // its boxes, and what a failed request leaves on screen.
-#include "core/dm.h"
 #include "core/getresterror.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
@@ -59,8 +58,7 @@ void TestMainDmWire::init() {
     server = new WireFixture;
     relogins = 0;
     SetReloginHandler([this] { ++relogins; });
-    server->answer(200, "[]");
-    dm::DM = new TDM;
+    server->criarDM();
     maindm::Main_DM = new TMain_DM;
     server->requests.clear();
     caixa = new QScrollArea;
@@ -69,7 +67,6 @@ void TestMainDmWire::init() {
 void TestMainDmWire::cleanup() {
     delete caixa;
     delete maindm::Main_DM;
-    delete dm::DM;
     delete server;
     ResetRunState();
 }

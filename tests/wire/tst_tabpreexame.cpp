@@ -8,6 +8,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/questionwithcancel.h"
 #include "support/recordingserver.h"
+#include "support/tabeladodia.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/preexames/preexameprontuario.h"
@@ -23,18 +24,7 @@
 namespace {
 
 std::unique_ptr<TMemoryTable> Dia() {
-    auto dia = std::make_unique<TMemoryTable>(
-        std::initializer_list<TFieldDef>{{"id", TFieldType::Integer},
-                                         {"agenda_id", TFieldType::Integer},
-                                         {"user_id", TFieldType::Text},
-                                         {"paciente_id", TFieldType::Integer},
-                                         {"horario", TFieldType::Text},
-                                         {"paciente_nome", TFieldType::Text},
-                                         {"situacao_atendimento", TFieldType::Text},
-                                         {"situacao_atendimento_cor", TFieldType::Text},
-                                         {"agendamento_tipo_cor", TFieldType::Text},
-                                         {"agendas_profissional", TFieldType::Text},
-                                         {"horario_fechado", TFieldType::Boolean}});
+    auto dia = TabelaDoDia();
     const std::tuple<int, int, const char*, const char*> linhas[] = {
         {40, 5, "08:00:00", "Rita Souza"}, {41, 6, "08:15:00", "Caio Lemos"}};
     for (const auto& [id, paciente, horario, nome] : linhas) {

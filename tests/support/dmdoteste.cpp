@@ -1,0 +1,22 @@
+#include "support/dmdoteste.h"
+
+#include "core/dm.h"
+
+DMDoTeste::DMDoTeste() = default;
+
+DMDoTeste::~DMDoTeste() {
+    apagar();
+}
+
+TDM& DMDoTeste::criar() {
+    apagar();
+    m_dm = std::make_unique<TDM>();
+    dm::DM = m_dm.get();
+    return *m_dm;
+}
+
+void DMDoTeste::apagar() {
+    if (dm::DM == m_dm.get())
+        dm::DM = nullptr;
+    m_dm.reset();
+}

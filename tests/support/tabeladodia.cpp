@@ -1,0 +1,8 @@
+#include "support/tabeladodia.h"
+
+#include "platform/memtable/memorytable.h"
+#include "shell/quadroagendas.h"
+
+std::unique_ptr<TMemoryTable> TabelaDoDia() {
+    return std::unique_ptr<TMemoryTable>(NovaTabelaAgendamentos(nullptr));
+}
