@@ -258,6 +258,7 @@ void TestGetCopiarPlanosDeSaude::indexesAndHeldConnectionAfterTheCopy() {
     // rows are written through another connection, whose commit must not wait on it.
     const TConexaoLocalAberta aberta;
     QCOMPARE(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(), status == 200);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), status == 200 ? 0 : 1);
 
     // The copy takes the table's indexes off while it writes; done or rolled back, they are back.
     QCOMPARE(banco->linhas(indices), antes);
