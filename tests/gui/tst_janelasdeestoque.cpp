@@ -48,6 +48,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void productsPageAddAndKeepReferenced();
     void exitAndEntryMoveTheBalance();
+    void entryPricesReadWhole();
     void typedIntoABatchIsStored_data();
     void typedIntoABatchIsStored();
     void postalCodeFillsTheAddress();
@@ -135,6 +136,32 @@ void TestJanelasDeEstoque::exitAndEntryMoveTheBalance() {
     QVERIFY(linhas->locate("lote", "SER3-551"));
     QCOMPARE(linhas->field("estoque").asInteger(), antes + 7);
     QCOMPARE(estoque("SER3-551").toInt(), antes + 7);
+}
+
+// On a laptop screen the entries' prices read on one line: a four-digit price broke as "1." over
+// "800,00" when its column got only its title's width.
+void TestJanelasDeEstoque::entryPricesReadWhole() {
+    TfrmProdutosEntrada entrada;
+    entrada.resize(1366, 768);
+    entrada.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&entrada));
+    auto* tabela = Controle<QTableView>(entrada, "gridProdutosEntrada");
+    QAbstractItemView* grade = tabela;
+    QCoreApplication::processEvents();
+    TMemoryTableModel* modelo = ModeloDaGrade(tabela);
+    bool milhar = false;
+    for (const char* campo : {"preco_conteudo", "preco_compra"}) {
+        const int coluna = modelo->columnOf(campo);
+        for (int linha = 0; linha < modelo->rowCount(); ++linha)
+            milhar = milhar || modelo->index(linha, coluna).data().toString().contains('.');
+        // The width the grid itself asks for its widest cell on one line.
+        QVERIFY2(grade->sizeHintForColumn(coluna) <= tabela->columnWidth(coluna),
+                 qPrintable(QString("%1: %2 px of %3")
+                                .arg(campo)
+                                .arg(tabela->columnWidth(coluna))
+                                .arg(grade->sizeHintForColumn(coluna))));
+    }
+    QVERIFY2(milhar, "the entries shown have no price of four digits");
 }
 
 // What is typed into a batch's cells (keys into the cell, then "Salvar") is what is stored, or

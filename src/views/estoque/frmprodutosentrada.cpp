@@ -106,8 +106,9 @@ QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabe
                        ApagarProdutosEntrada(mProdutosEntrada->field("id").asInteger());
                    }).setWidth(65);
     auto* grade = NovaGrade(this, nome, tabela, colunas);
-    // Every title and "Apagar" whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(grade, {1, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
+    // Every title, price and "Apagar" whole, without scrolling sideways on a laptop screen: a
+    // price of four digits must not break over two lines ("1." over "800,00").
+    new TColunasNaLargura(grade, {1, 3, 2, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 0});
     OrdenarPeloTitulo(grade);
     return grade;
 }
