@@ -83,9 +83,7 @@ TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
         canvas.setPen(Qt::black);
         if (aCol == 4 || aCol == 8) {
             // A long name keeps its first and last names; the tooltip shows it whole.
-            const QRect area = aRect.adjusted(3, 0, -3, 0);
-            canvas.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                            grid->ElidedText(aTexto, Qt::ElideMiddle, area.width(), canvas));
+            grid->DrawText(canvas, aRect.adjusted(3, 0, -3, 0), aTexto, Qt::ElideMiddle);
             handled = true;
         }
     };
