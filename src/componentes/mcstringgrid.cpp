@@ -143,36 +143,39 @@ public:
         const int row = index.row();
         const bool fixed = row < m_grid->FixedRows() || col < m_grid->FixedCols();
         // Fixed cells take no cursor, which the view would otherwise paint as disabled text.
-        QPalette palette = option.palette;
-        palette.setCurrentColorGroup(QPalette::Active);
+        const QPalette& palette = option.palette;
         QStyle::State state = option.state;
         if (fixed)
             state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         const bool selected = state & QStyle::State_Selected;
 
-        painter->save();
-        QColor background = palette.color(QPalette::Base);
-        if (fixed)
-            background = palette.color(QPalette::Button);
-        else if (selected)
-            background = palette.color(QPalette::Highlight);
-        painter->fillRect(option.rect, background);
-        painter->setPen(palette.color(selected ? QPalette::HighlightedText
-                                               : (fixed ? QPalette::ButtonText : QPalette::Text)));
-        painter->setFont(option.font);
+        const QPalette::ColorRole fundo =
+            fixed ? QPalette::Button : (selected ? QPalette::Highlight : QPalette::Base);
+        painter->fillRect(option.rect, palette.color(QPalette::Active, fundo));
+        // The painter goes on from the cell before as that cell left it: every cell sets the pen
+        // and the font it starts with, and only where they differ, instead of saving and
+        // restoring the painter's whole state around each cell.
+        const QColor& tinta = palette.color(
+            QPalette::Active,
+            selected ? QPalette::HighlightedText : (fixed ? QPalette::ButtonText : QPalette::Text));
+        if (m_caneta.color() != tinta)
+            m_caneta = QPen(tinta);
+        painter->setPen(m_caneta);
+        if (painter->font() != option.font)
+            painter->setFont(option.font);
 
         const QString text = m_grid->Cells(col, row);
         bool handled = false;
         if (m_grid->OnDrawCellText())
             m_grid->OnDrawCellText()(m_grid, col, row, option.rect, *painter, state, text, handled);
-        if (!handled && !text.isEmpty()) {
+        if (!handled && !text.isEmpty())
             m_grid->DrawText(*painter, option.rect.adjusted(3, 0, -3, 0), text, Qt::ElideRight);
-        }
-        painter->restore();
     }
 
 private:
     TMCStringGrid* m_grid;
+    // The pen of the last cell's text colour, kept so that the painter sees the same pen again.
+    mutable QPen m_caneta;
 };
 
 // The grid's look is the application's; only the row panel the view has the style paint under
