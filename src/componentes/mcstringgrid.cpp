@@ -212,6 +212,10 @@ TMCStringGrid::TMCStringGrid(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // The viewport is not filled with its background before each paint: the cells cover it,
+    // and filling a whole grid's height is handed to the painter's worker threads, which a
+    // paint then waits for. The paint fills what the cells leave free itself.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // The frozen row scrolls only sideways with the grid, the frozen column only up and down,
     // the corner not at all; the corner lies on top.
@@ -307,6 +311,17 @@ void TMCStringGrid::paintEvent(QPaintEvent* event) {
     // a plain rectangle. So the rows that hold blocks are painted in a pass of their own, and
     // the rest, which no block reaches, in another one that keeps the plain rectangle. Each
     // pass paints whole rows, so no cell or grid line is painted twice or left out.
+    // The cells and their grid lines cover the area up to the last row and column; only the
+    // rest of the viewport shows its background (see the constructor).
+    const QRect celulas(0, 0, horizontalHeader()->length() - horizontalOffset(),
+                        verticalHeader()->length() - verticalOffset());
+    const QRegion fundo = event->region() - celulas;
+    if (!fundo.isEmpty()) {
+        QPainter painter(viewport());
+        const QBrush& pincel = viewport()->palette().brush(viewport()->backgroundRole());
+        for (const QRect& parte : fundo)
+            painter.fillRect(parte, pincel);
+    }
     QRegion linhasComBlocos;
     for (const auto& [primeira, ultima] : m_linhasDosBlocos) {
         const int topo = rowViewportPosition(primeira);
