@@ -16,6 +16,20 @@ QTime LerHorario(const QString& texto) {
     return t;
 }
 
+// "HH:mm:ss" written digit by digit: QTime::toString parses its format on every call, and a
+// board build writes hundreds of these.
+QString TextoDoHorario(const QTime& t) {
+    if (!t.isValid())
+        return {};
+    QString texto(8, u':');
+    const int partes[] = {t.hour(), t.minute(), t.second()};
+    for (int k = 0; k < 3; ++k) {
+        texto[3 * k] = QChar(u'0' + partes[k] / 10);
+        texto[3 * k + 1] = QChar(u'0' + partes[k] % 10);
+    }
+    return texto;
+}
+
 void OrdenarSemRepetir(QStringList& lista) {
     lista.sort();
     lista.removeDuplicates();
@@ -102,9 +116,9 @@ QStringList GerarHorarios(const QTime& inicial, const QTime& final, int interval
         segundos += 24 * 60 * 60;
     const int quantos = segundos / 60 / intervalo + 1;
     QStringList horarios;
+    horarios.reserve(std::max(quantos, 0));
     for (int k = 0; k < quantos; ++k)
-        horarios
-            << inicial.addSecs(qint64(k) * intervalo * 60).toString(QStringLiteral("HH:mm:ss"));
+        horarios << TextoDoHorario(inicial.addSecs(qint64(k) * intervalo * 60));
     return horarios;
 }
 

@@ -189,12 +189,16 @@ QVector<TAgendamentoDoQuadro> TQuadroAgendas::AgendamentosDoQuadro() const {
 }
 
 void TQuadroAgendas::InserirHorariosLivres(const QVector<TAgendamentoDoQuadro>& livres) {
+    TField& id = mAgendamentos->field("id");
+    TField& agendaId = mAgendamentos->field("agenda_id");
+    TField& horario = mAgendamentos->field("horario");
+    TField& fechado = mAgendamentos->field("horario_fechado");
     for (const auto& livre : livres) {
         mAgendamentos->append();
-        mAgendamentos->field("id").setValue(0);
-        mAgendamentos->field("agenda_id").setValue(livre.agendaId);
-        mAgendamentos->field("horario").setValue(livre.horario);
-        mAgendamentos->field("horario_fechado").setValue(livre.horarioFechado);
+        id.setValue(0);
+        agendaId.setValue(livre.agendaId);
+        horario.setValue(livre.horario);
+        fechado.setValue(livre.horarioFechado);
         mAgendamentos->post();
     }
     mAgendamentos->sortOnFields(QStringList{"horario"});

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void ordemDeExibicao();
     void prefixosDosDias();
     void horasDoDiaDaSemana();
+    void textoDosHorarios_data();
+    void textoDosHorarios();
 };
 
 void TestCriarAgendas::diaUnico_data() {
@@ -313,6 +315,29 @@ void TestCriarAgendas::horasDoDiaDaSemana() {
     QCOMPARE(Linhas(quarta[0]), QStringList({"14:00 ", "14:30 Fechado", "15:00 "}));
     const auto terca = CriarAgendas({Agenda(1, "A", {h})}, {}, Dia.addDays(-1));
     QCOMPARE(Linhas(terca[0]), QStringList({"08:00 ", "09:00 "}));
+}
+
+void TestCriarAgendas::textoDosHorarios_data() {
+    QTest::addColumn<QTime>("inicial");
+    QTest::addColumn<QTime>("final");
+    QTest::addColumn<int>("intervalo");
+    QTest::addColumn<QStringList>("esperados");
+
+    QTest::newRow("one digit hours and minutes")
+        << QTime(7, 5) << QTime(7, 25) << 10 << QStringList{"07:05:00", "07:15:00", "07:25:00"};
+    QTest::newRow("seconds kept") << QTime(9, 59, 7) << QTime(10, 30) << 30
+                                  << QStringList{"09:59:07", "10:29:07"};
+    QTest::newRow("past midnight")
+        << QTime(23, 0) << QTime(1, 0) << 60 << QStringList{"23:00:00", "00:00:00", "01:00:00"};
+    QTest::newRow("one slot") << QTime(12, 0) << QTime(12, 0) << 15 << QStringList{"12:00:00"};
+}
+
+void TestCriarAgendas::textoDosHorarios() {
+    QFETCH(QTime, inicial);
+    QFETCH(QTime, final);
+    QFETCH(int, intervalo);
+    QFETCH(QStringList, esperados);
+    QCOMPARE(GerarHorarios(inicial, final, intervalo), esperados);
 }
 
 QTEST_APPLESS_MAIN(TestCriarAgendas)

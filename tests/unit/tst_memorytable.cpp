@@ -70,6 +70,7 @@ void TestMemoryTable::loadsMembersByPathAndLeavesMissingOnesNull_data() {
         QTest::newRow(tag) << int(type) << QString::fromUtf8(member) << v;
     };
     add("text", TFieldType::Text, R"("Jo\u00e3o")", QString("João"));
+    add("text empty", TFieldType::Text, R"("")", QString(""));
     add("text missing", TFieldType::Text, "", QVariant());
     add("text null", TFieldType::Text, "null", QVariant());
     add("text from number", TFieldType::Text, "42", QString("42"));

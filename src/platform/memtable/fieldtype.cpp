@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <utility>
 
 namespace memtable {
 
@@ -213,8 +214,13 @@ QVariant fromJson(const QJsonValue& value, TFieldType type) {
             return coerce(QVariant(qint64(d)), type);
         return coerce(d, type);
     }
-    case QJsonValue::String:
-        return coerce(value.toString(), type);
+    case QJsonValue::String: {
+        // A text field keeps the string as it is: no trip through the conversions.
+        QString text = value.toString();
+        if (type == TFieldType::Text)
+            return text.isNull() ? QVariant() : QVariant(std::move(text));
+        return coerce(text, type);
+    }
     case QJsonValue::Array:
         return type == TFieldType::Text
                    ? QVariant(QString::fromUtf8(

@@ -7,9 +7,10 @@
 
 namespace {
 
-QJsonValue member(const QJsonObject& object, const QString& path) {
+// `parts` is a field's member path split at its dots.
+QJsonValue member(const QJsonObject& object, const QStringList& parts) {
     QJsonValue value = object;
-    for (const QString& part : path.split(u'.')) {
+    for (const QString& part : parts) {
         if (!value.isObject())
             return QJsonValue(QJsonValue::Undefined);
         value = value.toObject().value(part);
@@ -104,13 +105,21 @@ void TMemoryTable::emptyTable() {
 void TMemoryTable::appendJson(const QJsonArray& rows, const RowFiller& filler) {
     postPending();
     m_loading = true;
+    // Each field's path is split once for the whole load, not once per row.
+    std::vector<QStringList> paths;
+    paths.reserve(m_fields.size());
+    for (const auto& f : m_fields)
+        paths.push_back(f->path().split(u'.'));
+    m_rows.reserve(m_rows.size() + rows.size());
     for (const QJsonValue& item : rows) {
         const QJsonObject object = item.toObject();
         m_pending.clear();
+        m_pending.reserve(fieldCount());
         for (const auto& f : m_fields)
-            m_pending.append(isCalculated(f->index())
-                                 ? QVariant()
-                                 : memtable::fromJson(member(object, f->path()), f->type()));
+            m_pending.append(
+                isCalculated(f->index())
+                    ? QVariant()
+                    : memtable::fromJson(member(object, paths[size_t(f->index())]), f->type()));
         m_state = State::Insert;
         if (filler)
             filler(object);
