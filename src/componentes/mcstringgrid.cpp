@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <utility>
@@ -141,38 +143,39 @@ public:
         const int row = index.row();
         const bool fixed = row < m_grid->FixedRows() || col < m_grid->FixedCols();
         // Fixed cells take no cursor, which the view would otherwise paint as disabled text.
-        QPalette palette = option.palette;
-        palette.setCurrentColorGroup(QPalette::Active);
+        const QPalette& palette = option.palette;
         QStyle::State state = option.state;
         if (fixed)
             state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         const bool selected = state & QStyle::State_Selected;
 
-        painter->save();
-        QColor background = palette.color(QPalette::Base);
-        if (fixed)
-            background = palette.color(QPalette::Button);
-        else if (selected)
-            background = palette.color(QPalette::Highlight);
-        painter->fillRect(option.rect, background);
-        painter->setPen(palette.color(selected ? QPalette::HighlightedText
-                                               : (fixed ? QPalette::ButtonText : QPalette::Text)));
-        painter->setFont(option.font);
+        const QPalette::ColorRole fundo =
+            fixed ? QPalette::Button : (selected ? QPalette::Highlight : QPalette::Base);
+        painter->fillRect(option.rect, palette.color(QPalette::Active, fundo));
+        // The painter goes on from the cell before as that cell left it: every cell sets the pen
+        // and the font it starts with, and only where they differ, instead of saving and
+        // restoring the painter's whole state around each cell.
+        const QColor& tinta = palette.color(
+            QPalette::Active,
+            selected ? QPalette::HighlightedText : (fixed ? QPalette::ButtonText : QPalette::Text));
+        if (m_caneta.color() != tinta)
+            m_caneta = QPen(tinta);
+        painter->setPen(m_caneta);
+        if (painter->font() != option.font)
+            painter->setFont(option.font);
 
         const QString text = m_grid->Cells(col, row);
         bool handled = false;
         if (m_grid->OnDrawCellText())
             m_grid->OnDrawCellText()(m_grid, col, row, option.rect, *painter, state, text, handled);
-        if (!handled && !text.isEmpty()) {
-            const QRect area = option.rect.adjusted(3, 0, -3, 0);
-            const QString shown = m_grid->ElidedText(text, Qt::ElideRight, area.width(), *painter);
-            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        }
-        painter->restore();
+        if (!handled && !text.isEmpty())
+            m_grid->DrawText(*painter, option.rect.adjusted(3, 0, -3, 0), text, Qt::ElideRight);
     }
 
 private:
     TMCStringGrid* m_grid;
+    // The pen of the last cell's text colour, kept so that the painter sees the same pen again.
+    mutable QPen m_caneta;
 };
 
 // The grid's look is the application's; only the row panel the view has the style paint under
@@ -209,6 +212,10 @@ TMCStringGrid::TMCStringGrid(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // The viewport is not filled with its background before each paint: the cells cover it,
+    // and filling a whole grid's height is handed to the painter's worker threads, which a
+    // paint then waits for. The paint fills what the cells leave free itself.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // The frozen row scrolls only sideways with the grid, the frozen column only up and down,
     // the corner not at all; the corner lies on top.
@@ -295,6 +302,44 @@ void TMCStringGrid::AjustarFaixas() {
 void TMCStringGrid::updateGeometries() {
     QTableView::updateGeometries();
     AjustarFaixas();
+}
+
+void TMCStringGrid::paintEvent(QPaintEvent* event) {
+    // The view clips what it paints to the area its joined blocks leave free. That clip is a
+    // region of several rectangles, and the raster engine then cuts every grid line, fill and
+    // glyph against it span by span: painting a board cost several times what it does under
+    // a plain rectangle. So the rows that hold blocks are painted in a pass of their own, and
+    // the rest, which no block reaches, in another one that keeps the plain rectangle. Each
+    // pass paints whole rows, so no cell or grid line is painted twice or left out.
+    // The cells and their grid lines cover the area up to the last row and column; only the
+    // rest of the viewport shows its background (see the constructor).
+    const QRect celulas(0, 0, horizontalHeader()->length() - horizontalOffset(),
+                        verticalHeader()->length() - verticalOffset());
+    const QRegion fundo = event->region() - celulas;
+    if (!fundo.isEmpty()) {
+        QPainter painter(viewport());
+        const QBrush& pincel = viewport()->palette().brush(viewport()->backgroundRole());
+        for (const QRect& parte : fundo)
+            painter.fillRect(parte, pincel);
+    }
+    QRegion linhasComBlocos;
+    for (const auto& [primeira, ultima] : m_linhasDosBlocos) {
+        const int topo = rowViewportPosition(primeira);
+        const int base = rowViewportPosition(ultima) + rowHeight(ultima);
+        linhasComBlocos += QRect(0, topo, viewport()->width(), base - topo);
+    }
+    const QRegion comBlocos = event->region() & linhasComBlocos;
+    if (comBlocos.isEmpty()) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    QPaintEvent blocos(comBlocos);
+    QTableView::paintEvent(&blocos);
+    const QRegion resto = event->region() - linhasComBlocos;
+    if (!resto.isEmpty()) {
+        QPaintEvent livre(resto);
+        QTableView::paintEvent(&livre);
+    }
 }
 
 void TMCStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -446,23 +491,80 @@ bool TMCStringGrid::IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRi
     return !(aLeft == aRight && aTop == aBottom);
 }
 
-QString TMCStringGrid::ElidedText(const QString& text, Qt::TextElideMode mode, int width,
-                                  QPainter& painter) const {
-    const TElided key{text, int(mode), width, painter.font(), painter.device()->logicalDpiY()};
-    const auto found = m_elided.constFind(key);
-    if (found != m_elided.constEnd())
-        return *found;
-    // A day's board holds a few thousand texts; a cache grown past that is from other days.
-    if (m_elided.size() > 8192)
-        m_elided.clear();
-    const QString elided = painter.fontMetrics().elidedText(text, mode, width);
-    m_elided.insert(key, elided);
-    return elided;
+// A cut text and, when the painter's own drawing of it is one line laid out from the text as it
+// stands, that line laid out the same way, with where the painter puts it in a cell of the key's
+// size.
+struct TMCStringGrid::TTextoPosto {
+    QString mostrado;
+    std::unique_ptr<QTextLayout> layout;
+    qreal topo = 0;
+};
+
+void TMCStringGrid::DrawText(QPainter& painter, const QRect& area, const QString& text,
+                             Qt::TextElideMode mode) const {
+    constexpr int Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    const TChaveDoTexto key{text, int(mode), area.size(), painter.font(),
+                            painter.device()->logicalDpiY()};
+    auto found = m_textos.constFind(key);
+    if (found == m_textos.constEnd()) {
+        // A day's board holds a few thousand texts; a cache grown past that is from other days.
+        if (m_textos.size() > 4096)
+            m_textos.clear();
+        found = m_textos.insert(key, PorTexto(painter, area.size(), text, mode));
+    }
+    const TTextoPosto& posto = **found;
+    // The kept line was placed for a painter that is not scaled, as the board's are.
+    if (posto.layout && painter.worldTransform().type() == QTransform::TxNone)
+        posto.layout->lineAt(0).draw(&painter, QPointF(area.x(), area.y() + posto.topo));
+    else if (!posto.mostrado.isEmpty())
+        painter.drawText(area, Alinhamento, posto.mostrado);
+}
+
+std::shared_ptr<const TMCStringGrid::TTextoPosto> TMCStringGrid::PorTexto(QPainter& painter,
+                                                                          QSize size,
+                                                                          const QString& text,
+                                                                          Qt::TextElideMode mode) {
+    constexpr int Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    auto posto = std::make_shared<TTextoPosto>();
+    posto->mostrado = painter.fontMetrics().elidedText(text, mode, size.width());
+    // The painter turns line breaks, tabs and a few other marks into something else, and clips
+    // a text that does not fit the cell; such texts are left to it.
+    const bool marcas = std::any_of(posto->mostrado.cbegin(), posto->mostrado.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x9c || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+    const QFont& fonte = painter.font();
+    if (posto->mostrado.isEmpty() || marcas || fonte.underline() || fonte.overline() ||
+        fonte.strikeOut() || painter.worldTransform().type() != QTransform::TxNone)
+        return posto;
+    const QRectF celula(QPointF(0, 0), QSizeF(size));
+    // Where the painter's own drawing puts the text in the cell, and how much room it takes.
+    const QRectF caixa = painter.boundingRect(celula, Alinhamento, posto->mostrado);
+    if (!celula.contains(caixa))
+        return posto;
+    auto layout = std::make_unique<QTextLayout>(posto->mostrado, fonte);
+    QTextOption opcao;
+    opcao.setTextDirection(painter.layoutDirection());
+    opcao.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(opcao);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine linha = layout->createLine();
+    linha.setLineWidth(0x01000000);
+    linha.setPosition(QPointF(0, 0));
+    const bool umaLinha = !layout->createLine().isValid();
+    layout->endLayout();
+    if (!umaLinha)
+        return posto;
+    posto->layout = std::move(layout);
+    posto->topo = caixa.y();
+    return posto;
 }
 
 void TMCStringGrid::RefreshSpans() {
     for (QTableView* vista : Vistas())
         vista->clearSpans();
+    m_linhasDosBlocos.clear();
     if (!m_colSpanning || !FOnMergeCells)
         return;
     const int rows = RowCount();
@@ -490,6 +592,7 @@ void TMCStringGrid::RefreshSpans() {
                     covered[size_t(r) * cols + c] = true;
             for (QTableView* vista : Vistas())
                 vista->setSpan(top, left, bottom - top + 1, right - left + 1);
+            m_linhasDosBlocos.emplace_back(top, bottom);
         }
     }
 }

@@ -2,11 +2,15 @@
 
 #include <QFont>
 #include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStyle>
 #include <QTableView>
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class TMCStringGridModel;
@@ -60,11 +64,13 @@ public:
     const TDrawCellTextEvent& OnDrawCellText() const { return FOnDrawCellText; }
 
     bool IsMerged(int aCol, int aRow, int& aLeft, int& aTop, int& aRight, int& aBottom) const;
-    // `text` cut to `width` pixels in the painter's font, with the ellipsis where `mode` puts it,
-    // as the painter's font metrics cut it. Kept: a paint draws the same few texts in the same
-    // widths again and again, and measuring one is the dearest part of painting a cell.
-    QString ElidedText(const QString& text, Qt::TextElideMode mode, int width,
-                       QPainter& painter) const;
+    // Draws `text` in `area` as the painter's drawText(area, Qt::AlignLeft | Qt::AlignVCenter, ...)
+    // draws it, in the painter's pen and font, cut to the area's width with the ellipsis where
+    // `mode` puts it (as the painter's font metrics cut it). The cut text and its laid-out line
+    // are kept per grid: a paint draws the same few texts in the same cells again and again, and
+    // cutting and laying out a text cost more than drawing its glyphs.
+    void DrawText(QPainter& painter, const QRect& area, const QString& text,
+                  Qt::TextElideMode mode) const;
     // Asks the merge handler again for every cell, after data it answers from has changed.
     void RefreshSpans();
     // Keeps a cell the cursor moves to clear of the fixed row and column.
@@ -82,6 +88,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
     // Clicks and the wheel over the frozen strips.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,21 +101,27 @@ private:
     // Shows the strips the scrolling needs.
     void MostrarFaixas();
 
-    struct TElided {
+    struct TTextoPosto;
+    // Cuts a text for a cell of `size` and lays it out as the painter would.
+    static std::shared_ptr<const TTextoPosto> PorTexto(QPainter& painter, QSize size,
+                                                       const QString& text, Qt::TextElideMode mode);
+    struct TChaveDoTexto {
         QString text;
         int mode;
-        int width;
+        QSize size;
         QFont font;
         int dpi;
-        bool operator==(const TElided&) const = default;
+        bool operator==(const TChaveDoTexto&) const = default;
     };
-    friend size_t qHash(const TElided& key, size_t seed) {
+    friend size_t qHash(const TChaveDoTexto& key, size_t seed) {
         // The font only tells keys apart: hashing it would cost more than the lookup saves.
-        return qHashMulti(seed, key.text, key.mode, key.width, key.dpi);
+        return qHashMulti(seed, key.text, key.mode, key.size.width(), key.size.height(), key.dpi);
     }
 
     TMCStringGridModel* m_model;
-    mutable QHash<TElided, QString> m_elided;
+    // The rows each joined block covers (first, last), as the spans were last set.
+    std::vector<std::pair<int, int>> m_linhasDosBlocos;
+    mutable QHash<TChaveDoTexto, std::shared_ptr<const TTextoPosto>> m_textos;
     QTableView* m_linhaFixa = nullptr;
     QTableView* m_colunaFixa = nullptr;
     QTableView* m_cantoFixo = nullptr;

@@ -10,6 +10,7 @@
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -54,8 +55,10 @@ void MergeCellsHandler(TMCStringGrid*, int aCol, int aRow, int& aLeft, int&, int
 // The corner cell above the times is painted like a time cell on every grid but the first,
 // which keeps the grid's own header look there.
 TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
-    return [agendaIndex](TMCStringGrid* grid, int aCol, int aRow, const QRect& aRect,
-                         QPainter& canvas, QStyle::State, const QString& aTexto, bool& handled) {
+    // The colours are read from their texts once: a board shows a handful of them in every row.
+    return [agendaIndex, preto = QPen(Qt::black), cores = QHash<QString, QColor>()](
+               TMCStringGrid* grid, int aCol, int aRow, const QRect& aRect, QPainter& canvas,
+               QStyle::State, const QString& aTexto, bool& handled) mutable {
         QString cor;
         if (aCol == 0) {
             if (aRow == 0 && agendaIndex == 0)
@@ -79,13 +82,19 @@ TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
         } else {
             return;
         }
-        canvas.fillRect(aRect, CorDoTexto(cor.isEmpty() ? QString(CorEmBranco) : cor));
-        canvas.setPen(Qt::black);
+        if (cor.isEmpty())
+            cor = CorEmBranco;
+        auto achada = cores.constFind(cor);
+        if (achada == cores.cend()) {
+            if (cores.size() > 256)
+                cores.clear();
+            achada = cores.insert(cor, CorDoTexto(cor));
+        }
+        canvas.fillRect(aRect, *achada);
+        canvas.setPen(preto);
         if (aCol == 4 || aCol == 8) {
             // A long name keeps its first and last names; the tooltip shows it whole.
-            const QRect area = aRect.adjusted(3, 0, -3, 0);
-            canvas.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                            grid->ElidedText(aTexto, Qt::ElideMiddle, area.width(), canvas));
+            grid->DrawText(canvas, aRect.adjusted(3, 0, -3, 0), aTexto, Qt::ElideMiddle);
             handled = true;
         }
     };

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // A grid of 9 columns and 4 rows whose header row joins columns 1 to 8, and whose row 2 joins
@@ -54,6 +56,9 @@ private Q_SLOTS:
     void cliquesNoCabecalhoENaGrade();
     void pinturaDoBloco();
     void linhaEColunaFixasNaoRolam();
+    void textoComoOPintorODesenha_data();
+    void textoComoOPintorODesenha();
+    void fundoAbaixoDasLinhas();
 };
 
 void TestMCStringGrid::blocoDoCabecalho() {
@@ -223,6 +228,84 @@ void TestMCStringGrid::pinturaDoBloco() {
     const QPoint dentro =
         f.grid.visualRect(f.grid.model()->index(1, 1)).center() + f.grid.viewport()->pos();
     QCOMPARE(imagem.pixelColor(dentro), QColor(Qt::red));
+}
+
+void TestMCStringGrid::textoComoOPintorODesenha_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("negrito");
+    const QString nome = QStringLiteral("Paciente 170 da Silva Pereira");
+    QTest::newRow("hora em negrito")
+        << "07:15" << int(Qt::ElideRight) << QRect(3, 20, 50, 19) << true;
+    QTest::newRow("nome inteiro") << nome << int(Qt::ElideMiddle) << QRect(5, 7, 300, 20) << false;
+    QTest::newRow("nome cortado no meio")
+        << nome << int(Qt::ElideMiddle) << QRect(5, 7, 60, 19) << false;
+    QTest::newRow("nome cortado no fim")
+        << nome << int(Qt::ElideRight) << QRect(0, 3, 90, 18) << false;
+    QTest::newRow("largura de uma letra")
+        << nome << int(Qt::ElideRight) << QRect(4, 4, 2, 19) << false;
+    QTest::newRow("mais alto que a celula")
+        << nome << int(Qt::ElideRight) << QRect(2, 9, 200, 7) << false;
+    QTest::newRow("tabulacao e quebra")
+        << "Dr(a).\tAna\nMaria" << int(Qt::ElideRight) << QRect(1, 2, 200, 40) << false;
+    QTest::newRow("e comercial") << "Exames & Retorno" << int(Qt::ElideRight)
+                                 << QRect(6, 6, 200, 19) << true;
+    QTest::newRow("vazio") << QString() << int(Qt::ElideRight) << QRect(6, 6, 200, 19) << false;
+}
+
+void TestMCStringGrid::textoComoOPintorODesenha() {
+    // The grid keeps the texts it lays out; drawn from what it kept, a text must come out pixel
+    // for pixel as the painter draws it, the first time and again from the cache.
+    QFETCH(QString, texto);
+    QFETCH(int, modo);
+    QFETCH(QRect, area);
+    QFETCH(bool, negrito);
+    TMCStringGrid grid;
+    const auto pintar = [&](const std::function<void(QPainter&)>& desenhar) {
+        QImage imagem(320, 60, QImage::Format_RGB32);
+        imagem.fill(Qt::white);
+        QPainter painter(&imagem);
+        QFont fonte = grid.font();
+        fonte.setBold(negrito);
+        painter.setFont(fonte);
+        painter.setPen(Qt::black);
+        desenhar(painter);
+        return imagem;
+    };
+    const QImage esperada = pintar([&](QPainter& painter) {
+        const QString cortado =
+            painter.fontMetrics().elidedText(texto, Qt::TextElideMode(modo), area.width());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, cortado);
+    });
+    for (int vez = 0; vez < 2; ++vez) {
+        const QImage desenhada = pintar([&](QPainter& painter) {
+            grid.DrawText(painter, area, texto, Qt::TextElideMode(modo));
+        });
+        QVERIFY2(desenhada == esperada, qPrintable(QString("drawing %1").arg(vez + 1)));
+    }
+}
+
+void TestMCStringGrid::fundoAbaixoDasLinhas() {
+    // Below the last row and right of the last column the grid shows its background, also
+    // where rows stood before the grid had fewer.
+    TMCStringGrid grid;
+    QPalette paleta = grid.palette();
+    paleta.setColor(QPalette::Base, Qt::cyan);
+    grid.setPalette(paleta);
+    grid.SetColCount(3);
+    grid.SetRowCount(40);
+    for (int c = 0; c < 3; ++c)
+        grid.SetColWidth(c, 40);
+    grid.resize(300, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.SetRowCount(2);
+    const QPoint origem = grid.viewport()->pos();
+    const QImage imagem = grid.grab().toImage();
+    const int base = grid.rowViewportPosition(1) + grid.rowHeight(1);
+    QCOMPARE(imagem.pixelColor(origem + QPoint(20, base + 30)), QColor(Qt::cyan));
+    QCOMPARE(imagem.pixelColor(origem + QPoint(200, 5)), QColor(Qt::cyan));
 }
 
 void TestMCStringGrid::linhaEColunaFixasNaoRolam() {
