@@ -178,10 +178,13 @@ private:
     mutable QPen m_caneta;
 };
 
+} // namespace
+
 // The grid's look is the application's; only the row panel the view has the style paint under
 // each cell is left out: the delegate paints every cell's whole background over it, and the
-// style would otherwise work out its colours once per cell.
-class TEstiloDaGrade : public QProxyStyle {
+// style would otherwise work out its colours once per cell. While the grid draws its own grid
+// lines, the view is given none to draw.
+class TMCStringGrid::TEstilo : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
@@ -189,17 +192,23 @@ public:
             return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
-};
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Table_GridLineColor && widget && widget == m_semLinhasPara)
+            return 0; // transparent: the view's lines then draw nothing
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 
-} // namespace
+    const QWidget* m_semLinhasPara = nullptr;
+};
 
 TMCStringGrid::TMCStringGrid(QWidget* parent)
     : QTableView(parent), m_model(new TMCStringGridModel(this)) {
     setModel(m_model);
     setItemDelegate(new TMCStringGridDelegate(this));
-    auto* estilo = new TEstiloDaGrade;
-    estilo->setParent(this);
-    setStyle(estilo);
+    m_estilo = new TEstilo;
+    m_estilo->setParent(this);
+    setStyle(m_estilo);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -329,16 +338,74 @@ void TMCStringGrid::paintEvent(QPaintEvent* event) {
         linhasComBlocos += QRect(0, topo, viewport()->width(), base - topo);
     }
     const QRegion comBlocos = event->region() & linhasComBlocos;
-    if (comBlocos.isEmpty()) {
-        QTableView::paintEvent(event);
-        return;
+    if (!comBlocos.isEmpty()) {
+        QPaintEvent blocos(comBlocos);
+        QTableView::paintEvent(&blocos);
     }
-    QPaintEvent blocos(comBlocos);
-    QTableView::paintEvent(&blocos);
     const QRegion resto = event->region() - linhasComBlocos;
-    if (!resto.isEmpty()) {
-        QPaintEvent livre(resto);
-        QTableView::paintEvent(&livre);
+    if (resto.isEmpty())
+        return;
+    // Outside the rows with blocks the grid lines are drawn here, as the view would draw them
+    // but as filled strips: the view strokes them pixel by pixel, which cost as much as all
+    // the cells' backgrounds. Only for solid, opaque lines, left to right, where the style
+    // draws no extra lines at the top and left; otherwise the view draws them.
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    const QColor cor =
+        QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &opcao, this)));
+    const bool linhasAqui =
+        showGrid() && gridStyle() == Qt::SolidLine && cor.alpha() == 255 && isLeftToRight() &&
+        !style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &opcao, this);
+    if (linhasAqui)
+        m_estilo->m_semLinhasPara = this;
+    QPaintEvent livre(resto);
+    QTableView::paintEvent(&livre);
+    m_estilo->m_semLinhasPara = nullptr;
+    if (linhasAqui)
+        DesenharLinhas(resto, cor);
+}
+
+void TMCStringGrid::DesenharLinhas(const QRegion& regiao, const QColor& cor) {
+    // The view's own rule: within each part of the region, across it a line under each row
+    // and down it a line at the right of each column, up to the last row and column.
+    const QHeaderView* colunas = horizontalHeader();
+    const QHeaderView* linhas = verticalHeader();
+    if (colunas->count() == 0 || linhas->count() == 0)
+        return;
+    const int ultimoX = colunas->length() - colunas->offset() - 1;
+    const int ultimoY = linhas->length() - linhas->offset() - 1;
+    QPainter painter(viewport());
+    for (QRect area : regiao) {
+        area.setBottom(std::min(area.bottom(), ultimoY));
+        area.setRight(std::min(area.right(), ultimoX));
+        if (!area.isValid())
+            continue;
+        int esquerda = colunas->visualIndexAt(area.left());
+        int direita = colunas->visualIndexAt(area.right());
+        if (esquerda == -1)
+            esquerda = 0;
+        if (direita == -1)
+            direita = colunas->count() - 1;
+        int base = linhas->visualIndexAt(area.bottom());
+        if (base == -1)
+            base = linhas->count() - 1;
+        const int topo = linhas->visualIndexAt(area.top());
+        if (topo == -1 || topo > base)
+            continue;
+        for (int visual = topo; visual <= base; ++visual) {
+            const int row = linhas->logicalIndex(visual);
+            if (linhas->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(area.left(), y, area.width(), 1), cor);
+        }
+        for (int visual = esquerda; visual <= direita; ++visual) {
+            const int col = colunas->logicalIndex(visual);
+            if (colunas->isSectionHidden(col))
+                continue;
+            const int x = columnViewportPosition(col) + columnWidth(col) - 1;
+            painter.fillRect(QRect(x, area.top(), 1, area.height()), cor);
+        }
     }
 }
 

@@ -100,6 +100,8 @@ private:
     void AjustarFaixas();
     // Shows the strips the scrolling needs.
     void MostrarFaixas();
+    // The grid lines over `regiao`, in `cor`, where the view would draw them.
+    void DesenharLinhas(const QRegion& regiao, const QColor& cor);
 
     struct TTextoPosto;
     // Cuts a text for a cell of `size` and lays it out as the painter would.
@@ -118,7 +120,9 @@ private:
         return qHashMulti(seed, key.text, key.mode, key.size.width(), key.size.height(), key.dpi);
     }
 
+    class TEstilo;
     TMCStringGridModel* m_model;
+    TEstilo* m_estilo = nullptr;
     // The rows each joined block covers (first, last), as the spans were last set.
     std::vector<std::pair<int, int>> m_linhasDosBlocos;
     mutable QHash<TChaveDoTexto, std::shared_ptr<const TTextoPosto>> m_textos;

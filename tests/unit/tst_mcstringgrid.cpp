@@ -1,5 +1,6 @@
 #include "componentes/mcstringgrid.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void textoComoOPintorODesenha_data();
     void textoComoOPintorODesenha();
     void fundoAbaixoDasLinhas();
+    void linhasDaGrade();
 };
 
 void TestMCStringGrid::blocoDoCabecalho() {
@@ -306,6 +308,37 @@ void TestMCStringGrid::fundoAbaixoDasLinhas() {
     const int base = grid.rowViewportPosition(1) + grid.rowHeight(1);
     QCOMPARE(imagem.pixelColor(origem + QPoint(20, base + 30)), QColor(Qt::cyan));
     QCOMPARE(imagem.pixelColor(origem + QPoint(200, 5)), QColor(Qt::cyan));
+}
+
+void TestMCStringGrid::linhasDaGrade() {
+    // The grid lines stand where the view puts them: the last pixel row of every row and the
+    // last pixel column of every column, zero-wide ones too, and nowhere inside a cell (row 2
+    // joins columns 2 to 4 into one).
+    Fixture f;
+    f.Juntar();
+    f.grid.SetColWidth(3, 0);
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(&f.grid);
+    const QColor linha = QColor::fromRgba(
+        QRgb(QApplication::style()->styleHint(QStyle::SH_Table_GridLineColor, &opcao, &f.grid)));
+    const QImage imagem = f.grid.viewport()->grab().toImage();
+    for (int r = 1; r < 4; ++r) {
+        const int y = f.grid.rowViewportPosition(r) + f.grid.rowHeight(r) - 1;
+        for (int c = 0; c < 9; ++c) {
+            if (f.grid.columnWidth(c) == 0 || (r == 2 && c >= 2 && c < 4))
+                continue;
+            const int x = f.grid.columnViewportPosition(c) + f.grid.columnWidth(c) - 1;
+            QCOMPARE(imagem.pixelColor(x, y - 5), linha);
+            QCOMPARE(imagem.pixelColor(x - 5, y), linha);
+            QVERIFY(imagem.pixelColor(x - 1, y - 1) != linha);
+        }
+    }
+    // The column before the zero-wide one ends on a line, and the cell after it starts clear.
+    const int x3 = f.grid.columnViewportPosition(3) - 1;
+    QCOMPARE(imagem.pixelColor(x3, f.grid.rowViewportPosition(1) + 3), linha);
+    QVERIFY(imagem.pixelColor(x3 + 1, f.grid.rowViewportPosition(1) + 3) != linha);
 }
 
 void TestMCStringGrid::linhaEColunaFixasNaoRolam() {
