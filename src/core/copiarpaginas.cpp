@@ -47,9 +47,10 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
     int escritas = 0;
     while (escritas < paginas) {
         escrita.verificar();
-        // A page is asked only once those more than PaginasEmVoo before it are written: after a
-        // failure nothing more is asked.
-        while (pedidas < paginas && pedidas < escritas + PaginasEmVoo)
+        // Up to PaginasEmVoo pages travel at once, and up to PaginasAEscrever more may have come
+        // and wait to be written. After a failure nothing more is asked.
+        while (pedidas < paginas && std::ssize(emVoo) < PaginasEmVoo &&
+               pedidas < escritas + PaginasEmVoo + PaginasAEscrever)
             emVoo.push_back(pedirPagina(pathAndQuery, pedidas++));
         if (!emVoo.empty() && emVoo.front().isFinished()) {
             const RestResponse pagina = emVoo.front().wait();

@@ -12,18 +12,27 @@ using TProgressoDaCopia = std::function<void(int feitas, int total)>;
 // How many rows each page of a paged copy asks for.
 inline constexpr int LinhasPorPagina = 500;
 
-// How many pages of a paged copy are asked ahead of the last one written: the back end reads the
-// next pages while this side receives and writes one.
+// How many pages of a paged copy travel at once: the back end reads the next pages while this
+// side receives one.
 inline constexpr int PaginasEmVoo = 6;
 
+// How many pages received may wait for the writing thread besides. Were a page asked only when
+// the one PaginasEmVoo before it is written, every page the writing thread is behind would keep
+// a request from travelling: the receiving would wait on every page written late and on the
+// steps before the first (emptying a table of 138,000 rows takes about a quarter second). This
+// many pages of 500 rows are a few MB held at most.
+inline constexpr int PaginasAEscrever = 32;
+
 // Asks the back end for `paginas` pages of pathAndQuery ("Range-unit: id", "Range: 0-499", then
-// "500-999", ...), up to PaginasEmVoo of them beyond those written, and hands each page's body
-// to `gravar` on escrita's thread, in page order, as the pages come; this thread meanwhile only
-// receives. Every reply goes to GetRestError with "get" and `texto`. Progress counts the pages
-// written. The first page that does not come back 200, or that `gravar` throws on, ends the
-// copy: the pages already asked after it are cancelled and never written, no further page is
-// asked, and the result is false (or the exception goes on). The caller's transaction on
-// `escrita` is then to be rolled back by dropping it.
+// "500-999", ...), PaginasEmVoo of them at a time while no more than PaginasAEscrever others
+// wait to be written, and hands each page's body to `gravar` on escrita's thread, in page
+// order, as the pages come; this thread meanwhile only receives. Every reply goes to
+// GetRestError with "get" and `texto`. Progress counts the pages written. The first page that
+// does not come back 200, or that `gravar` throws on, ends the copy: the pages already asked
+// after it are cancelled and never written, no further page is asked, and the result is false
+// (or the exception goes on). So after a page refused here no page PaginasEmVoo or more after it
+// is asked, and after one `gravar` refuses none PaginasEmVoo + PaginasAEscrever or more after it.
+// The caller's transaction on `escrita` is then to be rolled back by dropping it.
 bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& texto,
                    TTransacaoLocalParalela& escrita,
                    const std::function<void(const QByteArray&)>& gravar,

@@ -3,15 +3,20 @@
 #include "core/getcopiarplanosdesaude.h"
 #include "core/getresterror.h"
 #include "core/transacaolocal.h"
+#include "core/transacaolocalparalela.h"
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
 #include "support/bancolocal.h"
 #include "support/showntexts.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -33,6 +38,7 @@ private Q_SLOTS:
     void procedurePages();
     void failedPageKeepsWhatTheTableHad_data();
     void failedPageKeepsWhatTheTableHad();
+    void pagesComeWhileTheWritingIsBehind();
     void refusedCountAsksNoPage();
     void indexesAndHeldConnectionAfterTheCopy_data();
     void indexesAndHeldConnectionAfterTheCopy();
@@ -167,15 +173,22 @@ void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad_data() {
     QTest::addColumn<int>("warnings");
     QTest::addColumn<int>("reloginRuns");
     QTest::addColumn<QString>("thrown");
+    // The first page that may never be asked: a refusal seen as the page comes ends the asking
+    // at once, one the writing thread meets when the pages waiting for it have been asked too.
+    QTest::addColumn<int>("neverAsked");
 
-    QTest::newRow("500") << 500 << QByteArray(R"({"message":"falhou"})") << 1 << 0 << "";
-    QTest::newRow("token refused") << 401 << QByteArray("{}") << 0 << 1 << "";
-    QTest::newRow("connection dropped") << 0 << QByteArray() << 0 << 0 << "transport";
+    constexpr int Recebida = 1 + PaginasEmVoo;
+    constexpr int Escrita = Recebida + PaginasAEscrever;
+    QTest::newRow("500") << 500 << QByteArray(R"({"message":"falhou"})") << 1 << 0 << ""
+                         << Recebida;
+    QTest::newRow("token refused") << 401 << QByteArray("{}") << 0 << 1 << "" << Recebida;
+    QTest::newRow("connection dropped") << 0 << QByteArray() << 0 << 0 << "transport" << Recebida;
     QTest::newRow("id not an integer")
         << 200 << QByteArray(R"([{"id":"7","descricao":"x","faturar_guia":true}])") << 0 << 0
-        << "reply";
+        << "reply" << Escrita;
     QTest::newRow("row the table refuses")
-        << 200 << QByteArray(R"([{"id":7000,"descricao":"sem guia"}])") << 0 << 0 << "row";
+        << 200 << QByteArray(R"([{"id":7000,"descricao":"sem guia"}])") << 0 << 0 << "row"
+        << Escrita;
 }
 
 void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad() {
@@ -184,10 +197,12 @@ void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad() {
     QFETCH(int, warnings);
     QFETCH(int, reloginRuns);
     QFETCH(QString, thrown);
+    QFETCH(int, neverAsked);
     copiarTres();
     RecordingServer& server = *banco->server;
-    // Eleven pages, the second one failing while the next ones are already in flight.
-    constexpr int Paginas = 11;
+    // The second page failing while the next ones are already in flight, and pages enough that
+    // some must never be asked.
+    constexpr int Paginas = 1 + PaginasEmVoo + PaginasAEscrever + 4;
     server.answer(200, "[{\"count\":" + QByteArray::number(Paginas * 500 - 1) + "}]");
     for (int pagina = 0; pagina < Paginas; ++pagina) {
         if (pagina != 1)
@@ -211,14 +226,50 @@ void TestGetCopiarPlanosDeSaude::failedPageKeepsWhatTheTableHad() {
         QVERIFY(!Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
 
     // The pages asked before the failure was seen may have come back: none of them is written,
-    // and no page is asked beyond those in flight with the failed one.
+    // and no page is asked beyond those in flight with the failed one or waiting behind it.
     for (qsizetype i = 0; i < server.requests.size(); ++i)
-        for (int pagina = 1 + PaginasEmVoo; pagina < Paginas; ++pagina)
+        for (int pagina = neverAsked; pagina < Paginas; ++pagina)
             QVERIFY(server.request(i).headers.value("range") != Faixa(pagina));
     QCOMPARE(banco->linhas("select id from plano_de_saude_procedimentos order by id"),
              (QStringList{"1", "2", "3"}));
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), warnings);
     QCOMPARE(relogins, reloginRuns);
+}
+
+void TestGetCopiarPlanosDeSaude::pagesComeWhileTheWritingIsBehind() {
+    RecordingServer& server = *banco->server;
+    // While the first page is being written the others may come until PaginasAEscrever wait
+    // behind those in flight; the second page is then refused by the writing.
+    constexpr int Alcance = PaginasEmVoo + PaginasAEscrever;
+    constexpr int Paginas = Alcance + 4;
+    for (int pagina = 0; pagina < Paginas; ++pagina)
+        server.answerRange(Faixa(pagina), 200, "[]");
+    TTransacaoLocalParalela escrita;
+    std::atomic<int> gravadas = 0;
+    std::atomic<bool> vieram = false;
+    const auto gravar = [&](const QByteArray&) {
+        if (gravadas++ == 0) {
+            const QDeadlineTimer prazo(10000);
+            while (escrita.dados() < Alcance && !prazo.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            vieram = escrita.dados() == Alcance;
+            return;
+        }
+        throw std::runtime_error("recusada");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", Paginas,
+                                           "planos de saúde procedimentos", escrita, gravar));
+
+    QVERIFY(vieram);
+    QList<QByteArray> pedidas;
+    for (qsizetype i = 0; i < server.requests.size(); ++i)
+        pedidas << server.request(i).headers.value("range");
+    for (int pagina = 0; pagina < Alcance; ++pagina)
+        QVERIFY(pedidas.contains(Faixa(pagina)));
+    // Once the first page is written one more may be asked before the refusal is seen here.
+    for (int pagina = Alcance + 1; pagina < Paginas; ++pagina)
+        QVERIFY(!pedidas.contains(Faixa(pagina)));
 }
 
 void TestGetCopiarPlanosDeSaude::refusedCountAsksNoPage() {
