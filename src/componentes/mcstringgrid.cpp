@@ -2,12 +2,14 @@
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
@@ -438,6 +440,8 @@ bool TMCStringGrid::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress)
+            AnotarPressao(mouse->timestamp());
         if (mouse->button() != Qt::LeftButton)
             return true;
         // The cell under the pointer, not the block it belongs to.
@@ -449,7 +453,7 @@ bool TMCStringGrid::eventFilter(QObject* watched, QEvent* event) {
             Q_EMIT headerClick(true, faixa->columnAt(point.x()));
         else
             Q_EMIT headerClick(false, row);
-        if (event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonDblClick && DuploCliqueDaqui(mouse->timestamp()))
             Q_EMIT dblClick();
         return true;
     }
@@ -665,6 +669,7 @@ void TMCStringGrid::RefreshSpans() {
 }
 
 void TMCStringGrid::mousePressEvent(QMouseEvent* event) {
+    AnotarPressao(event->timestamp());
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid() && event->button() == Qt::LeftButton &&
         (at.row() < FixedRows() || at.column() < FixedCols())) {
@@ -687,8 +692,23 @@ void TMCStringGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void TMCStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Judged before the view, which takes a double click that did not start here for a press.
+    const bool daqui = DuploCliqueDaqui(event->timestamp());
     QTableView::mouseDoubleClickEvent(event);
-    Q_EMIT dblClick();
+    if (daqui)
+        Q_EMIT dblClick();
+}
+
+void TMCStringGrid::AnotarPressao(quint64 instante) {
+    m_ultimaPressao = instante;
+}
+
+bool TMCStringGrid::DuploCliqueDaqui(quint64 instante) const {
+    // The system turns a double click's second press into the double click itself: its first
+    // press is the last one this grid saw, within the double-click interval.
+    const auto intervalo = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return m_ultimaPressao && *m_ultimaPressao <= instante &&
+           instante - *m_ultimaPressao <= intervalo;
 }
 
 void TMCStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,12 @@ private:
     void MostrarFaixas();
     // The grid lines over `regiao`, in `cor`, where the view would draw them.
     void DesenharLinhas(const QRegion& regiao, const QColor& cor);
+    // Notes a press on the grid or a strip, at the event's time.
+    void AnotarPressao(quint64 instante);
+    // Whether the double click at `instante` began with a press on this grid: the system also
+    // makes a double click of a press here that follows at once a click elsewhere (a button that
+    // closed the window over the grid), and that one must not act.
+    bool DuploCliqueDaqui(quint64 instante) const;
 
     struct TTextoPosto;
     // Cuts a text for a cell of `size` and lays it out as the painter would.
@@ -135,4 +142,6 @@ private:
     mutable int FMergeLock = 0;
     int m_quietSelection = 0;
     bool m_selectionReported = false;
+    // The time of the last press on the grid or its strips, once there was one.
+    std::optional<quint64> m_ultimaPressao;
 };

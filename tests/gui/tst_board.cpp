@@ -8,6 +8,7 @@
 #include "shell/larguraagendas.h"
 #include "shell/quadroagendas.h"
 #include "support/bookingdriver.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/gridsdoquadro.h"
 #include "support/pgsession.h"
@@ -295,7 +296,7 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
         NovoAgendamento(agendas[4], hoje, "09:30", outra, "Marcado");
         salvar(frm);
     });
-    QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 4, r0930));
+    DuploCliqueComOMouse(quinta->viewport(), CentroDaCelula(quinta, 4, r0930));
     QCOMPARE(nome, "Fabi Quinta " + tag);
     // Saved as the same booking, now with the agenda's professional.
     QCOMPARE(gravado("id = $1", reserva),
@@ -319,14 +320,13 @@ void TestBoard::fifthAgendaSelectsAndDoubleClicksLikeTheFirst() {
         Controle<QLineEdit>(frm, "edtNome")->setText(novo);
         salvar(frm);
     });
-    QTest::mouseDClick(primeira->viewport(), Qt::LeftButton, {},
-                       CentroDaCelula(primeira, 8, r0800));
+    DuploCliqueComOMouse(primeira->viewport(), CentroDaCelula(primeira, 8, r0800));
     QCOMPARE(gravado("paciente_nome = $1", novo), agendas[0] + ' ' + Dia(hoje) + " 08:00:00 -");
     QCOMPARE(primeira->OwnText(4, r0800), novo);
 
     // A click on a time cell, then a double click: nothing opens.
     QTest::mouseClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
-    QTest::mouseDClick(quinta->viewport(), Qt::LeftButton, {}, CentroDaCelula(quinta, 0, r0930));
+    DuploCliqueComOMouse(quinta->viewport(), CentroDaCelula(quinta, 0, r0930));
     QVERIFY(!QApplication::activeModalWidget());
 }
 

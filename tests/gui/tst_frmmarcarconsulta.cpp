@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bookingdriver.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
@@ -41,7 +42,7 @@ QPoint CentroDaCelula(const QTableView* view, int col, int row) {
 
 void DuploClique(TMCStringGrid* grid, int col, int row) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CentroDaCelula(grid, col, row));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CentroDaCelula(grid, col, row));
+    DuploCliqueComOMouse(grid->viewport(), CentroDaCelula(grid, col, row));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 bool ClicarNaCelula(QTableView* grade, int linha, int coluna) {
     auto* modelo = qobject_cast<TMemoryTableModel*>(grade->model());
@@ -80,4 +81,10 @@ void EscolherItemNaLista(QComboBox* lista, int indice) {
     lista->setCurrentIndex(indice);
     Q_EMIT lista->activated(indice);
     Q_EMIT lista->textActivated(lista->itemText(indice));
+}
+
+void DuploCliqueComOMouse(QWidget* alvo, const QPoint& ponto) {
+    QWindow* janela = alvo->window()->windowHandle();
+    QVERIFY(janela);
+    QTest::mouseDClick(janela, Qt::LeftButton, {}, janela->mapFromGlobal(alvo->mapToGlobal(ponto)));
 }

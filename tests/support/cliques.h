@@ -3,7 +3,9 @@
 #include <QString>
 
 class QComboBox;
+class QPoint;
 class QTableView;
+class QWidget;
 class TComboCheckBox;
 
 // What a user does in a window, for tests that drive it.
@@ -26,6 +28,9 @@ void EscolherNaLista(QComboBox* lista, const QString& texto);
 // The item at `indice` chosen by the user (activated and textActivated), for lists where two
 // items may read alike.
 void EscolherItemNaLista(QComboBox* lista, int indice);
+// A double click of the mouse at `ponto` of `alvo` as the system delivers it: the first press and
+// release reach the widget, the second press comes as the double click.
+void DuploCliqueComOMouse(QWidget* alvo, const QPoint& ponto);
 // A click (press and release of the mouse) on an item of a list of check boxes, opened first.
 void TicarComOMouse(TComboCheckBox* lista, int indice);
 // Text typed into a grid's cell as a person types it: the cell chosen, F2, the old text

@@ -1,7 +1,9 @@
 #include "componentes/mcstringgrid.h"
+#include "support/cliques.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void handlerLeTextoProprio();
     void setaParaDireitaSaiDoBloco();
     void cliquesNoCabecalhoENaGrade();
+    void duploCliqueComecaNaGrade_data();
+    void duploCliqueComecaNaGrade();
     void pinturaDoBloco();
     void linhaEColunaFixasNaoRolam();
     void textoComoOPintorODesenha_data();
@@ -198,13 +202,57 @@ void TestMCStringGrid::cliquesNoCabecalhoENaGrade() {
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, centro(6, 3));
     QCOMPARE(selecoes.size(), 3);
     QCOMPARE(selecoes.last(), QList<QVariant>({6, 3}));
-    QTest::mouseDClick(f.grid.viewport(), Qt::LeftButton, {}, centro(7, 1));
+    DuploCliqueComOMouse(f.grid.viewport(), centro(7, 1));
     QCOMPARE(duplos.size(), 1);
     QCOMPARE(selecoes.last(), QList<QVariant>({7, 1}));
     // Counts changed by the owner are not the user's selection.
     f.grid.SetRowCount(1);
     f.grid.SetRowCount(4);
     QCOMPARE(selecoes.size(), 4);
+}
+
+void TestMCStringGrid::duploCliqueComecaNaGrade_data() {
+    QTest::addColumn<bool>("primeiroCliqueNoBotao");
+    QTest::addColumn<int>("duplos");
+    QTest::newRow("two clicks on a cell") << false << 1;
+    // The first click closes the window over the grid; the second lands on the grid at once.
+    QTest::newRow("a click on a closing button, then one on the grid") << true << 0;
+}
+
+void TestMCStringGrid::duploCliqueComecaNaGrade() {
+    QFETCH(bool, primeiroCliqueNoBotao);
+    QFETCH(int, duplos);
+    Fixture f;
+    f.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    const QPoint naCelula = f.grid.visualRect(f.grid.model()->index(3, 6)).center();
+    const QPoint global = f.grid.viewport()->mapToGlobal(naCelula);
+    // A window over the grid whose button closes it, under the same point of the screen.
+    QPushButton fechar(QStringLiteral("Fechar"));
+    fechar.resize(80, 30);
+    fechar.move(global - QPoint(40, 15));
+    connect(&fechar, &QPushButton::clicked, &fechar, &QWidget::close);
+    fechar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fechar));
+    QSignalSpy duplosVistos(&f.grid, &TMCStringGrid::dblClick);
+
+    // The presses as the system sends them, 80 ms apart: it makes the double click itself.
+    static int instante = 100'000'000;
+    instante += 100'000;
+    const auto clicar = [&global](QWidget* janela) {
+        QWindow* w = janela->windowHandle();
+        const QPointF local = w->mapFromGlobal(QPointF(global));
+        qt_handleMouseEvent(w, local, QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, {}, instante += 40);
+        qt_handleMouseEvent(w, local, QPointF(global), {}, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, {}, instante += 40);
+        QCoreApplication::processEvents();
+    };
+    clicar(primeiroCliqueNoBotao ? static_cast<QWidget*>(&fechar) : &f.grid);
+    QCOMPARE(fechar.isVisible(), !primeiroCliqueNoBotao);
+    clicar(&f.grid);
+    QCOMPARE(duplosVistos.size(), duplos);
+    QCOMPARE(f.grid.currentIndex(), f.grid.model()->index(3, 6));
 }
 
 void TestMCStringGrid::pinturaDoBloco() {
