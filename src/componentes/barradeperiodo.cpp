@@ -16,6 +16,13 @@ QList<TBotaoDePeriodo> BotoesDoMesEDosTrimestres() {
         {"Btn3Trim", "3 Trim", TPeriodo::Trim3}, {"Btn4Trim", "4 Trim", TPeriodo::Trim4}};
 }
 
+QList<TBotaoDePeriodo> TrimestresDaConferencia() {
+    return {{"btnTrim1", "1 Trim", TPeriodo::Trim1},
+            {"btnTrim2", "2 Trim", TPeriodo::Trim2},
+            {"btnTrim3", "3 Trim", TPeriodo::Trim3},
+            {"btnTrim4", "4 Trim", TPeriodo::Trim4}};
+}
+
 TBarraDePeriodo::TBarraDePeriodo(QWidget* painel, TDescritorDaBarraDePeriodo descritor)
     : QObject(painel), inicio(NovaData(painel, descritor.inicio)),
       fim(NovaData(painel, descritor.fim)), m_painel(painel), m_descritor(std::move(descritor)) {}

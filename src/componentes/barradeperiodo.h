@@ -25,6 +25,8 @@ struct TBotaoDePeriodo {
 // Today, the current month and the year's four quarters, named as the bank statement, the
 // refunds, the payout statement and the traceability windows name them.
 QList<TBotaoDePeriodo> BotoesDoMesEDosTrimestres();
+// The year's four quarters as the two billing conference windows name them ("btnTrim1"...).
+QList<TBotaoDePeriodo> TrimestresDaConferencia();
 
 struct TDescritorDaBarraDePeriodo {
     const char* inicio = "dtInicio";

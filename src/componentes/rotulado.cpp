@@ -2,6 +2,7 @@
 
 #include "componentes/kit.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -16,5 +17,13 @@ QVBoxLayout* Rotulado(QWidget* painel, const QString& rotulo, QWidget* controle,
     coluna->addWidget(forma.titulo ? NovoTitulo(painel, nullptr, rotulo)
                                    : NovoRotulo(painel, nullptr, rotulo));
     coluna->addWidget(controle, forma.esticar);
+    return coluna;
+}
+
+int RotuladosNaLinha(QWidget* painel, QGridLayout* grade, int linha,
+                     std::initializer_list<std::pair<QString, QWidget*>> campos) {
+    int coluna = 0;
+    for (const auto& [rotulo, controle] : campos)
+        grade->addLayout(Rotulado(painel, rotulo, controle), linha, coluna++);
     return coluna;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
+class QGridLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,3 +25,8 @@ struct TRotulo {
 // addLayout (with the column's stretch) or to a grid's cell. The caption has no name.
 QVBoxLayout* Rotulado(QWidget* painel, const QString& rotulo, QWidget* controle,
                       TRotulo forma = {});
+
+// A row of a grid of fields: each control under its caption, one to a column from the first, on
+// `linha`. Gives the first column left free (where a window puts its button).
+int RotuladosNaLinha(QWidget* painel, QGridLayout* grade, int linha,
+                     std::initializer_list<std::pair<QString, QWidget*>> campos);

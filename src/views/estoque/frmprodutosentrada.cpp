@@ -143,16 +143,14 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     edtNFSerie = NovaCaixa(painel, "edtNFSerie");
     edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao");
     edtDataValidade = NovaCaixa(painel, "edtDataValidade");
-    const std::pair<QString, QWidget*> caixas[] = {{"Lote", edtLote},
-                                                   {"Quantidade", edtQuantidade},
-                                                   {"Preço de compra", edtPrecoCompra},
-                                                   {"Nota fiscal - número", edtNFNumero},
-                                                   {"Série", edtNFSerie},
-                                                   {"Data fabricação", edtDataFabricacao},
-                                                   {"Data validade", edtDataValidade}};
-    int botao = 0;
-    for (const auto& [rotulo, caixa] : caixas)
-        segunda->addLayout(Rotulado(painel, rotulo, caixa), 0, botao++);
+    const int botao = RotuladosNaLinha(painel, segunda, 0,
+                                       {{"Lote", edtLote},
+                                        {"Quantidade", edtQuantidade},
+                                        {"Preço de compra", edtPrecoCompra},
+                                        {"Nota fiscal - número", edtNFNumero},
+                                        {"Série", edtNFSerie},
+                                        {"Data fabricação", edtDataFabricacao},
+                                        {"Data validade", edtDataValidade}});
     edtQuantidade->setRange(0, 9999999);
     // An entry counts at least one unit: the box starts, and starts again, at 1.
     edtQuantidade->setValue(1);

@@ -108,17 +108,15 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
 
     auto* grade = new QGridLayout(painel);
     grade->setContentsMargins(0, 9, 0, 9);
-    const std::pair<QString, QWidget*> caixas[] = {{"Produto", cbProdutos},
-                                                   {"Lote", cbLotes},
-                                                   {"Estoque", edtEstoque},
-                                                   {"Forma farmacêutica", edtFormaFarmaceutica},
-                                                   {"Data", data},
-                                                   {"Tipo de saída", cbTipoDeSaida},
-                                                   {"Quantidade", edtQuantidade},
-                                                   {"Preço de venda", edtPrecoVenda}};
-    int botao = 0;
-    for (const auto& [rotulo, caixa] : caixas)
-        grade->addLayout(Rotulado(painel, rotulo, caixa), 0, botao++);
+    const int botao = RotuladosNaLinha(painel, grade, 0,
+                                       {{"Produto", cbProdutos},
+                                        {"Lote", cbLotes},
+                                        {"Estoque", edtEstoque},
+                                        {"Forma farmacêutica", edtFormaFarmaceutica},
+                                        {"Data", data},
+                                        {"Tipo de saída", cbTipoDeSaida},
+                                        {"Quantidade", edtQuantidade},
+                                        {"Preço de venda", edtPrecoVenda}});
     grade->addWidget(adicionar, 0, botao, Qt::AlignBottom);
     grade->setColumnStretch(0, 4);
     grade->setColumnStretch(1, 2);

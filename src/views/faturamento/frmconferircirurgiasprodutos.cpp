@@ -112,15 +112,13 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
     mListaDeMedicos->setObjectName("mListaDeMedicos");
 
     auto* periodo = new TBarraDePeriodo(
-        this, {.botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
-                          {"btnSemana", "Semana", TPeriodo::Semana},
-                          {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior},
-                          {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
-                          {"btnTrim1", "1 Trim", TPeriodo::Trim1},
-                          {"btnTrim2", "2 Trim", TPeriodo::Trim2},
-                          {"btnTrim3", "3 Trim", TPeriodo::Trim3},
-                          {"btnTrim4", "4 Trim", TPeriodo::Trim4}},
-               .agora = &relogio::Agora});
+        this,
+        {.botoes = QList<TBotaoDePeriodo>{{"btnHoje", "Hoje", TPeriodo::Hoje},
+                                          {"btnSemana", "Semana", TPeriodo::Semana},
+                                          {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior},
+                                          {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}} +
+                   TrimestresDaConferencia(),
+         .agora = &relogio::Agora});
     dtInicio = periodo->inicio;
     dtFinal = periodo->fim;
     for (QDateEdit* data : {dtInicio, dtFinal})

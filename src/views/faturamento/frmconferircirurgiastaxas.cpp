@@ -97,14 +97,11 @@ TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog
     filtros->addWidget(ckbSemPagamentos);
     filtros->addStretch();
 
-    auto* barra =
-        new TBarraDePeriodo(this, {.botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
-                                              {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
-                                              {"btnTrim1", "1 Trim", TPeriodo::Trim1},
-                                              {"btnTrim2", "2 Trim", TPeriodo::Trim2},
-                                              {"btnTrim3", "3 Trim", TPeriodo::Trim3},
-                                              {"btnTrim4", "4 Trim", TPeriodo::Trim4}},
-                                   .agora = &relogio::Agora});
+    auto* barra = new TBarraDePeriodo(
+        this, {.botoes = QList<TBotaoDePeriodo>{{"btnHoje", "Hoje", TPeriodo::Hoje},
+                                                {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}} +
+                         TrimestresDaConferencia(),
+               .agora = &relogio::Agora});
     dtInicio = barra->inicio;
     dtFinal = barra->fim;
     auto* BitBtn1 = barra->Aplicar("BitBtn1", QStyle::SP_BrowserReload, "Aplicar as datas");
