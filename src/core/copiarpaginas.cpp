@@ -5,8 +5,11 @@
 #include "core/transacaolocalparalela.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <algorithm>
 #include <deque>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -31,16 +34,28 @@ bool gravarSeAceita(const RestResponse& r, const QString& texto,
     return true;
 }
 
+// Reads a page's body on the pool; the step it gives, or what the reading threw, waits in the
+// future for the writing thread.
+std::shared_future<std::function<void()>>
+lerNoFundo(QThreadPool& leitura, const TLeituraDaPagina& ler, const QByteArray& corpo) {
+    auto tarefa = std::make_shared<std::packaged_task<std::function<void()>()>>(
+        [ler, corpo] { return ler(corpo); });
+    std::shared_future<std::function<void()>> passo = tarefa->get_future().share();
+    leitura.start([tarefa] { (*tarefa)(); });
+    return passo;
+}
+
 } // namespace
 
 bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& texto,
-                   TTransacaoLocalParalela& escrita,
-                   const std::function<void(const QByteArray&)>& gravar,
+                   TTransacaoLocalParalela& escrita, const TLeituraDaPagina& ler,
                    const TProgressoDaCopia& progresso) {
     if (progresso)
         progresso(0, paginas);
     // The steps the caller handed over before the pages run first.
     const int antes = escrita.dados();
+    // Dropped last: it waits for the readings still running or queued.
+    QThreadPool leitura;
     // Leaving early drops the pages still in flight, which cancels them.
     std::deque<PendingRequest> emVoo;
     int pedidas = 0;
@@ -57,8 +72,9 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
             emVoo.pop_front();
             if (!aceita(pagina, texto))
                 return false;
-            // Copies of both: the step may still be queued when this copy ends early.
-            escrita.executar([gravar, corpo = pagina.body] { gravar(corpo); });
+            // The step waits for its page's reading; the readings of the next pages go on
+            // meanwhile.
+            escrita.executar([passo = lerNoFundo(leitura, ler, pagina.body)] { passo.get()(); });
             continue;
         }
         const int feitas = std::max(0, escrita.feitos() - antes);

@@ -23,19 +23,23 @@ inline constexpr int PaginasEmVoo = 6;
 // many pages of 500 rows are a few MB held at most.
 inline constexpr int PaginasAEscrever = 32;
 
+// What a paged copy does with each page's body: read on a thread of the copy's own (touching no
+// connection), it gives the step that writes what it read on the writing thread.
+using TLeituraDaPagina = std::function<std::function<void()>(const QByteArray&)>;
+
 // Asks the back end for `paginas` pages of pathAndQuery ("Range-unit: id", "Range: 0-499", then
 // "500-999", ...), PaginasEmVoo of them at a time while no more than PaginasAEscrever others
-// wait to be written, and hands each page's body to `gravar` on escrita's thread, in page
-// order, as the pages come; this thread meanwhile only receives. Every reply goes to
-// GetRestError with "get" and `texto`. Progress counts the pages written. The first page that
-// does not come back 200, or that `gravar` throws on, ends the copy: the pages already asked
-// after it are cancelled and never written, no further page is asked, and the result is false
-// (or the exception goes on). So after a page refused here no page PaginasEmVoo or more after it
-// is asked, and after one `gravar` refuses none PaginasEmVoo + PaginasAEscrever or more after it.
-// The caller's transaction on `escrita` is then to be rolled back by dropping it.
+// wait to be written. Each page that comes is read by `ler` at once, pages side by side, and the
+// steps they give run on escrita's thread in page order; this thread meanwhile only receives.
+// Every reply goes to GetRestError with "get" and `texto`. Progress counts the pages written.
+// The first page that does not come back 200, or whose reading or step throws, ends the copy:
+// the pages already asked after it are cancelled and never written, no further page is asked,
+// and the result is false (or the exception goes on). So after a page refused here no page
+// PaginasEmVoo or more after it is asked, and after one failed in its reading or writing none
+// PaginasEmVoo + PaginasAEscrever or more after it. The caller's transaction on `escrita` is
+// then to be rolled back by dropping it. No reading outlasts the call.
 bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& texto,
-                   TTransacaoLocalParalela& escrita,
-                   const std::function<void(const QByteArray&)>& gravar,
+                   TTransacaoLocalParalela& escrita, const TLeituraDaPagina& ler,
                    const TProgressoDaCopia& progresso = {});
 
 // Pages as above, one at a time, until one comes back with fewer than LinhasPorPagina rows, for

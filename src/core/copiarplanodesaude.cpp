@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -64,25 +65,45 @@ QVariant valor(const QJsonValue& v, Tipo tipo) {
     return nulo(QMetaType::QString);
 }
 
-// Inserts the reply's rows with one statement prepared once, each column bound by its
-// placeholder's name from the member of the same name. By name, because the SQL module's
-// positional binding builds a name for every value it binds, which would outweigh the insert
-// itself in a copy of many thousand rows.
-qsizetype inserirLinhas(const QByteArray& resposta, const QString& insert,
-                        std::initializer_list<Coluna> colunas) {
+using Colunas = std::span<const Coluna>;
+
+// The reply's rows read into the values of the columns, row after row. Touches no connection, so
+// it may run on any thread.
+QVariantList lerLinhas(const QByteArray& resposta, Colunas colunas) {
     const QJsonArray linhas = LinhasDaResposta(resposta);
+    QVariantList valores;
+    valores.reserve(linhas.size() * std::ssize(colunas));
+    for (const QJsonValue linha : linhas) {
+        const QJsonObject objeto = linha.toObject();
+        for (const Coluna& coluna : colunas)
+            valores << valor(objeto.value(coluna.membro), coluna.tipo);
+    }
+    return valores;
+}
+
+// Inserts rows read by lerLinhas with one statement prepared once, each column bound by its
+// placeholder's name. By name, because the SQL module's positional binding builds a name for
+// every value it binds, which would outweigh the insert itself in a copy of many thousand rows.
+qsizetype gravarLinhas(const QString& insert, Colunas colunas, const QVariantList& valores) {
     QSqlQuery statement = TTransacaoLocal::preparar(insert);
     QStringList placeholders;
     for (const Coluna& coluna : colunas)
         placeholders << ':' + QString(coluna.membro);
-    for (const QJsonValue linha : linhas) {
-        const QJsonObject objeto = linha.toObject();
-        qsizetype i = 0;
-        for (const Coluna& coluna : colunas)
-            statement.bindValue(placeholders[i++], valor(objeto.value(coluna.membro), coluna.tipo));
+    for (qsizetype v = 0; v < valores.size();) {
+        for (const QString& placeholder : std::as_const(placeholders))
+            statement.bindValue(placeholder, valores.at(v++));
         TTransacaoLocal::executar(statement);
     }
-    return linhas.size();
+    return valores.size() / std::ssize(colunas);
+}
+
+qsizetype inserirLinhas(const QByteArray& resposta, const QString& insert, Colunas colunas) {
+    return gravarLinhas(insert, colunas, lerLinhas(resposta, colunas));
+}
+
+qsizetype inserirLinhas(const QByteArray& resposta, const QString& insert,
+                        std::initializer_list<Coluna> colunas) {
+    return inserirLinhas(resposta, insert, Colunas(colunas.begin(), colunas.size()));
 }
 
 using T = Tipo;
@@ -126,36 +147,48 @@ qsizetype Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta) {
          {"versao"_L1, T::Inteiro}});
 }
 
+namespace {
+
+const char InsertProcedimentos[] =
+    "insert into plano_de_saude_procedimentos (id, plano_de_saude_tabela_id, "
+    "numero_auxiliares,ordem, created_at, updated_at, descricao, codigo_tuss,porte_anestesico,"
+    "tipo_procedimento,porte, custo, fator, quantidade,valor,co, ativo,faturar_guia, "
+    "repasse_fixo, versao ) values ( :id, :plano_de_saude_tabela_id, :numero_auxiliares,:ordem,"
+    ":created_at,:updated_at, :descricao, :codigo_tuss,:porte_anestesico,:tipo_procedimento,"
+    ":porte, :custo, :fator, :quantidade,:valor,:co, :ativo,:faturar_guia, :repasse_fixo, "
+    ":versao) ";
+
+constexpr Coluna ColunasProcedimentos[] = {{"id"_L1, T::Texto},
+                                           {"plano_de_saude_tabela_id"_L1, T::Texto},
+                                           {"numero_auxiliares"_L1, T::Texto},
+                                           {"ordem"_L1, T::Texto},
+                                           {"created_at"_L1, T::Texto},
+                                           {"updated_at"_L1, T::Texto},
+                                           {"descricao"_L1, T::Texto},
+                                           {"codigo_tuss"_L1, T::Texto},
+                                           {"porte_anestesico"_L1, T::Texto},
+                                           {"tipo_procedimento"_L1, T::Texto},
+                                           {"porte"_L1, T::Texto},
+                                           {"custo"_L1, T::Montante},
+                                           {"fator"_L1, T::Montante},
+                                           {"quantidade"_L1, T::Montante},
+                                           {"valor"_L1, T::Montante},
+                                           {"co"_L1, T::Texto},
+                                           {"ativo"_L1, T::Booleano},
+                                           {"faturar_guia"_L1, T::Booleano},
+                                           {"repasse_fixo"_L1, T::Montante},
+                                           {"versao"_L1, T::Inteiro}};
+
+} // namespace
+
 qsizetype Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta) {
-    return inserirLinhas(
-        resposta,
-        "insert into plano_de_saude_procedimentos (id, plano_de_saude_tabela_id, "
-        "numero_auxiliares,ordem, created_at, updated_at, descricao, codigo_tuss,porte_anestesico,"
-        "tipo_procedimento,porte, custo, fator, quantidade,valor,co, ativo,faturar_guia, "
-        "repasse_fixo, versao ) values ( :id, :plano_de_saude_tabela_id, :numero_auxiliares,:ordem,"
-        ":created_at,:updated_at, :descricao, :codigo_tuss,:porte_anestesico,:tipo_procedimento,"
-        ":porte, :custo, :fator, :quantidade,:valor,:co, :ativo,:faturar_guia, :repasse_fixo, "
-        ":versao) ",
-        {{"id"_L1, T::Texto},
-         {"plano_de_saude_tabela_id"_L1, T::Texto},
-         {"numero_auxiliares"_L1, T::Texto},
-         {"ordem"_L1, T::Texto},
-         {"created_at"_L1, T::Texto},
-         {"updated_at"_L1, T::Texto},
-         {"descricao"_L1, T::Texto},
-         {"codigo_tuss"_L1, T::Texto},
-         {"porte_anestesico"_L1, T::Texto},
-         {"tipo_procedimento"_L1, T::Texto},
-         {"porte"_L1, T::Texto},
-         {"custo"_L1, T::Montante},
-         {"fator"_L1, T::Montante},
-         {"quantidade"_L1, T::Montante},
-         {"valor"_L1, T::Montante},
-         {"co"_L1, T::Texto},
-         {"ativo"_L1, T::Booleano},
-         {"faturar_guia"_L1, T::Booleano},
-         {"repasse_fixo"_L1, T::Montante},
-         {"versao"_L1, T::Inteiro}});
+    return inserirLinhas(resposta, InsertProcedimentos, ColunasProcedimentos);
+}
+
+std::function<void()> Ler_PlanoDeSaude_Procedimentos(const QByteArray& resposta) {
+    return [valores = lerLinhas(resposta, ColunasProcedimentos)] {
+        gravarLinhas(InsertProcedimentos, ColunasProcedimentos, valores);
+    };
 }
 
 namespace {

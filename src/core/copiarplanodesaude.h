@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 
 // Each writes the rows of one reply into its local table inside the running copy's transaction
 // (TTransacaoLocal), with one prepared insert bound per row; nothing else is deleted. A member
@@ -11,6 +12,10 @@
 qsizetype Copiar_PlanoDeSaude_ParaLocal(const QByteArray& resposta);
 qsizetype Copiar_PlanoDeSaude_Tabelas_ParaLocal(const QByteArray& resposta);
 qsizetype Copiar_PlanoDeSaude_Procedimentos_ParaLocal(const QByteArray& resposta);
+// The last in two halves, for a copy that reads its pages on other threads: the reply read (no
+// connection touched, any thread; a reply that is not rows with integer ids throws here), giving
+// the step that writes its rows as above.
+std::function<void()> Ler_PlanoDeSaude_Procedimentos(const QByteArray& resposta);
 
 // The file keeps how many procedures each price table has (plano_de_saude_procedimentos_contagem),
 // so that an update compares its figures with the back end's without counting every row; whoever

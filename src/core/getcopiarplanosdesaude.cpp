@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <memory>
 
 namespace {
 
@@ -59,23 +58,23 @@ bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& p
     // Without the count the pages are unknown: the table stays as it is.
     if (!contou)
         return false;
-    // The rows are written on a thread of their own while the next pages come.
+    // The rows are written on a thread of their own while the next pages come, read into values
+    // on others meanwhile. The table keeps its indexes: kept up row by row they cost the writing
+    // thread time it has while it waits for pages, where building them afresh after the last
+    // page would hold the copy up by as much.
     TTransacaoLocalParalela transacao;
-    auto indices = std::make_shared<QStringList>();
-    transacao.executar([indices] {
-        *indices = TTransacaoLocal::tirarIndices("plano_de_saude_procedimentos");
+    transacao.executar([] {
+        // The system's SQLite zeroes every page a delete frees, writing the whole table out
+        // once more; the new rows fill those same pages right after.
+        TTransacaoLocal::executar("pragma secure_delete = fast");
         TTransacaoLocal::executar("delete from plano_de_saude_procedimentos");
     });
     // Pages of an unordered table may overlap or skip rows; ordered by id they do not.
     if (!CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", total / LinhasPorPagina + 1,
-                       "planos de saúde procedimentos", transacao,
-                       Copiar_PlanoDeSaude_Procedimentos_ParaLocal, progresso))
+                       "planos de saúde procedimentos", transacao, Ler_PlanoDeSaude_Procedimentos,
+                       progresso))
         return false;
-    transacao.executar([indices] {
-        for (const QString& indice : std::as_const(*indices))
-            TTransacaoLocal::executar(indice);
-        RecontarTodosOsProcedimentos();
-    });
+    transacao.executar(RecontarTodosOsProcedimentos);
     transacao.concluir();
     return true;
 }

@@ -79,22 +79,6 @@ void TTransacaoLocal::apagarIds(const QString& tabela, const QJsonArray& linhas)
     }
 }
 
-QStringList TTransacaoLocal::tirarIndices(const QString& tabela) {
-    // Those the table's own constraints make have no statement and stay.
-    QSqlQuery indices = selecionar("select name, sql from sqlite_master where type = 'index' "
-                                   "and tbl_name = :tabela and sql is not null",
-                                   {{"tabela", tabela}});
-    QStringList nomes;
-    QStringList refazer;
-    while (indices.next()) {
-        nomes << indices.value(0).toString();
-        refazer << indices.value(1).toString();
-    }
-    for (const QString& nome : std::as_const(nomes))
-        executar("drop index \"" + QString(nome).replace('"', "\"\"") + '"');
-    return refazer;
-}
-
 void TTransacaoLocal::concluir() {
     const TConexao local = conexao();
     if (!local.transacao.commit())

@@ -41,10 +41,6 @@ public:
     static QSqlQuery selecionar(const QString& sql, const QVariantMap& values = {});
     // Deletes the rows of `tabela` whose ids the reply rows carry (already checked integers).
     static void apagarIds(const QString& tabela, const QJsonArray& linhas);
-    // Drops the indexes made for `tabela` and gives the statements that make them again, to be
-    // run once many rows are in: building an index once costs a fraction of keeping it up row
-    // by row. Inside the transaction, so a rollback brings them back too.
-    static QStringList tirarIndices(const QString& tabela);
 
 private:
     friend class TTransacaoLocalParalela;

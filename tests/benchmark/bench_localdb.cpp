@@ -44,7 +44,8 @@ bool SoBuscar() {
     TTransacaoLocalParalela nada;
     ok = ok && contou &&
          CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", total / LinhasPorPagina + 1,
-                       "planos de saúde procedimentos", nada, [](const QByteArray&) {});
+                       "planos de saúde procedimentos", nada,
+                       [](const QByteArray&) { return [] {}; });
     return ok;
 }
 

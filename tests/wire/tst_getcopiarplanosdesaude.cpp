@@ -247,7 +247,7 @@ void TestGetCopiarPlanosDeSaude::pagesComeWhileTheWritingIsBehind() {
     TTransacaoLocalParalela escrita;
     std::atomic<int> gravadas = 0;
     std::atomic<bool> vieram = false;
-    const auto gravar = [&](const QByteArray&) {
+    const auto gravar = [&] {
         if (gravadas++ == 0) {
             const QDeadlineTimer prazo(10000);
             while (escrita.dados() < Alcance && !prazo.hasExpired())
@@ -257,9 +257,10 @@ void TestGetCopiarPlanosDeSaude::pagesComeWhileTheWritingIsBehind() {
         }
         throw std::runtime_error("recusada");
     };
+    const auto ler = [&](const QByteArray&) { return std::function<void()>(gravar); };
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", Paginas,
-                                           "planos de saúde procedimentos", escrita, gravar));
+                                           "planos de saúde procedimentos", escrita, ler));
 
     QVERIFY(vieram);
     QList<QByteArray> pedidas;
@@ -311,7 +312,7 @@ void TestGetCopiarPlanosDeSaude::indexesAndHeldConnectionAfterTheCopy() {
     QCOMPARE(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(), status == 200);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), status == 200 ? 0 : 1);
 
-    // The copy takes the table's indexes off while it writes; done or rolled back, they are back.
+    // Done or rolled back, the table has its indexes.
     QCOMPARE(banco->linhas(indices), antes);
     QCOMPARE(banco->linhas("select count(*), min(id), max(id) from plano_de_saude_procedimentos"),
              QStringList{rows});
