@@ -6,6 +6,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTranslator>
 #include <exception>
 
@@ -20,6 +21,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     if (traducao->load(brasil, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(traducao);
     AddTrustedCertificatesFromEnvironment();
+    // Qt's raster engine splits every fill 96 or more pixel rows tall (a scroll bar's groove, a
+    // tab page's frame, a grid line down a column) over the global thread pool and waits for the
+    // parts, waking a thread for each: for shapes so thin or plain the hand-offs cost more than
+    // the fill itself, and the agenda board's repaint lost about a fifth of its time to them.
+    // One pool thread keeps each fill to a single hand-off. The program's own background work
+    // runs on pools of its own, so nothing long ever holds this one.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
