@@ -54,8 +54,11 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
         progresso(0, paginas);
     // The steps the caller handed over before the pages run first.
     const int antes = escrita.dados();
-    // Dropped last: it waits for the readings still running or queued.
+    // Dropped last: it waits for the readings still running or queued. A page is read in a
+    // fraction of the time the next one takes to come, so two readers keep ahead; more would
+    // only take the processor from the receiving.
     QThreadPool leitura;
+    leitura.setMaxThreadCount(2);
     // Leaving early drops the pages still in flight, which cancels them.
     std::deque<PendingRequest> emVoo;
     int pedidas = 0;

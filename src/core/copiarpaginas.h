@@ -19,8 +19,8 @@ inline constexpr int PaginasEmVoo = 6;
 // How many pages received may wait for the writing thread besides. Were a page asked only when
 // the one PaginasEmVoo before it is written, every page the writing thread is behind would keep
 // a request from travelling: the receiving would wait on every page written late and on the
-// steps before the first (emptying a table of 138,000 rows takes about a quarter second). This
-// many pages of 500 rows are a few MB held at most.
+// steps before the first (emptying the table the pages replace). This many pages of 500 rows
+// are a few MB held at most.
 inline constexpr int PaginasAEscrever = 32;
 
 // What a paged copy does with each page's body: read on a thread of the copy's own (touching no
