@@ -39,6 +39,7 @@ private Q_SLOTS:
     void failedPageKeepsWhatTheTableHad_data();
     void failedPageKeepsWhatTheTableHad();
     void pagesComeWhileTheWritingIsBehind();
+    void noReadingOutlastsTheCopy();
     void refusedCountAsksNoPage();
     void indexesAndHeldConnectionAfterTheCopy_data();
     void indexesAndHeldConnectionAfterTheCopy();
@@ -271,6 +272,25 @@ void TestGetCopiarPlanosDeSaude::pagesComeWhileTheWritingIsBehind() {
     // Once the first page is written one more may be asked before the refusal is seen here.
     for (int pagina = Alcance + 1; pagina < Paginas; ++pagina)
         QVERIFY(!pedidas.contains(Faixa(pagina)));
+}
+
+void TestGetCopiarPlanosDeSaude::noReadingOutlastsTheCopy() {
+    RecordingServer& server = *banco->server;
+    // The first page is still being read when the second is refused: the copy ends only once
+    // that reading is over, so nothing it holds of the caller's is used after the call.
+    server.answerRange(Faixa(0), 200, "[]");
+    server.answerRange(Faixa(1), 500, "{}");
+    TTransacaoLocalParalela escrita;
+    std::atomic<bool> lida = false;
+    const auto ler = [&lida](const QByteArray&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lida = true;
+        return std::function<void()>([] {});
+    };
+    QVERIFY(!CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", 2,
+                           "planos de saúde procedimentos", escrita, ler));
+    QVERIFY(lida);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning).size(), 1);
 }
 
 void TestGetCopiarPlanosDeSaude::refusedCountAsksNoPage() {
