@@ -1,7 +1,8 @@
 #include "componentes/cordotexto.h"
 
 QColor CorDoTexto(const QString& texto) {
-    const QString t = texto.trimmed();
+    // Read in place, with no copy: a board's paint reads a few colours in every row.
+    const QStringView t = QStringView(texto).trimmed();
     bool ok = false;
     uint valor = 0;
     if (t.startsWith(u'$') && t.size() > 1 && t.size() <= 9)

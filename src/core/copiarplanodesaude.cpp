@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
-#include <span>
+#include <initializer_list>
 
 namespace {
 
@@ -65,7 +65,7 @@ QVariant valor(const QJsonValue& v, Tipo tipo) {
     return nulo(QMetaType::QString);
 }
 
-using Colunas = std::span<const Coluna>;
+using Colunas = std::initializer_list<Coluna>;
 
 // The reply's rows read into the values of the columns, row after row. Touches no connection, so
 // it may run on any thread.
@@ -99,11 +99,6 @@ qsizetype gravarLinhas(const QString& insert, Colunas colunas, const QVariantLis
 
 qsizetype inserirLinhas(const QByteArray& resposta, const QString& insert, Colunas colunas) {
     return gravarLinhas(insert, colunas, lerLinhas(resposta, colunas));
-}
-
-qsizetype inserirLinhas(const QByteArray& resposta, const QString& insert,
-                        std::initializer_list<Coluna> colunas) {
-    return inserirLinhas(resposta, insert, Colunas(colunas.begin(), colunas.size()));
 }
 
 using T = Tipo;
@@ -158,26 +153,26 @@ const char InsertProcedimentos[] =
     ":porte, :custo, :fator, :quantidade,:valor,:co, :ativo,:faturar_guia, :repasse_fixo, "
     ":versao) ";
 
-constexpr Coluna ColunasProcedimentos[] = {{"id"_L1, T::Texto},
-                                           {"plano_de_saude_tabela_id"_L1, T::Texto},
-                                           {"numero_auxiliares"_L1, T::Texto},
-                                           {"ordem"_L1, T::Texto},
-                                           {"created_at"_L1, T::Texto},
-                                           {"updated_at"_L1, T::Texto},
-                                           {"descricao"_L1, T::Texto},
-                                           {"codigo_tuss"_L1, T::Texto},
-                                           {"porte_anestesico"_L1, T::Texto},
-                                           {"tipo_procedimento"_L1, T::Texto},
-                                           {"porte"_L1, T::Texto},
-                                           {"custo"_L1, T::Montante},
-                                           {"fator"_L1, T::Montante},
-                                           {"quantidade"_L1, T::Montante},
-                                           {"valor"_L1, T::Montante},
-                                           {"co"_L1, T::Texto},
-                                           {"ativo"_L1, T::Booleano},
-                                           {"faturar_guia"_L1, T::Booleano},
-                                           {"repasse_fixo"_L1, T::Montante},
-                                           {"versao"_L1, T::Inteiro}};
+constexpr Colunas ColunasProcedimentos = {{"id"_L1, T::Texto},
+                                          {"plano_de_saude_tabela_id"_L1, T::Texto},
+                                          {"numero_auxiliares"_L1, T::Texto},
+                                          {"ordem"_L1, T::Texto},
+                                          {"created_at"_L1, T::Texto},
+                                          {"updated_at"_L1, T::Texto},
+                                          {"descricao"_L1, T::Texto},
+                                          {"codigo_tuss"_L1, T::Texto},
+                                          {"porte_anestesico"_L1, T::Texto},
+                                          {"tipo_procedimento"_L1, T::Texto},
+                                          {"porte"_L1, T::Texto},
+                                          {"custo"_L1, T::Montante},
+                                          {"fator"_L1, T::Montante},
+                                          {"quantidade"_L1, T::Montante},
+                                          {"valor"_L1, T::Montante},
+                                          {"co"_L1, T::Texto},
+                                          {"ativo"_L1, T::Booleano},
+                                          {"faturar_guia"_L1, T::Booleano},
+                                          {"repasse_fixo"_L1, T::Montante},
+                                          {"versao"_L1, T::Inteiro}};
 
 } // namespace
 

@@ -10,7 +10,6 @@
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -55,10 +54,9 @@ void MergeCellsHandler(TMCStringGrid*, int aCol, int aRow, int& aLeft, int&, int
 // The corner cell above the times is painted like a time cell on every grid but the first,
 // which keeps the grid's own header look there.
 TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
-    // The colours are read from their texts once: a board shows a handful of them in every row.
-    return [agendaIndex, preto = QPen(Qt::black), cores = QHash<QString, QColor>()](
+    return [agendaIndex, preto = QPen(Qt::black)](
                TMCStringGrid* grid, int aCol, int aRow, const QRect& aRect, QPainter& canvas,
-               QStyle::State, const QString& aTexto, bool& handled) mutable {
+               QStyle::State, const QString& aTexto, bool& handled) {
         QString cor;
         if (aCol == 0) {
             if (aRow == 0 && agendaIndex == 0)
@@ -82,15 +80,7 @@ TMCStringGrid::TDrawCellTextEvent DrawCellTextHandler(int agendaIndex) {
         } else {
             return;
         }
-        if (cor.isEmpty())
-            cor = CorEmBranco;
-        auto achada = cores.constFind(cor);
-        if (achada == cores.cend()) {
-            if (cores.size() > 256)
-                cores.clear();
-            achada = cores.insert(cor, CorDoTexto(cor));
-        }
-        canvas.fillRect(aRect, *achada);
+        canvas.fillRect(aRect, CorDoTexto(cor)); // an empty text is CorEmBranco
         canvas.setPen(preto);
         if (aCol == 4 || aCol == 8) {
             // A long name keeps its first and last names; the tooltip shows it whole.
