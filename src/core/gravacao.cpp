@@ -7,18 +7,12 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QJsonDocument>
-#include <QLocale>
 #include <QMetaObject>
-#include <QTime>
 
 #include <optional>
 
 namespace {
-
-const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
 
 QString valorDaVersao(const QVariant& versao) {
     // A timestamp holds "+" and ":", which a query value must not carry bare.
@@ -95,27 +89,13 @@ bool mesmoValor(const QVariant& a, const QVariant& b, TFieldType tipo) {
     return memtable::coerce(a, tipo) == memtable::coerce(b, tipo);
 }
 
+// As the window's grid shows it, so that the message reads like the screen it speaks of.
 QString valorNaTela(const QVariant& valor, TFieldType tipo) {
     if (valor.isNull())
         return "(vazio)";
-    switch (tipo) {
-    case TFieldType::Money:
-        return Brasil.toString(double(valor.toLongLong()) / 100.0, 'f', 2);
-    case TFieldType::Float:
-        return Brasil.toString(valor.toDouble());
-    case TFieldType::Date:
-        return valor.toDate().toString("dd/MM/yyyy");
-    case TFieldType::Time:
-        return valor.toTime().toString("hh:mm");
-    case TFieldType::DateTime:
-        return valor.toDateTime().toString("dd/MM/yyyy hh:mm");
-    case TFieldType::Boolean:
+    if (tipo == TFieldType::Boolean)
         return valor.toBool() ? "Sim" : "Não";
-    case TFieldType::Integer:
-    case TFieldType::Text:
-        break;
-    }
-    return valor.toString();
+    return memtable::toScreen(valor, tipo);
 }
 
 QStringList diferencas(const TTabelaGravada& tabela, const TLinhaCarregada& carregada,

@@ -15,11 +15,19 @@ namespace {
 
 constexpr int TransferTimeoutMs = 60 * 1000;
 
+QPointer<QNetworkAccessManager>& instance() {
+    static QPointer<QNetworkAccessManager> held;
+    return held;
+}
+
 QNetworkAccessManager* manager() {
-    static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = new QNetworkAccessManager(QCoreApplication::instance());
-    return instance;
+    if (!instance()) {
+        instance() = new QNetworkAccessManager(QCoreApplication::instance());
+        // Gone while the application still stands: the connections it keeps close as its thread
+        // ends, and closing a TLS one needs the application.
+        qAddPostRoutine([] { delete instance(); });
+    }
+    return instance();
 }
 
 bool isHexDigit(char c) {

@@ -344,7 +344,8 @@ void TestCadastrosDuasEstacoes::typeMaterialSaved_data() {
     QTest::newRow("stored") << int(Outra::Nada) << "";
     QTest::newRow("changed elsewhere")
         << int(Outra::Altera)
-        << "Este material foi alterado em outra estação. Gravado agora: Quantidade: 2." + Confira;
+        << "Este material foi alterado em outra estação. Gravado agora: Quantidade: 2,00." +
+               Confira;
     QTest::newRow("deleted elsewhere")
         << int(Outra::Apaga) << "Este material foi apagado em outra estação; nada foi gravado.";
 }

@@ -119,7 +119,7 @@ void TestDuasEstacoesNosPlanosDeSaude::aProcedureChangedElsewhereKeepsTheTyping(
     ClicarNaLinha(grade, "id", ids[0], "salvar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>{"Este procedimento foi alterado em outra estação. Gravado agora: "
-                            "Valor: 150. O que você digitou continua na tela; confira e salve "
+                            "Valor: 150,00. O que você digitou continua na tela; confira e salve "
                             "de novo."});
     Dialogs::takeShown();
     QCOMPARE(

@@ -231,10 +231,11 @@ void TestFrmCentroCirurgicoSalaGui::materialEDescricaoDeOutraEstacao() {
     outra->Altera("cirurgia_produtos", material.toLongLong(), R"({"quantidade":3})");
     DigitarNaCelula(grade, 0, modelo->columnOf("numero_serie"), "NS-1");
     ClicarComOMouse(grade, 0, modelo->columnOf("salvar"));
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             QList<QString>{"Este material foi alterado em outra estação. Gravado agora: "
-                            "Quantidade: 3. O que você digitou continua na tela; confira e salve "
-                            "de novo."});
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Message),
+        QList<QString>{"Este material foi alterado em outra estação. Gravado agora: "
+                       "Quantidade: 3,00. O que você digitou continua na tela; confira e salve "
+                       "de novo."});
     Dialogs::takeShown();
     QCOMPARE(contar(doMaterial, material), "3.00");
     QTRY_COMPARE(tabela->field("quantidade").asFloat(), 3.0);

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
@@ -325,6 +326,26 @@ int compare(const QVariant& a, const QVariant& b, TFieldType type, Qt::CaseSensi
         return order(int(a.toBool()), int(b.toBool()));
     }
     return 0;
+}
+
+QString toScreen(const QVariant& value, TFieldType type, int decimals) {
+    if (!value.isValid())
+        return {};
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    switch (type) {
+    case TFieldType::Money:
+        return brasil.toString(double(value.toLongLong()) / 100.0, 'f', 2);
+    case TFieldType::Float:
+        return brasil.toString(value.toDouble(), 'f', decimals);
+    case TFieldType::Date:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case TFieldType::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm"));
+    case TFieldType::DateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    default:
+        return toText(value, type);
+    }
 }
 
 } // namespace memtable

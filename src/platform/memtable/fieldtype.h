@@ -28,6 +28,10 @@ double toFloat(const QVariant& value, TFieldType type);
 qint64 toCents(const QVariant& value, TFieldType type);
 bool toBoolean(const QVariant& value, TFieldType type);
 
+// The text a grid cell shows: numbers the Brazilian way ("1.234,50"; money with two decimals,
+// a float with `decimals`), dates "dd/MM/yyyy", times "HH:mm"; a null value gives the empty text.
+QString toScreen(const QVariant& value, TFieldType type, int decimals = 2);
+
 // Orders two canonical values of the same type; nulls come first.
 int compare(const QVariant& a, const QVariant& b, TFieldType type,
             Qt::CaseSensitivity cs = Qt::CaseSensitive);

@@ -4,37 +4,12 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <QScopedValueRollback>
 #include <QTableView>
 
 #include <algorithm>
 
 namespace {
-
-QLocale screenLocale() {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
-
-QString toScreen(const QVariant& value, TFieldType type, int decimals) {
-    if (!value.isValid())
-        return {};
-    const QLocale locale = screenLocale();
-    switch (type) {
-    case TFieldType::Money:
-        return locale.toString(double(value.toLongLong()) / 100.0, 'f', 2);
-    case TFieldType::Float:
-        return locale.toString(value.toDouble(), 'f', decimals);
-    case TFieldType::Date:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case TFieldType::Time:
-        return value.toTime().toString(QStringLiteral("HH:mm"));
-    case TFieldType::DateTime:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    default:
-        return memtable::toText(value, type);
-    }
-}
 
 bool isNumeric(TFieldType type) {
     return type == TFieldType::Integer || type == TFieldType::Float || type == TFieldType::Money;
@@ -195,7 +170,8 @@ QVariant TMemoryTableModel::displayValue(const TGridColumn& column, int row) con
         return column.actionText;
     if (field < 0)
         return {};
-    return toScreen(shownValue(row, field), m_table->field(field).type(), column.decimals);
+    return memtable::toScreen(shownValue(row, field), m_table->field(field).type(),
+                              column.decimals);
 }
 
 QVariant TMemoryTableModel::data(const QModelIndex& index, int role) const {
@@ -333,7 +309,7 @@ QString TMemoryTableModel::footerText(int column) const {
     if (c.footer == TFooter::Count)
         return QString::number(v.toInt());
     const TFieldType type = m_table->field(m_fieldOf.at(column)).type();
-    return toScreen(v, type, c.decimals);
+    return memtable::toScreen(v, type, c.decimals);
 }
 
 bool TMemoryTableModel::triggerAction(const QModelIndex& index) {
