@@ -80,8 +80,15 @@ void TestFrmRepasseCompletoGui::opensOnTodayForTheFirstDoctor() {
              QString("Dra Ana Souza"));
     auto* pagamentos = Controle<TMemoryTable>(janela, "mPagamentos");
     // Her surgeries' payments of today: the billed surgery's two and those the demo's private
-    // surgeries received.
-    QCOMPARE(pagamentos->recordCount(), 4);
+    // surgeries received; on some days of the month also one of the billing conference's demo
+    // surgeries, which fall on fixed days and are paid on the day and a week later.
+    const QDate hoje = relogio::Agora().toTimeZone(fusohorario::Zona()).date();
+    const QString dela = "(select id from users where email = 'medico@clinica.local')";
+    QCOMPARE(QString::number(pagamentos->recordCount()),
+             demo->scalar("select count(*) from cirurgia_pagamento p join cirurgias c on c.id = "
+                          "p.cirurgia_id where c.profissional = " +
+                          dela + " and p.data_pagamento = '" + hoje.toString(Qt::ISODate) + "'"));
+    QVERIFY(pagamentos->recordCount() >= 4);
     // 2500,00 by card, 200,00 deducted: 6% and 2,5% of 2300,00 and 1,50 taken off.
     bool cartao = false;
     for (int r = 0; r < pagamentos->recordCount() && !cartao; ++r)
@@ -91,9 +98,14 @@ void TestFrmRepasseCompletoGui::opensOnTodayForTheFirstDoctor() {
             QCOMPARE(pagamentos->record(r).asCents("valor_liquido"), 230300);
         }
     QVERIFY(cartao);
-    // Today's six surgeries of hers, the cataract one with its two payments.
+    // Today's six surgeries of hers (and a conference one on its days), the cataract one, the
+    // day's first, with its two payments.
     auto* arvore = Controle<QTreeWidget>(janela, "treeCirurgias");
-    QCOMPARE(arvore->topLevelItemCount(), 6);
+    QCOMPARE(QString::number(arvore->topLevelItemCount()),
+             demo->scalar("select count(*) from cirurgias where profissional = " + dela +
+                          " and (horario at time zone '" + fusohorario::Zona().id() +
+                          "')::date = '" + hoje.toString(Qt::ISODate) + "'"));
+    QVERIFY(arvore->topLevelItemCount() >= 6);
     QCOMPARE(arvore->topLevelItem(0)->childCount(), 2);
     // Each text under its own title: the surgery's node names its doctor (no user id), each
     // payment its surgery's time in the clinic's zone, the patient, the surgery and the amount.
@@ -106,8 +118,8 @@ void TestFrmRepasseCompletoGui::opensOnTodayForTheFirstDoctor() {
     for (int coluna = 1; coluna <= 4; ++coluna)
         QCOMPARE(cirurgia->text(coluna), QString());
     const QTreeWidgetItem* pagamento = cirurgia->child(0);
-    const QString hoje = relogio::Agora().toTimeZone(fusohorario::Zona()).toString("dd/MM/yyyy");
-    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(hoje) + R"( \d\d:\d\d$)")
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(hoje.toString("dd/MM/yyyy")) +
+                                R"( \d\d:\d\d$)")
                  .match(pagamento->text(1))
                  .hasMatch(),
              qPrintable(pagamento->text(1)));
