@@ -35,12 +35,25 @@ select x.*, p.id as paciente_id, p.telefone_celular,
 from conferencia_demo x
 join public.pacientes p on p.nome = x.paciente;
 
+-- These stay on fixed days of the month while the other demo surgeries move with the calendar:
+-- each goes to Sala 1 unless one of those holds it then, else to the first room free.
+alter table conferencia_cirurgias add column sala text;
+update conferencia_cirurgias x
+set sala = (select s.sala
+            from (values (1, 'Sala 1'), (2, 'Sala 2'), (3, 'ARCO')) as s (ordem, sala)
+            where not exists (
+                select 1 from public.cirurgias c
+                where c.sala = s.sala and c.horario < x.horario + interval '45 minutes'
+                  and c.horario + make_interval(mins => c.duracao) > x.horario)
+            order by s.ordem
+            limit 1);
+
 alter table conferencia_cirurgias add column id bigint;
 with novas as (
     insert into public.cirurgias
         (paciente_id, paciente_nome, telefone_celular, horario, sala, duracao, profissional,
          plano_de_saude, cirurgia, lateralidade, situacao)
-    select x.paciente_id, x.paciente, x.telefone_celular, x.horario, 'Sala 1', 45, x.profissional,
+    select x.paciente_id, x.paciente, x.telefone_celular, x.horario, x.sala, 45, x.profissional,
            'Vida Plena Saúde-Tabela 2026', x.cirurgia, 'OD', 'Em aberto'
     from conferencia_cirurgias x
     returning id, paciente_nome, horario

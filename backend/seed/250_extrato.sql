@@ -1,12 +1,15 @@
 set client_encoding = 'UTF8';
 -- Bank-statement lines of the two active accounts, dated from the day the demo is loaded: a few
--- today, the rest earlier in the month (never before its first day), some already classified.
+-- today, the rest earlier in the month (never before its first day, but on the first, when the
+-- month has no earlier day, on the day before), some already classified.
 -- The November statement of the Itaú account is in extrato-demo.ofx, for the import.
 insert into public.extrato
     (banco, agencia, numero, data, descricao, documento, valor, saldo, fitid, obs,
      local_da_despesa, tipo_de_despesa, condominio)
 select banco, agencia, numero,
-       greatest(current_date - dias, date_trunc('month', current_date)::date),
+       case when dias = 0 then current_date
+            else least(greatest(current_date - dias, date_trunc('month', current_date)::date),
+                       current_date - 1) end,
        descricao, documento, valor, 0, fitid, obs, local_da_despesa, tipo_de_despesa, condominio
 from (values
     ('341', '0987', '12345-6', 0, 'PIX RECEBIDO CONSULTA PARTICULAR', '', 350.00, 'DEMO341-01',
