@@ -2,6 +2,7 @@
 // them: a working folder's first start, later starts after prices, plans and tables were
 // changed, added and deleted, the menu entry, and the main window's first activation.
 #include "core/dm.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bancolocal.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void laterStartLeavesTheFileAsTheBackEnd();
     void menuEntryTwiceLeavesTheSameRows();
     void firstActivationShowsItOnce();
+    void backEndOutOfReachOnTheFirstStart();
 
 private:
     QStringList abrir();
@@ -319,6 +321,21 @@ void TestFrmAbrindo::firstActivationShowsItOnce() {
     QCOMPARE(aberturas, 1);
     qApp->removeEventFilter(&contador);
     QVERIFY(Dialogs::shown().isEmpty());
+}
+
+// A first start with the back end out of reach: the plans do not come and the window says so,
+// yet the file is made with its tables, so the health-plan register finds them empty rather than
+// missing ("no such table").
+void TestFrmAbrindo::backEndOutOfReachOnTheFirstStart() {
+    QVERIFY(QFile::remove(QDir(fixture->pasta()).filePath("localDB.db3")));
+    const QString url = signinstate::CONFIG_URL;
+    signinstate::CONFIG_URL = "http://127.0.0.1:1"; // nothing listens there
+    abrir();
+    signinstate::CONFIG_URL = url;
+    QCOMPARE(ShownTexts(Dialogs::Kind::Error), QList<QString>{"O servidor recusou a conexão."});
+    Dialogs::takeShown();
+    for (const char* tabela : Tabelas)
+        QCOMPARE(linhas(QString("select count(*) from %1").arg(tabela)), QStringList{"0"});
 }
 
 QTEST_MAIN(TestFrmAbrindo)

@@ -73,8 +73,18 @@ void TfrmAbrindo::FormActivate() {
             CreateLocalDataBase();
             m_concluida = CopiaCompleta();
         } else {
-            dm::DM->Get_PlanosDeSaude_DM();
-            m_concluida = CreateLocalDataBase() ? CopiaCompleta() : Atualizacao();
+            // The file is made even when the plans do not come (a back end out of reach), so
+            // that the health-plan register finds its tables, empty, and not a bare file.
+            std::exception_ptr semPlanos;
+            try {
+                dm::DM->Get_PlanosDeSaude_DM();
+            } catch (const std::exception&) {
+                semPlanos = std::current_exception();
+            }
+            const bool criado = CreateLocalDataBase();
+            if (semPlanos)
+                std::rethrow_exception(semPlanos);
+            m_concluida = criado ? CopiaCompleta() : Atualizacao();
         }
     } catch (const std::exception& erro) {
         // A statement the file refused or a back end out of reach: the step has left its table
