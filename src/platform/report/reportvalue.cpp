@@ -146,11 +146,9 @@ QString TReportValue::Format(const QString& format) const {
     case TFieldType::Money:
         return moneyText(m_value.toLongLong());
     case TFieldType::Date:
-        return m_value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case TFieldType::Time:
-        return m_value.toTime().toString(QStringLiteral("hh:mm"));
     case TFieldType::DateTime:
-        return m_value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        return memtable::toScreen(m_value, m_type); // as a grid shows them
     case TFieldType::Boolean:
         return m_value.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
     }

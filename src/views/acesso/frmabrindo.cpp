@@ -69,23 +69,21 @@ void TfrmAbrindo::showEvent(QShowEvent* event) {
 
 void TfrmAbrindo::FormActivate() {
     try {
-        if (m_copiaDoMenu) {
-            CreateLocalDataBase();
-            m_concluida = CopiaCompleta();
-        } else {
-            // The file is made even when the plans do not come (a back end out of reach), so
-            // that the health-plan register finds its tables, empty, and not a bare file.
-            std::exception_ptr semPlanos;
+        // The plans first (not for the menu's copy). When they do not come (a back end out of
+        // reach) the file is still made, so that the health-plan register finds its tables,
+        // empty, and not a bare file; the failure is reported after.
+        std::exception_ptr semPlanos;
+        if (!m_copiaDoMenu) {
             try {
                 dm::DM->Get_PlanosDeSaude_DM();
             } catch (const std::exception&) {
                 semPlanos = std::current_exception();
             }
-            const bool criado = CreateLocalDataBase();
-            if (semPlanos)
-                std::rethrow_exception(semPlanos);
-            m_concluida = criado ? CopiaCompleta() : Atualizacao();
         }
+        const bool criado = CreateLocalDataBase();
+        if (semPlanos)
+            std::rethrow_exception(semPlanos);
+        m_concluida = criado || m_copiaDoMenu ? CopiaCompleta() : Atualizacao();
     } catch (const std::exception& erro) {
         // A statement the file refused or a back end out of reach: the step has left its table
         // as it was, and the window does not wait for the user.
