@@ -21,8 +21,16 @@ bool ausente(const QJsonValue& v) {
     return v.isNull() || v.isUndefined();
 }
 
+// Whole numbers go in as integers: every column type of the file stores them as it stores the
+// text JsonText gives them, and the database is spared turning that text back into a number
+// (the ids and counts of a copy of many thousand rows).
 QVariant texto(const QJsonValue& v) {
-    return ausente(v) ? nulo(QMetaType::QString) : QVariant(JsonText(v));
+    if (ausente(v))
+        return nulo(QMetaType::QString);
+    const double numero = v.toDouble();
+    if (v.isDouble() && std::trunc(numero) == numero && std::abs(numero) < 9007199254740992.0)
+        return qint64(numero);
+    return JsonText(v);
 }
 
 QVariant inteiro(const QJsonValue& v) {

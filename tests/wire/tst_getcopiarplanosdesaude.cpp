@@ -84,7 +84,7 @@ void TestGetCopiarPlanosDeSaude::plansAndTablesWholeWithTheirValues() {
     server.answer(200, R"([{"id":9,"plano_de_saude_tabela_id":5,"descricao":"Tonometria",)"
                        R"("custo":0.123456,"fator":1.5,"quantidade":2,"valor":40,"co":12.5,)"
                        R"("repasse_fixo":null,"ativo":false,"faturar_guia":true,)"
-                       R"("numero_auxiliares":0,"codigo_tuss":"41301315"}])");
+                       R"("numero_auxiliares":0,"codigo_tuss":"41301315","porte_anestesico":3}])");
     QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
 
     QCOMPARE(server.requests.size(), 4);
@@ -109,11 +109,14 @@ void TestGetCopiarPlanosDeSaude::plansAndTablesWholeWithTheirValues() {
                            "typeof(id) from plano_de_saude_tabelas"),
              // The day the table starts to apply, shown by "Data de início do atendimento".
              QStringList{"5|1|Tabela 2026|1|2026-01-01|integer"});
-    QCOMPARE(
-        banco->linhas("select id, plano_de_saude_tabela_id, descricao, custo, fator, "
-                      "quantidade, valor, co, repasse_fixo, ativo, faturar_guia, "
-                      "numero_auxiliares, codigo_tuss, ordem from plano_de_saude_procedimentos"),
-        QStringList{"9|5|Tonometria|0.1235|1.5|2|40|12.5|NULL|0|1|0|41301315|NULL"});
+    QCOMPARE(banco->linhas("select id, plano_de_saude_tabela_id, descricao, custo, fator, "
+                           "quantidade, valor, co, repasse_fixo, ativo, faturar_guia, "
+                           "numero_auxiliares, codigo_tuss, ordem, porte_anestesico, typeof(id), "
+                           "typeof(numero_auxiliares), typeof(porte_anestesico) "
+                           "from plano_de_saude_procedimentos"),
+             // A number sent for a text column is kept as its text, as an id is kept as a number.
+             QStringList{"9|5|Tonometria|0.1235|1.5|2|40|12.5|NULL|0|1|0|41301315|NULL|3|integer|"
+                         "integer|text"});
     QVERIFY(Dialogs::shown().isEmpty());
 }
 
