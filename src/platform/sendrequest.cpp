@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 TransportError::TransportError(const QString& message, const QString& detail)
@@ -28,6 +29,34 @@ QNetworkAccessManager* manager() {
         qAddPostRoutine([] { delete instance(); });
     }
     return instance();
+}
+
+// Origins ("https://host:port") whose last reply came over TLS in HTTP/1.1; on the manager's
+// thread, as the manager itself.
+QSet<QString>& http11OverTls() {
+    static QSet<QString> origins;
+    return origins;
+}
+
+QString origin(const QUrl& url) {
+    return url
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
+                  QUrl::RemoveFragment)
+        .toString();
+}
+
+// What the manager puts on an HTTP/1.1 connection at a time: a larger body goes out in several
+// writes.
+constexpr qsizetype BodyChunkBytes = 16 * 1024;
+
+void rememberProtocol(const QNetworkReply& reply) {
+    if (reply.url().scheme() != "https" ||
+        !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return;
+    if (reply.attribute(QNetworkRequest::Http2WasUsedAttribute).toBool())
+        http11OverTls().remove(origin(reply.url()));
+    else
+        http11OverTls().insert(origin(reply.url()));
 }
 
 bool isHexDigit(char c) {
@@ -63,6 +92,15 @@ QNetworkRequest buildRequest(const HttpRequest& r) {
     }
     for (const auto& [name, value] : r.extraHeaders)
         request.setRawHeader(name, value);
+    // The system holds each write after the first until the server acknowledges what came
+    // before, which a server delays by up to 40 ms: over TLS in HTTP/1.1 every save of a body
+    // larger than one write waited that long. A server asked to expect the body answers
+    // "100 Continue" as soon as it reads the head, and that answer carries the
+    // acknowledgement. The manager does not wait for it: it sends the body at once and passes
+    // over the interim answer. HTTP/2 puts its frames out together and is not asked; nor is a
+    // server whose protocol no reply has shown yet.
+    if (r.body.size() > BodyChunkBytes && http11OverTls().contains(origin(url)))
+        request.setRawHeader("Expect", "100-continue");
     return request;
 }
 
@@ -131,6 +169,8 @@ PendingRequest::PendingRequest(const HttpRequest& r) : state_(std::make_unique<S
     state->replyTo = r.replyTo;
     QObject::connect(state->reply, &QNetworkReply::sslErrors, state->reply,
                      [state](const QList<QSslError>& errors) { state->sslErrors = errors; });
+    QObject::connect(state->reply, &QNetworkReply::finished, state->reply,
+                     [reply = state->reply] { rememberProtocol(*reply); });
     if (r.replyTo)
         QObject::connect(state->reply, &QNetworkReply::readyRead, state->reply,
                          [state] { state->passOn(); });

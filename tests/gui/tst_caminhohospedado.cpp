@@ -1,7 +1,8 @@
 // The path a clinic really uses: TLS with HTTP/2 through a proxy (nginx) in front of the back
 // end, verification on, the proxy's own authority trusted as a clinic's machine trusts its
 // system's. The program's steps go through it answered over HTTP/2; a server showing a wrong
-// certificate gets no request past the handshake, and the user reads why.
+// certificate gets no request past the handshake, and the user reads why; and where the proxy
+// speaks HTTP/1.1 only, a body of several TLS records goes whole, the server asked to expect it.
 #include "core/application.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -14,6 +15,7 @@
 #include "support/testbackend.h"
 #include "views/exames/carregarexames.h"
 #include "views/exames/examescontroller.h"
+#include "views/financeiro/extrato.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void passosPorHttp2();
     void certificadoErradoNaoPassaDoAperto_data();
     void certificadoErradoNaoPassaDoAperto();
+    void corpoGrandeEmHttp11();
 
 private:
     std::unique_ptr<StandInFixture> fixture;
@@ -180,6 +183,35 @@ void TestCaminhoHospedado::certificadoErradoNaoPassaDoAperto() {
     QCOMPARE(mostrados[0].text,
              "Não foi possível estabelecer uma conexão segura com o servidor.\n" + motivo);
     QCOMPARE(doServidor.novas(), QStringList());
+}
+
+void TestCaminhoHospedado::corpoGrandeEmHttp11() {
+    // A proxy that speaks HTTP/1.1 only. A statement's batch is a body of several TLS records:
+    // once the sign-in has shown the protocol, the server is asked to expect it ("100-continue"
+    // logged), and the lines go whole and are answered; the small sign-in is not asked.
+    LogDoProxy h1("h1");
+    const TestBackend& backend = TestBackend::get();
+    const StandInFixture financeiro("hospedado.h1", "Financeiro", {"Financeiro"});
+    QVERIFY2(financeiro.pronto(), qPrintable(financeiro.erro()));
+    const SettingsFolder porHttp11(SettingsFolder::geral(backend.proxy.h1Url, backend.anonKey));
+    QVERIFY(EntrarComo(financeiro.email, financeiro.senha));
+    const QString banco = "H" + financeiro.tag;
+    QList<TLancamentoDoExtrato> lancamentos;
+    for (int i = 0; i < 150; ++i)
+        lancamentos.append({banco, "0987", "12345-6", QDate(2025, 1, 1).addDays(i),
+                            "PAGTO ELETRONICO " + QString::number(i), QString::number(i),
+                            -(100 + i), QString::number(1000000 + i)});
+    const QByteArray lote = LotesDoExtrato(lancamentos).constFirst();
+    QVERIFY(lote.size() > 16 * 1024);
+    QCOMPARE(GravarLoteDoExtrato(lote).status, 201);
+    QCOMPARE(db.scalar("select count(*) from extrato where banco = $1", {banco}), "150");
+    QVERIFY(Dialogs::takeShown().isEmpty());
+    QStringList linhas;
+    QTRY_VERIFY_WITH_TIMEOUT((linhas += h1.novas()).size() >= 2, 2000);
+    QCOMPARE(linhas.constFirst().section(' ', 0, 2), "HTTP/1.1 POST 200");
+    QCOMPARE(linhas.constFirst().section(' ', 4), "-");
+    QCOMPARE(linhas.constLast().section(' ', 0, 2), "HTTP/1.1 POST 201");
+    QCOMPARE(linhas.constLast().section(' ', 4), "100-continue");
 }
 
 int main(int argc, char* argv[]) {
