@@ -65,7 +65,8 @@ private Q_SLOTS:
     void passosPorHttp2();
     void certificadoErradoNaoPassaDoAperto_data();
     void certificadoErradoNaoPassaDoAperto();
-    void corpoGrandeEmHttp11();
+    void corpoGrande_data();
+    void corpoGrande();
 
 private:
     std::unique_ptr<StandInFixture> fixture;
@@ -185,15 +186,33 @@ void TestCaminhoHospedado::certificadoErradoNaoPassaDoAperto() {
     QCOMPARE(doServidor.novas(), QStringList());
 }
 
-void TestCaminhoHospedado::corpoGrandeEmHttp11() {
-    // A proxy that speaks HTTP/1.1 only. A statement's batch is a body of several TLS records:
-    // once the sign-in has shown the protocol, the server is asked to expect it ("100-continue"
-    // logged), and the lines go whole and are answered; the small sign-in is not asked.
-    LogDoProxy h1("h1");
-    const TestBackend& backend = TestBackend::get();
-    const StandInFixture financeiro("hospedado.h1", "Financeiro", {"Financeiro"});
+void TestCaminhoHospedado::corpoGrande_data() {
+    const TestBackend::Proxy& proxy = TestBackend::get().proxy;
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("protocolo");
+    QTest::addColumn<QString>("expectativa");
+    QTest::newRow("HTTP/1.1 only") << proxy.h1Url << "h1"
+                                   << "HTTP/1.1"
+                                   << "100-continue";
+    QTest::newRow("HTTP/2") << proxy.url << "h2"
+                            << "HTTP/2.0"
+                            << "-";
+}
+
+void TestCaminhoHospedado::corpoGrande() {
+    // A statement's batch is a body of several TLS records. Where the proxy speaks HTTP/1.1
+    // only, once the sign-in has shown the protocol, the server is asked to expect it (the
+    // log's last field), and the small sign-in is not; over HTTP/2 nothing is asked. Either way
+    // the lines go whole and are answered.
+    QFETCH(QString, url);
+    QFETCH(QString, nome);
+    QFETCH(QString, protocolo);
+    QFETCH(QString, expectativa);
+    LogDoProxy doServidor(nome);
+    const StandInFixture financeiro("hospedado." + nome, "Financeiro", {"Financeiro"});
     QVERIFY2(financeiro.pronto(), qPrintable(financeiro.erro()));
-    const SettingsFolder porHttp11(SettingsFolder::geral(backend.proxy.h1Url, backend.anonKey));
+    const SettingsFolder pelaProxy(SettingsFolder::geral(url, TestBackend::get().anonKey));
     QVERIFY(EntrarComo(financeiro.email, financeiro.senha));
     const QString banco = "H" + financeiro.tag;
     QList<TLancamentoDoExtrato> lancamentos;
@@ -207,11 +226,11 @@ void TestCaminhoHospedado::corpoGrandeEmHttp11() {
     QCOMPARE(db.scalar("select count(*) from extrato where banco = $1", {banco}), "150");
     QVERIFY(Dialogs::takeShown().isEmpty());
     QStringList linhas;
-    QTRY_VERIFY_WITH_TIMEOUT((linhas += h1.novas()).size() >= 2, 2000);
-    QCOMPARE(linhas.constFirst().section(' ', 0, 2), "HTTP/1.1 POST 200");
+    QTRY_VERIFY_WITH_TIMEOUT((linhas += doServidor.novas()).size() >= 2, 2000);
+    QCOMPARE(linhas.constFirst().section(' ', 0, 2), protocolo + " POST 200");
     QCOMPARE(linhas.constFirst().section(' ', 4), "-");
-    QCOMPARE(linhas.constLast().section(' ', 0, 2), "HTTP/1.1 POST 201");
-    QCOMPARE(linhas.constLast().section(' ', 4), "100-continue");
+    QCOMPARE(linhas.constLast().section(' ', 0, 2), protocolo + " POST 201");
+    QCOMPARE(linhas.constLast().section(' ', 4), expectativa);
 }
 
 int main(int argc, char* argv[]) {
