@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -27,9 +28,8 @@ bool ausente(const QJsonValue& v) {
 QVariant texto(const QJsonValue& v) {
     if (ausente(v))
         return nulo(QMetaType::QString);
-    const double numero = v.toDouble();
-    if (v.isDouble() && std::trunc(numero) == numero && std::abs(numero) < 9007199254740992.0)
-        return qint64(numero);
+    if (const std::optional<qint64> inteiro = JsonWholeNumber(v))
+        return *inteiro;
     return JsonText(v);
 }
 

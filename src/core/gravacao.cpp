@@ -91,11 +91,7 @@ bool mesmoValor(const QVariant& a, const QVariant& b, TFieldType tipo) {
 
 // As the window's grid shows it, so that the message reads like the screen it speaks of.
 QString valorNaTela(const QVariant& valor, TFieldType tipo) {
-    if (valor.isNull())
-        return "(vazio)";
-    if (tipo == TFieldType::Boolean)
-        return valor.toBool() ? "Sim" : "Não";
-    return memtable::toScreen(valor, tipo);
+    return valor.isNull() ? "(vazio)" : memtable::toScreen(valor, tipo);
 }
 
 QStringList diferencas(const TTabelaGravada& tabela, const TLinhaCarregada& carregada,

@@ -38,12 +38,10 @@ QString JsonText(const QJsonValue& v) {
     switch (v.type()) {
     case QJsonValue::String:
         return v.toString();
-    case QJsonValue::Double: {
-        const double d = v.toDouble();
-        if (std::trunc(d) == d && std::abs(d) < 9007199254740992.0)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
+    case QJsonValue::Double:
+        if (const std::optional<qint64> inteiro = JsonWholeNumber(v))
+            return QString::number(*inteiro);
+        return QString::number(v.toDouble(), 'g', 17);
     case QJsonValue::Bool:
         return v.toBool() ? "true" : "false";
     case QJsonValue::Object:
@@ -53,6 +51,13 @@ QString JsonText(const QJsonValue& v) {
     default:
         return {};
     }
+}
+
+std::optional<qint64> JsonWholeNumber(const QJsonValue& value) {
+    const double d = value.toDouble();
+    if (!value.isDouble() || std::trunc(d) != d || std::abs(d) >= 9007199254740992.0)
+        return std::nullopt;
+    return qint64(d);
 }
 
 namespace {

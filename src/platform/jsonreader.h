@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 // Reading replies member by member. A dotted path reaches embedded objects
 // ("agendas.profissional_nome"); a member that is missing or null reads as empty.
 
@@ -26,6 +28,9 @@ bool JsonHas(const QJsonValue& value, const QString& path);
 QString JsonText(const QJsonValue& value, const QString& path);
 // The same for a value already in hand (a member read without a path).
 QString JsonText(const QJsonValue& value);
+// A number with no fraction that a double holds exactly (below 2^53), as an integer; nothing
+// for any other value. JsonText writes such a number without decimals.
+std::optional<qint64> JsonWholeNumber(const QJsonValue& value);
 qint64 JsonInt(const QJsonValue& value, const QString& path, qint64 fallback = 0);
 double JsonDouble(const QJsonValue& value, const QString& path, double fallback = 0);
 bool JsonBool(const QJsonValue& value, const QString& path, bool fallback = false);

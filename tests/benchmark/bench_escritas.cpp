@@ -6,6 +6,7 @@
 #include "core/application.h"
 #include "core/signinstate.h"
 #include "platform/sendrequest.h"
+#include "support/lotedeextrato.h"
 #include "support/mediana.h"
 #include "support/soquetecru.h"
 #include "support/standinfixture.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int Linhas = 150;
-
 struct Escrita {
     const char* nome;
     QByteArray metodo;
@@ -27,15 +26,6 @@ struct Escrita {
     QByteArray corpo;
     int status;
 };
-
-QByteArray Lote(const QString& banco) {
-    QList<TLancamentoDoExtrato> linhas;
-    for (int i = 0; i < Linhas; ++i)
-        linhas.append({banco, "0987", "12345-6", QDate(2025, 1, 1).addDays(i % 365),
-                       "PAGTO ELETRONICO " + QString::number(i), QString::number(i), -(100 + i),
-                       QString::number(1000000 + i)});
-    return LotesDoExtrato(linhas, Linhas).constFirst();
-}
 
 } // namespace
 
@@ -57,7 +47,7 @@ int main(int argc, char* argv[]) {
          "POST",
          CaminhoDaImportacao,
          {{"Prefer", "resolution=merge-duplicates"}},
-         Lote(banco),
+         LoteDeExtrato(banco),
          201},
         {"PATCH of one row",
          "PATCH",

@@ -8,6 +8,7 @@
 #include "platform/memtable/memorytable.h"
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
+#include "support/lotedeextrato.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
@@ -215,12 +216,7 @@ void TestCaminhoHospedado::corpoGrande() {
     const SettingsFolder pelaProxy(SettingsFolder::geral(url, TestBackend::get().anonKey));
     QVERIFY(EntrarComo(financeiro.email, financeiro.senha));
     const QString banco = "H" + financeiro.tag;
-    QList<TLancamentoDoExtrato> lancamentos;
-    for (int i = 0; i < 150; ++i)
-        lancamentos.append({banco, "0987", "12345-6", QDate(2025, 1, 1).addDays(i),
-                            "PAGTO ELETRONICO " + QString::number(i), QString::number(i),
-                            -(100 + i), QString::number(1000000 + i)});
-    const QByteArray lote = LotesDoExtrato(lancamentos).constFirst();
+    const QByteArray lote = LoteDeExtrato(banco);
     QVERIFY(lote.size() > 16 * 1024);
     QCOMPARE(GravarLoteDoExtrato(lote).status, 201);
     QCOMPARE(db.scalar("select count(*) from extrato where banco = $1", {banco}), "150");

@@ -343,6 +343,8 @@ QString toScreen(const QVariant& value, TFieldType type, int decimals) {
         return value.toTime().toString(QStringLiteral("HH:mm"));
     case TFieldType::DateTime:
         return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    case TFieldType::Boolean:
+        return value.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
     default:
         return toText(value, type);
     }

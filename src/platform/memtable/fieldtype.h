@@ -30,6 +30,7 @@ bool toBoolean(const QVariant& value, TFieldType type);
 
 // The text a grid cell shows: numbers the Brazilian way ("1.234,50"; money with two decimals,
 // a float with `decimals`), dates "dd/MM/yyyy", times "HH:mm"; a null value gives the empty text.
+// A boolean reads "Sim" or "Não" where it is written out (a grid shows it as a check box).
 QString toScreen(const QVariant& value, TFieldType type, int decimals = 2);
 
 // Orders two canonical values of the same type; nulls come first.

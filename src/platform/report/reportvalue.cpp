@@ -148,9 +148,8 @@ QString TReportValue::Format(const QString& format) const {
     case TFieldType::Date:
     case TFieldType::Time:
     case TFieldType::DateTime:
-        return memtable::toScreen(m_value, m_type); // as a grid shows them
     case TFieldType::Boolean:
-        return m_value.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        return memtable::toScreen(m_value, m_type); // as the screens show them
     }
     return {};
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// One batch of statement lines as the import sends it, for the account `banco`: 150 payments
+// ("PAGTO ELETRONICO n", fitids 1000000 on) on the days from 1 January 2025; a body of several
+// TLS records.
+QByteArray LoteDeExtrato(const QString& banco);
