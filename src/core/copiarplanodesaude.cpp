@@ -89,19 +89,14 @@ QVariantList lerLinhas(const QByteArray& resposta, Colunas colunas) {
     return valores;
 }
 
-// Inserts rows read by lerLinhas with one statement prepared once, each column bound by its
-// placeholder's name. By name, because the SQL module's positional binding builds a name for
-// every value it binds, which would outweigh the insert itself in a copy of many thousand rows.
+// Inserts rows read by lerLinhas with one statement prepared once, each column bound to the
+// placeholder named after its member.
 qsizetype gravarLinhas(const QString& insert, Colunas colunas, const QVariantList& valores) {
     QSqlQuery statement = TTransacaoLocal::preparar(insert);
     QStringList placeholders;
     for (const Coluna& coluna : colunas)
         placeholders << ':' + QString(coluna.membro);
-    for (qsizetype v = 0; v < valores.size();) {
-        for (const QString& placeholder : std::as_const(placeholders))
-            statement.bindValue(placeholder, valores.at(v++));
-        TTransacaoLocal::executar(statement);
-    }
+    TTransacaoLocal::executarLinhas(statement, placeholders, valores);
     return valores.size() / std::ssize(colunas);
 }
 

@@ -3,6 +3,10 @@
 #include "core/settings.h"
 
 #include <QSqlError>
+#include <QSqlResult>
+#include <QVarLengthArray>
+
+#include <sqlite3.h>
 
 TSQLite3Connection::TSQLite3Connection(const QString& connectionName) : m_name(connectionName) {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", m_name);
@@ -135,4 +139,89 @@ QSqlQuery TSQLQuery::select(const QString& sql, const QVariantMap& values) {
     else
         m_lastError.clear();
     return query;
+}
+
+namespace {
+
+// The SQLite statement behind a query QSQLITE prepared; null for any other.
+sqlite3_stmt* statementOf(const QSqlQuery& query) {
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+template <typename T> const T& held(const QVariant& value) {
+    return *static_cast<const T*>(value.constData());
+}
+
+bool isNull(const QVariant& value) {
+    return value.isNull() ||
+           (value.typeId() == QMetaType::QString && held<QString>(value).isNull()) ||
+           (value.typeId() == QMetaType::QByteArray && held<QByteArray>(value).isNull());
+}
+
+// Text and blobs bound from the value itself, which outlives the row's step.
+int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (isNull(value))
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString& text = held<QString>(value);
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2),
+                                   SQLITE_STATIC);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& bytes = held<QByteArray>(value);
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_STATIC);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+bool TSQLQuery::execRows(QSqlQuery& statement, const QStringList& placeholders,
+                         const QVariantList& values) {
+    sqlite3_stmt* const native = statementOf(statement);
+    if (!native || placeholders.isEmpty() || values.size() % placeholders.size() != 0) {
+        m_lastError = "A instrução não recebeu as linhas que espera.";
+        return false;
+    }
+    QVarLengthArray<int, 32> indexes;
+    for (const QString& placeholder : placeholders)
+        indexes << sqlite3_bind_parameter_index(native, placeholder.toUtf8().constData());
+    const auto failed = [&] {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native)));
+        sqlite3_reset(native);
+        sqlite3_clear_bindings(native);
+        return false;
+    };
+    for (qsizetype v = 0; v < values.size();) {
+        sqlite3_reset(native);
+        for (const int index : indexes)
+            if (bind(native, index, values.at(v++)) != SQLITE_OK)
+                return failed();
+        if (sqlite3_step(native) != SQLITE_DONE)
+            return failed();
+    }
+    // No binding left pointing into the values once they are gone.
+    sqlite3_reset(native);
+    sqlite3_clear_bindings(native);
+    m_lastError.clear();
+    return true;
 }

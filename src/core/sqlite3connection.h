@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 // The connection to the local SQLite file that caches the price tables. It is not kept open:
@@ -74,6 +76,15 @@ public:
     // exec(statement). False when it cannot be prepared or run.
     bool prepare(QSqlQuery& statement, const QString& sql);
     bool exec(QSqlQuery& statement);
+    // A prepared statement that returns no rows, run once per row: `values` holds the rows one
+    // after another, each with a value per placeholder, in the order of `placeholders`. The values
+    // go straight into the driver's own SQLite statement, bound as QSQLITE binds them (null, or
+    // null text, as NULL; text as text; booleans and whole numbers as integers; doubles as reals;
+    // anything else as its text), because bindValue looks each value's placeholder up by name,
+    // which costs more than the insert itself in a copy of many thousand rows. Stops at the first
+    // row that fails: false, and lastError() says why.
+    bool execRows(QSqlQuery& statement, const QStringList& placeholders,
+                  const QVariantList& values);
     QString lastError() const { return m_lastError; }
 
 private:

@@ -58,6 +58,13 @@ void TTransacaoLocal::executar(QSqlQuery& statement) {
         falhou(consulta.lastError());
 }
 
+void TTransacaoLocal::executarLinhas(QSqlQuery& statement, const QStringList& placeholders,
+                                     const QVariantList& valores) {
+    TSQLQuery& consulta = conexao().consulta;
+    if (!consulta.execRows(statement, placeholders, valores))
+        falhou(consulta.lastError());
+}
+
 QVariant TTransacaoLocal::valor(const QString& sql, const QVariantMap& values) {
     QSqlQuery rows = selecionar(sql, values);
     return rows.next() ? rows.value(0) : QVariant();

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 class TDM;
@@ -35,6 +36,10 @@ public:
     // executar(statement).
     static QSqlQuery preparar(const QString& sql);
     static void executar(QSqlQuery& statement);
+    // Or, for many rows at once, executarLinhas with the rows' values one after another, each
+    // row in the order of the placeholders (TSQLQuery::execRows).
+    static void executarLinhas(QSqlQuery& statement, const QStringList& placeholders,
+                               const QVariantList& valores);
     // The first column of the first row of a query; null when it gave no row.
     static QVariant valor(const QString& sql, const QVariantMap& values = {});
     // The rows of a query, walked with next() and value().

@@ -1,6 +1,7 @@
 #include "core/sqlite3connection.h"
 #include "support/settingsfolder.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,9 @@ private Q_SLOTS:
     void credentialsComeFromSettings();
     void valuesAreBoundNeverPasted();
     void onlyCommittedStatementsOutliveAClose();
+    void rowsBindAsTheDriverBindsThem_data();
+    void rowsBindAsTheDriverBindsThem();
+    void rowsStopAtTheFirstRefused();
 };
 
 void TestSQLite3Connection::credentialsComeFromSettings_data() {
@@ -95,6 +99,66 @@ void TestSQLite3Connection::onlyCommittedStatementsOutliveAClose() {
     while (rows.next())
         values.append(rows.value(0).toString());
     QCOMPARE(values, QStringList{"guardado"});
+}
+
+void TestSQLite3Connection::rowsBindAsTheDriverBindsThem_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("text") << QVariant(QString("Consulta 'eletiva' é ção 😀"));
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("null number") << QVariant(QMetaType(QMetaType::Double));
+    QTest::newRow("null whole number") << QVariant(QMetaType(QMetaType::LongLong));
+    QTest::newRow("whole number") << QVariant(qlonglong(9007199254740993));
+    QTest::newRow("int") << QVariant(-7);
+    QTest::newRow("amount") << QVariant(0.1235);
+    QTest::newRow("true") << QVariant(true);
+    QTest::newRow("false") << QVariant(false);
+    QTest::newRow("date, as text") << QVariant(QDate(2026, 3, 1));
+}
+
+void TestSQLite3Connection::rowsBindAsTheDriverBindsThem() {
+    QFETCH(QVariant, value);
+    LocalFile file("linhas");
+    auto& [dir, conn, transaction, sqlQ] = file;
+    QVERIFY(sqlQ.exec("CREATE TABLE t (origem TEXT, n INTEGER, v NUMERIC)"));
+    QVERIFY(sqlQ.exec("INSERT INTO t (origem, n, v) VALUES ('bindValue', 1, :v)", {{"v", value}}));
+    QSqlQuery insert;
+    QVERIFY(sqlQ.prepare(insert, "INSERT INTO t (origem, v, n) VALUES ('linhas', :v, :n)"));
+    // Given in another order than the statement's, and twice over to show each row's values.
+    QVERIFY2(sqlQ.execRows(insert, {":n", ":v"}, {1, value, 2, value}),
+             qPrintable(sqlQ.lastError()));
+    QVERIFY(transaction.commit());
+
+    QSqlQuery rows = sqlQ.select("SELECT origem, n, typeof(v), quote(v) FROM t ORDER BY rowid");
+    QStringList stored;
+    while (rows.next())
+        stored << QStringList{rows.value(0).toString(), rows.value(1).toString(),
+                              rows.value(2).toString(), rows.value(3).toString()}
+                      .join('|');
+    QCOMPARE(stored.size(), 3);
+    const QString comoOSqlGuarda = stored[0].section('|', 2);
+    QCOMPARE(stored[1], "linhas|1|" + comoOSqlGuarda);
+    QCOMPARE(stored[2], "linhas|2|" + comoOSqlGuarda);
+}
+
+void TestSQLite3Connection::rowsStopAtTheFirstRefused() {
+    LocalFile file("recusada");
+    auto& [dir, conn, transaction, sqlQ] = file;
+    QVERIFY(sqlQ.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, nome TEXT NOT NULL)"));
+    QSqlQuery insert;
+    QVERIFY(sqlQ.prepare(insert, "INSERT INTO t (id, nome) VALUES (:id, :nome)"));
+    const QStringList placeholders{":id", ":nome"};
+    QVERIFY(!sqlQ.execRows(insert, placeholders, {1, "um", 2, QString(), 3, "três"}));
+    QVERIFY2(sqlQ.lastError().contains("NOT NULL"), qPrintable(sqlQ.lastError()));
+    // A row cut short is refused before anything runs.
+    QVERIFY(!sqlQ.execRows(insert, placeholders, {4, "quatro", 5}));
+    QVERIFY(!sqlQ.lastError().isEmpty());
+    QSqlQuery rows = sqlQ.select("SELECT group_concat(id) FROM t");
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toString(), "1");
+    // The statement is whole for the next rows.
+    QVERIFY(sqlQ.execRows(insert, placeholders, {2, "dois"}));
+    QVERIFY(sqlQ.lastError().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSQLite3Connection)
