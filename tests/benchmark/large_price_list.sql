@@ -23,3 +23,9 @@ select t.id, 'Procedimento ' || n || ' da tabela ' || t.id, (10000000 + n)::text
 from public.plano_de_saude_tabelas t cross join generate_series(1, 2000) n;
 
 commit;
+
+-- Settled as a clinic's long-standing tables are: until autovacuum first passes (a minute or
+-- more after the load) every page of the list costs the back end about four times as much,
+-- and a run would time the database's first visit instead of the program.
+vacuum analyze public.plano_de_saude, public.plano_de_saude_tabelas,
+    public.plano_de_saude_procedimentos;
