@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
@@ -69,10 +70,15 @@ int main(int argc, char* argv[]) {
     TExamesController controller;
     SoqueteCru soquete{QUrl(signinstate::CONFIG_URL)};
     QList<double> envio, baixa, envioBare, baixaBare;
+    // The controller's upload right after the bare download took 150-290 ms instead of about
+    // 100: whatever the end of a 20 MB download leaves to settle, the next transfer met it. Each
+    // side starts after a pause, untimed.
+    const auto assentar = [] { QThread::msleep(100); };
     for (int rodada = 0; rodada < Rodadas; ++rodada) {
         // The first upload after the previous round's deletions meets a busier disk: the two
         // take turns at going first.
         const auto programa = [&] {
+            assentar();
             QElapsedTimer relogio;
             relogio.start();
             controller.UploadArquivo(0, paciente.toInt(), "exames", paciente, arquivo, nullptr);
@@ -82,6 +88,7 @@ int main(int argc, char* argv[]) {
             return baixou && Dialogs::takeShown().isEmpty();
         };
         const auto puro = [&] {
+            assentar();
             QElapsedTimer relogio;
             relogio.start();
             const int enviado = Bare(soquete, "POST", bare, bytes);
