@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(cmake ninja-build ccache g++ pkg-config
-    qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+    qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
+    libqt6opengl6-dev libgl-dev
     libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev libcrypt-dev
     postgresql-15 postgresql-client-15 postgresql-contrib openssl fonts-roboto
     clang-format poppler-utils curl tzdata nginx)

@@ -205,23 +205,19 @@ bool TSQLQuery::execRows(QSqlQuery& statement, const QStringList& placeholders,
     QVarLengthArray<int, 32> indexes;
     for (const QString& placeholder : placeholders)
         indexes << sqlite3_bind_parameter_index(native, placeholder.toUtf8().constData());
-    const auto failed = [&] {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native)));
-        sqlite3_reset(native);
-        sqlite3_clear_bindings(native);
-        return false;
-    };
-    for (qsizetype v = 0; v < values.size();) {
+    const auto runRow = [&](qsizetype first) {
         sqlite3_reset(native);
         for (const int index : indexes)
-            if (bind(native, index, values.at(v++)) != SQLITE_OK)
-                return failed();
-        if (sqlite3_step(native) != SQLITE_DONE)
-            return failed();
-    }
+            if (bind(native, index, values.at(first++)) != SQLITE_OK)
+                return false;
+        return sqlite3_step(native) == SQLITE_DONE;
+    };
+    bool done = true;
+    for (qsizetype first = 0; done && first < values.size(); first += indexes.size())
+        done = runRow(first);
+    m_lastError = done ? QString() : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(native)));
     // No binding left pointing into the values once they are gone.
     sqlite3_reset(native);
     sqlite3_clear_bindings(native);
-    m_lastError.clear();
-    return true;
+    return done;
 }

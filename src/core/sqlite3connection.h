@@ -79,10 +79,10 @@ public:
     // A prepared statement that returns no rows, run once per row: `values` holds the rows one
     // after another, each with a value per placeholder, in the order of `placeholders`. The values
     // go straight into the driver's own SQLite statement, bound as QSQLITE binds them (null, or
-    // null text, as NULL; text as text; booleans and whole numbers as integers; doubles as reals;
-    // anything else as its text), because bindValue looks each value's placeholder up by name,
-    // which costs more than the insert itself in a copy of many thousand rows. Stops at the first
-    // row that fails: false, and lastError() says why.
+    // null text, as NULL; text as text; bytes as a blob; booleans and whole numbers as integers;
+    // doubles as reals; anything else as its text), because bindValue looks each value's
+    // placeholder up by name, which costs more than the insert itself in a copy of many thousand
+    // rows. Stops at the first row that fails: false, and lastError() says why.
     bool execRows(QSqlQuery& statement, const QStringList& placeholders,
                   const QVariantList& values);
     QString lastError() const { return m_lastError; }

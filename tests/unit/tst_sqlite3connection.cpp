@@ -106,6 +106,7 @@ void TestSQLite3Connection::rowsBindAsTheDriverBindsThem_data() {
     QTest::newRow("text") << QVariant(QString("Consulta 'eletiva' é ção 😀"));
     QTest::newRow("empty text") << QVariant(QString(""));
     QTest::newRow("null text") << QVariant(QString());
+    QTest::newRow("bytes") << QVariant(QByteArray("\x00\x01pdf", 5));
     QTest::newRow("null number") << QVariant(QMetaType(QMetaType::Double));
     QTest::newRow("null whole number") << QVariant(QMetaType(QMetaType::LongLong));
     QTest::newRow("whole number") << QVariant(qlonglong(9007199254740993));
