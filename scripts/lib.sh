@@ -9,7 +9,7 @@ PACKAGES=(cmake ninja-build ccache g++ pkg-config
     libqt6opengl6-dev libgl-dev
     libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev libcrypt-dev
     postgresql-15 postgresql-client-15 postgresql-contrib openssl fonts-roboto
-    clang-format poppler-utils curl tzdata nginx)
+    clang-format poppler-utils curl tzdata nginx mold)
 
 log() { printf '>> %s\n' "$*" >&2; }
 
@@ -43,6 +43,7 @@ build_all() {
     # Paths relative to the tree, so work trees of one clone share the compiler cache.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+        log "configuring the build in $BUILD_DIR: the first build takes several minutes"
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
     local targets=()

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,4 +125,13 @@ TCaixaDeHorario* NovoHorario(QWidget* parent, const char* nome, const QString& f
 
 QWidget* NovoPainel(QWidget* parent, const char* nome) {
     return Novo<QWidget>(parent, nome);
+}
+
+void Maximizar(QWidget* janela) {
+    janela->setWindowState(janela->windowState() | Qt::WindowMaximized);
+}
+
+void AbrirMaximizada(QDialog& janela) {
+    Maximizar(&janela);
+    janela.exec();
 }

@@ -25,8 +25,7 @@ TDescritorDaBarraDePeriodo Descritor() {
                        {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior},
                        {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
                        {"btnTrim1", "1 Trim", TPeriodo::Trim1},
-                       {"btnTrim4", "4 Trim", TPeriodo::Trim4}},
-            .agora = &relogio::Agora};
+                       {"btnTrim4", "4 Trim", TPeriodo::Trim4}}};
 }
 
 } // namespace
@@ -57,7 +56,7 @@ private Q_SLOTS:
         QFETCH(QDate, inicio);
         QFETCH(QDate, fim);
         QWidget janela;
-        auto* barra = new TBarraDePeriodo(&janela, Descritor());
+        auto* barra = new TBarraDePeriodo(&janela, relogio::Agora, Descritor());
         barra->Dispor(new QHBoxLayout(&janela));
         barra->inicio->setDate(QDate(2020, 6, 15));
         barra->fim->setDate(QDate(2020, 6, 15));
@@ -82,7 +81,7 @@ private Q_SLOTS:
     // The period a window opens on is set without Escolhido: the window loads it itself.
     void definirNaoDizEscolhido() {
         QWidget janela;
-        auto* barra = new TBarraDePeriodo(&janela, Descritor());
+        auto* barra = new TBarraDePeriodo(&janela, relogio::Agora, Descritor());
         QSignalSpy escolhido(barra, &TBarraDePeriodo::Escolhido);
         barra->Definir(TPeriodo::MesAtual);
         QCOMPARE(barra->inicio->date(), QDate(2024, 12, 1));
@@ -94,7 +93,7 @@ private Q_SLOTS:
     // the dates, a box the window made next, the apply button, then the periods.
     void aOrdemDoTabSegueAJanela() {
         QWidget janela;
-        auto* barra = new TBarraDePeriodo(&janela, Descritor());
+        auto* barra = new TBarraDePeriodo(&janela, relogio::Agora, Descritor());
         auto* caixa = NovaCaixa(&janela, "edtFiltro");
         auto* aplicar = barra->Aplicar("BitBtn1", QStyle::SP_BrowserReload, "Aplicar as datas");
         auto* grade = new QGridLayout(&janela);

@@ -63,12 +63,12 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
 
     // "Hoje" and "Mês atual" (btnHojeClick, btnMesAtualClick) set both dates and load the list.
     auto* barra =
-        new TBarraDePeriodo(this, {.inicio = "dtFinanceiroInicio",
-                                   .fim = "dtFinanceiroFim",
-                                   .rotulo = "Filtrar por data",
-                                   .botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
-                                              {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}},
-                                   .agora = &relogio::Agora});
+        new TBarraDePeriodo(this, relogio::Agora,
+                            {.inicio = "dtFinanceiroInicio",
+                             .fim = "dtFinanceiroFim",
+                             .rotulo = "Filtrar por data",
+                             .botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
+                                        {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}}});
     dtFinanceiroInicio = barra->inicio;
     dtFinanceiroFim = barra->fim;
     // Two lines, the period and then the lists: on one line the row is wider than a laptop's

@@ -49,7 +49,7 @@ void TfrmProntuario::Abrir(QWidget* owner, const TExamesController& exames, qint
     // The consultation change of the load has read the authorised procedures already.
     janela.AbrirProntuario(pacienteId, agendamentoId);
     janela.AbrirExames(exames, pacienteId);
-    janela.exec();
+    AbrirMaximizada(janela);
 }
 
 TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
@@ -57,7 +57,6 @@ TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Prontuário");
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
     // Restored from maximised, it still fits the screen.
     TamanhoNaTela(this, 1400, 900);
     CriarTabelas();
