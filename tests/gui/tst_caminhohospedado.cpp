@@ -231,12 +231,12 @@ void TestCaminhoHospedado::corpoGrande() {
         return QString();
     };
     QTRY_VERIFY_WITH_TIMEOUT(!(linhas += doServidor.novas(), doLote()).isEmpty(), 2000);
-    const QString lote = doLote();
-    QCOMPARE(lote.section(' ', 0, 0), protocolo);
-    QCOMPARE(lote.section(' ', 4), expectativa);
+    const QString linhaDoLote = doLote();
+    QCOMPARE(linhaDoLote.section(' ', 0, 0), protocolo);
+    QCOMPARE(linhaDoLote.section(' ', 4), expectativa);
     // The small sign-in is never asked to be expected.
     for (const QString& linha : linhas)
-        if (linha != lote)
+        if (linha != linhaDoLote)
             QCOMPARE(linha.section(' ', 4), "-");
 }
 
