@@ -219,10 +219,9 @@ void TestHostedStorage::signedLinkEndsWithItsObjectAndItsMaker() {
     QCOMPARE(as("POST", path, "primeiro", {{"Content-Type", "application/pdf"}}).status, 200);
     const QByteArray first = sign();
     QCOMPARE(fetch(first).body, "primeiro");
-    QCOMPARE(
-        as("POST", path, "segundo", {{"Content-Type", "application/pdf"}, {"x-upsert", "true"}})
-            .status,
-        200);
+    // Replaced: removed and stored again under the same name.
+    QCOMPARE(as("DELETE", path, {}, {}).status, 200);
+    QCOMPARE(as("POST", path, "segundo", {{"Content-Type", "application/pdf"}}).status, 200);
     QCOMPARE(statusCode(fetch(first)), "404");
     const QByteArray second = sign();
     QCOMPARE(fetch(second).body, "segundo");

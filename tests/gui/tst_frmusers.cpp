@@ -211,6 +211,7 @@ void TestFrmUsers::adminSignsUpANewUser() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
              QList<QString>{"Não foi possível incluir o tipo de acesso.\nEsta conta ainda não "
                             "confirmou o e-mail; conceda o acesso depois da confirmação."});
+    Dialogs::takeShown();
     QCOMPARE(banco("select count(*) from user_roles r join users u on u.id = r.user_id "
                    "where u.email = '" +
                    email + "'"),
@@ -233,7 +234,10 @@ void TestFrmUsers::adminSignsUpANewUser() {
 void TestFrmUsers::senhaDeMaisDe72Bytes() {
     QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
     auto* senha = w<QLineEdit>("edtNovoUsuarioPassword1");
-    QTest::keyClicks(senha, "Aa" + QString(35, QChar(0xe9)));
+    QTest::keyClicks(senha, "Aa");
+    for (int i = 0; i < 35; ++i)
+        QTest::sendKeyEvent(QTest::Click, senha, Qt::Key_Eacute, QString(QChar(0xe9)),
+                            Qt::NoModifier);
     QCOMPARE(w<QLabel>("lblStatusSenha")->text(), "");
     QTest::keyClicks(senha, "e");
     QCOMPARE(w<QLabel>("lblStatusSenha")->text(),

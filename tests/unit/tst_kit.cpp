@@ -1,3 +1,4 @@
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 
 #include "platform/dialogs.h"
