@@ -90,6 +90,9 @@ void TfrmImportarNotaFiscalEntrada::Button1Click() {
         return;
     }
     const TNotaFiscal& nota = *leitura.nota;
+    // A cancelled or refused invoice looks like any other in the file: only its protocol tells.
+    if (!nota.Autorizada() && !Dialogs::Question(nota.PerguntaDaSituacao()))
+        return;
     for (const TItemDaNotaFiscal& item : nota.itens) {
         mProdutosEntrada->append();
         if (nota.data.isValid())
