@@ -220,9 +220,10 @@ void TestAuth::signUp_data() {
     refused("zero-width joiner in the name", uniqueEmail(),
             "Maria" + QString(QChar(0x200d)) + " Souza");
     refused("name of two scripts", uniqueEmail(), "M" + QString(QChar(0x0430)) + "ria");
-    QTest::newRow("254 bytes") << QString(241, 'b') + "@clinica.test"
-                               << "123456" << 200 << "" << refusedName
-                               << QString(241, 'b') + "@clinica.test";
+    // 241 + 13 bytes, unique: the run's mail folder outlives its database.
+    const QString longest =
+        QUuid::createUuid().toString(QUuid::Id128) + QString(209, 'b') + "@clinica.test";
+    QTest::newRow("254 bytes") << longest << "123456" << 200 << "" << refusedName << longest;
     const QString hundred = uniqueEmail();
     QTest::newRow("name of 100 characters, e-mail in upper case")
         << hundred.toUpper() << "123456" << 200 << "" << QString(100, 'a') << hundred;
