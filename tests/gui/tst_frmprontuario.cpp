@@ -37,6 +37,8 @@ private Q_SLOTS:
     void motivoDoBloqueioNoRodape();
     // Enter in a refraction box goes on to the next box; it prints nothing.
     void enterNaRefracaoVaiAoProximo();
+    // A name typed as markup is shown as typed in the header, not as a red bold warning.
+    void nomeComMarcacaoComoDigitado();
 
 private:
     // An appointment of the patient today at `horario`, with a record of `dono`'s.
@@ -215,6 +217,29 @@ void TestFrmProntuarioGui::enterNaRefracaoVaiAoProximo() {
     janela->close();
     Dialogs::takeShown();
     TReport::setTestMode(false);
+}
+
+void TestFrmProntuarioGui::nomeComMarcacaoComoDigitado() {
+    const QString nome =
+        R"(<b><font color="red">ALÉRGICA A DIPIRONA</font></b> Maria )" + fixture->tag;
+    const QString outra = Rows::Paciente(db).nome(nome).insert();
+    const QString agendamento = Rows::Agendamento(db, agenda)
+                                    .pacienteId(outra)
+                                    .pacienteNome(nome)
+                                    .userId(medico)
+                                    .date(relogio::Agora().date().toString("yyyy-MM-dd"))
+                                    .horario("11:00")
+                                    .situacaoAtendimento("Em consulta")
+                                    .insert();
+    Rows::Prontuario(db, agendamento).pacienteId(outra).agendaId(agenda).userId(medico).insert();
+    auto janela = std::make_unique<TfrmProntuario>();
+    janela->AbrirProntuario(outra.toInt(), agendamento.toInt());
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    auto* rotulo = janela->findChild<QLabel*>("dbPacienteNome");
+    QCOMPARE(rotulo->text(), nome);
+    // As wide as the whole text: the tags are drawn, not read.
+    QVERIFY(rotulo->sizeHint().width() >= QFontMetrics(rotulo->font()).horizontalAdvance(nome));
 }
 
 QTEST_MAIN(TestFrmProntuarioGui)
