@@ -239,13 +239,19 @@ void TestAuth::signUp() {
     QFETCH(QString, name);
     QFETCH(QString, account);
 
-    const int accountsBefore = db.scalar("select count(*) from auth.users").toInt();
+    // Other tests make accounts at the same time: count the accounts of this address alone, as
+    // sent and as folded.
+    const auto accountsOfTheAddress = [&] {
+        return db.scalar(
+            "select count(*) from auth.users where email in ($1, lower(normalize($1, NFKC)))",
+            {signUpEmail});
+    };
     const auto reply = signUpAs(signUpEmail, signUpPassword, name);
     QVERIFY2(reply.status == status, reply.body.constData());
     const QJsonObject user = reply.json().object();
     if (status != 200) {
         QCOMPARE(user.value("error_code").toString(), errorCode);
-        QCOMPARE(db.scalar("select count(*) from auth.users").toInt(), accountsBefore);
+        QCOMPARE(accountsOfTheAddress(), "0");
         return;
     }
     // Answered alike, new or not: an id, no tokens, the e-mail waiting for its confirmation.
@@ -256,7 +262,7 @@ void TestAuth::signUp() {
     QCOMPARE(db.scalar("select count(*) from auth.users where email = $1", {account}), "1");
     if (account == email) {
         // The account that was there is untouched and nobody was sent a link.
-        QCOMPARE(db.scalar("select count(*) from auth.users").toInt(), accountsBefore);
+        QCOMPARE(accountsOfTheAddress(), "1");
         QVERIFY(!http.signIn(email, password).isEmpty());
         QCOMPARE(confirmationLinks(email), QStringList());
         return;

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <latch>
 #include <memory>
 #include <vector>
 
@@ -42,12 +43,15 @@ struct ClientRun {
 };
 
 // One client's run of requests requests.
-ClientRun runClient(int client, int requests, bool signIns, const QString& email,
-                    const QString& userId, const QString& tag) {
+ClientRun runClient(int client, int requests, bool signIns, std::latch& signedIn,
+                    const QString& email, const QString& userId, const QString& tag) {
     StandinHttp http;
     ClientRun run;
     QStringList& faults = run.faults;
+    // Every client starts once all have signed in: a sign-in is a password hash at the hosted
+    // cost, and the clients' first requests would otherwise be timed behind the others' hashing.
     const QString token = http.signIn(email, kPassword);
+    signedIn.arrive_and_wait();
     if (token.isEmpty())
         return {{"sign-in refused"}, 0};
     const QByteArray folder = "exames/" + tag.toUtf8() + "-" + QByteArray::number(client);
@@ -198,9 +202,11 @@ void TestLoad::clientsAtOnce() {
     QFETCH(bool, signIns);
     std::vector<ClientRun> runs(static_cast<size_t>(clients));
     std::vector<std::unique_ptr<QThread>> threads;
+    std::latch signedIn(clients);
     for (int client = 0; client < clients; ++client) {
         threads.emplace_back(QThread::create([&, client] {
-            runs[size_t(client)] = runClient(client, requests, signIns, email, userId, tag);
+            runs[size_t(client)] =
+                runClient(client, requests, signIns, signedIn, email, userId, tag);
         }));
         threads.back()->start();
     }

@@ -1,5 +1,6 @@
 #include "componentes/barradeperiodo.h"
 
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "core/relogio.h"
 #include "platform/fusohorario.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
         auto* grade = new QGridLayout(&janela);
         barra->Dispor(grade, 0, 4);
         grade->addWidget(caixa, 3, 0);
-        QCOMPARE(aplicar->toolTip(), QString("Aplicar as datas"));
+        QCOMPARE(aplicar->toolTip(), TextoDaDica("Aplicar as datas"));
         QVERIFY(aplicar->text().isEmpty());
 
         QList<QWidget*> ordem{barra->inicio};
