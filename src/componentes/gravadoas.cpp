@@ -1,0 +1,17 @@
+#include "componentes/gravadoas.h"
+
+#include "platform/fusohorario.h"
+
+#include <QLabel>
+
+QLabel* NovaLinhaGravadoAs(QWidget* parent, const char* nome) {
+    auto* linha = new QLabel(parent);
+    linha->setObjectName(nome);
+    linha->setTextFormat(Qt::PlainText);
+    return linha;
+}
+
+void GravadoAs(QLabel* linha, const QDateTime& quando, const QString& oQue) {
+    const QString hora = quando.toTimeZone(fusohorario::Zona()).toString("HH:mm");
+    linha->setText("Gravado às " + hora + (oQue.isEmpty() ? QString() : ": " + oQue));
+}
