@@ -242,6 +242,8 @@ void TestFrmProntuario::leituraRecusadaAvisa() {
 void TestFrmProntuario::valorForaDaListaVoltaIgual() {
     Abrir(Consultas("cc"));
     QCOMPARE(janela->findChild<QComboBox*>("cbAVTipoOD")->currentText(), "cc");
+    // Something else typed, so the record is sent (an unchanged one sends nothing).
+    janela->findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Dor. Melhorou.");
     server->answer(200, R"([{"id":77,"versao":4}])");
     server->answer(200, R"([{"id":40,"versao":7}])");
     janela->findChild<QPushButton*>("btnConcluir")->click();
