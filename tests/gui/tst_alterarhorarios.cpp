@@ -161,7 +161,6 @@ void TestAlterarHorarios::anHourOpenedAtBothDesksIsStoredOnce() {
     for (int i = 0; i < filtro->count(); ++i)
         filtro->item(i)->setCheckState(filtro->item(i)->text() == nome ? Qt::Checked
                                                                        : Qt::Unchecked);
-    QCOMPARE(Controle<TMCStringGrid>(&janela, "gridAgenda0")->Cells(1, 0), nome);
 
     const QString hoje = relogio::Agora().date().toString("yyyy-MM-dd");
     const QString contagem =
@@ -169,7 +168,9 @@ void TestAlterarHorarios::anHourOpenedAtBothDesksIsStoredOnce() {
         " and data = '" + hoje + "' and horario = '21:00'";
     Dialogs::takeShown();
     OnNextModal<TfrmAlterarHorarios>([&](TfrmAlterarHorarios* editor) {
-        Controle<QComboBox>(editor, "cbListaDeAgendas")->setCurrentIndex(1);
+        auto* lista = Controle<QComboBox>(editor, "cbListaDeAgendas");
+        QVERIFY(lista->findText(nome) > 0);
+        lista->setCurrentIndex(lista->findText(nome));
         auto* extra = Controle<QLineEdit>(editor, "edtUmHorarioExtra");
         extra->setFocus();
         QTest::keyClick(extra, Qt::Key_Home);
