@@ -1,5 +1,6 @@
 #include "componentes/barradeperiodo.h"
 
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 
 #include <QBoxLayout>
@@ -31,7 +32,7 @@ QPushButton* TBarraDePeriodo::Aplicar(const char* nome, QStyle::StandardPixmap i
                                       const QString& dica) {
     m_aplicar = NovoBotao(m_painel, nome, {});
     m_aplicar->setIcon(m_painel->style()->standardIcon(icone));
-    m_aplicar->setToolTip(dica);
+    Dica(m_aplicar, dica);
     return m_aplicar;
 }
 

@@ -38,6 +38,8 @@ QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto) 
 
 QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto) {
     auto* rotulo = new QLabel(texto, parent);
+    // Stored text set on a label later (a patient's name, a product) never turns into markup.
+    rotulo->setTextFormat(Qt::PlainText);
     if (nome)
         rotulo->setObjectName(nome);
     return rotulo;

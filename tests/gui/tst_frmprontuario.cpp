@@ -46,6 +46,8 @@ private Q_SLOTS:
     void prescricaoSemNadaDigitadoNaoGrava();
     // Enter in a refraction box goes on to the next box; it prints nothing.
     void enterNaRefracaoVaiAoProximo();
+    // A name typed as markup is shown as typed in the header, not as a red bold warning.
+    void nomeComMarcacaoComoDigitado();
     // The pre-exam desk records the pressure while the doctor writes: the doctor's save is told
     // what the pre-exam changed. Last: the patient's chart then holds a pressure.
     void preExameGravadoNoMeioDaConsulta();
@@ -311,6 +313,29 @@ void TestFrmProntuarioGui::enterNaRefracaoVaiAoProximo() {
     janela->close();
     Dialogs::takeShown();
     TReport::setTestMode(false);
+}
+
+void TestFrmProntuarioGui::nomeComMarcacaoComoDigitado() {
+    const QString nome =
+        R"(<b><font color="red">ALÉRGICA A DIPIRONA</font></b> Maria )" + fixture->tag;
+    const QString outra = Rows::Paciente(db).nome(nome).insert();
+    const QString agendamento = Rows::Agendamento(db, agenda)
+                                    .pacienteId(outra)
+                                    .pacienteNome(nome)
+                                    .userId(medico)
+                                    .date(relogio::Agora().date().toString("yyyy-MM-dd"))
+                                    .horario("11:00")
+                                    .situacaoAtendimento("Em consulta")
+                                    .insert();
+    Rows::Prontuario(db, agendamento).pacienteId(outra).agendaId(agenda).userId(medico).insert();
+    auto janela = std::make_unique<TfrmProntuario>();
+    janela->AbrirProntuario(outra.toInt(), agendamento.toInt());
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    auto* rotulo = janela->findChild<QLabel*>("dbPacienteNome");
+    QCOMPARE(rotulo->text(), nome);
+    // As wide as the whole text: the tags are drawn, not read.
+    QVERIFY(rotulo->sizeHint().width() >= QFontMetrics(rotulo->font()).horizontalAdvance(nome));
 }
 
 QTEST_MAIN(TestFrmProntuarioGui)

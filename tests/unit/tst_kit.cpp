@@ -1,3 +1,4 @@
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 
 #include "platform/dialogs.h"
@@ -6,11 +7,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidgetItem>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +34,30 @@ QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
 class TestKit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Stored text set on a kit label or tooltip (a patient's name typed as markup) shows its
+    // tags: it is never drawn as a red bold warning.
+    void rotulosMostramOTextoComoDigitado() {
+        const QString nome = R"(<b><font color="red">X</font></b> Maria)";
+        QWidget janela;
+        const QList<QLabel*> rotulos = {NovoRotulo(&janela, "lblRotulo"),
+                                        NovoTitulo(&janela, "lblTitulo", {}),
+                                        NovoCabecalho(&janela, "lblCabecalho", {})};
+        for (QLabel* rotulo : rotulos) {
+            rotulo->setText(nome);
+            QCOMPARE(rotulo->textFormat(), Qt::PlainText);
+            // As wide as the whole text: the tags are drawn, not read.
+            QVERIFY2(rotulo->sizeHint().width() >=
+                         QFontMetrics(rotulo->font()).horizontalAdvance(nome),
+                     qPrintable(rotulo->objectName()));
+        }
+        auto* botao = NovoBotao(&janela, "btnDica", "Dica");
+        Dica(botao, nome);
+        QCOMPARE(QTextDocumentFragment::fromHtml(botao->toolTip()).toPlainText(), nome);
+        QTableWidgetItem celula;
+        Dica(&celula, nome);
+        QCOMPARE(QTextDocumentFragment::fromHtml(celula.toolTip()).toPlainText(), nome);
+    }
+
     // Enter in a box of a dialog presses no button the user did not choose.
     void enterInABoxPressesNoButton() {
         QDialog dialogo;

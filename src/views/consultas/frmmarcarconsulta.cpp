@@ -1,6 +1,7 @@
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include "componentes/cordotexto.h"
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
@@ -144,7 +145,7 @@ QWidget* TfrmMarcarConsulta::CriarCabecalho() {
     for (const TBotaoDeSituacao& b : BotoesDeSituacao) {
         auto* botao = Novo<QToolButton>(pnlSituacaoAtendimento, b.nome);
         botao->setText(QString::fromUtf8(b.dica));
-        botao->setToolTip(QString::fromUtf8(b.dica));
+        Dica(botao, QString::fromUtf8(b.dica));
         botao->setCheckable(true);
         botao->setStyleSheet(estiloDaSituacao(b.situacao));
         m_situacoes->addButton(botao);

@@ -48,7 +48,7 @@ TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carreg
     connect(KGridPreExames, &QTableWidget::cellClicked, this,
             [this](int row, int col) { KGridPreExamesMouseClickCell(col, row); });
 
-    m_escolha = new QLabel("Escolha um paciente", this);
+    m_escolha = NovoRotulo(this, nullptr, "Escolha um paciente");
     m_escolha->setAlignment(Qt::AlignCenter);
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(KGridPreExames, 1);
@@ -145,11 +145,11 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     auto* grade = new QGridLayout(pagina);
     grade->addWidget(NovoTitulo(pagina, nullptr, "Tonometria"), 0, 0, 1, 4);
     auto* tonometria = new QHBoxLayout;
-    tonometria->addWidget(new QLabel("OD", pagina));
+    tonometria->addWidget(NovoRotulo(pagina, nullptr, "OD"));
     tonometria->addWidget(edtPreExameTonometriaOd);
-    tonometria->addWidget(new QLabel("OE", pagina));
+    tonometria->addWidget(NovoRotulo(pagina, nullptr, "OE"));
     tonometria->addWidget(edtPreExameTonometriaOe);
-    tonometria->addWidget(new QLabel("às", pagina));
+    tonometria->addWidget(NovoRotulo(pagina, nullptr, "às"));
     tonometria->addWidget(edtPreExameTonometriaHorario);
     tonometria->addSpacing(12);
     for (QToolButton* b : {btnPreExameTonometriaSopro, btnPreExameTonometriaAplanacao,
@@ -167,10 +167,10 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
                  {"OE", PreExameAR_Esf_OE, PreExameAR_Cil_OE, PreExameAR_Eixo_OE}};
     int linha = 3;
     for (const auto& o : olhos) {
-        grade->addWidget(new QLabel(o.olho, pagina), linha, 0);
+        grade->addWidget(NovoRotulo(pagina, nullptr, o.olho), linha, 0);
         grade->addWidget(o.esf, linha, 1);
         grade->addWidget(o.cil, linha, 2);
-        grade->addWidget(new QLabel("x", pagina), linha, 3);
+        grade->addWidget(NovoRotulo(pagina, nullptr, "x"), linha, 3);
         grade->addWidget(o.eixo, linha, 4);
         ++linha;
     }

@@ -261,9 +261,9 @@ QWidget* TfrmProntuario::CriarRefracao() {
     auto* grade = new QGridLayout(pnl02);
     grade->setContentsMargins(0, 4, 0, 4);
     grade->addWidget(NovoTitulo(pnl02, nullptr, "Refração"), 0, 0);
-    grade->addWidget(new QLabel("AV", pnl02), 0, 5);
-    grade->addWidget(new QLabel("Perto - Adição", pnl02), 0, 7, 1, 2);
-    grade->addWidget(new QLabel("Óculos - observações", pnl02), 0, 9);
+    grade->addWidget(NovoRotulo(pnl02, nullptr, "AV"), 0, 5);
+    grade->addWidget(NovoRotulo(pnl02, nullptr, "Perto - Adição"), 0, 7, 1, 2);
+    grade->addWidget(NovoRotulo(pnl02, nullptr, "Óculos - observações"), 0, 9);
     // Each eye's row, its boxes named after the eye ("edtEsfOD", "cbAVPertoOE"...).
     const struct {
         QByteArray olho;
@@ -281,10 +281,10 @@ QWidget* TfrmProntuario::CriarRefracao() {
         *o.tipo = NovaLista(pnl02, "cbAVTipo" + o.olho, av_tipo);
         *o.adicao = NovaLista(pnl02, "cbAdicao" + o.olho, adicao);
         *o.perto = NovaLista(pnl02, "cbAVPerto" + o.olho, av_perto);
-        grade->addWidget(new QLabel(o.olho, pnl02), linha, 0);
+        grade->addWidget(NovoRotulo(pnl02, nullptr, o.olho), linha, 0);
         grade->addWidget(*o.esf, linha, 1);
         grade->addWidget(*o.cil, linha, 2);
-        grade->addWidget(new QLabel("x", pnl02), linha, 3);
+        grade->addWidget(NovoRotulo(pnl02, nullptr, "x"), linha, 3);
         grade->addWidget(*o.eixo, linha, 4);
         grade->addWidget(*o.av, linha, 5);
         grade->addWidget(*o.tipo, linha, 6);
@@ -321,11 +321,11 @@ QWidget* TfrmProntuario::CriarTonometria() {
     auto* grade = new QGridLayout(bloco);
     grade->setContentsMargins(0, 0, 0, 0);
     grade->addWidget(NovoTitulo(bloco, nullptr, "Tonometria"), 0, 0, 1, 2);
-    grade->addWidget(new QLabel("OD", bloco), 1, 0);
+    grade->addWidget(NovoRotulo(bloco, nullptr, "OD"), 1, 0);
     grade->addWidget(edtTonometriaOD, 1, 1);
-    grade->addWidget(new QLabel("OE", bloco), 2, 0);
+    grade->addWidget(NovoRotulo(bloco, nullptr, "OE"), 2, 0);
     grade->addWidget(edtTonometriaOE, 2, 1);
-    grade->addWidget(new QLabel("às", bloco), 3, 0);
+    grade->addWidget(NovoRotulo(bloco, nullptr, "às"), 3, 0);
     grade->addWidget(edtTonometriaHorario, 3, 1);
     grade->addWidget(sopro, 4, 1);
     grade->setRowStretch(5, 1);
