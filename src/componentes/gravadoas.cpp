@@ -1,14 +1,12 @@
 #include "componentes/gravadoas.h"
 
+#include "componentes/kit.h"
 #include "platform/fusohorario.h"
 
 #include <QLabel>
 
 QLabel* NovaLinhaGravadoAs(QWidget* parent, const char* nome) {
-    auto* linha = new QLabel(parent);
-    linha->setObjectName(nome);
-    linha->setTextFormat(Qt::PlainText);
-    return linha;
+    return NovoRotulo(parent, nome);
 }
 
 void GravadoAs(QLabel* linha, const QDateTime& quando, const QString& oQue) {
