@@ -267,8 +267,9 @@ void TestFrmUsers::receptionIsRefused() {
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Outro nome");
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             (QList<QString>{concessao, "Não foi possível salvar o usuário.\nonly an Admin may "
-                                        "change users and withdraw roles"}));
+             (QList<QString>{concessao, "Não foi possível salvar o usuário.\nSó um "
+                                        "administrador pode alterar usuários e retirar "
+                                        "papéis."}));
     QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Outro nome");
     QCOMPARE(banco("select username from users where email = 'novo@clinica.local'"),
              "Novo Colaborador");

@@ -2,6 +2,7 @@
 
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/calcularidade.h"
@@ -173,6 +174,10 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
         grade->addWidget(o.eixo, linha, 4);
         ++linha;
     }
+    // "Salvar" says it stored in this line, with no message box to close between patients.
+    m_gravadoAs = NovaLinhaGravadoAs(pagina, "lblPreExameGravado");
+    grade->addWidget(m_gravadoAs, linha, 0, 1, 6);
+    ++linha;
     grade->setColumnStretch(5, 1);
     grade->setRowStretch(linha, 1);
 
@@ -288,6 +293,7 @@ void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
                            a.asString("agendas_profissional"), PreExamePaciente,
                            PreExameProntuario);
     m_gravado = PreExameProntuario;
+    m_gravadoAs->clear();
     PreExame_ExibirPacienteDetalhes();
     // Without a loaded row there is nothing "Salvar" could store the values into.
     btnPreExameSalvar->setEnabled(PreExameProntuario.Id > 0);
@@ -391,7 +397,10 @@ void TTabPreExame::btnPreExameSalvarClick() {
     // The field still being typed in is stored too, as if it had been left.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
         SairDoCampo(edit);
-    if (!PreExames_Salvar(PreExameProntuario, m_gravado))
+    m_gravadoAs->clear();
+    if (PreExames_Salvar(PreExameProntuario, m_gravado))
+        GravadoAs(m_gravadoAs, relogio::Agora());
+    else
         // What the back end holds now, when another station changed it, with what was typed.
         PreExame_ExibirPacienteDetalhes();
 }

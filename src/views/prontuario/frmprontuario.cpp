@@ -1,6 +1,7 @@
 // The record window's controls, built once when it is created.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
 #include "core/mascara.h"
@@ -91,6 +92,7 @@ void TfrmProntuario::CriarTabelas() {
         mProntuarios->addField(campo, TFieldType::Text);
     for (const char* campo : {"id", "agendamento_id", "paciente_id", "versao"})
         mProntuarios->addField(campo, TFieldType::Integer);
+    mProntuarios->addField("data_consulta", TFieldType::Date);
     for (const QString& membro : ProntuarioMembros)
         mProntuarios->addField(membro, TFieldType::Text);
     mTonometriaGrafico = new TMemoryTable({{"data", TFieldType::Date},
@@ -332,12 +334,14 @@ QWidget* TfrmProntuario::CriarTonometria() {
 QWidget* TfrmProntuario::CriarRodape() {
     auto* rodape = new QWidget(this);
     lblBloqueio = NovoRotulo(rodape, "lblBloqueio");
+    m_gravadoAs = NovaLinhaGravadoAs(rodape, "lblGravado");
     btnSalvar = NovoBotao(rodape, "btnSalvar", "Salvar");
     btnExames = NovoBotao(rodape, "btnExames", "Fazer exames");
     btnConcluir = NovoBotao(rodape, "btnConcluir", "Concluir");
     btnFechar = NovoBotao(rodape, "btnFechar", "Fechar");
     auto* layout = new QHBoxLayout(rodape);
     layout->addWidget(lblBloqueio);
+    layout->addWidget(m_gravadoAs);
     layout->addStretch();
     for (QPushButton* b : {btnSalvar, btnExames, btnConcluir, btnFechar}) {
         b->setMinimumWidth(140);
