@@ -240,11 +240,10 @@ void TestAuth::signUp() {
     QFETCH(QString, account);
 
     // Other tests make accounts at the same time: count the accounts of this address alone, as
-    // sent and as folded.
+    // sent and as the account it names.
     const auto accountsOfTheAddress = [&] {
-        return db.scalar(
-            "select count(*) from auth.users where email in ($1, lower(normalize($1, NFKC)))",
-            {signUpEmail});
+        return db.scalar("select count(*) from auth.users where email in ($1, lower($1), $2)",
+                         {signUpEmail, account});
     };
     const auto reply = signUpAs(signUpEmail, signUpPassword, name);
     QVERIFY2(reply.status == status, reply.body.constData());
