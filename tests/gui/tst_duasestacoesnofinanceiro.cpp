@@ -68,6 +68,9 @@ private Q_SLOTS:
 private:
     QString cirurgia(const QString& paciente) const;
     QString pagamento(const QString& cirurgiaId, const QString& valor) const;
+    // The conference shown over this month's surgeries of the fixture's doctor, on the payouts
+    // of the surgery: false when the surgery is not listed.
+    bool AbrirRepasses(TfrmConferirCirurgiasProdutos& janela, const QString& cirurgiaId) const;
 
     PgSession db;
     std::unique_ptr<StandInFixture> fixture;
@@ -101,6 +104,17 @@ QString TestDuasEstacoesNoFinanceiro::cirurgia(const QString& paciente) const {
         .tipo("Facoemulsificação")
         .horario(Hoje().toString("yyyy-MM-dd") + " 08:00")
         .insert();
+}
+
+bool TestDuasEstacoesNoFinanceiro::AbrirRepasses(TfrmConferirCirurgiasProdutos& janela,
+                                                 const QString& cirurgiaId) const {
+    janela.show();
+    EscolherNaLista(Controle<QComboBox>(janela, "cbListaDeMedicos"), fixture->username);
+    Controle<QPushButton>(janela, "btnMesAtual")->click();
+    if (!Controle<TMemoryTable>(janela, "mCirurgias")->locate("id", cirurgiaId.toLongLong()))
+        return false;
+    Controle<QTabWidget>(janela, "pagControl")->setCurrentIndex(2);
+    return true;
 }
 
 QString TestDuasEstacoesNoFinanceiro::pagamento(const QString& cirurgiaId,
@@ -187,11 +201,7 @@ void TestDuasEstacoesNoFinanceiro::aPayoutPaidElsewhereIsNotReopenedByTheConfere
     const QString primeiro = repasse("500");
     const QString segundo = repasse("200");
     TfrmConferirCirurgiasProdutos janela;
-    janela.show();
-    EscolherNaLista(Controle<QComboBox>(janela, "cbListaDeMedicos"), fixture->username);
-    Controle<QPushButton>(janela, "btnMesAtual")->click();
-    QVERIFY(Controle<TMemoryTable>(janela, "mCirurgias")->locate("id", cirurgiaId.toLongLong()));
-    Controle<QTabWidget>(janela, "pagControl")->setCurrentIndex(2);
+    QVERIFY(AbrirRepasses(janela, cirurgiaId));
     auto* grade = Controle<QTableView>(janela, "gridRepasses");
     auto* repasses = Controle<TMemoryTable>(janela, "mRepasses");
     QCOMPARE(grade->model()->rowCount(), 2);
@@ -237,11 +247,7 @@ void TestDuasEstacoesNoFinanceiro::aValueTypedOnAPayoutPaidElsewhereIsDropped() 
                            .data(Hoje().toString("yyyy-MM-dd"))
                            .insert();
     TfrmConferirCirurgiasProdutos janela;
-    janela.show();
-    EscolherNaLista(Controle<QComboBox>(janela, "cbListaDeMedicos"), fixture->username);
-    Controle<QPushButton>(janela, "btnMesAtual")->click();
-    QVERIFY(Controle<TMemoryTable>(janela, "mCirurgias")->locate("id", cirurgiaId.toLongLong()));
-    Controle<QTabWidget>(janela, "pagControl")->setCurrentIndex(2);
+    QVERIFY(AbrirRepasses(janela, cirurgiaId));
     auto* grade = Controle<QTableView>(janela, "gridRepasses");
     auto* repasses = Controle<TMemoryTable>(janela, "mRepasses");
 
