@@ -1,22 +1,28 @@
 #pragma once
 
+#include "config.h"
 #include "connectionpool.h"
+#include "mailbox.h"
+#include "ratelimiter.h"
 #include "reply.h"
 
 #include <string>
 #include <variant>
 
 // Password sign-in and its renewal by refresh token, the signed-in user and the change of its
-// password or data, sign-up and password recovery, answered as the hosted auth service does.
+// password or data, sign-up with the confirmation of its e-mail, password recovery and the
+// administration's creation of accounts, answered as the hosted auth service does with
+// "confirm e-mail" on. Sign-ins, sign-ups and renewals are limited per client address.
 class AuthService {
 public:
-    AuthService(ConnectionPool& pool, std::string jwtSecret)
-        : pool_(pool), jwtSecret_(std::move(jwtSecret)) {}
+    AuthService(ConnectionPool& pool, const Config& config);
 
-    // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover"); authorization:
-    // the request's Authorization header.
+    // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover", "verify",
+    // "admin/users"); authorization: the request's Authorization header; client: the address
+    // the request came from.
     Reply serve(const std::string& method, const std::string& endpoint, const std::string& rawQuery,
-                const std::string& body, const std::string& authorization);
+                const std::string& body, const std::string& authorization,
+                const std::string& client);
 
 private:
     // Whom a bearer token names: its user and session.
@@ -26,7 +32,7 @@ private:
     };
     std::variant<TokenUser, Reply> tokenUser(const std::string& authorization) const;
 
-    Reply token(const std::string& rawQuery, const std::string& body);
+    Reply token(const std::string& rawQuery, const std::string& body, const std::string& client);
     Reply passwordGrant(const std::string& body);
     Reply refreshGrant(const std::string& body);
     Reply session(const std::string& userId, const std::string& sessionId,
@@ -35,7 +41,15 @@ private:
     Reply updateUser(const std::string& authorization, const std::string& body);
     Reply signup(const std::string& body);
     Reply recover(const std::string& body);
+    Reply verify(const std::string& rawQuery);
+    Reply adminCreateUser(const std::string& authorization, const std::string& body);
 
     ConnectionPool& pool_;
     std::string jwtSecret_;
+    // The stand-in's own address, which the confirmation links point to.
+    std::string siteUrl_;
+    Mailbox mailbox_;
+    RateLimiter signIns_;
+    RateLimiter signUps_;
+    RateLimiter renewals_;
 };

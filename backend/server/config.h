@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ratelimiter.h"
+
 #include <string>
 
 // The server's settings file: key=value lines written by the back-end script. The secrets are
@@ -10,6 +12,16 @@ struct Config {
     std::string storage;  // folder holding the stored files, one sub-folder per bucket
     std::string jwtSecret;
     std::string anonKey;
+    // Where the mail the auth service would send is written (the link of a sign-up's
+    // confirmation), as a hosted project's local set-up catches its mail; empty: none kept.
+    std::string mail;
+    // Per client address: "auth_sign_ins", "auth_sign_ups" and "auth_renewals" as COUNT/SECONDS,
+    // each with bursts of "auth_burst".
+    RateLimit signIns{30, 300, 30};
+    RateLimit signUps{30, 300, 30};
+    RateLimit renewals{1800, 3600, 30};
+    // The longest life a signed link may be given ("signed_url_max_seconds"), a week.
+    long long maxSignedUrlSeconds = 7 * 24 * 3600;
     // The most rows one read answers, as a hosted project's "max rows" (max_rows=, 1,000 when
     // the file does not name it).
     long long maxRows = 1000;

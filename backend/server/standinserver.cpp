@@ -54,8 +54,9 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
 } // namespace
 
 StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner)
-    : config_(config), pool_(pool), planner_(std::move(planner)), auth_(pool, config.jwtSecret),
-      storage_(pool, config.storage, config.jwtSecret), cep_(pool), http_(kWorkers) {
+    : config_(config), pool_(pool), planner_(std::move(planner)), auth_(pool, config),
+      storage_(pool, config.storage, config.jwtSecret, config.maxSignedUrlSeconds), cep_(pool),
+      http_(kWorkers) {
     http_.set_payload_max_length(kMaxUpload);
     http_.setBodyLimit([](std::string_view target) {
         return afterPrefix(target, kStoragePrefix) ? kMaxUpload : kMaxRestBody;
@@ -148,6 +149,9 @@ Reply StandinServer::route(const httplib::Request& request) {
             return storage_.signedDownload(std::string(*signedPath), rawQuery,
                                            request.get_header_value(HttpServer::kRowRangeHeader));
     }
+    // So is the confirmation link of a sign-up's mail.
+    if (authPath && *authPath == "verify" && request.method == "GET")
+        return auth_.serve(request.method, "verify", rawQuery, {}, {}, request.remote_addr);
     if (!request.has_header("apikey"))
         return messageReply(401, "No API key found in request");
     if (!gateway::hasApiKey(request, config_.anonKey))
@@ -157,7 +161,7 @@ Reply StandinServer::route(const httplib::Request& request) {
         if (request.body.size() > kMaxRestBody)
             return messageReply(413, "Request size limit exceeded");
         return auth_.serve(request.method, std::string(*authPath), rawQuery, request.body,
-                           request.get_header_value("Authorization"));
+                           request.get_header_value("Authorization"), request.remote_addr);
     }
     if (restPath)
         return rest(request, *restPath, rawQuery);

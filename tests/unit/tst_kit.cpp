@@ -1,19 +1,63 @@
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidgetItem>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
+
+namespace {
+
+// A point of a line edit over the character at `coluna` of its text.
+QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
+    for (int x = 0; x < caixa->width(); ++x) {
+        const QPoint ponto(x, caixa->height() / 2);
+        if (caixa->cursorPositionAt(ponto) > coluna)
+            return ponto;
+    }
+    return {};
+}
+
+} // namespace
 
 class TestKit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Stored text set on a kit label or tooltip (a patient's name typed as markup) shows its
+    // tags: it is never drawn as a red bold warning.
+    void rotulosMostramOTextoComoDigitado() {
+        const QString nome = R"(<b><font color="red">X</font></b> Maria)";
+        QWidget janela;
+        const QList<QLabel*> rotulos = {NovoRotulo(&janela, "lblRotulo"),
+                                        NovoTitulo(&janela, "lblTitulo", {}),
+                                        NovoCabecalho(&janela, "lblCabecalho", {})};
+        for (QLabel* rotulo : rotulos) {
+            rotulo->setText(nome);
+            QCOMPARE(rotulo->textFormat(), Qt::PlainText);
+            // As wide as the whole text: the tags are drawn, not read.
+            QVERIFY2(rotulo->sizeHint().width() >=
+                         QFontMetrics(rotulo->font()).horizontalAdvance(nome),
+                     qPrintable(rotulo->objectName()));
+        }
+        auto* botao = NovoBotao(&janela, "btnDica", "Dica");
+        Dica(botao, nome);
+        QCOMPARE(QTextDocumentFragment::fromHtml(botao->toolTip()).toPlainText(), nome);
+        QTableWidgetItem celula;
+        Dica(&celula, nome);
+        QCOMPARE(QTextDocumentFragment::fromHtml(celula.toolTip()).toPlainText(), nome);
+    }
+
     // Enter in a box of a dialog presses no button the user did not choose.
     void enterInABoxPressesNoButton() {
         QDialog dialogo;
@@ -50,25 +94,58 @@ private Q_SLOTS:
 
     // A number box reads what is typed by the program's rule, not by its locale, which took
     // "." as grouping anywhere ("0.15" was 15). A refused text is said on leaving the box and
-    // the box keeps its value.
+    // the box keeps its value. The unit the box shows around the number (" ml") is not read:
+    // "1" typed over the number of "7,00 ml" was refused as "1 ml". Ctrl+A selects the number
+    // alone, as in the consumption window; `tudo` types over the whole text, after which the box
+    // puts its unit back.
     void typingIntoANumberBox_data() {
-        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("prefixo");
+        QTest::addColumn<QString>("sufixo");
         QTest::addColumn<int>("decimais");
+        QTest::addColumn<bool>("tudo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("setas"); // Up arrow presses after the typing
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("keypad point") << "0.15" << 2 << 0.15 << "";
-        QTest::newRow("keypad point, cents") << "900.50" << 2 << 900.5 << "";
-        QTest::newRow("grouped") << "1.234,56" << 2 << 1234.56 << "";
-        QTest::newRow("percent") << "2.5" << 2 << 2.5 << "";
-        QTest::newRow("units with a point in a count")
-            << "1.5" << 0 << 7.0 << "Valor inválido: 1.5";
-        QTest::newRow("letters") << "18O,00" << 2 << 7.0 << "Valor inválido: 18O,00";
-        QTest::newRow("emptied") << "" << 2 << 7.0 << "Valor inválido: ";
-        QTest::newRow("negative quantity") << "-5" << 2 << 7.0 << "Valor inválido: -5";
+        const auto linha = [](const char* nome, const char* prefixo, const char* sufixo,
+                              int decimais, bool tudo, const char* texto, int setas, double valor,
+                              const char* mensagem) {
+            QTest::newRow(nome) << QString(prefixo) << QString(sufixo) << decimais << tudo
+                                << QString(texto) << setas << valor << QString(mensagem);
+        };
+        linha("keypad point", "", "", 2, false, "0.15", 0, 0.15, "");
+        linha("keypad point, cents", "", "", 2, false, "900.50", 0, 900.5, "");
+        linha("grouped", "", "", 2, false, "1.234,56", 0, 1234.56, "");
+        linha("percent", "", "", 2, false, "2.5", 0, 2.5, "");
+        linha("units with a point in a count", "", "", 0, false, "1.5", 0, 7.0,
+              "Valor inválido: 1.5");
+        linha("letters", "", "", 2, false, "18O,00", 0, 7.0, "Valor inválido: 18O,00");
+        linha("emptied", "", "", 2, false, "", 0, 7.0, "Valor inválido: ");
+        linha("negative quantity", "", "", 2, false, "-5", 0, 7.0, "Valor inválido: -5");
+        linha("ml, one", "", " ml", 2, false, "1", 0, 1.0, "");
+        linha("ml, a half", "", " ml", 2, false, "1,5", 0, 1.5, "");
+        // Typed over, the unit comes back after what was typed: typed again, it is no number.
+        linha("ml, the unit typed again", "", " ml", 2, true, "1,00 ml", 0, 7.0,
+              "Valor inválido: 1,00 ml");
+        linha("ml, the unit left out", "", " ml", 2, true, " 2 ", 0, 2.0, "");
+        linha("ml, Up arrow after typing", "", " ml", 2, false, "1", 1, 2.0, "");
+        linha("ml, letters", "", " ml", 2, false, "abc", 0, 7.0, "Valor inválido: abc");
+        linha("ml, another unit", "", " ml", 2, true, "1 un", 0, 7.0, "Valor inválido: 1 un");
+        linha("units, one", "", " unidade(s)", 0, false, "1", 0, 1.0, "");
+        linha("units, Up arrow twice", "", " unidade(s)", 0, false, "3", 2, 5.0, "");
+        linha("units, a half", "", " unidade(s)", 0, false, "1,5", 0, 7.0, "Valor inválido: 1,5");
+        linha("money, with prefix", "R$ ", "", 2, false, "1.234,56", 0, 1234.56, "");
+        linha("money, prefix typed again", "R$ ", "", 2, true, "R$ 12,30", 0, 7.0,
+              "Valor inválido: R$ 12,30");
+        linha("money, letters", "R$ ", "", 2, false, "abc", 0, 7.0, "Valor inválido: abc");
     }
     void typingIntoANumberBox() {
-        QFETCH(QString, texto);
+        QFETCH(QString, prefixo);
+        QFETCH(QString, sufixo);
         QFETCH(int, decimais);
+        QFETCH(bool, tudo);
+        QFETCH(QString, texto);
+        QFETCH(int, setas);
         QFETCH(double, valor);
         QFETCH(QString, mensagem);
         Dialogs::setTestMode(true);
@@ -77,6 +154,8 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&janela);
         auto* numero = NovoNumero(&janela, "edtQuantidade", decimais);
         numero->setMinimum(0);
+        numero->setPrefix(prefixo);
+        numero->setSuffix(sufixo);
         numero->setValue(7);
         auto* outra = NovaCaixa(&janela, "edtOutra");
         layout->addWidget(numero);
@@ -84,9 +163,17 @@ private Q_SLOTS:
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         numero->setFocus();
-        QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(numero, Qt::Key_Backspace);
+        if (tudo) {
+            QTest::keyClick(numero, Qt::Key_End);
+            for (int i = int(numero->text().size()); i > 0; --i)
+                QTest::keyClick(numero, Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(numero, Qt::Key_Backspace);
+        }
         QTest::keyClicks(numero, texto);
+        for (int i = 0; i < setas; ++i)
+            QTest::keyClick(numero, Qt::Key_Up);
         QTest::keyClick(numero, Qt::Key_Tab); // leaves the box
         const QList<Dialogs::Shown> ditas = Dialogs::takeShown();
         QCOMPARE(ditas.value(0).text, mensagem);
@@ -127,6 +214,84 @@ private Q_SLOTS:
         QCOMPARE(ditas.value(0).text, mensagem);
         QCOMPARE(caixa->date(), data);
         QCOMPARE(caixa->text(), data.toString("dd/MM/yyyy"));
+    }
+
+    // The wall-clock box types like a clock. A step is a click on the section starting at a
+    // column of the text ("@11": the hour), "Tab", "Shift+Tab", or text typed key by key.
+    void typingIntoAClockBox_data() {
+        QTest::addColumn<QStringList>("passos");
+        QTest::addColumn<QDateTime>("momento");
+        QTest::addColumn<QString>("focada");
+        const auto horas = [](int d, int m, int a, int h, int min) {
+            return QDateTime(QDate(a, m, d), QTime(h, min), Qt::UTC);
+        };
+        const QDateTime antes = horas(14, 12, 2026, 9, 30);
+        QTest::newRow("click on the hour, 1700")
+            << QStringList{"@11", "1700"} << horas(14, 12, 2026, 17, 0) << "dtHorario";
+        QTest::newRow("17, Tab right after the move, 00")
+            << QStringList{"@11", "17", "Tab", "00"} << horas(14, 12, 2026, 17, 0) << "dtHorario";
+        QTest::newRow("Tab after the last section leaves")
+            << QStringList{"@11", "17", "Tab", "00", "Tab"} << horas(14, 12, 2026, 17, 0)
+            << "depois";
+        QTest::newRow("click on the minute, 45, Tab leaves")
+            << QStringList{"@14", "45", "Tab"} << horas(14, 12, 2026, 9, 45) << "depois";
+        QTest::newRow("untouched box: one Tab leaves")
+            << QStringList{"Tab", "Tab"} << antes << "depois";
+        QTest::newRow("untouched box: one Shift+Tab leaves")
+            << QStringList{"Tab", "Tab", "Shift+Tab", "Shift+Tab"} << antes << "antes";
+        QTest::newRow("Tab walks once typing begun")
+            << QStringList{"Tab", "15", "Tab", "01", "2027", "Tab", "08", "45"}
+            << horas(15, 1, 2027, 8, 45) << "dtHorario";
+        QTest::newRow("typed separators")
+            << QStringList{"Tab", "5/1/2027 8:05"} << horas(5, 1, 2027, 8, 5) << "dtHorario";
+        QTest::newRow("a separator on the last section stays")
+            << QStringList{"@14", "5:"} << horas(14, 12, 2026, 9, 5) << "dtHorario";
+        QTest::newRow("Shift+Tab walks back once typing begun")
+            << QStringList{"@14", "15", "Shift+Tab", "10"} << horas(14, 12, 2026, 10, 15)
+            << "dtHorario";
+        QTest::newRow("Shift+Tab before the first section leaves")
+            << QStringList{"@0", "20", "Shift+Tab", "Shift+Tab"} << horas(20, 12, 2026, 9, 30)
+            << "antes";
+    }
+    void typingIntoAClockBox() {
+        QFETCH(QStringList, passos);
+        QFETCH(QDateTime, momento);
+        QFETCH(QString, focada);
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        layout->addWidget(NovaCaixa(&janela, "antes"));
+        auto* caixa = NovoHorario(&janela, "dtHorario", "dd/MM/yyyy HH:mm");
+        caixa->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 30), Qt::UTC));
+        layout->addWidget(caixa);
+        layout->addWidget(NovaCaixa(&janela, "depois"));
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.findChild<QLineEdit*>("antes")->setFocus();
+        auto* texto = caixa->findChild<QLineEdit*>();
+        for (const QString& passo : passos) {
+            QWidget* foco = QApplication::focusWidget();
+            if (passo == "Tab")
+                QTest::keyClick(foco, Qt::Key_Tab);
+            else if (passo == "Shift+Tab")
+                QTest::keyClick(foco, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (passo.startsWith('@'))
+                QTest::mouseClick(texto, Qt::LeftButton, {},
+                                  PontoDaColuna(texto, passo.mid(1).toInt()));
+            else
+                QTest::keyClicks(foco, passo);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), focada);
+        QCOMPARE(QDateTime(caixa->date(), caixa->time(), Qt::UTC), momento);
+    }
+
+    // Where no window manager acts on the state, the window still covers the screen's free area.
+    void aMaximisedWindowFillsTheScreen() {
+        QWidget dono;
+        QDialog janela(&dono);
+        janela.resize(854, 421);
+        Maximizar(&janela);
+        QVERIFY(janela.windowState() & Qt::WindowMaximized);
+        QCOMPARE(janela.geometry(), dono.screen()->availableGeometry());
     }
 
     void aListStartsWithNoChoice() {

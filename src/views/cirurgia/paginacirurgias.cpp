@@ -2,6 +2,7 @@
 
 #include "componentes/cabecalhodepagina.h"
 #include "componentes/colunasnalargura.h"
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
@@ -23,8 +24,9 @@ namespace {
 const QStringList Titulos = {
     "", "Sala",     "Nome do paciente",         "Tipo de cirurgia", "Plano de saúde",
     "", "Material", "Profissional responsável", "Telefone celular", "Id"};
-// Hour, room, side and phone read whole; names, types, plans and materials share the rest.
-const QList<int> Pesos = {0, 0, 300, 220, 160, 0, 394, 220, 0, 0};
+// Hour, room, the patient's name, side and phone read whole; types, plans, materials and the
+// professional share the rest.
+const QList<int> Pesos = {0, 0, 0, 220, 160, 0, 394, 220, 0, 0};
 constexpr int ColunaPaciente = 2;
 constexpr int ColunaLateralidade = 5;
 constexpr int ColunaId = 9;
@@ -32,7 +34,7 @@ constexpr int ColunaId = 9;
 QTableWidgetItem* Celula(const QString& texto) {
     auto* item = new QTableWidgetItem(texto);
     // A name cut to fit the column reads whole under the pointer.
-    item->setToolTip(texto);
+    Dica(item, texto);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
 }
@@ -67,7 +69,7 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     topo->addWidget(btnAtualizarCirurgias);
     topo->addWidget(btnMarcarCirurgia);
     topo->addWidget(Button1);
-    topo->addWidget(new QLabel("Sala", this));
+    topo->addWidget(NovoRotulo(this, nullptr, "Sala"));
     topo->addWidget(cbFiltroCirurgiaSala);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "views/estoque/cadastrodeempresas.h"
 
 #include "componentes/colunasnalargura.h"
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
@@ -127,7 +128,7 @@ QWidget* TCadastroDeEmpresas::CriarEntradas() {
     mmObservacoes->setFixedHeight(52);
     auto* cep = NovoBotao(painel, "SpeedButton1", "");
     cep->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cep->setToolTip("Procurar o endereço pelo CEP");
+    Dica(cep, "Procurar o endereço pelo CEP");
     cep->setFixedWidth(32);
     auto* adicionar = NovoBotao(painel, "btnAdicionar", "Adicionar");
     connect(cep, &QPushButton::clicked, this, &TCadastroDeEmpresas::SpeedButton1Click);
@@ -176,8 +177,9 @@ void TCadastroDeEmpresas::CriarGrade() {
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50), ColunaSalvar(tabela, 65),
          // No company is ever deleted: the cell stays without a button.
          TGridColumn::action("apagar", "", [] {}).setWidth(20)});
-    // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(m_grade, {3, 1, 1, 0, 0, 0, 3, 3, 0, 0, 0});
+    // Every title and every action whole, without scrolling sideways on a laptop screen; the
+    // CNPJ and the e-mail whole too.
+    new TColunasNaLargura(m_grade, {3, 0, 0, 0, 0, 0, 3, 2, 0, 0, 0});
     m_modelo = ModeloDaGrade(m_grade);
     m_modelo->setPosting(TPosting::Pending);
     for (int c = 0; c < m_modelo->columnCount(); ++c)

@@ -1,5 +1,6 @@
 #include "views/pacientes/frmprocurarpacientes.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
@@ -27,11 +28,11 @@ constexpr qsizetype BytesMinimos = 3;
 
 TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) {
     setObjectName("frmProcurarPacientes");
-    setWindowTitle("frmProcurarPacientes");
+    setWindowTitle("Procurar paciente");
     TamanhoNaTela(this, 1120, 730);
     auto* layout = new QVBoxLayout(this);
 
-    auto* titulo = new QLabel("Procurar paciente", this);
+    auto* titulo = NovoRotulo(this, nullptr, "Procurar paciente");
     QFont grande = titulo->font();
     grande.setPointSize(grande.pointSize() + 6);
     grande.setBold(true);
@@ -44,7 +45,7 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     Button1 = NovoBotao(this, "Button1", "Button1");
     Label1 = NovoRotulo(this, "Label1");
     Label1->setMinimumWidth(60);
-    procura->addWidget(new QLabel("Procurar paciente", this));
+    procura->addWidget(NovoRotulo(this, nullptr, "Procurar paciente"));
     procura->addWidget(edtProcurarPaciente, 1);
     procura->addWidget(Button3);
     procura->addWidget(Button1);
@@ -55,6 +56,7 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     mListaPacientes->setObjectName("mListaPacientes");
     dbgListaPacientes = NovaGrade(this, "dbgListaPacientes", mListaPacientes,
                                   ColunasDePacientes({.larguras = {170, 480, 170}}));
+    new TColunasNaLargura(dbgListaPacientes, {0, 3, 0, 0, 0});
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;
