@@ -70,10 +70,12 @@ void TestRestMaxRows::reads_data() {
         << 200 << cap << capped;
     QTest::newRow("counted: partial, 206") << x << StandinHttp::Headers{{"Prefer", "count=exact"}}
                                            << 206 << cap << "0-" + lastOfCap + "/" + all;
+    // Still 206: a hosted project answers 200 only when the reply holds every counted row.
     QTest::newRow("counted: the last page")
         << x
-        << StandinHttp::Headers{{"Prefer", "count=exact"}, {"Range", QByteArray::number(cap) + "-"}}
-        << 200 << rows - cap << QString("%1-%2/%3").arg(cap).arg(rows - 1).arg(rows);
+        << StandinHttp::Headers{{"Prefer", "count=exact"},
+                                {"Range", QByteArray::number(rows - cap) + "-"}}
+        << 206 << cap << QString("%1-%2/%3").arg(rows - cap).arg(rows - 1).arg(rows);
 }
 
 // A read names its range as hosted: "first-last/*", the total after the slash when counted, and
