@@ -62,5 +62,14 @@ Config Config::load(const std::string& file) {
     config.storage = required("storage");
     config.jwtSecret = readSecret(required("jwt_secret_file"));
     config.anonKey = readSecret(required("anon_key_file"));
+    if (const auto it = values.find("max_rows"); it != values.end()) {
+        try {
+            config.maxRows = std::stoll(it->second);
+        } catch (const std::logic_error&) {
+            throw std::runtime_error("max_rows is not a number in " + file);
+        }
+        if (config.maxRows <= 0)
+            throw std::runtime_error("max_rows out of range in " + file);
+    }
     return config;
 }

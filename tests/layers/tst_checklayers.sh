@@ -156,6 +156,13 @@ expect pass src/views/consultas/caso4.cpp '// RestPatch("x") named in a comment\
 expect pass src/core/caso5.cpp 'void f() { RestPost("x", "{}"); }'
 run writes
 
+# Reads of the back end outside the read routine, which alone reads past the back end's cap.
+expect fail src/views/consultas/caso1.cpp 'void f() { const RestResponse r = RestGet("agendamentos?id=eq.1"); }'
+expect fail src/core/caso2.cpp 'PendingRequest f() {\n    return StartRestGet ("pacientes");\n}'
+expect fail src/shell/caso3.h 'inline void f() { RestGet("agendas"); }'
+expect pass src/views/consultas/caso4.cpp '// RestGet("x") named in a comment\nvoid f() { Ler("x"); TLeituraEmCurso l("y"); }'
+run reads
+
 # What reads or converts the computer's local time, in src/ and tests/, however it is spelt.
 expect fail src/core/caso1.cpp 'QDateTime f() { return QDateTime::currentDateTime(); }'
 expect fail src/views/caso2.cpp 'QDate f() { return QDate::currentDate(); }'

@@ -1,8 +1,10 @@
 #include "jsonbody.h"
+#include "ordering.h"
 #include "planerror.h"
 #include "plans.h"
 #include "preferences.h"
 #include "sqlwriter.h"
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -92,11 +94,28 @@ Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request&
     Plan plan;
     plan.singleObject = readAccept(request.accept) == MediaType::SingleObject;
     if (function->returnsSet) {
+        // A set is read as a table is: a Range header pages it, the server's cap bounds it and
+        // the reply names the rows it holds (with the total when counted).
         const std::string row = w.alias();
+        const auto range = parseRangeHeader(request.range);
+        const long long first = range ? range->offset : 0;
+        std::optional<long long> limit = range ? range->limit : std::nullopt;
+        if (request.maxRows)
+            limit = std::min(limit.value_or(*request.maxRows), *request.maxRows);
+        std::string rows = "SELECT " + row + " FROM " + call + " " + row;
+        if (limit)
+            rows += " LIMIT " + std::to_string(*limit);
+        if (first > 0)
+            rows += " OFFSET " + std::to_string(first);
+        const std::string page = w.alias();
         plan.rowCount = true;
-        plan.statements.push_back(w.statement("SELECT coalesce(json_agg(" + row +
-                                              "), '[]'::json)::text, count(*) FROM " + call + " " +
-                                              row));
+        plan.firstRow = first;
+        plan.count = readPreferences(request.prefer).count;
+        std::string sql =
+            "SELECT coalesce(json_agg(" + page + "." + row + "), '[]'::json)::text, count(*)";
+        if (plan.count)
+            sql += ", (SELECT count(*) FROM " + call + " " + row + ")";
+        plan.statements.push_back(w.statement(sql + " FROM (" + rows + ") " + page));
     } else {
         plan.statements.push_back(w.statement("SELECT to_json(" + call + ")::text"));
     }
