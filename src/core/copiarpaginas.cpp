@@ -1,7 +1,7 @@
 #include "core/copiarpaginas.h"
 
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "core/transacaolocalparalela.h"
 
 #include <QCoreApplication>
@@ -15,9 +15,7 @@ namespace {
 
 PendingRequest pedirPagina(const QString& pathAndQuery, int pagina) {
     const qint64 inicio = qint64(pagina) * LinhasPorPagina;
-    const QByteArray range =
-        QByteArray::number(inicio) + '-' + QByteArray::number(inicio + LinhasPorPagina - 1);
-    return StartRestGet(pathAndQuery, {{"Range-unit", "id"}, {"Range", range}});
+    return PedirPaginaDeLeitura(pathAndQuery, inicio, inicio + LinhasPorPagina - 1, "id");
 }
 
 bool aceita(const RestResponse& r, const QString& texto) {
@@ -106,6 +104,6 @@ bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
 }
 
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
-                    const std::function<void(const QByteArray&)>& gravar) {
-    return gravarSeAceita(RestGet(pathAndQuery), texto, gravar);
+                    const std::function<void(const QByteArray&)>& gravar, const QString& chave) {
+    return gravarSeAceita(Ler(pathAndQuery, chave), texto, gravar);
 }

@@ -47,6 +47,8 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
 bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
                           const std::function<qsizetype(const QByteArray&)>& gravar);
 
-// One request without pages, judged the same way.
+// One read of every row (through the read routine, ordered by `chave` after the query's own
+// order), judged the same way.
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
-                    const std::function<void(const QByteArray&)>& gravar);
+                    const std::function<void(const QByteArray&)>& gravar,
+                    const QString& chave = QStringLiteral("id"));
