@@ -1,5 +1,6 @@
 // The read routine against a recording back end that caps its replies as a hosted project does:
 // the requests a list takes, in what order they go, and what the caller gets.
+#include "core/copiarpaginas.h"
 #include "core/leitura.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void aRowMetOnTwoPagesIsKeptOnce();
     void aReplyWithoutRangeIsTheWholeList();
     void readsTogether();
+    void aCopysShortPageIsCompleted();
 
 private:
     // The back end the reads go to.
@@ -202,6 +204,23 @@ void TestLeitura::readsTogether() {
     QCOMPARE(Ids(a.resposta().body), DeAte(1, 10));
     QCOMPARE(Ids(b.resposta().body), DeAte(1, 10));
     QCOMPARE(server.pedidos.size(), 4);
+}
+
+// The local copy asks pages of LinhasPorPagina rows: under a cap of 7 each page is completed
+// before it is written, and the copy ends at the end of the list, not at the first reply the
+// cap cut short.
+void TestLeitura::aCopysShortPageIsCompleted() {
+    apontar(std::make_unique<ServidorComTeto>(Linhas(LinhasPorPagina + 20), 7));
+    QList<qint64> ids;
+    QList<qsizetype> paginas;
+    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t", [&](const QByteArray& corpo) {
+        const QList<qint64> pagina = Ids(corpo);
+        ids << pagina;
+        paginas << pagina.size();
+        return pagina.size();
+    }));
+    QCOMPARE(paginas, (QList<qsizetype>{LinhasPorPagina, 20}));
+    QCOMPARE(ids, DeAte(1, LinhasPorPagina + 20));
 }
 
 QTEST_MAIN(TestLeitura)
