@@ -4,7 +4,6 @@
 #include "plans.h"
 #include "preferences.h"
 #include "sqlwriter.h"
-#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -97,14 +96,17 @@ Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request&
         // A set is read as a table is: a Range header pages it, the server's cap bounds it and
         // the reply names the rows it holds (with the total when counted).
         const std::string row = w.alias();
-        const auto range = parseRangeHeader(request.range);
-        const long long first = range ? range->offset : 0;
-        std::optional<long long> limit = range ? range->limit : std::nullopt;
-        if (request.maxRows)
-            limit = std::min(limit.value_or(*request.maxRows), *request.maxRows);
+        long long first = 0;
+        long long limit = -1; // none
+        if (const auto range = parseRangeHeader(request.range)) {
+            first = range->offset;
+            limit = range->limit.value_or(-1);
+        }
+        if (request.maxRows && (limit < 0 || limit > *request.maxRows))
+            limit = *request.maxRows;
         std::string rows = "SELECT " + row + " FROM " + call + " " + row;
-        if (limit)
-            rows += " LIMIT " + std::to_string(*limit);
+        if (limit >= 0)
+            rows += " LIMIT " + std::to_string(limit);
         if (first > 0)
             rows += " OFFSET " + std::to_string(first);
         const std::string page = w.alias();
