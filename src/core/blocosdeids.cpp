@@ -1,6 +1,6 @@
 #include "core/blocosdeids.h"
 
-#include "core/rest.h"
+#include "core/leitura.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,7 +29,7 @@ TLinhasEmBlocos GetEmBlocos(const QList<qint64>& ids,
     const qsizetype fixos = montar(QString()).toUtf8().size();
     QSet<qint64> vistos;
     for (const QString& bloco : BlocosDeIds(ids, fixos)) {
-        const RestResponse resposta = RestGet(montar(bloco));
+        const RestResponse resposta = Ler(montar(bloco));
         ++resultado.pedidos;
         const QJsonDocument documento = QJsonDocument::fromJson(resposta.body);
         if (resposta.status != 200 || !documento.isArray()) {

@@ -1,10 +1,13 @@
 #include "core/copiarpaginas.h"
 
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "core/transacaolocalparalela.h"
+#include "platform/intervalodaresposta.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QThreadPool>
 #include <algorithm>
 #include <deque>
@@ -15,9 +18,28 @@ namespace {
 
 PendingRequest pedirPagina(const QString& pathAndQuery, int pagina) {
     const qint64 inicio = qint64(pagina) * LinhasPorPagina;
-    const QByteArray range =
-        QByteArray::number(inicio) + '-' + QByteArray::number(inicio + LinhasPorPagina - 1);
-    return StartRestGet(pathAndQuery, {{"Range-unit", "id"}, {"Range", range}});
+    return PedirPaginaDeLeitura(pathAndQuery, inicio, inicio + LinhasPorPagina - 1, "id");
+}
+
+// A page's reply, whole. A back end whose cap is below LinhasPorPagina answers fewer rows than
+// the page asked for, and the rows it left out are not the end of the list: the rest of the page
+// is read through the read routine (past the end of the list it is empty). A reply that names no
+// range, or none of its rows, is taken as it is.
+RestResponse receberPagina(const QString& pathAndQuery, int pagina, PendingRequest& pedido) {
+    RestResponse r = pedido.wait();
+    const qint64 linhas = LinhasDoIntervalo(IntervaloDaUltimaResposta());
+    if (r.status != 200 || linhas <= 0 || linhas >= LinhasPorPagina)
+        return r;
+    const qint64 inicio = qint64(pagina) * LinhasPorPagina;
+    const RestResponse resto =
+        Ler(pathAndQuery, QStringLiteral("id"), {inicio + linhas, LinhasPorPagina - linhas});
+    if (resto.status != 200)
+        return resto;
+    QJsonArray todas = QJsonDocument::fromJson(r.body).array();
+    for (const QJsonValue& linha : QJsonDocument::fromJson(resto.body).array())
+        todas.append(linha);
+    r.body = QJsonDocument(todas).toJson(QJsonDocument::Compact);
+    return r;
 }
 
 bool aceita(const RestResponse& r, const QString& texto) {
@@ -71,7 +93,8 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
                pedidas < escritas + PaginasEmVoo + PaginasAEscrever)
             emVoo.push_back(pedirPagina(pathAndQuery, pedidas++));
         if (!emVoo.empty() && emVoo.front().isFinished()) {
-            const RestResponse pagina = emVoo.front().wait();
+            const RestResponse pagina =
+                receberPagina(pathAndQuery, pedidas - std::ssize(emVoo), emVoo.front());
             emVoo.pop_front();
             if (!aceita(pagina, texto))
                 return false;
@@ -98,7 +121,8 @@ bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
                           const std::function<qsizetype(const QByteArray&)>& gravar) {
     qsizetype linhas = LinhasPorPagina;
     for (int i = 0; linhas >= LinhasPorPagina; ++i) {
-        if (!gravarSeAceita(pedirPagina(pathAndQuery, i).wait(), texto,
+        PendingRequest pedido = pedirPagina(pathAndQuery, i);
+        if (!gravarSeAceita(receberPagina(pathAndQuery, i, pedido), texto,
                             [&](const QByteArray& resposta) { linhas = gravar(resposta); }))
             return false;
     }
@@ -106,6 +130,6 @@ bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
 }
 
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
-                    const std::function<void(const QByteArray&)>& gravar) {
-    return gravarSeAceita(RestGet(pathAndQuery), texto, gravar);
+                    const std::function<void(const QByteArray&)>& gravar, const QString& chave) {
+    return gravarSeAceita(Ler(pathAndQuery, chave), texto, gravar);
 }

@@ -2,6 +2,7 @@
 
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/rest.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
@@ -141,13 +142,13 @@ TDM::TDM(QObject* parent)
 }
 
 void TDM::Get_AgendamentosTipos() {
-    const RestResponse r = RestGet("agendamentos_tipos");
+    const RestResponse r = Ler("agendamentos_tipos");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         CarregarLista_AgendamentosTiposNoDataSet(r.body);
 }
 
 void TDM::Get_PlanosDeSaude_DM() {
-    const RestResponse r = RestGet("plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)");
+    const RestResponse r = Ler("plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)");
     if (r.status == 200)
         Carregar_ListaDePlanosDeSaude_NoDataSet(r.body);
 }
@@ -156,8 +157,8 @@ void TDM::Get_PlanosDeSaudeProcedimentos_DM(int planoDeSaudeTabelasId) {
     if (dm::IdDasTabelasDoProcedimentosNoDataSet.contains(planoDeSaudeTabelasId))
         return;
     const RestResponse r =
-        RestGet("plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq." +
-                QString::number(planoDeSaudeTabelasId) + "&select=*" + "&order=ordem.nullslast");
+        Ler("plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq." +
+            QString::number(planoDeSaudeTabelasId) + "&select=*" + "&order=ordem.nullslast");
     // A table without procedures is not recorded, so it is asked again next time.
     if (r.status == 200 && Carregar_ListaDePlanosDeSaudeProcedimentos_NoDataSet(r.body) > 0)
         dm::IdDasTabelasDoProcedimentosNoDataSet.append(planoDeSaudeTabelasId);
@@ -172,7 +173,7 @@ void TDM::Filtrar_Procedimentos(int planoDeSaudeTabelasId) {
 }
 
 void TDM::GetTipoCirurgiaTaxas() {
-    const RestResponse r = RestGet("tipo_cirurgia_taxas?select=*&ativo=is.true");
+    const RestResponse r = Ler("tipo_cirurgia_taxas?select=*&ativo=is.true");
     if (r.status == 200)
         CarregarTipoCirurgiaTaxasNoDataSet(r.body);
 }
@@ -188,20 +189,20 @@ void TDM::ApagarCirurgiaTaxas(qint64 id) {
 }
 
 void TDM::Get_TipoPagamento() {
-    const RestResponse r = RestGet("tipo_pagamento?select=*");
+    const RestResponse r = Ler("tipo_pagamento?select=*");
     if (r.status == 200)
         Carregar_TiposDePagamentoNoDataSet(r.body);
 }
 
 void TDM::Get_ContasRecebimento() {
-    const RestResponse r = RestGet("contas_recebimento?select=*");
+    const RestResponse r = Ler("contas_recebimento?select=*");
     if (r.status == 200)
         Carregar_ContasRecebimentoNoDataSet(r.body);
 }
 
 void TDM::Get_ListaDeMedicos() {
     const RestResponse r =
-        RestGet("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
+        Ler("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
     if (r.status == 200)
         CarregarLista_DeMedicosNoDataSet(r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body));

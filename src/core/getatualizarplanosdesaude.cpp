@@ -146,8 +146,11 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
                               }))
         return false;
     Resumos remotos;
-    if (!CopiarResposta("plano_de_saude_procedimentos_resumo", Texto,
-                        [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); }))
+    // One row a price table: its id keys the view.
+    if (!CopiarResposta(
+            "plano_de_saude_procedimentos_resumo", Texto,
+            [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); },
+            "plano_de_saude_tabela_id"))
         return false;
     const Resumos locais = resumoLocal();
     for (auto local = locais.cbegin(); local != locais.cend(); ++local)

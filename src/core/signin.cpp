@@ -2,7 +2,7 @@
 
 #include "core/backendbaseurl.h"
 #include "core/encodeurl.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
@@ -49,8 +49,8 @@ void CarregarRespostaDoLoginNasVariaveis() {
 }
 
 void GetUser() {
-    const RestResponse reply = RestGet("users?select=*,user_roles(role)&and=(id.eq." +
-                                       EncodeListValue(signinstate::USER_ID) + ",ativo.is.true)");
+    const RestResponse reply = Ler("users?select=*,user_roles(role)&and=(id.eq." +
+                                   EncodeListValue(signinstate::USER_ID) + ",ativo.is.true)");
     if (reply.status == 200)
         CarregarUsuarioNasVariaveis(reply.body);
     else if (reply.status == 400)

@@ -1,5 +1,7 @@
 #include "platform/sendrequest.h"
 
+#include "platform/intervalodaresposta.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -237,6 +239,7 @@ RestResponse PendingRequest::wait() {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || cutOff(reply->error()))
         throw TransportErrorFor(reply->error(), reply->errorString(), state_->sslErrors);
+    GuardarIntervaloDaResposta(reply->rawHeader("Content-Range"));
     return {status.toInt(), reply->readAll()};
 }
 

@@ -3,8 +3,8 @@
 #include "componentes/cordotexto.h"
 #include "componentes/kit.h"
 #include "core/gravacao.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "views/agendamentos/agendamento.h"
@@ -354,9 +354,9 @@ bool TfrmAlterarHorarios::HorarioJaAberto(const QDate& dia) {
     const int agenda = cbListaDeAgendas->currentIndex();
     if (agenda <= 0 || agenda > m_agendas.size())
         return false;
-    const RestResponse r = RestGet("agendas_horarios_extras?select=horario&agenda_id=eq." +
-                                   QString::number(m_agendas[agenda - 1].id) + "&data=eq." +
-                                   dia.toString(Qt::ISODate) + "&order=horario");
+    const RestResponse r = Ler("agendas_horarios_extras?select=horario&agenda_id=eq." +
+                               QString::number(m_agendas[agenda - 1].id) + "&data=eq." +
+                               dia.toString(Qt::ISODate) + "&order=horario");
     if (r.status != 200)
         return false;
     QStringList gravados;

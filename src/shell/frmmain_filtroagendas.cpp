@@ -3,7 +3,7 @@
 #include "shell/frmmain.h"
 
 #include "core/filtros.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -24,7 +24,7 @@ TMemoryTable* TfrmMain::NovaTabelaListaAgendas(QObject* parent) {
 }
 
 void TfrmMain::GetListaAgendas() {
-    const RestResponse reply = RestGet(ConsultaListaAgendas(calendario->selectedDate()));
+    const RestResponse reply = Ler(ConsultaListaAgendas(calendario->selectedDate()));
     if (reply.status == 200)
         Carregar_ListaAgendas_NoDataSet(reply.body);
 }

@@ -5,7 +5,7 @@
 #include "componentes/cabecalhodepagina.h"
 #include "core/filtros.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "core/settings.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/consulta.h"
@@ -85,8 +85,7 @@ void TQuadroAgendas::PaginaExibida(const QDate& dia) {
 bool TQuadroAgendas::GetAgendamentos(const QDate& data) {
     if (filtros::Filtros.AgendasExibidas.isEmpty())
         return false;
-    const RestResponse reply =
-        RestGet(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, data));
+    const RestResponse reply = Ler(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, data));
     if (GetRestError("get", reply.status, QString::fromUtf8(reply.body)))
         return false;
     Carregar_Agendamentos_NoDataSet(reply.body);
@@ -97,7 +96,7 @@ bool TQuadroAgendas::GetAgendamentos(const QDate& data) {
 bool TQuadroAgendas::GetAgendas(const QDate& dia) {
     if (filtros::Filtros.AgendasExibidas.isEmpty())
         return false;
-    const RestResponse reply = RestGet(ConsultaAgendas(filtros::Filtros.AgendasExibidas, dia));
+    const RestResponse reply = Ler(ConsultaAgendas(filtros::Filtros.AgendasExibidas, dia));
     if (GetRestError("get", reply.status, QString::fromUtf8(reply.body)))
         return false;
     Carregar_Agendas_NoDataSet(reply.body);

@@ -2,7 +2,7 @@
 
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "core/runstate.h"
 #include "platform/jsonreader.h"
 #include "views/resumoconsulta.h"
@@ -82,9 +82,9 @@ void TMain_DM::AbrirProntuarios(qint32 pacienteId, QScrollArea* ScrollBoxAtendim
     // The name labels already show the new patient: the old boxes go before anything can fail.
     LimparRichMemoProntuarios();
     const RestResponse resposta =
-        RestGet("prontuario?select=*,agendamentos(date,plano_saude_tabela_id),"
-                "agendas(profissional_nome)&paciente_id=eq." +
-                QString::number(pacienteId) + "&agendamentos.order=date.desc");
+        Ler("prontuario?select=*,agendamentos(date,plano_saude_tabela_id),"
+            "agendas(profissional_nome)&paciente_id=eq." +
+            QString::number(pacienteId) + "&agendamentos.order=date.desc");
     if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
         return;
     Carregar_Prontuarios_NoDataSet(resposta.body, ScrollBoxAtendimentosProntuarios);

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cleanup();
     void hojeComRodapes();
+    void vinteLinhasDeUmaConta();
     void filtros();
     void classificarEApagar();
     void importarArquivoDeDemonstracaoDuasVezes();
@@ -128,6 +129,32 @@ void TestFrmExtratoGui::hojeComRodapes() {
     QCOMPARE(Tabela(janela)->recordCount(), 5);
     QCOMPARE(Controle<QLabel>(janela, "lblRodapeBanco")->text(), "5");
     QCOMPARE(Controle<QLabel>(janela, "lblRodapeValor")->text(), "-4.149,85");
+}
+
+// The tests' back end answers a read at most 7 rows, as a hosted project answers its "max rows":
+// an account's 20 lines of the day are all shown, and so is their total.
+void TestFrmExtratoGui::vinteLinhasDeUmaConta() {
+    QVERIFY(demo->exec("insert into contas_recebimento (descricao, banco, agencia, numero) "
+                       "values ('Caixa - vinte', '104', '0001', '20202-0')"));
+    QVERIFY(
+        demo->exec("insert into extrato (banco, agencia, numero, data, descricao, valor, fitid) "
+                   "select '104', '0001', '20202-0', current_date, 'LINHA ' || n, n, "
+                   "'VINTE-' || n from generate_series(1, 20) n"));
+    {
+        Janela janela = std::make_unique<TfrmExtrato>();
+        Escolher(Controle<QComboBox>(janela, "cbContasBancarias"), "Caixa - vinte-20202-0");
+        QStringList linhas = Coluna(janela, "descricao");
+        linhas.sort();
+        QStringList esperadas;
+        for (int n = 1; n <= 20; ++n)
+            esperadas << QString("LINHA %1").arg(n);
+        esperadas.sort();
+        QCOMPARE(linhas, esperadas);
+        QCOMPARE(Controle<QLabel>(janela, "lblRodapeBanco")->text(), "20");
+        QCOMPARE(Controle<QLabel>(janela, "lblRodapeValor")->text(), "210,00");
+    }
+    QVERIFY(demo->exec("delete from extrato where fitid like 'VINTE-%'"));
+    QVERIFY(demo->exec("delete from contas_recebimento where numero = '20202-0'"));
 }
 
 void TestFrmExtratoGui::filtros() {

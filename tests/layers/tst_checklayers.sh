@@ -156,6 +156,13 @@ expect pass src/views/consultas/caso4.cpp '// RestPatch("x") named in a comment\
 expect pass src/core/caso5.cpp 'void f() { RestPost("x", "{}"); }'
 run writes
 
+# Reads of the back end outside the read routine, which alone reads past the back end's cap.
+expect fail src/views/consultas/caso1.cpp 'void f() { const RestResponse r = RestGet("agendamentos?id=eq.1"); }'
+expect fail src/core/caso2.cpp 'PendingRequest f() {\n    return StartRestGet ("pacientes");\n}'
+expect fail src/shell/caso3.h 'inline void f() { RestGet("agendas"); }'
+expect pass src/views/consultas/caso4.cpp '// RestGet("x") named in a comment\nvoid f() { Ler("x"); TLeituraEmCurso l("y"); }'
+run reads
+
 # Labels, message boxes and tooltips outside the kit and the dialog seam, however they are spelt.
 expect fail src/views/pacientes/caso1.cpp 'void f(QWidget* w) { auto* l = new QLabel(nome, w); }'
 expect fail src/views/prontuario/caso2.cpp 'void f(QWidget* w) {\n    lbl = Novo < QLabel >(w, "lblNome");\n}'

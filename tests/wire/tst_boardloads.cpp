@@ -67,18 +67,18 @@ QByteArray Dia(const QDate& dia) {
 QByteArray ListaAgendas(const QDate& dia) {
     return "/rest/v1/agendas?select=*,agendas_horarios(*),agendas_horarios_extras(*)"
            "&ativo=is.true&agendas_horarios_extras.data=eq." +
-           Dia(dia) + "&order=ordem";
+           Dia(dia) + "&order=ordem,id";
 }
 
 QByteArray AgendasExibidas(const QByteArray& lista, const QDate& dia) {
     return "/rest/v1/agendas?select=*,agendas_horarios(*),agendas_horarios_extras(*)&id=in." +
-           lista + "&ativo=is.true&agendas_horarios_extras.data=eq." + Dia(dia) + "&order=ordem";
+           lista + "&ativo=is.true&agendas_horarios_extras.data=eq." + Dia(dia) + "&order=ordem,id";
 }
 
 QByteArray Agendamentos(const QByteArray& lista, const QDate& dia) {
     return "/rest/v1/agendamentos?select=*,agendamentos_tipos(cor,descricao),"
            "agendas(profissional_nome)&agenda_id=in." +
-           lista + "&and=(date.eq." + Dia(dia) + ",deleted_at.is.null)";
+           lista + "&and=(date.eq." + Dia(dia) + ",deleted_at.is.null)&order=id";
 }
 
 } // namespace

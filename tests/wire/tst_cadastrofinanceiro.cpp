@@ -189,7 +189,7 @@ void TestCadastroFinanceiro::bodies() {
     QFETCH(QByteArray, patch);
     const Registro& registro = Registros().value(tabela);
     Janela janela = abrir(tabela, "[" + registro.linha + "]");
-    QCOMPARE(server->request(0).target, "/rest/v1/" + tabela.toUtf8() + "?select=*");
+    QCOMPARE(server->request(0).target, "/rest/v1/" + tabela.toUtf8() + "?select=*&order=id");
 
     for (const auto& [nome, valor] : registro.digitado) {
         if (auto* caixa = janela->findChild<QLineEdit*>(nome))
@@ -374,7 +374,7 @@ void TestCadastroFinanceiro::savedElsewhere() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {mensagem});
     Dialogs::takeShown();
     QTRY_COMPARE(server->requests.size(), 4);
-    QCOMPARE(server->request(3).target, "/rest/v1/tipo_cirurgia_taxas?select=*");
+    QCOMPARE(server->request(3).target, "/rest/v1/tipo_cirurgia_taxas?select=*&order=id");
     TMemoryTable* linhas = Tabela(janela.get());
     QTRY_COMPARE(linhas->recordCount(), depois.isEmpty() ? 0 : 1);
     if (!depois.isEmpty())

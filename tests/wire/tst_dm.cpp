@@ -67,26 +67,27 @@ void TestDMWire::requests_data() {
 
     QTest::newRow("price tables") << std::function<void(TDM*)>(&TDM::Get_PlanosDeSaude_DM)
                                   << QByteArray("GET /rest/v1/plano_de_saude_tabelas?select=*,"
-                                                "plano_de_saude(id,nome,ativo)")
-                                  << QByteArray();
+                                                "plano_de_saude(id,nome,ativo)&order=id")
+                                  << QByteArray("count=exact");
     QTest::newRow("procedures")
         << std::function<void(TDM*)>([](TDM* d) { d->Get_PlanosDeSaudeProcedimentos_DM(7); })
         << QByteArray("GET /rest/v1/plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq.7"
-                      "&select=*&order=ordem.nullslast")
-        << QByteArray();
+                      "&select=*&order=ordem.nullslast,id")
+        << QByteArray("count=exact");
     QTest::newRow("surgery types")
         << std::function<void(TDM*)>(&TDM::GetTipoCirurgiaTaxas)
-        << QByteArray("GET /rest/v1/tipo_cirurgia_taxas?select=*&ativo=is.true") << QByteArray();
+        << QByteArray("GET /rest/v1/tipo_cirurgia_taxas?select=*&ativo=is.true&order=id")
+        << QByteArray("count=exact");
     QTest::newRow("payment types")
         << std::function<void(TDM*)>(&TDM::Get_TipoPagamento)
-        << QByteArray("GET /rest/v1/tipo_pagamento?select=*") << QByteArray();
+        << QByteArray("GET /rest/v1/tipo_pagamento?select=*&order=id") << QByteArray("count=exact");
     QTest::newRow("accounts") << std::function<void(TDM*)>(&TDM::Get_ContasRecebimento)
-                              << QByteArray("GET /rest/v1/contas_recebimento?select=*")
-                              << QByteArray();
+                              << QByteArray("GET /rest/v1/contas_recebimento?select=*&order=id")
+                              << QByteArray("count=exact");
     QTest::newRow("doctors") << std::function<void(TDM*)>(&TDM::Get_ListaDeMedicos)
                              << QByteArray("GET /rest/v1/user_roles?role=eq.M%C3%A9dico"
-                                           "&select=id,role,user_id(*)")
-                             << QByteArray();
+                                           "&select=id,role,user_id(*)&order=id")
+                             << QByteArray("count=exact");
     QTest::newRow("room fee deletion")
         << std::function<void(TDM*)>([](TDM* d) { d->ApagarCirurgiaTaxas(5); })
         << QByteArray("DELETE /rest/v1/cirurgia_taxas?id=eq.5")
@@ -100,7 +101,7 @@ void TestDMWire::requests() {
 
     createDM();
     QCOMPARE(server->request(0).method + ' ' + server->request(0).target,
-             "GET /rest/v1/agendamentos_tipos");
+             "GET /rest/v1/agendamentos_tipos?order=id");
     server->answer(200, "[]");
     call(dm);
     QCOMPARE(server->requests.size(), 2);

@@ -109,7 +109,7 @@ private:
 void TestEstoque::productInsertAndSaveBodies() {
     server->answer(200, "[" + Produto + "]");
     TfrmCadastroDeProdutos janela;
-    QCOMPARE(server->request(0).target, "/rest/v1/produtos?select=*&order=descricao.asc");
+    QCOMPARE(server->request(0).target, "/rest/v1/produtos?select=*&order=descricao.asc,id");
 
     Controle<QLineEdit>(janela, "edtDescricao")->setText("Fio \"10-0\"");
     Controle<QLineEdit>(janela, "edtCodigoBarras")->setText("789");
@@ -200,7 +200,7 @@ void TestEstoque::exitBodiesWithAndWithoutExpiry() {
     server->answer(200, "[" + lote + "]");
     Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
     QCOMPARE(server->request(2).target,
-             "/rest/v1/produtos_estoque?select=*,produtos(*)&produto_id=eq.5");
+             "/rest/v1/produtos_estoque?select=*,produtos(*)&produto_id=eq.5&order=id");
     Escolher(Controle<QComboBox>(janela, "cbLotes"), "L-1");
     QCOMPARE(Controle<QLineEdit>(janela, "edtEstoque")->text(), "8 unidade(s)");
     Escolher(Controle<QComboBox>(janela, "cbTipoDeSaida"), "Uso comum ");
@@ -234,7 +234,7 @@ void TestEstoque::exitRefreshesTheBatchBalance() {
     Controle<QPushButton>(janela, "btnAdicionar")->click();
     QCOMPARE(server->requests.size(), 6);
     QCOMPARE(server->request(5).target,
-             "/rest/v1/produtos_estoque?select=*,produtos(*)&produto_id=eq.5");
+             "/rest/v1/produtos_estoque?select=*,produtos(*)&produto_id=eq.5&order=id");
     QCOMPARE(Controle<QLineEdit>(janela, "edtEstoque")->text(), "6 unidade(s)");
     QCOMPARE(Controle<QComboBox>(janela, "cbLotes")->currentText(), "L-1");
     QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtQuantidade")->value(), 2.0);
@@ -291,11 +291,11 @@ std::unique_ptr<TfrmProdutosEntrada> AbrirEntrada(WireFixture& server) {
 void TestEstoque::entryNamesTheManufacturerShown() {
     auto janela = AbrirEntrada(*server);
     QCOMPARE(server->request(0).target,
-             "/rest/v1/produtos?select=*&tipo_produto=eq.Material&ativo=is.true");
+             "/rest/v1/produtos?select=*&tipo_produto=eq.Material&ativo=is.true&order=id");
     QCOMPARE(server->request(1).target, "/rest/v1/produtos_fabricantes?select=id,razao_social,"
-                                        "ativo&ativo=is.true&order=razao_social.asc");
+                                        "ativo&ativo=is.true&order=razao_social.asc,id");
     QCOMPARE(server->request(2).target, "/rest/v1/produtos_entrada?select=*,produtos_fabricantes("
-                                        "id,razao_social)&order=created_at.desc&limit=100");
+                                        "id,razao_social)&order=created_at.desc,id");
     // An entry counts at least one unit.
     QCOMPARE(Controle<QSpinBox>(janela, "edtQuantidade")->value(), 1);
     const auto preencher = [&](const QString& fabricante) {
@@ -338,7 +338,7 @@ void TestEstoque::entrySearchEndsBeforeTheDayAfter() {
              "/rest/v1/produtos_entrada?select=*,produtos_fabricantes(id,razao_social)"
              "&data=gte.2026-03-01&data=lt.2026-04-01&lote=eq.L+1%2F%C3%A7"
              "&produtos_fabricantes.razao_social=eq.Alfa&produtos_fabricantes=not.is.null"
-             "&order=created_at.desc");
+             "&order=created_at.desc,id");
 }
 
 void TestEstoque::refusedEntryKeepsTheBoxes() {
@@ -371,7 +371,7 @@ void TestEstoque::entryDeletedElsewhereIsSaid_data() {
         << QList<QByteArray>{"[]", "[]", "[]"}
         << QStringList{apagar, "GET /rest/v1/produtos_entrada?select=*&id=eq.1",
                        "GET /rest/v1/produtos_entrada?select=*,produtos_fabricantes(id,"
-                       "razao_social)&order=created_at.desc&limit=100"}
+                       "razao_social)&order=created_at.desc,id"}
         << QList<QString>{"Esta entrada foi apagada em outra estação; nada foi gravado."};
 }
 
@@ -417,7 +417,7 @@ void TestEstoque::balanceFiltersAreEncoded() {
                             QByteArray(Produto).replace("Material", "Medicamento") + "]");
     server->answer(200, "[" + Lote + "]");
     TfrmProdutosEstoque janela;
-    QCOMPARE(server->request(1).target, "/rest/v1/produtos_estoque?select=*,produtos(*)");
+    QCOMPARE(server->request(1).target, "/rest/v1/produtos_estoque?select=*,produtos(*)&order=id");
     server->answer(200, "[]");
     Escolher(Controle<QComboBox>(janela, "cbTipoProdutos"), "Medicamento");
     server->answer(200, "[]");
@@ -425,12 +425,12 @@ void TestEstoque::balanceFiltersAreEncoded() {
     QCOMPARE(server->request(3).target,
              "/rest/v1/produtos_estoque?select=*,produtos(*)"
              "&produtos.descricao=eq.Col%C3%ADrio+anest%C3%A9sico&produtos=not.is.null"
-             "&produtos.tipo_produto=eq.Medicamento&produtos=not.is.null");
+             "&produtos.tipo_produto=eq.Medicamento&produtos=not.is.null&order=id");
     server->answer(200, "[]");
     Escolher(Controle<QComboBox>(janela, "cbProdutos"), "");
     QCOMPARE(server->request(4).target, "/rest/v1/produtos_estoque?select=*,produtos(*)"
                                         "&produtos.tipo_produto=eq.Medicamento"
-                                        "&produtos=not.is.null");
+                                        "&produtos=not.is.null&order=id");
 }
 
 void TestEstoque::correctionBodyAndFailures_data() {
@@ -622,8 +622,8 @@ void TestEstoque::companiesWriteAtivoTheirWay() {
     janela->show();
     const QByteArray tabela = fabricantes ? "produtos_fabricantes" : "fornecedores";
     QCOMPARE(server->request(0).target,
-             fabricantes ? "/rest/v1/produtos_fabricantes?select=*&order=razao_social.asc"
-                         : "/rest/v1/fornecedores?select=*");
+             fabricantes ? "/rest/v1/produtos_fabricantes?select=*&order=razao_social.asc,id"
+                         : "/rest/v1/fornecedores?select=*&order=id");
 
     Controle<QLineEdit>(janela, "edtRazaoSocial")->setText("Nova");
     Controle<QPlainTextEdit>(janela, "mmObservacoes")->setPlainText("linha 1\nlinha 2");

@@ -174,11 +174,11 @@ void TestFrmExtrato::abertura() {
     QCOMPARE(janela->windowTitle(), "Financeiro - Extrato bancários");
     QCOMPARE(server->requests.size(), 4);
     QCOMPARE(server->request(0).target,
-             "/rest/v1/extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc");
-    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*");
+             "/rest/v1/extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc,id");
+    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*&order=id");
     QCOMPARE(server->request(2).target,
-             "/rest/v1/extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc");
-    QCOMPARE(server->request(3).target, "/rest/v1/extrato?" + Hoje);
+             "/rest/v1/extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc,id");
+    QCOMPARE(server->request(3).target, "/rest/v1/extrato?" + Hoje + "&order=id");
 
     auto* contas = Controle<QComboBox>(janela, "cbContasBancarias");
     QStringList itens;
@@ -262,7 +262,7 @@ void TestFrmExtrato::filtros() {
     QCOMPARE(server->requests.size(), 4 + acoes.size());
     QCOMPARE(server->requests.size() > 4 ? server->request(server->requests.size() - 1).target
                                          : QByteArray(),
-             "/rest/v1/extrato?" + consulta);
+             "/rest/v1/extrato?" + consulta + "&order=id");
 }
 
 void TestFrmExtrato::cargaRecusadaEsvaziaALista() {
@@ -278,7 +278,7 @@ void TestFrmExtrato::cargaRecusadaEsvaziaALista() {
     Controle<QPushButton>(janela, "btnProcurar")->click();
     QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 11, 20));
     QCOMPARE(server->request(5).target,
-             "/rest/v1/extrato?and=(data.gte.2026-11-20,data.lte.2026-11-20)");
+             "/rest/v1/extrato?and=(data.gte.2026-11-20,data.lte.2026-11-20)&order=id");
 }
 
 void TestFrmExtrato::ordemPeloTitulo() {
@@ -479,7 +479,7 @@ void TestFrmExtrato::importacaoDeTresLancamentos() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {Sucesso.arg(3)});
     // The statement's period, three days past its end.
     QCOMPARE(server->request(5).target,
-             "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)");
+             "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)&order=id");
     QVERIFY(!Controle<QLabel>(janela, "PanelAguarde")->isVisible());
 }
 
@@ -580,7 +580,7 @@ void TestFrmExtrato::filtroAtivoDitoNoFim() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              {Sucesso.arg(2) + "\nFiltros ativos ocultam parte dos lançamentos."});
     QCOMPARE(server->request(6).target,
-             "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)&valor=gte.0");
+             "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)&valor=gte.0&order=id");
 }
 
 void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {

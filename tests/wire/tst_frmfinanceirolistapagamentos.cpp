@@ -43,7 +43,8 @@ const QByteArray Pagamentos =
 
 QString Periodo(const char* de, const char* ate, const char* filtro = "") {
     return QString(
-               "/rest/v1/cirurgia_pagamento?and=(data_pagamento.gte.%1,data_pagamento.lte.%2%3)")
+               "/rest/v1/"
+               "cirurgia_pagamento?and=(data_pagamento.gte.%1,data_pagamento.lte.%2%3)&order=id")
         .arg(de, ate, filtro);
 }
 
@@ -108,8 +109,8 @@ std::unique_ptr<TfrmFinanceiroListaPagamentos> TestFrmFinanceiroListaPagamentos:
 void TestFrmFinanceiroListaPagamentos::periods() {
     auto janela = abrir();
     QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(server->request(0).target, "/rest/v1/tipo_pagamento?select=*");
-    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*");
+    QCOMPARE(server->request(0).target, "/rest/v1/tipo_pagamento?select=*&order=id");
+    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*&order=id");
     QCOMPARE(QString::fromUtf8(server->request(2).target), Periodo("2026-12-14", "2026-12-14"));
     QCOMPARE(Ids(janela.get()), QList<qint64>({9, 8, 7}));
     QCOMPARE(Controle<QComboBox>(janela, "cbTipoPagamento")->itemText(1), "Cartão");
@@ -240,7 +241,8 @@ void TestFrmFinanceiroListaPagamentos::editarOpensTheReceiptOfTheSurgery() {
     QVERIFY(m->triggerAction(m->index(1, m->columnOf("editar"))));
     QCOMPARE(server->request(antes).method, "PATCH");
     QCOMPARE(server->request(antes).target, "/rest/v1/cirurgia_pagamento?id=eq.8&versao=eq.1");
-    QCOMPARE(server->request(antes + 1).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.32");
+    QCOMPARE(server->request(antes + 1).target,
+             "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.32&order=id");
     QVERIFY(server->request(antes + 2).body.startsWith(
         R"([{"cirurgia_id" : 32,"cirurgia_autorizacoes_id" : null,)"));
     // The period is read again afterwards: the receipt may have added, corrected or deleted

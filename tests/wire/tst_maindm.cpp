@@ -28,7 +28,7 @@ const QByteArray Planos =
     R"([{"id":7,"descricao":"Tabela 2025","plano_de_saude":{"id":3,"nome":"Vida Plena"}}])";
 const QByteArray Consulta = "GET /rest/v1/prontuario?select=*,agendamentos(date,"
                             "plano_saude_tabela_id),agendas(profissional_nome)&paciente_id=eq.5"
-                            "&agendamentos.order=date.desc";
+                            "&agendamentos.order=date.desc&order=id";
 
 QStringList Linhas(int linha) {
     QStringList linhas;
@@ -79,7 +79,7 @@ void TestMainDmWire::caixasDoMaisNovoAoMaisAntigo() {
     const auto pedido = server->request(0);
     QCOMPARE(pedido.method + ' ' + pedido.target, Consulta);
     QCOMPARE(server->request(1).target,
-             "/rest/v1/plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)");
+             "/rest/v1/plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)&order=id");
     QCOMPARE(Linhas(0),
              (QStringList{"05/03/2025          Dr. Luís", "10/01/2024     Vida Plena     Dra Ana",
                           "01/06/2023          Dra Ana"}));

@@ -262,7 +262,7 @@ void TestSignInState::mainWindowLoadsUser() {
     const RecordingServer::Request users = server->request(0);
     QCOMPARE(users.method + ' ' + users.target,
              "GET /rest/v1/users?select=*,user_roles(role)&and=(id.eq."
-             "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11,ativo.is.true)");
+             "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11,ativo.is.true)&order=id");
     QCOMPARE(users.headers.value("authorization"), "Bearer jwt-ana");
     QCOMPARE(signinstate::USER_NAME, "Ana Lima");
     QCOMPARE(signinstate::CONSELHO_PROFISSIONAL, "CRM 123");

@@ -1,5 +1,6 @@
 #include "views/acesso/usuario.h"
 
+#include "core/leitura.h"
 #include "platform/jsonwriter.h"
 
 const TTabelaGravada& TabelaDeUsuarios() {
@@ -16,11 +17,11 @@ const TTabelaGravada& TabelaDePerfis() {
 }
 
 RestResponse LerUsuarios() {
-    return RestGet("users?order=username.asc");
+    return Ler("users?order=username.asc");
 }
 
 RestResponse LerPerfis(const QString& userId) {
-    return RestGet("user_roles?select=*&user_id=eq." + userId + "&order=role.asc");
+    return Ler("user_roles?select=*&user_id=eq." + userId + "&order=role.asc");
 }
 
 TGravacao GravarUsuario(const TLinhaCarregada& carregado, const QString& username, bool ativo) {

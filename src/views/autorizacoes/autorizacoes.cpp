@@ -2,6 +2,7 @@
 
 #include "componentes/estilodacelula.h"
 #include "componentes/novagrade.h"
+#include "core/leitura.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -161,8 +162,7 @@ TGravacao ApagarAutorizacaoDaCirurgia(const TMemoryTable& t) {
 }
 
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
-    return RestGet(dono.tabela + '?' + dono.coluna + "=eq." + QString::number(donoId) +
-                   "&select=*");
+    return Ler(dono.tabela + '?' + dono.coluna + "=eq." + QString::number(donoId) + "&select=*");
 }
 
 const TTabelaGravada& TabelaDeAutorizacoesDoAgendamento() {

@@ -3,7 +3,7 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -126,8 +126,8 @@ TfrmGerarGuiaSADT::TfrmGerarGuiaSADT(qint64 cirurgiaId, QWidget* owner)
 }
 
 void TfrmGerarGuiaSADT::GetCirurgiaAutorizacoes(qint64 cirurgiaId) {
-    const RestResponse r = RestGet("cirurgia_autorizacoes?select=*&cirurgia_id=eq." +
-                                   QString::number(cirurgiaId) + "&faturar_guia=is.true");
+    const RestResponse r = Ler("cirurgia_autorizacoes?select=*&cirurgia_id=eq." +
+                               QString::number(cirurgiaId) + "&faturar_guia=is.true");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     CarregarCirurgiasAutorizacoesNoDataSet(r.body);
@@ -202,7 +202,7 @@ void TfrmGerarGuiaSADT::GetCirurgiaGuiasSADT(const QString& id) {
         Dialogs::Message("Número de guia inválido: " + id);
         return;
     }
-    const RestResponse r = RestGet("cirurgia_guia_sadt?select=*&id=eq." + id);
+    const RestResponse r = Ler("cirurgia_guia_sadt?select=*&id=eq." + id);
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     CarregarCirurgiasGuiasSADTNoDataSet(r.body);

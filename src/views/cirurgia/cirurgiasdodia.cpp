@@ -2,7 +2,7 @@
 
 #include "core/filtros.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
@@ -45,7 +45,7 @@ TCirurgiasDoDia::TCirurgiasDoDia(QObject* parent) : QObject(parent) {
 void TCirurgiasDoDia::GetCirurgias(const QDate& dia) {
     m_diaPedido = dia;
     const QString sala = filtros::Filtros.CirurgiaSala;
-    const RestResponse reply = RestGet(ConsultaCirurgias(dia, sala));
+    const RestResponse reply = Ler(ConsultaCirurgias(dia, sala));
     m_falhou = GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Cirurgias", {});
     if (m_falhou) {
         if (m_diaCarregado != dia || m_salaCarregada != sala) {

@@ -7,7 +7,7 @@
 #include "core/clinica.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
@@ -205,7 +205,7 @@ void TfrmCentroCirurgicoSala::reject() {
 
 void TfrmCentroCirurgicoSala::GetCirurgiaTaxas(qint64 cirurgiaId) {
     const RestResponse r =
-        RestGet("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
+        Ler("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         CarregarTaxas(*mTaxas, r.body);
 }
@@ -234,7 +234,7 @@ void TfrmCentroCirurgicoSala::ApagarTaxaDeSala() {
 
 void TfrmCentroCirurgicoSala::Get_CirurgiaDados(qint64 cirurgiaId) {
     const RestResponse r =
-        RestGet("cirurgia_dados?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
+        Ler("cirurgia_dados?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_CirurgiaDadosNoDataSet(r.body);
 }
@@ -258,7 +258,7 @@ void TfrmCentroCirurgicoSala::Carregar_CirurgiaDadosNoDataSet(const QByteArray& 
 
 bool TfrmCentroCirurgicoSala::BuscarIdDaCirurgiaDados(TCirurgiaDados& dados) {
     const RestResponse r =
-        RestGet("cirurgia_dados?select=id,versao&cirurgia_id=eq." + QString::number(Cirurgia.id));
+        Ler("cirurgia_dados?select=id,versao&cirurgia_id=eq." + QString::number(Cirurgia.id));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     const QJsonArray linhas = JsonParseArray(r.body);

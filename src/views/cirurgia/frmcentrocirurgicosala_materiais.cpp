@@ -10,7 +10,7 @@
 #include "core/dm.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
@@ -334,10 +334,10 @@ void TfrmCentroCirurgicoSala::Get_Produtos(const QString& item) {
         valores << EncodeUrl("\"*" + escapada + "*\"");
     }
     const RestResponse r =
-        RestGet("produtos?select=id,descricao,forma_farmaceutica,conteudo,conteudo_apresentacao,"
-                "produtos_estoque(id,lote,estoque,preco_medio,data_validade)&ativo=is.true"
-                "&descricao=ilike(any).{" +
-                valores.join(',') + "}");
+        Ler("produtos?select=id,descricao,forma_farmaceutica,conteudo,conteudo_apresentacao,"
+            "produtos_estoque(id,lote,estoque,preco_medio,data_validade)&ativo=is.true"
+            "&descricao=ilike(any).{" +
+            valores.join(',') + "}");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProdutosNoDataSet(r.body);
 }
@@ -520,9 +520,9 @@ bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
 
 void TfrmCentroCirurgicoSala::Get_CirurgiaProdutos(qint64 cirurgiaId) {
     const RestResponse r =
-        RestGet("cirurgia_produtos?select=*,produtos(id,forma_farmaceutica,conteudo),"
-                "produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq." +
-                QString::number(cirurgiaId));
+        Ler("cirurgia_produtos?select=*,produtos(id,forma_farmaceutica,conteudo),"
+            "produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq." +
+            QString::number(cirurgiaId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_CirurgiaProdutosNoDataSet(r.body);
 }

@@ -6,9 +6,9 @@
 #include "core/dm.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
@@ -206,7 +206,7 @@ bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
         lblNomePaciente->setText("  Novo paciente");
         return true;
     }
-    const RestResponse r = RestGet("cirurgias?id=eq." + QString::number(id) + "&select=*");
+    const RestResponse r = Ler("cirurgias?id=eq." + QString::number(id) + "&select=*");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     // A surgery deleted meanwhile would open on the defaults, and its save would book a new
@@ -228,7 +228,7 @@ bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
 
 void TfrmMarcarCirurgiaCompleto::GetListaDeMedicos() {
     const RestResponse r =
-        RestGet("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
+        Ler("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
     if (r.status == 200)
         CarregarListaDeMedicosNoDataSet(r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body));

@@ -6,9 +6,9 @@
 #include "componentes/novagrade.h"
 #include "componentes/rotulado.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "core/procurarcep.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -216,7 +216,7 @@ void TfrmMarcarCirurgiaCompleto::ProcurarPaciente(const QString& nome) {
     if (nome.size() < 2)
         return;
     const RestResponse r =
-        RestGet("pacientes?" + TPacienteController::ConsultaFonetica(PalavrasProcuradas(nome)));
+        Ler("pacientes?" + TPacienteController::ConsultaFonetica(PalavrasProcuradas(nome)));
     if (r.status == 200) {
         CarregarPacientes(*mListaPacientes, r.body);
         if (mListaPacientes->recordCount() > 0)
@@ -248,7 +248,7 @@ void TfrmMarcarCirurgiaCompleto::EditarPaciente() {
 }
 
 void TfrmMarcarCirurgiaCompleto::GetPaciente(qint64 id) {
-    const RestResponse r = RestGet("pacientes?id=eq." + QString::number(id));
+    const RestResponse r = Ler("pacientes?id=eq." + QString::number(id));
     if (r.status == 200) {
         m_paciente = TPaciente();
         for (const QJsonValue& linha : JsonParseArray(r.body)) {

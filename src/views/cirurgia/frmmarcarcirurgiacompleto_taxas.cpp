@@ -6,7 +6,7 @@
 #include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -114,7 +114,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
 
 void TfrmMarcarCirurgiaCompleto::GetCirurgiaTaxas() {
     const RestResponse r =
-        RestGet("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
+        Ler("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
     if (r.status == 200)
         CarregarTaxas(*mTaxas, r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body));
@@ -122,7 +122,7 @@ void TfrmMarcarCirurgiaCompleto::GetCirurgiaTaxas() {
 
 void TfrmMarcarCirurgiaCompleto::GetCirurgiaRepasse() {
     const RestResponse r =
-        RestGet("cirurgia_repasse?cirurgia_id=eq." + QString::number(cirurgiaId) + "&select=*");
+        Ler("cirurgia_repasse?cirurgia_id=eq." + QString::number(cirurgiaId) + "&select=*");
     if (r.status == 200) {
         mRepasses->emptyTable();
         mRepasses->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {

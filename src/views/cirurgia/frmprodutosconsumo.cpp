@@ -7,7 +7,7 @@
 #include "componentes/novagrade.h"
 #include "componentes/umavez.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -156,9 +156,9 @@ void TfrmProdutosConsumo::MostrarDados(const QString& nomePaciente,
 }
 
 void TfrmProdutosConsumo::Get_CirurgiaProdutos(qint64 cirurgiaId) {
-    const RestResponse r = RestGet("cirurgia_produtos?select=*,cirurgias(id,horario)"
-                                   "&cirurgia_id=eq." +
-                                   QString::number(cirurgiaId) + "&cirurgias=not.is.null");
+    const RestResponse r = Ler("cirurgia_produtos?select=*,cirurgias(id,horario)"
+                               "&cirurgia_id=eq." +
+                               QString::number(cirurgiaId) + "&cirurgias=not.is.null");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     mCirurgiaProdutos->emptyTable();
@@ -171,7 +171,7 @@ void TfrmProdutosConsumo::Get_CirurgiaProdutos(qint64 cirurgiaId) {
 }
 
 void TfrmProdutosConsumo::Get_Produtos() {
-    const RestResponse r = RestGet("produtos?select=*&ativo=is.true");
+    const RestResponse r = Ler("produtos?select=*&ativo=is.true");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     mProdutos->emptyTable();

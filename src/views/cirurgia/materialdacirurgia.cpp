@@ -1,7 +1,7 @@
 #include "views/cirurgia/materialdacirurgia.h"
 
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
@@ -104,8 +104,8 @@ TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent) {
 
 bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
                         const std::function<void(const QJsonObject&)>& filler) {
-    const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)&produto_id=eq." +
-                                   QString::number(produtoId));
+    const RestResponse r =
+        Ler("produtos_estoque?select=*,produtos(*)&produto_id=eq." + QString::number(produtoId));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     lotes->emptyTable();

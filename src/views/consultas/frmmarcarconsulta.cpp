@@ -6,9 +6,9 @@
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -340,8 +340,8 @@ bool TfrmMarcarConsulta::Abrir_Agendamento(int agendamentoId, qint64 agendaId,
 }
 
 bool TfrmMarcarConsulta::Get_Agendamento(qint64 agendamentoId) {
-    const RestResponse r = RestGet("agendamentos?id=eq." + QString::number(agendamentoId) +
-                                   "&select=*,agendas(id,profissional_nome)");
+    const RestResponse r = Ler("agendamentos?id=eq." + QString::number(agendamentoId) +
+                               "&select=*,agendas(id,profissional_nome)");
     const bool lido = r.status == 200 && Carregar_Agendamento_Record(r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body));
     return lido;
@@ -540,10 +540,10 @@ bool TfrmMarcarConsulta::HorarioAindaLivre() {
     if (agendamento.situacao_atendimento == HorarioExtra)
         return true;
     const RestResponse r =
-        RestGet("agendamentos?agenda_id=eq." + QString::number(agendamento.agenda_id) +
-                "&date=eq." + agendamento.date.toString("yyyy-MM-dd") + "&horario=eq." +
-                agendamento.horario.toString("HH:mm:ss") +
-                "&deleted_at=is.null&select=paciente_nome,situacao_atendimento&order=id");
+        Ler("agendamentos?agenda_id=eq." + QString::number(agendamento.agenda_id) + "&date=eq." +
+            agendamento.date.toString("yyyy-MM-dd") + "&horario=eq." +
+            agendamento.horario.toString("HH:mm:ss") +
+            "&deleted_at=is.null&select=paciente_nome,situacao_atendimento&order=id");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     // An extra booking of the same time leaves the slot free, as the board shows it.

@@ -6,8 +6,8 @@
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/clearedits.h"
+#include "core/leitura.h"
 #include "core/procurarcep.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -197,7 +197,7 @@ void TCadastroDeEmpresas::showEvent(QShowEvent* event) {
 }
 
 void TCadastroDeEmpresas::Get() {
-    const RestResponse r = RestGet(m_descritor.consulta);
+    const RestResponse r = Ler(m_descritor.consulta);
     if (r.status == 200)
         Carregar(r.body);
 }

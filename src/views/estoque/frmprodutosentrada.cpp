@@ -7,9 +7,9 @@
 #include "componentes/rotulado.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -226,8 +226,7 @@ void TfrmProdutosEntrada::LimparEdits() {
 }
 
 void TfrmProdutosEntrada::Get_Produtos() {
-    const RestResponse r =
-        RestGet("produtos?select=*" + filtroSomenteMedicamentos + "&ativo=is.true");
+    const RestResponse r = Ler("produtos?select=*" + filtroSomenteMedicamentos + "&ativo=is.true");
     if (r.status == 200)
         Carregar_ProdutosNoDataSet(r.body);
 }
@@ -249,7 +248,7 @@ void TfrmProdutosEntrada::cbProdutosChange() {
 }
 
 void TfrmProdutosEntrada::Get_Fabricantes() {
-    const RestResponse r = RestGet(
+    const RestResponse r = Ler(
         "produtos_fabricantes?select=id,razao_social,ativo&ativo=is.true&order=razao_social.asc");
     if (r.status == 200)
         Carregar_FabricantesNoDataSet(r.body);
@@ -272,8 +271,8 @@ void TfrmProdutosEntrada::Carregar_FabricantesNoDataSet(const QByteArray& Conten
 }
 
 void TfrmProdutosEntrada::Get_ProdutosEntrada() {
-    const RestResponse r = RestGet(QString("produtos_entrada?") + SelectDasEntradas +
-                                   "&order=created_at.desc&limit=100");
+    const RestResponse r =
+        Ler(QString("produtos_entrada?") + SelectDasEntradas + "&order=created_at.desc&limit=100");
     if (r.status == 200)
         Carregar_ProdutosEntradaNoDataSet(r.body, mProdutosEntrada);
 }
@@ -290,7 +289,7 @@ void TfrmProdutosEntrada::Get_ProdutosEntradaPesquisar() {
     if (!pesquisarFiltroFabricante.isEmpty())
         consulta += "&produtos_fabricantes.razao_social=eq." +
                     EncodeUrl(pesquisarFiltroFabricante) + "&produtos_fabricantes=not.is.null";
-    const RestResponse r = RestGet(consulta + "&order=created_at.desc");
+    const RestResponse r = Ler(consulta + "&order=created_at.desc");
     if (r.status == 200)
         Carregar_ProdutosEntradaNoDataSet(r.body, mProdutosEntradaPesquisar);
 }

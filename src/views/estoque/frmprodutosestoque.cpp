@@ -5,7 +5,7 @@
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
@@ -105,7 +105,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
 }
 
 void TfrmProdutosEstoque::Get_Produtos() {
-    const RestResponse r = RestGet("produtos?select=*&ativo=is.true");
+    const RestResponse r = Ler("produtos?select=*&ativo=is.true");
     if (r.status == 200)
         Carregar_ProdutosNoDataSet(r.body);
 }
@@ -126,7 +126,7 @@ void TfrmProdutosEstoque::Carregar_ProdutosNoDataSet(const QByteArray& Content) 
 
 void TfrmProdutosEstoque::Get_ProdutosEstoque() {
     const RestResponse r =
-        RestGet("produtos_estoque?select=*,produtos(*)" + filtroProduto + filtroTipoProdutos);
+        Ler("produtos_estoque?select=*,produtos(*)" + filtroProduto + filtroTipoProdutos);
     if (r.status == 200)
         Carregar_ProdutosEstoqueNoDataSet(r.body);
 }

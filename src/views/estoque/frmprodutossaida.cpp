@@ -8,8 +8,8 @@
 #include "componentes/novagrade.h"
 #include "componentes/rotulado.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -167,7 +167,7 @@ void TfrmProdutosSaida::Carregar_ProdutosSaidaNoDataSet(const QByteArray& Conten
 }
 
 void TfrmProdutosSaida::Get_Produtos() {
-    const RestResponse r = RestGet("produtos?select=*&ativo=is.true");
+    const RestResponse r = Ler("produtos?select=*&ativo=is.true");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProdutosNoDataSet(r.body);
 }
@@ -186,8 +186,8 @@ void TfrmProdutosSaida::cbProdutosChange() {
 }
 
 void TfrmProdutosSaida::Get_ProdutoEstoque(qint64 produtoId) {
-    const RestResponse r = RestGet("produtos_estoque?select=*,produtos(*)&produto_id=eq." +
-                                   QString::number(produtoId));
+    const RestResponse r =
+        Ler("produtos_estoque?select=*,produtos(*)&produto_id=eq." + QString::number(produtoId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProdutosEstoqueNoDataSet(r.body);
 }
@@ -286,9 +286,8 @@ void TfrmProdutosSaida::ApagarProdutosSaida(qint64 id) {
 }
 
 bool TfrmProdutosSaida::ApagarSaidaDaCirurgia() {
-    const RestResponse r =
-        RestGet("cirurgias?select=paciente_nome,horario&id=eq." +
-                QString::number(mProdutosSaida->field("cirurgia_id").asInteger()));
+    const RestResponse r = Ler("cirurgias?select=paciente_nome,horario&id=eq." +
+                               QString::number(mProdutosSaida->field("cirurgia_id").asInteger()));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     const QJsonValue cirurgia = JsonParseArray(r.body).first();

@@ -4,8 +4,8 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "views/estoque/produtosvencidos.h"
@@ -92,7 +92,7 @@ void TPaginaEstoque::cbProdutosVencidosFiltroChange() {
 }
 
 bool TPaginaEstoque::Get_ProdutosVencidos(const QString& option) {
-    const RestResponse reply = RestGet("rpc/produtos_vencidos?option_param=" + option);
+    const RestResponse reply = Ler("rpc/produtos_vencidos?option_param=" + option);
     if (GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Produtos vencidos",
                      {})) {
         if (m_opcaoCarregada != option) {

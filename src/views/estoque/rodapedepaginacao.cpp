@@ -1,7 +1,7 @@
 #include "views/estoque/rodapedepaginacao.h"
 
 #include "componentes/kit.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
@@ -72,7 +72,8 @@ QWidget* TRodapeDePaginacao::ComAGrade(QWidget* janela, QTableView* grade) const
 
 RestResponse TRodapeDePaginacao::PedirPagina(const QString& consulta) {
     Pedindo();
-    return RestGet(consulta, {{"Range-Unit", "items"}, {"Range", m_paginacao.Range().toLatin1()}});
+    const qint64 linhas = m_paginacao.TotalPorPagina;
+    return Ler(consulta, "id", {(m_paginacao.Pagina - 1) * linhas, linhas});
 }
 
 void TRodapeDePaginacao::CarregarPagina(QTableView* grade, TMemoryTable* tabela,

@@ -2,8 +2,8 @@
 
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/carregarexames.h"
@@ -113,7 +113,7 @@ QWidget* TPaineisDeExames::CriarGrid(const char* nome, const QLabel* paciente, Q
 void TPaineisDeExames::Get_Exames(qint64 pacienteId) {
     mExames->emptyTable();
     m_paciente = 0;
-    const RestResponse r = RestGet("exames?paciente_id=eq." + QString::number(pacienteId));
+    const RestResponse r = Ler("exames?paciente_id=eq." + QString::number(pacienteId));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     Carregar_Exames(r.body);

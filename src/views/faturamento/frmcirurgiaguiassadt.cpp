@@ -4,7 +4,7 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/memtable/memorytable.h"
 #include "views/pacientes/codigofonetico.h"
 
@@ -98,7 +98,7 @@ QString TfrmCirurgiaGuiasSADT::ConsultaDasGuias(const QString& nome) {
 void TfrmCirurgiaGuiasSADT::Get_ListaGuias(const QString& nome) {
     if (nome.trimmed().size() < 2)
         return;
-    const RestResponse r = RestGet(ConsultaDasGuias(nome));
+    const RestResponse r = Ler(ConsultaDasGuias(nome));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     Carregar_GuiasSADT_DataSet(r.body);

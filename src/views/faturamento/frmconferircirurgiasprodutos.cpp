@@ -7,8 +7,8 @@
 #include "core/blocosdeids.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "core/runstate.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -274,7 +274,7 @@ void TfrmConferirCirurgiasProdutos::cbTipoCirurgiaChange() {
 
 void TfrmConferirCirurgiasProdutos::GetListaDeMedicos() {
     const RestResponse r =
-        RestGet("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
+        Ler("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
     if (r.status == 200) {
         mListaDeMedicos->emptyTable();
         mListaDeMedicos->appendJson(JsonParseArray(r.body));
@@ -296,8 +296,8 @@ void TfrmConferirCirurgiasProdutos::GetCirurgias() {
         tabela->emptyTable();
     m_carregadas.clear();
     const RestResponse r =
-        RestGet("cirurgias?" + PecaDoPeriodo(dtInicio->date(), dtFinal->date()) +
-                filtroListaMedicos + filtroTipoCirurgia + "&select=*,users(username,id)");
+        Ler("cirurgias?" + PecaDoPeriodo(dtInicio->date(), dtFinal->date()) + filtroListaMedicos +
+            filtroTipoCirurgia + "&select=*,users(username,id)");
     if (r.status == 200)
         CarregarCirurgiasNoDataSet(r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body), " Cirurgia(s)");
@@ -325,8 +325,8 @@ void TfrmConferirCirurgiasProdutos::CarregarCirurgiasNoDataSet(const QByteArray&
 }
 
 void TfrmConferirCirurgiasProdutos::Get_TipoCirurgiaFromCirurgias() {
-    const RestResponse r = RestGet("cirurgias?select=horario,cirurgia&" +
-                                   PecaDoPeriodo(dtInicio->date(), dtFinal->date()));
+    const RestResponse r = Ler("cirurgias?select=horario,cirurgia&" +
+                               PecaDoPeriodo(dtInicio->date(), dtFinal->date()));
     if (r.status != 200)
         return;
     listaCirurgias.clear();

@@ -4,8 +4,8 @@
 #include "componentes/kit.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
@@ -191,12 +191,12 @@ void TfrmConferirCirurgiasTaxas::cbListaDeMedicosChange() {
 
 void TfrmConferirCirurgiasTaxas::AbrirCirurgiasTaxas() {
     // The end day is whole and the next day's midnight is not part of the period.
-    const RestResponse r = RestGet(
-        "cirurgias?" + filtroMedicoCirurgias +
-        PecaDasFaltas(filtroSemTaxaDeSala, filtroSemPagamentos) + "&horario=gte." +
-        dtInicio->date().toString("yyyy-MM-dd") + "&horario=lt." +
-        dtFinal->date().addDays(1).toString("yyyy-MM-dd") +
-        "&select=*,users(username),cirurgia_taxas(*),cirurgia_pagamento(*)" + "&order=horario");
+    const RestResponse r =
+        Ler("cirurgias?" + filtroMedicoCirurgias +
+            PecaDasFaltas(filtroSemTaxaDeSala, filtroSemPagamentos) + "&horario=gte." +
+            dtInicio->date().toString("yyyy-MM-dd") + "&horario=lt." +
+            dtFinal->date().addDays(1).toString("yyyy-MM-dd") +
+            "&select=*,users(username),cirurgia_taxas(*),cirurgia_pagamento(*)" + "&order=horario");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_CirurgiasTaxas_NoDataSet(r.body);
     else

@@ -6,7 +6,7 @@
 #include "componentes/novagrade.h"
 #include "componentes/rotulado.h"
 #include "core/clearedits.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
@@ -182,7 +182,7 @@ void TCadastroFinanceiro::showEvent(QShowEvent* event) {
 }
 
 void TCadastroFinanceiro::Get() {
-    const RestResponse r = RestGet(QString(m_descritor.tabela) + "?select=*");
+    const RestResponse r = Ler(QString(m_descritor.tabela) + "?select=*");
     if (r.status == 200)
         Carregar(r.body);
 }

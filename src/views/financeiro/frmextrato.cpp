@@ -8,8 +8,8 @@
 #include "componentes/novagrade.h"
 #include "componentes/rotulado.h"
 #include "core/encodeurl.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -257,7 +257,7 @@ QWidget* TfrmExtrato::CriarGrade() {
 }
 
 void TfrmExtrato::GetContasBancarias() {
-    const RestResponse r = RestGet("contas_recebimento?select=*");
+    const RestResponse r = Ler("contas_recebimento?select=*");
     if (r.status == 200)
         CarregarContasBancariasNoDataSet(r.body);
 }
@@ -280,7 +280,7 @@ void TfrmExtrato::CarregarContasBancariasNoDataSet(const QByteArray& resposta) {
 
 void TfrmExtrato::GetPlanoDeContas() {
     const RestResponse r =
-        RestGet("extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc");
+        Ler("extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc");
     if (r.status == 200)
         CarregarPlanoDeContasNoDataSet(r.body);
 }
@@ -292,7 +292,7 @@ void TfrmExtrato::CarregarPlanoDeContasNoDataSet(const QByteArray& resposta) {
 
 void TfrmExtrato::GetLocalDaDespesa() {
     const RestResponse r =
-        RestGet("extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc");
+        Ler("extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc");
     if (r.status == 200)
         CarregarLocalDaDespesaNoDataSet(r.body);
 }
@@ -323,10 +323,10 @@ void TfrmExtrato::GetExtrato() {
         mExtrato->emptyTable();
         gridExtrato->repaint();
     }
-    const RestResponse r = RestGet(
-        "extrato?and=(data.gte." + dtInicio->date().toString("yyyy-MM-dd") + ",data.lte." +
-        dtFinal->date().toString("yyyy-MM-dd") + ")" + Filtro.CreditoDebito + Filtro.Condominio +
-        Filtro.LocaldaDespesa + Filtro.TipodeDespesa + Filtro.ContasBancarias);
+    const RestResponse r = Ler("extrato?and=(data.gte." + dtInicio->date().toString("yyyy-MM-dd") +
+                               ",data.lte." + dtFinal->date().toString("yyyy-MM-dd") + ")" +
+                               Filtro.CreditoDebito + Filtro.Condominio + Filtro.LocaldaDespesa +
+                               Filtro.TipodeDespesa + Filtro.ContasBancarias);
     if (r.status == 200) {
         CarregarExtratoNoDataSet(r.body);
         m_periodoLido = periodo;

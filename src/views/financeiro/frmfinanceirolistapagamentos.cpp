@@ -5,8 +5,8 @@
 #include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "core/sortedtextlist.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
@@ -39,7 +39,7 @@ QDate Hoje() {
 // A register's descriptions, sorted, after an empty first item; a failed read leaves the box
 // as it was.
 void PreencherComRegistro(QComboBox* caixa, const QString& tabela) {
-    const RestResponse r = RestGet(tabela + "?select=*");
+    const RestResponse r = Ler(tabela + "?select=*");
     if (r.status != 200)
         return;
     TSortedTextList lista;
@@ -218,9 +218,9 @@ void TfrmFinanceiroListaPagamentos::DefinirDatas(const QDate& inicio, const QDat
 void TfrmFinanceiroListaPagamentos::GetFinanceiroListaPagamentos() {
     // The column is a day: both bounds are days, compared inclusively.
     const RestResponse r =
-        RestGet("cirurgia_pagamento?and=(data_pagamento.gte." +
-                dtFinanceiroInicio->date().toString("yyyy-MM-dd") + ",data_pagamento.lte." +
-                dtFinanceiroFim->date().toString("yyyy-MM-dd") + filtroPagamentoConfirmado + ")");
+        Ler("cirurgia_pagamento?and=(data_pagamento.gte." +
+            dtFinanceiroInicio->date().toString("yyyy-MM-dd") + ",data_pagamento.lte." +
+            dtFinanceiroFim->date().toString("yyyy-MM-dd") + filtroPagamentoConfirmado + ")");
     if (r.status == 200) {
         CarregarFinanceiroListaPagamentosNoDataSet(r.body);
         return;

@@ -4,7 +4,7 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -256,7 +256,7 @@ void TfrmPlanoDeSaude::GetProcedimentos(qint64 tabelaId) {
 }
 
 void TfrmPlanoDeSaude::GetBaseProcedimentos(const QString& texto) {
-    const RestResponse r = RestGet(BuscaDeProcedimentos(texto));
+    const RestResponse r = Ler(BuscaDeProcedimentos(texto));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     if (r.status == 200)

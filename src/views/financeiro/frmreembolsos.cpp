@@ -5,8 +5,8 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -166,7 +166,7 @@ void TfrmReembolsos::Get_ListaDeMedicos() {
 
 void TfrmReembolsos::Get_Reembolsos() {
     const RestResponse r =
-        RestGet(UrlDosReembolsos(dtInicio->date(), dtFinal->date(), FiltroProfissional));
+        Ler(UrlDosReembolsos(dtInicio->date(), dtFinal->date(), FiltroProfissional));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     gridReembolsos->setUpdatesEnabled(false);

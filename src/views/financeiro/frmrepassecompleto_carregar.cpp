@@ -5,8 +5,8 @@
 #include "core/blocosdeids.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -119,7 +119,7 @@ void TfrmRepasseCompleto::btnVerRepasseClick() {
 
 void TfrmRepasseCompleto::Get_Cirurgias() {
     const RestResponse r =
-        RestGet(UrlDasCirurgias(dtInicio->date(), dtFinal->date(), filtroMedicoCirurgias));
+        Ler(UrlDasCirurgias(dtInicio->date(), dtFinal->date(), filtroMedicoCirurgias));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     Carregar_CirurgiasNoDataSet(r.body);
@@ -149,10 +149,10 @@ void TfrmRepasseCompleto::Carregar_CirurgiasNoDataSet(const QByteArray& lista) {
 }
 
 void TfrmRepasseCompleto::Get_Pagamentos() {
-    const RestResponse r = RestGet(UrlDosPagamentos(
-        dtInicio->date(), dtFinal->date(),
-        filtroMedicoPagamentos + filtroPagamentoConfirmado + filtroPagamentoRepassePago +
-            filtroTipoPagamento + filtroContasRecebimento));
+    const RestResponse r = Ler(UrlDosPagamentos(dtInicio->date(), dtFinal->date(),
+                                                filtroMedicoPagamentos + filtroPagamentoConfirmado +
+                                                    filtroPagamentoRepassePago +
+                                                    filtroTipoPagamento + filtroContasRecebimento));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body), " Repasse(s)"))
         return;
     Carregar_PagamentosNoDataSet(r.body);
@@ -199,7 +199,7 @@ TfrmRepasseCompleto::GetDasCirurgias(const QList<qint64>& ids,
     if (!ids.isEmpty())
         return GetEmBlocos(ids, montar);
     TLinhasEmBlocos resultado;
-    const RestResponse r = RestGet(montar(QString()));
+    const RestResponse r = Ler(montar(QString()));
     resultado.pedidos = 1;
     const QJsonDocument documento = QJsonDocument::fromJson(r.body);
     resultado.ok = r.status == 200 && documento.isArray();
@@ -293,8 +293,8 @@ void TfrmRepasseCompleto::Carregar_CirurgiaProdutosNoDataSet(const QJsonArray& l
 
 void TfrmRepasseCompleto::Get_Reembolsos() {
     const RestResponse r =
-        RestGet(UrlDosReembolsos(dtInicio->date(), dtFinal->date(),
-                                 "&profissional=eq." + MedicoSelecionado + filtroReembolsoPago));
+        Ler(UrlDosReembolsos(dtInicio->date(), dtFinal->date(),
+                             "&profissional=eq." + MedicoSelecionado + filtroReembolsoPago));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     Carregar_ReembolsosNoDataSet(r.body);

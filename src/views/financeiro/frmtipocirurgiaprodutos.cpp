@@ -4,7 +4,7 @@
 #include "componentes/kit.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
@@ -114,7 +114,7 @@ void TfrmTipoCirurgiaProdutos::Abrir(qint64 CirurgiaTaxaId, const QString& Cirur
 
 void TfrmTipoCirurgiaProdutos::GetProdutos() {
     const RestResponse r =
-        RestGet("produtos?select=id,descricao,conteudo,conteudo_apresentacao,forma_farmaceutica");
+        Ler("produtos?select=id,descricao,conteudo,conteudo_apresentacao,forma_farmaceutica");
     if (r.status == 200)
         CarregarProdutosNoDataSet(r.body);
 }
@@ -136,9 +136,9 @@ void TfrmTipoCirurgiaProdutos::CarregarProdutosNoDataSet(const QByteArray& respo
 }
 
 void TfrmTipoCirurgiaProdutos::GetTipoCirurgiaProdutos(qint64 cirurgiaTaxasId) {
-    const RestResponse r = RestGet(
-        "tipo_cirurgia_produtos?tipo_cirurgia_taxas_id=eq." + QString::number(cirurgiaTaxasId) +
-        "&select=*,produtos(id,descricao,conteudo,conteudo_apresentacao)");
+    const RestResponse r =
+        Ler("tipo_cirurgia_produtos?tipo_cirurgia_taxas_id=eq." + QString::number(cirurgiaTaxasId) +
+            "&select=*,produtos(id,descricao,conteudo,conteudo_apresentacao)");
     if (r.status == 200)
         CarregarTipoCirurgiaProdutosNoDataSet(r.body);
 }

@@ -2,7 +2,7 @@
 
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QComboBox>
@@ -17,7 +17,7 @@ TMemoryTable* NovaListaDeMedicos(QObject* parent) {
 
 bool GetListaDeMedicos(TMemoryTable* medicos) {
     const RestResponse r =
-        RestGet("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
+        Ler("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     medicos->emptyTable();

@@ -3,8 +3,8 @@
 #include "componentes/kit.h"
 #include "core/clearedits.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 #include "views/pacientes/semacentos.h"
@@ -268,7 +268,7 @@ void TCadastroPaciente::ExibirPaciente() {
 }
 
 bool TCadastroPaciente::Get_Paciente(qint64 id) {
-    const RestResponse r = RestGet("pacientes?id=eq." + QString::number(id) + "&select=*");
+    const RestResponse r = Ler("pacientes?id=eq." + QString::number(id) + "&select=*");
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return false;
     // Deleted at another desk: an empty register here would store its save as a new patient.

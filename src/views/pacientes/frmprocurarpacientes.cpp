@@ -5,7 +5,7 @@
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/memtable/memorytable.h"
 #include "views/pacientes/codigofonetico.h"
 #include "views/pacientes/listadepacientes.h"
@@ -88,7 +88,7 @@ void TfrmProcurarPacientes::Button1Click() {
 void TfrmProcurarPacientes::ProcurarPaciente(const QString& nome) {
     if (nome.toUtf8().size() < BytesMinimos)
         return;
-    const RestResponse r = RestGet("pacientes?" + TPacienteController::ConsultaFonetica(nome));
+    const RestResponse r = Ler("pacientes?" + TPacienteController::ConsultaFonetica(nome));
     if (r.status == 200)
         Carregar_Pacientes_DataSet(r.body);
     GetRestError("get", r.status, QString::fromUtf8(r.body));
@@ -99,7 +99,7 @@ void TfrmProcurarPacientes::GetPacientes(const QString& nome) {
     // signs typed in the name cannot break it. Names are searched without their accents, as
     // the back end keeps them for the search: "Angela" finds "Ângela".
     const RestResponse r =
-        RestGet("pacientes?search_data=plfts(english)." + EncodeUrl(SemAcentos(nome)));
+        Ler("pacientes?search_data=plfts(english)." + EncodeUrl(SemAcentos(nome)));
     if (r.status == 200)
         Carregar_Pacientes_DataSet(r.body);
 }

@@ -1,7 +1,7 @@
 #include "views/pacientes/pacientecontroller.h"
 
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "views/pacientes/codigofonetico.h"
 
 #include <QStringList>
@@ -16,7 +16,7 @@ constexpr qsizetype BytesMinimos = 2;
 QByteArray TPacienteController::Get_ListaPacientes(const QString& nome) const {
     if (nome.toUtf8().size() < BytesMinimos)
         return {};
-    const RestResponse r = RestGet("pacientes?" + ConsultaFonetica(nome));
+    const RestResponse r = Ler("pacientes?" + ConsultaFonetica(nome));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return {};
     return r.body;

@@ -5,8 +5,8 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/fusohorario.h"
 #include "platform/memtable/fieldtype.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -243,10 +243,9 @@ void TPaginaPacientes::Abrir_Tab_ListaAgendamentos() {
 }
 
 void TPaginaPacientes::Get_PacientesListaAgendamentos(qint64 pacienteId) {
-    const RestResponse r =
-        RestGet("agendamentos?select=*,plano_de_saude_tabelas(plano_de_saude(nome))"
-                "&paciente_id=eq." +
-                QString::number(pacienteId));
+    const RestResponse r = Ler("agendamentos?select=*,plano_de_saude_tabelas(plano_de_saude(nome))"
+                               "&paciente_id=eq." +
+                               QString::number(pacienteId));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     {

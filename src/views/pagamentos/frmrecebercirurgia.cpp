@@ -6,8 +6,8 @@
 #include "componentes/rodapedagrade.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "core/runstate.h"
 #include "core/sortedtextlist.h"
 #include "platform/dialogs.h"
@@ -277,7 +277,7 @@ void TfrmReceberCirurgia::GetContasRecebimento() {
 
 void TfrmReceberCirurgia::GetCirurgiaPagamentoPorAutorizacao() {
     const RestResponse r =
-        RestGet("cirurgia_pagamento?cirurgia_id=eq." + QString::number(m_cirurgiaId));
+        Ler("cirurgia_pagamento?cirurgia_id=eq." + QString::number(m_cirurgiaId));
     // A list left empty without a word would invite receiving the same money again.
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;

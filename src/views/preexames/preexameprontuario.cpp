@@ -2,6 +2,7 @@
 
 #include "core/getresterror.h"
 #include "core/gravacao.h"
+#include "core/leitura.h"
 #include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -15,7 +16,7 @@ const QString Membros = QStringLiteral(
 
 // Reads the row again after another station created it first; false when that read fails.
 bool LerDeNovo(qint32 agendamentoId, TPreExamePaciente& paciente, TPreExameProntuario& prontuario) {
-    const RestResponse leitura = RestGet(ConsultaProntuarioDoAgendamento(agendamentoId));
+    const RestResponse leitura = Ler(ConsultaProntuarioDoAgendamento(agendamentoId));
     if (GetRestError("get", leitura.status, QString::fromUtf8(leitura.body)))
         return false;
     Carregar_Prontuario(leitura.body, paciente, prontuario);
@@ -108,7 +109,7 @@ bool AbrirOuCriarProntuario(qint32 PacienteId, qint32 AgendaId, qint32 Agendamen
     PreExameProntuario.AgendamentoId = AgendamentoId;
     PreExameProntuario.Profissional = Profissional;
 
-    const RestResponse leitura = RestGet(ConsultaProntuarioDoAgendamento(AgendamentoId));
+    const RestResponse leitura = Ler(ConsultaProntuarioDoAgendamento(AgendamentoId));
     if (GetRestError("get", leitura.status, QString::fromUtf8(leitura.body)))
         return false;
     const QJsonArray linhas = JsonParseArray(leitura.body);

@@ -7,9 +7,9 @@
 #include "componentes/novagrade.h"
 #include "core/calcularidade.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -332,7 +332,7 @@ void TTabPreExame::PreExame_ExibirPacienteDetalhes() {
 }
 
 void TTabPreExame::PreExame_AbrirAgendamentosAutorizacoes(qint32 agendamentoId) {
-    const RestResponse resposta = RestGet(
+    const RestResponse resposta = Ler(
         QStringLiteral("agendamentos_autorizacoes?agendamento_id=eq.") +
         QString::number(agendamentoId) + QStringLiteral("&select=descricao,plano_de_saude_nome"));
     if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))

@@ -5,9 +5,9 @@
 #include "componentes/gravadoas.h"
 #include "core/calcularidade.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "core/signinstate.h"
 #include "platform/datadotexto.h"
 #include "platform/dialogs.h"
@@ -51,9 +51,9 @@ const QString TextoBloqueado = QStringLiteral(
 
 void TfrmProntuario::AbrirProntuario(qint32 pacienteId, qint32 agendamentoId) {
     const RestResponse resposta =
-        RestGet(QStringLiteral("agendamentos?select=*,prontuario(*,users(id,username)),"
-                               "pacientes(data_nascimento)&order=date.desc&paciente_id=eq.") +
-                QString::number(pacienteId));
+        Ler(QStringLiteral("agendamentos?select=*,prontuario(*,users(id,username)),"
+                           "pacientes(data_nascimento)&order=date.desc&paciente_id=eq.") +
+            QString::number(pacienteId));
     // A refused load leaves the window empty and locked; the user is told why.
     if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
         return;

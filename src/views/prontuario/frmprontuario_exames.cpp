@@ -7,7 +7,7 @@
 #include "componentes/novagrade.h"
 #include "componentes/rodapedagrade.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/exames/carregarexames.h"
 #include "views/exames/examescontroller.h"
@@ -77,7 +77,7 @@ QTableView* TfrmProntuario::CriarAutorizacoes(QWidget* parent) {
 void TfrmProntuario::AbrirExames(const TExamesController& exames, qint32 pacienteId) {
     m_exames = &exames;
     const RestResponse resposta =
-        RestGet("exames?select=*&paciente_id=eq." + QString::number(pacienteId));
+        Ler("exames?select=*&paciente_id=eq." + QString::number(pacienteId));
     // A list left empty without a word would read as "no exams".
     if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
         return;
@@ -86,8 +86,8 @@ void TfrmProntuario::AbrirExames(const TExamesController& exames, qint32 pacient
 
 void TfrmProntuario::AbrirAgendamentosAutorizacoes(qint32 agendamentoId) {
     const RestResponse resposta =
-        RestGet("agendamentos_autorizacoes?agendamento_id=eq." + QString::number(agendamentoId) +
-                "&select=descricao,plano_de_saude_nome,quantidade,valor");
+        Ler("agendamentos_autorizacoes?agendamento_id=eq." + QString::number(agendamentoId) +
+            "&select=descricao,plano_de_saude_nome,quantidade,valor");
     if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
         return;
     TMemoryTable& t = *mPreExameAgendamentosAutorizacoes;

@@ -1,8 +1,8 @@
 #include "views/prontuario/prescricaodocumentos.h"
 
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/pegarprimeirasletras.h"
-#include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
@@ -48,9 +48,9 @@ TMemoryTable* NovaTabelaTemplates(QObject* parent) {
 }
 
 TLeitura AbrirDocumentosPorPaciente(TTipoDocumento tipo, qint64 pacienteId, TMemoryTable* DataSet) {
-    const RestResponse resposta = RestGet(
-        TabelaDocumentos(tipo) + QStringLiteral("?paciente_id=eq.") + QString::number(pacienteId) +
-        QStringLiteral("&select=*,prontuario(users(username))"));
+    const RestResponse resposta =
+        Ler(TabelaDocumentos(tipo) + QStringLiteral("?paciente_id=eq.") +
+            QString::number(pacienteId) + QStringLiteral("&select=*,prontuario(users(username))"));
     if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
         return TLeitura::Falhou;
     return Carregar_ProntuarioDocumentos_NoDataSet(resposta.body, DataSet);
@@ -70,8 +70,8 @@ TLeitura Carregar_ProntuarioDocumentos_NoDataSet(const QByteArray& lista, TMemor
 
 TLeitura AbrirTemplatesDocumentos(TTipoDocumento tipo, const QString& userId,
                                   TMemoryTable* DataSet) {
-    const RestResponse resposta = RestGet(TabelaTemplates(tipo) + QStringLiteral("?user_id=eq.") +
-                                          userId + QStringLiteral("&select=*"));
+    const RestResponse resposta = Ler(TabelaTemplates(tipo) + QStringLiteral("?user_id=eq.") +
+                                      userId + QStringLiteral("&select=*"));
     if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
         return TLeitura::Falhou;
     return Carregar_TemplatesDocumentos_NoDataSet(resposta.body, DataSet);

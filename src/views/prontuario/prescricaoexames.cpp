@@ -2,7 +2,7 @@
 
 #include "core/getresterror.h"
 #include "core/gravacao.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prescricaomedicamentos.h"
@@ -54,7 +54,7 @@ TMemoryTable* NovaTabelaTemplatesExames(QObject* parent) {
 
 void AbrirExamesPorPaciente(qint64 pacienteId, TMemoryTable& DataSet) {
     const RestResponse r =
-        RestGet("prontuario_exames?paciente_id=eq." + QString::number(pacienteId) + "&select=*");
+        Ler("prontuario_exames?paciente_id=eq." + QString::number(pacienteId) + "&select=*");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProntuarioExames_NoDataSet(r.body, DataSet);
 }
@@ -64,7 +64,7 @@ void Carregar_ProntuarioExames_NoDataSet(const QByteArray& lista, TMemoryTable& 
 }
 
 void AbrirTemplatesExames(const QString& userId, TMemoryTable& DataSet) {
-    const RestResponse r = RestGet("template_exames?user_id=eq." + userId + "&select=*");
+    const RestResponse r = Ler("template_exames?user_id=eq." + userId + "&select=*");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_TemplatesExames_NoDataSet(r.body, DataSet);
 }

@@ -1,8 +1,8 @@
 #include "views/prontuario/prescricaomedicamentos.h"
 
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/pegarprimeirasletras.h"
-#include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
@@ -87,8 +87,8 @@ TMemoryTable* NovaTabelaTemplatesMedicamentos(QObject* parent) {
 }
 
 void AbrirReceitasPorPaciente(qint64 pacienteId, TMemoryTable& DataSet) {
-    const RestResponse r = RestGet(Tabela + "?paciente_id=eq." + QString::number(pacienteId) +
-                                   "&select=*,prontuario(id,users(username))");
+    const RestResponse r = Ler(Tabela + "?paciente_id=eq." + QString::number(pacienteId) +
+                               "&select=*,prontuario(id,users(username))");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProntuarioReceitas_NoDataSet(r.body, DataSet);
 }
@@ -112,7 +112,7 @@ void Carregar_ProntuarioReceitas_NoDataSet(const QByteArray& lista, TMemoryTable
 }
 
 void AbrirTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet) {
-    const RestResponse r = RestGet("template_medicamentos?user_id=eq." + userId + "&select=*");
+    const RestResponse r = Ler("template_medicamentos?user_id=eq." + userId + "&select=*");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_TemplatesMedicamentos_NoDataSet(r.body, DataSet);
 }

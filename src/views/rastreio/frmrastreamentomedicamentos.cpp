@@ -6,7 +6,7 @@
 #include "core/clinica.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -97,7 +97,7 @@ void TfrmRastreamentoMedicamentos::AbrirCirurgiaProdutos() {
     consulta += "&cirurgias.paciente_id=gte.0&cirurgias=not.is.null&cirurgias.horario=gte." +
                 fusohorario::InicioDoDia(Inicio()) + "&cirurgias.horario=lt." +
                 fusohorario::InicioDoDia(DiaSeguinteAoFim());
-    const RestResponse r = RestGet(consulta);
+    const RestResponse r = Ler(consulta);
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     CarregarLista(r.body, "data_cirurgia", [this](const QJsonObject& linha) {

@@ -5,7 +5,7 @@
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
-#include "core/rest.h"
+#include "core/leitura.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QTableView>
@@ -45,10 +45,10 @@ TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
 
 void TfrmRastreamentoSaida::AbrirCirurgiaProdutos() {
     const RestResponse r =
-        RestGet("produtos_saida?select=*,cirurgias(id,paciente_nome,horario),"
-                "produtos(conteudo_apresentacao,forma_farmaceutica)&descricao=eq." +
-                EncodeUrl(filtroProduto) + "&data=gte." + Inicio().toString("yyyy-MM-dd") +
-                "&data=lt." + DiaSeguinteAoFim().toString("yyyy-MM-dd"));
+        Ler("produtos_saida?select=*,cirurgias(id,paciente_nome,horario),"
+            "produtos(conteudo_apresentacao,forma_farmaceutica)&descricao=eq." +
+            EncodeUrl(filtroProduto) + "&data=gte." + Inicio().toString("yyyy-MM-dd") +
+            "&data=lt." + DiaSeguinteAoFim().toString("yyyy-MM-dd"));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         CarregarLista(r.body, "data_saida");
 }

@@ -4,8 +4,8 @@
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
-#include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/report/report.h"
 
@@ -103,8 +103,7 @@ QDate TRastreio::DiaSeguinteAoFim() const {
 }
 
 void TRastreio::Get_Produtos() {
-    const RestResponse r =
-        RestGet("produtos?select=*" + filtroSomenteMedicamentos + "&ativo=is.true");
+    const RestResponse r = Ler("produtos?select=*" + filtroSomenteMedicamentos + "&ativo=is.true");
     if (r.status == 200)
         Carregar_ProdutosNoDataSet(r.body);
 }

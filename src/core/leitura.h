@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/sendrequest.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <deque>
+#include <initializer_list>
+#include <optional>
+
+// Every REST read (a table, a view, "rpc/") goes through here. A hosted back end answers at most
+// its "max rows" per request, and a list shown in part would be taken for the whole list; so a
+// read gets every row it names, in as few round trips as the back end's cap allows:
+// - its rows come in a stable order, the caller's order= followed by a unique column (`chave`,
+//   "id" unless named; none for a function, whose own order stands), and a row met on two pages
+//   (another station added a row between them) is kept once;
+// - the first request asks from the first row with "Prefer: count=exact"; the Content-Range of
+//   its reply gives the total and, by the rows it holds, the back end's cap; the other pages then
+//   go out together, LeiturasEmVoo at a time, and their rows are kept in order. 200 and 206 are
+//   both pages; a reply without Content-Range is the whole list;
+// - a read may name its window (`limit=` and `offset=` of the query, or TJanelaDeLeitura): that
+//   many rows come, across as many capped replies as it takes.
+// The outcome is every row (200, a JSON array), or the first refused page's reply as it came
+// (status and body, for GetRestError): part of a list is never handed over as the list. A back
+// end that does not answer throws TransportError.
+
+// How many pages of one read travel at once.
+inline constexpr int LeiturasEmVoo = 6;
+
+// The rows a read asks for: from `primeira`, `linhas` of them (none: to the end).
+struct TJanelaDeLeitura {
+    qint64 primeira = 0;
+    std::optional<qint64> linhas;
+};
+
+// A read under way: its first request goes out when it is made; avancar() and resposta() send
+// the others as the replies come. Dropped before its end, the requests in flight are cancelled.
+class TLeituraEmCurso {
+public:
+    // pathAndQuery as for RestGet ("pacientes?id=eq.5"); chave: the unique column added to the
+    // order, empty for none.
+    explicit TLeituraEmCurso(const QString& pathAndQuery,
+                             const QString& chave = QStringLiteral("id"),
+                             const TJanelaDeLeitura& janela = {});
+    TLeituraEmCurso(TLeituraEmCurso&&) noexcept;
+    TLeituraEmCurso& operator=(TLeituraEmCurso&&) noexcept;
+    ~TLeituraEmCurso();
+
+    // Takes what has come without waiting and sends what it allows; true when the read is over.
+    // Throws TransportError as the request that got no reply.
+    bool avancar();
+    // Waits for the end of the read. Called once.
+    RestResponse resposta();
+
+private:
+    struct Pagina {
+        qint64 primeira = 0;
+        qint64 ultima = -1; // -1: to the end
+        PendingRequest pedido;
+    };
+
+    void pedir(qint64 primeira, qint64 ultima, bool contar);
+    void receber(Pagina& pagina, const RestResponse& r, const QByteArray& contentRange);
+    void pedirAsProximas();
+
+    QString m_consulta; // with the order, without limit= and offset=
+    QString m_chave;
+    TJanelaDeLeitura m_janela;
+    std::deque<Pagina> m_emVoo;
+    bool m_primeiraRecebida = false;
+    std::optional<qint64> m_fim; // one past the last row to read, once known
+    qint64 m_porPagina = 0;      // the back end's cap, as its first reply showed it
+    qint64 m_proxima = 0;        // the first row not asked yet
+    bool m_totalDesconhecido = false;
+    std::optional<RestResponse> m_resultado;
+    bool m_inteira = false; // the first reply was the whole read
+    QByteArray m_unica;
+    QJsonArray m_linhas;
+    QSet<QString> m_vistas;
+};
+
+// A whole read: Ler(q) == TLeituraEmCurso(q).resposta().
+RestResponse Ler(const QString& pathAndQuery, const QString& chave = QStringLiteral("id"),
+                 const TJanelaDeLeitura& janela = {});
+
+// Several reads under way together: returns when all have ended, pages included.
+void LerJuntas(std::initializer_list<TLeituraEmCurso*> leituras);
+
+// One page of a paged copy (the local price tables): the rows `primeira`..`ultima` of the query
+// as it stands, no order added (the copy names its own), sent now.
+PendingRequest PedirPaginaDeLeitura(const QString& pathAndQuery, qint64 primeira, qint64 ultima,
+                                    const QByteArray& unidade = "items");
+// The number of rows a reply holds as its Content-Range says ("0-499/*": 500), -1 when it does
+// not say; and the total after its slash, -1 when not counted.
+qint64 LinhasDoIntervalo(const QByteArray& contentRange);
+qint64 TotalDoIntervalo(const QByteArray& contentRange);

@@ -1,0 +1,90 @@
+#include "support/servidorcomteto.h"
+
+#include "support/recordingserver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+ServidorComTeto::ServidorComTeto(const QByteArray& linhas, int teto) : m_teto(teto) {
+    for (const QJsonValue& linha : QJsonDocument::fromJson(linhas).array())
+        m_linhas.append(QJsonDocument(linha.toObject()).toJson(QJsonDocument::Compact));
+    m_servidor.listen(QHostAddress::LocalHost);
+    connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* soquete = m_servidor.nextPendingConnection())
+            connect(soquete, &QTcpSocket::readyRead, this, [this, soquete] { ler(soquete); });
+    });
+}
+
+QString ServidorComTeto::url() const {
+    return QString("http://127.0.0.1:%1").arg(m_servidor.serverPort());
+}
+
+void ServidorComTeto::responderAoIntervalo(const QByteArray& range, int status,
+                                           const QByteArray& corpo) {
+    m_porIntervalo.insert(range, {status, corpo, {}});
+}
+
+void ServidorComTeto::segurar(int quantos, int depois) {
+    m_segurar = quantos;
+    m_segurarDepois = int(pedidos.size()) + depois;
+}
+
+ServidorComTeto::Resposta ServidorComTeto::linhasPara(const QByteArray& pedido) const {
+    const RecordingServer::Request r = RecordingServer::parse(pedido);
+    const qsizetype total = m_linhas.size();
+    qsizetype primeira = 0;
+    qsizetype fim = total;
+    if (const QByteArray range = r.headers.value("range"); !range.isEmpty()) {
+        const qsizetype traco = range.indexOf('-');
+        primeira = range.left(traco).toLongLong();
+        if (traco + 1 < range.size())
+            fim = std::min(fim, qsizetype(range.mid(traco + 1).toLongLong() + 1));
+    }
+    fim = std::min(fim, primeira + m_teto);
+    const bool contado = r.headers.value("prefer").contains("count=exact");
+    QList<QByteArray> fatia;
+    for (qsizetype i = primeira; i < fim; ++i)
+        fatia.append(m_linhas[i]);
+    const QByteArray todas = contado ? QByteArray::number(total) : "*";
+    const QByteArray tem =
+        fatia.isEmpty() ? "*" : QByteArray::number(primeira) + '-' + QByteArray::number(fim - 1);
+    return {contado && fatia.size() < total ? 206 : 200, '[' + fatia.join(',') + ']',
+            tem + '/' + todas};
+}
+
+void ServidorComTeto::enviar(QTcpSocket* soquete, const Resposta& resposta) {
+    const QByteArray intervalo = resposta.intervalo.isEmpty()
+                                     ? QByteArray()
+                                     : "Content-Range: " + resposta.intervalo + "\r\n";
+    soquete->write("HTTP/1.1 " + QByteArray::number(resposta.status) +
+                   " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
+                   QByteArray::number(resposta.corpo.size()) + "\r\n" + intervalo +
+                   "Connection: close\r\n\r\n" + resposta.corpo);
+    soquete->disconnectFromHost();
+}
+
+void ServidorComTeto::ler(QTcpSocket* soquete) {
+    QByteArray& recebido = m_recebendo[soquete];
+    recebido += soquete->readAll();
+    if (!recebido.contains("\r\n\r\n"))
+        return;
+    pedidos.append(recebido);
+    m_recebendo.remove(soquete);
+    const QByteArray range = RecordingServer::parse(pedidos.last()).headers.value("range");
+    const Resposta resposta =
+        m_porIntervalo.contains(range) ? m_porIntervalo.take(range) : linhasPara(pedidos.last());
+    if (m_segurar > 0 && pedidos.size() > m_segurarDepois) {
+        m_seguras.append({soquete, resposta});
+        if (m_seguras.size() < m_segurar)
+            return;
+        m_segurar = 0;
+        for (const auto& [esperando, sua] : std::exchange(m_seguras, {}))
+            enviar(esperando, sua);
+        return;
+    }
+    enviar(soquete, resposta);
+}

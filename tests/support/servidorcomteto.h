@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+#include <utility>
+
+class QTcpSocket;
+
+// A fake back end on loopback that answers reads as a hosted project capped at `teto` rows does:
+// the rows a request's "Range" asks for (all without one), at most `teto` of them, with their
+// Content-Range; counted ("Prefer: count=exact") it names the total, with 206 when the reply holds
+// fewer. It keeps the raw bytes of every request, as the recording server does.
+class ServidorComTeto : public QObject {
+public:
+    // `linhas`: a JSON array of the rows it holds.
+    ServidorComTeto(const QByteArray& linhas, int teto);
+
+    // "http://127.0.0.1:<port>"
+    QString url() const;
+    // The next request asking for rows `range` gets this reply instead.
+    void responderAoIntervalo(const QByteArray& range, int status, const QByteArray& corpo);
+    // After the next `depois` requests (answered as they come), `quantos` are held and answered
+    // together once the last has come: a client that waits for one before sending the next
+    // never gets one.
+    void segurar(int quantos, int depois = 0);
+
+    QList<QByteArray> pedidos;
+
+private:
+    struct Resposta {
+        int status = 200;
+        QByteArray corpo;
+        QByteArray intervalo; // Content-Range, none when empty
+    };
+    void ler(QTcpSocket* soquete);
+    Resposta linhasPara(const QByteArray& pedido) const;
+    static void enviar(QTcpSocket* soquete, const Resposta& resposta);
+
+    QTcpServer m_servidor;
+    QMap<QTcpSocket*, QByteArray> m_recebendo;
+    QList<QByteArray> m_linhas; // each row's JSON text
+    int m_teto = 0;
+    QMap<QByteArray, Resposta> m_porIntervalo;
+    int m_segurar = 0;
+    int m_segurarDepois = 0; // requests recorded before the held ones
+    QList<std::pair<QTcpSocket*, Resposta>> m_seguras;
+};
