@@ -124,15 +124,15 @@ void TestAbaDocumentos::leituras_data() {
     QTest::addColumn<QByteArray>("emitidos");
     QTest::newRow("certificates") << TTipoDocumento::Atestado
                                   << QByteArray("GET /rest/v1/template_atestados?user_id=eq." +
-                                                Medica.toUtf8() + "&select=*")
+                                                Medica.toUtf8() + "&select=*&order=id")
                                   << QByteArray(
                                          "GET /rest/v1/prontuario_atestados?paciente_id=eq.12"
-                                         "&select=*,prontuario(users(username))");
+                                         "&select=*,prontuario(users(username))&order=id");
     QTest::newRow("reports") << TTipoDocumento::Laudo
                              << QByteArray("GET /rest/v1/template_laudos?user_id=eq." +
-                                           Medica.toUtf8() + "&select=*")
+                                           Medica.toUtf8() + "&select=*&order=id")
                              << QByteArray("GET /rest/v1/prontuario_laudos?paciente_id=eq.12"
-                                           "&select=*,prontuario(users(username))");
+                                           "&select=*,prontuario(users(username))&order=id");
 }
 
 void TestAbaDocumentos::leituras() {

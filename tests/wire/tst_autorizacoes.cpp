@@ -179,7 +179,7 @@ void TestAutorizacoes::plusOnAnUnsavedSlot() {
     server->requests.removeFirst();
     QCOMPARE(linha(server->request(0)), "POST /rest/v1/agendamentos");
     QCOMPARE(linha(server->request(1)),
-             "GET /rest/v1/agendamentos?id=eq.55&select=*,agendas(id,profissional_nome)");
+             "GET /rest/v1/agendamentos?id=eq.55&select=*,agendas(id,profissional_nome)&order=id");
     const RecordingServer::Request post = server->request(2);
     QCOMPARE(linha(post), "POST /rest/v1/agendamentos_autorizacoes");
     QCOMPARE(post.headers.value("prefer"), "return=representation");
@@ -191,7 +191,7 @@ void TestAutorizacoes::plusOnAnUnsavedSlot() {
              R"("quantidade":2,"quantidade_autorizada":2,"valor":80.50,)"
              R"("tipo_procedimento":"Exame","codigo_tuss":"41301420","faturar_guia":"true"})");
     QCOMPARE(linha(server->request(3)),
-             "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.55&select=*");
+             "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.55&select=*&order=id");
     QVERIFY(frm->result() != QDialog::Accepted);
 
     auto* lista = modelo(frm.get(), "gridAutorizacoes");
@@ -233,7 +233,7 @@ void TestAutorizacoes::eachTableFetchedOncePerRun() {
     escolherPlano(frm.get(), "Vida-Tabela 2026");
     QCOMPARE(linha(server->request(0)),
              "GET /rest/v1/plano_de_saude_procedimentos?plano_de_saude_tabela_id=eq.12&select=*"
-             "&order=ordem.nullslast");
+             "&order=ordem.nullslast,id");
     server->answer(200, Procedimentos13);
     escolherPlano(frm.get(), "Clínica-Particular");
     QCOMPARE(procedimentos->rowCount(), 1);
@@ -250,7 +250,7 @@ void TestAutorizacoes::eachTableFetchedOncePerRun() {
 void TestAutorizacoes::storedBookingShowsGuideAndList() {
     auto frm = abrirReserva();
     QCOMPARE(linha(server->request(1)),
-             "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.55&select=*");
+             "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.55&select=*&order=id");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtValidadeDaSenha")->text(), "30/04/2026");
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoDeConsulta")->currentText(), "Consulta");
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoDeAtendimento")->currentIndex(), -1);
@@ -267,7 +267,7 @@ void TestAutorizacoes::deletingAnAuthorisedProcedure_data() {
     const QString apagar = "DELETE /rest/v1/agendamentos_autorizacoes?id=eq.900";
     const QString lerALinha = "GET /rest/v1/agendamentos_autorizacoes?select=*&id=eq.900";
     const QString lerALista =
-        "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.55&select=*";
+        "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.55&select=*&order=id";
     const QByteArray so901 = R"([{"id":901,"agendamento_id":55,"descricao":"Mapeamento"}])";
     QTest::newRow("taken") << QList<int>{200} << QList<QByteArray>{R"([{"id":900}])"}
                            << QStringList{apagar} << QStringList({"901"}) << QString();

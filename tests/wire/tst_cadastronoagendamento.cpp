@@ -155,7 +155,7 @@ void TestCadastroNoAgendamento::newPatientFromTheTypedNameSavesOnlyThePatient() 
 
 void TestCadastroNoAgendamento::newPatientOnARegisteredBookingStartsEmpty() {
     auto frm = editarRita();
-    QCOMPARE(linha(server->request(0)), "GET /rest/v1/pacientes?id=eq.7&select=*");
+    QCOMPARE(linha(server->request(0)), "GET /rest/v1/pacientes?id=eq.7&select=*&order=id");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Rita Souza");
     QVERIFY(Controle<QPushButton>(frm.get(), "btnApagar")->isVisible());
     Controle<QPushButton>(frm.get(), "btnProcurar")->click();
@@ -180,7 +180,7 @@ void TestCadastroNoAgendamento::eachReadShowsOnlyItsPatient() {
     auto* lista = Controle<QTableView>(frm.get(), "gridListaPacientes");
     QVERIFY(qobject_cast<TMemoryTableModel*>(lista->model())
                 ->triggerAction(lista->model()->index(0, 4)));
-    QCOMPARE(linha(server->request(2)), "GET /rest/v1/pacientes?id=eq.71&select=*");
+    QCOMPARE(linha(server->request(2)), "GET /rest/v1/pacientes?id=eq.71&select=*&order=id");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Bia Silva");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroEndereco")->text(), QString());
     server->answer(200, R"([{"id":71,"nome":"Bia Silva","telefone_celular":"(11) 93333-4444"}])");

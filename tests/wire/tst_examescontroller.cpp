@@ -349,19 +349,19 @@ void TestExamesControllerWire::paineisNaoMisturamPacientes() {
     };
     server->answer(200, linha(12, "", "sem-tipo.pdf"));
     daPaginaDePacientes->show();
-    QCOMPARE(Linha(server->request(0)), "GET /rest/v1/exames?paciente_id=eq.12");
+    QCOMPARE(Linha(server->request(0)), "GET /rest/v1/exames?paciente_id=eq.12&order=id");
     // A file nobody gave a type is shown by its name.
     QCOMPARE(Modelo()->index(0, 1).data().toString(), "sem-tipo.pdf");
 
     server->answer(200, linha(13, "Pentacam", "p.pdf"));
     doPreExame->show();
-    QCOMPARE(Linha(server->request(1)), "GET /rest/v1/exames?paciente_id=eq.13");
+    QCOMPARE(Linha(server->request(1)), "GET /rest/v1/exames?paciente_id=eq.13&order=id");
     QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("paciente_id").asInteger(), 13);
     // Back on the patients page: its patient's rows again, not the pre-exam's.
     server->answer(200, linha(12, "OCT - retina", "o.pdf"));
     daPaginaDePacientes->hide();
     daPaginaDePacientes->show();
-    QCOMPARE(Linha(server->request(2)), "GET /rest/v1/exames?paciente_id=eq.12");
+    QCOMPARE(Linha(server->request(2)), "GET /rest/v1/exames?paciente_id=eq.12&order=id");
     QCOMPARE(Controle<TMemoryTable>(paineis, "mExames")->field("paciente_id").asInteger(), 12);
     // Shown again for the patient it holds: nothing read.
     daPaginaDePacientes->hide();

@@ -156,7 +156,7 @@ void TestFrmCadastroPaciente::checksBeforeSaving() {
 
 void TestFrmCadastroPaciente::storedPatientFillsTheRegister() {
     auto frm = editar();
-    QCOMPARE(server->request(0).target, "/rest/v1/pacientes?id=eq.77&select=*");
+    QCOMPARE(server->request(0).target, "/rest/v1/pacientes?id=eq.77&select=*&order=id");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroId")->text(), "77");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroNome")->text(), "Ana \"Bia\" Souza");
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtCadastroDataDeNascimento")->text(), "05/03/1990");

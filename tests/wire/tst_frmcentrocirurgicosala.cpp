@@ -141,7 +141,7 @@ void TestFrmCentroCirurgicoSala::pesquisa() {
              "GET /rest/v1/produtos?select=id,descricao,forma_farmaceutica,conteudo,"
              "conteudo_apresentacao,produtos_estoque(id,lote,estoque,preco_medio,data_validade)"
              "&ativo=is.true&descricao=ilike(any).%7B" +
-                 lista + "%7D");
+                 lista + "%7D&order=id");
 }
 
 void TestFrmCentroCirurgicoSala::adicaoComSaida_data() {
@@ -334,7 +334,8 @@ void TestFrmCentroCirurgicoSala::cancelarBaixaPelaSaida() {
                      : QStringList{});
         QCOMPARE(Linha(pedido(jaCancelada ? 2 : 1)),
                  "GET /rest/v1/cirurgia_produtos?select=*,produtos(id,forma_farmaceutica,"
-                 "conteudo),produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq.12");
+                 "conteudo),produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq.12&"
+                 "order=id");
         QCOMPARE(Controle<TMemoryTable>(janela, "mCirurgiaProdutos")
                      ->field("produto_saida_finalizada")
                      .asString(),
@@ -348,7 +349,7 @@ void TestFrmCentroCirurgicoSala::dadosOperatorios() {
     server->answer(200, "[]");
     Controle<QTabWidget>(janela, "pageControl")->setCurrentIndex(2);
     QCOMPARE(Linha(server->request(base)),
-             "GET /rest/v1/cirurgia_dados?select=*&cirurgia_id=eq.12");
+             "GET /rest/v1/cirurgia_dados?select=*&cirurgia_id=eq.12&order=id");
     auto* texto = Controle<QPlainTextEdit>(janela, "mmDescricaoCirurgica");
     texto->setPlainText("Linha \"1\" <b>\nLinha 2");
     server->answer(201, R"([{"id":33}])");
@@ -390,7 +391,8 @@ void TestFrmCentroCirurgicoSala::carregaFalhouNaoCriaOutraLinha() {
     base = server->requests.size();
     Controle<QPushButton>(janela, "btnOperatorioSalvar")->click();
     QCOMPARE(pedidos(), 3);
-    QCOMPARE(Linha(pedido(0)), "GET /rest/v1/cirurgia_dados?select=id,versao&cirurgia_id=eq.12");
+    QCOMPARE(Linha(pedido(0)),
+             "GET /rest/v1/cirurgia_dados?select=id,versao&cirurgia_id=eq.12&order=id");
     QCOMPARE(Linha(pedido(1)), "PATCH /rest/v1/cirurgia_dados?id=eq.33&versao=eq.5");
     QCOMPARE(pedido(1).body,
              R"({"cirurgia_id" : 12,"descricao_cirurgica" : "Texto","op_complicacao" : false})");

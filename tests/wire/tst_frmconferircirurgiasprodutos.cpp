@@ -68,7 +68,7 @@ const QByteArray TiposDoDM =
     R"({"id":2,"descricao":"Pterígio","valor":650,"ativo":true}])";
 
 const QByteArray Periodo10a12 = "and=(horario.gte.2024-05-10,horario.lt.2024-05-13)";
-const QByteArray Selecao = "&select=*,users(username,id)";
+const QByteArray Selecao = "&select=*,users(username,id)&order=id";
 
 QByteArray Linha(const RecordingServer::Request& r) {
     return r.method + ' ' + r.target;
@@ -151,9 +151,9 @@ void TestFrmConferirCirurgiasProdutos::opensEmpty() {
     auto frm = abrir();
     QCOMPARE(desde(antes),
              QList<QByteArray>(
-                 {"GET /rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)",
+                 {"GET /rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id",
                   "GET /rest/v1/cirurgias?select=horario,cirurgia&and=(horario.gte.2024-05-10,"
-                  "horario.lt.2024-05-11)"}));
+                  "horario.lt.2024-05-11)&order=id"}));
     QCOMPARE(Controle<TMemoryTable>(frm.get(), "mCirurgias")->recordCount(), 0);
     QCOMPARE(Controle<QDateEdit>(frm.get(), "dtInicio")->date(), QDate(2024, 5, 10));
     auto* medicos = Controle<QComboBox>(frm.get(), "cbListaDeMedicos");
@@ -189,9 +189,10 @@ void TestFrmConferirCirurgiasProdutos::surgeriesPerFilter() {
     const QByteArray umDia = "GET /rest/v1/cirurgias?and=(horario.gte.2024-05-10,"
                              "horario.lt.2024-05-11)";
     qsizetype k = carregar([&] { Controle<QPushButton>(frm.get(), "btnHoje")->click(); });
-    QCOMPARE(desde(k), QList<QByteArray>({umDia + Selecao,
-                                          "GET /rest/v1/cirurgias?select=horario,cirurgia&and=("
-                                          "horario.gte.2024-05-10,horario.lt.2024-05-11)"}));
+    QCOMPARE(desde(k),
+             QList<QByteArray>({umDia + Selecao,
+                                "GET /rest/v1/cirurgias?select=horario,cirurgia&and=("
+                                "horario.gte.2024-05-10,horario.lt.2024-05-11)&order=id"}));
 
     k = carregar(
         [&] { EscolherNaLista(Controle<QComboBox>(frm.get(), "cbListaDeMedicos"), "Dra. Ana"); });
@@ -260,9 +261,10 @@ void TestFrmConferirCirurgiasProdutos::loadReadsTheCurrentTabOnly() {
     auto frm = carregado();
     const QList<QByteArray> pedidos = desde(antes).mid(2);
     QCOMPARE(pedidos,
-             QList<QByteArray>({"GET /rest/v1/cirurgias?" + Periodo10a12 + Selecao,
-                                "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=in.(14,12,13)",
-                                "GET /rest/v1/cirurgias?select=horario,cirurgia&" + Periodo10a12}));
+             QList<QByteArray>(
+                 {"GET /rest/v1/cirurgias?" + Periodo10a12 + Selecao,
+                  "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=in.(14,12,13)&order=id",
+                  "GET /rest/v1/cirurgias?select=horario,cirurgia&" + Periodo10a12 + "&order=id"}));
     auto* cirurgias = Controle<TMemoryTable>(frm.get(), "mCirurgias");
     QCOMPARE(cirurgias->recordCount(), 3);
     QCOMPARE(cirurgias->field("id").asInteger(), 12);
@@ -289,13 +291,14 @@ void TestFrmConferirCirurgiasProdutos::loadReadsTheCurrentTabOnly() {
         QByteArray resposta;
         QByteArray pedido;
     } abas[] = {
-        {1, Pagamentos, "GET /rest/v1/cirurgia_pagamento?cirurgia_id=in.(14,12,13)"},
+        {1, Pagamentos, "GET /rest/v1/cirurgia_pagamento?cirurgia_id=in.(14,12,13)&order=id"},
         {2, Repasses,
-         "GET /rest/v1/cirurgia_repasse?select=*,users(username)&cirurgia_id=in.(14,12,13)"},
-        {3, Taxas, "GET /rest/v1/cirurgia_taxas?cirurgia_id=in.(14,12,13)"},
+         "GET "
+         "/rest/v1/cirurgia_repasse?select=*,users(username)&cirurgia_id=in.(14,12,13)&order=id"},
+        {3, Taxas, "GET /rest/v1/cirurgia_taxas?cirurgia_id=in.(14,12,13)&order=id"},
         {4, "[]",
          "GET /rest/v1/cirurgia_produtos?select=*,cirurgias(id,horario)&cirurgia_id=in.(14,"
-         "12,13)"}};
+         "12,13)&order=id"}};
     for (const auto& a : abas) {
         const qsizetype k = server->requests.size();
         mostrarAba(frm.get(), a.aba, a.resposta);
@@ -465,8 +468,10 @@ void TestFrmConferirCirurgiasProdutos::payoutAddedAndDeleted() {
     QCOMPARE(post.headers.value("prefer"), "return=representation");
     QCOMPARE(post.body, R"({"cirurgia_id" : 12,"user_id" : "u-ana","valor" : 0.00,)"
                         R"("repasse_pago" : "false","data" : "2024-05-10"})");
-    QCOMPARE(Linha(server->request(k + 1)),
-             "GET /rest/v1/cirurgia_repasse?select=*,users(username)&cirurgia_id=in.(14,12,13)");
+    QCOMPARE(
+        Linha(server->request(k + 1)),
+        "GET "
+        "/rest/v1/cirurgia_repasse?select=*,users(username)&cirurgia_id=in.(14,12,13)&order=id");
     auto* repasses = Controle<TMemoryTable>(frm.get(), "mRepasses");
     QCOMPARE(repasses->recordCount(), 2);
     QVERIFY(repasses->locate("id", 42));
@@ -516,7 +521,7 @@ void TestFrmConferirCirurgiasProdutos::feeAddedIsTheOneShown() {
         QCOMPARE(Linha(server->request(k)), "POST /rest/v1/cirurgia_taxas");
         QCOMPARE(server->request(k).body, caso.corpo);
         QCOMPARE(Linha(server->request(k + 1)),
-                 "GET /rest/v1/cirurgia_taxas?cirurgia_id=in.(14,12,13)");
+                 "GET /rest/v1/cirurgia_taxas?cirurgia_id=in.(14,12,13)&order=id");
         QCOMPARE(caixa->currentIndex(), 0);
     }
     caixa->clear();
@@ -558,11 +563,13 @@ void TestFrmConferirCirurgiasProdutos::printReadsTheListsItLacks() {
     QCOMPARE(
         desde(k),
         QList<QByteArray>(
-            {"GET /rest/v1/cirurgia_pagamento?cirurgia_id=in.(14,12,13)",
-             "GET /rest/v1/cirurgia_repasse?select=*,users(username)&cirurgia_id=in.(14,12,13)",
-             "GET /rest/v1/cirurgia_taxas?cirurgia_id=in.(14,12,13)",
+            {"GET /rest/v1/cirurgia_pagamento?cirurgia_id=in.(14,12,13)&order=id",
+             "GET "
+             "/rest/v1/"
+             "cirurgia_repasse?select=*,users(username)&cirurgia_id=in.(14,12,13)&order=id",
+             "GET /rest/v1/cirurgia_taxas?cirurgia_id=in.(14,12,13)&order=id",
              "GET /rest/v1/cirurgia_produtos?select=*,cirurgias(id,horario)&cirurgia_id=in.(14,"
-             "12,13)"}));
+             "12,13)&order=id"}));
     QCOMPARE(impressos.size(), 1);
     QCOMPARE(impressos[0].templateName, "relatorios/conferencia_cirurgias.lrf");
     // Bruno is current again, with his (empty) lists.
@@ -611,7 +618,7 @@ void TestFrmConferirCirurgiasProdutos::receiptClosedReadsThePaymentsAgain() {
     QVERIFY(ClicarNaCelula(Controle<QTableView>(frm.get(), "gridPagamentos"), 0, 14));
     QCOMPARE(cirurgia, 12);
     QCOMPARE(autorizacao, 21);
-    QCOMPARE(desde(k).last(), "GET /rest/v1/cirurgia_pagamento?cirurgia_id=in.(14,12,13)");
+    QCOMPARE(desde(k).last(), "GET /rest/v1/cirurgia_pagamento?cirurgia_id=in.(14,12,13)&order=id");
     QCOMPARE(Controle<QLabel>(frm.get(), "lblPaciente")->text(), "Ana Souza");
     QCOMPARE(pagamentos->recordCount(), 1);
     QCOMPARE(pagamentos->field("valor").asCents(), 110000);

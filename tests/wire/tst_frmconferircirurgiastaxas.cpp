@@ -42,10 +42,13 @@ const QByteArray Cirurgias =
     R"("tipo_pagamento":"PIX","valor":980.5}]}])";
 
 const QByteArray Selecao = "&select=*,users(username),cirurgia_taxas(*),cirurgia_pagamento(*)"
-                           "&order=horario";
+                           "&order=horario,id";
 
+// The filters as the window writes them, each after its "&"; the query goes out without an empty
+// parameter.
 QByteArray Alvo(const QByteArray& filtros, const QByteArray& de, const QByteArray& ate) {
-    return "/rest/v1/cirurgias?" + filtros + "&horario=gte." + de + "&horario=lt." + ate + Selecao;
+    return "/rest/v1/cirurgias?" + (filtros + "&horario=gte." + de).mid(1) + "&horario=lt." + ate +
+           Selecao;
 }
 
 QStringList Textos(const QTreeWidgetItem* item) {
@@ -99,7 +102,7 @@ void TestFrmConferirCirurgiasTaxas::opensOnTheMonthLackingEither() {
     auto frm = abrir();
     QCOMPARE(server->requests.size() - antes, 2);
     QCOMPARE(server->request(antes).target,
-             "/rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)");
+             "/rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id");
     // May's last day is whole; 1 June at midnight is not part of May.
     QCOMPARE(ultimo(), Alvo("&or=(cirurgia_taxas.is.null,cirurgia_pagamento.is.null)", "2024-05-01",
                             "2024-06-01"));

@@ -83,7 +83,7 @@ const QByteArray Procedimentos =
     R"("faturar_guia":null,"ordem":3}])";
 const QByteArray PedidoDosProcedimentos = "GET /rest/v1/plano_de_saude_procedimentos?"
                                           "plano_de_saude_tabela_id=eq.31&select=*&order=ordem."
-                                          "nullslast";
+                                          "nullslast,id";
 
 const QByteArray Pacientes =
     R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321"},)"
@@ -199,12 +199,13 @@ void TestFrmMarcarCirurgiaCompleto::openingABookedSurgery() {
     QVERIFY(frm);
     QCOMPARE(pedidos(), 6);
     QCOMPARE(linha(pedido(0)),
-             "GET /rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)");
-    QCOMPARE(linha(pedido(1)), "GET /rest/v1/tipo_cirurgia_taxas?select=*&ativo=is.true");
-    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgias?id=eq.77&select=*");
-    QCOMPARE(linha(pedido(3)), "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*");
-    QCOMPARE(linha(pedido(4)), "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.77&select=*");
-    QCOMPARE(linha(pedido(5)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77");
+             "GET /rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id");
+    QCOMPARE(linha(pedido(1)), "GET /rest/v1/tipo_cirurgia_taxas?select=*&ativo=is.true&order=id");
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgias?id=eq.77&select=*&order=id");
+    QCOMPARE(linha(pedido(3)),
+             "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*&order=id");
+    QCOMPARE(linha(pedido(4)), "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.77&select=*&order=id");
+    QCOMPARE(linha(pedido(5)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77&order=id");
 
     QCOMPARE(Em<QStackedWidget>(frm, "pgPaginas")->currentWidget(),
              Em<QWidget>(frm, "tabMarcarCirurgia"));
@@ -455,7 +456,7 @@ void TestFrmMarcarCirurgiaCompleto::typeOfANewSurgeryStoresItThenAddsItsFee() {
                                      R"("descricao" : "Facoemulsificação","data" : ")" +
                                      dia + R"(","valor" : 1200.50})")
                                  .toUtf8());
-    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.90");
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.90&order=id");
     QCOMPARE(Em<QTableView>(frm, "gridTaxaSala")->model()->rowCount(), 1);
     QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Irene Gomes");
 
@@ -645,7 +646,7 @@ void TestFrmMarcarCirurgiaCompleto::payoutsStartAtZeroThenCopy() {
                                      R"("valor" : 0.00,"repasse_pago" : "false","data" : ")" +
                                      dia + "\"}")
                                  .toUtf8());
-    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.91&select=*");
+    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.91&select=*&order=id");
     QCOMPARE(Em<QComboBox>(frm, "cbRepassePara")->currentText(), QString());
 
     // A further one copies the value of the payout selected in the list.
@@ -754,7 +755,8 @@ void TestFrmMarcarCirurgiaCompleto::addingAProcedure() {
     QCOMPARE(linha(pedido(2)), "POST /rest/v1/cirurgia_autorizacoes");
     QCOMPARE(pedido(2).headers.value("prefer"), "return=representation");
     QCOMPARE(pedido(2).body, corpo);
-    QCOMPARE(linha(pedido(3)), "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.90&select=*");
+    QCOMPARE(linha(pedido(3)),
+             "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.90&select=*&order=id");
     QCOMPARE(Em<QTableView>(frm, "dbgCirurgiaAutorizacoes")->model()->rowCount(), 1);
     QCOMPARE(Em<QComboBox>(frm, "cbPlanosDeSaudeProcedimentos")->currentText(), QString());
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QStringList());
@@ -829,7 +831,7 @@ void TestFrmMarcarCirurgiaCompleto::editedProceduresPostOncePerRow() {
     QVERIFY(ClicarNaCelula(grade, 1, 7));
     QVERIFY(guias);
     QCOMPARE(linha(pedido(antes)), "GET /rest/v1/cirurgia_autorizacoes?select=*&cirurgia_id=eq.77"
-                                   "&faturar_guia=is.true");
+                                   "&faturar_guia=is.true&order=id");
     Dialogs::takeShown();
 }
 
@@ -853,7 +855,8 @@ void TestFrmMarcarCirurgiaCompleto::deletingAProcedure() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
              QStringList({"Não foi possível apagar.\nHá dados associados a este registro. Veja se "
                           "existe a opção para inativá-lo."}));
-    QCOMPARE(linha(pedido(1)), "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*");
+    QCOMPARE(linha(pedido(1)),
+             "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*&order=id");
     QCOMPARE(grade->model()->rowCount(), 3);
 
     Dialogs::setNextAnswer(true);
@@ -870,15 +873,16 @@ void TestFrmMarcarCirurgiaCompleto::patientSearch_data() {
     const QByteArray maria = "nome_parte1.eq.M600,nome_parte2.eq.M600,nome_parte3.eq.M600";
     const QByteArray silva = "nome_parte1.eq.S410,nome_parte2.eq.S410,nome_parte3.eq.S410";
     QTest::newRow("one letter") << "M" << QByteArray();
-    QTest::newRow("one word, three terms") << "Maria"
-                                           << "GET /rest/v1/pacientes?or=(" + maria + ")&select=*";
+    QTest::newRow("one word, three terms")
+        << "Maria"
+        << "GET /rest/v1/pacientes?or=(" + maria + ")&select=*&order=id";
     QTest::newRow("blanks between words count for nothing")
         << "  Maria  Silva "
-        << "GET /rest/v1/pacientes?or=(" + maria + "," + silva + ")&select=*";
+        << "GET /rest/v1/pacientes?or=(" + maria + "," + silva + ")&select=*&order=id";
     QTest::newRow("a fifth word is left out")
         << "Maria Silva Maria Silva Costa"
         << "GET /rest/v1/pacientes?or=(" + maria + "," + silva + "," + maria + "," + silva +
-               ")&select=*";
+               ")&select=*&order=id";
 }
 
 void TestFrmMarcarCirurgiaCompleto::patientSearch() {
@@ -952,7 +956,7 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
     server->answer(200, R"([{"id":12,"nome":"Irene Gomes","telefone_celular":"(11) 98765-4321",)"
                         R"("data_nascimento":"1950-03-05","cpf":null,"versao":5}])");
     QVERIFY(ClicarNaCelula(Em<QTableView>(frm, "dbgListaPacientes"), 0, 4));
-    QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?id=eq.12");
+    QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?id=eq.12&order=id");
     QCOMPARE(Em<QLabel>(frm, "lblNomePaciente")->text(), "  Editar paciente: Irene Gomes");
     QCOMPARE(Em<QLineEdit>(frm, "edtDN")->text(), "05/03/1950");
     Em<QLineEdit>(frm, "edtDN")->clear();

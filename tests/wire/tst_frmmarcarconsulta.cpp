@@ -162,7 +162,7 @@ void TestFrmMarcarConsulta::storedBookingSavesEveryMemberAndTheGuideData() {
     auto frm = abrir(41, Reserva);
     QVERIFY(frm);
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/agendamentos?id=eq.41&select=*,agendas(id,"
-                               "profissional_nome)");
+                               "profissional_nome)&order=id");
     QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
              Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
     QCOMPARE(Controle<QLineEdit>(frm.get(), "edtNome")->text(), "Rita Souza");
@@ -400,7 +400,7 @@ void TestFrmMarcarConsulta::newBookingIsPostedThenReadOnce() {
         R"({"paciente_id":null,"paciente_nome":"Caio Lima","telefone":"(11) 95555-4444",)"
         R"("date":"2026-03-10","horario":"10:00:00","agenda_id":3,"user_id":"u-3",)"));
     QCOMPARE(linha(pedido(2)),
-             "GET /rest/v1/agendamentos?id=eq.501&select=*,agendas(id,profissional_nome)");
+             "GET /rest/v1/agendamentos?id=eq.501&select=*,agendas(id,profissional_nome)&order=id");
     QCOMPARE(frm->result(), int(QDialog::Accepted));
 }
 
@@ -618,7 +618,7 @@ void TestFrmMarcarConsulta::searchSelectAndSave() {
     server->answer(200, Pacientes);
     Controle<QPushButton>(frm.get(), "BitBtn6")->click();
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/pacientes?or=(nome_parte1.eq.S410,nome_parte2.eq.S410,"
-                               "nome_parte3.eq.S410)&select=*");
+                               "nome_parte3.eq.S410)&select=*&order=id");
     auto* modelo = qobject_cast<TMemoryTableModel*>(
         Controle<QTableView>(frm.get(), "gridListaPacientes")->model());
     QCOMPARE(modelo->rowCount(), 2);
@@ -637,7 +637,7 @@ void TestFrmMarcarConsulta::searchSelectAndSave() {
     // A register that cannot be read is not shown: its "Salvar" would store a new patient.
     server->answer(500, R"({"message":"falhou"})");
     Controle<QPushButton>(frm.get(), "btnEditarPaciente")->click();
-    QCOMPARE(linha(pedido(1)), "GET /rest/v1/pacientes?id=eq.71&select=*");
+    QCOMPARE(linha(pedido(1)), "GET /rest/v1/pacientes?id=eq.71&select=*&order=id");
     QCOMPARE(Controle<QTabWidget>(frm.get(), "pgControl")->currentWidget(),
              Controle<QWidget>(frm.get(), "tabExibirAgendamento"));
     QCOMPARE(Dialogs::takeShown().size(), 1);
@@ -665,7 +665,7 @@ void TestFrmMarcarConsulta::priceTablesLoadedOncePerRun() {
     server->answer(200, Planos);
     auto frm = std::make_unique<TfrmMarcarConsulta>();
     QCOMPARE(linha(pedido(0)), "GET /rest/v1/plano_de_saude_tabelas?select=*,"
-                               "plano_de_saude(id,nome,ativo)");
+                               "plano_de_saude(id,nome,ativo)&order=id");
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->count(), 3);
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbPlanosDeSaude")->itemText(0), QString());
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbAgendamentosTipos")->itemText(0), QString());

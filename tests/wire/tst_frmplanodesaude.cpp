@@ -175,7 +175,7 @@ void TestFrmPlanoDeSaude::planSave() {
     QCOMPARE(server.request(0).body,
              R"({ "nome" : "Saúde \"Boa\"","ativo" : "true","registro_ans" : "","cep" : "",)"
              R"("endereco" : "","telefone" : "(11) 4000","nome_contato" : ""})");
-    QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude");
+    QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude?order=id");
     // The new plan's (empty) tables under its own name.
     QCOMPARE(cabecalho(), "  Tabelas do Saúde \"Boa\"");
     QCOMPARE(tabela("sqlTabelas")->recordCount(), 0);
@@ -349,8 +349,9 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
                        R"("tipo_procedimento":"Cirurgia","porte":"7C"}])");
     QTest::keyClick(descricao, Qt::Key_Return);
     descricao->hidePopup();
-    QCOMPARE(Alvo(server.request(0)), "GET /rest/v1/procedimentos?descricao=ilike(any)."
-                                      "%7B*trab*,*%C3%A7%C3%A3o*%7D&select=*&order=descricao.desc");
+    QCOMPARE(Alvo(server.request(0)),
+             "GET /rest/v1/procedimentos?descricao=ilike(any)."
+             "%7B*trab*,*%C3%A7%C3%A3o*%7D&select=*&order=descricao.desc,id");
     QCOMPARE(descricao->count(), 2);
     QCOMPARE(descricao->itemText(0), "Trabeculectomia a laser");
     QCOMPARE(descricao->currentText(), "trab ção");
@@ -385,7 +386,8 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
     // Other stations' changes since the newest local one come first.
     QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte."
                                       "2024-05-10T17:30:00&order=id.asc");
-    QCOMPARE(Alvo(server.request(2)), "GET /rest/v1/plano_de_saude_procedimentos_resumo");
+    QCOMPARE(Alvo(server.request(2)),
+             "GET /rest/v1/plano_de_saude_procedimentos_resumo?order=plano_de_saude_tabela_id");
     QCOMPARE(Column(tabela("sqlProcedimentos"), "descricao"),
              (QStringList{"Consulta", "Tonometria", "Biometria", "Trabeculectomia"}));
     QCOMPARE(descricao->currentText(), "");

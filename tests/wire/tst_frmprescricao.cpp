@@ -36,6 +36,13 @@ Headers Cabecalhos(bool comCorpo, bool representacao = false) {
     return h;
 }
 
+// A read: the read routine counts the rows of its first request.
+Headers Leitura() {
+    Headers h = Cabecalhos(false);
+    h.insert("prefer", "count=exact");
+    return h;
+}
+
 // A stored line as the back end gives it back.
 const QByteArray Linha31 = R"([{"id":31,"pagina":2,"titulo":"Receita","data":"2025-03-06",)"
                            R"("medicamento":"Dipirona","posologia":"a\nb","versao":3}])";
@@ -123,15 +130,15 @@ void TestFrmPrescricaoWire::requisicoes() {
          200,
          "[]",
          "GET /rest/v1/prontuario_medicamentos?paciente_id=eq.5"
-         "&select=*,prontuario(id,users(username))",
-         Cabecalhos(false),
+         "&select=*,prontuario(id,users(username))&order=id",
+         Leitura(),
          {}},
         {"medicine templates",
          [&] { AbrirTemplatesMedicamentos(Medica, *modelos); },
          200,
          "[]",
-         "GET /rest/v1/template_medicamentos?user_id=eq." + Medica.toUtf8() + "&select=*",
-         Cabecalhos(false),
+         "GET /rest/v1/template_medicamentos?user_id=eq." + Medica.toUtf8() + "&select=*&order=id",
+         Leitura(),
          {}},
         {"new line",
          [] {
@@ -199,15 +206,15 @@ void TestFrmPrescricaoWire::requisicoes() {
          [&] { AbrirExamesPorPaciente(5, *exames); },
          200,
          "[]",
-         "GET /rest/v1/prontuario_exames?paciente_id=eq.5&select=*",
-         Cabecalhos(false),
+         "GET /rest/v1/prontuario_exames?paciente_id=eq.5&select=*&order=id",
+         Leitura(),
          {}},
         {"exam templates",
          [&] { AbrirTemplatesExames(Medica, *modelosDeExames); },
          200,
          "[]",
-         "GET /rest/v1/template_exames?user_id=eq." + Medica.toUtf8() + "&select=*",
-         Cabecalhos(false),
+         "GET /rest/v1/template_exames?user_id=eq." + Medica.toUtf8() + "&select=*&order=id",
+         Leitura(),
          {}},
         {"exam date",
          [] { QVERIFY(SalvarAlteracoesDataExames(5, 77, QDate(2025, 3, 6)).gravado()); }, 200, "[]",

@@ -63,7 +63,7 @@ void TestFrmProcurarPacientes::phoneticSearchFromThreeBytes() {
     QCOMPARE(server->request(0).target,
              "/rest/v1/pacientes?or=(nome_parte1.eq.M600,nome_parte2.eq.M600,"
              "nome_parte3.eq.M600,nome_parte1.eq.S410,nome_parte2.eq.S410,"
-             "nome_parte3.eq.S410)&select=*");
+             "nome_parte3.eq.S410)&select=*&order=id");
     QAbstractItemModel* lista = Controle<QTableView>(frm.get(), "dbgListaPacientes")->model();
     QCOMPARE(lista->rowCount(), 2);
     QCOMPARE(Controle<QTableView>(frm.get(), "dbgListaPacientes")->currentIndex().row(), 0);
@@ -81,7 +81,7 @@ void TestFrmProcurarPacientes::wordsGoAsPlainEncodedText() {
     Controle<QPushButton>(frm.get(), "Button3")->click();
     // Sent without accents, as the back end keeps the words it searches.
     QCOMPARE(server->request(0).target,
-             "/rest/v1/pacientes?search_data=plfts(english).Maria+Jose+%26+%28Silva%29");
+             "/rest/v1/pacientes?search_data=plfts(english).Maria+Jose+%26+%28Silva%29&order=id");
     QAbstractItemModel* lista = Controle<QTableView>(frm.get(), "dbgListaPacientes")->model();
     QCOMPARE(lista->rowCount(), 2);
     // A reply without rows empties the list.

@@ -41,7 +41,7 @@ void TestFrmProdutosConsumo::materialESaida() {
     janela.show();
     QCOMPARE(server->request(base).target, "/rest/v1/cirurgia_produtos?select=*,"
                                            "cirurgias(id,horario)&cirurgia_id=eq.12"
-                                           "&cirurgias=not.is.null");
+                                           "&cirurgias=not.is.null&order=id");
     server->answer(200, R"([{"id":40,"lote":"L-1","estoque":4,"preco_medio":20,)"
                         R"("data_validade":"2027-03-31","produtos":{"id":5,"descricao":"Colírio",)"
                         R"("forma_farmaceutica":"Frasco","conteudo":15,)"

@@ -98,11 +98,11 @@ void TestFrmProntuario::Abrir(const QByteArray& consultas) {
     janela->AbrirProntuario(5, 40);
     QCOMPARE(Linha(server->request(0)),
              "GET /rest/v1/agendamentos?select=*,prontuario(*,users(id,username)),"
-             "pacientes(data_nascimento)&order=date.desc&paciente_id=eq.5");
+             "pacientes(data_nascimento)&order=date.desc,id&paciente_id=eq.5");
     // The consultation made current brings its authorised procedures.
     QCOMPARE(Linha(server->request(1)),
              "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.40"
-             "&select=descricao,plano_de_saude_nome,quantidade,valor");
+             "&select=descricao,plano_de_saude_nome,quantidade,valor&order=id");
 }
 
 void TestFrmProntuario::carregaAConsultaEOGrafico() {

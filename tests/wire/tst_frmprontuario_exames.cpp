@@ -58,7 +58,7 @@ void TestFrmProntuarioExames::examesMaisNovosPrimeiro() {
                         R"({"id":2,"paciente_id":5,"descricao":"Pentacam","data":"2024-03-05",)"
                         R"("storage_key":"exames/5/b.pdf"}])");
     janela->AbrirExames(controller, 5);
-    QCOMPARE(server->request(0).target, "/rest/v1/exames?select=*&paciente_id=eq.5");
+    QCOMPARE(server->request(0).target, "/rest/v1/exames?select=*&paciente_id=eq.5&order=id");
     auto* modelo = Modelo(janela.get(), "gridExames");
     QCOMPARE(modelo->index(0, 0).data().toString(), "05/03/2024");
     QCOMPARE(modelo->index(0, 1).data().toString(), "Pentacam");
@@ -107,8 +107,9 @@ void TestFrmProntuarioExames::totalDasAutorizacoes() {
                         R"({"descricao":"OCT","plano_de_saude_nome":null,"quantidade":1,)"
                         R"("valor":0.1}])");
     janela->AbrirAgendamentosAutorizacoes(40);
-    QCOMPARE(server->request(0).target, "/rest/v1/agendamentos_autorizacoes?agendamento_id=eq.40"
-                                        "&select=descricao,plano_de_saude_nome,quantidade,valor");
+    QCOMPARE(server->request(0).target,
+             "/rest/v1/agendamentos_autorizacoes?agendamento_id=eq.40"
+             "&select=descricao,plano_de_saude_nome,quantidade,valor&order=id");
     auto* modelo = Modelo(janela.get(), "gridAutorizacoes");
     QCOMPARE(modelo->rowCount(), 2);
     QCOMPARE(modelo->index(0, 0).data().toString(), "Unimed");

@@ -114,7 +114,7 @@ TestFrmReceberCirurgia::abrir(qint32 cirurgia, qint32 autorizacao, const QByteAr
 void TestFrmReceberCirurgia::receivesInstalmentsInOneRequest() {
     auto janela = abrir(5, 9, "[]");
     QCOMPARE(server->requests.size(), 1);
-    QCOMPARE(server->request(0).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.5");
+    QCOMPARE(server->request(0).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.5&order=id");
 
     Controle<QComboBox>(janela, "cbTipoPagamento")->setCurrentText("Cartão");
     QVERIFY(Controle<QSpinBox>(janela, "edtNumeroParcelas")->isVisible());
@@ -142,7 +142,7 @@ void TestFrmReceberCirurgia::receivesInstalmentsInOneRequest() {
     QCOMPARE(QString::fromUtf8(post.body),
              QString::fromUtf8("[" + objeto("2024-05-10 14:30-3", "500.01") + "," +
                                objeto("2024-06-09 14:30-3", "500.00") + " ]"));
-    QCOMPARE(server->request(2).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.5");
+    QCOMPARE(server->request(2).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.5&order=id");
 
     // Reloaded, sorted by date, the footer adding cents.
     QCOMPARE(Tabela(janela.get())->recordCount(), 3);
@@ -290,7 +290,7 @@ void TestFrmReceberCirurgia::openingSetsTheProcedureAndClearsItAfter() {
         QCOMPARE(unt_receber_cirurgia::cirurgiaAutorizacaoId, 9);
     });
     TfrmReceberCirurgia::Abrir(nullptr, 5, 9);
-    QCOMPARE(server->request(0).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.5");
+    QCOMPARE(server->request(0).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.5&order=id");
     QCOMPARE(unt_receber_cirurgia::cirurgiaId, 0);
     QCOMPARE(unt_receber_cirurgia::cirurgiaAutorizacaoId, 0);
 

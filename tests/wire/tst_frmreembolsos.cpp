@@ -30,10 +30,10 @@ namespace {
 const QByteArray Medicos =
     R"([{"id":1,"role":"Médico","user_id":{"id":"b0000000-0000-0000-0000-00000000000b","username":"Dra Bia"}},)"
     R"({"id":2,"role":"Médico","user_id":{"id":"a0000000-0000-0000-0000-00000000000a","username":"Dr Ari"}},)"
-    R"({"id":3,"role":"Médico","user_id":{"id":"c0000000-0000-0000-0000-00000000000c","username":"Dr Ari"}}])";
+    R"({"id":3,"role":"Médico","user_id":{"id":"c0000000-0000-0000-0000-00000000000c&order=id","username":"Dr Ari"}}])";
 const QByteArray Reembolsos =
     R"([{"id":5,"data":"2026-12-02","descricao":"Táxi","profissional":"b0000000-0000-0000-0000-00000000000b","valor":85.5,"pago":false,"versao":1},)"
-    R"({"id":6,"data":"2026-12-09","descricao":"Hotel","profissional":"c0000000-0000-0000-0000-00000000000c","valor":300,"pago":true,"versao":4},)"
+    R"({"id":6,"data":"2026-12-09","descricao":"Hotel","profissional":"c0000000-0000-0000-0000-00000000000c&order=id","valor":300,"pago":true,"versao":4},)"
     R"({"id":7,"data":"2026-12-05","descricao":"Curso","profissional":"ffffffff-0000-0000-0000-00000000000f","valor":10,"pago":false}])";
 
 QByteArray Alvo(const QByteArray& caminho) {
@@ -85,9 +85,9 @@ void TestFrmReembolsos::opensOnTheMonthNewestFirst() {
     auto janela = abrir();
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(server->request(0).target,
-             Alvo("user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)"));
+             Alvo("user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id"));
     QCOMPARE(server->request(1).target,
-             Alvo("reembolsos?select=*&data=gte.2026-12-01&data=lte.2026-12-31"));
+             Alvo("reembolsos?select=*&data=gte.2026-12-01&data=lte.2026-12-31&order=id"));
     auto* tabela = Controle<TMemoryTable>(janela, "mReembolsos");
     QStringList linhas;
     for (int r = 0; r < tabela->recordCount(); ++r)
@@ -108,17 +108,17 @@ void TestFrmReembolsos::periods_data() {
     QTest::addColumn<QByteArray>("periodo");
     // The end day itself is the last one listed: a refund of the 1st belongs to one month.
     QTest::newRow("Hoje") << QByteArray("btnHoje")
-                          << QByteArray("gte.2026-12-10&data=lte.2026-12-10");
+                          << QByteArray("gte.2026-12-10&data=lte.2026-12-10&order=id");
     QTest::newRow("Mês atual") << QByteArray("btnMesAtual")
-                               << QByteArray("gte.2026-12-01&data=lte.2026-12-31");
+                               << QByteArray("gte.2026-12-01&data=lte.2026-12-31&order=id");
     QTest::newRow("1 Trim") << QByteArray("btn1Trim")
-                            << QByteArray("gte.2026-01-01&data=lte.2026-03-31");
+                            << QByteArray("gte.2026-01-01&data=lte.2026-03-31&order=id");
     QTest::newRow("2 Trim") << QByteArray("Btn2Trim")
-                            << QByteArray("gte.2026-04-01&data=lte.2026-06-30");
+                            << QByteArray("gte.2026-04-01&data=lte.2026-06-30&order=id");
     QTest::newRow("3 Trim") << QByteArray("Btn3Trim")
-                            << QByteArray("gte.2026-07-01&data=lte.2026-09-30");
+                            << QByteArray("gte.2026-07-01&data=lte.2026-09-30&order=id");
     QTest::newRow("4 Trim") << QByteArray("Btn4Trim")
-                            << QByteArray("gte.2026-10-01&data=lte.2026-12-31");
+                            << QByteArray("gte.2026-10-01&data=lte.2026-12-31&order=id");
 }
 
 void TestFrmReembolsos::periods() {
@@ -141,7 +141,7 @@ void TestFrmReembolsos::searchButtonMendsTheStart() {
     server->answer(200, "[]");
     Controle<QPushButton>(janela, "SpeedButton1")->click();
     QCOMPARE(server->request(2).target,
-             Alvo("reembolsos?select=*&data=gte.2026-12-15&data=lte.2026-12-15"));
+             Alvo("reembolsos?select=*&data=gte.2026-12-15&data=lte.2026-12-15&order=id"));
 }
 
 void TestFrmReembolsos::filterByTheChosenDoctorsId() {
@@ -152,11 +152,11 @@ void TestFrmReembolsos::filterByTheChosenDoctorsId() {
     EscolherItemNaLista(filtro, 2);
     QCOMPARE(server->request(2).target,
              Alvo("reembolsos?select=*&data=gte.2026-12-01&data=lte.2026-12-31"
-                  "&profissional=eq.c0000000-0000-0000-0000-00000000000c"));
+                  "&profissional=eq.c0000000-0000-0000-0000-00000000000c&order=id"));
     server->answer(200, "[]");
     EscolherItemNaLista(filtro, 0);
     QCOMPARE(server->request(3).target,
-             Alvo("reembolsos?select=*&data=gte.2026-12-01&data=lte.2026-12-31"));
+             Alvo("reembolsos?select=*&data=gte.2026-12-01&data=lte.2026-12-31&order=id"));
 }
 
 void TestFrmReembolsos::addChecksInOrder_data() {
@@ -211,11 +211,11 @@ void TestFrmReembolsos::addSendsTheRowAndListsEveryone() {
     QCOMPARE(post.headers.value("prefer"), "return=representation");
     QCOMPARE(post.body,
              QByteArray("{\"data\" : \"2026-12-10\",\"descricao\" : \"Táxi \\\"ida\\\"\\\\volta\","
-                        R"("profissional" : "c0000000-0000-0000-0000-00000000000c",)"
+                        R"("profissional" : "c0000000-0000-0000-0000-00000000000c&order=id",)"
                         R"("pago" : false,"valor" : 85.50})"));
     // Every professional again, and the filter box says so.
     QCOMPARE(server->request(4).target,
-             Alvo("reembolsos?select=*&data=gte.2026-12-01&data=lte.2026-12-31"));
+             Alvo("reembolsos?select=*&data=gte.2026-12-01&data=lte.2026-12-31&order=id"));
     QCOMPARE(Controle<QComboBox>(janela, "cbFiltrarProfissional")->currentIndex(), 0);
     // Ready for the next refund of the same professional and day.
     QCOMPARE(Controle<QLineEdit>(janela, "edtDescricao")->text(), QString());

@@ -189,23 +189,23 @@ void TestFrmRepasseCompleto::opensOnTodayForTheFirstDoctorByName() {
         alvos << server->request(i).target;
     QCOMPARE(alvos,
              QList<QByteArray>(
-                 {Alvo("user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)"),
+                 {Alvo("user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id"),
                   Alvo("cirurgias?select=id,profissional&horario=gte.2026-12-10&horario=lt."
                        "2026-12-11&profissional=not.is.null&profissional=eq." +
-                       Ana + "&order=horario.asc"),
+                       Ana + "&order=horario.asc,id"),
                   Alvo("cirurgia_pagamento?select=*,cirurgias(*)&data_pagamento=gte.2026-12-10"
                        "&data_pagamento=lte.2026-12-10&cirurgias=not.is.null&cirurgias."
                        "profissional=eq." +
-                       Ana + "&cirurgias.order=horario.asc"),
-                  Alvo("cirurgia_taxas?select=*,cirurgias(*)&cirurgia_id=in.(11,12)"),
+                       Ana + "&cirurgias.order=horario.asc&order=id"),
+                  Alvo("cirurgia_taxas?select=*,cirurgias(*)&cirurgia_id=in.(11,12)&order=id"),
                   Alvo("cirurgia_repasse?select=*,users(username),cirurgias(paciente_nome,"
                        "horario,cirurgia,profissional)&or=(cirurgia_id.in.(11,12),and(data.gte."
                        "2026-12-10,data.lte.2026-12-10,user_id.eq." +
-                       Ana + "))"),
-                  Alvo("cirurgia_produtos?select=*,cirurgias(*)&cirurgia_id=in.(11,12)"),
+                       Ana + "))&order=id"),
+                  Alvo("cirurgia_produtos?select=*,cirurgias(*)&cirurgia_id=in.(11,12)&order=id"),
                   Alvo("reembolsos?select=*&data=gte.2026-12-10&data=lte.2026-12-10"
                        "&profissional=eq." +
-                       Ana)}));
+                       Ana + "&order=id")}));
     QCOMPARE(Controle<QComboBox>(janela, "cbListaDeMedicos")->currentText(), QString("Ana Souza"));
     QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2026, 12, 10));
     QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 12, 10));
@@ -339,11 +339,11 @@ void TestFrmRepasseCompleto::verRepasse() {
     // Empty surgery reply: no ids, so the last fee request names none.
     QVERIFY(server->request(fim - 5).target.contains(
         "&pagamento_confirmado=is.true&repasse_pago=is.false&"));
-    QVERIFY(server->request(fim - 4).target.endsWith("in.()&taxa_paga=is.false"));
-    QVERIFY(server->request(fim - 3).target.endsWith("))&repasse_pago=is.false"));
+    QVERIFY(server->request(fim - 4).target.endsWith("in.()&taxa_paga=is.false&order=id"));
+    QVERIFY(server->request(fim - 3).target.endsWith("))&repasse_pago=is.false&order=id"));
     QVERIFY(server->request(fim - 2).target.endsWith(
-        "&produto_pago=is.false&incluido_pacote=is.false"));
-    QVERIFY(server->request(fim - 1).target.endsWith("&pago=is.false"));
+        "&produto_pago=is.false&incluido_pacote=is.false&order=id"));
+    QVERIFY(server->request(fim - 1).target.endsWith("&pago=is.false&order=id"));
     QCOMPARE(Controle<QComboBox>(janela, "cbFiltroProdutosPacote")->currentText(),
              QString("Extras"));
     QCOMPARE(Controle<QComboBox>(janela, "cbPagamentoConfirmado")->currentText(), QString("Sim"));
@@ -400,9 +400,9 @@ void TestFrmRepasseCompleto::sameNameDoctorsByTheirIds() {
     responderCarga();
     // The second "Ana Souza" is another doctor.
     EscolherItemNaLista(medicos, 1);
-    QVERIFY(
-        server->request(antes).target.endsWith("&profissional=eq." + Outra + "&order=horario.asc"));
-    QVERIFY(server->request(antes + 5).target.endsWith("&profissional=eq." + Outra));
+    QVERIFY(server->request(antes).target.endsWith("&profissional=eq." + Outra +
+                                                   "&order=horario.asc,id"));
+    QVERIFY(server->request(antes + 5).target.endsWith("&profissional=eq." + Outra + "&order=id"));
 }
 
 void TestFrmRepasseCompleto::noSurgeries() {
@@ -416,7 +416,7 @@ void TestFrmRepasseCompleto::noSurgeries() {
     auto janela = std::make_unique<TfrmRepasseCompleto>();
     QCOMPARE(server->requests.size() - base, 7);
     QCOMPARE(server->request(base + 3).target,
-             Alvo("cirurgia_taxas?select=*,cirurgias(*)&cirurgia_id=in.()"));
+             Alvo("cirurgia_taxas?select=*,cirurgias(*)&cirurgia_id=in.()&order=id"));
     QVERIFY(server->request(base + 4).target.contains("&or=(cirurgia_id.in.(),and(data.gte."));
     QCOMPARE(Controle<QTreeWidget>(janela, "treeCirurgias")->topLevelItemCount(), 0);
 }

@@ -46,6 +46,13 @@ Headers rest(bool withBody = false, bool prefer = false) {
     return h;
 }
 
+// A list read: the read routine counts the rows of its first request.
+Headers read() {
+    Headers h = rest();
+    h.insert("prefer", "count=exact");
+    return h;
+}
+
 Headers auth(bool prefer = false) {
     Headers h{{"accept", "application/json"},
               {"apikey", "anon-key"},
@@ -165,8 +172,8 @@ void TestFrmUsersWire::typeNewUser(const QString& nome, const QString& email, co
 
 void TestFrmUsersWire::requestsByteForByte() {
     open();
-    expect(0, "GET /rest/v1/users?order=username.asc", rest());
-    expect(1, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
+    expect(0, "GET /rest/v1/users?order=username.asc,id", read());
+    expect(1, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc,id", read());
     QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Ana");
     QVERIFY(w<QCheckBox>("cbAtivo")->isChecked());
 
@@ -177,7 +184,7 @@ void TestFrmUsersWire::requestsByteForByte() {
     QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     expect(2, "POST /rest/v1/user_roles", rest(true, true),
            R"({"user_id":"6f1c0a52-0000-4000-8000-00000000000a","role":"Médico"})");
-    expect(3, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
+    expect(3, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc,id", read());
     QCOMPARE(w<QComboBox>("cbPerfil")->currentIndex(), -1);
 
     // Withdraw, after the question.
@@ -202,8 +209,8 @@ void TestFrmUsersWire::requestsByteForByte() {
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     expect(5, "PATCH /rest/v1/users?id=eq." + Ana + "&versao=eq.2", rest(true, true),
            R"({"username":"Ana \"Zé\"","ativo":"false"})");
-    expect(6, "GET /rest/v1/users?order=username.asc", rest());
-    expect(7, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
+    expect(6, "GET /rest/v1/users?order=username.asc,id", read());
+    expect(7, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc,id", read());
 
     // Password recovery for the selected user: no bearer token on the auth interface.
     server->answer(200, "{}");
@@ -220,7 +227,7 @@ void TestFrmUsersWire::requestsByteForByte() {
     expect(9, "POST /auth/v1/signup", auth(true),
            R"({"email":"novo@clinica.test","password":"Senha-forte1","data":)"
            R"({"username":"Novo \"Nome\"","email":"novo@clinica.test"}})");
-    expect(10, "GET /rest/v1/users?order=username.asc", rest());
+    expect(10, "GET /rest/v1/users?order=username.asc,id", read());
     QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabListaUsuarios"));
     QCOMPARE(server->requests.size(), 12);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QList<QString>{});
@@ -405,7 +412,7 @@ void TestFrmUsersWire::conflictOnAGrantShowsTheRoleHeld() {
                         R"("role":"Médico"}])");
     QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
     QVERIFY(Dialogs::shown().isEmpty());
-    expect(3, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc", rest());
+    expect(3, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc,id", read());
     QCOMPARE(roles(w<TMemoryTable>("jRoles")), QStringList{"Médico"});
     QCOMPARE(w<QComboBox>("cbPerfil")->findText("Médico"), -1);
 }
@@ -476,7 +483,7 @@ void TestFrmUsersWire::failedRolesReadLeavesNothingOfThePreviousUser() {
         usuarios->next();
     }
     QCOMPARE(this->relogins, relogins);
-    expect(2, "GET /rest/v1/user_roles?select=*&user_id=eq." + bia + "&order=role.asc", rest());
+    expect(2, "GET /rest/v1/user_roles?select=*&user_id=eq." + bia + "&order=role.asc,id", read());
     server->requests = server->requests.mid(0, 3);
     QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);
     QCOMPARE(w<QTableView>("dbgDetalhe")->model()->rowCount(), 0);
@@ -611,8 +618,8 @@ void TestFrmUsersWire::savedOrWithdrawnAtAnotherDesk() {
                           .center());
     expect(antes, "DELETE /rest/v1/user_roles?id=eq.31", rest(false, true));
     expect(antes + 1, "GET /rest/v1/user_roles?select=*&id=eq.31", rest());
-    expect(antes + 2, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc",
-           rest());
+    expect(antes + 2, "GET /rest/v1/user_roles?select=*&user_id=eq." + Ana + "&order=role.asc,id",
+           read());
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>{"Este tipo de acesso foi apagado em outra estação; nada foi gravado."});
     QCOMPARE(w<TMemoryTable>("jRoles")->recordCount(), 0);

@@ -124,7 +124,7 @@ void TestGetAtualizarPlanosDeSaude::plansWithTheirTablesInOneRequest() {
     QVERIFY(Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal());
     QCOMPARE(server.requests.size(), 1);
     QCOMPARE(server.request(0).target,
-             "/rest/v1/plano_de_saude?select=*,plano_de_saude_tabelas(*)");
+             "/rest/v1/plano_de_saude?select=*,plano_de_saude_tabelas(*)&order=id");
     QCOMPARE(banco->linhas("select id, nome from plano_de_saude order by id"),
              (QStringList{"1|Plano A", "2|Plano B"}));
     QCOMPARE(banco->linhas("select id, plano_de_saude_id, descricao from plano_de_saude_tabelas "
@@ -199,7 +199,8 @@ void TestGetAtualizarPlanosDeSaude::proceduresAskOnlyForWhatChanged() {
              "GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte.2024-05-10T17:30:00"
              "&order=id.asc");
     QCOMPARE(server.request(0).headers.value("range"), "0-499");
-    QCOMPARE(server.request(1).target, "/rest/v1/plano_de_saude_procedimentos_resumo");
+    QCOMPARE(server.request(1).target,
+             "/rest/v1/plano_de_saude_procedimentos_resumo?order=plano_de_saude_tabela_id");
     for (qsizetype i = 0; i < wholes.size(); ++i) {
         QCOMPARE(server.request(2 + i).target, whole);
         QCOMPARE(server.request(2 + i).headers.value("range"), "0-499");

@@ -88,7 +88,8 @@ void TestGetCopiarPlanosDeSaude::plansAndTablesWholeWithTheirValues() {
     QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
 
     QCOMPARE(server.requests.size(), 4);
-    const QList<QByteArray> targets = {"/rest/v1/plano_de_saude", "/rest/v1/plano_de_saude_tabelas",
+    const QList<QByteArray> targets = {"/rest/v1/plano_de_saude?order=id",
+                                       "/rest/v1/plano_de_saude_tabelas?order=id",
                                        "/rest/v1/plano_de_saude_procedimentos_total",
                                        "/rest/v1/plano_de_saude_procedimentos?order=id.asc"};
     for (int i = 0; i < 4; ++i) {

@@ -73,7 +73,7 @@ void TestGuiasSADT::theListSearchesByThePatientsNameParts() {
     QCOMPARE(QString::fromUtf8(server->request(0).target),
              "/rest/v1/cirurgia_guia_sadt?select=*,pacientes(nome,nome_parte1,nome_parte2,"
              "nome_parte3)&pacientes.or=(" +
-                 condicoes + ")&pacientes=not.is.null");
+                 condicoes + ")&pacientes=not.is.null&order=id");
 }
 
 void TestGuiasSADT::theListShowsTheGuidesOfTheMatchingPatients() {
@@ -104,8 +104,9 @@ void TestGuiasSADT::theGuideWindowGroupsMarksAndShowsTheMainNumber() {
         R"({"id":3,"descricao":"Anestesia","guia_numero":"12","valor":200},)"
         R"({"id":4,"descricao":"Vitrectomia","guia_numero":"12a","valor":100}])");
     TfrmGerarGuiaSADT janela(9);
-    QCOMPARE(server->request(0).target,
-             "/rest/v1/cirurgia_autorizacoes?select=*&cirurgia_id=eq.9&faturar_guia=is.true");
+    QCOMPARE(
+        server->request(0).target,
+        "/rest/v1/cirurgia_autorizacoes?select=*&cirurgia_id=eq.9&faturar_guia=is.true&order=id");
     auto* grade = Controle<QTableView>(janela, "gridAutorizacoes");
     TMemoryTableModel* m = ModeloDaGrade(grade);
     const int situacao = m->columnOf("situacao");
@@ -135,7 +136,7 @@ void TestGuiasSADT::theGuideWindowGroupsMarksAndShowsTheMainNumber() {
     server->answer(200, R"([{"id":12,"3_numero_guia_principal":"998877","4_data_autorizacao":)"
                         R"("2026-12-01","10_nome":"IRENE GOMES"}])");
     janela.gridAutorizacoesCellClick(m->index(3, situacao));
-    QCOMPARE(server->request(1).target, "/rest/v1/cirurgia_guia_sadt?select=*&id=eq.12");
+    QCOMPARE(server->request(1).target, "/rest/v1/cirurgia_guia_sadt?select=*&id=eq.12&order=id");
     QCOMPARE(Controle<QLineEdit>(janela, "edtNumeroGuiaPrincipal")->text(), "998877");
     QCOMPARE(Controle<QTabWidget>(janela, "pgGuias")->currentIndex(), 1);
 

@@ -45,26 +45,29 @@ void TestPacienteController::query_data() {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("target");
     const QByteArray inicio = "/rest/v1/pacientes?or=(";
-    QTest::newRow("one word, three terms") << "Silva" << inicio + termos("S410") + ")&select=*";
+    QTest::newRow("one word, three terms")
+        << "Silva" << inicio + termos("S410") + ")&select=*&order=id";
     QTest::newRow("the Silva Souza text, byte for byte")
         << "Silva Souza"
         << QByteArray("/rest/v1/pacientes?or=(nome_parte1.eq.S410,nome_parte2.eq.S410,"
                       "nome_parte3.eq.S410,nome_parte1.eq.S200,nome_parte2.eq.S200,"
-                      "nome_parte3.eq.S200)&select=*");
+                      "nome_parte3.eq.S200)&select=*&order=id");
     QTest::newRow("five words, twelve terms")
         << "Maria José Silva Santos Lima"
         << inicio + termos("M600") + ',' + termos("J200") + ',' + termos("S410") + ',' +
-               termos("S532") + ")&select=*";
+               termos("S532") + ")&select=*&order=id";
     QTest::newRow("two blanks make an empty word")
         << "Maria  Silva"
-        << inicio + termos("M600") + ',' + termos("0000") + ',' + termos("S410") + ")&select=*";
+        << inicio + termos("M600") + ',' + termos("0000") + ',' + termos("S410") +
+               ")&select=*&order=id";
     QTest::newRow("an accented first letter loses its accent")
-        << "álvaro" << inicio + termos("A416") + ")&select=*";
+        << "álvaro" << inicio + termos("A416") + ")&select=*&order=id";
     QTest::newRow("a letter outside ASCII is encoded")
-        << "ßara" << inicio + termos("S600") + ")&select=*";
+        << "ßara" << inicio + termos("S600") + ")&select=*&order=id";
     QTest::newRow("a reserved first character is quoted")
-        << "(Ana" << inicio + termos("%22%28500%22") + ")&select=*";
-    QTest::newRow("two bytes are enough") << "Al" << inicio + termos("A400") + ")&select=*";
+        << "(Ana" << inicio + termos("%22%28500%22") + ")&select=*&order=id";
+    QTest::newRow("two bytes are enough")
+        << "Al" << inicio + termos("A400") + ")&select=*&order=id";
 }
 
 void TestPacienteController::query() {

@@ -87,7 +87,7 @@ void TestPaginaCirurgias::queryPerRoomItem_data() {
     // The clinic's day, whatever zone the back end runs in.
     const QByteArray dia = "/rest/v1/cirurgias?horario=gte.2025-03-05T00:00:00-03:00"
                            "&horario=lt.2025-03-06T00:00:00-03:00";
-    const QByteArray select = "&select=*,users(username)";
+    const QByteArray select = "&select=*,users(username)&order=id";
     for (const char* caixa : {"cbFiltroCirurgiaSala", "cbFiltroCirurgiaSala1"}) {
         QTest::addRow("%s Sala 1", caixa)
             << QByteArray(caixa) << 1 << dia + "&sala=eq.Sala%201" + select;
@@ -103,8 +103,9 @@ void TestPaginaCirurgias::queryPerRoomItem() {
     QFETCH(QByteArray, alvo);
     server->answer(200, "[]");
     cirurgias->GetCirurgias(Dia);
-    QCOMPARE(ultimoAlvo(), "/rest/v1/cirurgias?horario=gte.2025-03-05T00:00:00-03:00"
-                           "&horario=lt.2025-03-06T00:00:00-03:00&select=*,users(username)");
+    QCOMPARE(ultimoAlvo(),
+             "/rest/v1/cirurgias?horario=gte.2025-03-05T00:00:00-03:00"
+             "&horario=lt.2025-03-06T00:00:00-03:00&select=*,users(username)&order=id");
 
     server->answer(200, "[]");
     janela->findChild<QComboBox*>(caixa)->setCurrentIndex(item);

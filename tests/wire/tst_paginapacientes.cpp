@@ -31,7 +31,7 @@
 namespace {
 
 const QByteArray Busca = "GET /rest/v1/pacientes?or=(nome_parte1.eq.S200,nome_parte2.eq.S200,"
-                         "nome_parte3.eq.S200)&select=*";
+                         "nome_parte3.eq.S200)&select=*&order=id";
 
 const QByteArray Pacientes =
     R"([{"id":71,"id_paciente":1071,"nome":"Ana Souza","telefone_celular":"(11) 91111-2222"},)"
@@ -96,7 +96,8 @@ void TestPaginaPacientes::searchFillsTheList() {
     QCOMPARE(server->request(0).chosenHeaders(),
              (QMap<QByteArray, QByteArray>{{"accept", "application/json"},
                                            {"apikey", "anon"},
-                                           {"authorization", "Bearer jwt"}}));
+                                           {"authorization", "Bearer jwt"},
+                                           {"prefer", "count=exact"}}));
     auto* m = modelo(pagina.get(), "gridListaPacientes");
     QCOMPARE(m->rowCount(), 2);
     QCOMPARE(m->index(0, 0).data().toString(), "71");
@@ -131,7 +132,7 @@ void TestPaginaPacientes::appointmentsOfThePatient() {
     QVERIFY(lista->triggerAction(lista->index(1, 3)));
     QCOMPARE(linha(server->request(1)),
              "GET /rest/v1/agendamentos?select=*,plano_de_saude_tabelas(plano_de_saude(nome))"
-             "&paciente_id=eq.72");
+             "&paciente_id=eq.72&order=id");
     auto* abas = Controle<QTabWidget>(pagina.get(), "pageControlPacientes");
     QCOMPARE(abas->currentWidget(), Controle<QWidget>(pagina.get(), "tabListaAgendamentos"));
     // The patient's exam files are one tab away.
@@ -160,7 +161,7 @@ void TestPaginaPacientes::registerClosedSearchesAgain() {
     server->answer(200, Pacientes);
     QVERIFY(lista->triggerAction(lista->index(0, 4)));
     QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(linha(server->request(1)), "GET /rest/v1/pacientes?id=eq.71&select=*");
+    QCOMPARE(linha(server->request(1)), "GET /rest/v1/pacientes?id=eq.71&select=*&order=id");
     // The text now in the box, not the one of the first search.
     QCOMPARE(linha(server->request(2)), Busca);
 

@@ -81,7 +81,8 @@ void TestPreExameProntuario::semLinhaCriaComUsuarioNulo() {
     server->answer(201, Linha);
     QVERIFY(Abrir());
     QCOMPARE(server->requests.size(), 2);
-    QCOMPARE(Linha1(server->request(0)), "GET /rest/v1/prontuario?agendamento_id=eq.40&" + Membros);
+    QCOMPARE(Linha1(server->request(0)),
+             "GET /rest/v1/prontuario?agendamento_id=eq.40&" + Membros + "&order=id");
     const auto post = server->request(1);
     QCOMPARE(Linha1(post), "POST /rest/v1/prontuario?" + Membros);
     QCOMPARE(post.headers.value("prefer"), "return=representation");
@@ -111,7 +112,8 @@ void TestPreExameProntuario::outraEstacaoCriouPrimeiro() {
     server->answer(200, Linha);
     QVERIFY(Abrir("0b7c7a4e-1111-4222-8333-944455556666"));
     QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(Linha1(server->request(2)), "GET /rest/v1/prontuario?agendamento_id=eq.40&" + Membros);
+    QCOMPARE(Linha1(server->request(2)),
+             "GET /rest/v1/prontuario?agendamento_id=eq.40&" + Membros + "&order=id");
     QCOMPARE(PreExameProntuario.Id, 77);
     // No message: the row is there, which is all the user asked for.
 }

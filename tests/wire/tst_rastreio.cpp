@@ -58,7 +58,8 @@ void TestRastreio::saidasDoProduto() {
     server->answer(200, Produtos);
     base = server->requests.size();
     TfrmRastreamentoSaida janela;
-    QCOMPARE(alvo(0), "/rest/v1/produtos?select=*&tipo_produto=eq.Medicamento&ativo=is.true");
+    QCOMPARE(alvo(0),
+             "/rest/v1/produtos?select=*&tipo_produto=eq.Medicamento&ativo=is.true&order=id");
     auto* produtos = Controle<QComboBox>(janela, "cbProdutos");
     QCOMPARE(produtos->count(), 2); // a description held twice is offered once
     QCOMPARE(produtos->currentIndex(), -1);
@@ -68,16 +69,16 @@ void TestRastreio::saidasDoProduto() {
     QCOMPARE(alvo(1), "/rest/v1/produtos_saida?select=*,cirurgias(id,paciente_nome,horario),"
                       "produtos(conteudo_apresentacao,forma_farmaceutica)&descricao=eq.Soro+fisiol%"
                       "C3%B3gico+0%2C9%25"
-                      "&data=gte.2026-12-01&data=lt.2027-01-01");
+                      "&data=gte.2026-12-01&data=lt.2027-01-01&order=id");
 
     server->answer(200, Produtos);
     Controle<QCheckBox>(janela, "ckbSomenteMedicamentos")->setChecked(false);
-    QCOMPARE(alvo(2), "/rest/v1/produtos?select=*&ativo=is.true");
+    QCOMPARE(alvo(2), "/rest/v1/produtos?select=*&ativo=is.true&order=id");
     QCOMPARE(server->requests.size() - base, 3); // the exits stay as they were
 
     server->answer(200, "[]");
     Controle<QPushButton>(janela, "btnHoje")->click();
-    QVERIFY(alvo(3).endsWith("&data=gte.2026-12-14&data=lt.2026-12-15"));
+    QVERIFY(alvo(3).endsWith("&data=gte.2026-12-14&data=lt.2026-12-15&order=id"));
 }
 
 void TestRastreio::materiaisPorFiltro() {
@@ -97,7 +98,7 @@ void TestRastreio::materiaisPorFiltro() {
 
     server->answer(200, Material);
     EscolherNaLista(produtos, "Atropina");
-    QCOMPARE(alvo(0), inicio + "&descricao=eq.Atropina" + periodo);
+    QCOMPARE(alvo(0), inicio + "&descricao=eq.Atropina" + periodo + "&order=id");
     // No council number: the name alone.
     QCOMPARE(Controle<TMemoryTable>(janela, "mCirurgiaProdutos")->field("username").asString(),
              "Dr. Bruno");
@@ -105,12 +106,13 @@ void TestRastreio::materiaisPorFiltro() {
     server->answer(200, "[]");
     controlados->setChecked(true);
     QCOMPARE(produtos->currentText(), "");
-    QCOMPARE(alvo(1), inicio + "&produtos.med_controlado=is.true&produtos=not.is.null" + periodo);
+    QCOMPARE(alvo(1), inicio + "&produtos.med_controlado=is.true&produtos=not.is.null" + periodo +
+                          "&order=id");
 
     server->answer(200, "[]");
     EscolherNaLista(produtos, "Atropina");
     QVERIFY(!controlados->isChecked());
-    QCOMPARE(alvo(2), inicio + "&descricao=eq.Atropina" + periodo);
+    QCOMPARE(alvo(2), inicio + "&descricao=eq.Atropina" + periodo + "&order=id");
     QCOMPARE(server->requests.size() - base, 3);
 }
 
