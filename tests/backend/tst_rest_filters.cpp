@@ -287,8 +287,9 @@ void TestRestFilters::rangePaging() {
     QFETCH(int, rows);
     QFETCH(QString, first);
     QFETCH(QByteArray, contentRange);
+    // Read as a client pages it: the stand-in answers no more than its cap at a time.
     const auto reply =
-        caller->call("GET", fillIn(query, values), {}, {{unitHeader, "items"}, {"Range", range}});
+        caller->readPages(fillIn(query, values), {{unitHeader, "items"}, {"Range", range}});
     QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
     const QJsonArray array = jsonOf(reply.body).toArray();
     QCOMPARE(array.size(), rows);

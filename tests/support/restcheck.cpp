@@ -1,5 +1,7 @@
 #include "support/restcheck.h"
 
+#include "support/testbackend.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +22,47 @@ StandinHttp::Reply RestCaller::call(const QByteArray& method, const QString& pat
                                     const StandinHttp::Headers& headers) const {
     return StandinHttp().withToken(method, "/rest/v1/" + pathAndQuery.toUtf8(), token_,
                                    body.toUtf8(), headers);
+}
+
+StandinHttp::Reply RestCaller::readPages(const QString& pathAndQuery,
+                                         StandinHttp::Headers headers) const {
+    const int cap = TestBackend::get().maxRows;
+    qsizetype range = -1;
+    for (qsizetype i = 0; i < headers.size(); ++i)
+        if (headers[i].first.compare("range", Qt::CaseInsensitive) == 0)
+            range = i;
+    if (range < 0) {
+        headers.append(QPair<QByteArray, QByteArray>("Range", "0-"));
+        range = headers.size() - 1;
+    }
+    const QByteArray asked = headers[range].second;
+    const qint64 first = asked.left(asked.indexOf('-')).toLongLong();
+    const QByteArray end = asked.mid(asked.indexOf('-') + 1);
+    const qint64 last = end.isEmpty() ? -1 : end.toLongLong();
+    QJsonArray rows;
+    StandinHttp::Reply reply;
+    for (qint64 from = first;;) {
+        headers[range].second = QByteArray::number(from) + '-' + end;
+        reply = call("GET", pathAndQuery, {}, headers);
+        if (reply.status < 200 || reply.status > 299)
+            return reply;
+        const QJsonArray page = jsonOf(reply.body).toArray();
+        for (const QJsonValue& row : page)
+            rows.append(row);
+        from += page.size();
+        if (page.size() < cap || (last >= 0 && from > last))
+            break;
+    }
+    if (!rows.isEmpty()) {
+        const QByteArray contentRange = reply.header("Content-Range");
+        for (auto& [name, value] : reply.headers)
+            if (name.compare("content-range", Qt::CaseInsensitive) == 0)
+                value = QByteArray::number(first) + '-' +
+                        QByteArray::number(first + rows.size() - 1) +
+                        contentRange.mid(contentRange.indexOf('/'));
+    }
+    reply.body = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+    return reply;
 }
 
 StandinHttp::Reply RestCaller::raw(const QByteArray& method, const QByteArray& pathAndQuery,

@@ -20,6 +20,13 @@ public:
                             const QString& body = {},
                             const StandinHttp::Headers& headers = {}) const;
 
+    // A GET of more rows than the stand-in's cap, paged as a client reads it: the rows the Range
+    // of `headers` names (all without one), asked again from the first row missing while a page
+    // comes back full. The reply is the last page's, with every page's rows and a Content-Range
+    // naming them all.
+    StandinHttp::Reply readPages(const QString& pathAndQuery,
+                                 StandinHttp::Headers headers = {}) const;
+
     // The same request written byte for byte on a fresh connection, so that the query string
     // reaches the server exactly as given (raw braces, quotes or UTF-8 included).
     StandinHttp::Reply raw(const QByteArray& method, const QByteArray& pathAndQuery,
