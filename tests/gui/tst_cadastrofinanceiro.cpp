@@ -239,7 +239,7 @@ void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
            "Apagar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
              {"Não foi possível apagar.\nNão é possível apagar o registro porque há dados "
-              "associados a ele."});
+              "associados a ele. Veja se existe a opção para inativá-lo."});
     QCOMPARE(linhas->recordCount(), total);
     QVERIFY(linhas->locate("descricao", "Convênio"));
     QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Convênio'"), "1");
