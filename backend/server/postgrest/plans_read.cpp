@@ -32,6 +32,8 @@ Plan readPlan(const Catalogue& catalogue, const Relation& relation, const Reques
     if (auto range = parseRangeHeader(request.range)) {
         applyRange(root, *range);
     }
+    if (request.maxRows)
+        root.limit = std::min(root.limit.value_or(*request.maxRows), *request.maxRows);
     plan.firstRow = root.offset.value_or(0);
     plan.rowCount = true;
     plan.count = readPreferences(request.prefer).count;
