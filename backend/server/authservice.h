@@ -3,6 +3,7 @@
 #include "connectionpool.h"
 #include "reply.h"
 
+#include <chrono>
 #include <string>
 #include <variant>
 
@@ -10,11 +11,13 @@
 // password or data, sign-up and password recovery, answered as the hosted auth service does.
 class AuthService {
 public:
-    AuthService(ConnectionPool& pool, std::string jwtSecret)
-        : pool_(pool), jwtSecret_(std::move(jwtSecret)) {}
+    // reuseInterval: how long after a renewal the refresh token it spent still renews, giving
+    // the sign-in's current token (renewals that raced, a retry after a lost reply).
+    AuthService(ConnectionPool& pool, std::string jwtSecret, std::chrono::seconds reuseInterval)
+        : pool_(pool), jwtSecret_(std::move(jwtSecret)), reuseInterval_(reuseInterval) {}
 
-    // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover"); authorization:
-    // the request's Authorization header.
+    // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover", "logout");
+    // authorization: the request's Authorization header.
     Reply serve(const std::string& method, const std::string& endpoint, const std::string& rawQuery,
                 const std::string& body, const std::string& authorization);
 
@@ -29,6 +32,7 @@ private:
     Reply token(const std::string& rawQuery, const std::string& body);
     Reply passwordGrant(const std::string& body);
     Reply refreshGrant(const std::string& body);
+    Reply logout(const std::string& rawQuery, const std::string& authorization);
     Reply session(const std::string& userId, const std::string& sessionId,
                   const std::string& refreshToken);
     Reply user(const std::string& authorization);
@@ -38,4 +42,5 @@ private:
 
     ConnectionPool& pool_;
     std::string jwtSecret_;
+    std::chrono::seconds reuseInterval_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // The server's settings file: key=value lines written by the back-end script. The secrets are
@@ -10,6 +11,9 @@ struct Config {
     std::string storage;  // folder holding the stored files, one sub-folder per bucket
     std::string jwtSecret;
     std::string anonKey;
+    // refresh_token_reuse_interval (seconds, optional): how long a spent refresh token still
+    // renews after its renewal; 10 s when absent, as the hosted service's default.
+    std::chrono::seconds refreshReuseInterval{10};
 
     // Throws std::runtime_error naming what is missing or unreadable.
     static Config load(const std::string& file);

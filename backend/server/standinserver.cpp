@@ -53,8 +53,10 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
 
 } // namespace
 
-StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner)
-    : config_(config), pool_(pool), planner_(std::move(planner)), auth_(pool, config.jwtSecret),
+StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner,
+                             RoleSettings roles)
+    : config_(config), pool_(pool), planner_(std::move(planner)), roles_(std::move(roles)),
+      auth_(pool, config.jwtSecret, config.refreshReuseInterval),
       storage_(pool, config.storage, config.jwtSecret), cep_(pool), http_(kWorkers) {
     http_.set_payload_max_length(kMaxUpload);
     http_.setBodyLimit([](std::string_view target) {
@@ -71,6 +73,11 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
             std::cerr << "database unavailable: " << error.what() << std::endl;
             reply = restError(503, error.sqlstate, "Database client error", error.what());
         }
+        if (reply.file && !HttpServer::replyWithFile(request, response, reply.file->path,
+                                                     reply.file->offset, reply.file->length))
+            reply = storageError(500, "internal", "The file could not be read");
+        if (reply.file)
+            response.set_header("Content-Type", reply.contentType);
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
@@ -162,16 +169,24 @@ Reply StandinServer::route(const httplib::Request& request) {
     if (restPath)
         return rest(request, *restPath, rawQuery);
 
-    const auto caller = gateway::bearer(request, config_.jwtSecret);
+    const auto caller = this->caller(request);
     if (const auto* refusal = std::get_if<gateway::Refusal>(&caller))
         return storageError(403, "Unauthorized", refusal->message);
     return storage_.serve(storageRequest(request, std::string(*storagePath), rawQuery),
                           std::get<gateway::Caller>(caller));
 }
 
+std::variant<gateway::Caller, gateway::Refusal>
+StandinServer::caller(const httplib::Request& request) const {
+    auto found = gateway::bearer(request, config_.jwtSecret);
+    if (auto* caller = std::get_if<gateway::Caller>(&found))
+        caller->statementTimeout = roles_.statementTimeout(caller->role);
+    return found;
+}
+
 Reply StandinServer::rest(const httplib::Request& request, std::string_view rawPath,
                           const std::string& rawQuery) {
-    const auto caller = gateway::bearer(request, config_.jwtSecret);
+    const auto caller = this->caller(request);
     if (const auto* refusal = std::get_if<gateway::Refusal>(&caller)) {
         Reply reply = restError(401, refusal->code, refusal->message);
         reply.headers.emplace_back("WWW-Authenticate", "Bearer");
