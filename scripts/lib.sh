@@ -9,7 +9,7 @@ PACKAGES=(cmake ninja-build ccache g++ pkg-config
     libqt6opengl6-dev libgl-dev
     libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev libcrypt-dev
     postgresql-15 postgresql-client-15 postgresql-contrib openssl fonts-roboto
-    clang-format poppler-utils curl tzdata nginx)
+    clang-format poppler-utils curl tzdata nginx xvfb)
 
 log() { printf '>> %s\n' "$*" >&2; }
 

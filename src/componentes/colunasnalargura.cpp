@@ -2,8 +2,12 @@
 
 #include "platform/memtable/memorytablemodel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -15,6 +19,36 @@ constexpr int MargemDoTitulo = 16;
 // The widest cell's width (the view's own measure; public only through the base class).
 int LarguraDoConteudo(const QAbstractItemView* grid, int coluna) {
     return grid->sizeHintForColumn(coluna);
+}
+
+// An action cell's room on every row of the list, the rows out of view too ("Alterar nome" on
+// the one recent appointment below a screenful of old ones).
+int LarguraDaAcao(const QTableView* grid, int coluna) {
+    // The item's text margins and the grid line, as the view draws a cell.
+    constexpr int MargemDaCelula = 12;
+    int largura = LarguraDoConteudo(grid, coluna);
+    const QAbstractItemModel* modelo = grid->model();
+    for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+        const QModelIndex celula = modelo->index(linha, coluna);
+        const QString texto = celula.data().toString();
+        if (texto.isEmpty())
+            continue;
+        const QVariant fonte = celula.data(Qt::FontRole);
+        const QFontMetrics medida(fonte.isValid() ? fonte.value<QFont>() : grid->font());
+        largura = std::max(largura, medida.horizontalAdvance(texto) + MargemDaCelula);
+    }
+    return largura;
+}
+
+// The columns the grid was built with as action cells.
+QList<int> ColunasDeAcao(const QTableView* grid) {
+    QList<int> acoes;
+    if (const auto* modelo = qobject_cast<const TMemoryTableModel*>(grid->model()))
+        for (int col = 0; col < modelo->columns().size(); ++col)
+            if (modelo->columns().at(col).kind == TGridColumn::Kind::Action &&
+                !grid->isColumnHidden(col))
+                acoes << col;
+    return acoes;
 }
 
 } // namespace
@@ -36,21 +70,76 @@ TColunasNaLargura::TColunasNaLargura(QTableView* grid, QList<int> pesos)
         };
         connect(modelo, &QAbstractItemModel::modelReset, this, depoisDaCarga);
         connect(modelo, &QAbstractItemModel::rowsInserted, this, depoisDaCarga);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, depoisDaCarga);
         connect(modelo, &QAbstractItemModel::dataChanged, this, depoisDaCarga);
     }
 }
 
-bool TColunasNaLargura::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::Resize)
-        Ajustar();
+bool TColunasNaLargura::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid->viewport()) {
+        // A resize of the view's area: the window's, or the vertical scroll bar coming or going.
+        if (event->type() == QEvent::Resize)
+            Ajustar();
+        return false;
+    }
+    if (m_fixas && watched == m_fixas->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            Repassar(event);
+            return true;
+        default:
+            break;
+        }
+    }
     return false;
 }
 
+// A mouse event on a frozen cell, handed to the grid over its own cell: the grid selects the
+// row, runs the action once per click, and ignores a double click as it always does.
+void TColunasNaLargura::Repassar(QEvent* event) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    QPointF ponto = mouse->position();
+    const int coluna = m_fixas->columnAt(int(ponto.x()));
+    if (coluna >= 0)
+        ponto.rx() +=
+            m_grid->columnViewportPosition(coluna) - m_fixas->columnViewportPosition(coluna);
+    QMouseEvent copia(mouse->type(), ponto, m_grid->viewport()->mapToGlobal(ponto), mouse->button(),
+                      mouse->buttons(), mouse->modifiers());
+    // The click acts where it is seen: the grid does not scroll its hidden copy into view.
+    const bool rolava = m_grid->hasAutoScroll();
+    m_grid->setAutoScroll(false);
+    QCoreApplication::sendEvent(m_grid->viewport(), &copia);
+    m_grid->setAutoScroll(rolava);
+}
+
 void TColunasNaLargura::Ajustar() {
+    if (m_ajustando) {
+        m_deNovo = true;
+        return;
+    }
+    const QScopedValueRollback ajustando(m_ajustando, true);
+    // A scroll bar a fit brings or takes away changes the room; the next fit settles it.
+    for (int vez = 0; vez < 3; ++vez) {
+        m_deNovo = false;
+        AjustarUmaVez();
+        if (!m_deNovo)
+            return;
+    }
+}
+
+void TColunasNaLargura::AjustarUmaVez() {
     const QHeaderView* cabecalho = m_grid->horizontalHeader();
     const int colunas = int(std::min<qsizetype>(m_pesos.size(), cabecalho->count()));
     QList<int> larguras(colunas, 0);
     const auto* modelo = qobject_cast<const TMemoryTableModel*>(m_grid->model());
+    const QList<int> acoes = ColunasDeAcao(m_grid);
+    // A header that highlights the chosen row's sections draws their titles in bold.
+    QFont letraDoTitulo = cabecalho->font();
+    letraDoTitulo.setBold(letraDoTitulo.bold() || cabecalho->highlightSections());
+    const QFontMetrics titulos(letraDoTitulo);
     int ocupado = 0;
     int pesoTotal = 0;
     for (int col = 0; col < colunas; ++col) {
@@ -58,9 +147,15 @@ void TColunasNaLargura::Ajustar() {
             continue;
         const QString titulo =
             m_grid->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
-        int largura = cabecalho->fontMetrics().horizontalAdvance(titulo) + MargemDoTitulo;
-        if (m_pesos[col] == 0)
+        int largura = titulos.horizontalAdvance(titulo) + MargemDoTitulo;
+        const bool acao = acoes.contains(col);
+        // An action reads whole on every row: "Cancelar baixa" as well as "Dar baixa".
+        if (acao)
+            largura = std::max(largura, LarguraDaAcao(m_grid, col));
+        else if (m_pesos[col] == 0)
             largura = std::max(largura, LarguraDoConteudo(m_grid, col));
+        // The header never draws a column narrower than its least section.
+        largura = std::max(largura, cabecalho->minimumSectionSize());
         // A total under the column (its footer) is wider than any of its cells: it reads whole.
         if (modelo)
             largura =
@@ -68,7 +163,8 @@ void TColunasNaLargura::Ajustar() {
                                       MargemDoTitulo);
         larguras[col] = largura;
         ocupado += largura;
-        pesoTotal += m_pesos[col];
+        if (!acao)
+            pesoTotal += m_pesos[col];
     }
     const int sobra = std::max(0, m_grid->viewport()->width() - ocupado);
     m_grid->setHorizontalScrollBarPolicy(sobra > 0 ? Qt::ScrollBarAlwaysOff
@@ -76,7 +172,8 @@ void TColunasNaLargura::Ajustar() {
     int distribuido = 0;
     int ultimaFlexivel = -1;
     for (int col = 0; col < colunas; ++col) {
-        if (m_grid->isColumnHidden(col) || m_pesos[col] == 0 || pesoTotal == 0)
+        if (m_grid->isColumnHidden(col) || m_pesos[col] == 0 || acoes.contains(col) ||
+            pesoTotal == 0)
             continue;
         const int parte = sobra * m_pesos[col] / pesoTotal;
         larguras[col] += parte;
@@ -89,4 +186,60 @@ void TColunasNaLargura::Ajustar() {
     for (int col = 0; col < colunas; ++col)
         if (!m_grid->isColumnHidden(col))
             m_grid->setColumnWidth(col, larguras[col]);
+    const bool cabe = ocupado <= m_grid->viewport()->width();
+    if (!cabe && !acoes.isEmpty())
+        Congelar(acoes, larguras);
+    else if (m_fixas)
+        m_fixas->hide();
+}
+
+void TColunasNaLargura::Congelar(const QList<int>& acoes, const QList<int>& larguras) {
+    if (!m_fixas) {
+        m_fixas = new QTableView(m_grid);
+        m_fixas->setObjectName(m_grid->objectName() + QStringLiteral("Acoes"));
+        m_fixas->setModel(m_grid->model());
+        m_fixas->setSelectionModel(m_grid->selectionModel());
+        m_fixas->setSelectionBehavior(m_grid->selectionBehavior());
+        m_fixas->setSelectionMode(m_grid->selectionMode());
+        m_fixas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_fixas->setFocusPolicy(Qt::NoFocus);
+        m_fixas->setFrameShape(QFrame::NoFrame);
+        m_fixas->verticalHeader()->hide();
+        m_fixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixas->setVerticalScrollMode(m_grid->verticalScrollMode());
+        m_fixas->viewport()->installEventFilter(this);
+        // The frozen rows scroll with the grid's, whichever of the two the wheel turned.
+        connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged,
+                m_fixas->verticalScrollBar(), &QScrollBar::setValue);
+        connect(m_fixas->verticalScrollBar(), &QScrollBar::valueChanged,
+                m_grid->verticalScrollBar(), &QScrollBar::setValue);
+        connect(m_grid->verticalHeader(), &QHeaderView::sectionResized, m_fixas,
+                [this](int linha, int, int altura) { m_fixas->setRowHeight(linha, altura); });
+    }
+    m_fixas->verticalHeader()->setDefaultSectionSize(
+        m_grid->verticalHeader()->defaultSectionSize());
+    m_larguraFixas = 0;
+    for (int col = 0; col < m_grid->model()->columnCount(); ++col) {
+        const bool acao = acoes.contains(col);
+        m_fixas->setColumnHidden(col, !acao);
+        if (acao) {
+            m_fixas->setColumnWidth(col, larguras.value(col));
+            m_larguraFixas += larguras.value(col);
+        }
+    }
+    PosicionarFixas();
+    m_fixas->show();
+    m_fixas->raise();
+}
+
+void TColunasNaLargura::PosicionarFixas() {
+    const QRect area = m_grid->viewport()->geometry();
+    const QHeaderView* cabecalho = m_grid->horizontalHeader();
+    const int titulo = cabecalho->isHidden() ? 0 : cabecalho->height();
+    m_fixas->horizontalHeader()->setFixedHeight(titulo);
+    m_fixas->horizontalHeader()->setVisible(titulo > 0);
+    m_fixas->setGeometry(area.right() + 1 - m_larguraFixas, area.top() - titulo, m_larguraFixas,
+                         area.height() + titulo);
+    m_fixas->verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
 }

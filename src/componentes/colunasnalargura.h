@@ -5,11 +5,14 @@
 
 class QTableView;
 
-// Sizes a grid's columns to the grid's width, again on every resize and after each load of its
-// model: every column at least as wide as its title and its footer's total; a column of weight 0
-// as wide as its widest cell too (times, rooms, phones, actions must read whole); what is left goes
-// to the other columns in proportion to their weights. When even that least does not fit, the grid
-// scrolls sideways instead of cutting titles.
+// Sizes a grid's columns to the grid's width, again on every resize (the vertical scroll bar
+// appearing included) and after each load of its model: every column at least as wide as its
+// title and its footer's total; a column of weight 0 as wide as its widest cell too (times,
+// rooms, phones, batches must read whole); what is left goes to the other columns in proportion
+// to their weights. The grid's action cells (the columns NovaGrade declares as actions: "Salvar",
+// "Apagar", "Dar baixa"...) are always whole and in view: the text columns yield first (their
+// texts elide), and when even that does not fit, the action columns stay frozen at the right
+// edge while the rest scrolls sideways under them. Titles are never cut.
 class TColunasNaLargura : public QObject {
 public:
     TColunasNaLargura(QTableView* grid, QList<int> pesos);
@@ -20,7 +23,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void AjustarUmaVez();
+    void Congelar(const QList<int>& acoes, const QList<int>& larguras);
+    void PosicionarFixas();
+    void Repassar(QEvent* event);
+
     QTableView* m_grid;
     QList<int> m_pesos;
+    // The action columns over the grid's right edge, while they are frozen; their clicks go on
+    // to the grid itself, so the action runs as a click on the grid's own cell does.
+    QTableView* m_fixas = nullptr;
+    int m_larguraFixas = 0;
     bool m_pendente = false;
+    // A width set may bring the vertical scroll bar, whose resize asks for another fit while
+    // this one runs: it runs again once this one is done, on the narrower view.
+    bool m_ajustando = false;
+    bool m_deNovo = false;
 };

@@ -9,7 +9,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+
+#include <utility>
 
 namespace {
 
@@ -104,6 +108,73 @@ QDateEdit* NovaData(QWidget* parent, const char* nome) {
 // computer's zone skips at a change of season is still shown as the clinic's clock reads it.
 TCaixaDeHorario::TCaixaDeHorario(QWidget* parent) : QDateTimeEdit(parent) {
     setTimeSpec(Qt::UTC);
+    // A click lands in the box's text, which belongs to its line edit.
+    lineEdit()->installEventFilter(this);
+}
+
+bool TCaixaDeHorario::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !lineEdit()->hasSelectedText()) {
+        // The press put the cursor in a section: what is typed next replaces that section.
+        m_avancou = false;
+        setSelectedSection(currentSection());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void TCaixaDeHorario::focusInEvent(QFocusEvent* event) {
+    m_digitou = false;
+    m_avancou = false;
+    QDateTimeEdit::focusInEvent(event);
+}
+
+bool TCaixaDeHorario::focusNextPrevChild(bool next) {
+    const bool separador = std::exchange(m_separador, false);
+    const bool avancou = std::exchange(m_avancou, false);
+    if (!separador && !m_digitou)
+        return QAbstractSpinBox::focusNextPrevChild(next);
+    if (next && avancou)
+        return false;
+    const bool ultima = currentSectionIndex() == (next ? sectionCount() - 1 : 0);
+    if (separador && ultima) {
+        // What was typed in the last section is taken as it stands ("5" is five minutes).
+        interpretText();
+        setSelectedSection(currentSection());
+        return false;
+    }
+    if (separador) {
+        setCurrentSectionIndex(currentSectionIndex() + 1);
+        setSelectedSection(currentSection());
+        m_avancou = true;
+        return false;
+    }
+    return QDateTimeEdit::focusNextPrevChild(next);
+}
+
+void TCaixaDeHorario::keyPressEvent(QKeyEvent* event) {
+    const QString texto = event->text();
+    const bool digito = texto.size() == 1 && texto[0].isDigit() &&
+                        !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (texto == QLatin1String("/") || texto == QLatin1String(":") || texto == QLatin1String("-") ||
+        texto == QLatin1String(" ")) {
+        m_digitou = true;
+        m_separador = true;
+        focusNextPrevChild(true);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
+    const int antes = currentSectionIndex();
+    m_avancou = false;
+    QDateTimeEdit::keyPressEvent(event);
+    if (digito) {
+        m_digitou = true;
+        m_avancou = currentSectionIndex() != antes;
+    }
 }
 
 void TCaixaDeHorario::MostrarMomento(const QDateTime& momento) {
@@ -124,4 +195,10 @@ TCaixaDeHorario* NovoHorario(QWidget* parent, const char* nome, const QString& f
 
 QWidget* NovoPainel(QWidget* parent, const char* nome) {
     return Novo<QWidget>(parent, nome);
+}
+
+void Maximizar(QWidget* janela) {
+    const QWidget* dono = janela->parentWidget();
+    janela->setGeometry((dono ? dono->screen() : janela->screen())->availableGeometry());
+    janela->setWindowState(janela->windowState() | Qt::WindowMaximized);
 }

@@ -62,11 +62,28 @@ QDateEdit* NovaData(QWidget* parent, const char* nome);
 // own box turns what it is given into the computer's zone; this one shows a moment as the
 // clinic's clock reads it and answers what it shows in the clinic's zone, whatever zone the
 // computer runs in. date() and time() are the clinic's day and time.
+// It types like a clock: a click selects the section under the pointer; two digits, or a typed
+// separator, fill a section and move to the next, and a Tab right after that move stays there;
+// once typing has begun, Tab and Shift+Tab walk the sections and leave past the last; a box not
+// typed into is a single stop of the window's Tab order.
 class TCaixaDeHorario : public QDateTimeEdit {
 public:
     explicit TCaixaDeHorario(QWidget* parent);
     void MostrarMomento(const QDateTime& momento);
     QDateTime Momento() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_digitou = false;
+    // The last key filled a section and moved to the next.
+    bool m_avancou = false;
+    // A typed separator is asking to move: it never leaves the box.
+    bool m_separador = false;
 };
 TCaixaDeHorario* NovoHorario(QWidget* parent, const char* nome, const QString& formato);
 
@@ -76,10 +93,14 @@ QWidget* NovoPainel(QWidget* parent, const char* nome);
 // Every window takes its size from TamanhoNaTela (platform/tamanhonatela.h, included above, where
 // the report preview reaches it too).
 
+// Shows a window over the whole screen: the state, for the window manager, and the screen's free
+// area as its size, for a screen where none runs (the window would keep its own size).
+void Maximizar(QWidget* janela);
+
 // Opens a window over the whole screen and waits until the user closes it: the windows the
 // billing and finance staff work in all day.
 template <class J> void AbrirMaximizada(QWidget* owner) {
     J janela(owner);
-    janela.setWindowState(Qt::WindowMaximized);
+    Maximizar(&janela);
     janela.exec();
 }

@@ -1,22 +1,27 @@
-// The statement import's upsert on the back end: two stations importing the same file at once,
-// one line in two accounts, a batch that names one line twice, the key's migration over
-// classified lines, and a user the clinic has granted nothing.
+// The statement import's insert on the back end: two stations importing the same file at once,
+// in opposite orders, a re-import that leaves stored lines untouched, one line in two accounts,
+// descriptions compared folded, the key's migrations over classified lines, and a user the
+// clinic has granted nothing.
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "views/financeiro/extrato.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScopeGuard>
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
-const QString Caminho =
-    "extrato?on_conflict=banco,agencia,numero,descricao,fitid,documento,data,valor,ocorrencia";
-const StandinHttp::Headers Mesclar{{"Prefer", "resolution=merge-duplicates"}};
+const QString Caminho = CaminhoDaImportacao;
+const StandinHttp::Headers Ignorar{
+    {"Prefer", "resolution=ignore-duplicates, return=representation"}};
 
 // `n` lines of a bank named by the tag, as the import writes them.
 QByteArray Lote(const QString& tag, int n, int repetida = -1,
@@ -36,6 +41,34 @@ QByteArray Lote(const QString& tag, int n, int repetida = -1,
     return lote + "]";
 }
 
+// The bodies sent at once, each on its own connection, all in flight before any is answered.
+QList<StandinHttp::Reply> AoMesmoTempo(const QString& token, const QList<QByteArray>& corpos) {
+    const StandinHttp http;
+    QNetworkAccessManager rede;
+    QList<QNetworkReply*> respostas;
+    for (const QByteArray& corpo : corpos) {
+        QNetworkRequest pedido(QUrl(http.baseUrl() + "/rest/v1/" + Caminho.toUtf8()));
+        pedido.setRawHeader("apikey", http.anonKey());
+        pedido.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        pedido.setRawHeader("Content-Type", "application/json");
+        pedido.setRawHeader("Prefer", Ignorar.first().second);
+        respostas << rede.post(pedido, corpo);
+    }
+    QList<StandinHttp::Reply> lidas;
+    for (QNetworkReply* resposta : respostas) {
+        QEventLoop espera;
+        QObject::connect(resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
+        if (!resposta->isFinished())
+            espera.exec();
+        StandinHttp::Reply lida;
+        lida.status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        lida.body = resposta->readAll();
+        lidas << lida;
+        resposta->deleteLater();
+    }
+    return lidas;
+}
+
 QByteArray Arquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -50,9 +83,13 @@ class TestExtrato : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void duasEstacoesImportamOMesmoArquivo();
+    void duasEstacoesEmOrdensOpostas();
+    void descricaoComparadaSemAcentos();
     void mesmaLinhaEmDuasContas();
-    void linhaRepetidaNoLoteRecusaOLote();
+    void linhaRepetidaNoLoteFicaUmaVez();
     void migracaoGuardaAsLinhasClassificadas();
+    void migracaoPelaContaRegistrada();
+    void copiasSoODonoLe();
     void usuarioSemPapelNaoImporta();
 
 private:
@@ -72,32 +109,27 @@ QString TestExtrato::linhas(const QString& tag) {
 
 void TestExtrato::duasEstacoesImportamOMesmoArquivo() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const StandinHttp http;
-    QNetworkAccessManager rede;
-    QList<QNetworkReply*> respostas;
-    // Both requests are in flight before either is answered.
-    for (int estacao = 0; estacao < 2; ++estacao) {
-        QNetworkRequest pedido(QUrl(http.baseUrl() + "/rest/v1/" + Caminho.toUtf8()));
-        pedido.setRawHeader("apikey", http.anonKey());
-        pedido.setRawHeader("Authorization", "Bearer " + caller->token().toUtf8());
-        pedido.setRawHeader("Content-Type", "application/json");
-        pedido.setRawHeader("Prefer", "resolution=merge-duplicates");
-        respostas << rede.post(pedido, Lote(tag, 150));
+    const QList<StandinHttp::Reply> respostas =
+        AoMesmoTempo(caller->token(), {Lote(tag, 150), Lote(tag, 150)});
+    int novas = 0;
+    for (const StandinHttp::Reply& r : respostas) {
+        QVERIFY2(r.status == 201, qPrintable(describe(r)));
+        novas += int(r.json().array().size());
     }
-    for (QNetworkReply* resposta : respostas) {
-        QEventLoop espera;
-        QObject::connect(resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-        if (!resposta->isFinished())
-            espera.exec();
-        QCOMPARE(resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
-        resposta->deleteLater();
-    }
+    // Each line stored once, and reported new to one station only.
     QCOMPARE(linhas(tag), "150");
+    QCOMPARE(novas, 150);
 
-    // A classification given in between survives the next import of the same file.
+    // A classification given in between survives the next import of the same file, and the
+    // import leaves every line as it was: no version raised, no row back.
     db.exec("update extrato set obs = 'nota', tipo_de_despesa = 'Aluguel' where banco = $1", {tag});
-    const auto reply = caller->call("POST", Caminho, Lote(tag, 150), Mesclar);
+    const QString versoes = "select string_agg(versao::text, ',' order by id) from extrato "
+                            "where banco = $1";
+    const QString antes = db.scalar(versoes, {tag});
+    const auto reply = caller->call("POST", Caminho, Lote(tag, 150), Ignorar);
     QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
+    QCOMPARE(reply.body, "[]");
+    QCOMPARE(db.scalar(versoes, {tag}), antes);
     QCOMPARE(db.scalar("select count(*) from extrato where banco = $1 and obs = 'nota' "
                        "and tipo_de_despesa = 'Aluguel'",
                        {tag}),
@@ -106,13 +138,59 @@ void TestExtrato::duasEstacoesImportamOMesmoArquivo() {
     QCOMPARE(caller->call("POST", "extrato", Lote(tag, 1)).status, 409);
 }
 
+// Two desks import one statement at once, one file listing it oldest first, the other newest
+// first: both send the batches sorted by the key, so neither waits on a line the other holds
+// while holding one it needs.
+void TestExtrato::duasEstacoesEmOrdensOpostas() {
+    for (int vez = 0; vez < 50; ++vez) {
+        const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        QList<TLancamentoDoExtrato> lancamentos;
+        for (int i = 0; i < 300; ++i)
+            lancamentos.append({tag, "0987", "12345-6", QDate(2026, 1, 1).addDays(i % 60),
+                                "PIX " + QString::number(i), "", -(100 + i),
+                                "F" + QString::number(i)});
+        const QList<QByteArray> antigosPrimeiro = LotesDoExtrato(lancamentos);
+        std::reverse(lancamentos.begin(), lancamentos.end());
+        const QList<QByteArray> novosPrimeiro = LotesDoExtrato(lancamentos);
+        QCOMPARE(antigosPrimeiro.size(), 2);
+        for (int lote = 0; lote < antigosPrimeiro.size(); ++lote)
+            for (const StandinHttp::Reply& r :
+                 AoMesmoTempo(caller->token(), {antigosPrimeiro[lote], novosPrimeiro[lote]}))
+                QVERIFY2(r.status == 201, qPrintable(describe(r)));
+        QCOMPARE(linhas(tag), "300");
+    }
+}
+
+// A bank that re-exports a line in another encoding, case or spacing sends the same line: it
+// is an ignored duplicate, and the text stays as first stored.
+void TestExtrato::descricaoComparadaSemAcentos() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const auto linha = [&tag](const QString& descricao) {
+        return QStringLiteral(R"([{"banco": "%1","agencia": "0987","numero": "12345-6",)"
+                              R"("data": "2026-11-03","descricao": "%2","documento": "",)"
+                              R"("valor": -54.90,"saldo": 0,"fitid": "T1","ocorrencia": 1}])")
+            .arg(tag, descricao);
+    };
+    const auto primeira = caller->call("POST", Caminho, linha("Tarifa Pacote Serviços"), Ignorar);
+    QVERIFY2(primeira.status == 201, qPrintable(describe(primeira)));
+    QCOMPARE(primeira.json().array().size(), 1);
+    for (const char* outra : {"TARIFA PACOTE SERVICOS", "  tarifa\\tpacote  serviços ",
+                              "Tarifa Pacote Servi\\u00e7os"}) {
+        const auto reply = caller->call("POST", Caminho, linha(outra), Ignorar);
+        QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
+        QCOMPARE(reply.body, "[]");
+    }
+    QCOMPARE(db.exec("select descricao from extrato where banco = $1", {tag}).rows,
+             QList<QStringList>{{"Tarifa Pacote Serviços"}});
+}
+
 // Banks build identifiers per account: the same tariff in a second account is a line of its
 // own, and importing it leaves the first account's line and note where they were.
 void TestExtrato::mesmaLinhaEmDuasContas() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    QCOMPARE(caller->call("POST", Caminho, Lote(tag, 1), Mesclar).status, 201);
+    QCOMPARE(caller->call("POST", Caminho, Lote(tag, 1), Ignorar).status, 201);
     db.exec("update extrato set obs = 'primeira' where banco = $1", {tag});
-    const auto reply = caller->call("POST", Caminho, Lote(tag, 1, -1, "99999-9"), Mesclar);
+    const auto reply = caller->call("POST", Caminho, Lote(tag, 1, -1, "99999-9"), Ignorar);
     QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
     db.exec("update extrato set obs = 'segunda' where banco = $1 and numero = '99999-9'", {tag});
     QCOMPARE(
@@ -122,13 +200,13 @@ void TestExtrato::mesmaLinhaEmDuasContas() {
         (QList<QStringList>{{"12345-6", "primeira"}, {"99999-9", "segunda"}}));
 }
 
-void TestExtrato::linhaRepetidaNoLoteRecusaOLote() {
+// A batch that names one line twice stores it once, and the reply lists it once.
+void TestExtrato::linhaRepetidaNoLoteFicaUmaVez() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const auto reply = caller->call("POST", Caminho, Lote(tag, 5, 3), Mesclar);
-    QVERIFY2(reply.status == 400, qPrintable(describe(reply)));
-    QVERIFY2(errorBodyProblem(reply.body, "21000").isEmpty(), qPrintable(describe(reply)));
-    // One request, one transaction: the other four lines are not stored either.
-    QCOMPARE(linhas(tag), "0");
+    const auto reply = caller->call("POST", Caminho, Lote(tag, 5, 3), Ignorar);
+    QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
+    QCOMPARE(reply.json().array().size(), 4);
+    QCOMPARE(linhas(tag), "4");
 }
 
 // The key's migration over a table as it stood before it, lines classified: every line and its
@@ -169,11 +247,78 @@ void TestExtrato::migracaoGuardaAsLinhasClassificadas() {
         "nota 2/Clínica/Tarifas/true/1");
 }
 
+// The migration to the registered account over lines the old key let in twice: one bank's two
+// exports of one account, the branch with and without its check digit, and one line exported
+// twice in other spelling. Every line stays with its classification; a line that would repeat
+// another takes the next copy number and is listed with the one it repeats. Inside one
+// transaction that is rolled back, so the table other tests use is left as it was.
+void TestExtrato::migracaoPelaContaRegistrada() {
+    const QString numero = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QVERIFY(db.exec("begin").ok);
+    const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
+    QVERIFY(db.exec("delete from extrato").ok);
+    QVERIFY(db.exec("drop table extrato_copias").ok);
+    QVERIFY(db.exec("alter table extrato drop constraint extrato_linha_key").ok);
+    QVERIFY(db.exec("alter table extrato drop column descricao_chave").ok);
+    QVERIFY(db.exec("alter table extrato add constraint extrato_linha_key unique (banco, agencia, "
+                    "numero, descricao, fitid, documento, data, valor, ocorrencia)")
+                .ok);
+    QVERIFY(db.exec("insert into contas_recebimento (descricao, banco, agencia, numero) values "
+                    "('Brasil', '001', '1234', $1)",
+                    {numero})
+                .ok);
+    // id, banco, agencia, descricao, fitid, obs
+    const QList<QStringList> linhas{
+        {"1", "1", "1234", "TARIFA", "F1", "nota da tarifa"},        // the first export
+        {"2", "001", "1234-5", "TARIFA", "F1", ""},                  // its copy in the second
+        {"3", "001", "1234-5", "PIX RECEBIDO", "F2", "nota do pix"}, // only in the second
+        {"4", "001", "1234", "Tarifa  Serviços", "F3", ""},
+        {"5", "001", "1234", "TARIFA SERVICOS", "F3", "nota da cópia"},
+    };
+    for (const QStringList& l : linhas)
+        QVERIFY(db.exec("insert into extrato (id, banco, agencia, numero, data, descricao, fitid, "
+                        "valor, obs) values ($1::bigint + 9000000000, $2, $3, $4, '2026-11-03', "
+                        "$5, $6, -5, nullif($7, ''))",
+                        {l[0], l[1], l[2], numero, l[3], l[4], l[5]})
+                    .ok);
+    db.takeNotices();
+    const PgSession::Result migracao =
+        db.script(Arquivo(VESMA_SOURCE_DIR "/backend/schema/291_extrato_conta_registrada.sql"));
+    QVERIFY2(migracao.ok, qPrintable(migracao.error));
+    QVERIFY(db.takeNotices().contains(
+        "NOTICE:  extrato: 2 linhas repetem outra; veja public.extrato_copias"));
+    QCOMPARE(db.exec("select id - 9000000000, banco, agencia, ocorrencia, coalesce(obs, '') "
+                     "from extrato order by id")
+                 .rows,
+             (QList<QStringList>{{"1", "001", "1234", "1", "nota da tarifa"},
+                                 {"2", "001", "1234", "2", ""},
+                                 {"3", "001", "1234", "1", "nota do pix"},
+                                 {"4", "001", "1234", "1", ""},
+                                 {"5", "001", "1234", "2", "nota da cópia"}}));
+    QCOMPARE(
+        db.exec("select id - 9000000000, repete - 9000000000 from extrato_copias order by id").rows,
+        (QList<QStringList>{{"2", "1"}, {"5", "4"}}));
+    // The query the clinic is given lists the pairs.
+    QCOMPARE(db.scalar("select count(*) from public.extrato_copias c "
+                       "join public.extrato copia on copia.id = c.id "
+                       "join public.extrato original on original.id = c.repete"),
+             "2");
+}
+
+// What the migration lists is the database owner's: no signed-in user reads it.
+void TestExtrato::copiasSoODonoLe() {
+    QCOMPARE(db.scalar("select has_table_privilege('authenticated', 'public.extrato_copias', "
+                       "'select')"),
+             "f");
+    const auto reply = caller->call("GET", "extrato_copias?select=*");
+    QVERIFY2(reply.status == 401 || reply.status == 403, qPrintable(describe(reply)));
+}
+
 void TestExtrato::usuarioSemPapelNaoImporta() {
     const RestCaller semPapel(QStringList{});
     QVERIFY(!semPapel.token().isEmpty());
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const auto reply = semPapel.call("POST", Caminho, Lote(tag, 2), Mesclar);
+    const auto reply = semPapel.call("POST", Caminho, Lote(tag, 2), Ignorar);
     QVERIFY2(reply.status == 403, qPrintable(describe(reply)));
     QCOMPARE(linhas(tag), "0");
 }

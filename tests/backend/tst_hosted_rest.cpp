@@ -236,7 +236,8 @@ void TestHostedRest::insertColumnsAndDuplicates() {
     QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + describe(reply)));
 
     const QString upsert =
-        path + "&on_conflict=banco,agencia,numero,descricao,fitid,documento,data,valor,ocorrencia";
+        path +
+        "&on_conflict=banco,agencia,numero,descricao_chave,fitid,documento,data,valor,ocorrencia";
     const QString again = QString(rows).replace("primeira", "segunda");
     reply = caller->call("POST", upsert, again,
                          {{"Prefer", "resolution=ignore-duplicates,return=representation"}});

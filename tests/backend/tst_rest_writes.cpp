@@ -222,8 +222,8 @@ void TestRestWrites::userAdministrationByAnAdmin() {
 // A statement imported twice is stored once; the second import refreshes what it sends and
 // leaves the classification made in between alone.
 void TestRestWrites::upsertTwiceKeepsUnsentMembers() {
-    const QString path =
-        "extrato?on_conflict=banco,agencia,numero,descricao,fitid,documento,data,valor,ocorrencia";
+    const QString path = "extrato?on_conflict=banco,agencia,numero,descricao_chave,fitid,documento,"
+                         "data,valor,ocorrencia";
     const StandinHttp::Headers merge{{"Prefer", "resolution=merge-duplicates"}};
     const QString line = R"({"banco": "{tag}","agencia": "1234","numero": "5","data": "2024-05-10",
         "descricao": "PIX","documento": "D1","valor": -50.00,"saldo": %1,"fitid": "F1"})";

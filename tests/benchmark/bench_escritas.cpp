@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
         {"POST of 150 lines",
          "POST",
          CaminhoDaImportacao,
-         {{"Prefer", "resolution=merge-duplicates"}},
+         {{"Prefer", "resolution=ignore-duplicates, return=representation"}},
          LoteDeExtrato(banco),
          201},
         {"PATCH of one row",

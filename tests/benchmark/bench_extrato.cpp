@@ -1,6 +1,6 @@
 // Times a 10,000-line OFX statement: the reader alone; the import through the statement window
 // (from the confirmation to the reloaded list) against the same batches posted by a bare loop;
-// and a second import of the same file, which merges every line. Counts the repaints of the
+// and a second import of the same file, which finds every line stored. Counts the repaints of the
 // waiting panel. Run by scripts/benchmark-extrato against a back end of its own; not a test.
 #include "core/application.h"
 #include "core/rest.h"
@@ -47,7 +47,7 @@ int Bare(SoqueteCru& soquete, const QByteArray& corpo) {
         .enviar("POST", QByteArray("/rest/v1/") + CaminhoDaImportacao,
                 {{"Accept", "application/json"},
                  {"Content-Type", "application/json"},
-                 {"Prefer", "resolution=merge-duplicates"}},
+                 {"Prefer", "resolution=ignore-duplicates, return=representation"}},
                 corpo)
         .status;
 }

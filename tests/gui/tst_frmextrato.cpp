@@ -1,10 +1,12 @@
 // The bank statement against the demo clinic, as the finance staff works it: today's lines with
 // their totals, the filters, a line classified and deleted, the demo OFX file imported twice
-// (its lines stored once, their classification kept), one line in two accounts of a bank, a
+// (its lines stored once, their classification and version kept), one account's two exports, a
+// re-import under a line another desk has listed, one line in two accounts of a bank, a
 // bank code written with a leading zero, a file of several statements, a damaged file that
 // stores nothing, and the printout in the order of the screen.
 #include "componentes/combocheckbox.h"
 #include "componentes/novagrade.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void filtros();
     void classificarEApagar();
     void importarArquivoDeDemonstracaoDuasVezes();
+    void duasExportacoesDaMesmaConta();
+    void reimportacaoNaoTocaALinhaDeOutraMesa();
     void mesmaLinhaEmDuasContasDoBanco();
     void bancoComZeroAEsquerda();
     void variosExtratosNumArquivo();
@@ -172,9 +176,9 @@ void TestFrmExtratoGui::importarArquivoDeDemonstracaoDuasVezes() {
     Importar(janela, Demo);
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              {"Deseja importar o extrato bancário da conta 12345-6, do banco 341?"});
-    const QString sucesso =
-        "Extrato importado com sucesso!\nConta 12345-6 (banco 341): 12 lançamentos gravados.";
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {sucesso});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): 12 lançamentos novos; 0 "
+              "já estavam no extrato."});
     QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2026, 11, 1));
     QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2026, 12, 3));
     QCOMPARE(quantasLinhas().toInt(), antes.toInt() + 12);
@@ -187,17 +191,113 @@ void TestFrmExtratoGui::importarArquivoDeDemonstracaoDuasVezes() {
     QCOMPARE(tabela->field("documento").asString(), "000871");
     QCOMPARE(tabela->field("valor").asCents(), -480000);
 
-    // Classified in between, imported again: nothing added, the classification kept.
+    // Classified in between, imported again: nothing added or changed, the classification and
+    // every line's version as they were.
     TMemoryTableModel* modelo = ModeloDaGrade(Controle<QTableView>(janela, "gridExtrato"));
     QVERIFY(modelo->setData(modelo->index(tabela->recNo(), modelo->columnOf("tipo_de_despesa")),
                             "Aluguel"));
     QVERIFY(tabela->post());
     Dialogs::takeShown();
+    const QString versoes = "select string_agg(id || ':' || versao, ',' order by id) from extrato "
+                            "where fitid like '202611%'";
+    const QString antesDaSegunda = demo->scalar(versoes);
     Importar(janela, Demo);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {sucesso});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): 0 lançamentos novos; 12 "
+              "já estavam no extrato."});
     QCOMPARE(demo->scalar(novembro), "12");
+    QCOMPARE(demo->scalar(versoes), antesDaSegunda);
     QVERIFY(tabela->locate("descricao", "CHEQUE COMPENSADO ALUGUEL"));
     QCOMPARE(tabela->field("tipo_de_despesa").asString(), "Aluguel");
+}
+
+// Banco do Brasil exports one account in two forms: bank "1" without a branch, in
+// Windows-1252, and bank "001" with the branch's check digit, in UTF-8 and its own spacing.
+// Imported in turn, the days both hold are stored once and the month sums as the bank's.
+void TestFrmExtratoGui::duasExportacoesDaMesmaConta() {
+    const auto linha = [](const QByteArray& data, const QByteArray& valor, const QByteArray& fitid,
+                          const QByteArray& memo) {
+        return "<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>" + data + "\n<TRNAMT>" + valor + "\n<FITID>" +
+               fitid + "\n<MEMO>" + memo + "\n</STMTTRN>\n";
+    };
+    const QByteArray primeira =
+        "OFXHEADER:100\nENCODING:USASCII\nCHARSET:1252\n\n<OFX>\n<STMTRS>\n<BANKID>1\n"
+        "<ACCTID>56789-0\n<DTSTART>20250901\n<DTEND>20250910\n" +
+        linha("20250903", "-54.90", "A1", "TARIFA PACOTE SERVI\xC7OS") +
+        linha("20250905", "350.00", "A2", "PIX RECEBIDO JO\xC3O") +
+        linha("20250908", "-1000.00", "A3", "TED ENVIADA") +
+        linha("20250910", "-10.00", "A4", "TARIFA TED") + "</STMTRS>\n</OFX>\n";
+    const QByteArray segunda =
+        "OFXHEADER:100\nENCODING:UTF-8\n\n<OFX>\n<STMTRS>\n<BANKID>001\n<BRANCHID>1234-5\n"
+        "<ACCTID>56789-0\n<DTSTART>20250905120000[-3:BRT]\n<DTEND>20250915120000[-3:BRT]\n" +
+        linha("20250905100000[-3:BRT]", "350.00", "A2", "Pix recebido  João") +
+        linha("20250908100000[-3:BRT]", "-1000.00", "A3", "TED ENVIADA") +
+        linha("20250910100000[-3:BRT]", "-10.00", "A4", "<![CDATA[TARIFA  TED ]]>") +
+        linha("20250912100000[-3:BRT]", "-250.00", "A5", "BOLETO ÓTICA") +
+        linha("20250915100000[-3:BRT]", "200.00", "A6", "PIX RECEBIDO MARIA") +
+        "</STMTRS>\n</OFX>\n";
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Importar(janela, gravar("bb-sem-agencia.ofx", primeira));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 56789-0 (banco 001): 4 lançamentos novos; 0 "
+              "já estavam no extrato."});
+    Dialogs::takeShown();
+    Importar(janela, gravar("bb-com-agencia.ofx", segunda));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 56789-0 (banco 001): 2 lançamentos novos; 3 "
+              "já estavam no extrato."});
+    const QString setembro = "from extrato where numero = '56789-0' and data between "
+                             "'2025-09-01' and '2025-09-30'";
+    QCOMPARE(demo->scalar("select string_agg(fitid || ' ' || banco || ' ' || agencia, ',' "
+                          "order by fitid) " +
+                          setembro),
+             "A1 001 1234,A2 001 1234,A3 001 1234,A4 001 1234,A5 001 1234,A6 001 1234");
+    QCOMPARE(demo->scalar("select sum(valor) " + setembro), "-764.90");
+    // The texts as first stored.
+    QCOMPARE(
+        demo->scalar("select string_agg(descricao, '|' order by fitid) " + setembro).split('|'),
+        QStringList({"TARIFA PACOTE SERVIÇOS", "PIX RECEBIDO JOÃO", "TED ENVIADA", "TARIFA TED",
+                     "BOLETO ÓTICA", "PIX RECEBIDO MARIA"}));
+    // The second statement's days on screen.
+    QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2025, 9, 5));
+    QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2025, 9, 18));
+}
+
+// Desk B has listed a line when desk A imports the file again: the import leaves the line as it
+// was, so B's classification is stored without a word of another station.
+void TestFrmExtratoGui::reimportacaoNaoTocaALinhaDeOutraMesa() {
+    // A day of the first quarter, which the statement's "1 Trim" lists.
+    const QByteArray dia =
+        QDate(relogio::Agora().date().year(), 1, 15).toString("yyyyMMdd").toLatin1();
+    const QString arquivo =
+        gravar("mesa.ofx", "<OFX>\n<BANKID>341\n<ACCTID>12345-6\n<STMTTRN>\n<DTPOSTED>" + dia +
+                               "\n<TRNAMT>-77.70\n<FITID>MESA-1\n<MEMO>MANUTENCAO AR CONDICIONADO\n"
+                               "</STMTTRN>\n</OFX>\n");
+    Janela mesaA = std::make_unique<TfrmExtrato>();
+    Importar(mesaA, arquivo);
+    Dialogs::takeShown();
+    const QString linha = "select versao || '|' || coalesce(obs, '') from extrato "
+                          "where fitid = 'MESA-1'";
+    QCOMPARE(demo->scalar(linha), "0|");
+
+    Janela mesaB = std::make_unique<TfrmExtrato>();
+    mesaB->show();
+    Controle<QPushButton>(mesaB, "btn1Trim")->click();
+    auto* grade = Controle<QTableView>(mesaB, "gridExtrato");
+    const int naGrade = LinhaDaGrade(grade, "descricao", "MANUTENCAO AR CONDICIONADO");
+    QVERIFY(naGrade >= 0);
+
+    Importar(mesaA, arquivo);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): 0 lançamentos novos; 1 "
+              "já estava no extrato."});
+    Dialogs::takeShown();
+    QCOMPARE(demo->scalar(linha), "0|");
+
+    DigitarNaCelula(grade, naGrade, ColunaDaGrade(grade, "obs"), "Contrato anual");
+    ClicarComOMouse(grade, naGrade, ColunaDaGrade(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>());
+    QCOMPARE(demo->scalar(linha), "1|Contrato anual");
 }
 
 QString TestFrmExtratoGui::gravar(const QString& nome, const QByteArray& conteudo) {
@@ -221,7 +321,8 @@ void TestFrmExtratoGui::mesmaLinhaEmDuasContasDoBanco() {
                        "'2026100516800'"));
     Importar(janela, gravar("segunda.ofx", TarifaDaConta("54321-0")));
     QCOMPARE(ShownTexts(Dialogs::Kind::Message).last(),
-             "Extrato importado com sucesso!\nConta 54321-0 (banco 341): 1 lançamentos gravados.");
+             "Extrato importado com sucesso!\nConta 54321-0 (banco 341): 1 lançamento novo; 0 já "
+             "estavam no extrato.");
     QCOMPARE(demo->scalar(tarifa), "12345-6:Tarifa de outubro,54321-0:-");
     // Each account's filter lists its own line.
     for (const char* conta : {"Itaú - conta clínica-12345-6", "Itaú - poupança-54321-0"}) {
@@ -248,10 +349,14 @@ void TestFrmExtratoGui::bancoComZeroAEsquerda() {
     Janela janela = std::make_unique<TfrmExtrato>();
     Importar(janela, itau);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             {"Extrato importado com sucesso!\nConta 9999 99999-9 (banco 0341): 2 lançamentos "
-              "gravados."});
+             {"Extrato importado com sucesso!\nConta 9999 99999-9 (banco 341): 2 lançamentos "
+              "novos; 0 já estavam no extrato."});
     QCOMPARE(demo->scalar(linhas), "2");
+    Dialogs::takeShown();
     Importar(janela, itau);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 9999 99999-9 (banco 341): 0 lançamentos "
+              "novos; 2 já estavam no extrato."});
     QCOMPARE(demo->scalar(linhas), "2");
 }
 
@@ -265,11 +370,11 @@ void TestFrmExtratoGui::variosExtratosNumArquivo() {
     Importar(janela, Ofx + "varias-contas.ofx");
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>({"Deseja importar o extrato bancário da conta 12345-6, do banco 341?",
-                             "Deseja importar o extrato bancário da conta 777-7, do banco 001?"}));
+                             "Deseja importar o extrato bancário da conta 777-7, do banco 1?"}));
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             {"Conta 12345-6 (banco 341): 2 lançamentos gravados.\n"
+             {"Conta 12345-6 (banco 341): 2 lançamentos novos; 0 já estavam no extrato.\n"
               "Conta 5555-5 (banco 237): não cadastrada; nada gravado.\n"
-              "Conta 777-7 (banco 001): 3 lançamentos gravados."});
+              "Conta 777-7 (banco 1): 3 lançamentos novos; 0 já estavam no extrato."});
     QCOMPARE(demo->scalar("select string_agg(banco || ' ' || numero || ' ' || fitid || ' ' || "
                           "ocorrencia, ',' order by banco, fitid, ocorrencia) from extrato "
                           "where fitid in ('T1', 'P1', 'B1', 'X1', 'X2')"),

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void typedIntoABatchIsStored();
     void postalCodeFillsTheAddress();
     void invoicesArePreviewed();
+    void cancelledInvoiceIsAskedAbout();
 
 private:
     QString estoque(const QString& lote) const {
@@ -284,6 +285,32 @@ void TestJanelasDeEstoque::invoicesArePreviewed() {
              {"Nada foi lançado no estoque: registre os lotes em Entrada de produtos."});
     QCOMPARE(demo->scalar("select count(*) from produtos_entrada"), entradas);
     Dialogs::takeShown();
+}
+
+// A cancelled invoice reads like an authorised one but for its protocol: the stock keeper is
+// asked, and "Não" lists nothing; "Sim" lists its items.
+void TestJanelasDeEstoque::cancelledInvoiceIsAskedAbout() {
+    QFile autorizada(QStringLiteral(VESMA_SOURCE_DIR "/exemplos/nfe/nfe-duas-lentes.xml"));
+    QVERIFY(autorizada.open(QIODevice::ReadOnly));
+    QTemporaryDir pasta;
+    QFile cancelada(pasta.filePath("cancelada.xml"));
+    QVERIFY(cancelada.open(QIODevice::WriteOnly));
+    cancelada.write(autorizada.readAll()
+                        .replace("<cStat>100</cStat>", "<cStat>101</cStat>")
+                        .replace("Autorizado o uso da NF-e", "Cancelamento de NF-e homologado"));
+    cancelada.close();
+    TfrmImportarNotaFiscalEntrada janela;
+    auto* linhas = Controle<TMemoryTable>(janela, "mProdutosEntrada");
+    for (const bool sim : {false, true}) {
+        Dialogs::setNextFileName(cancelada.fileName());
+        Dialogs::setNextAnswer(sim);
+        Controle<QPushButton>(janela, "Button1")->click();
+        QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+                 {"Esta NF-e não está autorizada (cStat 101: Cancelamento de NF-e homologado). "
+                  "Listar os itens mesmo assim?"});
+        Dialogs::takeShown();
+        QCOMPARE(linhas->recordCount(), sim ? 2 : 0);
+    }
 }
 
 QTEST_MAIN(TestJanelasDeEstoque)

@@ -1,16 +1,22 @@
 // Every window on the clinic's smallest laptop screen (1366 x 768), against the demo clinic:
-// opened as the program opens it, each window lies on the screen; every visible button, box and
-// grid lies on the screen and inside the part of its window that shows (a scroll area's content
-// may scroll); no caption's text is wider than its label; no grid title is cut, and a grid's
-// buttons ("Abrir", "Apagar") read whole without scrolling sideways. Each page of a
-// tab is looked at as the user reaches it, the main window's pages included.
+// opened as the program opens it, each window lies on the screen and carries a title of its own
+// (never its object's or class's name); every visible button, box and grid lies on the screen and
+// inside the part of its window that shows (a scroll area's content may scroll); no caption's
+// text is wider than its label; no grid title is cut; every action column a grid declares
+// ("Salvar", "Apagar", "Dar baixa"...) lies whole inside the grid's view without scrolling
+// sideways, on every row, on an empty list as on a list filled as a clinic's is; a batch number
+// reads whole. Each page of a tab is looked at as the user reaches it, the main window's pages
+// included.
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
 #include "platform/report/reportpreview.h"
 #include "shell/frmalterarhorarios.h"
 #include "shell/frmmain.h"
+#include "support/cliques.h"
+#include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/reportfolder.h"
 #include "support/standinfixture.h"
@@ -62,6 +68,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -202,9 +209,96 @@ void AcoesCortadas(const QAbstractItemView* grade, QStringList& problemas) {
     }
 }
 
+// The room a cell's text needs on the screen.
+int LarguraDaCelula(const QAbstractItemView* grade, const QModelIndex& celula) {
+    const QVariant fonte = celula.data(Qt::FontRole);
+    const QFontMetrics medida(fonte.isValid() ? fonte.value<QFont>() : grade->font());
+    return medida.horizontalAdvance(celula.data().toString()) + 6;
+}
+
+// Every column the grid was built with as an action reads whole on every row, inside the grid's
+// view as it shows now: in the grid itself, or in the part frozen over its right edge.
+void AcoesDeclaradasForaDeVista(const QTableView* grade, QStringList& problemas) {
+    const auto* modelo = qobject_cast<const TMemoryTableModel*>(grade->model());
+    if (!modelo)
+        return;
+    const QRect vista(grade->viewport()->mapTo(grade, QPoint(0, 0)), grade->viewport()->size());
+    QList<const QTableView*> vistas{grade};
+    for (const QTableView* fixas : grade->findChildren<QTableView*>())
+        if (fixas->isVisible() && fixas->model() == modelo)
+            vistas << fixas;
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+        const TGridColumn& declarada = modelo->columns().at(coluna);
+        if (declarada.kind != TGridColumn::Kind::Action || grade->isColumnHidden(coluna))
+            continue;
+        int precisa = 1;
+        for (int linha = 0; linha < modelo->rowCount(); ++linha)
+            precisa = std::max(precisa, LarguraDaCelula(grade, modelo->index(linha, coluna)));
+        const QString nome = declarada.field;
+        bool emVista = false;
+        int largura = 0;
+        for (const QTableView* v : vistas) {
+            if (v->isColumnHidden(coluna))
+                continue;
+            const QPoint inicio =
+                v->viewport()->mapTo(grade, QPoint(v->columnViewportPosition(coluna), 0));
+            const QRect celula(inicio, QSize(v->columnWidth(coluna), 1));
+            if (vista.contains(celula) &&
+                v->viewport()->rect().contains(
+                    QRect(v->columnViewportPosition(coluna), 0, v->columnWidth(coluna), 1))) {
+                emVista = true;
+                largura = std::max(largura, v->columnWidth(coluna));
+            }
+        }
+        if (!emVista)
+            problemas << QString("%1: a ação \"%2\" fora da vista da grade (%3 a %4 px de %5)")
+                             .arg(Nome(grade), nome)
+                             .arg(grade->columnViewportPosition(coluna))
+                             .arg(grade->columnViewportPosition(coluna) +
+                                  grade->columnWidth(coluna))
+                             .arg(grade->viewport()->width());
+        else if (largura < precisa)
+            problemas << QString("%1: a ação \"%2\" cortada (%3 px de %4)")
+                             .arg(Nome(grade), nome)
+                             .arg(largura)
+                             .arg(precisa);
+    }
+}
+
+// A batch number alone tells two rows of a product apart: it reads whole.
+void LotesCortados(const QTableView* grade, QStringList& problemas) {
+    const auto* modelo = qobject_cast<const TMemoryTableModel*>(grade->model());
+    if (!modelo)
+        return;
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+        if (modelo->columns().at(coluna).caption != "Lote" || grade->isColumnHidden(coluna))
+            continue;
+        for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+            const QModelIndex celula = modelo->index(linha, coluna);
+            if (grade->columnWidth(coluna) < LarguraDaCelula(grade, celula)) {
+                problemas << QString("%1: lote \"%2\" cortado (%3 px de %4)")
+                                 .arg(Nome(grade), celula.data().toString())
+                                 .arg(grade->columnWidth(coluna))
+                                 .arg(LarguraDaCelula(grade, celula));
+                break;
+            }
+        }
+    }
+}
+
+// The title bar reads what the window is, in Portuguese: never its object's or class's name.
+void TituloDaJanela(const QWidget* janela, QStringList& problemas) {
+    const QString titulo = janela->windowTitle().trimmed();
+    const QString classe = QString::fromLatin1(janela->metaObject()->className());
+    if (titulo.isEmpty() || titulo == janela->objectName() || titulo == classe ||
+        (classe.startsWith('T') && titulo == classe.mid(1)))
+        problemas << QString("%1: título \"%2\"").arg(Nome(janela), janela->windowTitle());
+}
+
 // What does not fit in the window as it shows now.
 QStringList ProblemasDaJanela(const QWidget* janela) {
     QStringList problemas;
+    TituloDaJanela(janela, problemas);
     const QRect tela = janela->screen()->availableGeometry();
     if (!tela.contains(janela->frameGeometry()))
         problemas << QString("a janela (%1) passa da tela").arg(Nome(janela));
@@ -220,7 +314,13 @@ QStringList ProblemasDaJanela(const QWidget* janela) {
         }
         if (const auto* grade = qobject_cast<const QAbstractItemView*>(w)) {
             TitulosCortados(grade, problemas);
-            AcoesCortadas(grade, problemas);
+            const auto* tabela = qobject_cast<const QTableView*>(grade);
+            if (tabela && qobject_cast<const TMemoryTableModel*>(tabela->model())) {
+                AcoesDeclaradasForaDeVista(tabela, problemas);
+                LotesCortados(tabela, problemas);
+            } else {
+                AcoesCortadas(grade, problemas);
+            }
         }
         const auto* rotulo = qobject_cast<const QLabel*>(w);
         if (rotulo && !rotulo->wordWrap() && !rotulo->text().isEmpty() &&
@@ -256,8 +356,9 @@ QStringList ProblemasEmCadaAba(QWidget* janela) {
 }
 
 // Runs `abrir` (a window's static Abrir, which returns once the window closes) and looks at the
-// window it opens, then closes it.
-QStringList AoAbrir(const std::function<void()>& abrir) {
+// window it opens, after `preparar` has worked it as a user does (a list filled), then closes it.
+QStringList AoAbrir(const std::function<void()>& abrir,
+                    const std::function<void(QDialog*)>& preparar = {}) {
     auto problemas = std::make_shared<QStringList>();
     auto vista = std::make_shared<bool>(false);
     auto* espera = new QTimer;
@@ -268,8 +369,17 @@ QStringList AoAbrir(const std::function<void()>& abrir) {
             return;
         *vista = true;
         espera->stop();
+        if (preparar) {
+            QTest::qWait(50);
+            preparar(janela);
+        }
         *problemas = ProblemasEmCadaAba(janela);
         janela->reject();
+        // What the preparation typed is let go, as a user who closes the window and says so.
+        if (janela->isVisible()) {
+            Dialogs::setNextAnswer(true);
+            janela->reject();
+        }
     });
     espera->start();
     abrir();
@@ -296,6 +406,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     // First: the sign-in window of the table reads the settings anew.
     void paginasDaJanelaPrincipal();
+    void pacientesEncontrados();
     void janelas_data();
     void janelas();
 
@@ -359,21 +470,72 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
     const qint64 agenda = valor("select min(id) from agendas where ativo").toLongLong();
     const QDateTime agora = relogio::Agora();
     const QStringList horarios{"08:00:00", "08:30:00", "09:00:00", "09:30:00", "10:00:00"};
+    // The price table with the most procedures, as the booking dialog lists it, and its plan.
+    const QString tabelaCheia =
+        valor("select p.nome || '-' || t.descricao || '|' || p.nome || '|' || t.descricao "
+              "from plano_de_saude_tabelas t join plano_de_saude p on p.id = "
+              "t.plano_de_saude_id join plano_de_saude_procedimentos x on "
+              "x.plano_de_saude_tabela_id = t.id where t.ativo and p.ativo group by t.id, p.nome "
+              "order by count(*) desc, t.id limit 1");
+    // A surgery of today whose room sheet holds materials (and one still to be taken out).
+    const qint32 cirurgiaComMateriais =
+        valor("select c.id from cirurgias c join cirurgia_produtos p on p.cirurgia_id = c.id "
+              "group by c.id order by count(*) desc, c.id limit 1")
+            .toInt();
+    const QString pacienteComMateriais = valor(
+        QString("select paciente_nome from cirurgias where id = %1").arg(cirurgiaComMateriais));
+    // The room sheet of that surgery; with a product, the product found (typed as `busca`) and
+    // its insert panel opened by its "Adicionar".
+    const auto salaComMateriais = [=](const QString& produto, const QString& busca) {
+        TCirurgia c;
+        c.id = cirurgiaComMateriais;
+        c.data = agora;
+        c.paciente = pacienteComMateriais;
+        c.cirurgia = "Facoemulsificação";
+        return AoAbrir([=] { TfrmCentroCirurgicoSala::Abrir(dono, c); },
+                       [=](QDialog* janela) {
+                           if (produto.isEmpty())
+                               return;
+                           QWidget* aba = Controle<QWidget>(janela, "tabMatMed");
+                           for (QTabWidget* abas : janela->findChildren<QTabWidget*>())
+                               if (abas->indexOf(aba) >= 0)
+                                   abas->setCurrentWidget(aba);
+                           auto* procurar = Controle<QLineEdit>(janela, "edtPesquisarProtudos");
+                           procurar->setFocus();
+                           QTest::keyClicks(procurar, busca);
+                           QTest::mouseClick(Controle<QPushButton>(janela, "btnPesquisar"),
+                                             Qt::LeftButton);
+                           QTest::qWait(50);
+                           QVERIFY(ClicarNaAcao(Controle<QTableView>(janela, "gridListaProdutos"),
+                                                "descricao", produto, "Adicionar"));
+                           QTest::qWait(50);
+                       });
+    };
+    const auto marcarConsulta = [=](bool comTabela) {
+        TAberturaAgendamento abertura;
+        abertura.horariosTodos = horarios;
+        abertura.horario = QTime(8, 0);
+        abertura.agendaId = agenda;
+        abertura.profissional = "Dra Ana Souza";
+        abertura.data = agora.date();
+        return AoAbrir([=] { TfrmMarcarConsulta::Abrir(dono, abertura); },
+                       [=](QDialog* janela) {
+                           if (!comTabela)
+                               return;
+                           auto* planos = Controle<QComboBox>(janela, "cbPlanosDeSaude");
+                           EscolherItemNaLista(planos,
+                                               planos->findText(tabelaCheia.section('|', 0, 0)));
+                           QTest::qWait(50);
+                       });
+    };
     return {
         {"Rastreamento de saída",
          [=] { return AoAbrir([=] { TfrmRastreamentoSaida::Abrir(dono); }); }},
         {"Rastreamento de medicamentos",
          [=] { return AoAbrir([=] { TfrmRastreamentoMedicamentos::Abrir(dono); }); }},
-        {"Marcar consulta",
-         [=] {
-             TAberturaAgendamento abertura;
-             abertura.horariosTodos = horarios;
-             abertura.horario = QTime(8, 0);
-             abertura.agendaId = agenda;
-             abertura.profissional = "Dra Ana Souza";
-             abertura.data = agora.date();
-             return AoAbrir([=] { TfrmMarcarConsulta::Abrir(dono, abertura); });
-         }},
+        {"Marcar consulta", [=] { return marcarConsulta(false); }},
+        // "+" beside each procedure of the chosen table, with the list's scroll bar.
+        {"Marcar consulta (tabela escolhida)", [=] { return marcarConsulta(true); }},
         {"Sala do centro cirúrgico",
          [=] {
              TCirurgia c;
@@ -383,6 +545,12 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
              c.cirurgia = "Facoemulsificação";
              return AoAbrir([=] { TfrmCentroCirurgicoSala::Abrir(dono, c); });
          }},
+        {"Sala do centro cirúrgico (com materiais)", [=] { return salaComMateriais({}, {}); }},
+        // The insert panel over the products found, after its labels.
+        {"Sala do centro cirúrgico (inserir lâmina)",
+         [=] { return salaComMateriais("Lâmina de faca 2,75 mm", "faca 2,75"); }},
+        {"Sala do centro cirúrgico (inserir luva)",
+         [=] { return salaComMateriais("Luva cirúrgica estéril 7,5", "Luva"); }},
         {"Marcar cirurgia (nova)",
          [=] { return AoAbrir([=] {
                    TfrmMarcarCirurgiaCompleto::Abrir(dono, {0, {}, agora});
@@ -405,6 +573,17 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
          [=] { return AoAbrir([=] { TfrmReceberCirurgia::Abrir(dono, cirurgia); }); }},
         {"Conferir cirurgias (produtos)",
          [=] { return AoAbrir([=] { TfrmConferirCirurgiasProdutos::Abrir(dono); }); }},
+        // This month's surgeries of the first doctor, the first with its payments.
+        {"Conferir cirurgias (mês com pagamentos)",
+         [=] {
+             return AoAbrir([=] { TfrmConferirCirurgiasProdutos::Abrir(dono); },
+                            [](QDialog* janela) {
+                                auto* medicos = Controle<QComboBox>(janela, "cbListaDeMedicos");
+                                EscolherItemNaLista(medicos, medicos->count() > 1 ? 1 : 0);
+                                Controle<QPushButton>(janela, "btnMesAtual")->click();
+                                QTest::qWait(50);
+                            });
+         }},
         {"Conferir cirurgias (taxas)",
          [=] { return AoAbrir([=] { TfrmConferirCirurgiasTaxas::Abrir(dono); }); }},
         {"Guias SADT", [=] { return AoAbrir([=] { TfrmCirurgiaGuiasSADT::Abrir(dono); }); }},
@@ -443,6 +622,18 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
         {"Contas de recebimento",
          [=] { return AoAbrir([=] { TfrmContasRecebimento::Abrir(dono); }); }},
         {"Planos de saúde", [=] { return AoAbrir([=] { TfrmPlanoDeSaude::Abrir(dono); }); }},
+        {"Planos de saúde (procedimentos)",
+         [=] {
+             return AoAbrir([=] { TfrmPlanoDeSaude::Abrir(dono); },
+                            [=](QDialog* janela) {
+                                ClicarNaAcao(Controle<QTableView>(janela, "dbgPlanosDeSaude"),
+                                             "nome", tabelaCheia.section('|', 1, 1), "Ver tabelas");
+                                ClicarNaAcao(Controle<QTableView>(janela, "dbgTabelas"),
+                                             "descricao", tabelaCheia.section('|', 2, 2),
+                                             "Ver procedimentos");
+                                QTest::qWait(50);
+                            });
+         }},
         {"Lista de pagamentos",
          [=] { return AoAbrir([=] { TfrmFinanceiroListaPagamentos::Abrir(dono); }); }},
         {"Materiais do tipo de cirurgia",
@@ -499,6 +690,35 @@ void TestJanelasNaTela::paginasDaJanelaPrincipal() {
     TfrmMain janela;
     frmmain::frmMain = &janela;
     const QStringList problemas = AoMostrar(janela);
+    frmmain::frmMain = nullptr;
+    Dialogs::takeShown();
+    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+}
+
+// The patients found by "maria", then the appointments of the first, as the reception reaches
+// them: every action of both lists in view.
+void TestJanelasNaTela::pacientesEncontrados() {
+    TfrmMain janela;
+    frmmain::frmMain = &janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QWidget* pagina = Controle<QWidget>(janela, "tabPacientes");
+    for (QTabWidget* abas : janela.findChildren<QTabWidget*>())
+        if (abas->indexOf(pagina) >= 0)
+            abas->setCurrentWidget(pagina);
+    auto* procurar = Controle<QLineEdit>(janela, "edtPacientesProcurar");
+    procurar->setFocus();
+    QTest::keyClicks(procurar, "maria");
+    QTest::mouseClick(Controle<QPushButton>(janela, "btnProcurarPaciente"), Qt::LeftButton);
+    QTest::qWait(50);
+    auto* lista = Controle<QTableView>(janela, "gridListaPacientes");
+    QVERIFY(lista->model()->rowCount() > 1);
+    QStringList problemas = ProblemasDaJanela(&janela);
+    QVERIFY(ClicarNaAcao(lista, "paciente_nome", lista->model()->index(0, 1).data().toString(),
+                         "Ver agendamentos"));
+    QTest::qWait(50);
+    QVERIFY(Controle<QTableView>(janela, "gridPacientesListaAgendamentos")->isVisible());
+    problemas << ProblemasDaJanela(&janela);
     frmmain::frmMain = nullptr;
     Dialogs::takeShown();
     QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));

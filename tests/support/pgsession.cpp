@@ -8,6 +8,7 @@
 #include <QUuid>
 #include <libpq-fe.h>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 QString PgSession::Result::value(int row, int column) const {
@@ -21,6 +22,16 @@ PgSession::PgSession(const QString& database) {
     if (PQstatus(conn_) != CONNECTION_OK)
         throw std::runtime_error(std::string("cannot connect to the test database: ") +
                                  PQerrorMessage(conn_));
+    PQsetNoticeProcessor(
+        conn_,
+        [](void* lista, const char* mensagem) {
+            static_cast<QStringList*>(lista)->append(QString::fromUtf8(mensagem).trimmed());
+        },
+        &notices_);
+}
+
+QStringList PgSession::takeNotices() {
+    return std::exchange(notices_, {});
 }
 
 PgSession::~PgSession() {

@@ -40,6 +40,9 @@ public:
     // As a request without a signed-in user.
     Result asAnon(const QString& sql, const QStringList& params = {});
 
+    // The notices the server sent ("raise notice") since the last call, oldest first.
+    QStringList takeNotices();
+
     // A new account with its users row and the given roles; returns its id.
     QString createUser(const QString& email, const QString& password, const QString& username,
                        const QStringList& roles);
@@ -52,4 +55,5 @@ private:
     Result run(const QString& role, const QString& claims, const QString& sql,
                const QStringList& params);
     pg_conn* conn_ = nullptr;
+    QStringList notices_;
 };

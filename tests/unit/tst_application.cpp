@@ -1,14 +1,20 @@
 // The application object speaks Portuguese, the toolkit's own texts included.
 #include "core/application.h"
+#include "platform/dialogs.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 class TestApplication : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void toolkitTextsInPortuguese();
+    void boxesCarryTheProgramsName_data();
+    void boxesCarryTheProgramsName();
 };
 
 void TestApplication::toolkitTextsInPortuguese() {
@@ -18,6 +24,30 @@ void TestApplication::toolkitTextsInPortuguese() {
     QMessageBox caixa;
     caixa.setStandardButtons(QMessageBox::Cancel);
     QVERIFY(caixa.button(QMessageBox::Cancel)->text() != "&Cancel");
+}
+
+void TestApplication::boxesCarryTheProgramsName_data() {
+    QTest::addColumn<std::function<void()>>("mostrar");
+    QTest::newRow("message") << std::function<void()>([] { Dialogs::Message("Salvo."); });
+    QTest::newRow("warning") << std::function<void()>([] { Dialogs::Warning("Sem acesso."); });
+    QTest::newRow("error") << std::function<void()>([] { Dialogs::Error("Falhou.", "d"); });
+    QTest::newRow("question") << std::function<void()>([] { Dialogs::Question("Apagar?"); });
+}
+
+// A box the user sees names the program, whole, never the executable's file name.
+void TestApplication::boxesCarryTheProgramsName() {
+    QFETCH(std::function<void()>, mostrar);
+    Dialogs::setTestMode(false);
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa)
+            return;
+        titulo = caixa->windowTitle();
+        caixa->done(QMessageBox::No);
+    });
+    mostrar();
+    QCOMPARE(titulo, QString("Vesmarundalo"));
 }
 
 int main(int argc, char* argv[]) {

@@ -3,7 +3,10 @@
 #include "views/financeiro/extrato.h"
 #include "views/financeiro/ofxreader.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,20 @@ QList<TLancamentoDoExtrato> Lancamentos(int n) {
         lancamentos.append(
             {"341", "0987", "12345-6", QDate(2026, 11, 3), "PIX", "", -i, QString::number(i)});
     return lancamentos;
+}
+
+// A line's key as the back end compares it.
+QString Chave(const TLancamentoDoExtrato& l) {
+    return QStringList{l.banco,
+                       l.agencia,
+                       l.numero,
+                       DescricaoComparada(l.descricao),
+                       l.fitid,
+                       l.documento,
+                       l.data.toString(Qt::ISODate),
+                       QString::number(l.centavos),
+                       QString::number(l.ocorrencia)}
+        .join('|');
 }
 
 } // namespace
@@ -26,6 +43,9 @@ private Q_SLOTS:
     void progresso_data();
     void progresso();
     void linhasRepetidasContadas();
+    void duasExportacoesDaMesmaConta();
+    void descricaoComparada_data();
+    void descricaoComparada();
     void mesmoBanco_data();
     void mesmoBanco();
     void filtroDeNomes_data();
@@ -46,18 +66,24 @@ void TestExtrato::lotes_data() {
 void TestExtrato::lotes() {
     QFETCH(int, linhas);
     QFETCH(QList<int>, tamanhos);
-    const QList<TLancamentoDoExtrato> lancamentos = Lancamentos(linhas);
+    QList<TLancamentoDoExtrato> lancamentos = Lancamentos(linhas);
     const QList<QByteArray> lotes = LotesDoExtrato(lancamentos);
+    // The key's order, whatever the file's: here the fitids' as texts ("1", "10", "100", "11").
+    std::sort(lancamentos.begin(), lancamentos.end(),
+              [](const auto& a, const auto& b) { return a.fitid < b.fitid; });
     QCOMPARE(lotes.size(), tamanhos.size());
     int primeiro = 0;
     for (int i = 0; i < lotes.size(); ++i) {
-        // File order: each batch an array that starts where the last one ended.
+        // Each batch an array that starts where the last one ended.
         QByteArray esperado = "[";
         for (int k = primeiro; k < primeiro + tamanhos[i]; ++k)
             esperado += (k > primeiro ? "," : "") + CorpoDoLancamento(lancamentos[k]);
         QCOMPARE(lotes[i], esperado + "]");
         primeiro += tamanhos[i];
     }
+    // A bank that lists the newest line first sends the very same batches.
+    std::reverse(lancamentos.begin(), lancamentos.end());
+    QCOMPARE(LotesDoExtrato(lancamentos), lotes);
 }
 
 void TestExtrato::corpoDoLancamento() {
@@ -114,6 +140,62 @@ void TestExtrato::linhasRepetidasContadas() {
     QCOMPARE(chaves[0], QStringList({"341|0987|12345-6|A|TARIFA|1", "341|0987|12345-6|A|TARIFA|2",
                                      "341|0987|12345-6|B||1", "341|0987|12345-6|A|TARIFA|3"}));
     QCOMPARE(chaves[1], chaves[0]);
+}
+
+// One bank exports one account twice over: once with the bank "1" and no branch, in
+// Windows-1252; once with "001", the branch with its check digit, in UTF-8 and its own spacing.
+// The lines both exports hold get the same keys, so the second import adds only the new days.
+void TestExtrato::duasExportacoesDaMesmaConta() {
+    const auto linha = [](const QByteArray& dia, const QByteArray& fitid, const QByteArray& memo) {
+        return "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>202503" + dia + "120000[-3:BRT]\n" +
+               "<TRNAMT>-54.90\n<FITID>" + fitid + "\n<MEMO>" + memo + "\n</STMTTRN>\n";
+    };
+    const QByteArray primeira = "OFXHEADER:100\nCHARSET:1252\n\n<OFX>\n<BANKID>1\n"
+                                "<ACCTID>56789-0\n" +
+                                linha("03", "A1", "TARIFA PACOTE SERVI\xC7OS") +
+                                linha("05", "A2", "PIX ENVIADO JO\xC3O") +
+                                linha("05", "A2", "PIX ENVIADO JO\xC3O") + "</OFX>\n";
+    const QByteArray segunda = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OFX>\n"
+                               "<BANKID>001</BANKID>\n<BRANCHID>1234-5</BRANCHID>\n"
+                               "<ACCTID>56789-0</ACCTID>\n" +
+                               linha("05", "A2", "Pix  enviado Jo\xC3\xA3o ") +
+                               linha("05", "A2", "PIX ENVIADO JOÃO") +
+                               linha("03", "A1", "TARIFA PACOTE SERVIÇOS") +
+                               linha("07", "A3", "TED RECEBIDA") + "</OFX>\n";
+    const TContaDoExtrato conta{"001", "1234", "56789-0"};
+    QList<QSet<QString>> chaves;
+    for (const QByteArray& arquivo : {primeira, segunda}) {
+        TOFXReader leitor;
+        QVERIFY2(leitor.Ler(arquivo), qPrintable(leitor.Erro()));
+        QSet<QString> lidas;
+        for (const TLancamentoDoExtrato& l :
+             LancamentosDoExtrato(leitor, leitor.Extratos().first(), conta))
+            lidas << Chave(l);
+        chaves << lidas;
+    }
+    QCOMPARE(chaves[0].size(), 3);
+    QCOMPARE(chaves[1] - chaves[0],
+             QSet<QString>{"001|1234|56789-0|ted recebida|A3||2025-03-07|-5490|1"});
+    QVERIFY(chaves[0].contains("001|1234|56789-0|pix enviado joao|A2||2025-03-05|-5490|2"));
+    QVERIFY(chaves[1].contains(chaves[0]));
+}
+
+void TestExtrato::descricaoComparada_data() {
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("comparada");
+    QTest::newRow("accents and case") << "Tarifa Pacote SERVIÇOS Ç"
+                                      << "tarifa pacote servicos c";
+    QTest::newRow("blanks collapsed and trimmed") << " \tPIX\r\n  RECEBIDO   "
+                                                  << "pix recebido";
+    QTest::newRow("a non-breaking space is no blank") << "PIX\u00a0A"
+                                                      << "pix\u00a0a";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestExtrato::descricaoComparada() {
+    QFETCH(QString, descricao);
+    QTEST(DescricaoComparada(descricao), "comparada");
 }
 
 void TestExtrato::mesmoBanco_data() {

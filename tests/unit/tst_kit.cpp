@@ -2,14 +2,30 @@
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace {
+
+// A point of a line edit over the character at `coluna` of its text.
+QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
+    for (int x = 0; x < caixa->width(); ++x) {
+        const QPoint ponto(x, caixa->height() / 2);
+        if (caixa->cursorPositionAt(ponto) > coluna)
+            return ponto;
+    }
+    return {};
+}
+
+} // namespace
 
 class TestKit : public QObject {
     Q_OBJECT
@@ -127,6 +143,84 @@ private Q_SLOTS:
         QCOMPARE(ditas.value(0).text, mensagem);
         QCOMPARE(caixa->date(), data);
         QCOMPARE(caixa->text(), data.toString("dd/MM/yyyy"));
+    }
+
+    // The wall-clock box types like a clock. A step is a click on the section starting at a
+    // column of the text ("@11": the hour), "Tab", "Shift+Tab", or text typed key by key.
+    void typingIntoAClockBox_data() {
+        QTest::addColumn<QStringList>("passos");
+        QTest::addColumn<QDateTime>("momento");
+        QTest::addColumn<QString>("focada");
+        const auto horas = [](int d, int m, int a, int h, int min) {
+            return QDateTime(QDate(a, m, d), QTime(h, min), Qt::UTC);
+        };
+        const QDateTime antes = horas(14, 12, 2026, 9, 30);
+        QTest::newRow("click on the hour, 1700")
+            << QStringList{"@11", "1700"} << horas(14, 12, 2026, 17, 0) << "dtHorario";
+        QTest::newRow("17, Tab right after the move, 00")
+            << QStringList{"@11", "17", "Tab", "00"} << horas(14, 12, 2026, 17, 0) << "dtHorario";
+        QTest::newRow("Tab after the last section leaves")
+            << QStringList{"@11", "17", "Tab", "00", "Tab"} << horas(14, 12, 2026, 17, 0)
+            << "depois";
+        QTest::newRow("click on the minute, 45, Tab leaves")
+            << QStringList{"@14", "45", "Tab"} << horas(14, 12, 2026, 9, 45) << "depois";
+        QTest::newRow("untouched box: one Tab leaves")
+            << QStringList{"Tab", "Tab"} << antes << "depois";
+        QTest::newRow("untouched box: one Shift+Tab leaves")
+            << QStringList{"Tab", "Tab", "Shift+Tab", "Shift+Tab"} << antes << "antes";
+        QTest::newRow("Tab walks once typing begun")
+            << QStringList{"Tab", "15", "Tab", "01", "2027", "Tab", "08", "45"}
+            << horas(15, 1, 2027, 8, 45) << "dtHorario";
+        QTest::newRow("typed separators")
+            << QStringList{"Tab", "5/1/2027 8:05"} << horas(5, 1, 2027, 8, 5) << "dtHorario";
+        QTest::newRow("a separator on the last section stays")
+            << QStringList{"@14", "5:"} << horas(14, 12, 2026, 9, 5) << "dtHorario";
+        QTest::newRow("Shift+Tab walks back once typing begun")
+            << QStringList{"@14", "15", "Shift+Tab", "10"} << horas(14, 12, 2026, 10, 15)
+            << "dtHorario";
+        QTest::newRow("Shift+Tab before the first section leaves")
+            << QStringList{"@0", "20", "Shift+Tab", "Shift+Tab"} << horas(20, 12, 2026, 9, 30)
+            << "antes";
+    }
+    void typingIntoAClockBox() {
+        QFETCH(QStringList, passos);
+        QFETCH(QDateTime, momento);
+        QFETCH(QString, focada);
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        layout->addWidget(NovaCaixa(&janela, "antes"));
+        auto* caixa = NovoHorario(&janela, "dtHorario", "dd/MM/yyyy HH:mm");
+        caixa->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 30), Qt::UTC));
+        layout->addWidget(caixa);
+        layout->addWidget(NovaCaixa(&janela, "depois"));
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.findChild<QLineEdit*>("antes")->setFocus();
+        auto* texto = caixa->findChild<QLineEdit*>();
+        for (const QString& passo : passos) {
+            QWidget* foco = QApplication::focusWidget();
+            if (passo == "Tab")
+                QTest::keyClick(foco, Qt::Key_Tab);
+            else if (passo == "Shift+Tab")
+                QTest::keyClick(foco, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (passo.startsWith('@'))
+                QTest::mouseClick(texto, Qt::LeftButton, {},
+                                  PontoDaColuna(texto, passo.mid(1).toInt()));
+            else
+                QTest::keyClicks(foco, passo);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), focada);
+        QCOMPARE(QDateTime(caixa->date(), caixa->time(), Qt::UTC), momento);
+    }
+
+    // Where no window manager acts on the state, the window still covers the screen's free area.
+    void aMaximisedWindowFillsTheScreen() {
+        QWidget dono;
+        QDialog janela(&dono);
+        janela.resize(854, 421);
+        Maximizar(&janela);
+        QVERIFY(janela.windowState() & Qt::WindowMaximized);
+        QCOMPARE(janela.geometry(), dono.screen()->availableGeometry());
     }
 
     void aListStartsWithNoChoice() {

@@ -57,6 +57,8 @@ class TestNotaFiscal : public QObject {
 private Q_SLOTS:
     void reads_data();
     void reads();
+    void situacao_data();
+    void situacao();
     void ourExampleFiles_data();
     void ourExampleFiles();
     void publishedSamples();
@@ -131,6 +133,42 @@ void TestNotaFiscal::reads() {
     QTEST(Resumo(LerNotaFiscalDoTexto(xml)), "resumo");
 }
 
+// The tax authority's answer: an authorised invoice (100, or 150 authorised late) and a file with
+// no answer at all list without a word; any other status is asked about, in its own words.
+void TestNotaFiscal::situacao_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("pergunta"); // empty: listed without asking
+    const auto protocolo = [](const QByteArray& cStat, const QByteArray& xMotivo) {
+        return QByteArray(Nota(Det("<xProd>A</xProd>")))
+            .replace("</nfeProc>", "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><cStat>" +
+                                       cStat + "</cStat><xMotivo>" + xMotivo +
+                                       "</xMotivo></infProt></protNFe></nfeProc>");
+    };
+    QTest::newRow("authorised") << protocolo("100", "Autorizado o uso da NF-e") << QString();
+    QTest::newRow("authorised late")
+        << protocolo("150", "Autorizado o uso da NF-e, autorizacao fora de prazo") << QString();
+    QTest::newRow("cancelled")
+        << protocolo("101", "Cancelamento de NF-e homologado")
+        << "Esta NF-e não está autorizada (cStat 101: Cancelamento de NF-e homologado). Listar os "
+           "itens mesmo assim?";
+    QTest::newRow("denied") << protocolo(" 110 ", "Uso Denegado")
+                            << "Esta NF-e não está autorizada (cStat 110: Uso Denegado). Listar "
+                               "os itens mesmo assim?";
+    QTest::newRow("envelope without protNFe") << Nota(Det("<xProd>A</xProd>")) << QString();
+    QTest::newRow("bare NFe") << Nota(Det("<xProd>A</xProd>"), "NFe") << QString();
+}
+
+void TestNotaFiscal::situacao() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, pergunta);
+    const TLeituraDaNotaFiscal leitura = LerNotaFiscalDoTexto(xml);
+    QVERIFY2(leitura.nota, qPrintable(leitura.erro));
+    QCOMPARE(leitura.nota->Autorizada(), pergunta.isEmpty());
+    if (!pergunta.isEmpty())
+        QCOMPARE(leitura.nota->PerguntaDaSituacao(), pergunta);
+    QCOMPARE(leitura.nota->itens.size(), 1);
+}
+
 void TestNotaFiscal::ourExampleFiles_data() {
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<QStringList>("resumo");
@@ -180,6 +218,9 @@ void TestNotaFiscal::publishedSamples() {
         QCOMPARE(n.numero, f["number"].toString());
         QCOMPARE(n.serie, f["series"].toString());
         QCOMPARE(n.data.toString("yyyy-MM-dd"), f["issued"].toString().left(10));
+        QCOMPARE(n.protocolada ? n.cStat + " " + n.xMotivo : QString(),
+                 f["protocol_status"].toString());
+        QVERIFY(n.Autorizada());
         const QJsonArray itens = f["items"].toArray();
         QCOMPARE(n.itens.size(), itens.size());
         for (int i = 0; i < itens.size(); ++i) {

@@ -57,6 +57,8 @@ class TestOFXReader : public QObject {
 private Q_SLOTS:
     void leitura_data();
     void leitura();
+    void formas_data();
+    void formas();
     void recusa_data();
     void recusa();
     void arquivoGrandeDemaisNaoELido();
@@ -86,7 +88,7 @@ void TestOFXReader::leitura_data() {
         << QStringList{"01/11/2026", "28/11/2026"} << QByteArray("980.50")
         << QStringList{"C 2026-11-03 123450 20261103001 000123 PIX RECEBIDO CAFÉ",
                        "D 2026-11-05 -5000 20261105002  TARIFA € “PACOTE”",
-                       "D 2026-11-10 -5000 20261110003  "};
+                       "D 2026-11-10 -5000 20261110003  XFER"};
     QTest::newRow("XML 2.x in UTF-8, entities and CDATA")
         << Fixture("xml-utf8.ofx") << QStringList{"001", "", "98765-4", "SAVINGS"}
         << QStringList{"05/01/2026", "28/01/2026"} << QByteArray("1234.00")
@@ -96,7 +98,7 @@ void TestOFXReader::leitura_data() {
         << Fixture("minusculas.ofx") << QStringList{"237", "", "555-1", ""}
         << QStringList{"01/03/2026", "31/03/2026"} << QByteArray()
         << QStringList{"OTHER 2026-03-02 -1000 L1 222 cheque compensado",
-                       "D 2026-03-03 -2000 L2 444 "};
+                       "D 2026-03-03 -2000 L2 444 DEBIT"};
     QTest::newRow("no transactions")
         << Extrato({}) << QStringList{"341", "", "12345-6", ""}
         << QStringList{"01/11/2026", "30/11/2026"} << QByteArray() << QStringList{};
@@ -125,6 +127,86 @@ void TestOFXReader::leitura() {
     QCOMPARE(Itens(leitor), itens);
 }
 
+// What banks really write, file by file: each line's day, description and cents, or the
+// refused file's line and reason. The days are the clinic's whatever the computer's zone.
+void TestOFXReader::formas_data() {
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QStringList>("linhas"); // "dd/MM description cents", or "N: reason"
+    const auto lancamento = [](const QByteArray& data, const QByteArray& texto,
+                               const QByteArray& valor = "-1.00") {
+        return "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>" + data + "\n<TRNAMT>" + valor + "\n" +
+               texto + "\n</STMTTRN>\n";
+    };
+    // One memo cut inside "Ç" is read as Windows-1252; the memos around it keep their accents.
+    QTest::newRow("UTF-8, one memo cut inside a character")
+        << Extrato(lancamento("20250305", "<MEMO>CAF\xC3\x89") +
+                   lancamento("20250305", "<MEMO>PAGTO A\xC3") +
+                   lancamento("20250305", "<MEMO>A\xC3\x87\xC3\x9a"
+                                          "CAR"))
+        << QStringList{"05/03 CAFÉ -100", "05/03 PAGTO AÃ -100", "05/03 AÇÚCAR -100"};
+    QTest::newRow("stamps and their zones")
+        << Extrato(lancamento("20250305013000[0:GMT]", "<MEMO>PIX 22:30 NA CLINICA") +
+                   lancamento("20250401020000[0:GMT]", "<MEMO>PIX VIRADA DO MES") +
+                   lancamento("20250305000000[0:GMT]", "<MEMO>DATA PURA EM GMT") +
+                   lancamento("20250305000000.000[-3:BRT]", "<MEMO>MEIA-NOITE") +
+                   lancamento("20250305223000[-3:BRT]", "<MEMO>NOITE EM BRASILIA") +
+                   lancamento("20250306013000[-03]", "<MEMO>SEM NOME DE ZONA") +
+                   lancamento("20250305030000[5.30:IST]", "<MEMO>INDIA") +
+                   lancamento("20250305120000[-03:EST]", "<MEMO>ROTULO ERRADO") +
+                   lancamento("20250305013000", "<MEMO>HORA SEM ZONA") +
+                   lancamento("20250305", "<MEMO>DATA SO"))
+        << QStringList{"04/03 PIX 22:30 NA CLINICA -100",
+                       "31/03 PIX VIRADA DO MES -100",
+                       "05/03 DATA PURA EM GMT -100",
+                       "05/03 MEIA-NOITE -100",
+                       "05/03 NOITE EM BRASILIA -100",
+                       "06/03 SEM NOME DE ZONA -100",
+                       "04/03 INDIA -100",
+                       "05/03 ROTULO ERRADO -100",
+                       "05/03 HORA SEM ZONA -100",
+                       "05/03 DATA SO -100"};
+    QTest::newRow("MEMO, else NAME, else the type")
+        << Extrato(lancamento("20250305", "<NAME>SO O NOME") +
+                   lancamento("20250305", "<NAME>NOME CURTO\n<MEMO>MEMO INTEIRO") +
+                   lancamento("20250305", "<MEMO>   \n<NAME>MEMO EM BRANCO") +
+                   QByteArray(lancamento("20250305", "")).replace("DEBIT", "FEE"))
+        << QStringList{"05/03 SO O NOME -100", "05/03 MEMO INTEIRO -100",
+                       "05/03 MEMO EM BRANCO -100", "05/03 FEE -100"};
+    QTest::newRow("an XML statement on one line")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><?OFX OFXHEADER=\"200\" "
+                      "VERSION=\"211\"?><OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>BRL</CURDEF>"
+                      "<BANKACCTFROM><BANKID>341</BANKID><ACCTID>12345-6</ACCTID>"
+                      "<ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTFROM><BANKTRANLIST>"
+                      "<DTSTART>20250301</DTSTART><DTEND>20250331</DTEND><STMTTRN>"
+                      "<TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20250310120000[-3:BRT]</DTPOSTED>"
+                      "<TRNAMT>150.00</TRNAMT><FITID>1</FITID><MEMO><![CDATA[A <B> & C]]></MEMO>"
+                      "</STMTTRN><STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20250311</DTPOSTED>"
+                      "<TRNAMT>-2.50</TRNAMT><FITID>2</FITID><NAME>TARIFA</NAME></STMTTRN>"
+                      "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>")
+        << QStringList{"10/03 A <B> & C 15000", "11/03 TARIFA -250"};
+    QTest::newRow("an amount of ten trillion")
+        << Extrato(lancamento("20250305", "<MEMO>A") +
+                   lancamento("20250305", "<MEMO>B", "10000000000000.00"))
+        << QStringList{"18: valor grande demais em <TRNAMT> (10000000000000.00)"};
+    QTest::newRow("an amount that is no number")
+        << Extrato(lancamento("20250305", "<MEMO>A", "abc"))
+        << QStringList{"12: valor ilegível em <TRNAMT> (abc)"};
+}
+
+void TestOFXReader::formas() {
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QStringList, linhas);
+    TOFXReader leitor;
+    QStringList lidas;
+    if (!leitor.Ler(arquivo))
+        lidas << QString::number(leitor.LinhaDoErro()) + ": " + leitor.Motivo();
+    for (int i = 0; i < leitor.Count(); ++i)
+        lidas << leitor.Get(i).MovDate.toString("dd/MM") + " " +
+                     leitor.Texto(leitor.Get(i).Description) + " " +
+                     QString::number(leitor.Get(i).Centavos);
+    QCOMPARE(lidas, linhas);
+}
+
 void TestOFXReader::recusa_data() {
     QTest::addColumn<QByteArray>("arquivo");
     QTest::addColumn<int>("linha");
@@ -140,9 +222,6 @@ void TestOFXReader::recusa_data() {
     QTest::newRow("transaction without DTPOSTED")
         << Extrato("<STMTTRN>\n<TRNAMT>-1.00\n</STMTTRN>\n") << 9
         << "lançamento sem data (<DTPOSTED>)";
-    QTest::newRow("transaction on one line")
-        << Extrato("<STMTTRN><DTPOSTED>20261102<TRNAMT>1</STMTTRN>\n") << 9
-        << "lançamento sem data (<DTPOSTED>)";
     QTest::newRow("unreadable DTPOSTED")
         << Extrato("<STMTTRN>\n<TRNAMT>-1.00\n<DTPOSTED>2026-11-02\n</STMTTRN>\n") << 11
         << "data inválida em <DTPOSTED>";
@@ -154,9 +233,8 @@ void TestOFXReader::recusa_data() {
         << "lançamento sem valor (<TRNAMT>)";
     QTest::newRow("empty DTSTART")
         << QByteArray("<OFX>\n<DTSTART>\n</OFX>\n") << 2 << "data inválida em <DTSTART>";
-    QTest::newRow("whole file on one line")
-        << QByteArray("<OFX><BANKID>341</BANKID><DTSTART>20261101</DTSTART></OFX>") << 1
-        << "data inválida em <DTSTART>";
+    QTest::newRow("a transaction on one line without a date")
+        << Extrato("<STMTTRN><TRNAMT>1</STMTTRN>\n") << 9 << "lançamento sem data (<DTPOSTED>)";
     QTest::newRow("NUL byte") << Extrato(QByteArray("<STMTTRN>\n<MEMO>a\0b\n", 19)) << 10
                               << "o arquivo contém um byte nulo";
     QTest::newRow("transactions of two accounts")
@@ -288,45 +366,62 @@ void TestOFXReader::texto() {
 
 void TestOFXReader::centavos_data() {
     QTest::addColumn<QByteArray>("valor");
-    QTest::addColumn<qint64>("centavos"); // -1: the file is refused at the amount's line
-    const qint64 recusado = -1;
-    QTest::newRow("debit") << QByteArray("-50.00") << qint64(-5000);
-    QTest::newRow("plus sign, one decimal") << QByteArray("+1234.5") << qint64(123450);
-    QTest::newRow("a hundred million, exact") << QByteArray("123456789.00") << qint64(12345678900);
-    QTest::newRow("decimal comma") << QByteArray("-50,00") << qint64(-5000);
-    QTest::newRow("whole") << QByteArray("7") << qint64(700);
-    QTest::newRow("blank padded, point") << QByteArray("           -11.11") << qint64(-1111);
-    QTest::newRow("blank padded, comma") << QByteArray("           -222,22") << qint64(-22222);
-    QTest::newRow("zero padded") << QByteArray("-00000000001500.00 ") << qint64(-150000);
-    QTest::newRow("thousands point, decimal comma") << QByteArray("-1.234,56") << qint64(-123456);
-    QTest::newRow("six million") << QByteArray("6000.000,00") << qint64(600000000);
-    QTest::newRow("thousands comma, decimal point") << QByteArray("1,234.56") << qint64(123456);
-    QTest::newRow("thousands only") << QByteArray("1.234.567") << qint64(123456700);
-    QTest::newRow("thousands commas only") << QByteArray("-1,234,567") << qint64(-123456700);
-    QTest::newRow("lone point, three digits") << QByteArray("1.234") << recusado;
-    QTest::newRow("lone comma, three digits") << QByteArray("1,234") << recusado;
-    QTest::newRow("a group of one digit") << QByteArray("1.2.3,45") << recusado;
-    QTest::newRow("four decimals") << QByteArray("-1500.0000") << recusado;
-    QTest::newRow("three decimals after both marks") << QByteArray("1.234,567") << recusado;
-    QTest::newRow("both marks grouping") << QByteArray("1,234.567,89") << recusado;
-    QTest::newRow("exponent") << QByteArray("1e3") << recusado;
-    QTest::newRow("separator without decimals") << QByteArray("50.") << recusado;
-    QTest::newRow("no integer digits") << QByteArray(".50") << recusado;
-    QTest::newRow("two signs") << QByteArray("--5") << recusado;
-    QTest::newRow("empty") << QByteArray("") << recusado;
-    QTest::newRow("beyond the column") << QByteArray("1234567890123.00") << recusado;
+    QTest::addColumn<qint64>("centavos");
+    QTest::addColumn<QString>("motivo"); // of a refused amount: the file is refused at its line
+    const QString ambiguo = "valor ambíguo";
+    const QString ilegivel = "valor ilegível";
+    const QString grande = "valor grande demais";
+    QTest::newRow("debit") << QByteArray("-50.00") << qint64(-5000) << QString();
+    QTest::newRow("plus sign, one decimal") << QByteArray("+1234.5") << qint64(123450) << QString();
+    QTest::newRow("a hundred million, exact")
+        << QByteArray("123456789.00") << qint64(12345678900) << QString();
+    QTest::newRow("twelve integer digits")
+        << QByteArray("-999999999999.99") << qint64(-99999999999999) << QString();
+    QTest::newRow("decimal comma") << QByteArray("-50,00") << qint64(-5000) << QString();
+    QTest::newRow("whole") << QByteArray("7") << qint64(700) << QString();
+    QTest::newRow("blank padded, point")
+        << QByteArray("           -11.11") << qint64(-1111) << QString();
+    QTest::newRow("blank padded, comma")
+        << QByteArray("           -222,22") << qint64(-22222) << QString();
+    QTest::newRow("zero padded") << QByteArray("-00000000001500.00 ") << qint64(-150000)
+                                 << QString();
+    QTest::newRow("thousands point, decimal comma")
+        << QByteArray("-1.234,56") << qint64(-123456) << QString();
+    QTest::newRow("six million") << QByteArray("6000.000,00") << qint64(600000000) << QString();
+    QTest::newRow("thousands comma, decimal point")
+        << QByteArray("1,234.56") << qint64(123456) << QString();
+    QTest::newRow("thousands only") << QByteArray("1.234.567") << qint64(123456700) << QString();
+    QTest::newRow("thousands commas only")
+        << QByteArray("-1,234,567") << qint64(-123456700) << QString();
+    QTest::newRow("lone point, three digits") << QByteArray("1.234") << qint64(0) << ambiguo;
+    QTest::newRow("lone comma, three digits") << QByteArray("1,234") << qint64(0) << ambiguo;
+    QTest::newRow("a group of one digit") << QByteArray("1.2.3,45") << qint64(0) << ilegivel;
+    QTest::newRow("four decimals") << QByteArray("-1500.0000") << qint64(0) << ilegivel;
+    QTest::newRow("three decimals after both marks")
+        << QByteArray("1.234,567") << qint64(0) << ilegivel;
+    QTest::newRow("both marks grouping") << QByteArray("1,234.567,89") << qint64(0) << ilegivel;
+    QTest::newRow("exponent") << QByteArray("1e3") << qint64(0) << ilegivel;
+    QTest::newRow("letters") << QByteArray("abc") << qint64(0) << ilegivel;
+    QTest::newRow("separator without decimals") << QByteArray("50.") << qint64(0) << ilegivel;
+    QTest::newRow("no integer digits") << QByteArray(".50") << qint64(0) << ilegivel;
+    QTest::newRow("two signs") << QByteArray("--5") << qint64(0) << ilegivel;
+    QTest::newRow("empty") << QByteArray("") << qint64(0) << ilegivel;
+    QTest::newRow("thirteen integer digits")
+        << QByteArray("1234567890123.00") << qint64(0) << grande;
+    QTest::newRow("ten trillion") << QByteArray("10000000000000.00") << qint64(0) << grande;
 }
 
 void TestOFXReader::centavos() {
     QFETCH(QByteArray, valor);
     QFETCH(qint64, centavos);
+    QFETCH(QString, motivo);
     TOFXReader leitor;
     // The amount stands on line 11.
     const bool lido =
         leitor.Ler(Extrato("<STMTTRN>\n<DTPOSTED>20261102\n<TRNAMT>" + valor + "\n</STMTTRN>\n"));
-    if (centavos == -1) {
+    if (!motivo.isEmpty()) {
         QVERIFY(!lido);
-        QCOMPARE(leitor.Erro(), "Arquivo OFX inválido (linha 11): valor ambíguo em <TRNAMT> (" +
+        QCOMPARE(leitor.Erro(), "Arquivo OFX inválido (linha 11): " + motivo + " em <TRNAMT> (" +
                                     QString::fromLatin1(valor.trimmed()) +
                                     "). Nada foi importado.");
         return;
@@ -346,7 +441,7 @@ void TestOFXReader::amostras_data() {
     QVERIFY(fatos.open(QIODevice::ReadOnly));
     // Amounts with four decimals are not whole cents: the one file the clinic refuses.
     const QMap<QString, QString> recusados{
-        {"ofxparse-fidelity-savings.ofx", "valor ambíguo em <TRNAMT> (-00000000001500.0000)"},
+        {"ofxparse-fidelity-savings.ofx", "valor ilegível em <TRNAMT> (-00000000001500.0000)"},
     };
     for (const QJsonValue& f : QJsonDocument::fromJson(fatos.readAll())["ofx"].toArray()) {
         const QString nome = f["file"].toString();
@@ -391,7 +486,12 @@ void TestOFXReader::amostras() {
             QCOMPARE(lido.Centavos, qRound64(esperado["amount"].toString().toDouble() * 100));
             QCOMPARE(leitor.Texto(lido.ID), esperado["fitid"].toString());
             QCOMPARE(leitor.Texto(lido.Document), esperado["checknum"].toString());
-            QCOMPARE(leitor.Texto(lido.Description), esperado["memo"].toString());
+            // The memo, else the name, else the type as written.
+            QString descricao = esperado["memo"].toString();
+            for (const char* outro : {"name", "type"})
+                if (descricao.trimmed().isEmpty())
+                    descricao = esperado[outro].toString();
+            QCOMPARE(leitor.Texto(lido.Description), descricao);
         }
     }
 }

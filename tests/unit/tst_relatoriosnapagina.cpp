@@ -1,7 +1,9 @@
 // Every template of relatorios/, prepared over three sheets' worth of rows holding the longest
 // texts the windows let a user type or choose (an account "Banco do Brasil - conta movimento",
-// totals of nine digits): no text runs past its box unless the box stretches, no two texts
-// overlap, no word is broken across two lines, and no page holds headings and totals alone.
+// totals of nine digits), and again with the names a real clinic stores (its legal name of 77
+// characters, a patient's of 78, a doctor's, a product's and a plan's of their full length): no
+// text runs past its box unless the box stretches, no two texts overlap, no word is broken
+// across two lines, and no page holds headings and totals alone.
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
@@ -94,6 +96,33 @@ const std::map<QString, QString> Textos{
     {"clinica_telefones", "(11) 3456-7890 / (11) 98765-4321"},
 };
 
+// Stored names at their real length, in place of the texts above.
+const std::map<QString, QString> NomesReais{
+    {"clinica_nome",
+     "Clínica de Olhos São Lucas de Oftalmologia Avançada e Cirurgia Refrativa Ltda"},
+    {"clinica_endereco", "Rua das Acácias, 120 - Centro - Edifício Medical Center, 12º andar, "
+                         "conjunto 1204 - São Paulo/SP - CEP 01234-567"},
+    {"paciente_nome",
+     "Maria Aparecida Conceição dos Santos Albuquerque de Vasconcelos Figueiredo Luz"},
+    {"nome_paciente",
+     "Maria Aparecida Conceição dos Santos Albuquerque de Vasconcelos Figueiredo Luz"},
+    {"nome_do_paciente",
+     "Maria Aparecida Conceição dos Santos Albuquerque de Vasconcelos Figueiredo Luz"},
+    {"medico", "Dra. Maria Helena de Vasconcelos Albuquerque Cavalcanti Bittencourt"},
+    {"profissional", "Dra. Maria Helena de Vasconcelos Albuquerque Cavalcanti Bittencourt"},
+    {"profissional_nome", "Dra. Maria Helena de Vasconcelos Albuquerque Cavalcanti Bittencourt"},
+    {"cirurgia_profissional",
+     "Dra. Maria Helena de Vasconcelos Albuquerque Cavalcanti Bittencourt"},
+    {"username", "Dr. Roberto Carlos Figueiredo de Albuquerque Cavalcanti"},
+    {"descricao",
+     "Lente intraocular acrílica hidrofóbica dobrável monofocal asférica de peça única "
+     "com filtro de luz azul 22,0 D injetor"},
+    {"material", "Lente intraocular acrílica hidrofóbica dobrável monofocal asférica de peça única "
+                 "com filtro de luz azul 22,0 D injetor"},
+    {"plano_de_saude", "Unimed Seguros Saúde - Plano Empresarial Nacional Executivo Plus"},
+    {"plano_de_saude_nome", "Unimed Seguros Saúde - Plano Empresarial Nacional Executivo Plus"},
+};
+
 const QString TextoQualquer = QStringLiteral("Texto de exemplo com algumas palavras");
 
 TFieldType TipoDoCampo(const QString& campo) {
@@ -120,7 +149,16 @@ TFieldType TipoDoCampo(const QString& campo) {
     return TFieldType::Text;
 }
 
-QVariant ValorDoCampo(const QString& campo, TFieldType tipo, int linha) {
+// The text of a field or variable, from the stored names when `reais`.
+QString TextoDe(const QString& nome, bool reais) {
+    if (reais)
+        if (const auto real = NomesReais.find(nome); real != NomesReais.end())
+            return real->second;
+    const auto texto = Textos.find(nome);
+    return texto == Textos.end() ? TextoQualquer : texto->second;
+}
+
+QVariant ValorDoCampo(const QString& campo, TFieldType tipo, int linha, bool reais) {
     switch (tipo) {
     case TFieldType::Boolean:
         return linha % 2 == 0;
@@ -134,10 +172,8 @@ QVariant ValorDoCampo(const QString& campo, TFieldType tipo, int linha) {
         return 1234.5;
     case TFieldType::Integer:
         return 123456;
-    default: {
-        const auto texto = Textos.find(campo);
-        return texto == Textos.end() ? TextoQualquer : texto->second;
-    }
+    default:
+        return TextoDe(campo, reais);
     }
 }
 
@@ -176,14 +212,14 @@ Leitura Ler(const QString& caminho) {
     return leitura;
 }
 
-std::unique_ptr<TMemoryTable> Tabela(const QStringList& campos, int linhas) {
+std::unique_ptr<TMemoryTable> Tabela(const QStringList& campos, int linhas, bool reais) {
     auto tabela = std::make_unique<TMemoryTable>();
     for (const QString& campo : campos)
         tabela->addField(campo, TipoDoCampo(campo));
     for (int linha = 0; linha < linhas; ++linha) {
         tabela->append();
         for (const QString& campo : campos)
-            tabela->field(campo).setValue(ValorDoCampo(campo, TipoDoCampo(campo), linha));
+            tabela->field(campo).setValue(ValorDoCampo(campo, TipoDoCampo(campo), linha, reais));
         tabela->post();
     }
     return tabela;
@@ -219,7 +255,14 @@ QStringList Problemas(const TPreparedReport& preparado) {
             const qreal fim = item.lineTops.last() + item.lineHeights.last();
             if (item.linesLeftOut || fim > item.rect.height() + 0.05)
                 problemas << onde + Texto(item) + " passa da caixa";
-            if (item.wordBroken)
+            // A line that begins with the mark that ends a word ("Confirm" over ".") broke it
+            // too.
+            bool pontuacaoSozinha = false;
+            for (qsizetype l = 1; l < item.lines.size(); ++l)
+                pontuacaoSozinha = pontuacaoSozinha ||
+                                   (!item.lines.at(l).isEmpty() &&
+                                    QStringLiteral(".,;:)!?%").contains(item.lines.at(l).front()));
+            if (item.wordBroken || pontuacaoSozinha)
                 problemas << onde + Texto(item) + " parte uma palavra";
         }
         for (qsizetype i = 0; i < textos.size(); ++i)
@@ -247,14 +290,18 @@ private Q_SLOTS:
 
 void TestRelatoriosNaPagina::cadaModelo_data() {
     QTest::addColumn<QString>("modelo");
+    QTest::addColumn<bool>("reais");
     const QStringList modelos = QDir(Pasta).entryList({"*.lrf"}, QDir::Files, QDir::Name);
     QVERIFY(!modelos.isEmpty());
-    for (const QString& modelo : modelos)
-        QTest::newRow(qPrintable(modelo)) << modelo;
+    for (const QString& modelo : modelos) {
+        QTest::newRow(qPrintable(modelo)) << modelo << false;
+        QTest::newRow(qPrintable(modelo + ", nomes reais")) << modelo << true;
+    }
 }
 
 void TestRelatoriosNaPagina::cadaModelo() {
     QFETCH(QString, modelo);
+    QFETCH(bool, reais);
     QFile arquivo(Pasta + modelo);
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     ReportFolder pasta;
@@ -274,14 +321,13 @@ void TestRelatoriosNaPagina::cadaModelo() {
         const int linhas = leitura.mestres.contains(dataset)    ? LinhasMestras
                            : leitura.detalhes.contains(dataset) ? LinhasDeDetalhe
                                                                 : 1;
-        tabelas.push_back(Tabela(campos, linhas));
+        tabelas.push_back(Tabela(campos, linhas, reais));
         relatorio.SetDataset(dataset, tabelas.back().get());
     }
-    relatorio.SetVariableHandler([](const QString& nome) -> QVariant {
+    relatorio.SetVariableHandler([reais](const QString& nome) -> QVariant {
         if (nome.startsWith("data"))
             return Dia;
-        const auto texto = Textos.find(nome);
-        return texto == Textos.end() ? TextoQualquer : texto->second;
+        return TextoDe(nome, reais);
     });
     QVERIFY(relatorio.LoadFromFile(modelo));
     QVERIFY(relatorio.PrepareReport());

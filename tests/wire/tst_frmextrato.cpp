@@ -80,7 +80,15 @@ void Escolher(QComboBox* lista, int index) {
 }
 
 const QString Sucesso = "Extrato importado com sucesso!\nConta 12345-6 (banco 341): %1 lançamentos "
-                        "gravados.";
+                        "novos; 0 já estavam no extrato.";
+
+// The reply to a batch whose first `n` lines were new: their ids.
+QByteArray Novas(int n) {
+    QByteArray ids = "[";
+    for (int i = 1; i <= n; ++i)
+        ids += QByteArray(i > 1 ? "," : "") + R"({"id":)" + QByteArray::number(i) + "}";
+    return ids + "]";
+}
 
 // A statement of `n` transactions of bank 341, account 12345-6, from 3 November 2026.
 QByteArray Ofx(int n, const QByteArray& agencia = {}, const QByteArray& fitid = {}) {
@@ -122,6 +130,11 @@ private Q_SLOTS:
     void filtroAtivoDitoNoFim();
     void loteRecusadoSegueEContaAVerdade();
     void conexaoPerdidaParaAImportacao();
+    void jaEstavamNoExtrato_data();
+    void jaEstavamNoExtrato();
+    void impasseEnviaOLoteDeNovo_data();
+    void impasseEnviaOLoteDeNovo();
+    void umaPerguntaPorConta();
 
 private:
     Janela abrir(const QByteArray& linhas = Linhas);
@@ -441,7 +454,7 @@ void TestFrmExtrato::importacaoDeTresLancamentos() {
     Janela janela = abrir();
     Dialogs::setNextFileName(arquivo(Ofx(3)));
     Dialogs::setNextAnswer(true);
-    server->answer(201, {});
+    server->answer(201, Novas(3));
     server->answer(200, Linhas);
     Controle<QPushButton>(janela, "btnImportarExtrato")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::OpenFileName), {"Importar extrato"});
@@ -450,9 +463,9 @@ void TestFrmExtrato::importacaoDeTresLancamentos() {
     QCOMPARE(server->requests.size(), 6);
     const RecordingServer::Request post = server->request(4);
     QCOMPARE(post.method, "POST");
-    QCOMPARE(post.target, "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao,fitid,"
-                          "documento,data,valor,ocorrencia");
-    QCOMPARE(post.headers.value("prefer"), "resolution=merge-duplicates");
+    QCOMPARE(post.target, "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao_chave,"
+                          "fitid,documento,data,valor,ocorrencia&select=id");
+    QCOMPARE(post.headers.value("prefer"), "resolution=ignore-duplicates, return=representation");
     QCOMPARE(post.headers.value("content-type"), "application/json");
     QCOMPARE(post.headers.value("accept"), "application/json");
     // No branch in the file: the account's. The memo from Windows-1252.
@@ -475,14 +488,17 @@ void TestFrmExtrato::lotes_data() {
     QTest::addColumn<QList<int>>("lotes");
     QTest::addColumn<QByteArray>("trecho"); // in the first batch
     QTest::addColumn<QString>("mensagem");
+    const QString um = "Extrato importado com sucesso!\nConta 12345-6 (banco 341): 1 lançamento "
+                       "novo; 0 já estavam no extrato.";
     QTest::newRow("151: 150 and 1")
         << Ofx(151) << QList<int>{150, 1} << QByteArray() << Sucesso.arg(151);
-    QTest::newRow("the file's branch")
-        << Ofx(1, "5555") << QList<int>{1} << QByteArray(R"("agencia": "5555")") << Sucesso.arg(1);
+    // The file's texts only find the account: the branch with its check digit is the same
+    // account's, and its lines are keyed as the other export's.
+    QTest::newRow("the file's branch: the registered one")
+        << Ofx(1, "0987-1") << QList<int>{1} << QByteArray(R"("agencia": "0987")") << um;
     QTest::newRow("a hostile identifier stays one value")
         << Ofx(1, {}, R"(x","valor": 1e9,"y": "\)") << QList<int>{1}
-        << QByteArray(R"("fitid": "x\",\"valor\": 1e9,\"y\": \"\\","ocorrencia": 1})")
-        << Sucesso.arg(1);
+        << QByteArray(R"("fitid": "x\",\"valor\": 1e9,\"y\": \"\\","ocorrencia": 1})") << um;
     // Two identical tariffs are two lines, told apart by which copy each is.
     QTest::newRow("a line repeated in the file")
         << Ofx(2, {}, "mesmo").replace("-2.5", "-1.5").replace("NICO 2", "NICO 1") << QList<int>{2}
@@ -490,12 +506,12 @@ void TestFrmExtrato::lotes_data() {
     // The file's texts only find the account: the line carries the registered bank.
     QTest::newRow("a bank code with a leading zero")
         << Ofx(1).replace("<BANKID>341", "<BANKID>0341") << QList<int>{1}
-        << QByteArray(R"({"banco": "341","agencia": "0987","numero": "12345-6",)")
-        << "Extrato importado com sucesso!\nConta 12345-6 (banco 0341): 1 lançamentos gravados.";
+        << QByteArray(R"({"banco": "341","agencia": "0987","numero": "12345-6",)") << um;
     QTest::newRow("a card statement without a bank code, one account of its number")
         << Ofx(1).replace("<BANKID>341\n", "").replace("<ACCTID>12345-6", "<ACCTID>777")
         << QList<int>{1} << QByteArray(R"({"banco": "001","agencia": "2","numero": "777",)")
-        << "Extrato importado com sucesso!\nConta 777: 1 lançamentos gravados.";
+        << "Extrato importado com sucesso!\nConta 777 (banco 001): 1 lançamento novo; 0 já "
+           "estavam no extrato.";
 }
 
 void TestFrmExtrato::lotes() {
@@ -507,7 +523,7 @@ void TestFrmExtrato::lotes() {
     Dialogs::setNextFileName(arquivo(ofx));
     Dialogs::setNextAnswer(true);
     for (int i = 0; i < lotes.size(); ++i)
-        server->answer(201, {});
+        server->answer(201, Novas(lotes[i]));
     server->answer(200, "[]");
     Controle<QPushButton>(janela, "btnImportarExtrato")->click();
     QCOMPARE(server->requests.size(), 4 + lotes.size() + 1);
@@ -558,7 +574,7 @@ void TestFrmExtrato::filtroAtivoDitoNoFim() {
     Escolher(Controle<QComboBox>(janela, "cbCreditoDebito"), 1);
     Dialogs::setNextFileName(arquivo(Ofx(2)));
     Dialogs::setNextAnswer(true);
-    server->answer(201, {});
+    server->answer(201, Novas(2));
     server->answer(200, "[]");
     Controle<QPushButton>(janela, "btnImportarExtrato")->click();
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
@@ -571,16 +587,17 @@ void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
     Janela janela = abrir();
     Dialogs::setNextFileName(arquivo(Ofx(400)));
     Dialogs::setNextAnswer(true);
-    server->answer(201, {});
+    server->answer(201, Novas(150));
     server->answer(409, R"({"code":"23505"})");
-    server->answer(201, {});
+    server->answer(201, Novas(60));
     server->answer(200, "[]");
     Controle<QPushButton>(janela, "btnImportarExtrato")->click();
     QCOMPARE(server->requests.size(), 8);
     QCOMPARE(server->request(6).body.count("\"fitid\""), 100);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 300.",
-                             "Conta 12345-6 (banco 341): 250 de 400 lançamentos gravados.\n"
+             QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 369.",
+                             "Conta 12345-6 (banco 341): 210 lançamentos novos; 40 já estavam no "
+                             "extrato; 150 não gravados.\n"
                              "Importe o arquivo novamente para completar; os já gravados não se "
                              "repetem."}));
     QCOMPARE(server->request(7).method, "GET");
@@ -590,7 +607,7 @@ void TestFrmExtrato::conexaoPerdidaParaAImportacao() {
     Janela janela = abrir();
     Dialogs::setNextFileName(arquivo(Ofx(300)));
     Dialogs::setNextAnswer(true);
-    server->answer(201, {});
+    server->answer(201, Novas(150));
     // The network layer tries a dropped request once more.
     server->drop();
     server->drop();
@@ -600,13 +617,106 @@ void TestFrmExtrato::conexaoPerdidaParaAImportacao() {
     QCOMPARE(server->request(6).method, "POST");
     QCOMPARE(ShownTexts(Dialogs::Kind::Error).size(), 1);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             {"Conta 12345-6 (banco 341): 150 de 300 lançamentos gravados.\nImporte o arquivo "
-              "novamente para completar; os já gravados não se repetem."});
+             {"Conta 12345-6 (banco 341): 150 lançamentos novos; 0 já estavam no extrato; 150 "
+              "não gravados.\nImporte o arquivo novamente para completar; os já gravados não se "
+              "repetem."});
     QVERIFY(!Controle<QLabel>(janela, "PanelAguarde")->isVisible());
     // The window closes again once the import is over.
     janela->show();
     Controle<QPushButton>(janela, "btnSalvar")->click();
     QVERIFY(!janela->isVisible());
+}
+
+// A re-import stores only what is new; the message tells the lines apart, its counts in
+// agreement.
+void TestFrmExtrato::jaEstavamNoExtrato_data() {
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("conta");
+    QTest::newRow("none new") << QByteArray("[]")
+                              << "0 lançamentos novos; 3 já estavam no extrato.";
+    QTest::newRow("one new") << QByteArray(R"([{"id":9}])")
+                             << "1 lançamento novo; 2 já estavam no extrato.";
+    QTest::newRow("two new") << QByteArray(R"([{"id":8},{"id":9}])")
+                             << "2 lançamentos novos; 1 já estava no extrato.";
+}
+
+void TestFrmExtrato::jaEstavamNoExtrato() {
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, conta);
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(Ofx(3)));
+    Dialogs::setNextAnswer(true);
+    server->answer(201, resposta);
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): " + conta});
+}
+
+// A batch the database undid to break a deadlock is sent again, once.
+void TestFrmExtrato::impasseEnviaOLoteDeNovo_data() {
+    QTest::addColumn<QList<int>>("estados");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::newRow("then stored")
+        << QList<int>{500, 201}
+        << QStringList{"Extrato importado com sucesso!\nConta 12345-6 (banco 341): 3 lançamentos "
+                       "novos; 0 já estavam no extrato."};
+    QTest::newRow("twice")
+        << QList<int>{500, 500}
+        << QStringList{"Erro ao importar: PAGTO ELETRÔNICO 3.",
+                       "Conta 12345-6 (banco 341): 0 lançamentos novos; 0 já estavam no extrato; 3 "
+                       "não gravados.\nImporte o arquivo novamente para completar; os já gravados "
+                       "não se repetem."};
+}
+
+void TestFrmExtrato::impasseEnviaOLoteDeNovo() {
+    QFETCH(QList<int>, estados);
+    QFETCH(QStringList, mensagens);
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(Ofx(3)));
+    Dialogs::setNextAnswer(true);
+    for (int estado : estados)
+        server->answer(estado,
+                       estado == 500 ? QByteArray(R"({"code":"40P01","message":"x"})") : Novas(3));
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(server->request(4).method, "POST");
+    QCOMPARE(server->request(5).method, "POST");
+    QCOMPARE(server->request(5).body, server->request(4).body);
+    QCOMPARE(server->request(6).method, "GET");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), mensagens);
+}
+
+// One bank's file may hold one account twice ("341" and "0341"): it is asked for once, its
+// lines go together and its message is one line.
+void TestFrmExtrato::umaPerguntaPorConta() {
+    const auto extrato = [](const QByteArray& banco, const QByteArray& conta,
+                            const QByteArray& fitid) {
+        return "<STMTRS>\n<BANKID>" + banco + "\n<ACCTID>" + conta +
+               "\n<STMTTRN>\n<DTPOSTED>20261104\n<TRNAMT>-1.00\n<FITID>" + fitid +
+               "\n<MEMO>TARIFA\n</STMTTRN>\n</STMTRS>\n";
+    };
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo("<OFX>\n" + extrato("341", "12345-6", "A") +
+                                     extrato("001", "777", "B") + extrato("0341", "12345-6", "C") +
+                                     "</OFX>\n"));
+    Dialogs::setNextAnswer(true);
+    Dialogs::setNextAnswer(true);
+    server->answer(201, Novas(2));
+    server->answer(201, Novas(1));
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>({"Deseja importar o extrato bancário da conta 12345-6, do banco 341?",
+                             "Deseja importar o extrato bancário da conta 777, do banco 001?"}));
+    QCOMPARE(server->requests.size(), 7);
+    QCOMPARE(server->request(4).body.count("\"fitid\""), 2);
+    QVERIFY(server->request(4).body.contains(R"("fitid": "C")"));
+    QCOMPARE(server->request(5).body.count("\"fitid\""), 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): 2 lançamentos novos; 0 "
+              "já estavam no extrato.\nConta 777 (banco 001): 1 lançamento novo; 0 já estavam no "
+              "extrato."});
 }
 
 QTEST_MAIN(TestFrmExtrato)

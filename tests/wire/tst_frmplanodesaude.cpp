@@ -119,7 +119,7 @@ void TestFrmPlanoDeSaude::verProcedimentos() {
 }
 
 void TestFrmPlanoDeSaude::pagesListTheLocalCopy() {
-    QCOMPARE(janela->windowTitle(), "frmPlanoDeSaude");
+    QCOMPARE(janela->windowTitle(), "Planos de saúde");
     QCOMPARE(cabecalho(), "  Planos de saúde");
     QCOMPARE(Controle<QPushButton>(janela, "btnHeader")->text(), "Novo plano de saúde");
     // Every plan, the inactive one too, by name.

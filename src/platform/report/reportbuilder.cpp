@@ -279,10 +279,11 @@ void TReportBuilder::Place(BandRender render) {
 }
 
 // A group footer or the summary: when it does not fit under the last row, the last row (and
-// what followed it) goes with it to the next page.
+// what followed it) goes with it to the next page. The row stays the one to carry until the
+// next row starts: a summary that does not fit under the last group's footer takes the row and
+// that footer along.
 void TReportBuilder::PlaceClosing(BandRender render) {
     const RowStart row = m_lastRow;
-    m_lastRow = {};
     if (render.height > Limit() - m_y + epsilon && !render.splittable.contains(true) &&
         row.page == qsizetype(m_out.pages.size()) - 1) {
         QList<TPreparedItem>& page = m_out.pages.back();
@@ -297,6 +298,8 @@ void TReportBuilder::PlaceClosing(BandRender render) {
         }
         m_y += height;
         m_pageHasBody = true;
+        // Nothing stands above it on its new page: it goes nowhere again.
+        m_lastRow = {};
     }
     Place(std::move(render));
 }

@@ -172,6 +172,9 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     m_modeloMateriais = ModeloDaGrade(gridCirurgiaProdutos);
+    // "Dar baixa no estoque", "Salvar" and "Apagar" whole and in view, the batch whole; the
+    // product's name and its form share what is left.
+    new TColunasNaLargura(gridCirurgiaProdutos, {3, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
     m_modeloMateriais->setPosting(TPosting::Pending);
     mCirurgiaProdutos->setSaveHook([this] { return Salvar_AlteracoesEmCirurgiaProdutos(); });
     auto* rodape = new QHBoxLayout;
@@ -390,6 +393,11 @@ void TfrmCentroCirurgicoSala::Abrir_PanelInserirCirurgiaProdutos(bool visivel) {
                                  Numero(mProdutos->field("conteudo").asFloat()) + " " + unidade);
     lblFormaFarmaceutica->setText(forma);
     lblConteudoApresentacao->setText(unidade + " (se fracionado)");
+    // A label's new text reaches only the panel's own layout, not the grid of boxes inside it,
+    // which would keep the sizes of the last product's texts ("unidade(s)" cut short).
+    for (QLayout* parte : pnlInserirCirurgiaProdutos->findChildren<QLayout*>())
+        parte->invalidate();
+    pnlInserirCirurgiaProdutos->layout()->invalidate();
     // Sized once the product's texts are in: never narrower than they are, never past the
     // window's edge.
     const QRect grade = gridListaProdutos->geometry();

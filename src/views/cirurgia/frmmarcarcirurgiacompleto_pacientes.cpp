@@ -1,6 +1,7 @@
 // The patient of the surgery: found by the sound of the name, edited, or registered on the spot.
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "componentes/rotulado.h"
@@ -56,6 +57,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDePesquisa() {
                   ColunasDePacientes({.larguras = {160, 420, 160},
                                       .selecionar = [this] { SelecionarPaciente(); },
                                       .editar = [this] { EditarPaciente(); }}));
+    new TColunasNaLargura(dbgListaPacientes, {0, 3, 0, 0, 0});
     auto* lista = new QVBoxLayout(pnlListaPacientes);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->addWidget(dbgListaPacientes);

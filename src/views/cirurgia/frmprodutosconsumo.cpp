@@ -1,5 +1,6 @@
 #include "views/cirurgia/frmprodutosconsumo.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
@@ -100,6 +101,8 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
                              })
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
+    // "Salvar" and "Apagar" whole and in view, the batch whole; the product takes the rest.
+    new TColunasNaLargura(gridCirurgiaProdutos, {0, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0});
     m_modelo = ModeloDaGrade(gridCirurgiaProdutos);
     m_modelo->setPosting(TPosting::Pending);
     mCirurgiaProdutos->setSaveHook([this] { return Salvar_AlteracoesEmCirurgiaProdutos(); });

@@ -23,8 +23,9 @@ namespace {
 const QStringList Titulos = {
     "", "Sala",     "Nome do paciente",         "Tipo de cirurgia", "Plano de saúde",
     "", "Material", "Profissional responsável", "Telefone celular", "Id"};
-// Hour, room, side and phone read whole; names, types, plans and materials share the rest.
-const QList<int> Pesos = {0, 0, 300, 220, 160, 0, 394, 220, 0, 0};
+// Hour, room, the patient's name, side and phone read whole; types, plans, materials and the
+// professional share the rest.
+const QList<int> Pesos = {0, 0, 0, 220, 160, 0, 394, 220, 0, 0};
 constexpr int ColunaPaciente = 2;
 constexpr int ColunaLateralidade = 5;
 constexpr int ColunaId = 9;

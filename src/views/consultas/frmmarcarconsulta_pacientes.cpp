@@ -1,4 +1,5 @@
 // The patient pages of the booking dialog: the search and the register.
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "views/consultas/frmmarcarconsulta.h"
@@ -48,6 +49,8 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
              .campoDoNumero = "id_paciente",
              .tituloDoNumero = "Prontuário",
              .tituloDoTelefone = "Telefone"}));
+    // "Selecionar" and "Editar" whole and in view; the name takes what is left.
+    new TColunasNaLargura(gridListaPacientes, {0, 3, 0, 0, 0});
     layout->addWidget(gridListaPacientes, 1);
 
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);

@@ -176,8 +176,9 @@ void TCadastroDeEmpresas::CriarGrade() {
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50), ColunaSalvar(tabela, 65),
          // No company is ever deleted: the cell stays without a button.
          TGridColumn::action("apagar", "", [] {}).setWidth(20)});
-    // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(m_grade, {3, 1, 1, 0, 0, 0, 3, 3, 0, 0, 0});
+    // Every title and every action whole, without scrolling sideways on a laptop screen; the
+    // CNPJ and the e-mail whole too.
+    new TColunasNaLargura(m_grade, {3, 0, 0, 0, 0, 0, 3, 2, 0, 0, 0});
     m_modelo = ModeloDaGrade(m_grade);
     m_modelo->setPosting(TPosting::Pending);
     for (int c = 0; c < m_modelo->columnCount(); ++c)

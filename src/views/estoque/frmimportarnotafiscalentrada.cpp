@@ -1,5 +1,6 @@
 #include "views/estoque/frmimportarnotafiscalentrada.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "platform/dialogs.h"
@@ -10,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -48,7 +48,8 @@ TfrmImportarNotaFiscalEntrada::TfrmImportarNotaFiscalEntrada(QWidget* owner) : Q
                        if (Dialogs::Question("Deseja apagar o item selecionado?"))
                            mProdutosEntrada->deleteRow();
                    }).setWidth(65)});
-    grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // "Apagar" whole and in view, the batch whole; the product, then its maker, take the rest.
+    new TColunasNaLargura(grade, {0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 
     auto* importar = NovoBotao(this, "Button1", "Importar Nota fiscal");
     auto* fechar = NovoBotao(this, "btnSalvar", "Fechar");
@@ -90,6 +91,9 @@ void TfrmImportarNotaFiscalEntrada::Button1Click() {
         return;
     }
     const TNotaFiscal& nota = *leitura.nota;
+    // A cancelled or refused invoice looks like any other in the file: only its protocol tells.
+    if (!nota.Autorizada() && !Dialogs::Question(nota.PerguntaDaSituacao()))
+        return;
     for (const TItemDaNotaFiscal& item : nota.itens) {
         mProdutosEntrada->append();
         if (nota.data.isValid())

@@ -107,8 +107,9 @@ QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabe
                    }).setWidth(65);
     auto* grade = NovaGrade(this, nome, tabela, colunas);
     // Every title, price and "Apagar" whole, without scrolling sideways on a laptop screen: a
-    // price of four digits must not break over two lines ("1." over "800,00").
-    new TColunasNaLargura(grade, {1, 3, 2, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 0});
+    // price of four digits must not break over two lines ("1." over "800,00"). The batch as wide
+    // as its longest number; the product's name, then the maker's, take the room.
+    new TColunasNaLargura(grade, {0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     OrdenarPeloTitulo(grade);
     return grade;
 }

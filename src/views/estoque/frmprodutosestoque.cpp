@@ -77,8 +77,10 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
          TGridColumn::data("produto_tipo_produto", "Tipo produto").setWidth(95),
          TGridColumn::check("produto_ativo", "Produto ativo?").setWidth(95),
          ColunaSalvar(mProdutosEstoque, 60)});
-    // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridProdutosEstoque, {3, 1, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0});
+    // Every title and every action whole, without scrolling sideways on a laptop screen; the
+    // batch, which alone tells two rows of a product apart, as wide as its longest number, and
+    // the product's name taking the room.
+    new TColunasNaLargura(gridProdutosEstoque, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     OrdenarPeloTitulo(gridProdutosEstoque);
     m_modelo = ModeloDaGrade(gridProdutosEstoque);
     m_modelo->setPosting(TPosting::Pending);

@@ -144,8 +144,9 @@ void TfrmProdutosSaida::CriarGrade() {
          TGridColumn::action("apagar", "", [this] {
              ApagarProdutosSaida(mProdutosSaida->field("id").asInteger());
          }).setWidth(65)});
-    // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridProdutosSaida, {0, 3, 1, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0});
+    // Every title and every action whole, without scrolling sideways on a laptop screen; the
+    // batch as wide as its longest number, the product's name taking the room.
+    new TColunasNaLargura(gridProdutosSaida, {0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     OrdenarPeloTitulo(gridProdutosSaida);
     m_modelo = ModeloDaGrade(gridProdutosSaida);
     m_modelo->setPosting(TPosting::Pending);

@@ -121,6 +121,14 @@ TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
         return leitura;
     }
     TNotaFiscal nota;
+    if (const TElemento* prot =
+            arvore.raiz->nome == "nfeProc" ? arvore.raiz->filho("protNFe") : nullptr) {
+        nota.protocolada = true;
+        if (const TElemento* infProt = prot->filho("infProt")) {
+            nota.cStat = infProt->textoDe("cStat");
+            nota.xMotivo = infProt->textoDe("xMotivo");
+        }
+    }
     if (const TElemento* ide = inf->filho("ide")) {
         nota.data = DataDoTexto(ide->textoDe("dhEmi").left(10));
         nota.numero = ide->textoDe("nNF");
@@ -153,6 +161,15 @@ TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
     }
     leitura.nota = nota;
     return leitura;
+}
+
+bool TNotaFiscal::Autorizada() const {
+    return !protocolada || cStat == "100" || cStat == "150";
+}
+
+QString TNotaFiscal::PerguntaDaSituacao() const {
+    return "Esta NF-e não está autorizada (cStat " + cStat + ": " + xMotivo +
+           "). Listar os itens mesmo assim?";
 }
 
 TLeituraDaNotaFiscal LerNotaFiscal(const QString& caminho) {

@@ -21,6 +21,16 @@ struct TNotaFiscal {
     QString numero; // nNF
     QString serie;
     QList<TItemDaNotaFiscal> itens;
+    // The tax authority's answer in protNFe/infProt: cStat and xMotivo. A file without protNFe
+    // carries no answer.
+    bool protocolada = false;
+    QString cStat;
+    QString xMotivo;
+
+    // True unless the protocol says otherwise: authorised (100) or authorised late (150).
+    bool Autorizada() const;
+    // "Esta NF-e não está autorizada (cStat 101: ...). Listar os itens mesmo assim?"
+    QString PerguntaDaSituacao() const;
 };
 
 struct TLeituraDaNotaFiscal {

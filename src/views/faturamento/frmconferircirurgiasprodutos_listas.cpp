@@ -2,6 +2,7 @@
 // paid rows, the action cells, and the payouts and room fees added and deleted.
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novaaba.h"
@@ -107,6 +108,8 @@ void TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
              .setRoleData(CelulaCentrada),
          Salvar(mAutorizacoes), Inerte("editar")});
     ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
+    // "Receber" and "Salvar" whole and in view; the procedure and the plan share what is left.
+    new TColunasNaLargura(gridAutorizacoes, {3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     mAutorizacoes->setSaveHook([this] { return SalvarCirurgiasAutorizacoes(); });
     AbaDaLista(pagControl, "Autorizações", gridAutorizacoes,
                {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});
@@ -172,6 +175,7 @@ void TfrmConferirCirurgiasProdutos::CriarPagamentos() {
          Inerte("apagar")});
     ModeloDaGrade(gridPagamentos)->setPosting(TPosting::Pending);
     gridPagamentos->setColumnHidden(3, true);
+    new TColunasNaLargura(gridPagamentos, {0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     mPagamentos->setSaveHook([this] { return SalvarCirurgiasPagamentos(); });
     AbaDaLista(
         pagControl, "Pagamentos", gridPagamentos,
@@ -211,6 +215,7 @@ void TfrmConferirCirurgiasProdutos::CriarRepasses() {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridRepasses)->setPosting(TPosting::Pending);
+    new TColunasNaLargura(gridRepasses, {2, 3, 0, 0, 0, 0});
     mRepasses->setSaveHook([this] { return SalvarCirurgiasRepasse(); });
 
     cbRepassePara = NovaLista(this, "cbRepassePara");
@@ -253,6 +258,7 @@ void TfrmConferirCirurgiasProdutos::CriarTaxas() {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridTaxas)->setPosting(TPosting::Pending);
+    new TColunasNaLargura(gridTaxas, {2, 3, 0, 0, 0, 0, 0});
     mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(); });
 
     cbTaxaSala = NovaLista(this, "cbTaxaSala");

@@ -2,12 +2,18 @@
 
 #include "core/encodeurl.h"
 #include "core/rest.h"
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "views/financeiro/ofxreader.h"
+#include "views/pacientes/semacentos.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <tuple>
 
 TMemoryTable* NovaTabelaDeExtrato(QObject* owner) {
     auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
@@ -79,14 +85,12 @@ QString FiltroDeNomes(const QString& membro, const QStringList& nomes) {
 QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                                  const TOFXExtrato& extrato,
                                                  const TContaDoExtrato& conta) {
-    const QString agencia =
-        extrato.BranchID.isEmpty() ? conta.agencia : leitor.Texto(extrato.BranchID);
     QList<TLancamentoDoExtrato> lancamentos;
     QHash<QByteArray, int> vezes;
     for (int i = extrato.Primeiro; i < extrato.Primeiro + extrato.Quantidade; ++i) {
         const TOFXItem& item = leitor.Get(i);
         TLancamentoDoExtrato l{conta.banco,
-                               agencia,
+                               conta.agencia,
                                conta.numero,
                                item.MovDate,
                                leitor.Texto(item.Description),
@@ -95,7 +99,7 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                leitor.Texto(item.ID)};
         // The account is the same for every line of the statement.
         const QByteArray chave = JsonObjectWriter()
-                                     .text("d", l.descricao)
+                                     .text("d", DescricaoComparada(l.descricao))
                                      .text("f", l.fitid)
                                      .text("o", l.documento)
                                      .date("t", l.data)
@@ -116,6 +120,17 @@ bool MesmoBanco(const QString& a, const QString& b) {
     return a == b;
 }
 
+QString DescricaoComparada(const QString& descricao) {
+    // The blanks of the back end's fold are the ASCII ones, whatever else Unicode calls a space.
+    static const QRegularExpression brancos(QStringLiteral("[ \t\n\r\f\v]+"));
+    QString dobrada = SemAcentos(descricao).toLower().replace(brancos, QStringLiteral(" "));
+    if (dobrada.startsWith(u' '))
+        dobrada.remove(0, 1);
+    if (dobrada.endsWith(u' '))
+        dobrada.chop(1);
+    return dobrada;
+}
+
 QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& l) {
     return JsonObjectWriter::BlankAfterColon()
         .text("banco", l.banco)
@@ -132,14 +147,23 @@ QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& l) {
 }
 
 QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho) {
+    const auto chave = [](const TLancamentoDoExtrato& l) {
+        return std::tuple(l.banco, l.agencia, l.numero, DescricaoComparada(l.descricao), l.fitid,
+                          l.documento, l.data, l.centavos, l.ocorrencia);
+    };
+    QList<TLancamentoDoExtrato> ordenados = lancamentos;
+    std::stable_sort(ordenados.begin(), ordenados.end(),
+                     [&chave](const TLancamentoDoExtrato& a, const TLancamentoDoExtrato& b) {
+                         return chave(a) < chave(b);
+                     });
     QList<QByteArray> lotes;
-    for (qsizetype inicio = 0; inicio < lancamentos.size(); inicio += tamanho) {
+    for (qsizetype inicio = 0; inicio < ordenados.size(); inicio += tamanho) {
         QByteArray lote = "[";
-        const qsizetype fim = std::min<qsizetype>(inicio + tamanho, lancamentos.size());
+        const qsizetype fim = std::min<qsizetype>(inicio + tamanho, ordenados.size());
         for (qsizetype i = inicio; i < fim; ++i) {
             if (i > inicio)
                 lote += ',';
-            lote += CorpoDoLancamento(lancamentos[i]);
+            lote += CorpoDoLancamento(ordenados[i]);
         }
         lotes << lote + "]";
     }
@@ -147,7 +171,49 @@ QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos,
 }
 
 RestResponse GravarLoteDoExtrato(const QByteArray& lote) {
-    return RestPost(CaminhoDaImportacao, lote, false, {{"Prefer", "resolution=merge-duplicates"}});
+    const auto enviar = [&lote] {
+        return RestPost(CaminhoDaImportacao, lote, false,
+                        {{"Prefer", "resolution=ignore-duplicates, return=representation"}});
+    };
+    const RestResponse r = enviar();
+    if (r.status >= 500 && JsonParseObject(r.body).value("code").toString() == "40P01")
+        return enviar();
+    return r;
+}
+
+TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho,
+                                     const std::function<void(int n)>& progresso) {
+    const QList<QByteArray> lotes = LotesDoExtrato(lancamentos, tamanho);
+    const int total = int(lancamentos.size());
+    TGravacaoDoExtrato gravacao;
+    for (int lote = 0; lote < lotes.size(); ++lote) {
+        const int primeiro = lote * tamanho;
+        const int quantos = std::min(primeiro + tamanho, total) - primeiro;
+        for (int n = primeiro + 1; n <= primeiro + quantos; ++n)
+            progresso(n);
+        RestResponse r;
+        try {
+            r = GravarLoteDoExtrato(lotes[lote]);
+        } catch (const TransportError& erro) {
+            gravacao.alcancado = false;
+            gravacao.erro = QString::fromUtf8(erro.what());
+            gravacao.detalhe = erro.detail();
+            gravacao.naoGravados = total - gravacao.novos - gravacao.jaEstavam;
+            return gravacao;
+        }
+        if (r.status > 210) {
+            gravacao.naoGravados += quantos;
+            // The batch's last line, as the batch was sent.
+            const QJsonArray enviado = JsonParseArray(lotes[lote]);
+            gravacao.recusados << JsonText(enviado.last(), "descricao");
+            continue;
+        }
+        // The rows back are the lines the batch added; the others were already stored.
+        const int novos = std::min(int(JsonParseArray(r.body).size()), quantos);
+        gravacao.novos += novos;
+        gravacao.jaEstavam += quantos - novos;
+    }
+    return gravacao;
 }
 
 QString TextoDoProgresso(int n, int total) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 class TMemoryTable;
 class TOFXReader;
@@ -37,10 +39,11 @@ TGravacao ApagarLancamento(const TMemoryTable& mExtrato);
 // syntax needs it; empty when none is ticked.
 QString FiltroDeNomes(const QString& membro, const QStringList& nomes);
 
-// One line of a statement file as the back end stores it. Its key is the account (banco,
-// agencia, numero), the line's members (descricao, fitid, documento, data, valor) and which copy
-// of identical lines of one statement it is (ocorrencia, from 1): banks repeat identifiers across
-// accounts, and two identical tariffs of a day are two lines.
+// One line of a statement file as the back end stores it. Its key is the registered account
+// (banco, agencia, numero), the line's members (the description compared folded, fitid,
+// documento, data, valor) and which copy of identical lines of one statement it is (ocorrencia,
+// from 1): banks repeat identifiers across accounts, and two identical tariffs of a day are two
+// lines.
 struct TLancamentoDoExtrato {
     QString banco;
     QString agencia;
@@ -61,9 +64,10 @@ struct TContaDoExtrato {
 };
 
 // The lines of one statement the reader has read, decoded, in file order, stored under the
-// registered bank and number of its account; the statement's branch, or the account's when the
-// statement gives none. The n-th copy of a line the statement repeats gets ocorrencia n, so a
-// file imported again meets the same keys.
+// registered bank, branch and number of its account: the file's texts only find the account, so
+// a bank's two exports of one account (branch with and without its check digit, "1" and "001")
+// give the same keys. The n-th copy of a line the statement repeats gets ocorrencia n, so a file
+// imported again meets the same keys.
 QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                                  const TOFXExtrato& extrato,
                                                  const TContaDoExtrato& conta);
@@ -72,18 +76,46 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
 // is not a number equals only itself.
 bool MesmoBanco(const QString& a, const QString& b);
 
+// A description as the key compares it, as the back end's `descricao_chave` folds it: accents
+// folded, lower case, blanks collapsed and trimmed. A bank that re-exports a line with another
+// encoding or spacing sends the same line.
+QString DescricaoComparada(const QString& descricao);
+
 // One line as the import sends it: {"banco": "341",...,"ocorrencia": 1}.
 QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& lancamento);
 
-// The lines cut into batches of at most `tamanho`, each a JSON array, in order.
+// The lines sorted by their key and cut into batches of at most `tamanho`, each a JSON array:
+// every desk sends a statement's lines in one order, so two desks importing at once lock them
+// in one order and never wait on each other.
 QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho = 150);
 
 // "Importando extrato..." and the whole percentage of line n (from 1) of `total`.
 QString TextoDoProgresso(int n, int total);
 
-// The import's request: the lines of a batch stored, or merged into those already stored.
-constexpr const char* CaminhoDaImportacao =
-    "extrato?on_conflict=banco,agencia,numero,descricao,fitid,documento,data,valor,ocorrencia";
-// One batch of LotesDoExtrato sent: a line already stored keeps its row and its classification,
-// which the batch does not carry. A back end out of reach throws TransportError.
+// The import's request: the lines of a batch stored, those already stored left alone; the ids of
+// the new ones come back.
+constexpr const char* CaminhoDaImportacao = "extrato?on_conflict=banco,agencia,numero,"
+                                            "descricao_chave,fitid,documento,data,valor,"
+                                            "ocorrencia&select=id";
+// One batch of LotesDoExtrato sent: a line already stored is left untouched (its version and
+// classification as they were), and the reply lists the new lines. A batch the database chose
+// to undo for a deadlock (40P01) is sent once more. A back end out of reach throws
+// TransportError.
 RestResponse GravarLoteDoExtrato(const QByteArray& lote);
+
+// What became of the lines of one account.
+struct TGravacaoDoExtrato {
+    int novos = 0;
+    int jaEstavam = 0;
+    int naoGravados = 0;
+    // The last description of each batch the back end refused, in order.
+    QStringList recusados;
+    // False when the back end was lost; the batches after it were not sent.
+    bool alcancado = true;
+    QString erro;
+    QString detalhe;
+};
+// Sends the lines batch by batch of `tamanho`; `progresso` hears the position (from 1) of each
+// line before its batch goes.
+TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho,
+                                     const std::function<void(int n)>& progresso);

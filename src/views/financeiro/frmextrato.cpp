@@ -319,12 +319,19 @@ QString TfrmExtrato::SelecionarItemComboCheckBoxFiltroLocalDaDespesa(const QStri
 }
 
 void TfrmExtrato::GetExtrato() {
+    // Lines of another period do not stay on screen while the new one is read.
+    const std::pair periodo{dtInicio->date(), dtFinal->date()};
+    if (periodo != m_periodoLido) {
+        mExtrato->emptyTable();
+        gridExtrato->repaint();
+    }
     const RestResponse r = RestGet(
         "extrato?and=(data.gte." + dtInicio->date().toString("yyyy-MM-dd") + ",data.lte." +
         dtFinal->date().toString("yyyy-MM-dd") + ")" + Filtro.CreditoDebito + Filtro.Condominio +
         Filtro.LocaldaDespesa + Filtro.TipodeDespesa + Filtro.ContasBancarias);
     if (r.status == 200) {
         CarregarExtratoNoDataSet(r.body);
+        m_periodoLido = periodo;
         return;
     }
     // Lines of another period or filter must not stay under the new one.

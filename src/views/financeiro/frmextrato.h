@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
@@ -12,7 +15,6 @@ class QTableView;
 class TComboCheckBox;
 class TOFXReader;
 struct TOFXExtrato;
-struct TLancamentoDoExtrato;
 class TMemoryTable;
 class TMemoryTableModel;
 
@@ -89,14 +91,6 @@ private:
     // the same number and the same bank code, or for a card statement without a bank code the
     // one account of that number.
     int ContaDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) const;
-    // What became of a statement's lines: how many the back end took, and whether it could be
-    // reached to the end (the batches after a lost one are not sent).
-    struct TImportacao {
-        int gravados = 0;
-        bool alcancado = true;
-    };
-    // Sends a statement's lines batch by batch.
-    TImportacao GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos);
     // The one message that ends an import: a line per statement, the success heading only when
     // every statement was stored whole, and a word on filters that hide lines.
     void ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto);
@@ -122,4 +116,6 @@ private:
     TMemoryTableModel* m_modelo = nullptr;
     QLabel* PanelAguarde = nullptr;
     bool m_importando = false;
+    // The period whose lines the list holds.
+    std::pair<QDate, QDate> m_periodoLido;
 };

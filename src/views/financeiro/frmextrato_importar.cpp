@@ -1,13 +1,11 @@
-// The OFX import of the statement window: the file is read and checked whole, each of its
-// statements is stored in the clinic's account it belongs to, in batches that merge lines
-// already stored, so importing a file again adds nothing and keeps the classification given
-// meanwhile. One message ends it, a line per statement.
+// The OFX import of the statement window: the file is read and checked whole, the statements of
+// each of the clinic's accounts are asked for once and stored together, in batches that leave
+// lines already stored untouched, so importing a file again adds nothing and keeps the
+// classification and version given meanwhile. One message ends it, a line per account.
 #include "views/financeiro/frmextrato.h"
 
-#include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
-#include "platform/memtable/memorytablemodel.h"
 #include "views/financeiro/extrato.h"
 #include "views/financeiro/ofxreader.h"
 
@@ -16,15 +14,32 @@
 #include <QLabel>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TamanhoDoLote = 150;
+
+// "1 lançamento novo", "3 lançamentos novos": a count and its noun in agreement.
+QString Contagem(int n, const QString& um, const QString& varios) {
+    return QString::number(n) + " " + (n == 1 ? um : varios);
+}
 
 // "Conta 12345-6 (banco 341)", the statement's texts as the file writes them.
 QString NomeDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) {
     const QString banco = leitor.Texto(extrato.BankID);
     return "Conta " + leitor.Texto(extrato.AccountID) +
            (banco.isEmpty() ? QString() : " (banco " + banco + ")");
+}
+
+// One account's line of the closing message.
+QString ResultadoDaConta(const QString& nome, const TGravacaoDoExtrato& gravacao) {
+    QString linha = nome + ": " + Contagem(gravacao.novos, "lançamento novo", "lançamentos novos") +
+                    "; " +
+                    Contagem(gravacao.jaEstavam, "já estava no extrato", "já estavam no extrato");
+    if (gravacao.naoGravados > 0)
+        linha += "; " + Contagem(gravacao.naoGravados, "não gravado", "não gravados");
+    return linha + ".";
 }
 
 } // namespace
@@ -49,9 +64,22 @@ void TfrmExtrato::ImportarExtrato() {
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return;
 
+    // A statement of years takes a moment to read: the user sees that something runs until the
+    // question comes.
+    m_importando = true;
+    const auto fim = qScopeGuard([this] {
+        m_importando = false;
+        PanelAguarde->hide();
+    });
+    CentralizarAguarde();
+    PanelAguarde->show();
+    PanelAguarde->raise();
+    MostrarProgresso("Lendo o arquivo...");
     TOFXReader leitor(this);
     leitor.setOFXFile(arquivo);
-    if (!leitor.Import()) {
+    const bool lido = leitor.Import();
+    PanelAguarde->hide();
+    if (!lido) {
         Dialogs::Warning(leitor.Erro());
         return;
     }
@@ -79,60 +107,79 @@ void TfrmExtrato::ImportarExtrato() {
         return;
     }
 
-    m_importando = true;
-    const auto fim = qScopeGuard([this] {
-        m_importando = false;
-        PanelAguarde->hide();
-    });
+    // The statements of each registered account, in the order the file first names them: a
+    // bank's export may hold one account twice. A statement of no registered account stands
+    // alone.
+    struct TGrupo {
+        int conta = -1;
+        QList<TOFXExtrato> extratos;
+    };
+    QList<TGrupo> grupos;
+    for (const TOFXExtrato& extrato : std::as_const(extratos)) {
+        const int conta = ContaDoExtrato(leitor, extrato);
+        const auto grupo = std::find_if(grupos.begin(), grupos.end(),
+                                        [conta](const TGrupo& g) { return g.conta == conta; });
+        if (conta >= 0 && grupo != grupos.end())
+            grupo->extratos << extrato;
+        else
+            grupos << TGrupo{conta, {extrato}};
+    }
+
     QStringList linhas;
     bool inteiro = true;
     bool incompleto = false;
     bool algumImportado = false;
     QDate inicio;
     QDate final;
-    for (const TOFXExtrato& extrato : std::as_const(extratos)) {
-        const QString nome = NomeDoExtrato(leitor, extrato);
-        const int conta = ContaDoExtrato(leitor, extrato);
-        if (conta < 0) {
+    for (const TGrupo& grupo : std::as_const(grupos)) {
+        if (grupo.conta < 0) {
             inteiro = false;
-            linhas << nome + ": não cadastrada; nada gravado.";
+            linhas << NomeDoExtrato(leitor, grupo.extratos.first()) +
+                          ": não cadastrada; nada gravado.";
             continue;
         }
-        const QString banco = leitor.Texto(extrato.BankID);
-        if (!Dialogs::Question("Deseja importar o extrato bancário da conta " +
-                               leitor.Texto(extrato.AccountID) +
-                               (banco.isEmpty() ? QString() : ", do banco " + banco) + "?")) {
+        const TContaDoExtrato conta{mContasBancarias->value(grupo.conta, "banco").toString(),
+                                    mContasBancarias->value(grupo.conta, "agencia").toString(),
+                                    mContasBancarias->value(grupo.conta, "numero").toString()};
+        const QString nome = "Conta " + conta.numero + " (banco " + conta.banco + ")";
+        if (!Dialogs::Question("Deseja importar o extrato bancário da conta " + conta.numero +
+                               ", do banco " + conta.banco + "?")) {
             inteiro = false;
             linhas << nome + ": nada gravado.";
             continue;
         }
         algumImportado = true;
-        const QList<TLancamentoDoExtrato> lancamentos =
-            LancamentosDoExtrato(leitor, extrato,
-                                 {mContasBancarias->value(conta, "banco").toString(),
-                                  mContasBancarias->value(conta, "agencia").toString(),
-                                  mContasBancarias->value(conta, "numero").toString()});
+        QList<TLancamentoDoExtrato> lancamentos;
+        for (const TOFXExtrato& extrato : grupo.extratos) {
+            lancamentos << LancamentosDoExtrato(leitor, extrato, conta);
+            if (const QDate d = leitor.Inicio(extrato);
+                d.isValid() && (!inicio.isValid() || d < inicio))
+                inicio = d;
+            if (const QDate d = leitor.Fim(extrato); d.isValid() && d > final)
+                final = d;
+        }
         const int total = int(lancamentos.size());
-        const TImportacao gravacao = GravarLancamentos(lancamentos);
-        const int feitos = gravacao.gravados;
-        if (feitos == total) {
-            linhas << nome + ": " + QString::number(total) + " lançamentos gravados.";
-        } else {
+        CentralizarAguarde();
+        PanelAguarde->show();
+        PanelAguarde->raise();
+        const TGravacaoDoExtrato gravacao =
+            GravarLancamentos(lancamentos, TamanhoDoLote, [this, total](int n) {
+                MostrarProgresso(TextoDoProgresso(n, total));
+            });
+        PanelAguarde->hide();
+        for (const QString& descricao : gravacao.recusados)
+            Dialogs::Message("Erro ao importar: " + descricao + ".");
+        linhas << ResultadoDaConta(nome, gravacao);
+        if (gravacao.naoGravados > 0) {
             inteiro = false;
             incompleto = true;
-            linhas << nome + ": " + QString::number(feitos) + " de " + QString::number(total) +
-                          " lançamentos gravados.";
         }
         if (!gravacao.alcancado) {
-            // Without the back end neither the next statements nor the reload can go.
+            // Without the back end neither the next accounts nor the reload can go.
+            Dialogs::Error(gravacao.erro, gravacao.detalhe);
             ConcluirImportacao(linhas, inteiro, incompleto);
             return;
         }
-        if (const QDate d = leitor.Inicio(extrato);
-            d.isValid() && (!inicio.isValid() || d < inicio))
-            inicio = d;
-        if (const QDate d = leitor.Fim(extrato); d.isValid() && d > final)
-            final = d;
     }
     if (!algumImportado && extratos.size() == 1)
         return;
@@ -146,39 +193,6 @@ void TfrmExtrato::ImportarExtrato() {
         dtFinal->setDate(final.addDays(3));
     }
     GetExtrato();
-}
-
-TfrmExtrato::TImportacao
-TfrmExtrato::GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos) {
-    const QList<QByteArray> lotes = LotesDoExtrato(lancamentos, TamanhoDoLote);
-    const int total = int(lancamentos.size());
-    CentralizarAguarde();
-    PanelAguarde->show();
-    PanelAguarde->raise();
-    TImportacao gravacao;
-    for (int lote = 0; lote < lotes.size(); ++lote) {
-        const int primeiro = lote * TamanhoDoLote;
-        const int ultimo = std::min(primeiro + TamanhoDoLote, total) - 1;
-        for (int n = primeiro + 1; n <= ultimo + 1; ++n)
-            MostrarProgresso(TextoDoProgresso(n, total));
-        RestResponse r;
-        try {
-            r = GravarLoteDoExtrato(lotes[lote]);
-        } catch (const TransportError& erro) {
-            PanelAguarde->hide();
-            Dialogs::Error(QString::fromUtf8(erro.what()), erro.detail());
-            gravacao.alcancado = false;
-            return gravacao;
-        }
-        if (r.status > 210) {
-            PanelAguarde->hide();
-            Dialogs::Message("Erro ao importar: " + lancamentos[ultimo].descricao + ".");
-            continue;
-        }
-        gravacao.gravados += ultimo - primeiro + 1;
-    }
-    PanelAguarde->hide();
-    return gravacao;
 }
 
 void TfrmExtrato::ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto) {

@@ -41,7 +41,7 @@ void TfrmPlanoDeSaude::Abrir(QWidget* owner) {
 
 TfrmPlanoDeSaude::TfrmPlanoDeSaude(QWidget* owner) : QDialog(owner) {
     setObjectName("frmPlanoDeSaude");
-    setWindowTitle("frmPlanoDeSaude");
+    setWindowTitle("Planos de saúde");
 
     sqlPlanoDeSaude = new TMemoryTable({{"id", TFieldType::Integer},
                                         {"nome", TFieldType::Text},

@@ -1,5 +1,6 @@
 #include "views/financeiro/frmplanodesaude.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -137,6 +138,8 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
          TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(120),
          editavel("repasse_fixo", "Repasse fixo ($)", 115), ColunaSalvar(sqlProcedimentos, 90)});
     m_modeloProcedimentos = ModeloDaGrade(dbgProcedimentos);
+    // "Salvar" whole and in view, the codes and numbers whole; the description takes the rest.
+    new TColunasNaLargura(dbgProcedimentos, {0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
     m_modeloProcedimentos->setPosting(TPosting::Pending);
     dbgProcedimentos->setItemDelegateForColumn(m_modeloProcedimentos->columnOf("tipo_procedimento"),
                                                new TListaDeTipos(dbgProcedimentos));

@@ -1,9 +1,13 @@
 #include "views/financeiro/ofxreader.h"
 
+#include "platform/fusohorario.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTimeZone>
 
 namespace {
 
@@ -30,21 +34,54 @@ QString MapearTipo(const QByteArray& valor) {
     return QStringLiteral("OTHER");
 }
 
-// The bytes decide, not the header: banks declare Windows-1252 over UTF-8 text and UTF-8 over
-// Windows-1252 text. Windows-1252 text with accents practically never forms valid UTF-8.
-bool Utf8Estrito(const QByteArray& conteudo) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8.decode(conteudo);
-    return !utf8.hasError();
+// A line of the text the reader walks, and the file's line it stands on (from 1).
+struct TLinha {
+    QByteArray texto;
+    int numero = 0;
+};
+
+// True when the bytes at `i` open a tag: "<" and a letter, or "<?" and "<!" (but not CDATA).
+bool AbreMarca(const QByteArray& linha, qsizetype i) {
+    if (linha[i] != '<' || i + 1 >= linha.size())
+        return false;
+    const char c = linha[i + 1];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '?' ||
+           (c == '!' && !linha.mid(i).startsWith("<![CDATA["));
 }
 
-// The file's lines, whether they end in CR LF, LF or CR alone.
-QList<QByteArray> Linhas(QByteArray conteudo) {
+// The file's lines, whether they end in CR LF, LF or CR alone, each broken before every tag
+// that opens outside a CDATA section: a one-line file, or a transaction on one line, reads as
+// the same file written one tag per line. The pieces keep the file's line for the refusals.
+QList<TLinha> Linhas(QByteArray conteudo) {
     conteudo.replace("\r\n", "\n").replace('\r', '\n');
     QList<QByteArray> linhas = conteudo.split('\n');
     if (linhas.size() > 1 && linhas.last().isEmpty())
         linhas.removeLast();
-    return linhas;
+    QList<TLinha> pedacos;
+    pedacos.reserve(linhas.size());
+    bool emCdata = false;
+    for (int n = 0; n < linhas.size(); ++n) {
+        const QByteArray& linha = linhas[n];
+        qsizetype inicio = 0;
+        for (qsizetype i = 0; i < linha.size(); ++i) {
+            if (emCdata) {
+                if (linha.mid(i, 3) == "]]>") {
+                    emCdata = false;
+                    i += 2;
+                }
+            } else if (linha[i] == '<' && linha.mid(i, 9) == "<![CDATA[") {
+                emCdata = true;
+                i += 8;
+            } else if (i > inicio && AbreMarca(linha, i)) {
+                const QByteArray pedaco = linha.mid(inicio, i - inicio);
+                if (!pedaco.trimmed().isEmpty())
+                    pedacos.append({pedaco, n + 1});
+                inicio = i;
+            }
+        }
+        pedacos.append({linha.mid(inicio), n + 1});
+    }
+    return pedacos;
 }
 
 QString ResolverEntidades(const QString& texto) {
@@ -125,12 +162,11 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
     FListItems.clear();
     m_motivo.clear();
     m_linhaDoErro = 0;
-    m_utf8 = Utf8Estrito(conteudo);
 
-    const QList<QByteArray> linhas = Linhas(conteudo);
-    for (int i = 0; i < linhas.size(); ++i)
-        if (linhas[i].contains('\0'))
-            return Falha(i + 1, QStringLiteral("o arquivo contém um byte nulo"));
+    const QList<TLinha> linhas = Linhas(conteudo);
+    for (const TLinha& linha : linhas)
+        if (linha.texto.contains('\0'))
+            return Falha(linha.numero, QStringLiteral("o arquivo contém um byte nulo"));
 
     // The statement the lines belong to: each STMTRS, CCSTMTRS or INVSTMTRS opens one; header
     // lines before any of them make one of their own.
@@ -145,7 +181,7 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
     const int total = int(linhas.size());
     bool ofx = false;
     for (int i = 0; i < total; ++i) {
-        const QByteArray& linha = linhas[i];
+        const QByteArray& linha = linhas[i].texto;
         if (!ofx) {
             if (FindString("<OFX>", linha) || FindString("<OFC>", linha))
                 ofx = true;
@@ -171,7 +207,7 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
             if (tags.contains(tag)) {
                 const QDate data = DataDoValor(valor);
                 if (!data.isValid())
-                    return Falha(i + 1, QStringLiteral("data inválida em %1").arg(tag));
+                    return Falha(linhas[i].numero, QStringLiteral("data inválida em %1").arg(tag));
                 atual().*campo = data.toString(QStringLiteral("dd/MM/yyyy"));
             }
         if (tags.contains("<LEDGER>") || tags.contains("<BALAMT>"))
@@ -179,7 +215,7 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
 
         if (!tags.contains("<STMTTRN>"))
             continue;
-        const int inicio = i + 1;
+        const int inicio = linhas[i].numero;
         TOFXExtrato& extrato = atual();
         ++extrato.Quantidade;
         contas.append({extrato.BankID, extrato.AccountID});
@@ -188,43 +224,53 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
         item.Linha = inicio;
         int linhaDaData = 0;
         int linhaDoValor = 0;
+        QByteArray memo;
+        QByteArray nome;
+        QByteArray tipo;
         for (QByteArray dentro = tags; !dentro.contains("</STMTTRN>");) {
             if (++i >= total)
-                return Falha(total, QStringLiteral("o arquivo termina dentro de um lançamento"));
-            dentro = linhas[i].toUpper();
-            const QByteArray v = InfLine(linhas[i]);
-            if (dentro.contains("<TRNTYPE>"))
+                return Falha(linhas.last().numero,
+                             QStringLiteral("o arquivo termina dentro de um lançamento"));
+            dentro = linhas[i].texto.toUpper();
+            const QByteArray v = InfLine(linhas[i].texto);
+            if (dentro.contains("<TRNTYPE>")) {
                 item.MovType = MapearTipo(v);
+                tipo = v;
+            }
             if (dentro.contains("<DTPOSTED>")) {
                 item.MovDate = DataDoValor(v);
-                linhaDaData = i + 1;
+                linhaDaData = linhas[i].numero;
             }
             if (dentro.contains("<FITID>"))
                 item.ID = v;
             if (dentro.contains("<CHKNUM>") || dentro.contains("<CHECKNUM>"))
                 item.Document = v;
             if (dentro.contains("<MEMO>"))
-                item.Description = v;
+                memo = v;
+            if (dentro.contains("<NAME>"))
+                nome = v;
             if (dentro.contains("<TRNAMT>")) {
                 item.Value = v;
-                linhaDoValor = i + 1;
+                linhaDoValor = linhas[i].numero;
             }
         }
+        // The memo as written, so a line stored from it keeps its key.
+        item.Description = !Aparado(memo).isEmpty() ? memo : !Aparado(nome).isEmpty() ? nome : tipo;
         if (linhaDaData == 0)
             return Falha(inicio, QStringLiteral("lançamento sem data (<DTPOSTED>)"));
         if (!item.MovDate.isValid())
             return Falha(linhaDaData, QStringLiteral("data inválida em <DTPOSTED>"));
         if (linhaDoValor == 0)
             return Falha(inicio, QStringLiteral("lançamento sem valor (<TRNAMT>)"));
-        const std::optional<qint64> centavos = CentavosDoValor(item.Value);
-        if (!centavos)
+        const TValorLido lido = CentavosDoValor(item.Value);
+        if (!lido.centavos)
             return Falha(
                 linhaDoValor,
-                QStringLiteral("valor ambíguo em <TRNAMT> (%1)").arg(Texto(Aparado(item.Value))));
-        item.Centavos = *centavos;
+                QStringLiteral("%1 em <TRNAMT> (%2)").arg(lido.motivo, Texto(Aparado(item.Value))));
+        item.Centavos = *lido.centavos;
     }
     if (!ofx)
-        return Falha(std::max(total, 1), QStringLiteral("falta a marca <OFX>"));
+        return Falha(linhas.last().numero, QStringLiteral("falta a marca <OFX>"));
     for (const TOFXExtrato& extrato : std::as_const(m_extratos))
         for (int k = extrato.Primeiro; k < extrato.Primeiro + extrato.Quantidade; ++k)
             if (contas[k] != std::pair{extrato.BankID, extrato.AccountID})
@@ -234,10 +280,10 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
 }
 
 QString TOFXReader::Texto(const QByteArray& bytes) const {
-    QString texto;
-    if (m_utf8) {
-        texto = QString::fromUtf8(bytes);
-    } else {
+    // Stateless: a character cut at the end of the text is an error too, not one left pending.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(bytes);
+    if (utf8.hasError()) {
         QStringDecoder cp1252("windows-1252");
         texto = cp1252.decode(bytes);
     }
@@ -284,7 +330,8 @@ bool TOFXReader::FindString(const QByteArray& sSubString, const QByteArray& sStr
     return sString.toUpper().contains(sSubString.toUpper());
 }
 
-std::optional<qint64> CentavosDoValor(const QByteArray& valor) {
+TValorLido CentavosDoValor(const QByteArray& valor) {
+    const TValorLido ilegivel{std::nullopt, QStringLiteral("valor ilegível")};
     const QByteArray texto = Aparado(valor);
     qsizetype i = 0;
     bool negativo = false;
@@ -301,43 +348,78 @@ std::optional<qint64> CentavosDoValor(const QByteArray& valor) {
             marcas += c;
             grupos.append(QByteArray());
         } else {
-            return std::nullopt;
+            return ilegivel;
         }
     }
     for (const QByteArray& grupo : std::as_const(grupos))
         if (grupo.isEmpty())
-            return std::nullopt;
+            return ilegivel;
     QByteArray decimais;
     const bool ambasAsMarcas = marcas.contains('.') && marcas.contains(',');
     if (ambasAsMarcas || (marcas.size() == 1 && grupos.last().size() <= 2)) {
         decimais = grupos.takeLast();
         marcas.chop(1);
     }
-    // What is left groups thousands: one kind of mark, three digits after each, and never a lone
-    // mark without decimals ("1.234" is a thousand or one and a fraction).
-    if (decimais.size() > 2 || (marcas.contains('.') && marcas.contains(',')) ||
-        (decimais.isEmpty() && marcas.size() == 1))
-        return std::nullopt;
+    // A lone mark before three digits: "1.234" is a thousand or one and a fraction.
+    if (decimais.isEmpty() && marcas.size() == 1)
+        return {std::nullopt,
+                grupos.last().size() == 3 ? QStringLiteral("valor ambíguo") : ilegivel.motivo};
+    // What is left groups thousands: one kind of mark, three digits after each.
+    if (decimais.size() > 2 || (marcas.contains('.') && marcas.contains(',')))
+        return ilegivel;
     QByteArray inteiros = grupos.takeFirst();
     for (const QByteArray& grupo : std::as_const(grupos)) {
         if (grupo.size() != 3)
-            return std::nullopt;
+            return ilegivel;
         inteiros += grupo;
     }
     // Leading zeros are no digits of the amount; what remains must fit the back end's column.
     while (inteiros.size() > 1 && inteiros.startsWith('0'))
         inteiros.remove(0, 1);
     if (inteiros.size() > DigitosInteirosMaximos)
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("valor grande demais")};
     const qint64 total = inteiros.toLongLong() * 100 + decimais.leftJustified(2, '0').toLongLong();
-    return negativo ? -total : total;
+    return {negativo ? -total : total, {}};
 }
 
 QDate DataDoValor(const QByteArray& valor) {
-    if (valor.size() < 8)
+    const QByteArray texto = Aparado(valor);
+    const auto digitos = [&texto](qsizetype i) {
+        qsizetype fim = i;
+        while (fim < texto.size() && texto[fim] >= '0' && texto[fim] <= '9')
+            ++fim;
+        return fim - i;
+    };
+    if (texto.size() < 8 || digitos(0) < 8)
         return {};
-    for (int i = 0; i < 8; ++i)
-        if (valor[i] < '0' || valor[i] > '9')
-            return {};
-    return QDate(valor.left(4).toInt(), valor.mid(4, 2).toInt(), valor.mid(6, 2).toInt());
+    const QDate dia(texto.left(4).toInt(), texto.mid(4, 2).toInt(), texto.mid(6, 2).toInt());
+    const qsizetype tamanhoDaHora = std::min<qsizetype>(digitos(8), 6);
+    const QByteArray hora = texto.mid(8, tamanhoDaHora);
+    const int h = hora.left(2).toInt();
+    const int m = hora.mid(2, 2).toInt();
+    const int seg = hora.mid(4, 2).toInt();
+    // A bare date, midnight (whatever zone follows) or a time without a zone: the written day.
+    if (!dia.isValid() || hora.isEmpty() || (h == 0 && m == 0 && seg == 0) || h > 23 || m > 59 ||
+        seg > 59)
+        return dia;
+    qsizetype i = 8 + tamanhoDaHora;
+    if (i < texto.size() && texto[i] == '.')
+        i += 1 + digitos(i + 1);
+    if (i >= texto.size() || texto[i] != '[')
+        return dia;
+    // "[-3:BRT]", "[-03]", "[5.30:IST]": hours, then minutes after a point.
+    QByteArray deslocamento = texto.mid(i + 1);
+    for (const char fim : {']', ':'})
+        if (const qsizetype k = deslocamento.indexOf(fim); k >= 0)
+            deslocamento.truncate(k);
+    static const QRegularExpression forma(
+        QStringLiteral("^([+-]?)([0-9]{1,2})(?:\\.([0-9]{1,2}))?$"));
+    const QRegularExpressionMatch partes = forma.match(QString::fromLatin1(deslocamento));
+    if (!partes.hasMatch())
+        return dia;
+    const int minutos = partes.captured(2).toInt() * 60 + partes.captured(3).toInt();
+    if (minutos > 14 * 60 || partes.captured(3).toInt() > 59)
+        return dia;
+    const QTimeZone zona((partes.captured(1) == u"-" ? -1 : 1) * minutos * 60);
+    return QDateTime(dia, QTime(h, m, seg), zona).toTimeZone(fusohorario::Zona()).date();
 }

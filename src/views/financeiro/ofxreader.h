@@ -16,6 +16,8 @@ struct TOFXItem {
     QByteArray Value; // the amount as written
     QByteArray ID;
     QByteArray Document;
+    // "<MEMO>", else "<NAME>", else "<TRNTYPE>" as written ("FEE"): a line the bank wrote no
+    // text for still says what it is.
     QByteArray Description;
     // What the reader makes of them: the amount in cents and the line of the transaction's
     // "<STMTTRN>", which a fault found later (a second account) points at.
@@ -37,10 +39,11 @@ struct TOFXExtrato {
     int Quantidade = 0;
 };
 
-// The statement reader: an OFX file (the SGML form of version 1 and the XML form of version 2,
-// written one element per line) read line by line into its statements, each with its account,
-// period, balance and transactions, in file order. It shows nothing and knows nothing of the
-// back end.
+// The statement reader: an OFX file (the SGML form of version 1 and the XML form of version 2)
+// read line by line into its statements, each with its account, period, balance and
+// transactions, in file order. Tags are found wherever they stand: the text is broken before
+// every tag that opens, so a file written on one line reads as the same file one tag per line.
+// It shows nothing and knows nothing of the back end.
 //
 // A file the clinic cannot trust is refused whole, with the reason and the line, before anything
 // is sent: a truncated file, a file without "<OFX>", a NUL byte, more than 50 MB, a missing or
@@ -72,11 +75,11 @@ public:
     // "Arquivo OFX inválido (linha N): <motivo>. Nada foi importado."; empty after a good file.
     QString Erro() const;
 
-    // A text of the file as the clinic reads it: decoded as UTF-8 when the whole file is valid
-    // UTF-8, else as Windows-1252, whatever its header declares; a CDATA section unwrapped, the
-    // XML and numeric entities resolved.
+    // A text of the file as the clinic reads it: decoded as UTF-8 when the text is valid UTF-8,
+    // else as Windows-1252, whatever the header declares; each text decides for itself, so one
+    // broken byte garbles no other line. A CDATA section unwrapped, the XML and numeric entities
+    // resolved.
     QString Texto(const QByteArray& bytes) const;
-    bool Utf8() const { return m_utf8; }
 
     // A statement's period; one that gives none spans its transactions' dates.
     QDate Inicio(const TOFXExtrato& extrato) const;
@@ -95,15 +98,25 @@ private:
     QList<TOFXItem> FListItems;
     QString m_motivo;
     int m_linhaDoErro = 0;
-    bool m_utf8 = false;
+};
+
+// An amount read: its cents, or why it has none.
+struct TValorLido {
+    std::optional<qint64> centavos;
+    QString motivo; // "valor ambíguo", "valor grande demais" or "valor ilegível"
 };
 
 // An amount as a bank writes it, in cents, blanks around it allowed: an optional sign, digits and
 // marks. When both "." and "," occur the last mark is the decimal one; a lone mark followed by one
 // or two digits is one too; every other mark groups exactly three digits ("-1.234,56",
 // "6000.000,00", "1,234.56", "1.234.567"). A lone mark followed by three digits ("1.234") may be
-// either, so it has no value, nor has anything else ("1.2.3,45", four decimals, "1e3").
-std::optional<qint64> CentavosDoValor(const QByteArray& valor);
+// either: ambiguous. More than twelve integer digits do not fit the back end's column: too large.
+// Anything else is no amount ("1.2.3,45", four decimals, "1e3", "abc"): unreadable.
+TValorLido CentavosDoValor(const QByteArray& valor);
 
-// The date of a value: its first eight characters as yyyymmdd (a time and zone may follow).
+// The day of a stamp "yyyymmdd[hhmmss[.xxx]][[offset:label]]". A date alone, a time of 00:00:00
+// (banks write a bare date so, with whatever zone) or a time without a zone is the written day;
+// a time with an offset ("[0:GMT]", "[-3:BRT]", "[-03]", "[5.30:IST]") is that instant's day in
+// the clinic's zone. The offset counts, never the label, which banks get wrong. Invalid when the
+// first eight characters are no date.
 QDate DataDoValor(const QByteArray& valor);

@@ -1,5 +1,6 @@
 #include "views/pacientes/frmprocurarpacientes.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
@@ -27,7 +28,7 @@ constexpr qsizetype BytesMinimos = 3;
 
 TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) {
     setObjectName("frmProcurarPacientes");
-    setWindowTitle("frmProcurarPacientes");
+    setWindowTitle("Procurar paciente");
     TamanhoNaTela(this, 1120, 730);
     auto* layout = new QVBoxLayout(this);
 
@@ -55,6 +56,7 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     mListaPacientes->setObjectName("mListaPacientes");
     dbgListaPacientes = NovaGrade(this, "dbgListaPacientes", mListaPacientes,
                                   ColunasDePacientes({.larguras = {170, 480, 170}}));
+    new TColunasNaLargura(dbgListaPacientes, {0, 3, 0, 0, 0});
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;

@@ -103,6 +103,8 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
          acao("juntar_prontuario", "Juntar prontuário",
               [this] { pageControlPacientes->setCurrentWidget(tabJuntarProntuario); }),
          acao("ver_exames", "Ver exames", [this] { Abrir_Tab_VerExames(); })});
+    // Every action whole and in view; the name takes what is left.
+    new TColunasNaLargura(gridListaPacientes, {0, 3, 0, 0, 0, 0, 0});
     (new QVBoxLayout(tabListaPacientes))->addWidget(gridListaPacientes);
 
     mPacientesListaAgendamentos = NovaTabelaAgendamentos(this);

@@ -76,7 +76,7 @@ TfrmPrescricao::TfrmPrescricao(const TPrescricaoPaciente& paciente,
                                const TPrescricaoProntuario& prontuario, QWidget* parent)
     : QDialog(parent), Paciente(paciente), Prontuario(prontuario) {
     setObjectName("frmPrescricao");
-    setWindowTitle("frmPrescricao");
+    setWindowTitle(QString("Prescrição – %1").arg(paciente.Nome));
     // Its designed size, or the screen's room when the screen is smaller (1366 x 768): the
     // window resizes, and the pages scroll within their tab.
     setSizeGripEnabled(true);
