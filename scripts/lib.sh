@@ -7,9 +7,9 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build ccache g++ pkg-config
     qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev
     libqt6opengl6-dev libgl-dev
-    libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev libcrypt-dev
+    libcpp-httplib-dev nlohmann-json3-dev libssl-dev libpq-dev libcrypt-dev libicu-dev
     postgresql-15 postgresql-client-15 postgresql-contrib openssl fonts-roboto
-    clang-format poppler-utils curl tzdata nginx xvfb)
+    clang-format poppler-utils curl tzdata nginx mold)
 
 log() { printf '>> %s\n' "$*" >&2; }
 
@@ -43,6 +43,7 @@ build_all() {
     # Paths relative to the tree, so work trees of one clone share the compiler cache.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+        log "configuring the build in $BUILD_DIR: the first build takes several minutes"
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
     local targets=()
@@ -56,7 +57,7 @@ build_all() {
 LARGE_CLINIC_EMAIL=benchmark@clinica.local
 large_clinic_up() {
     local data="$1"
-    "$ROOT/scripts/backend" up "$data"
+    "$ROOT/scripts/backend" up "$data" --raised-limits
     set -a
     source "$data/backend.env"
     set +a
@@ -64,10 +65,8 @@ large_clinic_up() {
         log "loading the large clinic (takes a minute)"
         psql -X -q -v ON_ERROR_STOP=1 -f "$ROOT/backend/server/benchmark/large_clinic.sql" >/dev/null
         (umask 077; openssl rand -hex 12 >"$data/secrets/benchmark_user")
-        psql -X -q -v ON_ERROR_STOP=1 -v email="$LARGE_CLINIC_EMAIL" >/dev/null <<SQL
-\set pw '$(cat "$data/secrets/benchmark_user")'
-SELECT auth.admin_create_user(:'email', :'pw', 'Medição', ARRAY['Recepção'])
-SQL
+        "$ROOT/scripts/backend" user add "$data" "$LARGE_CLINIC_EMAIL" 'Medição' 'Recepção' \
+            <"$data/secrets/benchmark_user"
         touch "$data/large_clinic.loaded"
     fi
 }

@@ -40,35 +40,55 @@ create table if not exists auth.refresh_tokens (
 );
 create index if not exists refresh_tokens_session_id on auth.refresh_tokens (session_id);
 
--- auth.create_user_with_hash(email, bcrypt hash, metadata): a new account. The sign-up trigger of
--- the schema then creates the matching public.users row from metadata->>'username'. A taken
--- e-mail (any letter case) raises 23505. The stand-in hashes sign-up passwords itself, so no
--- password reaches a statement the database may log.
-create or replace function auth.create_user_with_hash(p_email text, p_hash text, p_metadata jsonb)
+-- Confirmation of the e-mail, as a hosted project keeps it: a sign-up waits with the hash of its
+-- link's token until the link is followed. Accounts made before confirmations were kept count
+-- as confirmed when they were made.
+do $$
+begin
+    if not exists (select from information_schema.columns
+                   where table_schema = 'auth' and table_name = 'users'
+                     and column_name = 'email_confirmed_at') then
+        alter table auth.users add column email_confirmed_at timestamptz;
+        update auth.users set email_confirmed_at = created_at;
+    end if;
+end
+$$;
+alter table auth.users add column if not exists confirmation_token text;
+alter table auth.users add column if not exists confirmation_sent_at timestamptz;
+create unique index if not exists users_confirmation_token_key on auth.users (confirmation_token)
+    where confirmation_token is not null;
+
+-- auth.create_user_with_hash(email, bcrypt hash, metadata, confirmed, token hash): a new account,
+-- confirmed at once or waiting for the link whose token hashes to p_token_hash. The sign-up
+-- trigger of the schema then creates the matching public.users row from metadata->>'username'.
+-- A taken e-mail (any letter case) raises 23505. Only the stand-in calls it: it checks and
+-- hashes passwords itself, so no password reaches a statement the database may log.
+drop function if exists auth.create_user_with_hash(text, text, jsonb);
+create or replace function auth.create_user_with_hash(p_email text, p_hash text, p_metadata jsonb,
+                                                      p_confirmed boolean, p_token_hash text)
 returns uuid
 language sql volatile security definer
 set search_path = auth, public
 as $$
-    insert into auth.users (email, encrypted_password, raw_user_meta_data)
-    values (lower(btrim(p_email)), p_hash, coalesce(p_metadata, '{}'::jsonb))
+    insert into auth.users (email, encrypted_password, raw_user_meta_data, email_confirmed_at,
+                            confirmation_token, confirmation_sent_at)
+    values (lower(btrim(p_email)), p_hash, coalesce(p_metadata, '{}'::jsonb),
+            case when p_confirmed then now() end,
+            case when not p_confirmed then p_token_hash end,
+            case when not p_confirmed then now() end)
     returning id
 $$;
 
--- auth.create_user(email, password, metadata): the same from a password, hashed with bcrypt here
--- (set-up scripts and the database owner's own SQL).
-create or replace function auth.create_user(p_email text, p_password text, p_metadata jsonb)
-returns uuid
-language sql volatile security definer
-set search_path = auth, public
-as $$
-    select auth.create_user_with_hash(p_email, extensions.crypt(p_password, extensions.gen_salt('bf')), p_metadata)
-$$;
+-- A password given to SQL shows in the statement log when the statement fails: accounts with
+-- a password are made through the stand-in's administration entry (scripts/backend user add).
+drop function if exists auth.create_user(text, text, jsonb);
+drop function if exists auth.admin_create_user(text, text, text, text[]);
 
--- auth.admin_create_user(email, password, username, roles): creates an account with its
--- public.users row and grants the given roles ("Admin", "Médico", ...). Used by the demo set-up
--- and by the stand-in's administration entry; the caller is trusted.
-create or replace function auth.admin_create_user(p_email text, p_password text, p_username text,
-                                                  p_roles text[])
+-- auth.admin_create_user(email, username, roles): a confirmed account with its public.users row
+-- and the given roles ("Admin", "Médico", ...), holding no password: nobody signs in as it
+-- until one is set (the demo's accounts that nobody uses, rows the tests need). The caller is
+-- trusted.
+create or replace function auth.admin_create_user(p_email text, p_username text, p_roles text[])
 returns uuid
 language plpgsql volatile security definer
 set search_path = auth, public
@@ -76,8 +96,10 @@ as $$
 declare
     new_id uuid;
 begin
-    new_id := auth.create_user(p_email, p_password,
-                               jsonb_build_object('username', p_username, 'email', lower(btrim(p_email))));
+    new_id := auth.create_user_with_hash(p_email, '',
+                                         jsonb_build_object('username', p_username,
+                                                            'email', lower(btrim(p_email))),
+                                         true, null);
     insert into public.user_roles (user_id, role)
     select new_id, r from unnest(coalesce(p_roles, '{}')) as r;
     return new_id;
@@ -88,16 +110,15 @@ $$;
 -- the database would show in its statement log.
 drop function if exists auth.check_password(text, text);
 
-revoke all on function auth.create_user_with_hash(text, text, jsonb) from public;
-revoke all on function auth.create_user(text, text, jsonb) from public;
-revoke all on function auth.admin_create_user(text, text, text, text[]) from public;
+revoke all on function auth.create_user_with_hash(text, text, jsonb, boolean, text) from public;
+revoke all on function auth.admin_create_user(text, text, text[]) from public;
 
 grant usage on schema auth to anon, authenticated, standin;
 grant execute on function auth.uid(), auth.role() to anon, authenticated, standin;
-grant execute on function auth.create_user_with_hash(text, text, jsonb),
-                          auth.create_user(text, text, jsonb),
-                          auth.admin_create_user(text, text, text, text[]) to standin;
-grant select, update (last_sign_in_at, updated_at, encrypted_password, raw_user_meta_data)
+grant execute on function auth.create_user_with_hash(text, text, jsonb, boolean, text),
+                          auth.admin_create_user(text, text, text[]) to standin;
+grant select, update (last_sign_in_at, updated_at, encrypted_password, raw_user_meta_data,
+                      email_confirmed_at, confirmation_token)
     on auth.users to standin;
 grant select, insert, update (revoked, updated_at) on auth.refresh_tokens to standin;
 grant usage on sequence auth.refresh_tokens_id_seq to standin;

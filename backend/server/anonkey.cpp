@@ -26,28 +26,29 @@ std::string trimmedFile(const std::string& file) {
 
 } // namespace
 
-std::string make(const std::string& secret, std::int64_t now) {
-    return jwt::sign(
-        {{"iss", "supabase"}, {"role", "anon"}, {"iat", now}, {"exp", now + kLifetime}}, secret);
+std::string make(const std::string& secret, std::int64_t now, const std::string& role) {
+    return jwt::sign({{"iss", "supabase"}, {"role", role}, {"iat", now}, {"exp", now + kLifetime}},
+                     secret);
 }
 
-bool valid(const std::string& key, const std::string& secret, std::int64_t now) {
+bool valid(const std::string& key, const std::string& secret, std::int64_t now,
+           const std::string& role) {
     const auto verified = jwt::verify(key, secret, now);
-    return verified.fault == jwt::Fault::None && verified.claims.value("role", "") == "anon";
+    return verified.fault == jwt::Fault::None && verified.claims.value("role", "") == role;
 }
 
-bool ensure(const std::string& secretFile, const std::string& keyFile) {
+bool ensure(const std::string& secretFile, const std::string& keyFile, const std::string& role) {
     const std::string secret = trimmedFile(secretFile);
     if (secret.empty()) {
         std::cerr << "cannot read the secret in " << secretFile << std::endl;
         return false;
     }
     const auto now = jwt::secondsNow();
-    if (valid(trimmedFile(keyFile), secret, now))
+    if (valid(trimmedFile(keyFile), secret, now, role))
         return true;
     const mode_t old = ::umask(077);
     std::ofstream out(keyFile, std::ios::binary | std::ios::trunc);
-    out << make(secret, now) << '\n';
+    out << make(secret, now, role) << '\n';
     ::umask(old);
     if (!out.flush()) {
         std::cerr << "cannot write " << keyFile << std::endl;

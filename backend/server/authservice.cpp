@@ -1,5 +1,6 @@
 #include "authservice.h"
 
+#include "accountinput.h"
 #include "callertransaction.h"
 #include "digest.h"
 #include "jwt.h"
@@ -9,14 +10,21 @@
 #include "randomhex.h"
 
 #include <array>
+#include <ctime>
 
 namespace {
 
 using ordered = nlohmann::ordered_json;
 
 constexpr int kTokenLifetime = 3600;
-constexpr const char* kCreatedAt =
-    "to_char(u.created_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')";
+// A confirmation link is good for a day, as a hosted project's mail links by default.
+constexpr const char* kLinkLifetime = "24 hours";
+
+#define UTC_TEXT(column) "to_char(" column " AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')"
+// The columns userObject reads, in its order.
+constexpr const char* kUserColumns = "u.id::text, u.email, u.raw_user_meta_data::text, " UTC_TEXT(
+    "u.created_at") ", " UTC_TEXT("u.email_confirmed_at") ", " UTC_TEXT("u.confirmation_sent_at");
+#undef UTC_TEXT
 
 Reply authError(int status, const std::string& errorCode, const std::string& message) {
     Reply reply;
@@ -55,25 +63,105 @@ std::string queryValue(const std::string& rawQuery, const std::string& key) {
     return {};
 }
 
-constexpr const char* kUserColumns = "u.id::text, u.email, u.raw_user_meta_data::text, ";
+struct UserFields {
+    std::string id;
+    std::string email;
+    std::string metadata;
+    std::string createdAt;
+    std::optional<std::string> confirmedAt;
+    std::optional<std::string> confirmationSentAt;
+};
 
-ordered userObject(const std::string& id, const std::string& email, const std::string& metadata,
-                   const std::string& createdAt) {
-    return ordered{{"id", id},
+// The user of a row read with kUserColumns.
+UserFields userFields(const PgResult& result, int row) {
+    return {*value(result, row, 0), *value(result, row, 1), *value(result, row, 2),
+            *value(result, row, 3), value(result, row, 4),  value(result, row, 5)};
+}
+
+ordered userObject(const UserFields& user) {
+    ordered object{{"id", user.id},
                    {"aud", "authenticated"},
                    {"role", "authenticated"},
-                   {"email", email},
-                   {"email_confirmed_at", createdAt},
-                   {"app_metadata", ordered{{"provider", "email"}, {"providers", {"email"}}}},
-                   {"user_metadata", ordered::parse(metadata, nullptr, false)},
-                   {"created_at", createdAt}};
+                   {"email", user.email}};
+    // Left out while the e-mail waits for its confirmation, as the hosted service does.
+    if (user.confirmedAt)
+        object["email_confirmed_at"] = *user.confirmedAt;
+    if (user.confirmationSentAt)
+        object["confirmation_sent_at"] = *user.confirmationSentAt;
+    object["app_metadata"] = ordered{{"provider", "email"}, {"providers", {"email"}}};
+    object["user_metadata"] = ordered::parse(user.metadata, nullptr, false);
+    object["created_at"] = user.createdAt;
+    return object;
+}
+
+Reply userReply(const PgResult& result) {
+    return orderedReply(userObject(userFields(result, 0)));
+}
+
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+// A random version-4 UUID, for the reply to a sign-up of an address that has an account.
+std::string randomUuid() {
+    std::string hex = randomHex(16);
+    hex[12] = '4';
+    hex[16] = "89ab"[std::stoi(hex.substr(16, 1), nullptr, 16) % 4];
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+           hex.substr(16, 4) + "-" + hex.substr(20);
+}
+
+Reply tooManyRequests() {
+    return authError(429, "over_request_rate_limit", "Request rate limit reached");
+}
+
+Reply invalidEmail() {
+    return authError(400, "validation_failed", "Unable to validate email address: invalid format");
+}
+
+// A password the sign-up, the password change and the administration take: 6 to 72 bytes.
+std::optional<Reply> passwordRefusal(const std::string& password) {
+    if (password.size() < 6)
+        return authError(422, "weak_password", "Password should be at least 6 characters.");
+    if (password.size() > passwordhash::kMaxBytes)
+        return authError(422, "weak_password", "Password cannot be longer than 72 bytes.");
+    return std::nullopt;
+}
+
+// The name in a sign-up's or an account's data, when there is one, as accountinput allows it.
+bool allowedMetadata(const ordered& metadata) {
+    const auto name = metadata.find("username");
+    return name == metadata.end() || name->is_null() ||
+           (name->is_string() && accountinput::nameAllowed(name->get<std::string>()));
+}
+
+// A statement refused for its data (a text the database cannot hold, such as a zero byte in
+// the metadata) is the request's fault, not the server's.
+Reply fromDbError(const DbError& error, const char* what) {
+    if (error.connectionLost)
+        throw error;
+    if (error.sqlstate.rfind("22", 0) == 0)
+        return authError(400, "validation_failed", "Invalid data in the request");
+    return authError(500, "unexpected_failure", what);
 }
 
 } // namespace
 
+AuthService::AuthService(ConnectionPool& pool, const Config& config)
+    : pool_(pool), jwtSecret_(config.jwtSecret), reuseInterval_(config.refreshReuseInterval),
+      siteUrl_("http://127.0.0.1:" + std::to_string(config.port)), mailbox_(config.mail),
+      signIns_(config.signIns), signUps_(config.signUps), renewals_(config.renewals) {}
+
 Reply AuthService::serve(const std::string& method, const std::string& endpoint,
                          const std::string& rawQuery, const std::string& body,
-                         const std::string& authorization) {
+                         const std::string& authorization, const std::string& client) {
+    if (endpoint == "verify" && method == "GET")
+        return verify(rawQuery);
     if (endpoint == "user") {
         if (method == "GET")
             return user(authorization);
@@ -84,9 +172,11 @@ Reply AuthService::serve(const std::string& method, const std::string& endpoint,
     if (method != "POST")
         return authError(405, "method_not_allowed", "Method not allowed");
     if (endpoint == "token")
-        return token(rawQuery, body);
+        return token(rawQuery, body, client);
     if (endpoint == "signup")
-        return signup(body);
+        return signUps_.take(client) ? signup(body) : tooManyRequests();
+    if (endpoint == "admin/users")
+        return adminCreateUser(authorization, body);
     if (endpoint == "recover")
         return recover(body);
     if (endpoint == "logout")
@@ -94,12 +184,13 @@ Reply AuthService::serve(const std::string& method, const std::string& endpoint,
     return authError(404, "not_found", "Not found");
 }
 
-Reply AuthService::token(const std::string& rawQuery, const std::string& body) {
+Reply AuthService::token(const std::string& rawQuery, const std::string& body,
+                         const std::string& client) {
     const std::string grant = queryValue(rawQuery, "grant_type");
     if (grant == "password")
-        return passwordGrant(body);
+        return signIns_.take(client) ? passwordGrant(body) : tooManyRequests();
     if (grant == "refresh_token")
-        return refreshGrant(body);
+        return renewals_.take(client) ? refreshGrant(body) : tooManyRequests();
     return authError(400, "validation_failed", "unsupported_grant_type");
 }
 
@@ -112,14 +203,24 @@ Reply AuthService::passwordGrant(const std::string& body) {
     if (email.empty() || password.empty())
         return authError(400, "validation_failed", "Could not read password grant params");
     // The password is compared here, never sent to the database. Unknown e-mail and wrong
-    // password answer alike, after the same work.
-    const auto account = executeAsServer(
-        pool_,
-        "SELECT id::text, encrypted_password FROM auth.users WHERE lower(email) = lower(btrim($1))",
-        {email});
-    const bool found = PQntuples(account.get()) == 1;
-    if (!passwordhash::matches(password, found ? value(account, 0, 1).value_or("") : "") || !found)
+    // password answer alike, after the same work; a full-width or otherwise folded form of an
+    // address names the same account.
+    const std::string kept = accountinput::email(email).value_or(std::string());
+    const auto account = executeAsServer(pool_,
+                                         "SELECT id::text, encrypted_password, email_confirmed_at "
+                                         "IS NOT NULL FROM auth.users WHERE lower(email) = $1",
+                                         {kept});
+    const bool found = !kept.empty() && PQntuples(account.get()) == 1;
+    const std::string hash = found ? value(account, 0, 1).value_or("") : "";
+    if (!passwordhash::matches(password, hash) || !found)
         return authError(400, "invalid_credentials", "Invalid login credentials");
+    if (value(account, 0, 2) != "t")
+        return authError(400, "email_not_confirmed", "Email not confirmed");
+    if (passwordhash::cheaper(hash))
+        executeAsServer(pool_,
+                        "UPDATE auth.users SET encrypted_password = $2 WHERE id = $1::uuid AND "
+                        "encrypted_password = $3",
+                        {value(account, 0, 0), passwordhash::make(password), hash});
     const std::string refreshToken = randomHex(16);
     const auto started = executeAsServer(
         pool_,
@@ -205,10 +306,9 @@ Reply AuthService::logout(const std::string& rawQuery, const std::string& author
 
 Reply AuthService::session(const std::string& userId, const std::string& sessionId,
                            const std::string& refreshToken) {
-    const auto result = executeAsServer(pool_,
-                                        std::string("SELECT ") + kUserColumns + kCreatedAt +
-                                            " FROM auth.users u WHERE u.id = $1::uuid",
-                                        {userId});
+    const auto result = executeAsServer(
+        pool_, std::string("SELECT ") + kUserColumns + " FROM auth.users u WHERE u.id = $1::uuid",
+        {userId});
     if (PQntuples(result.get()) != 1)
         return authError(400, "refresh_token_not_found",
                          "Invalid Refresh Token: Refresh Token Not Found");
@@ -218,13 +318,12 @@ Reply AuthService::session(const std::string& userId, const std::string& session
         {"aud", "authenticated"}, {"exp", now + kTokenLifetime}, {"iat", now},
         {"sub", userId},          {"email", storedEmail},        {"role", "authenticated"},
         {"session_id", sessionId}};
-    return orderedReply(ordered{
-        {"access_token", jwt::sign(claims, jwtSecret_)},
-        {"token_type", "bearer"},
-        {"expires_in", kTokenLifetime},
-        {"expires_at", now + kTokenLifetime},
-        {"refresh_token", refreshToken},
-        {"user", userObject(userId, storedEmail, *value(result, 0, 2), *value(result, 0, 3))}});
+    return orderedReply(ordered{{"access_token", jwt::sign(claims, jwtSecret_)},
+                                {"token_type", "bearer"},
+                                {"expires_in", kTokenLifetime},
+                                {"expires_at", now + kTokenLifetime},
+                                {"refresh_token", refreshToken},
+                                {"user", userObject(userFields(result, 0))}});
 }
 
 std::variant<AuthService::TokenUser, Reply>
@@ -261,14 +360,12 @@ Reply AuthService::user(const std::string& authorization) {
     const auto caller = tokenUser(authorization);
     if (const auto* refusal = std::get_if<Reply>(&caller))
         return *refusal;
-    const auto result = executeAsServer(pool_,
-                                        std::string("SELECT ") + kUserColumns + kCreatedAt +
-                                            " FROM auth.users u WHERE u.id::text = $1",
-                                        {std::get<TokenUser>(caller).userId});
+    const auto result = executeAsServer(
+        pool_, std::string("SELECT ") + kUserColumns + " FROM auth.users u WHERE u.id::text = $1",
+        {std::get<TokenUser>(caller).userId});
     if (PQntuples(result.get()) != 1)
         return authError(403, "user_not_found", "User from sub claim in JWT does not exist");
-    return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1), *value(result, 0, 2),
-                                   *value(result, 0, 3)));
+    return userReply(result);
 }
 
 Reply AuthService::updateUser(const std::string& authorization, const std::string& body) {
@@ -292,74 +389,90 @@ Reply AuthService::updateUser(const std::string& authorization, const std::strin
     std::optional<std::string> hash;
     if (passwordMember != request.end()) {
         const std::string password = text(request, "password");
-        if (password.size() < 6)
-            return authError(422, "weak_password", "Password should be at least 6 characters.");
+        if (const auto refusal = passwordRefusal(password))
+            return *refusal;
         if (passwordhash::matches(password, value(account, 0, 0).value_or("")))
             return authError(422, "same_password",
                              "New password should be different from the old password.");
         hash = passwordhash::make(password);
     }
     std::optional<std::string> metadata;
-    if (data != request.end() && data->is_object())
+    if (data != request.end() && data->is_object()) {
+        if (!allowedMetadata(*data))
+            return authError(400, "validation_failed", "Invalid name in the user's data");
         metadata = data->dump();
+    }
     // Keys of data are set, a null one removed, the others kept. A new password ends the user's
     // other sessions: their refresh tokens are spent.
-    const auto result = executeAsServer(
-        pool_,
-        std::string("WITH changed AS (UPDATE auth.users u SET "
-                    "encrypted_password = coalesce($2, u.encrypted_password), "
-                    "raw_user_meta_data = CASE WHEN $3::jsonb IS NULL THEN u.raw_user_meta_data "
-                    "ELSE (SELECT coalesce(jsonb_object_agg(key, value), '{}'::jsonb) FROM "
-                    "jsonb_each(u.raw_user_meta_data || $3::jsonb) "
-                    "WHERE jsonb_typeof(value) <> 'null') END, "
-                    "updated_at = now() WHERE u.id::text = $1 RETURNING ") +
-            kUserColumns + kCreatedAt +
-            "), ended AS (UPDATE auth.refresh_tokens t SET revoked = true, updated_at = now() "
-            "FROM changed WHERE $2 IS NOT NULL AND t.user_id::text = changed.id AND NOT t.revoked "
-            "AND t.session_id::text IS DISTINCT FROM nullif($4, '')) "
-            "SELECT * FROM changed",
-        {who.userId, hash, metadata, who.sessionId});
+    PgResult result;
+    try {
+        result = executeAsServer(
+            pool_,
+            std::string(
+                "WITH changed AS (UPDATE auth.users u SET "
+                "encrypted_password = coalesce($2, u.encrypted_password), "
+                "raw_user_meta_data = CASE WHEN $3::jsonb IS NULL THEN u.raw_user_meta_data "
+                "ELSE (SELECT coalesce(jsonb_object_agg(key, value), '{}'::jsonb) FROM "
+                "jsonb_each(u.raw_user_meta_data || $3::jsonb) "
+                "WHERE jsonb_typeof(value) <> 'null') END, "
+                "updated_at = now() WHERE u.id::text = $1 RETURNING ") +
+                kUserColumns +
+                "), ended AS (UPDATE auth.refresh_tokens t SET revoked = true, updated_at = now() "
+                "FROM changed WHERE $2 IS NOT NULL AND t.user_id::text = changed.id AND NOT "
+                "t.revoked "
+                "AND t.session_id::text IS DISTINCT FROM nullif($4, '')) "
+                "SELECT * FROM changed",
+            {who.userId, hash, metadata, who.sessionId});
+    } catch (const DbError& error) {
+        return fromDbError(error, "Database error updating user");
+    }
     if (PQntuples(result.get()) != 1)
         return authError(403, "user_not_found", "User from sub claim in JWT does not exist");
-    return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1), *value(result, 0, 2),
-                                   *value(result, 0, 3)));
+    return userReply(result);
 }
 
 Reply AuthService::signup(const std::string& body) {
     ordered request;
     if (!parseObject(body, request))
         return authError(400, "bad_json", "Could not parse request body as JSON");
-    const std::string email = text(request, "email");
-    const std::string password = text(request, "password");
-    if (email.empty())
+    const std::string typed = text(request, "email");
+    if (typed.empty())
         return authError(400, "validation_failed", "To signup, please provide your email");
-    if (email.find('@') == std::string::npos)
-        return authError(400, "validation_failed",
-                         "Unable to validate email address: invalid format");
-    if (password.size() < 6)
-        return authError(422, "weak_password", "Password should be at least 6 characters.");
+    const auto email = accountinput::email(typed);
+    if (!email)
+        return invalidEmail();
+    if (const auto refusal = passwordRefusal(text(request, "password")))
+        return *refusal;
     const auto data = request.find("data");
     const ordered metadata = data != request.end() && data->is_object() ? *data : ordered::object();
+    if (!allowedMetadata(metadata))
+        return authError(400, "validation_failed", "Invalid name in the user's data");
+    // The account waits for its e-mail's confirmation; only the link's hash is kept.
+    const std::string link = randomHex(16);
+    PgResult created;
     try {
         // Hashed here: the database never sees the password.
-        const auto created =
-            executeAsServer(pool_, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb)::text",
-                            {email, passwordhash::make(password), metadata.dump()});
-        const auto result = executeAsServer(pool_,
-                                            std::string("SELECT ") + kUserColumns + kCreatedAt +
-                                                " FROM auth.users u WHERE u.id = $1::uuid",
-                                            {value(created, 0, 0)});
-        if (PQntuples(result.get()) != 1)
-            return authError(500, "unexpected_failure", "Database error saving new user");
-        return orderedReply(userObject(*value(result, 0, 0), *value(result, 0, 1),
-                                       *value(result, 0, 2), *value(result, 0, 3)));
+        created = executeAsServer(
+            pool_, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb, false, $4)::text",
+            {*email, passwordhash::make(text(request, "password")), metadata.dump(),
+             sha256Hex(link)});
     } catch (const DbError& error) {
+        // An address that has an account is answered as a new one, with nothing sent: the reply
+        // tells nobody which addresses have accounts.
         if (error.sqlstate == "23505")
-            return authError(422, "user_already_exists", "User already registered");
-        if (error.connectionLost)
-            throw;
-        return authError(500, "unexpected_failure", "Database error saving new user");
+            return orderedReply(userObject(
+                {randomUuid(), *email, metadata.dump(), utcNow(), std::nullopt, utcNow()}));
+        return fromDbError(error, "Database error saving new user");
     }
+    const auto result = executeAsServer(
+        pool_, std::string("SELECT ") + kUserColumns + " FROM auth.users u WHERE u.id = $1::uuid",
+        {value(created, 0, 0)});
+    if (PQntuples(result.get()) != 1)
+        return authError(500, "unexpected_failure", "Database error saving new user");
+    mailbox_.deliver(*email, "Confirm Your Signup",
+                     "Follow this link to confirm your user:\r\n" + siteUrl_ +
+                         "/auth/v1/verify?token=" + link + "&type=signup\r\n");
+    return userReply(result);
 }
 
 Reply AuthService::recover(const std::string& body) {
@@ -371,4 +484,85 @@ Reply AuthService::recover(const std::string& body) {
     // No mail leaves this machine; unknown addresses answer the same, as the hosted service
     // does, so the reply tells nobody which addresses have accounts.
     return jsonReply(200, nlohmann::json::object());
+}
+
+Reply AuthService::verify(const std::string& rawQuery) {
+    std::string link;
+    std::string type;
+    for (const auto& param : postgrest::decodeQuery(rawQuery)) {
+        if (param.key == "token" && link.empty())
+            link = param.value;
+        else if (param.key == "type" && type.empty())
+            type = param.value;
+    }
+    if (type != "signup" || link.empty())
+        return authError(400, "validation_failed", "Verify requires a token and type signup");
+    // Spent as it confirms: the same link followed again finds nothing.
+    const auto confirmed = executeAsServer(
+        pool_,
+        std::string("UPDATE auth.users SET email_confirmed_at = now(), confirmation_token = NULL, "
+                    "updated_at = now() WHERE confirmation_token = $1 AND email_confirmed_at IS "
+                    "NULL AND confirmation_sent_at > now() - interval '") +
+            kLinkLifetime + "' RETURNING id",
+        {sha256Hex(link)});
+    if (PQntuples(confirmed.get()) != 1)
+        return authError(403, "otp_expired", "Email link is invalid or has expired");
+    Reply reply;
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.body = "E-mail confirmado. A conta já pode entrar no programa.\n";
+    return reply;
+}
+
+Reply AuthService::adminCreateUser(const std::string& authorization, const std::string& body) {
+    // Only the service key (a token of the role "service_role", kept in the data folder's
+    // secrets) reaches the administration.
+    const std::string scheme = "Bearer ";
+    if (authorization.size() <= scheme.size() ||
+        authorization.compare(0, scheme.size(), scheme) != 0)
+        return authError(401, "no_authorization", "This endpoint requires a Bearer token");
+    const auto verified =
+        jwt::verify(authorization.substr(scheme.size()), jwtSecret_, jwt::secondsNow());
+    if (verified.fault != jwt::Fault::None ||
+        verified.claims.value("role", std::string()) != "service_role")
+        return authError(403, "not_admin", "User not allowed");
+    ordered request;
+    if (!parseObject(body, request))
+        return authError(400, "bad_json", "Could not parse request body as JSON");
+    const auto email = accountinput::email(text(request, "email"));
+    if (!email)
+        return invalidEmail();
+    const auto passwordMember = request.find("password");
+    std::string hash;
+    if (passwordMember != request.end() && !passwordMember->is_null()) {
+        if (!passwordMember->is_string())
+            return authError(400, "bad_json", "Could not parse request body as JSON");
+        const std::string password = text(request, "password");
+        if (const auto refusal = passwordRefusal(password))
+            return *refusal;
+        hash = passwordhash::make(password);
+    }
+    const auto data = request.find("user_metadata");
+    const ordered metadata = data != request.end() && data->is_object() ? *data : ordered::object();
+    if (!allowedMetadata(metadata))
+        return authError(400, "validation_failed", "Invalid name in the user's data");
+    const auto confirm = request.find("email_confirm");
+    const bool confirmed =
+        confirm != request.end() && confirm->is_boolean() && confirm->get<bool>();
+    try {
+        const auto created = executeAsServer(
+            pool_, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb, $4::boolean, NULL)::text",
+            {*email, hash, metadata.dump(), confirmed ? "true" : "false"});
+        const auto result = executeAsServer(pool_,
+                                            std::string("SELECT ") + kUserColumns +
+                                                " FROM auth.users u WHERE u.id = $1::uuid",
+                                            {value(created, 0, 0)});
+        if (PQntuples(result.get()) != 1)
+            return authError(500, "unexpected_failure", "Database error creating new user");
+        return userReply(result);
+    } catch (const DbError& error) {
+        if (error.sqlstate == "23505")
+            return authError(422, "email_exists",
+                             "A user with this email address has already been registered");
+        return fromDbError(error, "Database error creating new user");
+    }
 }

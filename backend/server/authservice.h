@@ -1,6 +1,9 @@
 #pragma once
 
+#include "config.h"
 #include "connectionpool.h"
+#include "mailbox.h"
+#include "ratelimiter.h"
 #include "reply.h"
 
 #include <chrono>
@@ -8,18 +11,21 @@
 #include <variant>
 
 // Password sign-in and its renewal by refresh token, the signed-in user and the change of its
-// password or data, sign-up and password recovery, answered as the hosted auth service does.
+// password or data, sign-up with the confirmation of its e-mail, password recovery and the
+// administration's creation of accounts, answered as the hosted auth service does with
+// "confirm e-mail" on. Sign-ins, sign-ups and renewals are limited per client address.
 class AuthService {
 public:
-    // reuseInterval: how long after a renewal the refresh token it spent still renews, giving
-    // the sign-in's current token (renewals that raced, a retry after a lost reply).
-    AuthService(ConnectionPool& pool, std::string jwtSecret, std::chrono::seconds reuseInterval)
-        : pool_(pool), jwtSecret_(std::move(jwtSecret)), reuseInterval_(reuseInterval) {}
+    // The refresh token a renewal spent still renews for config.refreshReuseInterval, giving the
+    // sign-in's current token (renewals that raced, a retry after a lost reply).
+    AuthService(ConnectionPool& pool, const Config& config);
 
-    // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover", "logout");
-    // authorization: the request's Authorization header.
+    // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover", "verify",
+    // "admin/users", "logout"); authorization: the request's Authorization header; client: the
+    // address the request came from.
     Reply serve(const std::string& method, const std::string& endpoint, const std::string& rawQuery,
-                const std::string& body, const std::string& authorization);
+                const std::string& body, const std::string& authorization,
+                const std::string& client);
 
 private:
     // Whom a bearer token names: its user and session.
@@ -29,7 +35,7 @@ private:
     };
     std::variant<TokenUser, Reply> tokenUser(const std::string& authorization) const;
 
-    Reply token(const std::string& rawQuery, const std::string& body);
+    Reply token(const std::string& rawQuery, const std::string& body, const std::string& client);
     Reply passwordGrant(const std::string& body);
     Reply refreshGrant(const std::string& body);
     Reply logout(const std::string& rawQuery, const std::string& authorization);
@@ -39,8 +45,16 @@ private:
     Reply updateUser(const std::string& authorization, const std::string& body);
     Reply signup(const std::string& body);
     Reply recover(const std::string& body);
+    Reply verify(const std::string& rawQuery);
+    Reply adminCreateUser(const std::string& authorization, const std::string& body);
 
     ConnectionPool& pool_;
     std::string jwtSecret_;
     std::chrono::seconds reuseInterval_;
+    // The stand-in's own address, which the confirmation links point to.
+    std::string siteUrl_;
+    Mailbox mailbox_;
+    RateLimiter signIns_;
+    RateLimiter signUps_;
+    RateLimiter renewals_;
 };

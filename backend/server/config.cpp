@@ -71,5 +71,35 @@ Config Config::load(const std::string& file) {
         if (config.refreshReuseInterval.count() < 0)
             throw std::runtime_error("refresh_token_reuse_interval is negative in " + file);
     }
+    config.mail = values["mail"];
+    const auto number = [&](const std::string& key, const std::string& text) {
+        try {
+            size_t used = 0;
+            const double n = std::stod(text, &used);
+            if (used == text.size() && n > 0)
+                return n;
+        } catch (const std::logic_error&) {
+        }
+        throw std::runtime_error(key + " is not a positive number in " + file);
+    };
+    double burst = 30;
+    if (const auto it = values.find("auth_burst"); it != values.end())
+        burst = number(it->first, it->second);
+    const auto limit = [&](const std::string& key, RateLimit fallback) {
+        fallback.burst = burst;
+        const auto it = values.find(key);
+        if (it == values.end())
+            return fallback;
+        const auto slash = it->second.find('/');
+        if (slash == std::string::npos)
+            throw std::runtime_error(key + " is not COUNT/SECONDS in " + file);
+        return RateLimit{number(key, it->second.substr(0, slash)),
+                         number(key, it->second.substr(slash + 1)), burst};
+    };
+    config.signIns = limit("auth_sign_ins", config.signIns);
+    config.signUps = limit("auth_sign_ups", config.signUps);
+    config.renewals = limit("auth_renewals", config.renewals);
+    if (const auto it = values.find("signed_url_max_seconds"); it != values.end())
+        config.maxSignedUrlSeconds = static_cast<long long>(number(it->first, it->second));
     return config;
 }

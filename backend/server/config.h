@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ratelimiter.h"
+
 #include <chrono>
 #include <string>
 
@@ -14,6 +16,16 @@ struct Config {
     // refresh_token_reuse_interval (seconds, optional): how long a spent refresh token still
     // renews after its renewal; 10 s when absent, as the hosted service's default.
     std::chrono::seconds refreshReuseInterval{10};
+    // Where the mail the auth service would send is written (the link of a sign-up's
+    // confirmation), as a hosted project's local set-up catches its mail; empty: none kept.
+    std::string mail;
+    // Per client address: "auth_sign_ins", "auth_sign_ups" and "auth_renewals" as COUNT/SECONDS,
+    // each with bursts of "auth_burst".
+    RateLimit signIns{30, 300, 30};
+    RateLimit signUps{30, 300, 30};
+    RateLimit renewals{1800, 3600, 30};
+    // The longest life a signed link may be given ("signed_url_max_seconds"), a week.
+    long long maxSignedUrlSeconds = 7 * 24 * 3600;
 
     // Throws std::runtime_error naming what is missing or unreadable.
     static Config load(const std::string& file);

@@ -2,6 +2,8 @@
 // Serves the local stand-in for the hosted back end on 127.0.0.1 until SIGTERM or SIGINT.
 // vesmarundalo-standin --anon-key SECRET_FILE KEY_FILE
 // Writes the public key signed with the secret into KEY_FILE, unless it already holds one.
+// vesmarundalo-standin --service-key SECRET_FILE KEY_FILE
+// The same for the service key, which the auth's administration takes.
 #include "anonkey.h"
 #include "config.h"
 #include "connectionpool.h"
@@ -52,8 +54,12 @@ std::optional<Schema> loadSchema(ConnectionPool& pool) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--anon-key") == 0)
         return anonkey::ensure(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "--service-key") == 0)
+        return anonkey::ensure(argv[2], argv[3], anonkey::kServiceRole) ? 0 : 1;
     if (argc != 3 || std::strcmp(argv[1], "--config") != 0) {
-        std::cerr << "usage: " << argv[0] << " --config FILE | --anon-key SECRET_FILE KEY_FILE"
+        std::cerr << "usage: " << argv[0]
+                  << " --config FILE | --anon-key SECRET_FILE KEY_FILE | --service-key "
+                     "SECRET_FILE KEY_FILE"
                   << std::endl;
         return 2;
     }

@@ -9,7 +9,6 @@ namespace passwordhash {
 
 namespace {
 
-constexpr unsigned long kCost = 10;
 // Checked in place of an unknown account's hash.
 constexpr const char* kStandInHash = "$2a$10$C6UzMDM.H6dfI/f/IKcEeO5CuQrO5b6lmGHiV1TP3R/0mP4GWlKjC";
 
@@ -23,6 +22,8 @@ std::string run(const std::string& password, const std::string& setting) {
 } // namespace
 
 std::string make(const std::string& password) {
+    if (password.size() > kMaxBytes)
+        throw std::invalid_argument("password over the bcrypt limit");
     char setting[CRYPT_GENSALT_OUTPUT_SIZE];
     if (!crypt_gensalt_rn("$2a$", kCost, nullptr, 0, setting, sizeof setting))
         throw std::runtime_error("no salt for the password hash");
@@ -35,8 +36,19 @@ std::string make(const std::string& password) {
 bool matches(const std::string& password, const std::string& hash) {
     const bool known = hash.size() > 7 && hash.compare(0, 2, "$2") == 0;
     const std::string computed = run(password, known ? hash : kStandInHash);
-    return known && !computed.empty() && computed.size() == hash.size() &&
+    return known && password.size() <= kMaxBytes && !computed.empty() &&
+           computed.size() == hash.size() &&
            CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) == 0;
+}
+
+bool cheaper(const std::string& hash) {
+    // "$2a$06$...": the cost is the two digits after the second "$".
+    if (hash.size() < 7 || hash[0] != '$' || hash[3] != '$' || hash[6] != '$')
+        return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!digit(hash[4]) || !digit(hash[5]))
+        return false;
+    return static_cast<unsigned long>((hash[4] - '0') * 10 + (hash[5] - '0')) < kCost;
 }
 
 } // namespace passwordhash

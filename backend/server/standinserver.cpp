@@ -56,8 +56,9 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
 StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner,
                              RoleSettings roles)
     : config_(config), pool_(pool), planner_(std::move(planner)), roles_(std::move(roles)),
-      auth_(pool, config.jwtSecret, config.refreshReuseInterval),
-      storage_(pool, config.storage, config.jwtSecret), cep_(pool), http_(kWorkers) {
+      auth_(pool, config),
+      storage_(pool, config.storage, config.jwtSecret, config.maxSignedUrlSeconds), cep_(pool),
+      http_(kWorkers) {
     http_.set_payload_max_length(kMaxUpload);
     http_.setBodyLimit([](std::string_view target) {
         return afterPrefix(target, kStoragePrefix) ? kMaxUpload : kMaxRestBody;
@@ -153,8 +154,12 @@ Reply StandinServer::route(const httplib::Request& request) {
     if (storagePath && request.method == "GET") {
         if (const auto signedPath = afterPrefix(*storagePath, "sign/"))
             return storage_.signedDownload(std::string(*signedPath), rawQuery,
-                                           request.get_header_value(HttpServer::kRowRangeHeader));
+                                           request.get_header_value(HttpServer::kRowRangeHeader),
+                                           roles_.statementTimeout("authenticated"));
     }
+    // So is the confirmation link of a sign-up's mail.
+    if (authPath && *authPath == "verify" && request.method == "GET")
+        return auth_.serve(request.method, "verify", rawQuery, {}, {}, request.remote_addr);
     if (!request.has_header("apikey"))
         return messageReply(401, "No API key found in request");
     if (!gateway::hasApiKey(request, config_.anonKey))
@@ -164,7 +169,7 @@ Reply StandinServer::route(const httplib::Request& request) {
         if (request.body.size() > kMaxRestBody)
             return messageReply(413, "Request size limit exceeded");
         return auth_.serve(request.method, std::string(*authPath), rawQuery, request.body,
-                           request.get_header_value("Authorization"));
+                           request.get_header_value("Authorization"), request.remote_addr);
     }
     if (restPath)
         return rest(request, *restPath, rawQuery);

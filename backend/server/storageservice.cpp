@@ -19,6 +19,10 @@ namespace {
 
 using ordered = nlohmann::ordered_json;
 
+// Which upload of an object a signed link was made for: a replaced object is another one.
+constexpr const char* kObjectVersion =
+    "to_char(updated_at AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS.US')";
+
 // What one object's row says about it, as the storage lists it.
 constexpr const char* kObjectColumns =
     "name, bucket_id, owner, id, updated_at, created_at, last_accessed_at, metadata";
@@ -29,6 +33,46 @@ constexpr const char* kStoredObject =
     "id::text, metadata->>'mimetype', metadata->>'eTag', metadata->>'cacheControl', "
     "to_char(updated_at AT TIME ZONE 'UTC', 'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"')";
 
+// Whether text is well-formed UTF-8: no stray or missing continuation byte, no overlong form,
+// no surrogate, nothing past U+10FFFF.
+bool validUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char lead = byte(i);
+        size_t length = 0;
+        unsigned long point = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            point = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            point = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xc0) != 0x80)
+                return false;
+            point = (point << 6) | (byte(i + k) & 0x3f);
+        }
+        if ((length == 3 && (point < 0x800 || (point >= 0xd800 && point <= 0xdfff))) ||
+            (length == 4 && (point < 0x10000 || point > 0x10ffff)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 bool safeSegment(const std::string& segment) {
     if (segment.empty() || segment == "." || segment == "..")
         return false;
@@ -36,7 +80,17 @@ bool safeSegment(const std::string& segment) {
         if (c < 0x20 || c == 0x7f || c == '/' || c == '\\')
             return false;
     }
-    return true;
+    return validUtf8(segment);
+}
+
+// The storage's folders and files are the server's alone: exam files are patients' records.
+constexpr auto kOwnerFolder = std::filesystem::perms::owner_all;
+constexpr auto kOwnerFile =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+void ownerOnly(const std::filesystem::path& path, std::filesystem::perms mode) {
+    std::error_code error;
+    std::filesystem::permissions(path, mode, std::filesystem::perm_options::replace, error);
 }
 
 Reply fromDbError(const DbError& error) {
@@ -268,9 +322,12 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
     const auto file = fileOf(path.bucket, id);
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
+    for (const auto& folder : {root_, root_ / kObjectsFolder, file.parent_path()})
+        ownerOnly(folder, kOwnerFolder);
     const auto temporary = file.parent_path() / temporaryName();
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        ownerOnly(temporary, kOwnerFile);
         out.write(bytes.data(), std::streamsize(bytes.size()));
         if (!out.flush()) {
             std::filesystem::remove(temporary, error);
@@ -485,23 +542,30 @@ Reply StorageService::sign(const ObjectPath& path, const gateway::Caller& caller
     if (!request || expiresIn == request->end() || !expiresIn->is_number_integer() ||
         expiresIn->get<long long>() < 1)
         return validationError("body must have required property 'expiresIn'");
-    // Only an object the caller may read gets a link.
-    const auto row =
-        runAsCaller(pool_, caller, true,
-                    {{"SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2",
-                      {path.bucket, path.name}}});
+    if (expiresIn->get<long long>() > maxLinkSeconds_)
+        return validationError("body/expiresIn must be <= " + std::to_string(maxLinkSeconds_));
+    // Only an object the caller may read gets a link. The link names the object's id and
+    // version and its maker, so that it ends with the object and with its maker's access.
+    const auto row = runAsCaller(pool_, caller, true,
+                                 {{std::string("SELECT id::text, ") + kObjectVersion +
+                                       " FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+                                   {path.bucket, path.name}}});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "not_found", "Object not found");
     const long long now = jwt::secondsNow();
-    const std::string token =
-        jwt::sign({{"url", path.key()}, {"iat", now}, {"exp", now + expiresIn->get<long long>()}},
-                  jwtSecret_);
+    const std::string token = jwt::sign({{"url", path.key()},
+                                         {"object", *value(row, 0, 0)},
+                                         {"version", *value(row, 0, 1)},
+                                         {"maker", caller.subject},
+                                         {"iat", now},
+                                         {"exp", now + expiresIn->get<long long>()}},
+                                        jwtSecret_);
     return jsonReply(
         200, nlohmann::json{{"signedURL", "/object/sign/" + path.key() + "?token=" + token}});
 }
 
 Reply StorageService::signedDownload(const std::string& rawPath, const std::string& rawQuery,
-                                     const std::string& range) {
+                                     const std::string& range, const std::string& makerTimeout) {
     const auto path = parseObjectPath(rawPath);
     if (!path)
         return storageError(400, "InvalidKey", "Invalid key: " + rawPath);
@@ -515,13 +579,25 @@ Reply StorageService::signedDownload(const std::string& rawPath, const std::stri
         return storageError(400, "InvalidJWT", "invalid signature");
     if (verified.claims.value("url", std::string()) != path->key())
         return storageError(400, "InvalidSignature", "The url do not match the signature");
+    const std::string maker = verified.claims.value("maker", std::string());
+    if (maker.empty())
+        return storageError(400, "InvalidSignature", "The url do not match the signature");
     try {
-        // The link is the permission: the object is read as the server.
-        const auto row = executeAsServer(pool_,
-                                         std::string("SELECT ") + kStoredObject +
-                                             " FROM storage.objects WHERE bucket_id = $1 AND "
-                                             "name = $2",
-                                         {path->bucket, path->name});
+        // The link lends its maker's permission: the object is read as the maker, whose access
+        // may have ended since, and only while it is the one the link was made for.
+        const gateway::Caller asMaker{
+            "authenticated", maker,
+            nlohmann::json{{"sub", maker}, {"role", "authenticated"}, {"aud", "authenticated"}}
+                .dump(),
+            makerTimeout};
+        const auto row = runAsCaller(
+            pool_, asMaker, true,
+            {{std::string("SELECT ") + kStoredObject +
+                  " FROM storage.objects WHERE bucket_id = $1 AND name = $2 AND id::text = $3 "
+                  "AND " +
+                  kObjectVersion + " = $4",
+              {path->bucket, path->name, verified.claims.value("object", std::string()),
+               verified.claims.value("version", std::string())}}});
         if (PQntuples(row.get()) == 0)
             return storageError(404, "not_found", "Object not found");
         return fileReply(*path, row, range);

@@ -19,7 +19,8 @@ struct ObjectPath {
 
 // Reads "<bucket>/<folder>/<file>" as it came in the URL: each segment percent-decoded, and
 // nothing that could leave the bucket's folder (empty, "." and ".." segments, slashes or
-// backslashes hidden in escapes, control characters) accepted, nor a name over kMaxNameBytes.
+// backslashes hidden in escapes, control characters) accepted, nor a name that is not UTF-8
+// (the database keeps names as text), nor one over kMaxNameBytes.
 std::optional<ObjectPath> parseObjectPath(std::string_view rawPath);
 
 // The longest object name (after the bucket), in UTF-8 bytes, as the hosted storage takes it.
@@ -51,14 +52,19 @@ struct StorageRequest {
 // does.
 class StorageService {
 public:
-    StorageService(ConnectionPool& pool, std::filesystem::path root, std::string jwtSecret)
-        : pool_(pool), root_(std::move(root)), jwtSecret_(std::move(jwtSecret)) {}
+    // maxLinkSeconds: the longest life a signed link may be given.
+    StorageService(ConnectionPool& pool, std::filesystem::path root, std::string jwtSecret,
+                   long long maxLinkSeconds)
+        : pool_(pool), root_(std::move(root)), jwtSecret_(std::move(jwtSecret)),
+          maxLinkSeconds_(maxLinkSeconds) {}
 
     Reply serve(const StorageRequest& request, const gateway::Caller& caller);
 
-    // GET sign/<bucket>/<path>?token=...: served to whoever holds the link, until it expires.
+    // GET sign/<bucket>/<path>?token=...: served to whoever holds the link, until it expires,
+    // while the object it was made for is there unchanged and its maker may still read it.
+    // makerTimeout: the statement timeout of the maker's role.
     Reply signedDownload(const std::string& rawPath, const std::string& rawQuery,
-                         const std::string& range);
+                         const std::string& range, const std::string& makerTimeout);
 
 private:
     Reply upload(const ObjectPath& path, const gateway::Caller& caller,
@@ -82,6 +88,7 @@ private:
     ConnectionPool& pool_;
     std::filesystem::path root_;
     std::string jwtSecret_;
+    long long maxLinkSeconds_;
 };
 
 // The storage service's error object, with code as its "statusCode".

@@ -1,5 +1,6 @@
 #include "componentes/barradeperiodo.h"
 
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 
 #include <QBoxLayout>
@@ -23,15 +24,17 @@ QList<TBotaoDePeriodo> TrimestresDaConferencia() {
             {"btnTrim4", "4 Trim", TPeriodo::Trim4}};
 }
 
-TBarraDePeriodo::TBarraDePeriodo(QWidget* painel, TDescritorDaBarraDePeriodo descritor)
+TBarraDePeriodo::TBarraDePeriodo(QWidget* painel, TRelogioDaClinica& agora,
+                                 TDescritorDaBarraDePeriodo descritor)
     : QObject(painel), inicio(NovaData(painel, descritor.inicio)),
-      fim(NovaData(painel, descritor.fim)), m_painel(painel), m_descritor(std::move(descritor)) {}
+      fim(NovaData(painel, descritor.fim)), m_painel(painel), m_agora(agora),
+      m_descritor(std::move(descritor)) {}
 
 QPushButton* TBarraDePeriodo::Aplicar(const char* nome, QStyle::StandardPixmap icone,
                                       const QString& dica) {
     m_aplicar = NovoBotao(m_painel, nome, {});
     m_aplicar->setIcon(m_painel->style()->standardIcon(icone));
-    m_aplicar->setToolTip(dica);
+    Dica(m_aplicar, dica);
     return m_aplicar;
 }
 
@@ -59,7 +62,7 @@ void TBarraDePeriodo::Dispor(QGridLayout* grade, int linha, int porLinha) {
 }
 
 void TBarraDePeriodo::Definir(TPeriodo periodo) {
-    const TIntervaloDeDatas datas = IntervaloDoPeriodo(periodo, m_descritor.agora().date());
+    const TIntervaloDeDatas datas = IntervaloDoPeriodo(periodo, m_agora().date());
     const QSignalBlocker caladoInicio(inicio);
     const QSignalBlocker caladoFim(fim);
     inicio->setDate(datas.inicio);

@@ -34,10 +34,12 @@ struct TDescritorDaBarraDePeriodo {
     // A caption before "De" ("Filtrar por data"); none when empty.
     QString rotulo = {};
     QList<TBotaoDePeriodo> botoes = {};
-    // The clinic's clock (relogio::Agora), handed in because the kit sits below core: "today"
-    // is the clinic's, whatever zone the computer runs in.
-    QDateTime (*agora)() = nullptr;
 };
+
+// The clinic's clock (relogio::Agora), handed to the bar because the kit sits below core: "today"
+// is the clinic's, whatever zone the computer runs in. A reference to the function, so that no
+// bar is built without one.
+using TRelogioDaClinica = QDateTime();
 
 // The period over a list of the finance, billing and stock windows: "De" and "até" with their
 // date boxes, the button that applies dates as typed, and a button per period. A period button
@@ -49,7 +51,8 @@ struct TDescritorDaBarraDePeriodo {
 class TBarraDePeriodo : public QObject {
     Q_OBJECT
 public:
-    TBarraDePeriodo(QWidget* painel, TDescritorDaBarraDePeriodo descritor);
+    TBarraDePeriodo(QWidget* painel, TRelogioDaClinica& agora,
+                    TDescritorDaBarraDePeriodo descritor);
 
     // The apply button beside the dates: an icon and a tip, no text. The window connects it:
     // each puts a reversed period right its own way.
@@ -76,6 +79,7 @@ private:
     QList<QPushButton*> CriarBotoes();
 
     QWidget* m_painel;
+    TRelogioDaClinica& m_agora;
     TDescritorDaBarraDePeriodo m_descritor;
     QPushButton* m_aplicar = nullptr;
 };

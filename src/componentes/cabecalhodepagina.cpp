@@ -1,10 +1,11 @@
 #include "componentes/cabecalhodepagina.h"
 
+#include "componentes/kit.h"
+
 #include <QLabel>
 
 QLabel* CabecalhoDePagina(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
+    auto* label = NovoRotulo(parent, name);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(48);
     QFont big = label->font();

@@ -4,7 +4,23 @@
 
 #include <QScopedValueRollback>
 
-TEntradaLida TCaixaDeNumero::Ler(const QString& texto) const {
+namespace {
+
+// The box shows its unit around the number (" ml", " unidade(s)"): the rule reads the number
+// alone, as the toolkit's own box does, whether the unit is still there or was typed over.
+QString SemPrefixoESufixo(const QDoubleSpinBox& caixa, const QString& texto) {
+    QStringView numero(texto);
+    if (!caixa.prefix().isEmpty() && numero.startsWith(caixa.prefix()))
+        numero = numero.mid(caixa.prefix().size());
+    if (!caixa.suffix().isEmpty() && numero.endsWith(caixa.suffix()))
+        numero.chop(caixa.suffix().size());
+    return numero.trimmed().toString();
+}
+
+} // namespace
+
+TEntradaLida TCaixaDeNumero::Ler(const QString& textoNaCaixa) const {
+    const QString texto = SemPrefixoESufixo(*this, textoNaCaixa);
     TRegraDeEntrada regra;
     regra.tipo = decimals() == 0 ? TFieldType::Integer : TFieldType::Float;
     regra.podeNegativo = minimum() < 0;
@@ -13,7 +29,7 @@ TEntradaLida TCaixaDeNumero::Ler(const QString& texto) const {
     if (lida.aceita()) {
         const double valor = lida.valor.toDouble();
         if (valor < minimum() || valor > maximum())
-            lida.recusa = QStringLiteral("Valor inválido: ") + texto.trimmed();
+            lida.recusa = QStringLiteral("Valor inválido: ") + texto;
     }
     return lida;
 }

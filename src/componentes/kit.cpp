@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto) 
 
 QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto) {
     auto* rotulo = new QLabel(texto, parent);
+    // Stored text set on a label later (a patient's name, a product) never turns into markup.
+    rotulo->setTextFormat(Qt::PlainText);
     if (nome)
         rotulo->setObjectName(nome);
     return rotulo;
@@ -201,4 +204,9 @@ void Maximizar(QWidget* janela) {
     const QWidget* dono = janela->parentWidget();
     janela->setGeometry((dono ? dono->screen() : janela->screen())->availableGeometry());
     janela->setWindowState(janela->windowState() | Qt::WindowMaximized);
+}
+
+void AbrirMaximizada(QDialog& janela) {
+    Maximizar(&janela);
+    janela.exec();
 }

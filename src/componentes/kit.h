@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -98,9 +99,10 @@ QWidget* NovoPainel(QWidget* parent, const char* nome);
 void Maximizar(QWidget* janela);
 
 // Opens a window over the whole screen and waits until the user closes it: the windows the
-// billing and finance staff work in all day.
+// billing and finance staff work in all day. A window its opener prepares first (the record of
+// a patient) is built by the opener and handed over.
+void AbrirMaximizada(QDialog& janela);
 template <class J> void AbrirMaximizada(QWidget* owner) {
     J janela(owner);
-    Maximizar(&janela);
-    janela.exec();
+    AbrirMaximizada(janela);
 }

@@ -1,5 +1,6 @@
 #include "componentes/molduradecadastro.h"
 
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -32,7 +33,7 @@ TMolduraDeCadastro MontarMoldura(QDialog* janela, const QString& cabecalho, QLay
     janela->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     janela->installEventFilter(new TEscInerte(janela));
 
-    TMolduraDeCadastro moldura{NovoRotulo(janela, "pnlRodape"),
+    TMolduraDeCadastro moldura{NovaLinhaGravadoAs(janela, "pnlRodape"),
                                NovoBotao(janela, "btnFechar", "Fechar")};
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(moldura.pnlRodape, 1);

@@ -1,5 +1,6 @@
 #include "componentes/rodapedagrade.h"
 
+#include "componentes/kit.h"
 #include "platform/memtable/memorytablemodel.h"
 
 #include <QHeaderView>
@@ -12,7 +13,7 @@ namespace {
 // One footer label in `faixa`, kept under its column.
 QLabel* RodapeDaColuna(QWidget* faixa, const char* nome, QTableView* grade,
                        const TMemoryTableModel* modelo, int coluna) {
-    auto* rodape = new QLabel(faixa);
+    auto* rodape = NovoRotulo(faixa, nullptr);
     rodape->setObjectName(nome);
     rodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->setContentsMargins(0, 0, 4, 0);

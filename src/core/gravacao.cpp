@@ -78,9 +78,15 @@ TGravacao foraDoAlcance(TGravacao g, const TransportError& erro) {
     return g;
 }
 
+// Empty text is no value whatever the member's kind: a window keeps a time or a number it read
+// as null as the empty text of its box.
+bool vazio(const QVariant& v) {
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
 bool mesmoValor(const QVariant& a, const QVariant& b, TFieldType tipo) {
-    const bool aVazio = a.isNull() || (tipo == TFieldType::Text && a.toString().isEmpty());
-    const bool bVazio = b.isNull() || (tipo == TFieldType::Text && b.toString().isEmpty());
+    const bool aVazio = vazio(a);
+    const bool bVazio = vazio(b);
     if (aVazio || bVazio)
         return aVazio == bVazio;
     // Money is held in cents already; coercing a whole number would read it as units.
@@ -180,7 +186,9 @@ QString TGravacao::Mensagem(const QString& falha) const {
         return este + " foi alterad" + o + " em outra estação. " +
                (diferencas.isEmpty() ? QString()
                                      : "Gravado agora: " + diferencas.join("; ") + ". ") +
-               "O que você digitou continua na tela; confira e salve de novo.";
+               (digitadoDescartado
+                    ? "O lançamento está pago; o que você digitou não foi gravado."
+                    : "O que você digitou continua na tela; confira e salve de novo.");
     case TResultadoDaGravacao::ApagadoEmOutraEstacao:
         return este + " foi apagad" + o + " em outra estação; nada foi gravado.";
     case TResultadoDaGravacao::Recusado:
@@ -278,7 +286,7 @@ TLinhaCarregada LinhaCarregada(const QJsonObject& linha, const TTabelaGravada& t
 }
 
 bool VersaoGravada(QObject* janela, TMemoryTable* lista, const TGravacao& gravacao,
-                   const QString& falha, std::function<void()> recarregar) {
+                   const QString& falha, std::function<void()> recarregar, const TLinhaPaga& paga) {
     if (gravacao.gravado()) {
         const QJsonObject linha = gravacao.linha();
         if (lista->fieldIndex(gravacao.colunaDaVersao) >= 0 &&
@@ -287,22 +295,35 @@ bool VersaoGravada(QObject* janela, TMemoryTable* lista, const TGravacao& gravac
                 .setValue(linha.value(gravacao.colunaDaVersao).toVariant());
         return true;
     }
-    AvisarGravacao(gravacao, falha);
     if (gravacao.resultado == TResultadoDaGravacao::Recusado) {
+        AvisarGravacao(gravacao, falha);
         if (gravacao.reaberta)
             QMetaObject::invokeMethod(janela, recarregar, Qt::QueuedConnection);
         return false;
     }
     const qint64 id = lista->value(lista->recNo(), "id").toLongLong();
-    // Only what the user changed goes back: the rest shows as the other station left it.
+    // Only what the user changed goes back: the rest shows as the other station left it. A row
+    // paid meanwhile takes none of its locked members: put back, they would show a value that
+    // no "Salvar" stores.
+    const bool pagaAgora = !paga.marca.isEmpty() && gravacao.linha().value(paga.marca).toBool();
+    QList<int> travados;
+    for (const QString& membro : paga.travados)
+        travados.append(lista->fieldIndex(membro));
+    TGravacao dita = gravacao;
     QHash<int, QVariant> digitado;
     for (int campo = 0; campo < lista->fieldCount(); ++campo) {
         if (lista->isCalculated(campo))
             continue;
         const QVariant valor = lista->pendingValue(campo);
-        if (valor != lista->value(lista->recNo(), campo))
-            digitado.insert(campo, valor);
+        if (valor == lista->value(lista->recNo(), campo))
+            continue;
+        if (pagaAgora && (travados.isEmpty() || travados.contains(campo))) {
+            dita.digitadoDescartado = true;
+            continue;
+        }
+        digitado.insert(campo, valor);
     }
+    AvisarGravacao(dita, falha);
     QMetaObject::invokeMethod(
         janela,
         [=] {

@@ -75,6 +75,9 @@ struct TGravacao {
     // Recusado after a paid mark was cleared by a request of its own (GravarComMarcas): the row
     // is stored reopened, with a new version.
     bool reaberta = false;
+    // AlteradoEmOutraEstacao on a row now paid whose grid takes none of what was typed: the
+    // typing is dropped, and the message says so instead of asking to save again.
+    bool digitadoDescartado = false;
 
     // From the table, for the message and the grids.
     QString este;
@@ -142,13 +145,23 @@ TLinhaCarregada LinhaCarregada(const TMemoryTable& lista, const TTabelaGravada& 
 // A row as a reply gave it (a dialog keeps the row it loaded): its id, version and members.
 TLinhaCarregada LinhaCarregada(const QJsonObject& linha, const TTabelaGravada& tabela);
 
+// A grid's row once paid: its paid mark, and the members the grid then takes no typing for (its
+// money, whose save a paid row refuses); none named: every member, the grid offering no save.
+struct TLinhaPaga {
+    QString marca;        // "repasse_pago"; empty: the grid has no paid rows
+    QStringList travados; // "valor"
+};
+
 // A grid row's save, in the list's save hook while the row is pending. True when stored: the row
 // takes its new version from the reply. Otherwise the outcome is said and the post refused, so
 // the row first shows its stored values again; then, for a row changed or deleted elsewhere,
 // `recarregar` reads the list again (a deleted row is dropped) and the values the user changed
-// are put back on the row when it is still there, waiting for another "Salvar".
+// are put back on the row when it is still there, waiting for another "Salvar". On a row the
+// other station marked paid (`paga`), the values the paid row takes no more are not put back:
+// the stored ones show, and the message says the typing was not stored.
 bool VersaoGravada(QObject* janela, TMemoryTable* lista, const TGravacao& gravacao,
-                   const QString& falha, std::function<void()> recarregar);
+                   const QString& falha, std::function<void()> recarregar,
+                   const TLinhaPaga& paga = {});
 
 // A grid row's delete (ApagarLinha of the row `id`). True when deleted: the row leaves the list.
 // Otherwise the outcome is said and `recarregar` reads the list again, so it shows what is

@@ -18,5 +18,8 @@ QString VerificarSenha(const QString& senha) {
         return "A senha deverá conter um caracter maiúsculo";
     if (!temLetraEntre(senha, 'a', 'z'))
         return "A senha deverá conter um caracter minúsculo";
+    // The back end keeps bcrypt hashes, which read only 72 bytes of a password.
+    if (senha.toUtf8().size() > 72)
+        return "A senha deverá conter no máximo 72 bytes (letras acentuadas contam 2)";
     return {};
 }

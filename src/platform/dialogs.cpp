@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <functional>
+
 namespace Dialogs {
 
 namespace {
@@ -40,51 +42,63 @@ QWidget* parentWindow() {
                                              : QApplication::activeWindow();
 }
 
+// A message often carries stored text (a patient's name, the back end's reason): it is shown
+// as typed, never drawn as markup.
+int mostrar(QMessageBox::Icon icone, const QString& text, QMessageBox::StandardButtons botoes,
+            const std::function<void(QMessageBox&)>& preparar = {}) {
+    QMessageBox caixa(icone, QApplication::applicationDisplayName(), text, botoes, parentWindow());
+    caixa.setTextFormat(Qt::PlainText);
+    if (preparar)
+        preparar(caixa);
+    return caixa.exec();
+}
+
 } // namespace
 
 void Message(const QString& text) {
     if (!record(Kind::Message, text))
-        QMessageBox::information(parentWindow(), QApplication::applicationDisplayName(), text);
+        mostrar(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void Warning(const QString& text) {
     if (!record(Kind::Warning, text))
-        QMessageBox::warning(parentWindow(), QApplication::applicationDisplayName(), text);
+        mostrar(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void Error(const QString& text, const QString& detail) {
     if (record(Kind::Error, text, detail))
         return;
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parentWindow());
-    box.setDetailedText(detail);
-    box.exec();
+    mostrar(QMessageBox::Critical, text, QMessageBox::Ok,
+            [&](QMessageBox& caixa) { caixa.setDetailedText(detail); });
 }
 
 bool Question(const QString& text) {
     if (record(Kind::Question, text))
         return !state().answers.isEmpty() && state().answers.dequeue() == Answer::Yes;
-    QMessageBox caixa(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                      QMessageBox::Yes | QMessageBox::No, parentWindow());
-    // Qt's own captions are English; the screens are not.
-    caixa.button(QMessageBox::Yes)->setText("Sim");
-    caixa.button(QMessageBox::No)->setText("Não");
-    // Enter on a question never confirms a deletion or a discard the user did not choose.
-    caixa.setDefaultButton(QMessageBox::No);
-    return caixa.exec() == QMessageBox::Yes;
+    return mostrar(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                   [](QMessageBox& caixa) {
+                       // Qt's own captions are English; the screens are not.
+                       caixa.button(QMessageBox::Yes)->setText("Sim");
+                       caixa.button(QMessageBox::No)->setText("Não");
+                       // Enter on a question never confirms a deletion or a discard the user
+                       // did not choose.
+                       caixa.setDefaultButton(QMessageBox::No);
+                   }) == QMessageBox::Yes;
 }
 
 Answer QuestionWithCancel(const QString& text) {
     if (record(Kind::Question, text))
         return state().answers.isEmpty() ? Answer::Cancel : state().answers.dequeue();
-    QMessageBox caixa(QMessageBox::Question, QApplication::applicationDisplayName(), text,
-                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
-    caixa.button(QMessageBox::Yes)->setText("Sim");
-    caixa.button(QMessageBox::No)->setText("Não");
-    caixa.button(QMessageBox::Cancel)->setText("Cancelar");
-    caixa.setDefaultButton(QMessageBox::Cancel);
-    caixa.setEscapeButton(QMessageBox::Cancel);
-    switch (caixa.exec()) {
+    const int escolha =
+        mostrar(QMessageBox::Question, text,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, [](QMessageBox& caixa) {
+                    caixa.button(QMessageBox::Yes)->setText("Sim");
+                    caixa.button(QMessageBox::No)->setText("Não");
+                    caixa.button(QMessageBox::Cancel)->setText("Cancelar");
+                    caixa.setDefaultButton(QMessageBox::Cancel);
+                    caixa.setEscapeButton(QMessageBox::Cancel);
+                });
+    switch (escolha) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

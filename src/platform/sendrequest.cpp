@@ -142,12 +142,34 @@ QByteArray WireUrl(const QByteArray& url) {
     return out;
 }
 
+// The largest reply held in memory; a longer one is abandoned as it arrives (TransportError).
+// Files written to replyTo are not held and have no such limit.
+constexpr qint64 kMaxHeldReply = 64LL * 1024 * 1024;
+
 struct PendingRequest::State {
     QNetworkReply* reply = nullptr;
     // Only read, never ignored: the handshake fails and the reason goes to the user.
     QList<QSslError> sslErrors;
     QIODevice* replyTo = nullptr;
     QString writeError; // replyTo's, which ended the transfer
+    bool tooLarge = false;
+
+    bool passedOn() const {
+        return replyTo && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    }
+
+    // A reply held in memory is counted as it arrives (or refused at once when its announced
+    // size is already too large): a server that answers without end would fill the memory and
+    // hold the window still meanwhile.
+    void checkSize() {
+        if (tooLarge || passedOn())
+            return;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced <= kMaxHeldReply && reply->bytesAvailable() <= kMaxHeldReply)
+            return;
+        tooLarge = true;
+        reply->abort();
+    }
 
     // What has come of a 200 reply goes on to replyTo.
     void passOn() {
@@ -171,6 +193,10 @@ PendingRequest::PendingRequest(const HttpRequest& r) : state_(std::make_unique<S
                      [state](const QList<QSslError>& errors) { state->sslErrors = errors; });
     QObject::connect(state->reply, &QNetworkReply::finished, state->reply,
                      [reply = state->reply] { rememberProtocol(*reply); });
+    QObject::connect(state->reply, &QNetworkReply::metaDataChanged, state->reply,
+                     [state] { state->checkSize(); });
+    QObject::connect(state->reply, &QNetworkReply::readyRead, state->reply,
+                     [state] { state->checkSize(); });
     if (r.replyTo)
         QObject::connect(state->reply, &QNetworkReply::readyRead, state->reply,
                          [state] { state->passOn(); });
@@ -203,6 +229,8 @@ RestResponse PendingRequest::wait() {
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    if (state_->tooLarge)
+        throw TransportError("A resposta do servidor passou de 64 MB e foi recusada.");
     state_->passOn();
     if (!state_->writeError.isEmpty())
         throw std::runtime_error(state_->writeError.toStdString());

@@ -172,6 +172,20 @@ void TAlteracaoDeHorarios::EditarCelula(int col, int row, const QString& texto) 
         m_gridHorarios.SetCells(col, row, texto);
 }
 
+QStringList TAlteracaoDeHorarios::HorariosAAbrir() const {
+    QStringList horarios;
+    for (int row = 1; row < m_gridHorarios.RowCount(); ++row)
+        if (!m_gridHorarios.Cells(3, row).isEmpty())
+            horarios << m_gridHorarios.Cells(3, row);
+    return horarios;
+}
+
+void TAlteracaoDeHorarios::HorariosExtrasGravados(const QStringList& extras) {
+    horariosExtras = extras;
+    ExibirHorariosAbertosNoGrid(horariosTodos, horariosExtras);
+    CarregarListaDeHorariosNoGrid();
+}
+
 QByteArray TAlteracaoDeHorarios::CorpoHorariosExtras(const QDate& dia) const {
     return Corpo(m_gridHorarios, [&](const QString& horario) {
         return JsonObjectWriter()

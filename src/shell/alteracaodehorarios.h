@@ -59,6 +59,12 @@ public:
     QByteArray CorpoHorariosExtras(const QDate& dia) const;
     QByteArray CorpoFecharHorarios(const QDate& dia) const;
 
+    // The times column 3 of gridHorarios will open, "hh:mm", in grid order.
+    QStringList HorariosAAbrir() const;
+    // The agenda's extra times of the day as stored now ("hh:mm:ss"), read again after another
+    // desk opened some: they show as the agenda's, and only the others stay to be opened.
+    void HorariosExtrasGravados(const QStringList& extras);
+
     const TGradeDeHorarios& gridHorarios() const { return m_gridHorarios; }
     const TGradeDeHorarios& gridFecharHorarios() const { return m_gridFecharHorarios; }
     // A time typed into a cell of gridHorarios (its columns 1 to 3 are editable).

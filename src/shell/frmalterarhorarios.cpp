@@ -4,7 +4,9 @@
 #include "componentes/kit.h"
 #include "core/gravacao.h"
 #include "core/mascara.h"
+#include "core/rest.h"
 #include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 #include "views/agendamentos/agendamento.h"
 
 #include <QButtonGroup>
@@ -12,6 +14,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -335,11 +339,39 @@ void TfrmAlterarHorarios::Gravar_Horarios() {
     // New rows only: nobody else's save can be undone here.
     static const TTabelaGravada extras{
         "agendas_horarios_extras", "Este horário", false, "versao", false, {}};
-    const TGravacao g =
-        InserirLinha(extras, m_alteracao.CorpoHorariosExtras(TextoParaData(edtData->text())));
+    const QDate dia = TextoParaData(edtData->text());
+    const TGravacao g = InserirLinha(extras, m_alteracao.CorpoHorariosExtras(dia));
+    // Another desk opened one of these hours first: nothing was stored, and the agenda is read
+    // again so that only the hours still closed are offered.
+    if (g.resultado == TResultadoDaGravacao::Recusado && g.status == 409 && HorarioJaAberto(dia))
+        return;
     AvisarGravacao(g, "Erro ao abrir os horários.");
     if (g.gravado())
         accept();
+}
+
+bool TfrmAlterarHorarios::HorarioJaAberto(const QDate& dia) {
+    const int agenda = cbListaDeAgendas->currentIndex();
+    if (agenda <= 0 || agenda > m_agendas.size())
+        return false;
+    const RestResponse r = RestGet("agendas_horarios_extras?select=horario&agenda_id=eq." +
+                                   QString::number(m_agendas[agenda - 1].id) + "&data=eq." +
+                                   dia.toString(Qt::ISODate) + "&order=horario");
+    if (r.status != 200)
+        return false;
+    QStringList gravados;
+    for (const QJsonValue& linha : JsonParseArray(r.body))
+        gravados << JsonText(linha.toObject(), "horario");
+    QStringList abertos;
+    for (const QString& horario : m_alteracao.HorariosAAbrir())
+        if (gravados.contains(horario + ":00"))
+            abertos << "O horário " + horario + " já está aberto nesta agenda.";
+    if (abertos.isEmpty())
+        return false;
+    m_alteracao.HorariosExtrasGravados(gravados);
+    MostrarGrids();
+    Dialogs::Message(abertos.join('\n'));
+    return true;
 }
 
 void TfrmAlterarHorarios::Fechar_Horarios() {

@@ -41,6 +41,9 @@ private:
     void btnAlterarClick();
     void Gravar_Horarios();
     void Fechar_Horarios();
+    // After a 409 to the opening: the day's extra hours of the agenda read again; true when one
+    // being opened is among them, said and no longer offered.
+    bool HorarioJaAberto(const QDate& dia);
     // Shows what the editor holds in both grids.
     void MostrarGrids();
 

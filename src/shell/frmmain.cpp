@@ -1,5 +1,6 @@
 #include "shell/frmmain.h"
 
+#include "componentes/kit.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signin.h"
@@ -48,7 +49,7 @@ const bool registered = runstate::Register(&clear);
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
-    setWindowState(Qt::WindowMaximized);
+    Maximizar(this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

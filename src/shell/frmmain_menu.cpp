@@ -40,7 +40,7 @@
 namespace {
 
 // One entry of the main menu: where it stands, its object name and what it opens. The comment at
-// the end of each row names the entry's handler as the clinic's documents call it.
+// the end of each row names the entry's handler by the name it has always had.
 struct TEntradaDoMenu {
     const char* menu;
     const char* texto;

@@ -3,6 +3,7 @@
 #include "shell/quadroagendas.h"
 
 #include "componentes/cordotexto.h"
+#include "componentes/dica.h"
 #include "componentes/mcstringgrid.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -110,7 +111,7 @@ protected:
         if (nome.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(ajuda->globalPos(), nome, m_grid->viewport());
+            QToolTip::showText(ajuda->globalPos(), TextoDaDica(nome), m_grid->viewport());
         return true;
     }
 

@@ -1,16 +1,25 @@
+#include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
+#include "support/testbackend.h"
+
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
+#include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
+#include <QUrl>
 #include <QUuid>
 
 // Password sign-in, sign-up and recovery over HTTP, and how accounts get their roles: a new
-// sign-up reaches no clinic data until an Admin grants it a role.
+// sign-up waits for the confirmation of its e-mail, and reaches no clinic data until an Admin
+// grants it a role, which only a confirmed account takes.
 class TestAuth : public QObject {
     Q_OBJECT
 
@@ -23,6 +32,12 @@ private Q_SLOTS:
     void signUp();
     void signUpMetadataNestedTooDeep();
     void newAccountWaitsForARoleGrantedByAnAdmin();
+    void passwordLength_data();
+    void passwordLength();
+    void longerPasswordMatchesNothing();
+    void everyHashAtOneCost();
+    void administrationNeedsTheServiceKey();
+    void signInsLimitedPerAddress();
     void recover_data();
     void recover();
 
@@ -35,6 +50,18 @@ private:
     }
     StandinHttp::Reply post(const QByteArray& path, const QByteArray& body) const {
         return http.send("POST", path, {{"Accept", "application/json"}}, body);
+    }
+    StandinHttp::Reply signUpAs(const QString& who, const QString& secret,
+                                const QString& name = "Novo Usuário") const {
+        return post("/auth/v1/signup",
+                    json({{"email", who},
+                          {"password", secret},
+                          {"data", QJsonObject{{"username", name}, {"email", who}}}}));
+    }
+    // The confirmation links the stand-in wrote into its mail folder for an address.
+    static QStringList confirmationLinks(const QString& to);
+    static QString hashOf(PgSession& db, const QString& who) {
+        return db.scalar("select encrypted_password from auth.users where email = $1", {who});
     }
 
     StandinHttp http;
@@ -69,6 +96,10 @@ void TestAuth::signIn_data() {
     };
     QTest::newRow("right password")
         << query << json({{"email", email}, {"password", password}}) << 200 << "" << userId;
+    QString fullWidth = email;
+    fullWidth[0] = QChar(fullWidth.at(0).unicode() + 0xfee0); // its full-width form
+    QTest::newRow("full-width letter names the same account")
+        << query << json({{"email", fullWidth}, {"password", password}}) << 200 << "" << userId;
     // Being set inactive closes the clinic's data, not the sign-in.
     QTest::newRow("inactive user")
         << query << json({{"email", inactiveEmail}, {"password", password}}) << 200 << ""
@@ -148,13 +179,51 @@ void TestAuth::signUp_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("errorCode");
 
-    QTest::newRow("new account") << uniqueEmail() << "123456" << 200 << "";
-    QTest::newRow("e-mail taken") << email << "outra senha" << 422 << "user_already_exists";
-    QTest::newRow("e-mail taken, other case")
-        << email.toUpper() << "outra senha" << 422 << "user_already_exists";
-    QTest::newRow("password of five") << uniqueEmail() << "12345" << 422 << "weak_password";
-    QTest::newRow("no e-mail") << ""
-                               << "123456" << 400 << "validation_failed";
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("account"); // the address the account is kept under, when one is
+
+    const QString taken = email;
+    const QString fresh = uniqueEmail();
+    QTest::newRow("new account") << fresh << "123456" << 200 << ""
+                                 << "Novo Usuário" << fresh;
+    // Answered as a new one: the reply tells nobody which addresses have accounts.
+    QTest::newRow("e-mail taken") << taken << "outra senha" << 200 << ""
+                                  << "Novo Usuário" << taken;
+    QTest::newRow("e-mail taken, other case") << taken.toUpper() << "outra senha" << 200 << ""
+                                              << "Novo Usuário" << taken;
+    // Full-width letters and blanks around fold to the address they stand for.
+    QString fullWidth = taken;
+    fullWidth[0] = QChar(fullWidth.at(0).unicode() + 0xfee0); // its full-width form
+    QTest::newRow("full-width letter is the same address") << " " + fullWidth + " "
+                                                           << "outra senha" << 200 << ""
+                                                           << "Novo Usuário" << taken;
+    const QString refusedName = "Novo Usuário";
+    const auto refused = [&](const char* row, const QString& who, const QString& name) {
+        QTest::newRow(row) << who << "123456" << 400 << "validation_failed" << name << "";
+    };
+    refused("zero-width space in the e-mail", "admin" + QString(QChar(0x200b)) + "@clinica.test",
+            refusedName);
+    refused("right-to-left mark in the e-mail", "adm" + QString(QChar(0x202e)) + "in@clinica.test",
+            refusedName);
+    refused("a Cyrillic letter among Latin ones", "m" + QString(QChar(0x0430)) + "ria@clinica.test",
+            refusedName);
+    refused("255 bytes", QString(242, 'a') + "@clinica.test", refusedName);
+    refused("no domain", "maria@clinica", refusedName);
+    refused("two at signs", "maria@x@clinica.test", refusedName);
+    refused("no e-mail", "", refusedName);
+    refused("name of 101 characters", uniqueEmail(), QString(101, 'a'));
+    refused("zero-width joiner in the name", uniqueEmail(),
+            "Maria" + QString(QChar(0x200d)) + " Souza");
+    refused("name of two scripts", uniqueEmail(), "M" + QString(QChar(0x0430)) + "ria");
+    // 241 + 13 bytes, unique: the run's mail folder outlives its database.
+    const QString longest =
+        QUuid::createUuid().toString(QUuid::Id128) + QString(209, 'b') + "@clinica.test";
+    QTest::newRow("254 bytes") << longest << "123456" << 200 << "" << refusedName << longest;
+    const QString hundred = uniqueEmail();
+    QTest::newRow("name of 100 characters, e-mail in upper case")
+        << hundred.toUpper() << "123456" << 200 << "" << QString(100, 'a') << hundred;
+    QTest::newRow("password of five")
+        << uniqueEmail() << "12345" << 422 << "weak_password" << refusedName << "";
 }
 
 void TestAuth::signUp() {
@@ -162,22 +231,64 @@ void TestAuth::signUp() {
     QFETCH(QString, signUpPassword);
     QFETCH(int, status);
     QFETCH(QString, errorCode);
+    QFETCH(QString, name);
+    QFETCH(QString, account);
 
-    const auto reply =
-        post("/auth/v1/signup",
-             json({{"email", signUpEmail},
-                   {"password", signUpPassword},
-                   {"data", QJsonObject{{"username", "Novo Usuário"}, {"email", signUpEmail}}}}));
-    QCOMPARE(reply.status, status);
+    // Other tests make accounts at the same time: count the accounts of this address alone, as
+    // sent and as the account it names.
+    const auto accountsOfTheAddress = [&] {
+        return db.scalar("select count(*) from auth.users where email in ($1, lower($1), $2)",
+                         {signUpEmail, account});
+    };
+    const auto reply = signUpAs(signUpEmail, signUpPassword, name);
+    QVERIFY2(reply.status == status, reply.body.constData());
+    const QJsonObject user = reply.json().object();
     if (status != 200) {
-        QCOMPARE(reply.json().object().value("error_code").toString(), errorCode);
+        QCOMPARE(user.value("error_code").toString(), errorCode);
+        QCOMPARE(accountsOfTheAddress(), "0");
         return;
     }
-    const QString id = reply.json().object().value("id").toString();
-    QVERIFY(!QUuid::fromString(id).isNull());
-    // The account's users row, from the metadata, and a working password.
-    QCOMPARE(db.scalar("select username from users where id = $1", {id}), "Novo Usuário");
-    QVERIFY(!http.signIn(signUpEmail, signUpPassword).isEmpty());
+    // Answered alike, new or not: an id, no tokens, the e-mail waiting for its confirmation.
+    QVERIFY(!QUuid::fromString(user.value("id").toString()).isNull());
+    QVERIFY(!user.contains("access_token"));
+    QVERIFY(!user.contains("email_confirmed_at"));
+    QVERIFY(user.contains("confirmation_sent_at"));
+    QCOMPARE(db.scalar("select count(*) from auth.users where email = $1", {account}), "1");
+    if (account == email) {
+        // The account that was there is untouched and nobody was sent a link.
+        QCOMPARE(accountsOfTheAddress(), "1");
+        QVERIFY(!http.signIn(email, password).isEmpty());
+        QCOMPARE(confirmationLinks(email), QStringList());
+        return;
+    }
+    // A new account: its users row from the metadata, waiting; a sign-in is refused until the
+    // link is followed.
+    QCOMPARE(db.scalar("select username from users where email = $1", {account}), name);
+    QVERIFY(
+        db.scalar("select email_confirmado_em from users where email = $1", {account}).isNull());
+    const auto early = post("/auth/v1/token?grant_type=password",
+                            json({{"email", account}, {"password", signUpPassword}}));
+    QCOMPARE(early.status, 400);
+    QCOMPARE(early.json().object().value("error_code").toString(), "email_not_confirmed");
+    QCOMPARE(confirmationLinks(account).size(), 1);
+}
+
+QStringList TestAuth::confirmationLinks(const QString& to) {
+    QStringList links;
+    const QDir mail(TestBackend::get().dataFolder + "/mail");
+    for (const QString& name : mail.entryList({"*.eml"}, QDir::Files)) {
+        QFile file(mail.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!text.startsWith("To: " + to + "\r\n"))
+            continue;
+        const QRegularExpressionMatch link =
+            QRegularExpression(R"(http://\S+/auth/v1/verify\?\S+)").match(text);
+        if (link.hasMatch())
+            links << link.captured(0);
+    }
+    return links;
 }
 
 // Metadata nested deeper than any account needs is refused before it is copied: copying it
@@ -195,15 +306,10 @@ void TestAuth::signUpMetadataNestedTooDeep() {
 
 void TestAuth::newAccountWaitsForARoleGrantedByAnAdmin() {
     const QString newEmail = uniqueEmail();
-    const auto signedUp =
-        post("/auth/v1/signup",
-             json({{"email", newEmail},
-                   {"password", "senha nova"},
-                   {"data", QJsonObject{{"username", "Sem Perfil"}, {"email", newEmail}}}}));
+    const auto signedUp = signUpAs(newEmail, "senha nova", "Sem Perfil");
     QCOMPARE(signedUp.status, 200);
     const QByteArray newId = signedUp.json().object().value("id").toString().toUtf8();
-    const QString newToken = http.signIn(newEmail, "senha nova");
-    QVERIFY(!newToken.isEmpty());
+    QVERIFY(http.signIn(newEmail, "senha nova").isEmpty());
 
     const QString adminEmail = uniqueEmail();
     StandinHttp::createUser(adminEmail, "senha do admin", "Admin de teste", {"Admin"});
@@ -212,6 +318,26 @@ void TestAuth::newAccountWaitsForARoleGrantedByAnAdmin() {
     const QString pacienteId = Rows::Paciente(db).nome("Paciente " + newEmail).insert();
     const QByteArray patient = "/rest/v1/pacientes?select=id&id=eq." + pacienteId.toUtf8();
     const QByteArray grant = json({{"user_id", QString::fromUtf8(newId)}, {"role", "Médico"}});
+
+    // Not confirmed: even an Admin's grant is refused, with the reason.
+    const auto early = http.withToken("POST", "/rest/v1/user_roles", admin, grant);
+    QCOMPARE(early.status, 403);
+    QCOMPARE(early.json().object().value("message").toString(),
+             "Esta conta ainda não confirmou o e-mail; conceda o acesso depois da confirmação.");
+
+    // The link of the mail confirms it, once.
+    const QStringList links = confirmationLinks(newEmail);
+    QCOMPARE(links.size(), 1);
+    const QByteArray link =
+        QUrl(links.first()).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toUtf8();
+    const auto followed = http.send("GET", link, {{"apikey", ""}});
+    QCOMPARE(followed.status, 200);
+    QVERIFY(!db.scalar("select email_confirmado_em from users where id = $1", {newId}).isNull());
+    const auto again = http.send("GET", link, {{"apikey", ""}});
+    QCOMPARE(again.status, 403);
+    QCOMPARE(again.json().object().value("error_code").toString(), "otp_expired");
+    const QString newToken = http.signIn(newEmail, "senha nova");
+    QVERIFY(!newToken.isEmpty());
 
     // Without a role: its own users row, but no clinic data, and it cannot grant itself one.
     QCOMPARE(http.withToken("GET", patient, newToken).json().array().size(), 0);
@@ -246,6 +372,132 @@ void TestAuth::recover() {
     QCOMPARE(reply.status, status);
     if (status == 200)
         QCOMPARE(reply.body, "{}");
+}
+
+// bcrypt reads 72 bytes: longer passwords are refused where they are set, never a 500.
+void TestAuth::passwordLength_data() {
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("72 bytes") << 72 << 200;
+    QTest::newRow("73 bytes") << 73 << 422;
+    QTest::newRow("1,000,000 bytes") << 1000000 << 422;
+}
+
+void TestAuth::passwordLength() {
+    QFETCH(int, bytes);
+    QFETCH(int, status);
+    const QString secret(bytes, 'P');
+    const auto up = signUpAs(uniqueEmail(), secret);
+    QCOMPARE(up.status, status);
+    const QString changing = uniqueEmail();
+    StandinHttp::createUser(changing, password, "Troca de senha", {});
+    const auto change =
+        http.withToken("PUT", "/auth/v1/user", http.signIn(changing, password),
+                       json({{"password", secret}}), {{"Content-Type", "application/json"}});
+    QCOMPARE(change.status, status);
+    const auto admin = http.send(
+        "POST", "/auth/v1/admin/users", {{"Authorization", "Bearer " + StandinHttp::serviceKey()}},
+        json({{"email", uniqueEmail()}, {"password", secret}, {"email_confirm", true}}));
+    QCOMPARE(admin.status, status);
+    for (const auto* reply : {&up, &change, &admin}) {
+        if (status == 422) {
+            QCOMPARE(reply->json().object().value("error_code").toString(), "weak_password");
+            QVERIFY(reply->json().object().value("msg").toString().contains("72"));
+        }
+    }
+}
+
+// bcrypt would read only the first 72 bytes of a longer password and let it in.
+void TestAuth::longerPasswordMatchesNothing() {
+    const QString who = uniqueEmail();
+    StandinHttp::createUser(who, QString(72, 'P'), "Setenta e dois", {});
+    QVERIFY(!http.signIn(who, QString(72, 'P')).isEmpty());
+    const auto longer = post("/auth/v1/token?grant_type=password",
+                             json({{"email", who}, {"password", QString(72, 'P') + "X"}}));
+    QCOMPARE(longer.status, 400);
+    QCOMPARE(longer.json().object().value("error_code").toString(), "invalid_credentials");
+}
+
+// However the account was made, its hash costs a wrong password's work; a cheaper one is made
+// again at the next sign-in.
+void TestAuth::everyHashAtOneCost() {
+    const QString signedUp = uniqueEmail();
+    QCOMPARE(signUpAs(signedUp, "senha de cadastro").status, 200);
+    const QString made = uniqueEmail();
+    StandinHttp::createUser(made, "senha do admin", "Feita", {});
+    const QString changed = uniqueEmail();
+    StandinHttp::createUser(changed, "senha antiga", "Trocada", {});
+    QCOMPARE(http.withToken("PUT", "/auth/v1/user", http.signIn(changed, "senha antiga"),
+                            json({{"password", "senha nova"}}),
+                            {{"Content-Type", "application/json"}})
+                 .status,
+             200);
+    for (const QString& who : {signedUp, made, changed})
+        QVERIFY2(hashOf(db, who).startsWith("$2a$10$"), qPrintable(who));
+
+    const QString older = uniqueEmail();
+    StandinHttp::createUser(older, "senha velha", "Antiga", {});
+    db.exec("update auth.users set encrypted_password = "
+            "extensions.crypt('senha velha', extensions.gen_salt('bf', 6)) where email = $1",
+            {older});
+    QVERIFY(hashOf(db, older).startsWith("$2a$06$"));
+    QVERIFY(!http.signIn(older, "senha velha").isEmpty());
+    QVERIFY(hashOf(db, older).startsWith("$2a$10$"));
+    QVERIFY(!http.signIn(older, "senha velha").isEmpty());
+}
+
+// Accounts with a password are made by the administration, with the service key only.
+void TestAuth::administrationNeedsTheServiceKey() {
+    const QByteArray body = json({{"email", uniqueEmail()}, {"password", "senha longa"}});
+    const QString member = http.signIn(email, password);
+    const struct {
+        QByteArray authorization;
+        int status;
+    } cases[] = {{"", 401},
+                 {"Bearer " + http.anonKey(), 403},
+                 {"Bearer " + member.toUtf8(), 403},
+                 {"Bearer " + StandinHttp::serviceKey(), 200}};
+    for (const auto& c : cases) {
+        StandinHttp::Headers headers;
+        if (!c.authorization.isEmpty())
+            headers.append({"Authorization", c.authorization});
+        QCOMPARE(http.send("POST", "/auth/v1/admin/users", headers, body).status, c.status);
+    }
+    // Nor does the service key reach the clinic's data past the rules of the database.
+    QCOMPARE(http.withToken("GET", "/rest/v1/users?select=id", StandinHttp::serviceKey()).status,
+             401);
+}
+
+// A stand-in of its own with the limits a clinic's back end has (the fixture's are raised for
+// the tests, which all sign in from this machine): the 31st sign-in at once from one address is
+// refused, while another address is still served.
+void TestAuth::signInsLimitedPerAddress() {
+    const OwnStandin own({"auth_sign_ins=30/300", "auth_burst=30"});
+    QVERIFY(own.started());
+    const StandinHttp& own127 = own.http();
+    const int port = QUrl(own127.baseUrl()).port();
+
+    const QByteArray body = json({{"email", email}, {"password", "senha errada"}});
+    for (int i = 1; i <= 30; ++i)
+        QCOMPARE(own127.send("POST", "/auth/v1/token?grant_type=password", {}, body).status, 400);
+    const auto refused = own127.send("POST", "/auth/v1/token?grant_type=password", {}, body);
+    QCOMPARE(refused.status, 429);
+    QCOMPARE(refused.json().object().value("error_code").toString(), "over_request_rate_limit");
+
+    // From another address of this machine.
+    QTcpSocket other;
+    QVERIFY(other.bind(QHostAddress("127.0.0.2")));
+    other.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(other.waitForConnected(5000));
+    other.write("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " +
+                http.anonKey() +
+                "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (other.state() == QAbstractSocket::ConnectedState && other.waitForReadyRead(5000))
+        answer += other.readAll();
+    answer += other.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 400"), answer.constData());
 }
 
 QTEST_GUILESS_MAIN(TestAuth)

@@ -1,13 +1,20 @@
+#include "support/standinhttp.h"
+#include "support/testbackend.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <csignal>
 
 // scripts/backend up on a data folder whose database server was just killed or is hung: the
 // script starts the server again, or says that it cannot connect; it never takes the server it
-// cannot reach for a missing database.
+// cannot reach for a missing database. scripts/backend user add makes an account without
+// handing its password to the database.
 class TestBackendScript : public QObject {
     Q_OBJECT
 
@@ -15,6 +22,7 @@ private Q_SLOTS:
     void initTestCase();
     void upAfterTheServerIsGone_data();
     void upAfterTheServerIsGone();
+    void userAddLeavesNoPasswordInTheLog();
     void cleanupTestCase();
 
 private:
@@ -113,6 +121,41 @@ void TestBackendScript::upAfterTheServerIsGone() {
         QVERIFY2(again.output.contains("cannot connect to the database server"),
                  qPrintable(again.output));
     }
+}
+
+// On the fixture's back end: the password goes through the stand-in, never into a statement, so
+// even a statement that fails (a role that does not exist), which the database logs whole,
+// shows none of it.
+void TestBackendScript::userAddLeavesNoPasswordInTheLog() {
+    const TestBackend& b = TestBackend::get();
+    const QString marca = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString email = marca + "@script.test";
+    const QString senha = "Senha-" + marca;
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QStringLiteral(VESMA_SOURCE_DIR "/scripts/backend"),
+                 {"user", "add", b.dataFolder, email, "Pelo Script", "Recepção", "Papel " + marca});
+    script.write((senha + "\n").toUtf8());
+    script.closeWriteChannel();
+    QVERIFY(script.waitForFinished(60000));
+    const QString output = QString::fromUtf8(script.readAll());
+    QVERIFY2(script.exitCode() != 0, qPrintable(output));
+    QVERIFY(!output.contains(senha));
+    QVERIFY(!StandinHttp().signIn(email, senha).isEmpty());
+
+    // Where scripts/backend keeps the fixture's cluster.
+    QString cluster = b.dataFolder + "/pg";
+    if (!QFile::exists(cluster + "/PG_VERSION"))
+        cluster = "/var/tmp/vesmarundalo-pg-" +
+                  QCryptographicHash::hash(QDir(b.dataFolder).absolutePath().toUtf8(),
+                                           QCryptographicHash::Sha1)
+                      .toHex()
+                      .left(16);
+    QFile log(cluster + "/server.log");
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+    const QByteArray logged = log.readAll();
+    QVERIFY(logged.contains(("Papel " + marca).toUtf8()));
+    QVERIFY(!logged.contains(senha.toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(TestBackendScript)

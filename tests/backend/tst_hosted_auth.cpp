@@ -426,6 +426,8 @@ void TestHostedAuth::passwordsNeverReachTheDatabaseLog() {
                             {{"email", account}, {"password", "errada-" + marker}});
     const auto signedUp =
         post("/auth/v1/signup", {{"email", newAccount}, {"password", "cadastro-" + marker}});
+    // As the link of its mail would.
+    db.exec("update auth.users set email_confirmed_at = now() where email = $1", {newAccount});
     const QString changer = http.signIn(newAccount, "cadastro-" + marker);
     const auto changed =
         http.send("PUT", "/auth/v1/user", {{"Authorization", "Bearer " + changer.toUtf8()}},

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void listAFolder();
     void signedLinks_data();
     void signedLinks();
+    void signedLinkEndsWithItsObjectAndItsMaker();
     void removeSeveral();
     void replaceWithUpsert();
     void errors_data();
@@ -196,6 +197,41 @@ void TestHostedStorage::signedLinks() {
     }
 }
 
+// A link lends its maker's access to one upload of one object: it ends when the object is
+// replaced or removed, or when its maker's access ends, whatever time it had left.
+void TestHostedStorage::signedLinkEndsWithItsObjectAndItsMaker() {
+    const auto maker = http.newSignedInAccount("Link", {"Recepção"});
+    const QByteArray path = "exames/" + folder + "/link.pdf";
+    const auto as = [&](const QByteArray& method, const QByteArray& route, const QByteArray& body,
+                        StandinHttp::Headers headers) {
+        return http.withToken(method, "/storage/v1/object/" + route, maker.token, body, headers);
+    };
+    const auto sign = [&] {
+        return as("POST", "sign/" + path, R"({"expiresIn":3600})",
+                  {{"Content-Type", "application/json"}})
+            .json()
+            .object()
+            .value("signedURL")
+            .toString()
+            .toUtf8();
+    };
+    const auto fetch = [&](const QByteArray& link) {
+        return StandinHttp().sendRaw("GET /storage/v1" + link +
+                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    };
+    QCOMPARE(as("POST", path, "primeiro", {{"Content-Type", "application/pdf"}}).status, 200);
+    const QByteArray first = sign();
+    QCOMPARE(fetch(first).body, "primeiro");
+    // Replaced: removed and stored again under the same name.
+    QCOMPARE(as("DELETE", path, {}, {}).status, 200);
+    QCOMPARE(as("POST", path, "segundo", {{"Content-Type", "application/pdf"}}).status, 200);
+    QCOMPARE(statusCode(fetch(first)), "404");
+    const QByteArray second = sign();
+    QCOMPARE(fetch(second).body, "segundo");
+    db.exec("update users set ativo = false where id = $1", {maker.id});
+    QCOMPARE(statusCode(fetch(second)), "404");
+}
+
 // DELETE /object/<bucket> with {"prefixes": [...]} removes the named objects and lists them.
 void TestHostedStorage::removeSeveral() {
     for (const char* name : {"x1.txt", "x2.txt"})
@@ -282,6 +318,10 @@ void TestHostedStorage::errors_data() {
         << "Error";
     QTest::newRow("sign without expiresIn")
         << QByteArray("POST") << "sign/exames/" + f + "/b.pdf" << QByteArray("{}") << "400"
+        << "Error";
+    QTest::newRow("sign for longer than a week")
+        << QByteArray("POST") << "sign/exames/" + f + "/b.pdf"
+        << QByteArray(R"({"expiresIn":1000000000000})") << "400"
         << "Error";
     QTest::newRow("sign of no such object")
         << QByteArray("POST") << "sign/exames/" + f + "/nada.pdf"

@@ -172,6 +172,7 @@ private Q_SLOTS:
     void pagoFicaPagoDianteDeUmCorpoVelho();
     void lancamentoPagoReabreSozinho_data();
     void lancamentoPagoReabreSozinho();
+    void horarioExtraAbertoUmaVez();
 
 private:
     QString Inserir(const QString& insercao, const QString& usuario);
@@ -414,6 +415,29 @@ void TestSchemaDuasMesas::lancamentoPagoReabreSozinho() {
     // Paid payments, payouts and fees stay undeletable.
     if (tabela != "cirurgia_produtos")
         QCOMPARE(quem.call("DELETE", tabela + "?id=eq." + id).status, 409);
+}
+
+// Two desks open the same extra hour of an agenda: the second is refused (409) and the day keeps
+// one row; a batch holding that hour stores none of its hours, so the desk can send the rest again.
+void TestSchemaDuasMesas::horarioExtraAbertoUmaVez() {
+    // Inactive: the boards of the tests beside do not show it.
+    const QString agenda = db.scalar("insert into agendas (profissional_nome, ativo) values "
+                                     "('Duas mesas horário', false) returning id");
+    const QString hora = QString(R"({"agenda_id":%1,"data":"2031-01-01","horario":"%2"})");
+    const RestCaller& a = *equipe.value("Recepção");
+    const RestCaller& b = *equipe.value("Admin");
+    auto resposta = a.call("POST", "agendas_horarios_extras", hora.arg(agenda, "20:00"));
+    QVERIFY2(resposta.status == 201, qPrintable(describe(resposta)));
+    resposta = b.call("POST", "agendas_horarios_extras", hora.arg(agenda, "20:00"));
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
+    QVERIFY2(errorBodyProblem(resposta.body, "23505").isEmpty(), qPrintable(describe(resposta)));
+    resposta = b.call("POST", "agendas_horarios_extras",
+                      "[" + hora.arg(agenda, "19:30") + "," + hora.arg(agenda, "20:00") + "]");
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
+    QCOMPARE(db.scalar("select string_agg(horario::text, ' ') from agendas_horarios_extras "
+                       "where agenda_id = $1",
+                       {agenda}),
+             "20:00:00");
 }
 
 QTEST_GUILESS_MAIN(TestSchemaDuasMesas)

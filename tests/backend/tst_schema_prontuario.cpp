@@ -1,6 +1,7 @@
 // Who may change a record row and the documents of its consultation, and until when, through
 // the stand-in as each user.
 #include "core/relogio.h"
+#include "support/casosdoprazodaconsulta.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
@@ -24,6 +25,9 @@ private Q_SLOTS:
     void documentos_data();
     void documentos();
     void trocaDePacienteLevaOProntuario();
+    // The deadline the record window tells (MotivoDoBloqueio), on the same table.
+    void prazoDaConsulta_data();
+    void prazoDaConsulta();
 
 private:
     // A record of the owner's on an appointment `dias` days from today.
@@ -280,6 +284,19 @@ void TestSchemaProntuario::trocaDePacienteLevaOProntuario() {
     QCOMPARE(
         db.scalar("select paciente_id || '|' || paciente_nome from prontuario where id = $1", {id}),
         outroPaciente + "|Otávio");
+}
+
+void TestSchemaProntuario::prazoDaConsulta_data() {
+    CasosDoPrazoDaConsulta();
+}
+
+void TestSchemaProntuario::prazoDaConsulta() {
+    QFETCH(QDate, data);
+    QFETCH(QDateTime, agora);
+    QFETCH(bool, aberto);
+    QCOMPARE(db.scalar("select $2::timestamptz <= public.prazo_da_consulta($1::date)",
+                       {data.toString(Qt::ISODate), agora.toString(Qt::ISODate)}),
+             aberto ? "t" : "f");
 }
 
 QTEST_MAIN(TestSchemaProntuario)

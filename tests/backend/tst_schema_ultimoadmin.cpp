@@ -6,6 +6,8 @@
 #include "support/pgsession.h"
 #include "support/standinhttp.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QThread>
 
@@ -62,19 +64,20 @@ void TestSchemaUltimoAdmin::doisAdminsSeRemovemAoMesmoTempo() {
                                .arg(ids[0], ids[1])));
         const int* jeito = jeitos[tentativa % 3];
         int status[2] = {};
+        QByteArray respostas[2];
         PgSession portao(demo->database());
         QVERIFY(portao.exec("select pg_advisory_lock(4040)").ok);
         const auto mesa = [&](int i) {
             const QByteArray outro = ids[1 - i].toUtf8();
-            status[i] =
+            const StandinHttp::Reply resposta =
                 jeito[i] == 0
                     ? http->withToken("DELETE",
                                       "/rest/v1/user_roles?user_id=eq." + outro + "&role=eq.Admin",
                                       tokens[i])
-                          .status
                     : http->withToken("PATCH", "/rest/v1/users?id=eq." + outro, tokens[i],
-                                      R"({"ativo":false})")
-                          .status;
+                                      R"({"ativo":false})");
+            status[i] = resposta.status;
+            respostas[i] = resposta.body;
         };
         std::thread a(mesa, 0);
         std::thread b(mesa, 1);
@@ -99,6 +102,12 @@ void TestSchemaUltimoAdmin::doisAdminsSeRemovemAoMesmoTempo() {
                                                .arg(status[1])));
         QCOMPARE(std::min(status[0], status[1]), 204);
         QCOMPARE(std::max(status[0], status[1]), 403);
+        // The desk refused is told why in the clinic's language.
+        QCOMPARE(QJsonDocument::fromJson(respostas[status[0] == 403 ? 0 : 1])
+                     .object()
+                     .value("message")
+                     .toString(),
+                 "A clínica precisa manter ao menos um administrador ativo.");
     }
 }
 

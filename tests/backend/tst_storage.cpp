@@ -31,6 +31,7 @@ private Q_SLOTS:
     void byteRanges_data();
     void byteRanges();
     void storedUnderItsName();
+    void onlyTheServerReadsTheFiles();
 
 private:
     StandinHttp::Reply request(const QByteArray& method, const QByteArray& path,
@@ -144,6 +145,7 @@ void TestStorage::pathsOutsideTheBucket_data() {
         {"bucket only", "exames", 400},
         {"nul byte", "exames/" + f + "/escapou%00.pdf", 400},
         {"broken escape", "exames/" + f + "/escapou%G1", 400},
+        {"name not UTF-8", "exames/" + f + "/escapou%ff%fe.pdf", 400},
         {"other bucket", "segredos/" + f + "/escapou", 404},
         {"bucket named by dot dot", "../" + f + "/escapou", 400},
     };
@@ -310,6 +312,25 @@ void TestStorage::storedUnderItsName() {
     QCOMPARE(request("DELETE", path).status, 200);
     QVERIFY(!QFile::exists(file));
     QCOMPARE(code(request("GET", "authenticated/" + path)), 404);
+}
+
+// Exam files are patients' records: no other account of the machine reads or lists them.
+void TestStorage::onlyTheServerReadsTheFiles() {
+    const QByteArray path = "exames/" + folder + "/modos.pdf";
+    const auto stored = request("POST", path, "conteúdo");
+    QCOMPARE(stored.status, 200);
+    const QString id = stored.json().object().value("Id").toString();
+    const QString file = TestBackend::get().objectFile("exames", id);
+    QCOMPARE(QFileInfo(file).permissions() &
+                 ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+             QFileDevice::Permissions());
+    for (const QString& dir :
+         {dataFolder() + "/storage", dataFolder() + "/storage/.objects", QFileInfo(file).path()}) {
+        const auto others =
+            QFileInfo(dir).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        QVERIFY2(others == QFileDevice::Permissions(), qPrintable(dir));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

@@ -85,8 +85,12 @@ void TestUserAdministration::writes() {
     const RestCaller& caller = who == "admin" ? *admin : *recepcao;
     const StandinHttp::Reply reply = caller.call(method, fillIn(path, ids), fillIn(body, ids));
     QVERIFY2(reply.status == status, qPrintable(describe(reply)));
-    if (status == 403)
+    if (status == 403) {
         QVERIFY2(errorBodyProblem(reply.body, "42501").isEmpty(), qPrintable(describe(reply)));
+        // The users window shows it after its own words: in the clinic's language.
+        QCOMPARE(jsonOf(reply.body)["message"].toString(),
+                 "Só um administrador pode alterar usuários e retirar papéis.");
+    }
     QCOMPARE(db.scalar(fillIn(check, ids)), QString("t"));
 }
 
@@ -134,7 +138,7 @@ void TestUserAdministration::lastActiveAdminIsKept() {
         QVERIFY2(reply.status == 403, qPrintable(describe(reply)));
         QVERIFY2(errorBodyProblem(reply.body, "42501").isEmpty(), qPrintable(describe(reply)));
         QCOMPARE(jsonOf(reply.body)["message"].toString(),
-                 "the clinic must keep at least one active Admin");
+                 "A clínica precisa manter ao menos um administrador ativo.");
     };
 
     refused(call("DELETE", "user_roles?id=eq." + papel));

@@ -1,6 +1,6 @@
 // The agenda-hours editor as reception uses it from the menu, against the stand-in: evening
 // hours opened and a morning time closed show on the board once it closes, and each opening
-// starts from the board's times alone.
+// starts from the board's times alone; an hour two desks open at once is stored once.
 #include "componentes/mcstringgrid.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
@@ -11,6 +11,7 @@
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/segundaestacao.h"
 #include "support/standinfixture.h"
 
 #include <QAction>
@@ -61,6 +62,7 @@ class TestAlterarHorarios : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void opensEveningHoursAndClosesAMorningTime();
+    void anHourOpenedAtBothDesksIsStoredOnce();
 
 private:
     PgSession db;
@@ -145,6 +147,52 @@ void TestAlterarHorarios::opensEveningHoursAndClosesAMorningTime() {
     QCOMPARE(NomeNoHorario(&janela, "09:30"), "");
 
     QCOMPARE(Dialogs::takeShown().size(), 2); // the two confirmations
+    frmmain::frmMain = nullptr;
+}
+
+// Both desks open 21:00 from the same board; the other desk stores it first. This desk is told,
+// nothing more is stored, and the editor shows 21:00 as the agenda's with nothing left to open.
+void TestAlterarHorarios::anHourOpenedAtBothDesksIsStoredOnce() {
+    TfrmMain janela;
+    frmmain::frmMain = &janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QListWidget* filtro = Controle<QListWidget>(janela, "ckFiltroListaAgendas");
+    for (int i = 0; i < filtro->count(); ++i)
+        filtro->item(i)->setCheckState(filtro->item(i)->text() == nome ? Qt::Checked
+                                                                       : Qt::Unchecked);
+
+    const QString hoje = relogio::Agora().date().toString("yyyy-MM-dd");
+    const QString contagem =
+        "select count(*) from agendas_horarios_extras where agenda_id = " + agenda +
+        " and data = '" + hoje + "' and horario = '21:00'";
+    Dialogs::takeShown();
+    OnNextModal<TfrmAlterarHorarios>([&](TfrmAlterarHorarios* editor) {
+        auto* lista = Controle<QComboBox>(editor, "cbListaDeAgendas");
+        QVERIFY(lista->findText(nome) > 0);
+        lista->setCurrentIndex(lista->findText(nome));
+        auto* extra = Controle<QLineEdit>(editor, "edtUmHorarioExtra");
+        extra->setFocus();
+        QTest::keyClick(extra, Qt::Key_Home);
+        QTest::keyClicks(extra, "2100");
+        Clicar(editor, "btnAbrirUmHorarioExtra");
+        auto* grid = Controle<QTableWidget>(editor, "gridHorarios");
+        QCOMPARE(GradeColuna(grid, 3), QStringList{"21:00"});
+
+        TSegundaEstacao outra(QStringList{"Recepção", "Admin"});
+        outra.Insere(
+            "agendas_horarios_extras",
+            QString(R"({"agenda_id":%1,"data":"%2","horario":"21:00"})").arg(agenda, hoje));
+        Dialogs::setNextAnswer(true);
+        Clicar(editor, "btnAlterar");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Dialogs::takeShown().last().text, "O horário 21:00 já está aberto nesta agenda.");
+        QVERIFY(GradeColuna(grid, 3).isEmpty());
+        QVERIFY(GradeColuna(grid, 1).contains("21:00"));
+        Clicar(editor, "btnFechar");
+    });
+    Controle<QAction>(&janela, "MenuItem22")->trigger();
+    QCOMPARE(db.scalar(contagem), "1");
     frmmain::frmMain = nullptr;
 }
 

@@ -221,12 +221,23 @@ void TestCaminhoHospedado::corpoGrande() {
     QCOMPARE(GravarLoteDoExtrato(lote).status, 201);
     QCOMPARE(db.scalar("select count(*) from extrato where banco = $1", {banco}), "150");
     QVERIFY(Dialogs::takeShown().isEmpty());
+    // The proxy writes a line only once its reply has gone, and the sign-in writes lines of its
+    // own, which may come before or after the batch's: the batch's line is the first POST 201.
     QStringList linhas;
-    QTRY_VERIFY_WITH_TIMEOUT((linhas += doServidor.novas()).size() >= 2, 2000);
-    QCOMPARE(linhas.constFirst().section(' ', 0, 2), protocolo + " POST 200");
-    QCOMPARE(linhas.constFirst().section(' ', 4), "-");
-    QCOMPARE(linhas.constLast().section(' ', 0, 2), protocolo + " POST 201");
-    QCOMPARE(linhas.constLast().section(' ', 4), expectativa);
+    const auto doLote = [&linhas] {
+        for (const QString& linha : linhas)
+            if (linha.section(' ', 1, 2) == "POST 201")
+                return linha;
+        return QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!(linhas += doServidor.novas(), doLote()).isEmpty(), 2000);
+    const QString linhaDoLote = doLote();
+    QCOMPARE(linhaDoLote.section(' ', 0, 0), protocolo);
+    QCOMPARE(linhaDoLote.section(' ', 4), expectativa);
+    // The small sign-in is never asked to be expected.
+    for (const QString& linha : linhas)
+        if (linha != linhaDoLote)
+            QCOMPARE(linha.section(' ', 4), "-");
 }
 
 int main(int argc, char* argv[]) {

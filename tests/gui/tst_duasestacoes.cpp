@@ -11,6 +11,7 @@
 #include "support/standinfixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void deletedAtOneDeskIsNotSavedBackAtTheOther_data();
     void deletedAtOneDeskIsNotSavedBackAtTheOther();
     void bothDesksBookTheSameFreeSlot();
+    void movedAtOneDeskShowsWhereItIsAtTheOther();
 
 private:
     // A desk's dialog on a booking (id above 0) or on the free 10:00 slot (id 0).
@@ -176,6 +178,34 @@ void TestDuasEstacoes::bothDesksBookTheSameFreeSlot() {
     Controle<QPushButton>(balcao2.get(), "btnSalvarEAgendar")->click();
     Dialogs::takeShown();
     QCOMPARE(db.scalar(noHorario, {agenda}), "2");
+}
+
+// The other desk moves the 09:00 booking to 11:00; this desk's save meets it changed. After the
+// notice the dialog shows the stored day and time, so a save again keeps the booking at 11:00
+// instead of showing a time it no longer has.
+void TestDuasEstacoes::movedAtOneDeskShowsWhereItIsAtTheOther() {
+    const QString id = reserva("09:00", "Ivo Movido " + fixture->tag);
+    auto balcao = estacao(id.toLongLong());
+    auto* horario = Controle<QComboBox>(balcao.get(), "cbHorario");
+    QCOMPARE(horario->currentText(), "09:00");
+    outra->Altera("agendamentos", id.toLongLong(), R"({"horario":"11:00:00"})");
+
+    auto* notas = Controle<QPlainTextEdit>(balcao.get(), "mmMaisInformacoes");
+    notas->setFocus();
+    QTest::keyClicks(notas, "Remarcado");
+    Controle<QPushButton>(balcao.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
+    Dialogs::takeShown();
+    QCOMPARE(horario->currentText(), "11:00");
+    QCOMPARE(Controle<QLineEdit>(balcao.get(), "edtData")->text(),
+             relogio::Agora().date().toString("dd/MM/yyyy"));
+    QCOMPARE(notas->toPlainText(), "Remarcado");
+
+    Controle<QPushButton>(balcao.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(balcao->result(), int(QDialog::Accepted));
+    QCOMPARE(db.scalar("select horario || ' ' || mais_informacoes from agendamentos where id = $1",
+                       {id}),
+             "11:00:00 Remarcado");
 }
 
 QTEST_MAIN(TestDuasEstacoes)

@@ -22,7 +22,9 @@
 #include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -59,12 +61,16 @@ private Q_SLOTS:
     void aConfirmationIsKeptAgainstAStaleList();
     void aPaymentDeletedElsewhereLeavesTheReceipt();
     void aPayoutPaidElsewhereIsNotReopenedByTheConference();
+    void aValueTypedOnAPayoutPaidElsewhereIsDropped();
     void aStaleStatementKeepsALinesClassification();
     void aProcedureChangedElsewhereKeepsTheTypedValue();
 
 private:
     QString cirurgia(const QString& paciente) const;
     QString pagamento(const QString& cirurgiaId, const QString& valor) const;
+    // The conference shown over this month's surgeries of the fixture's doctor, on the payouts
+    // of the surgery: false when the surgery is not listed.
+    bool AbrirRepasses(TfrmConferirCirurgiasProdutos& janela, const QString& cirurgiaId) const;
 
     PgSession db;
     std::unique_ptr<StandInFixture> fixture;
@@ -98,6 +104,17 @@ QString TestDuasEstacoesNoFinanceiro::cirurgia(const QString& paciente) const {
         .tipo("Facoemulsificação")
         .horario(Hoje().toString("yyyy-MM-dd") + " 08:00")
         .insert();
+}
+
+bool TestDuasEstacoesNoFinanceiro::AbrirRepasses(TfrmConferirCirurgiasProdutos& janela,
+                                                 const QString& cirurgiaId) const {
+    janela.show();
+    EscolherNaLista(Controle<QComboBox>(janela, "cbListaDeMedicos"), fixture->username);
+    Controle<QPushButton>(janela, "btnMesAtual")->click();
+    if (!Controle<TMemoryTable>(janela, "mCirurgias")->locate("id", cirurgiaId.toLongLong()))
+        return false;
+    Controle<QTabWidget>(janela, "pagControl")->setCurrentIndex(2);
+    return true;
 }
 
 QString TestDuasEstacoesNoFinanceiro::pagamento(const QString& cirurgiaId,
@@ -135,8 +152,13 @@ void TestDuasEstacoesNoFinanceiro::aConfirmationIsKeptAgainstAStaleList() {
     QTRY_VERIFY(lista->field("pagamento_confirmado").asBoolean());
     QCOMPARE(lista->field("valor").asCents(), 12000);
 
+    auto* gravado = Controle<QLabel>(janela, "lblGravado");
+    QCOMPARE(gravado->text(), "");
     ClicarComOMouse(grade, LinhaDe(lista, id.toLongLong()), Coluna(grade, "salvar"));
     QCOMPARE(db.scalar("select valor from cirurgia_pagamento where id = $1", {id}), "120.00");
+    // Stored: said in the footer, with no box to close.
+    QVERIFY2(QRegularExpression("^Gravado às \\d\\d:\\d\\d$").match(gravado->text()).hasMatch(),
+             qPrintable(gravado->text()));
     QCOMPARE(db.scalar("select pagamento_confirmado from cirurgia_pagamento where id = $1", {id}),
              "t");
 }
@@ -179,11 +201,7 @@ void TestDuasEstacoesNoFinanceiro::aPayoutPaidElsewhereIsNotReopenedByTheConfere
     const QString primeiro = repasse("500");
     const QString segundo = repasse("200");
     TfrmConferirCirurgiasProdutos janela;
-    janela.show();
-    EscolherNaLista(Controle<QComboBox>(janela, "cbListaDeMedicos"), fixture->username);
-    Controle<QPushButton>(janela, "btnMesAtual")->click();
-    QVERIFY(Controle<TMemoryTable>(janela, "mCirurgias")->locate("id", cirurgiaId.toLongLong()));
-    Controle<QTabWidget>(janela, "pagControl")->setCurrentIndex(2);
+    QVERIFY(AbrirRepasses(janela, cirurgiaId));
     auto* grade = Controle<QTableView>(janela, "gridRepasses");
     auto* repasses = Controle<TMemoryTable>(janela, "mRepasses");
     QCOMPARE(grade->model()->rowCount(), 2);
@@ -217,6 +235,42 @@ void TestDuasEstacoesNoFinanceiro::aPayoutPaidElsewhereIsNotReopenedByTheConfere
     QCOMPARE(db.scalar("select observacoes from cirurgia_repasse where id = $1", {primeiro}),
              "Conferido");
     QCOMPARE(db.scalar("select repasse_pago from cirurgia_repasse where id = $1", {primeiro}), "t");
+}
+
+// The conference lists an unpaid payout of 900,00; the other desk pays it, and this desk types
+// 1.000,00 into it. The value is not stored, and after the notice the row shows the stored 900,00:
+// a paid payout's value takes no typing, and the typed one left on screen would pass for stored.
+void TestDuasEstacoesNoFinanceiro::aValueTypedOnAPayoutPaidElsewhereIsDropped() {
+    const QString cirurgiaId = cirurgia("Davi Pago");
+    const QString id = Rows::CirurgiaRepasse(db, cirurgiaId, fixture->userId)
+                           .valor("900")
+                           .data(Hoje().toString("yyyy-MM-dd"))
+                           .insert();
+    TfrmConferirCirurgiasProdutos janela;
+    QVERIFY(AbrirRepasses(janela, cirurgiaId));
+    auto* grade = Controle<QTableView>(janela, "gridRepasses");
+    auto* repasses = Controle<TMemoryTable>(janela, "mRepasses");
+
+    outra->Altera("cirurgia_repasse", id.toLongLong(), R"({"repasse_pago":true})");
+    const int linha = LinhaDe(repasses, id.toLongLong());
+    DigitarNaCelula(grade, linha, Coluna(grade, "valor"), "1.000,00");
+    ClicarComOMouse(grade, linha, Coluna(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este repasse foi alterado em outra estação. Gravado agora: "
+                            "Repasse pago: Sim. O lançamento está pago; o que você digitou não "
+                            "foi gravado."});
+    Dialogs::takeShown();
+    QTRY_VERIFY(repasses->locate("id", id.toLongLong()) &&
+                repasses->field("repasse_pago").asBoolean());
+    QCOMPARE(repasses->state(), TMemoryTable::State::Browse);
+    const int agora = LinhaDe(repasses, id.toLongLong());
+    QCOMPARE(grade->model()->index(agora, Coluna(grade, "valor")).data().toString(), "900,00");
+    QCOMPARE(db.scalar("select valor from cirurgia_repasse where id = $1", {id}), "900.00");
+    // Nothing is left to save on closing.
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    QCOMPARE(
+        db.scalar("select valor || ' ' || repasse_pago from cirurgia_repasse where id = $1", {id}),
+        "900.00 true");
 }
 
 // The statement lists a line of today; the other desk classifies it. A note typed here is said to

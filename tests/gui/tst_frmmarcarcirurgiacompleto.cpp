@@ -5,6 +5,7 @@
 // procedure with a payment kept; a room already taken; a patient registered on the spot with
 // the address from the postal code.
 #include "componentes/kit.h"
+#include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -231,10 +233,15 @@ void TestFrmMarcarCirurgiaCompletoGui::roomAlreadyTakenIsRefused() {
         Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(7, 30));
         EscolherNaLista(Controle<QComboBox>(frm, "cbMedicoResponsavel"), medico);
         Controle<QPushButton>(frm, "btnSalvar")->click();
-        QCOMPARE(Dialogs::takeShown().last().text,
-                 "Não foi possível salvar a cirurgia.\nA sala Sala 1 já tem uma cirurgia nesse "
-                 "horário.");
+        const Dialogs::Shown dita = Dialogs::takeShown().last();
+        QCOMPARE(dita.kind, Dialogs::Kind::Warning);
+        QCOMPARE(dita.text, "Não é possível inserir o dado porque ele já existe no sistema. \n"
+                            "Por favor, altere o horário escolhido.\nA sala Sala 1 já tem uma "
+                            "cirurgia nesse horário.");
+        // The dialog stays with what was typed.
         QVERIFY(frm->isVisible());
+        QCOMPARE(Controle<TCaixaDeHorario>(frm, "dtHorario")->time(), QTime(7, 30));
+        QCOMPARE(Controle<QComboBox>(frm, "cbMedicoResponsavel")->currentText(), medico);
         // Moved to when the room is free, it goes.
         Controle<TCaixaDeHorario>(frm, "dtHorario")->setTime(QTime(8, 0));
         Controle<QPushButton>(frm, "btnSalvar")->click();
@@ -266,7 +273,8 @@ void TestFrmMarcarCirurgiaCompletoGui::patientRegisteredOnTheSpot() {
 }
 
 // "Consumo" on a new surgery stores it first; 3 ml of a 15 ml bottle are kept as typed on the
-// material and take one bottle out of stock.
+// material and take one bottle out of stock, with one click on "Adicionar" (the box's unit was
+// read with the number, and "3" typed was refused as "3 ml").
 void TestFrmMarcarCirurgiaCompletoGui::consumptionOfANewSurgery() {
     const QString produto = Rows::Produto(db)
                                 .descricao("Colírio " + fixture->tag)
@@ -292,7 +300,7 @@ void TestFrmMarcarCirurgiaCompletoGui::consumptionOfANewSurgery() {
             QCOMPARE(Controle<QComboBox>(consumo, "cbLotes")->currentText(), "C-" + fixture->tag);
             auto* quantidade = Controle<QDoubleSpinBox>(consumo, "edtQuantidade");
             QCOMPARE(quantidade->suffix(), " ml");
-            quantidade->setValue(3);
+            DigitarNaCaixa(quantidade, "3");
             QTest::mouseClick(Controle<QPushButton>(consumo, "btnAdicionarProcedimentos"),
                               Qt::LeftButton);
             Controle<QPushButton>(consumo, "btnSalvar")->click();
@@ -352,12 +360,21 @@ void TestFrmMarcarCirurgiaCompletoGui::lateSurgeryOnAMonthsLastDay() {
         QTest::mouseClick(Controle<QPushButton>(frm, "btnTaxaSala"), Qt::LeftButton);
         EscolherNaLista(Controle<QComboBox>(frm, "cbRepassePara"), medico);
         QTest::mouseClick(Controle<QPushButton>(frm, "btnRepassePara"), Qt::LeftButton);
+        // A "Salvar" cell says it stored in the footer, with no box to close.
+        auto* repasses = Controle<QTableView>(frm, "gridRepassePara");
+        const TMemoryTableModel* modelo = ModeloDaGrade(repasses);
+        DigitarNaCelula(repasses, 0, modelo->columnOf("valor"), "150,00");
+        ClicarComOMouse(repasses, 0, modelo->columnOf("salvar"));
+        QVERIFY(QRegularExpression("^Gravado às \\d\\d:\\d\\d$")
+                    .match(Controle<QLabel>(frm, "lblGravado")->text())
+                    .hasMatch());
+        QVERIFY(Dialogs::shown().isEmpty());
         bool consumo = false;
         OnNextModal<TfrmProdutosConsumo>([&](TfrmProdutosConsumo* janela) {
             consumo = true;
             QCOMPARE(Controle<QLineEdit>(janela, "edtData")->text(), ultimo.toString("dd/MM/yyyy"));
             EscolherNaLista(Controle<QComboBox>(janela, "cbProdutos"), "Lente " + fixture->tag);
-            Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(1);
+            DigitarNaCaixa(Controle<QDoubleSpinBox>(janela, "edtQuantidade"), "1");
             QTest::mouseClick(Controle<QPushButton>(janela, "btnAdicionarProcedimentos"),
                               Qt::LeftButton);
             Controle<QPushButton>(janela, "btnSalvar")->click();

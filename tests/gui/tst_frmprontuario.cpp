@@ -7,10 +7,13 @@
 #include "platform/fusohorario.h"
 #include "platform/questionwithcancel.h"
 #include "platform/report/report.h"
+#include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "views/prontuario/frmprescricao.h"
 #include "views/prontuario/frmprontuario.h"
 
 #include <QAbstractAxis>
@@ -35,8 +38,19 @@ private Q_SLOTS:
     void salvarNaoMudaASituacao();
     void concluirAgeNaConsultaAberta();
     void motivoDoBloqueioNoRodape();
+    // Reception moves the visit back a week at its desk: the record's deadline is the back end's,
+    // counted from the date the record was opened with, so the doctor still writes it.
+    void consultaMovidaPelaRecepcao();
+    // "Prescrição" saves the record first: with nothing typed it sends nothing, so the record
+    // open at the doctor's other computer saves after it without being told it changed.
+    void prescricaoSemNadaDigitadoNaoGrava();
     // Enter in a refraction box goes on to the next box; it prints nothing.
     void enterNaRefracaoVaiAoProximo();
+    // A name typed as markup is shown as typed in the header, not as a red bold warning.
+    void nomeComMarcacaoComoDigitado();
+    // The pre-exam desk records the pressure while the doctor writes: the doctor's save is told
+    // what the pre-exam changed. Last: the patient's chart then holds a pressure.
+    void preExameGravadoNoMeioDaConsulta();
 
 private:
     // An appointment of the patient today at `horario`, with a record of `dono`'s.
@@ -154,6 +168,8 @@ void TestFrmProntuarioGui::salvarNaoMudaASituacao() {
     QTest::mouseClick(janela->findChild<QPushButton*>("btnSalvar"), Qt::LeftButton);
     QCOMPARE(Anamnese(agendamento), "Guardado sem concluir");
     QCOMPARE(Situacao(agendamento), "Em consulta");
+    // Said in the footer, on the clinic's clock, with no box to close.
+    QCOMPARE(janela->findChild<QLabel*>("lblGravado")->text(), "Gravado às 10:30");
     // Stored: closing has nothing to ask.
     janela->close();
     QVERIFY(!janela->isVisible());
@@ -195,6 +211,88 @@ void TestFrmProntuarioGui::motivoDoBloqueioNoRodape() {
     QVERIFY(janela->findChild<QPushButton*>("btnFechar")->isVisible());
     janela->close();
     QVERIFY(!janela->isVisible());
+
+    // A visit whose pre-exam has not been made has no record yet: the footer says what to do.
+    const QString semPreExame = Rows::Agendamento(db, agenda)
+                                    .pacienteId(paciente)
+                                    .pacienteNome("Rui Registro " + fixture->tag)
+                                    .userId(medico)
+                                    .date(relogio::Agora().date().toString("yyyy-MM-dd"))
+                                    .horario("11:10")
+                                    .situacaoAtendimento("Marcado")
+                                    .insert();
+    janela = Abrir(semPreExame);
+    QCOMPARE(janela->findChild<QLabel*>("lblBloqueio")->text(),
+             "Consulta sem pré-exame: o prontuário ainda não foi aberto. Marque a chegada (Na "
+             "recepção) e registre o pré-exame para abrir o prontuário.");
+    QVERIFY(!janela->findChild<QPushButton*>("btnSalvar")->isVisible());
+    janela->close();
+}
+
+void TestFrmProntuarioGui::consultaMovidaPelaRecepcao() {
+    const QString agendamento = Consulta("11:20", medico);
+    const TSegundaEstacao recepcao(QStringList{"Recepção"});
+    recepcao.Altera("agendamentos", agendamento.toLongLong(),
+                    QString(R"({"date":"%1"})")
+                        .arg(relogio::Agora().date().addDays(-7).toString("yyyy-MM-dd")));
+    auto janela = Abrir(agendamento);
+    QCOMPARE(janela->findChild<QLabel*>("lblBloqueio")->text(), "");
+    auto* anamnese = janela->findChild<QPlainTextEdit*>("dbAnamnese");
+    QVERIFY(!anamnese->isReadOnly());
+    anamnese->setFocus();
+    QTest::keyClicks(anamnese, "Dor nos olhos");
+    QTest::mouseClick(janela->findChild<QPushButton*>("btnSalvar"), Qt::LeftButton);
+    QCOMPARE(Anamnese(agendamento), "Dor nos olhos");
+    janela->close();
+    QVERIFY(!janela->isVisible());
+}
+
+void TestFrmProntuarioGui::prescricaoSemNadaDigitadoNaoGrava() {
+    const QString agendamento = Consulta("11:40", medico);
+    const QString versao = "select versao from prontuario where agendamento_id = $1";
+    const QString lida = db.scalar(versao, {agendamento});
+    auto outra = Abrir(agendamento);
+    auto janela = Abrir(agendamento);
+    bool prescricao = false;
+    OnNextModal<TfrmPrescricao>([&](TfrmPrescricao* p) {
+        prescricao = true;
+        p->reject();
+    });
+    QTest::mouseClick(janela->findChild<QPushButton*>("Panel1"), Qt::LeftButton);
+    QVERIFY(prescricao);
+    QCOMPARE(db.scalar(versao, {agendamento}), lida);
+
+    auto* anamnese = outra->findChild<QPlainTextEdit*>("dbAnamnese");
+    anamnese->setPlainText("Escrito na outra sala");
+    QTest::mouseClick(outra->findChild<QPushButton*>("btnSalvar"), Qt::LeftButton);
+    QCOMPARE(Anamnese(agendamento), "Escrito na outra sala");
+    janela->close();
+    outra->close();
+}
+
+void TestFrmProntuarioGui::preExameGravadoNoMeioDaConsulta() {
+    const QString agendamento = Consulta("11:50", medico);
+    auto janela = Abrir(agendamento);
+    const TSegundaEstacao preExame(QStringList{"Pré exame"});
+    preExame.Altera("prontuario",
+                    db.scalar("select id from prontuario where agendamento_id = $1", {agendamento})
+                        .toLongLong(),
+                    R"({"tonometria_od":"18"})");
+    janela->findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Dor de cabeça");
+    QTest::mouseClick(janela->findChild<QPushButton*>("btnSalvar"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este prontuário foi alterado em outra estação. Gravado agora: "
+                            "Tonometria OD: 18. O que você digitou continua na tela; confira e "
+                            "salve de novo."});
+    Dialogs::takeShown();
+    QCOMPARE(janela->findChild<QLineEdit*>("edtTonometriaOD")->text(), "18");
+    QCOMPARE(janela->findChild<QPlainTextEdit*>("dbAnamnese")->toPlainText(), "Dor de cabeça");
+    QTest::mouseClick(janela->findChild<QPushButton*>("btnSalvar"), Qt::LeftButton);
+    QCOMPARE(db.scalar("select anamnese || ' ' || tonometria_od from prontuario where "
+                       "agendamento_id = $1",
+                       {agendamento}),
+             "Dor de cabeça 18");
+    janela->close();
 }
 
 void TestFrmProntuarioGui::enterNaRefracaoVaiAoProximo() {
@@ -215,6 +313,29 @@ void TestFrmProntuarioGui::enterNaRefracaoVaiAoProximo() {
     janela->close();
     Dialogs::takeShown();
     TReport::setTestMode(false);
+}
+
+void TestFrmProntuarioGui::nomeComMarcacaoComoDigitado() {
+    const QString nome =
+        R"(<b><font color="red">ALÉRGICA A DIPIRONA</font></b> Maria )" + fixture->tag;
+    const QString outra = Rows::Paciente(db).nome(nome).insert();
+    const QString agendamento = Rows::Agendamento(db, agenda)
+                                    .pacienteId(outra)
+                                    .pacienteNome(nome)
+                                    .userId(medico)
+                                    .date(relogio::Agora().date().toString("yyyy-MM-dd"))
+                                    .horario("11:00")
+                                    .situacaoAtendimento("Em consulta")
+                                    .insert();
+    Rows::Prontuario(db, agendamento).pacienteId(outra).agendaId(agenda).userId(medico).insert();
+    auto janela = std::make_unique<TfrmProntuario>();
+    janela->AbrirProntuario(outra.toInt(), agendamento.toInt());
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    auto* rotulo = janela->findChild<QLabel*>("dbPacienteNome");
+    QCOMPARE(rotulo->text(), nome);
+    // As wide as the whole text: the tags are drawn, not read.
+    QVERIFY(rotulo->sizeHint().width() >= QFontMetrics(rotulo->font()).horizontalAdvance(nome));
 }
 
 QTEST_MAIN(TestFrmProntuarioGui)

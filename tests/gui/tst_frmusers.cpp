@@ -47,6 +47,7 @@ private Q_SLOTS:
     void adminGrantsAndWithdraws();
     void adminRenamesAndDeactivates();
     void adminSignsUpANewUser();
+    void senhaDeMaisDe72Bytes();
     void adminSendsTheRecoveryMail();
     void receptionIsRefused();
     // Another Admin, at another computer, renames a user and withdraws a role after this window
@@ -196,11 +197,51 @@ void TestFrmUsers::adminSignsUpANewUser() {
 
     QVERIFY(Dialogs::shown().isEmpty());
     QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabListaUsuarios"));
-    QVERIFY(coluna(w<TMemoryTable>("jUsuarios"), "username").contains("Zélia Nova"));
+    // Listed, waiting for the confirmation of its e-mail; a grant meanwhile is refused with the
+    // back end's reason.
+    const int linha = int(coluna(w<TMemoryTable>("jUsuarios"), "username").indexOf("Zélia Nova"));
+    QVERIFY(linha >= 0);
+    const QAbstractItemModel* grid = w<QTableView>("dbgUsuarios")->model();
+    QCOMPARE(grid->headerData(3, Qt::Horizontal).toString(), "Situação");
+    QCOMPARE(grid->data(grid->index(linha, 3)).toString(), "aguardando confirmação");
+    QCOMPARE(grid->data(grid->index(0, 3)).toString(), "");
+    selecionar("Zélia Nova");
+    w<QComboBox>("cbPerfil")->setCurrentText("Médico");
+    QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QList<QString>{"Não foi possível incluir o tipo de acesso.\nEsta conta ainda não "
+                            "confirmou o e-mail; conceda o acesso depois da confirmação."});
+    Dialogs::takeShown();
     QCOMPARE(banco("select count(*) from user_roles r join users u on u.id = r.user_id "
                    "where u.email = '" +
                    email + "'"),
              "0");
+
+    // The same address again, in capitals: the list says it has an account, nothing is sent.
+    const int contas = banco("select count(*) from auth.users").toInt();
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    w<QLineEdit>("edtNovoUsuarioNome")->setText("Zélia Outra");
+    w<QLineEdit>("edtNovoUsuarioemail")->setText(" " + email.toUpper());
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "Senha-nova1");
+    QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "Senha-nova1");
+    QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QList<QString>{"Já existe uma conta com este e-mail."});
+    QCOMPARE(banco("select count(*) from auth.users").toInt(), contas);
+}
+
+// bcrypt reads 72 bytes of a password: an accented letter takes two of them.
+void TestFrmUsers::senhaDeMaisDe72Bytes() {
+    QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+    auto* senha = w<QLineEdit>("edtNovoUsuarioPassword1");
+    QTest::keyClicks(senha, "Aa");
+    for (int i = 0; i < 35; ++i)
+        QTest::sendKeyEvent(QTest::Click, senha, Qt::Key_Eacute, QString(QChar(0xe9)),
+                            Qt::NoModifier);
+    QCOMPARE(w<QLabel>("lblStatusSenha")->text(), "");
+    QTest::keyClicks(senha, "e");
+    QCOMPARE(w<QLabel>("lblStatusSenha")->text(),
+             "A senha deverá conter no máximo 72 bytes (letras acentuadas contam 2)");
 }
 
 void TestFrmUsers::adminSendsTheRecoveryMail() {
@@ -226,8 +267,9 @@ void TestFrmUsers::receptionIsRefused() {
     w<QLineEdit>("edtUsuarioSelecionado")->setText("Outro nome");
     QTest::mouseClick(w<QPushButton>("btnSalvarUsuario"), Qt::LeftButton);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             (QList<QString>{concessao, "Não foi possível salvar o usuário.\nonly an Admin may "
-                                        "change users and withdraw roles"}));
+             (QList<QString>{concessao, "Não foi possível salvar o usuário.\nSó um "
+                                        "administrador pode alterar usuários e retirar "
+                                        "papéis."}));
     QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Outro nome");
     QCOMPARE(banco("select username from users where email = 'novo@clinica.local'"),
              "Novo Colaborador");

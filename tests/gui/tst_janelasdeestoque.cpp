@@ -2,7 +2,9 @@
 // added, a referenced product kept, an exit and an entry moving a batch's balance as the other
 // windows read it, an address from its postal code, and invoices previewed.
 #include "componentes/novagrade.h"
+#include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
@@ -95,6 +97,19 @@ void TestJanelasDeEstoque::productsPageAddAndKeepReferenced() {
         demo->scalar("select conteudo from produtos where descricao = 'Zzz produto da janela'"),
         "2.50");
     QVERIFY(mProdutos->locate("descricao", "Zzz produto da janela"));
+
+    // Added while the second page shows, a product named "Aaa..." goes to the first: the footer
+    // says it was stored, and which, on the clinic's clock.
+    relogio::Fixar(QDateTime(QDate(2026, 3, 2), QTime(6, 7), fusohorario::Zona()));
+    Controle<QLineEdit>(janela, "edtDescricao")->setText("Aaa Tampão ocular estéril");
+    Escolher(Controle<QComboBox>(janela, "cbConteudoApresentacao"), "ml");
+    Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(1);
+    QTest::mouseClick(Controle<QPushButton>(janela, "btnAdicionarProcedimentos"), Qt::LeftButton);
+    relogio::Fixar({});
+    QCOMPARE(Controle<QLabel>(janela, "pnlRodape")->text(),
+             "Gravado às 06:07: Aaa Tampão ocular estéril");
+    QVERIFY(!mProdutos->locate("descricao", "Aaa Tampão ocular estéril"));
+    QVERIFY(Dialogs::shown().isEmpty());
 
     // A product with entries stays, as the back end refuses to delete it.
     Controle<QPushButton>(janela, "btnProdutosSaidaPrev")->click();

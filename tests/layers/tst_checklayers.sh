@@ -156,6 +156,15 @@ expect pass src/views/consultas/caso4.cpp '// RestPatch("x") named in a comment\
 expect pass src/core/caso5.cpp 'void f() { RestPost("x", "{}"); }'
 run writes
 
+# Labels, message boxes and tooltips outside the kit and the dialog seam, however they are spelt.
+expect fail src/views/pacientes/caso1.cpp 'void f(QWidget* w) { auto* l = new QLabel(nome, w); }'
+expect fail src/views/prontuario/caso2.cpp 'void f(QWidget* w) {\n    lbl = Novo < QLabel >(w, "lblNome");\n}'
+expect fail src/shell/caso3.cpp 'void f() { QMessageBox::information(nullptr, "x", nome); }'
+expect fail src/componentes/caso4.cpp 'void f(QTableWidgetItem* i) { i->setToolTip (nome); }'
+expect fail src/core/caso5.h 'inline void f(QWidget* w) { QMessageBox caixa(w); }'
+expect pass src/views/pacientes/caso6.cpp '// new QLabel and setToolTip( named in a comment\nvoid f(QWidget* w) { NovoRotulo(w, "lbl", "new QLabel"); Dica(w, nome); QLabel* l = nullptr; }'
+run markup
+
 # What reads or converts the computer's local time, in src/ and tests/, however it is spelt.
 expect fail src/core/caso1.cpp 'QDateTime f() { return QDateTime::currentDateTime(); }'
 expect fail src/views/caso2.cpp 'QDate f() { return QDate::currentDate(); }'

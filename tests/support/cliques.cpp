@@ -77,6 +77,14 @@ void DigitarNaCelula(QTableView* grade, int linha, int coluna, const QString& te
     QCoreApplication::processEvents(); // the view commits the cell's text queued
 }
 
+void DigitarNaCaixa(QWidget* caixa, const QString& texto) {
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    caixa->setFocus();
+    QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caixa, Qt::Key_Backspace);
+    QTest::keyClicks(caixa, texto);
+}
+
 void EscolherItemNaLista(QComboBox* lista, int indice) {
     lista->setCurrentIndex(indice);
     Q_EMIT lista->activated(indice);

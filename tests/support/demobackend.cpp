@@ -1,5 +1,6 @@
 #include "support/demobackend.h"
 
+#include "support/standinhttp.h"
 #include "support/testbackend.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,10 @@ QByteArray literal(PGconn* conn, const QString& text) {
 
 DemoBackend::DemoBackend(const QString& antesDoSeed)
     : m_database("vesma_demo_" + QUuid::createUuid().toString(QUuid::Id128).left(12)) {
-    if (criarBanco(antesDoSeed) && iniciarServidor())
+    // The demo accounts are made through the stand-in, as `run` makes them, so it serves before
+    // the demo data is loaded; when schema files follow the data, it starts again to read them.
+    if (criarBanco(antesDoSeed) && iniciarServidor() && criarContas() && aplicarSeed(antesDoSeed) &&
+        (antesDoSeed.isEmpty() || reiniciarServidor()))
         enviarArquivos();
 }
 
@@ -77,42 +81,58 @@ bool DemoBackend::criarBanco(const QString& antesDoSeed) {
         if (!m_error.isEmpty())
             return false;
     }
+    return aplicar("backend/local") && aplicar("backend/schema", antesDoSeed);
+}
+
+bool DemoBackend::aplicar(const QString& folder, const QString& ate, bool depois) {
     Conexao conn = conectar(m_database);
-    const QDir root(VESMA_SOURCE_DIR);
-    // The files of a folder in order, those named up to `ate` or (depois) those after it.
-    const auto aplicar = [&](const QString& folder, const QString& ate = {}, bool depois = false) {
-        const QDir dir(root.filePath(folder));
-        for (const QString& name : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
-            if (!ate.isEmpty() && (name > ate) != depois)
-                continue;
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                m_error = "cannot read " + file.fileName();
-            else
-                m_error = executar(conn.get(), file.readAll());
-            if (!m_error.isEmpty()) {
-                m_error = folder + "/" + name + ": " + m_error;
-                return false;
-            }
+    const QDir dir(QDir(VESMA_SOURCE_DIR).filePath(folder));
+    for (const QString& name : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+        if (!ate.isEmpty() && (name > ate) != depois)
+            continue;
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            m_error = "cannot read " + file.fileName();
+        else
+            m_error = executar(conn.get(), file.readAll());
+        if (!m_error.isEmpty()) {
+            m_error = folder + "/" + name + ": " + m_error;
+            return false;
         }
-        return true;
-    };
-    if (!aplicar("backend/local") || !aplicar("backend/schema", antesDoSeed))
-        return false;
+    }
+    return true;
+}
+
+bool DemoBackend::criarContas() {
     const QList<QStringList> contas = {{"admin", "Admin", "Administrador"},
                                        {"medico", "Médico", "Dra Ana Souza"},
                                        {"recepcao", "Recepção", "Carla Recepção"}};
+    const StandinHttp http(m_url.toUtf8(), anonKey().toUtf8());
+    Conexao conn = conectar(m_database);
     for (const QStringList& conta : contas) {
-        m_error = executar(conn.get(), "SELECT auth.admin_create_user(" +
-                                           literal(conn.get(), conta[0] + "@clinica.local") + ", " +
-                                           literal(conn.get(), senha()) + ", " +
-                                           literal(conn.get(), conta[2]) + ", ARRAY[" +
-                                           literal(conn.get(), conta[1]) + "])");
+        const QString id = http.adminCreateUser(conta[0] + "@clinica.local", senha(), conta[2]);
+        if (id.isEmpty()) {
+            m_error = "the demo account " + conta[0] + " was not created";
+            return false;
+        }
+        m_error = executar(conn.get(), "INSERT INTO public.user_roles (user_id, role) VALUES (" +
+                                           literal(conn.get(), id) + ", " +
+                                           literal(conn.get(), conta[1]) + ")");
         if (!m_error.isEmpty())
             return false;
     }
+    return true;
+}
+
+bool DemoBackend::aplicarSeed(const QString& antesDoSeed) {
     return aplicar("backend/seed") &&
            (antesDoSeed.isEmpty() || aplicar("backend/schema", antesDoSeed, true));
+}
+
+bool DemoBackend::reiniciarServidor() {
+    m_server.terminate();
+    m_server.waitForFinished();
+    return iniciarServidor();
 }
 
 bool DemoBackend::iniciarServidor() {
@@ -134,6 +154,8 @@ bool DemoBackend::iniciarServidor() {
         // Its files apart too: the demo patients' folders would meet the fixture's.
         else if (line.startsWith("storage="))
             line = "storage=" + m_folder.filePath("storage").toUtf8();
+        else if (line.startsWith("mail="))
+            line = "mail=" + m_folder.filePath("mail").toUtf8();
     }
     QFile own(m_folder.filePath("standin.conf"));
     if (!own.open(QIODevice::WriteOnly) || own.write(lines.join('\n')) < 0) {

@@ -35,8 +35,14 @@ public:
     bool exec(const QString& sql) const;
 
 private:
+    // The database with backend/local and the schema up to antesDoSeed.
     bool criarBanco(const QString& antesDoSeed);
+    // The ordered files of a folder, those named up to `ate` or (depois) those after it.
+    bool aplicar(const QString& folder, const QString& ate = {}, bool depois = false);
     bool iniciarServidor();
+    bool criarContas();
+    bool aplicarSeed(const QString& antesDoSeed);
+    bool reiniciarServidor();
     // The demo exam files, through its stand-in as `run` stores them.
     bool enviarArquivos();
 

@@ -1,5 +1,6 @@
 #include "support/pgsession.h"
 
+#include "support/standinhttp.h"
 #include "support/testbackend.h"
 
 #include <QJsonArray>
@@ -102,17 +103,32 @@ PgSession::Result PgSession::asAnon(const QString& sql, const QStringList& param
     return run("anon", R"({"role":"anon"})", sql, params);
 }
 
+namespace {
+
+QString rolesJson(const QStringList& roles) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(roles)).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
 QString PgSession::createUser(const QString& email, const QString& password,
                               const QString& username, const QStringList& roles) {
-    return scalar(
-        "select auth.admin_create_user($1, $2, $3, array(select "
-        "jsonb_array_elements_text($4::jsonb)))",
-        {email, password, username,
-         QString::fromUtf8(
-             QJsonDocument(QJsonArray::fromStringList(roles)).toJson(QJsonDocument::Compact))});
+    const QString id = StandinHttp().adminCreateUser(email, password, username);
+    if (id.isEmpty())
+        throw std::runtime_error(
+            ("set-up failed: the account " + email + " was not created").toStdString());
+    const Result granted = exec("insert into public.user_roles (user_id, role) select $1::uuid, r "
+                                "from jsonb_array_elements_text($2::jsonb) as r",
+                                {id, rolesJson(roles)});
+    if (!granted.ok)
+        throw std::runtime_error(("set-up failed: " + granted.error).toStdString());
+    return id;
 }
 
 QString PgSession::createUser(const QString& username, const QStringList& roles) {
     const QString email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@test.local";
-    return createUser(email, "secret-" + email, username, roles);
+    return scalar("select auth.admin_create_user($1, $2, array(select "
+                  "jsonb_array_elements_text($3::jsonb)))",
+                  {email, username, rolesJson(roles)});
 }

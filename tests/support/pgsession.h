@@ -43,10 +43,11 @@ public:
     // The notices the server sent ("raise notice") since the last call, oldest first.
     QStringList takeNotices();
 
-    // A new account with its users row and the given roles; returns its id.
+    // A new account with its users row and the given roles; returns its id. The account is
+    // made through the fixture's auth administration, which alone takes passwords.
     QString createUser(const QString& email, const QString& password, const QString& username,
                        const QStringList& roles);
-    // The same with a unique e-mail, for accounts that never sign in.
+    // The same with a unique e-mail and no password, for accounts that never sign in.
     QString createUser(const QString& username, const QStringList& roles);
 
 private:

@@ -33,6 +33,12 @@ QJsonObject TSegundaEstacao::Altera(const QString& tabela, qint64 id, const QStr
     return primeira(r);
 }
 
+QJsonObject TSegundaEstacao::Insere(const QString& tabela, const QString& corpo) const {
+    const StandinHttp::Reply r = m_sessao.call("POST", tabela, corpo, Representacao);
+    exigir(r.status == 201 && !primeira(r).isEmpty(), r, "insert");
+    return primeira(r);
+}
+
 void TSegundaEstacao::Apaga(const QString& tabela, qint64 id) const {
     const StandinHttp::Reply r =
         m_sessao.call("DELETE", tabela + "?id=eq." + QString::number(id), {}, Representacao);

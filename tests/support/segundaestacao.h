@@ -19,6 +19,8 @@ public:
 
     // PATCH of the row `id` with `corpo`: the row as stored now.
     QJsonObject Altera(const QString& tabela, qint64 id, const QString& corpo) const;
+    // POST of one row `corpo`: the row as stored.
+    QJsonObject Insere(const QString& tabela, const QString& corpo) const;
     // DELETE of the row `id`.
     void Apaga(const QString& tabela, qint64 id) const;
     // The row `id` as stored now (empty when there is none).

@@ -126,6 +126,25 @@ QString StandinHttp::createUser(const QString& email, const QString& password,
     return PgSession().createUser(email, password, username, roles);
 }
 
+QString StandinHttp::adminCreateUser(const QString& email, const QString& password,
+                                     const QString& username) const {
+    const QJsonObject body{{"email", email},
+                           {"password", password},
+                           {"email_confirm", true},
+                           {"user_metadata", QJsonObject{{"username", username}}}};
+    const Reply reply =
+        send("POST", "/auth/v1/admin/users", {{"Authorization", "Bearer " + serviceKey()}},
+             QJsonDocument(body).toJson(QJsonDocument::Compact));
+    return reply.status == 200 ? reply.json().object().value("id").toString() : QString();
+}
+
+QByteArray StandinHttp::serviceKey() {
+    QFile file(TestBackend::get().dataFolder + "/secrets/service_key");
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the data folder's service key cannot be read");
+    return file.readAll().trimmed();
+}
+
 QByteArray StandinHttp::jwtSecret() {
     QFile file(TestBackend::get().dataFolder + "/secrets/jwt_secret");
     if (!file.open(QIODevice::ReadOnly))

@@ -53,10 +53,17 @@ public:
     };
     Account newSignedInAccount(const QString& username, const QStringList& roles) const;
 
-    // A new account (with its users row) holding the given roles; returns its id. Runs the
-    // administration function as the database superuser.
+    // A new account (with its users row) holding the given roles; returns its id. Made through
+    // the fixture's auth administration, the roles granted as the database superuser.
     static QString createUser(const QString& email, const QString& password,
                               const QString& username, const QStringList& roles);
+
+    // POST /auth/v1/admin/users with the service key: a confirmed account with a password and
+    // its users row named username; its id, empty when refused.
+    QString adminCreateUser(const QString& email, const QString& password,
+                            const QString& username) const;
+    // The data folder's service key (secrets/service_key).
+    static QByteArray serviceKey();
 
     // A signed token with the given claims, made with the data folder's secret (for expired,
     // anonymous or forged tokens).

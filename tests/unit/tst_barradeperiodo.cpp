@@ -1,5 +1,6 @@
 #include "componentes/barradeperiodo.h"
 
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "core/relogio.h"
 #include "platform/fusohorario.h"
@@ -25,8 +26,7 @@ TDescritorDaBarraDePeriodo Descritor() {
                        {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior},
                        {"btnMesAtual", "Mês atual", TPeriodo::MesAtual},
                        {"btnTrim1", "1 Trim", TPeriodo::Trim1},
-                       {"btnTrim4", "4 Trim", TPeriodo::Trim4}},
-            .agora = &relogio::Agora};
+                       {"btnTrim4", "4 Trim", TPeriodo::Trim4}}};
 }
 
 } // namespace
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(QDate, inicio);
         QFETCH(QDate, fim);
         QWidget janela;
-        auto* barra = new TBarraDePeriodo(&janela, Descritor());
+        auto* barra = new TBarraDePeriodo(&janela, relogio::Agora, Descritor());
         barra->Dispor(new QHBoxLayout(&janela));
         barra->inicio->setDate(QDate(2020, 6, 15));
         barra->fim->setDate(QDate(2020, 6, 15));
@@ -82,7 +82,7 @@ private Q_SLOTS:
     // The period a window opens on is set without Escolhido: the window loads it itself.
     void definirNaoDizEscolhido() {
         QWidget janela;
-        auto* barra = new TBarraDePeriodo(&janela, Descritor());
+        auto* barra = new TBarraDePeriodo(&janela, relogio::Agora, Descritor());
         QSignalSpy escolhido(barra, &TBarraDePeriodo::Escolhido);
         barra->Definir(TPeriodo::MesAtual);
         QCOMPARE(barra->inicio->date(), QDate(2024, 12, 1));
@@ -94,13 +94,13 @@ private Q_SLOTS:
     // the dates, a box the window made next, the apply button, then the periods.
     void aOrdemDoTabSegueAJanela() {
         QWidget janela;
-        auto* barra = new TBarraDePeriodo(&janela, Descritor());
+        auto* barra = new TBarraDePeriodo(&janela, relogio::Agora, Descritor());
         auto* caixa = NovaCaixa(&janela, "edtFiltro");
         auto* aplicar = barra->Aplicar("BitBtn1", QStyle::SP_BrowserReload, "Aplicar as datas");
         auto* grade = new QGridLayout(&janela);
         barra->Dispor(grade, 0, 4);
         grade->addWidget(caixa, 3, 0);
-        QCOMPARE(aplicar->toolTip(), QString("Aplicar as datas"));
+        QCOMPARE(aplicar->toolTip(), TextoDaDica("Aplicar as datas"));
         QVERIFY(aplicar->text().isEmpty());
 
         QList<QWidget*> ordem{barra->inicio};

@@ -15,7 +15,8 @@ private Q_SLOTS:
     void theGridShowsTheNetOfTheRowAndItsSumIsTheSumOfTheShownValues();
 };
 
-// Amounts in cents, rates in hundredths of a percent.
+// Amounts in cents, rates in hundredths of a percent. One net for a payment wherever it shows:
+// the billing conference, the payout statement and the payments list.
 void TestCalcularValorLiquido::netValue_data() {
     QTest::addColumn<qint64>("valor");
     QTest::addColumn<qint64>("deducao");
@@ -23,30 +24,28 @@ void TestCalcularValorLiquido::netValue_data() {
     QTest::addColumn<qint64>("taxa01");
     QTest::addColumn<qint64>("taxa02");
     QTest::addColumn<qint64>("taxa03");
-    QTest::addColumn<qint64>("comDeducao");
-    QTest::addColumn<qint64>("semDeducao");
+    QTest::addColumn<qint64>("liquido");
 
     const auto add = [](const char* tag, qint64 valor, qint64 deducao, qint64 imposto,
-                        qint64 taxa01, qint64 taxa02, qint64 taxa03, qint64 com, qint64 sem) {
-        QTest::newRow(tag) << valor << deducao << imposto << taxa01 << taxa02 << taxa03 << com
-                           << sem;
+                        qint64 taxa01, qint64 taxa02, qint64 taxa03, qint64 liquido) {
+        QTest::newRow(tag) << valor << deducao << imposto << taxa01 << taxa02 << taxa03 << liquido;
     };
-    // 1000 - 6 % and 2,5 % of 800 - 1,50 - 0,50; without the deduction, of the whole 1000.
-    add("deduction narrows the base", 100000, 20000, 600, 250, 150, 50, 93000, 91300);
+    // 1000 - 6 % and 2,5 % of 800 - 1,50 - 0,50.
+    add("deduction narrows the base", 100000, 20000, 600, 250, 150, 50, 93000);
+    // 2500 - 6 % and 2,5 % of 2300 - 1,50; the payments list showed 2.286,00, of the whole 2500.
+    add("2.500,00 less 200,00", 250000, 20000, 600, 250, 150, 0, 230300);
+    add("no deduction", 250000, 0, 600, 250, 150, 0, 228600);
     // Base 0: only the fixed fees are taken off.
-    add("deduction equal to the value", 50000, 50000, 600, 250, 150, 50, 49800, 45550);
-    add("deduction above the value", 50000, 50001, 600, 250, 150, 50, 50000, 45550);
-    add("no rates", 33333, 0, 0, 0, 0, 0, 33333, 33333);
+    add("deduction equal to the value", 50000, 50000, 600, 250, 150, 50, 49800);
+    add("deduction above the value", 50000, 50001, 600, 250, 150, 50, 50000);
+    add("no rates", 33333, 0, 0, 0, 0, 0, 33333);
     // 333,33 - 19,9998 - 10,66656 - 0,50 = 302,16364: rounded once at the end.
-    add("rounded once", 33333, 0, 600, 320, 50, 0, 30216, 30216);
+    add("rounded once", 33333, 0, 600, 320, 50, 0, 30216);
     // 0,10 - 0,005 = 0,095: half a cent goes away from zero.
-    add("half a cent up", 10, 0, 500, 0, 0, 0, 10, 10);
-    // A negative value (a refund): the deduction 0 is above it, so the form with deduction
-    // keeps it whole; the form without takes the percentages of it (-940,00 - 2,00) and
-    // rounds half a cent away from zero.
-    add("negative value", -100000, 0, 600, 0, 150, 50, -100000, -94200);
-    add("negative half a cent", -10, 0, 500, 0, 0, 0, -10, -10);
-    add("negative below half a cent", -10, 0, 600, 0, 0, 0, -10, -9);
+    add("half a cent up", 10, 0, 500, 0, 0, 0, 10);
+    // A negative value (a reversal): the deduction 0 is above it, so it is kept whole.
+    add("negative value", -100000, 0, 600, 0, 150, 50, -100000);
+    add("negative half a cent", -10, 0, 500, 0, 0, 0, -10);
 }
 
 void TestCalcularValorLiquido::netValue() {
@@ -56,10 +55,8 @@ void TestCalcularValorLiquido::netValue() {
     QFETCH(qint64, taxa01);
     QFETCH(qint64, taxa02);
     QFETCH(qint64, taxa03);
-    QFETCH(qint64, comDeducao);
-    QFETCH(qint64, semDeducao);
-    QCOMPARE(CalcularValorLiquido(valor, deducao, imposto, taxa01, taxa02, taxa03), comDeducao);
-    QCOMPARE(CalcularValorLiquidoSemDeducao(valor, imposto, taxa01, taxa02, taxa03), semDeducao);
+    QFETCH(qint64, liquido);
+    QCOMPARE(CalcularValorLiquido(valor, deducao, imposto, taxa01, taxa02, taxa03), liquido);
 }
 
 // A calculated `valor_liquido` over a thousand payments with awkward rates: the footer adds the

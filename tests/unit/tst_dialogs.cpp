@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Presses `key` in the next message box once it is up; `padrao` gets its default button's text.
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void comCancelarEnterEEscFicam_data();
     void comCancelarEnterEEscFicam();
     void modoDeTesteDaAsRespostasNaOrdem();
+    void caixasMostramOTextoComoDigitado_data();
+    void caixasMostramOTextoComoDigitado();
 };
 
 void TestDialogs::enterNaoConfirma() {
@@ -70,6 +74,50 @@ void TestDialogs::modoDeTesteDaAsRespostasNaOrdem() {
     QVERIFY(!Dialogs::Question("Quarta?"));
     QCOMPARE(Dialogs::takeShown().size(), 4);
     Dialogs::setTestMode(false);
+}
+
+void TestDialogs::caixasMostramOTextoComoDigitado_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("message") << int(Dialogs::Kind::Message);
+    QTest::newRow("warning") << int(Dialogs::Kind::Warning);
+    QTest::newRow("error") << int(Dialogs::Kind::Error);
+    QTest::newRow("question") << int(Dialogs::Kind::Question);
+}
+
+// A patient's name typed as markup is shown with its tags, never drawn as a red bold warning.
+void TestDialogs::caixasMostramOTextoComoDigitado() {
+    QFETCH(int, tipo);
+    Dialogs::setTestMode(false);
+    const QString texto = R"(<b><font color="red">X</font></b> Maria)";
+    Qt::TextFormat formato = Qt::AutoText;
+    QString mostrado;
+    const std::function<void()> ler = [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) {
+            QTimer::singleShot(0, ler);
+            return;
+        }
+        formato = caixa->textFormat();
+        mostrado = caixa->text();
+        QTest::keyClick(caixa, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, ler);
+    switch (Dialogs::Kind(tipo)) {
+    case Dialogs::Kind::Message:
+        Dialogs::Message(texto);
+        break;
+    case Dialogs::Kind::Warning:
+        Dialogs::Warning(texto);
+        break;
+    case Dialogs::Kind::Error:
+        Dialogs::Error(texto, "detalhe");
+        break;
+    default:
+        Dialogs::Question(texto);
+        break;
+    }
+    QCOMPARE(formato, Qt::PlainText);
+    QCOMPARE(mostrado, texto);
 }
 
 QTEST_MAIN(TestDialogs)

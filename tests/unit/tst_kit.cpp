@@ -1,3 +1,4 @@
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 
 #include "platform/dialogs.h"
@@ -6,11 +7,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableWidgetItem>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +34,30 @@ QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
 class TestKit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Stored text set on a kit label or tooltip (a patient's name typed as markup) shows its
+    // tags: it is never drawn as a red bold warning.
+    void rotulosMostramOTextoComoDigitado() {
+        const QString nome = R"(<b><font color="red">X</font></b> Maria)";
+        QWidget janela;
+        const QList<QLabel*> rotulos = {NovoRotulo(&janela, "lblRotulo"),
+                                        NovoTitulo(&janela, "lblTitulo", {}),
+                                        NovoCabecalho(&janela, "lblCabecalho", {})};
+        for (QLabel* rotulo : rotulos) {
+            rotulo->setText(nome);
+            QCOMPARE(rotulo->textFormat(), Qt::PlainText);
+            // As wide as the whole text: the tags are drawn, not read.
+            QVERIFY2(rotulo->sizeHint().width() >=
+                         QFontMetrics(rotulo->font()).horizontalAdvance(nome),
+                     qPrintable(rotulo->objectName()));
+        }
+        auto* botao = NovoBotao(&janela, "btnDica", "Dica");
+        Dica(botao, nome);
+        QCOMPARE(QTextDocumentFragment::fromHtml(botao->toolTip()).toPlainText(), nome);
+        QTableWidgetItem celula;
+        Dica(&celula, nome);
+        QCOMPARE(QTextDocumentFragment::fromHtml(celula.toolTip()).toPlainText(), nome);
+    }
+
     // Enter in a box of a dialog presses no button the user did not choose.
     void enterInABoxPressesNoButton() {
         QDialog dialogo;
@@ -66,25 +94,58 @@ private Q_SLOTS:
 
     // A number box reads what is typed by the program's rule, not by its locale, which took
     // "." as grouping anywhere ("0.15" was 15). A refused text is said on leaving the box and
-    // the box keeps its value.
+    // the box keeps its value. The unit the box shows around the number (" ml") is not read:
+    // "1" typed over the number of "7,00 ml" was refused as "1 ml". Ctrl+A selects the number
+    // alone, as in the consumption window; `tudo` types over the whole text, after which the box
+    // puts its unit back.
     void typingIntoANumberBox_data() {
-        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("prefixo");
+        QTest::addColumn<QString>("sufixo");
         QTest::addColumn<int>("decimais");
+        QTest::addColumn<bool>("tudo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("setas"); // Up arrow presses after the typing
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("keypad point") << "0.15" << 2 << 0.15 << "";
-        QTest::newRow("keypad point, cents") << "900.50" << 2 << 900.5 << "";
-        QTest::newRow("grouped") << "1.234,56" << 2 << 1234.56 << "";
-        QTest::newRow("percent") << "2.5" << 2 << 2.5 << "";
-        QTest::newRow("units with a point in a count")
-            << "1.5" << 0 << 7.0 << "Valor inválido: 1.5";
-        QTest::newRow("letters") << "18O,00" << 2 << 7.0 << "Valor inválido: 18O,00";
-        QTest::newRow("emptied") << "" << 2 << 7.0 << "Valor inválido: ";
-        QTest::newRow("negative quantity") << "-5" << 2 << 7.0 << "Valor inválido: -5";
+        const auto linha = [](const char* nome, const char* prefixo, const char* sufixo,
+                              int decimais, bool tudo, const char* texto, int setas, double valor,
+                              const char* mensagem) {
+            QTest::newRow(nome) << QString(prefixo) << QString(sufixo) << decimais << tudo
+                                << QString(texto) << setas << valor << QString(mensagem);
+        };
+        linha("keypad point", "", "", 2, false, "0.15", 0, 0.15, "");
+        linha("keypad point, cents", "", "", 2, false, "900.50", 0, 900.5, "");
+        linha("grouped", "", "", 2, false, "1.234,56", 0, 1234.56, "");
+        linha("percent", "", "", 2, false, "2.5", 0, 2.5, "");
+        linha("units with a point in a count", "", "", 0, false, "1.5", 0, 7.0,
+              "Valor inválido: 1.5");
+        linha("letters", "", "", 2, false, "18O,00", 0, 7.0, "Valor inválido: 18O,00");
+        linha("emptied", "", "", 2, false, "", 0, 7.0, "Valor inválido: ");
+        linha("negative quantity", "", "", 2, false, "-5", 0, 7.0, "Valor inválido: -5");
+        linha("ml, one", "", " ml", 2, false, "1", 0, 1.0, "");
+        linha("ml, a half", "", " ml", 2, false, "1,5", 0, 1.5, "");
+        // Typed over, the unit comes back after what was typed: typed again, it is no number.
+        linha("ml, the unit typed again", "", " ml", 2, true, "1,00 ml", 0, 7.0,
+              "Valor inválido: 1,00 ml");
+        linha("ml, the unit left out", "", " ml", 2, true, " 2 ", 0, 2.0, "");
+        linha("ml, Up arrow after typing", "", " ml", 2, false, "1", 1, 2.0, "");
+        linha("ml, letters", "", " ml", 2, false, "abc", 0, 7.0, "Valor inválido: abc");
+        linha("ml, another unit", "", " ml", 2, true, "1 un", 0, 7.0, "Valor inválido: 1 un");
+        linha("units, one", "", " unidade(s)", 0, false, "1", 0, 1.0, "");
+        linha("units, Up arrow twice", "", " unidade(s)", 0, false, "3", 2, 5.0, "");
+        linha("units, a half", "", " unidade(s)", 0, false, "1,5", 0, 7.0, "Valor inválido: 1,5");
+        linha("money, with prefix", "R$ ", "", 2, false, "1.234,56", 0, 1234.56, "");
+        linha("money, prefix typed again", "R$ ", "", 2, true, "R$ 12,30", 0, 7.0,
+              "Valor inválido: R$ 12,30");
+        linha("money, letters", "R$ ", "", 2, false, "abc", 0, 7.0, "Valor inválido: abc");
     }
     void typingIntoANumberBox() {
-        QFETCH(QString, texto);
+        QFETCH(QString, prefixo);
+        QFETCH(QString, sufixo);
         QFETCH(int, decimais);
+        QFETCH(bool, tudo);
+        QFETCH(QString, texto);
+        QFETCH(int, setas);
         QFETCH(double, valor);
         QFETCH(QString, mensagem);
         Dialogs::setTestMode(true);
@@ -93,6 +154,8 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&janela);
         auto* numero = NovoNumero(&janela, "edtQuantidade", decimais);
         numero->setMinimum(0);
+        numero->setPrefix(prefixo);
+        numero->setSuffix(sufixo);
         numero->setValue(7);
         auto* outra = NovaCaixa(&janela, "edtOutra");
         layout->addWidget(numero);
@@ -100,9 +163,17 @@ private Q_SLOTS:
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         numero->setFocus();
-        QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(numero, Qt::Key_Backspace);
+        if (tudo) {
+            QTest::keyClick(numero, Qt::Key_End);
+            for (int i = int(numero->text().size()); i > 0; --i)
+                QTest::keyClick(numero, Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(numero, Qt::Key_Backspace);
+        }
         QTest::keyClicks(numero, texto);
+        for (int i = 0; i < setas; ++i)
+            QTest::keyClick(numero, Qt::Key_Up);
         QTest::keyClick(numero, Qt::Key_Tab); // leaves the box
         const QList<Dialogs::Shown> ditas = Dialogs::takeShown();
         QCOMPARE(ditas.value(0).text, mensagem);

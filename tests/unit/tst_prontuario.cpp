@@ -1,5 +1,6 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
+#include "support/casosdoprazodaconsulta.h"
 #include "views/prontuario/prontuario.h"
 
 #include <QTest>
@@ -9,6 +10,9 @@ class TestProntuario : public QObject {
 private Q_SLOTS:
     void bloqueio_data();
     void bloqueio();
+    // The deadline as the back end's prazo_da_consulta counts it, on the same table.
+    void prazo_data();
+    void prazo();
     void pressoes_data();
     void pressoes();
     void eixo();
@@ -51,7 +55,8 @@ void TestProntuario::bloqueio_data() {
         << "Prontuário de Dr Outro.";
     QTest::newRow("no record row")
         << hoje << QString() << QDateTime(hoje, QTime(9, 0), fusohorario::Zona())
-        << "Consulta sem pré-exame: o prontuário ainda não foi aberto.";
+        << "Consulta sem pré-exame: o prontuário ainda não foi aberto. Marque a chegada (Na "
+           "recepção) e registre o pré-exame para abrir o prontuário.";
 }
 
 void TestProntuario::bloqueio() {
@@ -62,6 +67,18 @@ void TestProntuario::bloqueio() {
     QCOMPARE(MotivoDoBloqueio(data, !dono.isEmpty(), dono, "Dr Outro",
                               "0b7c7a4e-1111-4222-8333-944455556666", agora),
              motivo);
+}
+
+void TestProntuario::prazo_data() {
+    CasosDoPrazoDaConsulta();
+}
+
+void TestProntuario::prazo() {
+    QFETCH(QDate, data);
+    QFETCH(QDateTime, agora);
+    QFETCH(bool, aberto);
+    const QString eu = "0b7c7a4e-1111-4222-8333-944455556666";
+    QCOMPARE(MotivoDoBloqueio(data, true, eu, "Dra Eu", eu, agora).isEmpty(), aberto);
 }
 
 void TestProntuario::pressoes_data() {

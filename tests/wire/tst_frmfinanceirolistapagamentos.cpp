@@ -17,6 +17,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -77,6 +80,7 @@ private Q_SLOTS:
     void filtersAreLocalAndOutliveALoad();
     void correctionAndItsRefusals();
     void editarOpensTheReceiptOfTheSurgery();
+    void theNetIsTheConferences();
 
 private:
     std::unique_ptr<TfrmFinanceiroListaPagamentos> abrir();
@@ -170,13 +174,15 @@ void TestFrmFinanceiroListaPagamentos::correctionAndItsRefusals() {
     auto janela = abrir();
     TMemoryTableModel* m = Modelo(janela.get());
     const int liquido = m->columnOf("valor_liquido");
-    // No deduction here: 1000 - 60 - 25 - 1,50 - 0,50.
-    QCOMPARE(m->index(2, liquido).data().toString(), "913,00");
+    // The deduction of 200 narrows the percentages' base: 1000 - 6 % and 2,5 % of 800 - 1,50 -
+    // 0,50, as the conference shows it.
+    QCOMPARE(m->index(2, liquido).data().toString(), "930,00");
     for (const char* taxa : {"imposto_percentual", "taxa01_percentual", "taxa02_valor"})
         QVERIFY(!(m->flags(m->index(2, m->columnOf(taxa))) & Qt::ItemIsEditable));
 
+    // Below its deduction the value is kept whole.
     QVERIFY(m->setData(m->index(2, m->columnOf("valor")), "150,00"));
-    QCOMPARE(m->index(2, liquido).data().toString(), "135,25");
+    QCOMPARE(m->index(2, liquido).data().toString(), "150,00");
     QVERIFY(m->setData(m->index(2, m->columnOf("pagamento_confirmado")), Qt::Checked,
                        Qt::CheckStateRole));
     QCOMPARE(server->requests.size(), 3);
@@ -242,6 +248,48 @@ void TestFrmFinanceiroListaPagamentos::editarOpensTheReceiptOfTheSurgery() {
     QCOMPARE(server->requests.size(), antes + 5);
     QCOMPARE(QString::fromUtf8(server->request(antes + 4).target),
              Periodo("2026-12-14", "2026-12-14"));
+}
+
+// The list shows the net the billing conference and the payout statement show for the same
+// payment: the deduction narrows the base of the percentages (it showed 2.286,00 for 2.303,00).
+void TestFrmFinanceiroListaPagamentos::theNetIsTheConferences() {
+    const struct {
+        const char* valor;
+        const char* deducao;
+        const char* liquido;
+    } casos[] = {{"2500", "200", "2.303,00"},
+                 {"2500", "0", "2.286,00"},
+                 {"500", "500.01", "500,00"},
+                 {"-1000", "0", "-1.000,00"}};
+    QJsonArray linhas;
+    for (const auto& caso : casos)
+        linhas.append(QJsonObject{{"id", linhas.size() + 1},
+                                  {"data_pagamento", QString("2026-12-1%1").arg(linhas.size())},
+                                  {"valor", caso.valor},
+                                  {"deducao", caso.deducao},
+                                  {"imposto_percentual", 6},
+                                  {"taxa01_percentual", 2.5},
+                                  {"taxa02_valor", 1.5},
+                                  {"taxa03_valor", 0},
+                                  {"versao", 1}});
+    server->answer(200, Tipos);
+    server->answer(200, Contas);
+    server->answer(200, QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+    TfrmFinanceiroListaPagamentos janela;
+    janela.show();
+    const TMemoryTableModel* modelo = Modelo(&janela);
+    int coluna = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == "Valor líquido")
+            coluna = c;
+    QVERIFY(coluna >= 0);
+    QStringList liquidos;
+    QStringList esperados;
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        liquidos << modelo->index(linha, coluna).data().toString();
+    for (const auto& caso : casos)
+        esperados << caso.liquido;
+    QCOMPARE(liquidos, esperados);
 }
 
 QTEST_MAIN(TestFrmFinanceiroListaPagamentos)

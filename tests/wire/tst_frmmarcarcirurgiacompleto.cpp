@@ -28,6 +28,11 @@
 
 namespace {
 
+// A 409 to the surgery's save (its room taken at that time): the words ask for another time,
+// then the back end's reason.
+const QString SalaOcupada = "Não é possível inserir o dado porque ele já existe no sistema. \n"
+                            "Por favor, altere o horário escolhido.\n";
+
 const QByteArray Medicos =
     R"([{"id":1,"role":"Médico","user_id":{"id":"u-bruno","username":"Dr. Bruno"}},)"
     R"({"id":2,"role":"Médico","user_id":{"id":"u-ana","username":"Dra. Ana"}}])";
@@ -375,9 +380,8 @@ void TestFrmMarcarCirurgiaCompleto::conflictAndChangesElsewhere() {
     base = server->requests.size();
     server->answer(409, R"({"code":"PT409","message":"A sala Sala 2 já tem uma cirurgia"})");
     Em<QPushButton>(frm, "btnSalvar")->click();
-    QCOMPARE(
-        ShownTexts(Dialogs::Kind::Warning),
-        QStringList({"Não foi possível salvar a cirurgia.\nA sala Sala 2 já tem uma cirurgia"}));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QStringList({SalaOcupada + "A sala Sala 2 já tem uma cirurgia"}));
     QCOMPARE(frm->result(), int(QDialog::Rejected));
     Dialogs::takeShown();
 
@@ -478,8 +482,7 @@ void TestFrmMarcarCirurgiaCompleto::typeChoiceThatCannotSaveSendsNothing() {
     EscolherNaLista(Em<QComboBox>(frm, "cbCirurgia"), "Pterígio");
     QCOMPARE(pedidos(), 1);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QStringList({"Não foi possível salvar a cirurgia.\n"
-                          "O servidor respondeu com o código 409."}));
+             QStringList({SalaOcupada + "O servidor respondeu com o código 409."}));
     QCOMPARE(Em<QComboBox>(frm, "cbCirurgia")->currentText(), QString());
 }
 
@@ -775,8 +778,7 @@ void TestFrmMarcarCirurgiaCompleto::procedureOnASurgeryThatCannotBeSavedSendsNot
     QCOMPARE(pedidos(), 2);
     QCOMPARE(linha(pedido(1)), "POST /rest/v1/cirurgias");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QStringList({"Não foi possível salvar a cirurgia.\n"
-                          "O servidor respondeu com o código 409."}));
+             QStringList({SalaOcupada + "O servidor respondeu com o código 409."}));
 }
 
 // Quantities, factor and value typed into a procedure go in one PATCH, naming the version the

@@ -30,12 +30,13 @@ QByteArray Consultas(const QString& avTipo = "Óculos") {
                R"("situacao_atendimento":"Em atendimento",)"
                R"("pacientes":{"data_nascimento":"1980-03-06"},)"
                R"("prontuario":{"id":77,"agendamento_id":40,"paciente_id":5,"versao":3,)"
+               R"("data_consulta":"2025-03-05",)"
                R"("users":{"id":"%1","username":"Ana"},"anamnese":"Dor.","av_tipo_od":"%2",)"
                R"("tonometria_od":"15,5","tonometria_oe":"14","tonometria_horario":"08:20:00",)"
                R"("tonometria_tipo":"Sopro"}},)"
                R"({"id":30,"date":"2024-01-10","paciente_id":5,"paciente_nome":"Rita Souza",)"
                R"("pacientes":{"data_nascimento":"1980-03-06"},)"
-               R"("prontuario":{"id":70,"agendamento_id":30,"versao":0,)"
+               R"("prontuario":{"id":70,"agendamento_id":30,"versao":0,"data_consulta":"2024-01-10",)"
                R"("users":{"id":"%1","username":"Ana"},"tonometria_od":"24","tonometria_oe":"45"}}])")
         .arg(Ana, avTipo)
         .toUtf8();
@@ -241,6 +242,8 @@ void TestFrmProntuario::leituraRecusadaAvisa() {
 void TestFrmProntuario::valorForaDaListaVoltaIgual() {
     Abrir(Consultas("cc"));
     QCOMPARE(janela->findChild<QComboBox*>("cbAVTipoOD")->currentText(), "cc");
+    // Something else typed, so the record is sent (an unchanged one sends nothing).
+    janela->findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Dor. Melhorou.");
     server->answer(200, R"([{"id":77,"versao":4}])");
     server->answer(200, R"([{"id":40,"versao":7}])");
     janela->findChild<QPushButton*>("btnConcluir")->click();

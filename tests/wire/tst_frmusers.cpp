@@ -341,6 +341,12 @@ void TestFrmUsersWire::failuresKeepTheScreen_data() {
         << "signup" << 422 << "Já existe uma conta com este e-mail."
         << QByteArray(
                R"({"code":422,"error_code":"user_already_exists","msg":"User already registered"})");
+    // Too many attempts from this address: said in words.
+    QTest::newRow("sign-up 429")
+        << "signup" << 429
+        << "Muitas tentativas em pouco tempo. Aguarde alguns minutos e tente de novo."
+        << QByteArray(R"({"code":429,"error_code":"over_request_rate_limit",)"
+                      R"("msg":"Request rate limit reached"})");
     QTest::newRow("recovery 400") << "recover" << 400 << inesperado.arg(400) << corpo;
 }
 

@@ -4,7 +4,9 @@
 #include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/report/report.h"
 #include "support/controle.h"
+#include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/estoque/paginaestoque.h"
 
@@ -137,6 +139,13 @@ void TestPaginaEstoque::refusedLoad() {
     QCOMPARE(modelo->rowCount(), otherFilter ? 0 : 2);
     QCOMPARE(titulo(),
              otherFilter ? "Lista de produtos vencidos" : "Lista de produtos a vencer e vencidos");
+    // A list that did not load would print as nothing expiring (or as an older list).
+    TReport::setTestMode(true);
+    QTest::mouseClick(Controle<QPushButton>(pagina, "Button5"), Qt::LeftButton);
+    QVERIFY(TReport::takeOutputs().isEmpty());
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Não foi possível carregar a lista."});
+    Dialogs::takeShown();
 
     server->answer(200, "[]");
     Controle<QPushButton>(pagina, "btnAtualizarCirurgias2")->click();

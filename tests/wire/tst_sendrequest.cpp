@@ -18,6 +18,8 @@ private Q_SLOTS:
     void noAnswerInTime_data();
     void noAnswerInTime();
     void errorBoxShowsTheDetail();
+    void replyTooLargeToHold_data();
+    void replyTooLargeToHold();
 };
 
 void TestSendRequest::unreachable_data() {
@@ -88,6 +90,61 @@ void TestSendRequest::noAnswerInTime() {
     const TransportError other =
         TransportErrorFor(QNetworkReply::ProtocolFailure, "Protocol failure");
     QCOMPARE(QString::fromUtf8(other.what()), "Protocol failure");
+}
+
+void TestSendRequest::replyTooLargeToHold_data() {
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("sized") << false;
+    QTest::newRow("chunked") << true;
+}
+
+// A reply of 65 MB held in memory (a server gone wrong, or a hostile one) is refused as it
+// arrives instead of filling the memory and holding the window still.
+void TestSendRequest::replyTooLargeToHold() {
+    QFETCH(bool, chunked);
+    constexpr int kPiece = 1024 * 1024;
+    constexpr int kPieces = 65;
+    const QByteArray piece(kPiece, 'x');
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        auto pieces = std::make_shared<int>(0);
+        const auto next = [socket, pieces, chunked, &piece] {
+            if (socket->bytesToWrite() > kPiece || *pieces > kPieces ||
+                socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            if (++*pieces > kPieces) {
+                if (chunked)
+                    socket->write("0\r\n\r\n");
+                return;
+            }
+            socket->write(chunked ? QByteArray::number(kPiece, 16) + "\r\n" + piece + "\r\n"
+                                  : piece);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, next);
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, next, chunked] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write(chunked ? QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
+                                               "Content-Type: application/json\r\n\r\n")
+                                  : "HTTP/1.1 200 OK\r\nContent-Length: " +
+                                        QByteArray::number(qint64(kPiece) * kPieces) +
+                                        "\r\nContent-Type: application/json\r\n\r\n");
+            next();
+        });
+    });
+    HttpRequest request;
+    request.method = "GET";
+    request.kind = RequestKind::Public;
+    request.url = "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/rest/v1/x";
+    try {
+        SendRequest(request);
+        QFAIL("the reply was taken whole");
+    } catch (const TransportError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 "A resposta do servidor passou de 64 MB e foi recusada.");
+    }
 }
 
 void TestSendRequest::errorBoxShowsTheDetail() {

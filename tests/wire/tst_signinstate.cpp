@@ -41,6 +41,8 @@ private Q_SLOTS:
     void dialogLayout();
     void pressCounter_data();
     void pressCounter();
+    void refusalsInTheirWords_data();
+    void refusalsInTheirWords();
     void invalidAddressSendsNothing_data();
     void invalidAddressSendsNothing();
     void unreachableBackEndKeepsDialogOpen();
@@ -150,6 +152,40 @@ void TestSignInState::pressCounter() {
     QCOMPARE(server->requests.size(), presses);
     QCOMPARE(ShownTexts(Kind::Message), QList<QString>(refusals, "Usuário ou senha inválido!"));
     QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), signedIn ? accepted : QByteArray("previous"));
+}
+
+void TestSignInState::refusalsInTheirWords_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("e-mail not confirmed")
+        << 400
+        << QByteArray(
+               R"({"code":400,"error_code":"email_not_confirmed","msg":"Email not confirmed"})")
+        << int(Kind::Message)
+        << "Este e-mail ainda não foi confirmado: abra o link da mensagem de confirmação.";
+    QTest::newRow("too many attempts")
+        << 429
+        << QByteArray(
+               R"({"code":429,"error_code":"over_request_rate_limit","msg":"Request rate limit reached"})")
+        << int(Kind::Warning)
+        << "Muitas tentativas em pouco tempo. Aguarde alguns minutos e tente de novo.";
+}
+
+void TestSignInState::refusalsInTheirWords() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    server->answer(status, body);
+    OnNextLoginDialog([&](TResourcelessLoginForm* dialog) {
+        PressLogin(dialog, "ana@clinica.local", "senha");
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+    });
+    QVERIFY(!LoginIsCorrectDlg());
+    QCOMPARE(ShownTexts(Kind(kind)), QList<QString>{text});
 }
 
 void TestSignInState::missingOrRefusedApikeyIsNamed_data() {

@@ -5,6 +5,7 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/questionwithcancel.h"
 #include "support/recordingserver.h"
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void leituraRecusadaDeixaSalvarInativo();
     // Typed measurements not stored are not dropped by choosing another patient unasked.
     void trocarDePacienteComMedidasDigitadasPergunta();
+    // "Salvar" says it stored in the page's line, on the clinic's clock, with no message box.
+    void salvarDizGravadoAs();
 
 private:
     RecordingServer* server = nullptr;
@@ -144,6 +147,32 @@ void TestTabPreExame::trocarDePacienteComMedidasDigitadasPergunta() {
     QCOMPARE(patch.method + ' ' + patch.target, "PATCH /rest/v1/prontuario?id=eq.77&versao=eq.3");
     QVERIFY(patch.body.startsWith(R"({"tonometria_od":"22",)"));
     QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Caio Lemos");
+    QCOMPARE(Dialogs::takeShown().size(), 1);
+}
+
+void TestTabPreExame::salvarDizGravadoAs() {
+    relogio::Fixar(QDateTime(QDate(2026, 3, 2), QTime(6, 7), fusohorario::Zona()));
+    server->answer(200, R"([{"id":77,"versao":3,"tonometria_od":"18"}])");
+    server->answer(200, "[]");
+    pagina->KGridPreExamesMouseClickCell(6, 1);
+    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
+    od->setText("21");
+    QFocusEvent saida(QEvent::FocusOut);
+    QCoreApplication::sendEvent(od, &saida);
+    auto* gravado = pagina->findChild<QLabel*>("lblPreExameGravado");
+    QCOMPARE(gravado->text(), "");
+    server->answer(200, R"([{"id":77,"versao":4,"tonometria_od":"21"}])");
+    pagina->findChild<QPushButton*>("btnPreExameSalvar")->click();
+    QCOMPARE(server->request(2).method, "PATCH");
+    QCOMPARE(gravado->text(), "Gravado às 06:07");
+    QVERIFY(Dialogs::takeShown().isEmpty());
+
+    // A refused save keeps its box and says nothing stored.
+    od->setText("23");
+    QCoreApplication::sendEvent(od, &saida);
+    server->answer(500, R"({"message":"fora do ar"})");
+    pagina->findChild<QPushButton*>("btnPreExameSalvar")->click();
+    QCOMPARE(gravado->text(), "");
     QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 

@@ -1,5 +1,7 @@
 #include "views/acesso/frmabrindo.h"
 
+#include "componentes/kit.h"
+
 #include "core/createlocaldatabase.h"
 #include "core/dm.h"
 #include "core/getatualizarplanosdesaude.h"
@@ -33,7 +35,7 @@ TfrmAbrindo::TfrmAbrindo(QWidget* owner) : QDialog(owner) {
     if (const QScreen* tela = screen())
         move(tela->availableGeometry().center() - rect().center());
 
-    lblMsg = new QLabel(this);
+    lblMsg = NovoRotulo(this, nullptr);
     lblMsg->setObjectName("lblMsg");
     lblMsg->setAlignment(Qt::AlignCenter);
     lblMsg->setWordWrap(true);

@@ -1,6 +1,7 @@
 // The user administration window: building it and moving between its two pages.
 #include "views/acesso/frmusers.h"
 
+#include "componentes/dica.h"
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
@@ -41,7 +42,8 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
                                   {"username", TFieldType::Text},
                                   {"email", TFieldType::Text},
                                   {"ativo", TFieldType::Boolean},
-                                  {"versao", TFieldType::Integer}},
+                                  {"versao", TFieldType::Integer},
+                                  {"situacao", TFieldType::Text}},
                                  this);
     jUsuarios->setObjectName("jUsuarios");
     jRoles = new TMemoryTable({{"id", TFieldType::Integer},
@@ -51,7 +53,7 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
                               this);
     jRoles->setObjectName("jRoles");
 
-    pnlHeader = Novo<QLabel>(this, "pnlHeader");
+    pnlHeader = NovoRotulo(this, "pnlHeader");
     pnlHeader->setAutoFillBackground(true);
     pnlHeader->setMinimumHeight(56);
     QPalette azul = pnlHeader->palette();
@@ -114,7 +116,8 @@ QWidget* TfrmUsers::CriarListaUsuarios() {
     dbgUsuarios = NovaGrade(tabListaUsuarios, "dbgUsuarios", jUsuarios,
                             {TGridColumn::data("username", "Nome do usuário").setWidth(320),
                              TGridColumn::data("email", "Email").setWidth(320),
-                             TGridColumn::check("ativo", "Ativo")});
+                             TGridColumn::check("ativo", "Ativo"),
+                             TGridColumn::data("situacao", "Situação").setWidth(180)});
     dbgUsuarios->horizontalHeader()->setStretchLastSection(true);
 
     auto* direita = new QVBoxLayout;
@@ -177,7 +180,7 @@ QWidget* TfrmUsers::CriarNovoUsuario() {
     lblStatusSenha->setPalette(vermelho);
     SpeedButton1 = Novo<QToolButton>(tabNovoUsuario, "SpeedButton1");
     SpeedButton1->setText("Mostrar");
-    SpeedButton1->setToolTip("Mostrar as senhas");
+    Dica(SpeedButton1, "Mostrar as senhas");
     btnNovoUsuario = NovoBotao(tabNovoUsuario, "btnNovoUsuario", "Novo usuário");
 
     auto* senha = new QHBoxLayout;

@@ -10,14 +10,22 @@
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/acesso/resourcelessloginform.h"
 #include "views/acesso/usuario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
+
+// An e-mail as the back end keeps it: compatibility forms folded (a full-width letter is the
+// letter), trimmed, lower case.
+QString EmailComparavel(const QString& email) {
+    return email.normalized(QString::NormalizationForm_KC).trimmed().toLower();
+}
 
 // The sign-up and recovery carry no token: a 400 or 401 from them says nothing about the
 // sign-in, so it is reported as the unexpected failure it is instead of asking to sign in again.
@@ -26,6 +34,8 @@ void JulgarRespostaDeAutenticacao(const QString& tipo, const RestResponse& r,
     // An e-mail already registered is the user's slip, said in words, not a reply in English.
     if (r.status == 422 && JsonText(JsonParseObject(r.body), "error_code") == "user_already_exists")
         Dialogs::Warning("Já existe uma conta com este e-mail.");
+    else if (r.status == 429)
+        Dialogs::Warning(MuitasTentativasMessage);
     else if (r.status == 400 || r.status == 401)
         MostrarErroInesperado(r.status, QString::fromUtf8(r.body));
     else
@@ -61,7 +71,12 @@ void TfrmUsers::CarregarUsuariosNoDataSet(const QByteArray& resposta,
                                           const QString& idSelecionado) {
     m_carregando = true;
     jUsuarios->emptyTable();
-    jUsuarios->appendJson(resposta);
+    // An account whose e-mail is not confirmed takes no role yet: the row says it waits.
+    jUsuarios->appendJson(resposta, [this](const QJsonObject& usuario) {
+        if (usuario.contains("email_confirmado_em") &&
+            usuario.value("email_confirmado_em").isNull())
+            jUsuarios->field("situacao").setValue("aguardando confirmação");
+    });
     jUsuarios->first();
     if (!idSelecionado.isEmpty())
         jUsuarios->locate("id", idSelecionado);
@@ -257,7 +272,16 @@ void TfrmUsers::btnNovoUsuarioClick() {
     if (senha != edtNovoUsuarioPassword2->text())
         return recusar("Senha não confere.", nullptr);
 
+    // The back end answers a sign-up of an address that has an account as it answers a new one
+    // (so that it tells nobody which addresses have accounts): the list says it here.
     const QString email = edtNovoUsuarioemail->text();
+    for (int row = 0; row < jUsuarios->recordCount(); ++row) {
+        if (EmailComparavel(jUsuarios->value(row, "email").toString()) == EmailComparavel(email)) {
+            Dialogs::Warning("Já existe uma conta com este e-mail.");
+            edtNovoUsuarioemail->setFocus();
+            return;
+        }
+    }
     const RestResponse r =
         AuthPost("signup",
                  JsonObjectWriter()

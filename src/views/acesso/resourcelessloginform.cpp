@@ -7,6 +7,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
+#include "platform/jsonreader.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -128,6 +129,13 @@ void TResourcelessLoginForm::LoginButtonClick() {
         accept();
     } else if (reply->status == 401) {
         Dialogs::Warning(ApikeyInvalidaMessage);
+    } else if (reply->status == 429) {
+        Dialogs::Warning(MuitasTentativasMessage);
+    } else if (reply->status == 400 &&
+               JsonText(JsonParseObject(reply->body), "error_code") == "email_not_confirmed") {
+        // The password was right: what is missing is the link of the sign-up's mail.
+        Dialogs::Message("Este e-mail ainda não foi confirmado: abra o link da mensagem de "
+                         "confirmação.");
     } else if (reply->status == 400) {
         Dialogs::Message("Usuário ou senha inválido!");
         if (i == 4)

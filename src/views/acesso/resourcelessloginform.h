@@ -37,5 +37,9 @@ public:
 inline const QString ApikeyInvalidaMessage =
     QStringLiteral("Chave de acesso (apikey) ausente ou inválida em settings.ini");
 
+// What the sign-in and the sign-up say when the back end limits the attempts from this address.
+inline const QString MuitasTentativasMessage =
+    QStringLiteral("Muitas tentativas em pouco tempo. Aguarde alguns minutos e tente de novo.");
+
 // Shows a fresh login dialog modally; true exactly when it closed after a successful sign-in.
 bool LoginIsCorrectDlg();

@@ -48,8 +48,7 @@ const bool registered = runstate::Register(&clear);
 
 void TfrmCentroCirurgicoSala::Abrir(QWidget* owner, const TCirurgia& cirurgia) {
     Cirurgia = cirurgia;
-    TfrmCentroCirurgicoSala janela(owner);
-    janela.exec();
+    AbrirMaximizada<TfrmCentroCirurgicoSala>(owner);
 }
 
 TfrmCentroCirurgicoSala::TfrmCentroCirurgicoSala(QWidget* owner) : QDialog(owner) {
@@ -85,7 +84,6 @@ TfrmCentroCirurgicoSala::TfrmCentroCirurgicoSala(QWidget* owner) : QDialog(owner
         if (pageControl->widget(aba) == tabOperatorio)
             Get_CirurgiaDados(Cirurgia.id);
     });
-    setWindowState(Qt::WindowMaximized);
 }
 
 TfrmCentroCirurgicoSala::~TfrmCentroCirurgicoSala() = default;

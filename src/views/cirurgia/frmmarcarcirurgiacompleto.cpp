@@ -1,5 +1,6 @@
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
 #include "core/dm.h"
@@ -170,10 +171,12 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarRodape() {
     btnApagar->setFixedWidth(120);
     btnFechar = NovoBotao(rodape, "btnFechar", "Fechar");
     btnSalvar = NovoBotao(rodape, "btnSalvar", "Salvar e fechar");
+    m_gravadoAs = NovaLinhaGravadoAs(rodape, "lblGravado");
     auto* layout = new QHBoxLayout(rodape);
     layout->setContentsMargins(0, 0, 16, 0);
     layout->setSpacing(16);
     layout->addWidget(btnApagar);
+    layout->addWidget(m_gravadoAs);
     layout->addStretch(1);
     layout->addWidget(btnFechar);
     layout->addWidget(btnSalvar);
@@ -181,6 +184,14 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarRodape() {
     connect(btnFechar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::reject);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::btnSalvarClick);
     return rodape;
+}
+
+bool TfrmMarcarCirurgiaCompleto::GravadoNoRodape(bool gravado) {
+    if (gravado)
+        GravadoAs(m_gravadoAs, relogio::Agora());
+    else
+        m_gravadoAs->clear();
+    return gravado;
 }
 
 bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
@@ -390,7 +401,13 @@ bool TfrmMarcarCirurgiaCompleto::DescartarDigitado() {
 }
 
 bool TfrmMarcarCirurgiaCompleto::CirurgiaGravada(const TGravacao& gravacao) {
-    AvisarGravacao(gravacao, "Não foi possível salvar a cirurgia.");
+    // A room already taken at that time (the back end's 409) asks for another time; the reason
+    // names the room.
+    const bool salaOcupada =
+        gravacao.resultado == TResultadoDaGravacao::Recusado && gravacao.status == 409;
+    AvisarGravacao(gravacao, salaOcupada ? "Não é possível inserir o dado porque ele já existe no "
+                                           "sistema. \nPor favor, altere o horário escolhido."
+                                         : "Não foi possível salvar a cirurgia.");
     switch (gravacao.resultado) {
     case TResultadoDaGravacao::Gravado:
         LerIdentificacao(gravacao.linha());

@@ -57,6 +57,8 @@ protected:
     void reject() override;
 
 private:
+    // A grid row's save (`gravado` its outcome), said in the footer when stored.
+    bool GravadoNoRodape(bool gravado);
     QWidget* CriarCabecalho();
     QWidget* CriarPaginaDaCirurgia();
     QWidget* CriarTaxasERepasses();
@@ -145,8 +147,9 @@ private:
 
     QJsonObject m_carregada; // the stored row as read or last saved: what a save names
     TTextoDigitado m_texto;
-    bool m_apagada = false;      // deleted at another station: nothing more is written
-    QString m_cirurgiaEscolhida; // the type last stored, for a choice that could not be
+    bool m_apagada = false;        // deleted at another station: nothing more is written
+    QLabel* m_gravadoAs = nullptr; // "Gravado às HH:MM" after a grid's "Salvar" was stored
+    QString m_cirurgiaEscolhida;   // the type last stored, for a choice that could not be
     TPaciente m_paciente;
     // The patient's stored row as read or last saved, and what its page showed then.
     TLinhaCarregada m_pacienteCarregado;

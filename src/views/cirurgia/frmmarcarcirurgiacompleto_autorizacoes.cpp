@@ -136,9 +136,9 @@ bool TfrmMarcarCirurgiaCompleto::InserirProcedimentoEmCirurgiaAutorizacao() {
 }
 
 bool TfrmMarcarCirurgiaCompleto::SalvarAlteracoesEmCirurgiaAutorizacoes() {
-    return VersaoGravada(this, mAutorizacoes, GravarAutorizacaoNaCirurgia(*mAutorizacoes),
-                         "Não foi possível salvar o procedimento.",
-                         [this] { GetCirurgiaAutorizacoes(); });
+    return GravadoNoRodape(VersaoGravada(
+        this, mAutorizacoes, GravarAutorizacaoNaCirurgia(*mAutorizacoes),
+        "Não foi possível salvar o procedimento.", [this] { GetCirurgiaAutorizacoes(); }));
 }
 
 void TfrmMarcarCirurgiaCompleto::ApagarCirurgiaAutorizacao(qint64 id) {

@@ -71,6 +71,10 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
     mTaxas = NovaTabelaDeTaxas(this);
     gridTaxaSala = NovaGradeDeTaxas(
         painel, mTaxas, 110, [this] { ApagarTaxa(); }, [this] { GetCirurgiaTaxas(); });
+    // The same save, said in the dialog's footer when stored.
+    mTaxas->setSaveHook([this] {
+        return GravadoNoRodape(SalvarTaxa(this, mTaxas, [this] { GetCirurgiaTaxas(); }));
+    });
 
     cbRepassePara = NovaLista(painel, "cbRepassePara");
     btnRepassePara = NovoBotao(painel, "btnRepassePara", "Adicionar");
@@ -183,8 +187,9 @@ void TfrmMarcarCirurgiaCompleto::InserirCirurgiaRepasse() {
 }
 
 bool TfrmMarcarCirurgiaCompleto::SalvarCirurgiaRepasse() {
-    return VersaoGravada(this, mRepasses, GravarValorDoRepasse(*mRepasses),
-                         "Não foi possível salvar o repasse.", [this] { GetCirurgiaRepasse(); });
+    return GravadoNoRodape(VersaoGravada(this, mRepasses, GravarValorDoRepasse(*mRepasses),
+                                         "Não foi possível salvar o repasse.",
+                                         [this] { GetCirurgiaRepasse(); }));
 }
 
 void TfrmMarcarCirurgiaCompleto::ApagarTaxa() {

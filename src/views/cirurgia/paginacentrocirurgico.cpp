@@ -69,7 +69,7 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
     topo->setContentsMargins(0, 0, 8, 0);
     topo->addWidget(pnlCentroCirurgicoTop, 1);
     topo->addWidget(btnAtualizarCirurgias1);
-    topo->addWidget(new QLabel("Sala", this));
+    topo->addWidget(NovoRotulo(this, nullptr, "Sala"));
     topo->addWidget(cbFiltroCirurgiaSala1);
     topo->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "componentes/cabecalhodepagina.h"
 #include "componentes/colunasnalargura.h"
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
@@ -33,7 +34,7 @@ constexpr int ColunaId = 9;
 QTableWidgetItem* Celula(const QString& texto) {
     auto* item = new QTableWidgetItem(texto);
     // A name cut to fit the column reads whole under the pointer.
-    item->setToolTip(texto);
+    Dica(item, texto);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
 }
@@ -68,7 +69,7 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     topo->addWidget(btnAtualizarCirurgias);
     topo->addWidget(btnMarcarCirurgia);
     topo->addWidget(Button1);
-    topo->addWidget(new QLabel("Sala", this));
+    topo->addWidget(NovoRotulo(this, nullptr, "Sala"));
     topo->addWidget(cbFiltroCirurgiaSala);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

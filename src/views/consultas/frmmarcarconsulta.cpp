@@ -1,6 +1,7 @@
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include "componentes/cordotexto.h"
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
@@ -144,7 +145,7 @@ QWidget* TfrmMarcarConsulta::CriarCabecalho() {
     for (const TBotaoDeSituacao& b : BotoesDeSituacao) {
         auto* botao = Novo<QToolButton>(pnlSituacaoAtendimento, b.nome);
         botao->setText(QString::fromUtf8(b.dica));
-        botao->setToolTip(QString::fromUtf8(b.dica));
+        Dica(botao, QString::fromUtf8(b.dica));
         botao->setCheckable(true);
         botao->setStyleSheet(estiloDaSituacao(b.situacao));
         m_situacoes->addButton(botao);
@@ -293,14 +294,32 @@ void TfrmMarcarConsulta::InserirHorariosNoComboBox(const QStringList& horariosTo
                                                    const QStringList& horariosOcupados,
                                                    const QTime& horario,
                                                    const QStringList& horariosFechados) {
+    m_horariosTodos = horariosTodos;
+    m_horariosOcupados = horariosOcupados;
+    m_horariosFechados = horariosFechados;
     cbHorario->clear();
     cbHorario->addItems(
         HorariosDoCombo(horariosTodos, horariosOcupados, horario, horariosFechados));
 }
 
+void TfrmMarcarConsulta::MostrarDataEHorarioGravados(const QTime& horarioLido) {
+    // The time lists are those of the board's day: there the time this window read is free now,
+    // and the stored one is the booking's. Of another day only the stored time is known.
+    QStringList ocupados = m_horariosOcupados;
+    ocupados.removeAll(horarioLido.toString("HH:mm:ss"));
+    const bool mesmoDia = agendamento.date == m_diaDosHorarios;
+    cbHorario->clear();
+    cbHorario->addItems(mesmoDia ? HorariosDoCombo(m_horariosTodos, ocupados, agendamento.horario,
+                                                   m_horariosFechados)
+                                 : HorariosDoCombo({}, {}, agendamento.horario));
+    edtData->setText(agendamento.date.toString("dd/MM/yyyy"));
+    cbHorario->setCurrentIndex(cbHorario->findText(agendamento.horario.toString("HH:mm")));
+}
+
 bool TfrmMarcarConsulta::Abrir_Agendamento(int agendamentoId, qint64 agendaId,
                                            const QString& userID, const QDate& data,
                                            const QTime& horario) {
+    m_diaDosHorarios = data;
     agendamento.date = data;
     agendamento.horario = horario;
     agendamento.agenda_id = agendaId;
@@ -482,10 +501,14 @@ bool TfrmMarcarConsulta::Gravado(const TGravacao& gravacao, const QString& falha
         return true;
     case TResultadoDaGravacao::AlteradoEmOutraEstacao: {
         const QHash<QString, QString> digitado = m_texto.Digitado(this);
+        const QTime horarioLido = m_carregado.horario;
         TAgendamento gravado = m_carregado;
         CarregarAgendamento(gravado, gravacao.linha());
         agendamento = gravado;
         Exibir_Agendamento();
+        // Another desk may have moved the booking: the day and time shown are the stored ones,
+        // so a save again does not move it back.
+        MostrarDataEHorarioGravados(horarioLido);
         Carregado();
         TTextoDigitado::Devolver(this, digitado);
         // The guide's boxes reach the record when left; put back, they are left now.

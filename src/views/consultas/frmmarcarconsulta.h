@@ -4,7 +4,9 @@
 #include "views/agendamentos/agendamento.h"
 #include "views/consultas/aberturaagendamento.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <QDialog>
 
@@ -167,6 +169,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The stored booking's day and time in edtData and cbHorario (after a save met it changed
+    // elsewhere); `horarioLido` is the time this window had read.
+    void MostrarDataEHorarioGravados(const QTime& horarioLido);
     // The slot read again before a new booking is posted: taken meanwhile by another desk, the
     // user chooses to book it as an extra or not at all.
     bool HorarioAindaLivre();
@@ -218,6 +223,11 @@ private:
     // The booking being shown: as read, with what was typed since.
     TAgendamento agendamento;
     TAgendamento m_carregado; // as read or last stored: the version a save names
+    // The board's time lists the dialog was opened with, and their day.
+    QStringList m_horariosTodos;
+    QStringList m_horariosOcupados;
+    QStringList m_horariosFechados;
+    QDate m_diaDosHorarios;
     TTextoDigitado m_texto;
     QButtonGroup* m_situacoes = nullptr;
     QWidget* m_linhaDoPaciente = nullptr;

@@ -68,7 +68,7 @@ QWidget* TfrmMarcarConsulta::CriarDadosDoAtendimento() {
              {"Senha", edtSenha},
              {"Validade", edtValidadeDaSenha},
              {"Número da guia", edtNumeroDaGuiaPrincipal}}) {
-        layout->addWidget(new QLabel(texto, grupo), 0, coluna);
+        layout->addWidget(NovoRotulo(grupo, nullptr, texto), 0, coluna);
         layout->addWidget(campo, 1, coluna++);
     }
     layout->addWidget(ckAtendimentoRN, 1, coluna);
@@ -100,7 +100,7 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
     edtFiltrarProcedimentos = NovaCaixa(painel, "edtFiltrarProcedimentos");
     // The list they would narrow is never filled: both wait for it.
     btnAdicionarAutorizacao = NovoBotao(painel, "btnAdicionarAutorizacao", "Adicionar");
-    topo->addWidget(new QLabel("Exames", painel));
+    topo->addWidget(NovoRotulo(painel, nullptr, "Exames"));
     topo->addWidget(edtFiltrarProcedimentos, 1);
     topo->addWidget(btnAdicionarAutorizacao);
     layout->addLayout(topo);

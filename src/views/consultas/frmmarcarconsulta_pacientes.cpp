@@ -30,7 +30,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
     btnMarcarSemCadastrar =
         NovoBotao(tabPesquisarPaciente, "btnMarcarSemCadastrar", "Marcar sem cadastrar");
     btnNovoPaciente = NovoBotao(tabPesquisarPaciente, "btnNovoPaciente", "Novo paciente");
-    procura->addWidget(new QLabel("Procurar", tabPesquisarPaciente));
+    procura->addWidget(NovoRotulo(tabPesquisarPaciente, nullptr, "Procurar"));
     procura->addWidget(edtProcurarPaciente, 1);
     procura->addWidget(BitBtn6);
     procura->addSpacing(24);

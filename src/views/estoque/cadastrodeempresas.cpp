@@ -1,6 +1,7 @@
 #include "views/estoque/cadastrodeempresas.h"
 
 #include "componentes/colunasnalargura.h"
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
@@ -127,7 +128,7 @@ QWidget* TCadastroDeEmpresas::CriarEntradas() {
     mmObservacoes->setFixedHeight(52);
     auto* cep = NovoBotao(painel, "SpeedButton1", "");
     cep->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cep->setToolTip("Procurar o endereço pelo CEP");
+    Dica(cep, "Procurar o endereço pelo CEP");
     cep->setFixedWidth(32);
     auto* adicionar = NovoBotao(painel, "btnAdicionar", "Adicionar");
     connect(cep, &QPushButton::clicked, this, &TCadastroDeEmpresas::SpeedButton1Click);

@@ -2,6 +2,7 @@
 
 #include "componentes/colunasnalargura.h"
 #include "componentes/fecharcadastro.h"
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/listanagrade.h"
 #include "componentes/molduradecadastro.h"
@@ -9,6 +10,7 @@
 #include "componentes/rotulado.h"
 #include "core/clearedits.h"
 #include "core/getresterror.h"
+#include "core/relogio.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
@@ -44,6 +46,7 @@ TfrmCadastroDeProdutos::TfrmCadastroDeProdutos(QWidget* owner) : QDialog(owner) 
     CriarGrade();
     const TMolduraDeCadastro moldura = MontarMoldura(this, "  Cadastro de produtos", entradas,
                                                      m_paginas->ComAGrade(this, dbProdutos));
+    m_rodape = moldura.pnlRodape;
     connect(moldura.btnFechar, &QPushButton::clicked, this,
             &TfrmCadastroDeProdutos::btnFecharClick);
     TamanhoNaTela(this, 1200, 720);
@@ -145,11 +148,14 @@ void TfrmCadastroDeProdutos::InserirProduto() {
     p.qdade_minima = edtQuantidadeMinima->value();
     p.aviso_vencimento = cbAvisoVencimento->currentText().toInt();
     p.tipo_produto = cbTipoProduto->currentText();
+    m_rodape->clear();
     const TGravacao g = ::InserirProduto(p);
     if (!g.gravado()) {
         AvisarGravacao(g, "Não foi possível incluir o produto.");
         return;
     }
+    // Named: the list is in the order of names, and the new row may be on another page.
+    GravadoAs(m_rodape, relogio::Agora(), JsonText(g.linha(), "descricao"));
     GetProdutos();
     // The entry boxes only: the page-size box keeps showing the size in use. The minimum is a
     // number box ClearEdits leaves alone: the next product starts without this one's minimum.

@@ -38,6 +38,7 @@ private:
     TMemoryTableModel* m_modelo = nullptr;
     QTableView* dbProdutos = nullptr;
     TRodapeDePaginacao* m_paginas = nullptr;
+    QLabel* m_rodape = nullptr; // the frame's footer line: "Gravado às HH:MM: <product>"
     QLineEdit* edtCodigoBarras = nullptr;
     QLineEdit* edtDescricao = nullptr;
     QComboBox* cbFormaFarmaceutica = nullptr;

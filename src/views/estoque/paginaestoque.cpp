@@ -6,6 +6,7 @@
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "core/rest.h"
+#include "platform/dialogs.h"
 #include "platform/report/report.h"
 #include "views/estoque/produtosvencidos.h"
 
@@ -59,7 +60,18 @@ TPaginaEstoque::TPaginaEstoque(QWidget* parent) : QWidget(parent) {
     connect(Button5, &QPushButton::clicked, this, &TPaginaEstoque::Button5Click);
 }
 
+namespace {
+
+const QString ListaNaoCarregada = QStringLiteral("Não foi possível carregar a lista.");
+
+} // namespace
+
 void TPaginaEstoque::Button5Click() {
+    // A list that did not load would print as nothing expiring.
+    if (m_falhou) {
+        Dialogs::Message(ListaNaoCarregada);
+        return;
+    }
     // The list as the page shows it: its title for the filter chosen, its rows.
     const QString titulo = m_modelo->headerData(0, Qt::Horizontal).toString();
     TReport report;
@@ -74,8 +86,8 @@ void TPaginaEstoque::Button5Click() {
 void TPaginaEstoque::cbProdutosVencidosFiltroChange() {
     const TFiltroProdutosVencidos filtro =
         FiltroProdutosVencidos(cbProdutosVencidosFiltro->currentText());
-    const bool carregou = Get_ProdutosVencidos(filtro.opcao);
-    lblProdutosVencidosStatus->setText(carregou ? "" : "Não foi possível carregar a lista.");
+    m_falhou = !Get_ProdutosVencidos(filtro.opcao);
+    lblProdutosVencidosStatus->setText(m_falhou ? ListaNaoCarregada : QString());
     m_modelo->setHeaderData(0, Qt::Horizontal, filtro.titulo);
 }
 

@@ -39,4 +39,5 @@ private:
 
     TMemoryTableModel* m_modelo = nullptr;
     QString m_opcaoCarregada; // the option whose rows the table holds; empty when none
+    bool m_falhou = false;    // the last load was refused: nothing to print
 };

@@ -112,13 +112,12 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
     mListaDeMedicos->setObjectName("mListaDeMedicos");
 
     auto* periodo = new TBarraDePeriodo(
-        this,
+        this, relogio::Agora,
         {.botoes = QList<TBotaoDePeriodo>{{"btnHoje", "Hoje", TPeriodo::Hoje},
                                           {"btnSemana", "Semana", TPeriodo::Semana},
                                           {"btnMesAnterior", "Mês anterior", TPeriodo::MesAnterior},
                                           {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}} +
-                   TrimestresDaConferencia(),
-         .agora = &relogio::Agora});
+                   TrimestresDaConferencia()});
     dtInicio = periodo->inicio;
     dtFinal = periodo->fim;
     for (QDateEdit* data : {dtInicio, dtFinal})

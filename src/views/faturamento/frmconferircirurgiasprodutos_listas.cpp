@@ -291,26 +291,32 @@ bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasPagamentos() {
     if (mPagamentos->field("repasse_pago").asBoolean())
         return true;
     return VersaoGravada(this, mPagamentos, GravarPagamentoNaConferencia(*mPagamentos),
-                         "Não foi possível salvar o pagamento.", [this] {
+                         "Não foi possível salvar o pagamento.",
+                         [this] {
                              CarregarLista(TLista::Pagamentos);
                              Filtrar();
-                         });
+                         },
+                         {"repasse_pago", {}});
 }
 
 bool TfrmConferirCirurgiasProdutos::SalvarCirurgiasRepasse() {
     return VersaoGravada(this, mRepasses, GravarRepasseNaConferencia(*mRepasses),
-                         "Não foi possível salvar o repasse.", [this] {
+                         "Não foi possível salvar o repasse.",
+                         [this] {
                              CarregarLista(TLista::Repasses);
                              Filtrar();
-                         });
+                         },
+                         {"repasse_pago", {"valor"}});
 }
 
 bool TfrmConferirCirurgiasProdutos::SalvarCirurgiaTaxas() {
     return VersaoGravada(this, mTaxas, GravarTaxaNaConferencia(*mTaxas),
-                         "Não foi possível salvar a taxa de sala.", [this] {
+                         "Não foi possível salvar a taxa de sala.",
+                         [this] {
                              CarregarLista(TLista::Taxas);
                              Filtrar();
-                         });
+                         },
+                         {"taxa_paga", {"valor"}});
 }
 
 void TfrmConferirCirurgiasProdutos::Receber(qint64 cirurgiaId, qint64 cirurgiaAutorizacaoId) {

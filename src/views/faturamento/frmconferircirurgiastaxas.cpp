@@ -98,10 +98,10 @@ TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog
     filtros->addStretch();
 
     auto* barra = new TBarraDePeriodo(
-        this, {.botoes = QList<TBotaoDePeriodo>{{"btnHoje", "Hoje", TPeriodo::Hoje},
-                                                {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}} +
-                         TrimestresDaConferencia(),
-               .agora = &relogio::Agora});
+        this, relogio::Agora,
+        {.botoes = QList<TBotaoDePeriodo>{{"btnHoje", "Hoje", TPeriodo::Hoje},
+                                          {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}} +
+                   TrimestresDaConferencia()});
     dtInicio = barra->inicio;
     dtFinal = barra->fim;
     auto* BitBtn1 = barra->Aplicar("BitBtn1", QStyle::SP_BrowserReload, "Aplicar as datas");

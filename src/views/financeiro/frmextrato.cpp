@@ -152,18 +152,16 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
 }
 
 void TfrmExtrato::Abrir(QWidget* owner) {
-    TfrmExtrato janela(owner);
-    janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
-    janela.exec();
+    AbrirMaximizada<TfrmExtrato>(owner);
 }
 
 QWidget* TfrmExtrato::CriarCabecalho() {
     auto* painel = NovoPainel(this, "pnlPeriodo");
     auto* linha = new QHBoxLayout(painel);
     linha->setContentsMargins(0, 0, 0, 0);
-    auto* barra = new TBarraDePeriodo(painel, {.rotulo = "Filtrar por data",
-                                               .botoes = BotoesDoMesEDosTrimestres(),
-                                               .agora = &relogio::Agora});
+    auto* barra =
+        new TBarraDePeriodo(painel, relogio::Agora,
+                            {.rotulo = "Filtrar por data", .botoes = BotoesDoMesEDosTrimestres()});
     dtInicio = barra->inicio;
     dtFinal = barra->fim;
     auto* btnProcurar =

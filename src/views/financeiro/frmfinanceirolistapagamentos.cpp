@@ -2,6 +2,7 @@
 
 #include "componentes/barradeperiodo.h"
 #include "componentes/estilodacelula.h"
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/relogio.h"
@@ -63,12 +64,12 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
 
     // "Hoje" and "Mês atual" (btnHojeClick, btnMesAtualClick) set both dates and load the list.
     auto* barra =
-        new TBarraDePeriodo(this, {.inicio = "dtFinanceiroInicio",
-                                   .fim = "dtFinanceiroFim",
-                                   .rotulo = "Filtrar por data",
-                                   .botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
-                                              {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}},
-                                   .agora = &relogio::Agora});
+        new TBarraDePeriodo(this, relogio::Agora,
+                            {.inicio = "dtFinanceiroInicio",
+                             .fim = "dtFinanceiroFim",
+                             .rotulo = "Filtrar por data",
+                             .botoes = {{"btnHoje", "Hoje", TPeriodo::Hoje},
+                                        {"btnMesAtual", "Mês atual", TPeriodo::MesAtual}}});
     dtFinanceiroInicio = barra->inicio;
     dtFinanceiroFim = barra->fim;
     // Two lines, the period and then the lists: on one line the row is wider than a laptop's
@@ -104,6 +105,7 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
                           {"tipo_pagamento", TFieldType::Text},
                           {"conta", TFieldType::Text},
                           {"valor", TFieldType::Money},
+                          {"deducao", TFieldType::Money},
                           {"pagamento_confirmado", TFieldType::Boolean},
                           {"imposto_percentual", TFieldType::Float},
                           {"taxa01_percentual", TFieldType::Float},
@@ -112,10 +114,10 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
                           {"versao", TFieldType::Integer}},
                          this);
     rxMemFinanceiroListaPagamentos->setObjectName("rxMemFinanceiroListaPagamentos");
-    // The list carries no deduction: the percentages apply to the whole value.
+    // The net of the billing conference and the payout statement: one payment, one net.
     rxMemFinanceiroListaPagamentos->addCalculatedField(
         "valor_liquido", TFieldType::Money,
-        [](const TRecordView& r) { return ValorLiquidoSemDeducaoDaLinha(r); });
+        [](const TRecordView& r) { return ValorLiquidoDaLinha(r); });
     rxMemFinanceiroListaPagamentos->addCalculatedField(
         "salvar", TFieldType::Text, [](const TRecordView&) { return QVariant("Salvar"); });
     rxMemFinanceiroListaPagamentos->addCalculatedField(
@@ -146,7 +148,9 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
         [this] { return SalvarAlteracoesEmCirurgiaPagamento(); });
 
     auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
+    m_gravadoAs = NovaLinhaGravadoAs(this, "lblGravado");
     auto* rodape = new QHBoxLayout;
+    rodape->addWidget(m_gravadoAs);
     rodape->addStretch();
     rodape->addWidget(btnSalvar);
 
@@ -255,8 +259,13 @@ bool TfrmFinanceiroListaPagamentos::SalvarAlteracoesEmCirurgiaPagamento() {
     edicao.data = t->field("data_pagamento").asDate();
     edicao.valorCentavos = t->field("valor").asCents();
     edicao.conta = t->field("conta").asString();
-    return VersaoGravada(this, t, GravarPagamentoNaLista(*t, edicao), "Erro ao marcar cirurgia.",
-                         [this] { GetFinanceiroListaPagamentos(); });
+    m_gravadoAs->clear();
+    const bool gravado =
+        VersaoGravada(this, t, GravarPagamentoNaLista(*t, edicao), "Erro ao marcar cirurgia.",
+                      [this] { GetFinanceiroListaPagamentos(); });
+    if (gravado)
+        GravadoAs(m_gravadoAs, relogio::Agora());
+    return gravado;
 }
 
 void TfrmFinanceiroListaPagamentos::btnVencidosClick() {

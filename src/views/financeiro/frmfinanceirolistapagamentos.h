@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QTableView;
 class TMemoryTable;
 class TMemoryTableModel;
@@ -55,4 +56,5 @@ private:
     QTableView* dgbFinanceiroDetalhesPagamento = nullptr;
     TMemoryTableModel* m_modelo = nullptr;
     bool m_aberta = false;
+    QLabel* m_gravadoAs = nullptr; // "Gravado às HH:MM" after a row's save was stored
 };

@@ -112,8 +112,7 @@ QWidget* TfrmReembolsos::CriarAbaAdicionar() {
 
 QWidget* TfrmReembolsos::CriarAbaPesquisar() {
     auto* aba = NovoPainel(this, "tabFiltrar");
-    auto* barra =
-        new TBarraDePeriodo(aba, {.botoes = BotoesDoMesEDosTrimestres(), .agora = &relogio::Agora});
+    auto* barra = new TBarraDePeriodo(aba, relogio::Agora, {.botoes = BotoesDoMesEDosTrimestres()});
     dtInicio = barra->inicio;
     dtFinal = barra->fim;
     auto* SpeedButton1 = barra->Aplicar("SpeedButton1", QStyle::SP_BrowserReload, "Pesquisar");

@@ -56,9 +56,7 @@ void Esconder(QTableView* grade, const QStringList& campos) {
 } // namespace
 
 void TfrmRepasseCompleto::Abrir(QWidget* owner) {
-    TfrmRepasseCompleto janela(owner);
-    janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
-    janela.exec();
+    AbrirMaximizada<TfrmRepasseCompleto>(owner);
 }
 
 TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
@@ -194,8 +192,8 @@ QWidget* TfrmRepasseCompleto::CriarCabecalho() {
     cbListaDeMedicos->setMinimumWidth(260);
     connect(cbListaDeMedicos, &QComboBox::activated, this,
             &TfrmRepasseCompleto::cbListaDeMedicosChange);
-    auto* barra = new TBarraDePeriodo(
-        pnlCabecalho, {.botoes = BotoesDoMesEDosTrimestres(), .agora = &relogio::Agora});
+    auto* barra =
+        new TBarraDePeriodo(pnlCabecalho, relogio::Agora, {.botoes = BotoesDoMesEDosTrimestres()});
     dtInicio = barra->inicio;
     dtFinal = barra->fim;
     auto* BitBtn1 = barra->Aplicar("BitBtn1", QStyle::SP_BrowserReload, "Atualizar");

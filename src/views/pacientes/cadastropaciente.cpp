@@ -61,7 +61,7 @@ void TCadastroPaciente::CriarCampos() {
     const auto fileira = [&](std::initializer_list<std::tuple<QString, QWidget*, int>> campos) {
         int coluna = 0;
         for (const auto& [texto, campo, largura] : campos) {
-            grade->addWidget(new QLabel(texto, this), linha, coluna, 1, largura);
+            grade->addWidget(NovoRotulo(this, nullptr, texto), linha, coluna, 1, largura);
             grade->addWidget(campo, linha + 1, coluna, 1, largura);
             coluna += largura;
         }
@@ -158,7 +158,7 @@ void TCadastroPaciente::CriarCampos() {
     fileira({{"Rede social", cbCadastroRedeSocial2, 3},
              {"endereço", edtCadastroRedeSocialEndereco2, 5}});
 
-    layout->addWidget(new QLabel("Mais Informações", this));
+    layout->addWidget(NovoRotulo(this, nullptr, "Mais Informações"));
     mmCadastroMaisInformacoes = Novo<QPlainTextEdit>(this, "mmCadastroMaisInformacoes");
     connect(mmCadastroMaisInformacoes, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_exibindo)

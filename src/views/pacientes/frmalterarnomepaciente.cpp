@@ -27,7 +27,7 @@ TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, 
     edtNovoNome = NovaCaixa(this, "edtNovoNome");
     campos->addRow("Prontuário", edtProntuario);
     campos->addRow("Nome atual", edtNome);
-    campos->addRow(new QLabel("Alterar o nome do paciente para", this));
+    campos->addRow(NovoRotulo(this, nullptr, "Alterar o nome do paciente para"));
     campos->addRow("Novo nome", edtNovoNome);
     layout->addLayout(campos);
 

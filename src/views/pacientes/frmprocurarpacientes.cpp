@@ -32,7 +32,7 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     TamanhoNaTela(this, 1120, 730);
     auto* layout = new QVBoxLayout(this);
 
-    auto* titulo = new QLabel("Procurar paciente", this);
+    auto* titulo = NovoRotulo(this, nullptr, "Procurar paciente");
     QFont grande = titulo->font();
     grande.setPointSize(grande.pointSize() + 6);
     grande.setBold(true);
@@ -45,7 +45,7 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     Button1 = NovoBotao(this, "Button1", "Button1");
     Label1 = NovoRotulo(this, "Label1");
     Label1->setMinimumWidth(60);
-    procura->addWidget(new QLabel("Procurar paciente", this));
+    procura->addWidget(NovoRotulo(this, nullptr, "Procurar paciente"));
     procura->addWidget(edtProcurarPaciente, 1);
     procura->addWidget(Button3);
     procura->addWidget(Button1);

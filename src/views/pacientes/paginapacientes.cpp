@@ -1,6 +1,7 @@
 #include "views/pacientes/paginapacientes.h"
 
 #include "componentes/colunasnalargura.h"
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -60,12 +61,12 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     edtPacientesProcurar = NovaCaixa(this, "edtPacientesProcurar");
     btnProcurarPaciente = new QPushButton(QIcon::fromTheme("edit-find"), {}, this);
     btnProcurarPaciente->setObjectName("btnProcurarPaciente");
-    btnProcurarPaciente->setToolTip("Procurar");
+    Dica(btnProcurarPaciente, "Procurar");
     // Without an icon theme (Windows has none) the picture would be blank: the word stands in.
     if (btnProcurarPaciente->icon().isNull())
         btnProcurarPaciente->setText("Procurar");
     btnNovoPAciente = NovoBotao(this, "btnNovoPAciente", "Novo paciente");
-    cabecalho->addWidget(new QLabel("Procurar", this));
+    cabecalho->addWidget(NovoRotulo(this, nullptr, "Procurar"));
     cabecalho->addWidget(edtPacientesProcurar, 1);
     cabecalho->addWidget(btnProcurarPaciente);
     cabecalho->addWidget(btnNovoPAciente);
@@ -286,7 +287,7 @@ void TPaginaPacientes::CriarPaginaExames() {
     auto* cabecalho = new QHBoxLayout;
     cabecalho->addWidget(Button9);
     cabecalho->addSpacing(24);
-    cabecalho->addWidget(new QLabel("Prontuário", tabVerExames));
+    cabecalho->addWidget(NovoRotulo(tabVerExames, nullptr, "Prontuário"));
     cabecalho->addWidget(lblPacienteId);
     cabecalho->addSpacing(12);
     cabecalho->addWidget(lblPacienteNome);

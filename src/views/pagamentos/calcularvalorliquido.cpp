@@ -35,22 +35,9 @@ qint64 CalcularValorLiquido(qint64 valor, qint64 deducao, qint64 impostoPercentu
                    taxa03Valor);
 }
 
-qint64 CalcularValorLiquidoSemDeducao(qint64 valor, qint64 impostoPercentual,
-                                      qint64 taxa01Percentual, qint64 taxa02Valor,
-                                      qint64 taxa03Valor) {
-    return Liquido(valor, valor, impostoPercentual, taxa01Percentual, taxa02Valor, taxa03Valor);
-}
-
 qint64 ValorLiquidoDaLinha(const TRecordView& linha) {
     return CalcularValorLiquido(linha.asCents("valor"), linha.asCents("deducao"),
                                 Centesimos(linha, "imposto_percentual"),
                                 Centesimos(linha, "taxa01_percentual"),
                                 linha.asCents("taxa02_valor"), linha.asCents("taxa03_valor"));
-}
-
-qint64 ValorLiquidoSemDeducaoDaLinha(const TRecordView& linha) {
-    return CalcularValorLiquidoSemDeducao(
-        linha.asCents("valor"), Centesimos(linha, "imposto_percentual"),
-        Centesimos(linha, "taxa01_percentual"), linha.asCents("taxa02_valor"),
-        linha.asCents("taxa03_valor"));
 }

@@ -2,6 +2,7 @@
 
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/calcularidade.h"
@@ -47,7 +48,7 @@ TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carreg
     connect(KGridPreExames, &QTableWidget::cellClicked, this,
             [this](int row, int col) { KGridPreExamesMouseClickCell(col, row); });
 
-    m_escolha = new QLabel("Escolha um paciente", this);
+    m_escolha = NovoRotulo(this, nullptr, "Escolha um paciente");
     m_escolha->setAlignment(Qt::AlignCenter);
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(KGridPreExames, 1);
@@ -144,11 +145,11 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     auto* grade = new QGridLayout(pagina);
     grade->addWidget(NovoTitulo(pagina, nullptr, "Tonometria"), 0, 0, 1, 4);
     auto* tonometria = new QHBoxLayout;
-    tonometria->addWidget(new QLabel("OD", pagina));
+    tonometria->addWidget(NovoRotulo(pagina, nullptr, "OD"));
     tonometria->addWidget(edtPreExameTonometriaOd);
-    tonometria->addWidget(new QLabel("OE", pagina));
+    tonometria->addWidget(NovoRotulo(pagina, nullptr, "OE"));
     tonometria->addWidget(edtPreExameTonometriaOe);
-    tonometria->addWidget(new QLabel("às", pagina));
+    tonometria->addWidget(NovoRotulo(pagina, nullptr, "às"));
     tonometria->addWidget(edtPreExameTonometriaHorario);
     tonometria->addSpacing(12);
     for (QToolButton* b : {btnPreExameTonometriaSopro, btnPreExameTonometriaAplanacao,
@@ -166,13 +167,17 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
                  {"OE", PreExameAR_Esf_OE, PreExameAR_Cil_OE, PreExameAR_Eixo_OE}};
     int linha = 3;
     for (const auto& o : olhos) {
-        grade->addWidget(new QLabel(o.olho, pagina), linha, 0);
+        grade->addWidget(NovoRotulo(pagina, nullptr, o.olho), linha, 0);
         grade->addWidget(o.esf, linha, 1);
         grade->addWidget(o.cil, linha, 2);
-        grade->addWidget(new QLabel("x", pagina), linha, 3);
+        grade->addWidget(NovoRotulo(pagina, nullptr, "x"), linha, 3);
         grade->addWidget(o.eixo, linha, 4);
         ++linha;
     }
+    // "Salvar" says it stored in this line, with no message box to close between patients.
+    m_gravadoAs = NovaLinhaGravadoAs(pagina, "lblPreExameGravado");
+    grade->addWidget(m_gravadoAs, linha, 0, 1, 6);
+    ++linha;
     grade->setColumnStretch(5, 1);
     grade->setRowStretch(linha, 1);
 
@@ -288,6 +293,7 @@ void TTabPreExame::KGridPreExamesMouseClickCell(int ACol, int ARow) {
                            a.asString("agendas_profissional"), PreExamePaciente,
                            PreExameProntuario);
     m_gravado = PreExameProntuario;
+    m_gravadoAs->clear();
     PreExame_ExibirPacienteDetalhes();
     // Without a loaded row there is nothing "Salvar" could store the values into.
     btnPreExameSalvar->setEnabled(PreExameProntuario.Id > 0);
@@ -391,7 +397,10 @@ void TTabPreExame::btnPreExameSalvarClick() {
     // The field still being typed in is stored too, as if it had been left.
     if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && isAncestorOf(edit))
         SairDoCampo(edit);
-    if (!PreExames_Salvar(PreExameProntuario, m_gravado))
+    m_gravadoAs->clear();
+    if (PreExames_Salvar(PreExameProntuario, m_gravado))
+        GravadoAs(m_gravadoAs, relogio::Agora());
+    else
         // What the back end holds now, when another station changed it, with what was typed.
         PreExame_ExibirPacienteDetalhes();
 }

@@ -102,8 +102,9 @@ private:
     const TMemoryTable* m_agendamentos;
     TCarregarDia m_carregarDia;
     TPaineisDeExames& m_exames;
-    QLabel* m_escolha = nullptr; // "Escolha um paciente", while the panel is hidden
-    bool m_marcando = false;     // ticks set from code rebuild the list once
+    QLabel* m_escolha = nullptr;   // "Escolha um paciente", while the panel is hidden
+    QLabel* m_gravadoAs = nullptr; // "Gravado às HH:MM" after "Salvar" stored the measurements
+    bool m_marcando = false;       // ticks set from code rebuild the list once
     // The measurements as loaded or last stored.
     TPreExameProntuario m_gravado;
 };

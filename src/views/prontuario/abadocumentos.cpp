@@ -1,5 +1,6 @@
 #include "views/prontuario/abadocumentos.h"
 
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/mascara.h"
@@ -175,7 +176,7 @@ QWidget* TAbaDocumentos::CriarColunaEsquerda() {
 
     auto* atualizar = Novo<QToolButton>(coluna, nomes.btnAtualizar);
     atualizar->setIcon(QIcon::fromTheme("view-refresh"));
-    atualizar->setToolTip("Atualizar");
+    Dica(atualizar, "Atualizar");
     atualizar->setAutoRaise(true);
     // Without an icon theme (Windows has none) the picture would be blank: the word stands in.
     if (atualizar->icon().isNull())
@@ -194,7 +195,7 @@ QWidget* TAbaDocumentos::CriarColunaEsquerda() {
     m_gridDocumentos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     auto* cabecalho = new QHBoxLayout;
-    cabecalho->addWidget(new QLabel("Opções", coluna));
+    cabecalho->addWidget(NovoRotulo(coluna, nullptr, "Opções"));
     cabecalho->addStretch();
     cabecalho->addWidget(atualizar);
     auto* layout = new QVBoxLayout(coluna);

@@ -2,6 +2,7 @@
 // the clicks that put a medicine or an exam on a page.
 #include "views/prontuario/frmprescricao.h"
 
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/gravacao.h"
@@ -214,12 +215,12 @@ QWidget* TfrmPrescricao::CriarColuna(const QString& titulo, QToolButton* novaPag
     QPalette cores = coluna->palette();
     cores.setColor(QPalette::Window, QColor(0xfd, 0xfd, 0xfd));
     coluna->setPalette(cores);
-    auto* rotulo = new QLabel(titulo, coluna);
+    auto* rotulo = NovoRotulo(coluna, nullptr, titulo);
     rotulo->move(8, 10);
     novaPagina->setParent(coluna);
     novaPagina->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     novaPagina->setIconSize(QSize(24, 24));
-    novaPagina->setToolTip("Nova página");
+    Dica(novaPagina, "Nova página");
     novaPagina->setGeometry(LarguraDaColuna - 45, 34, 36, 34);
     for (QWidget* w : {static_cast<QWidget*>(modelos), static_cast<QWidget*>(anteriores),
                        static_cast<QWidget*>(lista)})

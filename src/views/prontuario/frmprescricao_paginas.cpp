@@ -2,6 +2,7 @@
 // the select and delete buttons, and the title and date, which are stored when left.
 #include "views/prontuario/frmprescricao.h"
 
+#include "componentes/dica.h"
 #include "componentes/kit.h"
 #include "core/gravacao.h"
 #include "core/mascara.h"
@@ -255,7 +256,7 @@ QWidget* TfrmPrescricao::CriarLinha(TPaginas tipo, QWidget* parent, const QStrin
     apagar->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     apagar->setFixedSize(exames ? 36 : 34, 34);
     apagar->setFocusPolicy(Qt::NoFocus);
-    apagar->setToolTip("Apagar");
+    Dica(apagar, "Apagar");
     edit = Nomeado(new QLineEdit(texto, linha), exames ? "edtExame" : "edtMedicamento");
     QFont negrito = edit->font();
     negrito.setBold(true);

@@ -1,6 +1,7 @@
 // The record window's controls, built once when it is created.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
 #include "core/mascara.h"
@@ -49,7 +50,7 @@ void TfrmProntuario::Abrir(QWidget* owner, const TExamesController& exames, qint
     // The consultation change of the load has read the authorised procedures already.
     janela.AbrirProntuario(pacienteId, agendamentoId);
     janela.AbrirExames(exames, pacienteId);
-    janela.exec();
+    AbrirMaximizada(janela);
 }
 
 TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
@@ -57,7 +58,6 @@ TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Prontuário");
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
     // Restored from maximised, it still fits the screen.
     TamanhoNaTela(this, 1400, 900);
     CriarTabelas();
@@ -92,6 +92,7 @@ void TfrmProntuario::CriarTabelas() {
         mProntuarios->addField(campo, TFieldType::Text);
     for (const char* campo : {"id", "agendamento_id", "paciente_id", "versao"})
         mProntuarios->addField(campo, TFieldType::Integer);
+    mProntuarios->addField("data_consulta", TFieldType::Date);
     for (const QString& membro : ProntuarioMembros)
         mProntuarios->addField(membro, TFieldType::Text);
     mTonometriaGrafico = new TMemoryTable({{"data", TFieldType::Date},
@@ -259,9 +260,9 @@ QWidget* TfrmProntuario::CriarRefracao() {
     auto* grade = new QGridLayout(pnl02);
     grade->setContentsMargins(0, 4, 0, 4);
     grade->addWidget(NovoTitulo(pnl02, nullptr, "Refração"), 0, 0);
-    grade->addWidget(new QLabel("AV", pnl02), 0, 5);
-    grade->addWidget(new QLabel("Perto - Adição", pnl02), 0, 7, 1, 2);
-    grade->addWidget(new QLabel("Óculos - observações", pnl02), 0, 9);
+    grade->addWidget(NovoRotulo(pnl02, nullptr, "AV"), 0, 5);
+    grade->addWidget(NovoRotulo(pnl02, nullptr, "Perto - Adição"), 0, 7, 1, 2);
+    grade->addWidget(NovoRotulo(pnl02, nullptr, "Óculos - observações"), 0, 9);
     // Each eye's row, its boxes named after the eye ("edtEsfOD", "cbAVPertoOE"...).
     const struct {
         QByteArray olho;
@@ -279,10 +280,10 @@ QWidget* TfrmProntuario::CriarRefracao() {
         *o.tipo = NovaLista(pnl02, "cbAVTipo" + o.olho, av_tipo);
         *o.adicao = NovaLista(pnl02, "cbAdicao" + o.olho, adicao);
         *o.perto = NovaLista(pnl02, "cbAVPerto" + o.olho, av_perto);
-        grade->addWidget(new QLabel(o.olho, pnl02), linha, 0);
+        grade->addWidget(NovoRotulo(pnl02, nullptr, o.olho), linha, 0);
         grade->addWidget(*o.esf, linha, 1);
         grade->addWidget(*o.cil, linha, 2);
-        grade->addWidget(new QLabel("x", pnl02), linha, 3);
+        grade->addWidget(NovoRotulo(pnl02, nullptr, "x"), linha, 3);
         grade->addWidget(*o.eixo, linha, 4);
         grade->addWidget(*o.av, linha, 5);
         grade->addWidget(*o.tipo, linha, 6);
@@ -319,11 +320,11 @@ QWidget* TfrmProntuario::CriarTonometria() {
     auto* grade = new QGridLayout(bloco);
     grade->setContentsMargins(0, 0, 0, 0);
     grade->addWidget(NovoTitulo(bloco, nullptr, "Tonometria"), 0, 0, 1, 2);
-    grade->addWidget(new QLabel("OD", bloco), 1, 0);
+    grade->addWidget(NovoRotulo(bloco, nullptr, "OD"), 1, 0);
     grade->addWidget(edtTonometriaOD, 1, 1);
-    grade->addWidget(new QLabel("OE", bloco), 2, 0);
+    grade->addWidget(NovoRotulo(bloco, nullptr, "OE"), 2, 0);
     grade->addWidget(edtTonometriaOE, 2, 1);
-    grade->addWidget(new QLabel("às", bloco), 3, 0);
+    grade->addWidget(NovoRotulo(bloco, nullptr, "às"), 3, 0);
     grade->addWidget(edtTonometriaHorario, 3, 1);
     grade->addWidget(sopro, 4, 1);
     grade->setRowStretch(5, 1);
@@ -333,12 +334,14 @@ QWidget* TfrmProntuario::CriarTonometria() {
 QWidget* TfrmProntuario::CriarRodape() {
     auto* rodape = new QWidget(this);
     lblBloqueio = NovoRotulo(rodape, "lblBloqueio");
+    m_gravadoAs = NovaLinhaGravadoAs(rodape, "lblGravado");
     btnSalvar = NovoBotao(rodape, "btnSalvar", "Salvar");
     btnExames = NovoBotao(rodape, "btnExames", "Fazer exames");
     btnConcluir = NovoBotao(rodape, "btnConcluir", "Concluir");
     btnFechar = NovoBotao(rodape, "btnFechar", "Fechar");
     auto* layout = new QHBoxLayout(rodape);
     layout->addWidget(lblBloqueio);
+    layout->addWidget(m_gravadoAs);
     layout->addStretch();
     for (QPushButton* b : {btnSalvar, btnExames, btnConcluir, btnFechar}) {
         b->setMinimumWidth(140);

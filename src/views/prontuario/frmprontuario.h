@@ -187,6 +187,7 @@ private:
     const TExamesController* m_exames = nullptr;
     bool m_dataSetProntuariosAberto = false;
     bool m_bloqueado = true;
+    QLabel* m_gravadoAs = nullptr; // "Gravado às HH:MM" after a save stored the record
     bool m_abertoBloqueado = true;
     qint64 m_agendamentoAtual = 0;
     // The consultation the window was opened for: "Fazer exames" and "Concluir" act on it.

@@ -2,6 +2,7 @@
 // the lock, the save and the finishing of a consultation.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/gravadoas.h"
 #include "core/calcularidade.h"
 #include "core/getresterror.h"
 #include "core/mascara.h"
@@ -96,6 +97,8 @@ void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qin
             for (const char* campo : {"id", "agendamento_id", "paciente_id", "versao"})
                 mProntuarios->field(campo).setValue(JsonInt(prontuario, campo));
             mProntuarios->field("paciente_nome").setValue(JsonText(prontuario, "paciente_nome"));
+            mProntuarios->field("data_consulta")
+                .setValue(DataDoTexto(JsonText(prontuario, "data_consulta")));
             if (JsonHas(prontuario, "users")) {
                 mProntuarios->field("user_id").setValue(JsonText(prontuario, "users.id"));
                 profissional = JsonText(prontuario, "users.username");
@@ -238,7 +241,7 @@ void TfrmProntuario::GuardarNaLinha() {
 bool TfrmProntuario::ProntuarioBloqueado() {
     const bool temProntuario = !mProntuarios->isEmpty();
     const QString motivo = MotivoDoBloqueio(
-        mAgendamentos->field("data").asDate(), temProntuario,
+        temProntuario ? mProntuarios->field("data_consulta").asDate() : QDate(), temProntuario,
         temProntuario ? mProntuarios->field("user_id").asString() : QString(),
         temProntuario ? mProntuarios->field("profissional_nome").asString() : QString(),
         signinstate::USER_ID, relogio::Agora());
@@ -272,6 +275,7 @@ void TfrmProntuario::BloquearMemosEEdits(bool b) {
 }
 
 bool TfrmProntuario::Salvar_Prontuario(qint64 id) {
+    m_gravadoAs->clear();
     const bool estavaEditavel = !m_bloqueado;
     GuardarNaLinha();
     if (ProntuarioBloqueado()) {
@@ -294,9 +298,13 @@ bool TfrmProntuario::Salvar_Prontuario(qint64 id) {
         MostrarGravadoComODigitado(g.linha());
     if (!g.gravado())
         return false;
-    mProntuarios->field("versao").setValue(JsonInt(g.linha(), "versao"));
-    mProntuarios->post();
+    // Nothing changed, nothing was sent: the version read stays.
+    if (!g.linha().isEmpty()) {
+        mProntuarios->field("versao").setValue(JsonInt(g.linha(), "versao"));
+        mProntuarios->post();
+    }
     m_gravados.insert(agendamento, ValoresDaLinha());
+    GravadoAs(m_gravadoAs, relogio::Agora());
     return true;
 }
 

@@ -15,8 +15,9 @@ class TRecordView;
 // Rules of the record window that hold without a window.
 
 // Why a consultation cannot be edited by `usuario`, as the record window's footer says it; empty
-// when it can. Only the record's owner (the user ids compared as exact text) edits it, until its
-// date + 36 hours; without a record row (no pre-exam yet) nobody does.
+// when it can. Only the record's owner (the user ids compared as exact text) edits it, until noon
+// of the day after the record's `data_consulta` (the back end's deadline, which reception moving
+// the appointment does not move); without a record row (no pre-exam yet) nobody does.
 QString MotivoDoBloqueio(const QDate& dataDaConsulta, bool temProntuario, const QString& dono,
                          const QString& profissional, const QString& usuario,
                          const QDateTime& agora);
@@ -31,7 +32,8 @@ extern const QStringList ProntuarioMembros;
 // The body of a record save from a record row (fields named as the members):
 // every value a JSON string, tonometria_horario left out when empty.
 QByteArray ProntuarioCorpo(const TRecordView& linha);
-// A record's save: the row `linha` over the record `id` as loaded (its version and members).
+// A record's save: the row `linha` over the record `id` as loaded (its version and members);
+// NadaAGravar when its body is the loaded values' (no version moves).
 const TTabelaGravada& TabelaDoProntuario();
 TGravacao GravarProntuario(const TRecordView& linha, const TLinhaCarregada& carregada);
 

@@ -20,8 +20,7 @@
 #include <QVBoxLayout>
 
 void TfrmRastreamentoMedicamentos::Abrir(QWidget* owner) {
-    TfrmRastreamentoMedicamentos janela(owner);
-    janela.exec();
+    AbrirMaximizada<TfrmRastreamentoMedicamentos>(owner);
 }
 
 TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)

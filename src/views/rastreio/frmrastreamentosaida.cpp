@@ -1,6 +1,7 @@
 #include "views/rastreio/frmrastreamentosaida.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
@@ -10,8 +11,7 @@
 #include <QTableView>
 
 void TfrmRastreamentoSaida::Abrir(QWidget* owner) {
-    TfrmRastreamentoSaida janela(owner);
-    janela.exec();
+    AbrirMaximizada<TfrmRastreamentoSaida>(owner);
 }
 
 TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)

@@ -34,8 +34,7 @@ TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bo
     mProdutos->setObjectName("mProdutos");
     cbProdutos = NovaLista(this, "cbProdutos");
     ckbSomenteMedicamentos = NovaMarcacao(this, "ckbSomenteMedicamentos", "Somente medicamentos");
-    m_periodo = new TBarraDePeriodo(
-        this, {.botoes = BotoesDoMesEDosTrimestres(), .agora = &relogio::Agora});
+    m_periodo = new TBarraDePeriodo(this, relogio::Agora, {.botoes = BotoesDoMesEDosTrimestres()});
     dtInicio = m_periodo->inicio;
     dtFinal = m_periodo->fim;
 }
@@ -93,7 +92,6 @@ void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, Q
     });
     connect(btnImprimir, &QPushButton::clicked, this, &TRastreio::Imprimir);
     connect(btnSalvar, &QPushButton::clicked, this, &QDialog::accept);
-    setWindowState(Qt::WindowMaximized);
 }
 
 QDate TRastreio::Inicio() const {

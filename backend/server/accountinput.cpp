@@ -1,0 +1,95 @@
+#include "accountinput.h"
+
+#include <set>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
+namespace accountinput {
+
+namespace {
+
+// ICU reads a broken sequence as U+FFFD: the text is UTF-8 when it comes back unchanged.
+bool validUtf8(const std::string& text) {
+    std::string again;
+    icu::UnicodeString::fromUTF8(text).toUTF8String(again);
+    return again == text;
+}
+
+// Controls, format characters (zero-width, bidi marks and overrides) and whatever else draws
+// nothing (fillers, variation selectors), or letters of more than one script.
+bool plainText(const icu::UnicodeString& text) {
+    std::set<UScriptCode> scripts;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const UChar32 c = text.char32At(i);
+        const auto kind = u_charType(c);
+        if (kind == U_CONTROL_CHAR || kind == U_FORMAT_CHAR || kind == U_UNASSIGNED ||
+            kind == U_PRIVATE_USE_CHAR ||
+            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            return false;
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        if (U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED)
+            scripts.insert(script);
+    }
+    return scripts.size() <= 1;
+}
+
+// local@domain.tld: one "@", no blanks, a domain of non-empty labels ending in one of two or
+// more characters.
+bool emailShape(const std::string& email) {
+    const auto at = email.find('@');
+    if (at == 0 || at == std::string::npos || email.find('@', at + 1) != std::string::npos)
+        return false;
+    if (email.find_first_of(" \t\r\n") != std::string::npos)
+        return false;
+    const std::string domain = email.substr(at + 1);
+    const auto lastDot = domain.rfind('.');
+    if (lastDot == std::string::npos || domain.size() - lastDot - 1 < 2)
+        return false;
+    size_t start = 0;
+    while (start <= domain.size()) {
+        const auto dot = domain.find('.', start);
+        const auto end = dot == std::string::npos ? domain.size() : dot;
+        if (end == start)
+            return false;
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> email(const std::string& typed) {
+    if (!validUtf8(typed))
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    icu::UnicodeString text = nfkc->normalize(icu::UnicodeString::fromUTF8(typed), status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    text.trim();
+    text.toLower(icu::Locale::getRoot());
+    if (!plainText(text))
+        return std::nullopt;
+    std::string kept;
+    text.toUTF8String(kept);
+    if (kept.size() > kMaxEmailBytes || !emailShape(kept))
+        return std::nullopt;
+    return kept;
+}
+
+bool nameAllowed(const std::string& name) {
+    if (!validUtf8(name))
+        return false;
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
+    return text.countChar32() <= int32_t(kMaxNameCharacters) && plainText(text);
+}
+
+} // namespace accountinput
