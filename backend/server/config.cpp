@@ -101,5 +101,14 @@ Config Config::load(const std::string& file) {
     config.renewals = limit("auth_renewals", config.renewals);
     if (const auto it = values.find("signed_url_max_seconds"); it != values.end())
         config.maxSignedUrlSeconds = static_cast<long long>(number(it->first, it->second));
+    if (const auto it = values.find("max_rows"); it != values.end()) {
+        try {
+            config.maxRows = std::stoll(it->second);
+        } catch (const std::logic_error&) {
+            throw std::runtime_error("max_rows is not a number in " + file);
+        }
+        if (config.maxRows <= 0)
+            throw std::runtime_error("max_rows out of range in " + file);
+    }
     return config;
 }

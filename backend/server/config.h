@@ -26,6 +26,9 @@ struct Config {
     RateLimit renewals{1800, 3600, 30};
     // The longest life a signed link may be given ("signed_url_max_seconds"), a week.
     long long maxSignedUrlSeconds = 7 * 24 * 3600;
+    // The most rows one read answers, as a hosted project's "max rows" (max_rows=, 1,000 when
+    // the file does not name it).
+    long long maxRows = 1000;
 
     // Throws std::runtime_error naming what is missing or unreadable.
     static Config load(const std::string& file);

@@ -211,5 +211,6 @@ Reply StandinServer::rest(const httplib::Request& request, std::string_view rawP
     rest.accept = request.get_header_value("Accept");
     rest.range = request.get_header_value(HttpServer::kRowRangeHeader);
     rest.rangeUnit = request.get_header_value("Range-Unit");
+    rest.maxRows = config_.maxRows;
     return serveRest(rest, std::get<gateway::Caller>(caller), pool_, planner_);
 }

@@ -205,6 +205,8 @@ void TColunasNaLargura::Congelar(const QList<int>& acoes, const QList<int>& larg
         m_fixas->setFocusPolicy(Qt::NoFocus);
         m_fixas->setFrameShape(QFrame::NoFrame);
         m_fixas->verticalHeader()->hide();
+        m_fixas->horizontalHeader()->setHighlightSections(
+            m_grid->horizontalHeader()->highlightSections());
         m_fixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixas->setVerticalScrollMode(m_grid->verticalScrollMode());

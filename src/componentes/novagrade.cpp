@@ -15,6 +15,9 @@ QTableView* NovaGrade(QWidget* parent, const char* nome, TMemoryTable* tabela,
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->hide();
+    // A header that highlights the chosen row draws every title in bold once a row is chosen:
+    // a list of many columns then has room for its titles or its actions, not both.
+    grade->horizontalHeader()->setHighlightSections(false);
     const bool digitavel = std::any_of(colunas.cbegin(), colunas.cend(), [](const auto& c) {
         return c.editable && c.kind == TGridColumn::Kind::Data;
     });

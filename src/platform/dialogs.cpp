@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
@@ -42,6 +43,19 @@ QWidget* parentWindow() {
                                              : QApplication::activeWindow();
 }
 
+// The window manager writes a box's title in its bar beside the bar's buttons, in bold in most
+// themes: a box as narrow as a short message ("Gravado.") showed "Vesmar…". The box is made wide
+// enough for the title and room for the icon and three buttons of the bar.
+void TituloInteiro(QMessageBox& caixa) {
+    QFont letra = caixa.font();
+    letra.setBold(true);
+    const QFontMetrics medida(letra);
+    const int largura = medida.horizontalAdvance(caixa.windowTitle()) + 8 * medida.height();
+    if (auto* grade = qobject_cast<QGridLayout*>(caixa.layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                       grade->rowCount(), 0, 1, grade->columnCount());
+}
+
 // A message often carries stored text (a patient's name, the back end's reason): it is shown
 // as typed, never drawn as markup.
 int mostrar(QMessageBox::Icon icone, const QString& text, QMessageBox::StandardButtons botoes,
@@ -50,6 +64,8 @@ int mostrar(QMessageBox::Icon icone, const QString& text, QMessageBox::StandardB
     caixa.setTextFormat(Qt::PlainText);
     if (preparar)
         preparar(caixa);
+    // After the buttons and details are set: they lay the box out anew.
+    TituloInteiro(caixa);
     return caixa.exec();
 }
 

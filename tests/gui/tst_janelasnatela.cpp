@@ -160,6 +160,10 @@ void TitulosCortados(const QAbstractItemView* grade, QStringList& problemas) {
         return;
     const int margem =
         2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    // A header that highlights the chosen row draws the titles in bold once a row is chosen.
+    QFont letra = cabecalho->font();
+    letra.setBold(letra.bold() || cabecalho->highlightSections());
+    const QFontMetrics medida(letra);
     for (int coluna = 0; coluna < cabecalho->count(); ++coluna) {
         if (cabecalho->isSectionHidden(coluna) || cabecalho->sectionSize(coluna) == 0)
             continue;
@@ -167,7 +171,7 @@ void TitulosCortados(const QAbstractItemView* grade, QStringList& problemas) {
             grade->model()->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
         int largura = 0;
         for (const QString& linha : titulo.split('\n'))
-            largura = std::max(largura, cabecalho->fontMetrics().horizontalAdvance(linha));
+            largura = std::max(largura, medida.horizontalAdvance(linha));
         if (largura > 0 && cabecalho->sectionSize(coluna) < largura + margem)
             problemas << QString("%1: título \"%2\" cortado (%3 px de %4)")
                              .arg(Nome(grade), titulo)

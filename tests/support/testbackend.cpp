@@ -55,6 +55,10 @@ TestBackend load() {
                 *field = value;
         }
     }
+    for (const auto& [key, value] : readEnv(dir + "/standin.conf")) {
+        if (key == "max_rows")
+            b.maxRows = value.toInt();
+    }
     return b;
 }
 

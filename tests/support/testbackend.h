@@ -12,6 +12,8 @@ struct TestBackend {
     QString standinUrl; // "http://127.0.0.1:port", empty when the stand-in is not built
     QString anonKey;
     QString dataFolder; // the fixture's data folder: secrets, stored files, the server's files
+    // The most rows the stand-in answers a read (its "max_rows"), as a hosted project caps them.
+    int maxRows = 0;
 
     // The TLS proxy in front of the stand-in (scripts/proxy), when the fixture started it:
     // "https://localhost:port" addresses, empty otherwise.

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void modoDeTesteDaAsRespostasNaOrdem();
     void caixasMostramOTextoComoDigitado_data();
     void caixasMostramOTextoComoDigitado();
+    void caixaCurtaTemOTituloInteiro_data() { caixasMostramOTextoComoDigitado_data(); }
+    void caixaCurtaTemOTituloInteiro();
 };
 
 void TestDialogs::enterNaoConfirma() {
@@ -84,25 +86,23 @@ void TestDialogs::caixasMostramOTextoComoDigitado_data() {
     QTest::newRow("question") << int(Dialogs::Kind::Question);
 }
 
-// A patient's name typed as markup is shown with its tags, never drawn as a red bold warning.
-void TestDialogs::caixasMostramOTextoComoDigitado() {
-    QFETCH(int, tipo);
+namespace {
+
+// Shows `texto` in a box of `tipo` and hands the box, once it is up, to `ler`; Esc closes it.
+void MostrarELer(Dialogs::Kind tipo, const QString& texto,
+                 const std::function<void(const QMessageBox&)>& ler) {
     Dialogs::setTestMode(false);
-    const QString texto = R"(<b><font color="red">X</font></b> Maria)";
-    Qt::TextFormat formato = Qt::AutoText;
-    QString mostrado;
-    const std::function<void()> ler = [&] {
+    const std::function<void()> quandoAberta = [&] {
         auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa) {
-            QTimer::singleShot(0, ler);
+        if (!caixa || !caixa->isVisible()) {
+            QTimer::singleShot(0, quandoAberta);
             return;
         }
-        formato = caixa->textFormat();
-        mostrado = caixa->text();
+        ler(*caixa);
         QTest::keyClick(caixa, Qt::Key_Escape);
     };
-    QTimer::singleShot(0, ler);
-    switch (Dialogs::Kind(tipo)) {
+    QTimer::singleShot(0, quandoAberta);
+    switch (tipo) {
     case Dialogs::Kind::Message:
         Dialogs::Message(texto);
         break;
@@ -116,8 +116,41 @@ void TestDialogs::caixasMostramOTextoComoDigitado() {
         Dialogs::Question(texto);
         break;
     }
+}
+
+} // namespace
+
+// A patient's name typed as markup is shown with its tags, never drawn as a red bold warning.
+void TestDialogs::caixasMostramOTextoComoDigitado() {
+    QFETCH(int, tipo);
+    const QString texto = R"(<b><font color="red">X</font></b> Maria)";
+    Qt::TextFormat formato = Qt::AutoText;
+    QString mostrado;
+    MostrarELer(Dialogs::Kind(tipo), texto, [&](const QMessageBox& caixa) {
+        formato = caixa.textFormat();
+        mostrado = caixa.text();
+    });
     QCOMPARE(formato, Qt::PlainText);
     QCOMPARE(mostrado, texto);
+}
+
+// A box of a few words still holds its title whole in a window manager's bar: the title in bold
+// beside the bar's icon and three buttons, each about twice as wide as a line is high.
+void TestDialogs::caixaCurtaTemOTituloInteiro() {
+    QFETCH(int, tipo);
+    QString titulo;
+    int largura = 0;
+    int precisa = 0;
+    MostrarELer(Dialogs::Kind(tipo), "Gravado.", [&](const QMessageBox& caixa) {
+        titulo = caixa.windowTitle();
+        largura = caixa.width();
+        QFont letra = caixa.font();
+        letra.setBold(true);
+        const QFontMetrics medida(letra);
+        precisa = medida.horizontalAdvance(titulo) + 4 * 2 * medida.height();
+    });
+    QVERIFY(!titulo.isEmpty());
+    QVERIFY2(largura >= precisa, qPrintable(QString("%1 px de %2").arg(largura).arg(precisa)));
 }
 
 QTEST_MAIN(TestDialogs)

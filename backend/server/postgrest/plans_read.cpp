@@ -36,6 +36,8 @@ Plan rowsPlan(QueryNode root, const std::string& source, const Request& request,
     if (auto range = parseRangeHeader(request.range)) {
         applyRange(root, *range);
     }
+    if (request.maxRows)
+        root.limit = std::min(root.limit.value_or(*request.maxRows), *request.maxRows);
     plan.firstRow = root.offset.value_or(0);
     plan.rowCount = true;
     plan.count = readPreferences(request.prefer).count;

@@ -1,5 +1,6 @@
 #include "filter.h"
 #include "jsonbody.h"
+#include "ordering.h"
 #include "planerror.h"
 #include "plans.h"
 #include "preferences.h"
@@ -147,11 +148,31 @@ Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request&
     Plan plan;
     plan.singleObject = readAccept(request.accept) == MediaType::SingleObject;
     if (function->returnsSet) {
+        // A set is read as a table is: a Range header pages it, the server's cap bounds it and
+        // the reply names the rows it holds (with the total when counted).
         const std::string row = w.alias();
+        long long first = 0;
+        long long limit = -1; // none
+        if (const auto range = parseRangeHeader(request.range)) {
+            first = range->offset;
+            limit = range->limit.value_or(-1);
+        }
+        if (request.maxRows && (limit < 0 || limit > *request.maxRows))
+            limit = *request.maxRows;
+        std::string rows = "SELECT " + row + " FROM " + call + " " + row;
+        if (limit >= 0)
+            rows += " LIMIT " + std::to_string(limit);
+        if (first > 0)
+            rows += " OFFSET " + std::to_string(first);
+        const std::string page = w.alias();
         plan.rowCount = true;
-        plan.statements.push_back(w.statement("SELECT coalesce(json_agg(" + row +
-                                              "), '[]'::json)::text, count(*) FROM " + call + " " +
-                                              row));
+        plan.firstRow = first;
+        plan.count = readPreferences(request.prefer).count;
+        std::string sql =
+            "SELECT coalesce(json_agg(" + page + "." + row + "), '[]'::json)::text, count(*)";
+        if (plan.count)
+            sql += ", (SELECT count(*) FROM " + call + " " + row + ")";
+        plan.statements.push_back(w.statement(sql + " FROM (" + rows + ") " + page));
     } else {
         plan.statements.push_back(w.statement("SELECT to_json(" + call + ")::text"));
     }

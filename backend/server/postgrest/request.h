@@ -16,6 +16,9 @@ struct Request {
     std::string accept;    // "Accept" header or empty
     std::string range;     // "Range" header or empty
     std::string rangeUnit; // "Range-Unit" header or empty
+    // The most rows a read answers, whatever limit= or Range asks (the server's setting, as a
+    // hosted project's "max rows"); none: every row.
+    std::optional<long long> maxRows;
 };
 
 // The statements a plan hands to the database layer, bound values and all.
