@@ -2,6 +2,7 @@
 
 #include "core/signin.h"
 #include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 
 namespace {
 
@@ -25,6 +26,31 @@ void SetReloginHandler(ReloginHandler handler) {
     reloginHandler() = std::move(handler);
 }
 
+bool SessaoPerdida(int status, const QByteArray& corpo) {
+    return status == 401 ||
+           (status == 403 && JsonText(JsonParseObject(corpo), "error_code") == "bad_jwt");
+}
+
+QString motivoDaResposta(int status, const QByteArray& corpo, bool apagando) {
+    const QJsonObject erro = JsonParseObject(corpo);
+    const QString codigo = JsonText(erro, "code");
+    // The database's own words on a number too large or a broken link are no text for the desk.
+    if (codigo == "22003")
+        return "Valor fora do limite.";
+    if (codigo == "23503")
+        return apagando ? "Há dados associados a este registro. Veja se existe a opção para "
+                          "inativá-lo."
+                        : "O registro a que ele se liga não existe mais.";
+    const QString mensagem = JsonText(erro, "message");
+    if (!mensagem.isEmpty())
+        return mensagem;
+    if (status == 403)
+        return "Desculpe, você não possui as credenciais de acesso necessárias para esta ação.";
+    if (status == 504)
+        return "O servidor ultrapassou o tempo limite para responder.";
+    return "O servidor respondeu com o código " + QString::number(status) + ".";
+}
+
 void MostrarErroInesperado(int ErrorCode, const QString& ErrorContent) {
     Dialogs::Warning("Erro inesperado. Informe o administrador." + CrLf + " Código do erro: " +
                      QString::number(ErrorCode) + CrLf + " Descrição do erro: " + ErrorContent);
@@ -38,10 +64,16 @@ bool GetRestError(const QString& tipo, int ErrorCode, const QString& ErrorConten
     case 204:
         return false;
     case 400:
+        Dialogs::Warning(motivoDaResposta(ErrorCode, ErrorContent.toUtf8()));
+        return true;
     case 401:
         relogin();
         return true;
     case 403:
+        if (SessaoPerdida(ErrorCode, ErrorContent.toUtf8())) {
+            relogin();
+            return true;
+        }
         Dialogs::Warning("Desculpe, você não possui as credenciais de acesso necessárias para "
                          "visualizar este recurso. " +
                          CrLf +

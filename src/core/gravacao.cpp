@@ -43,31 +43,14 @@ TGravacao novaGravacao(const TTabelaGravada& tabela) {
     return g;
 }
 
-// The back end's reason in words: its "message" member, never the raw reply.
-QString motivoDaResposta(const RestResponse& r, bool apagando) {
-    const QJsonObject erro = JsonParseObject(r.body);
-    // The database's own words on a broken link are no text for the desk.
-    if (JsonText(erro, "code") == "23503")
-        return apagando ? "Há dados associados a este registro. Veja se existe a opção para "
-                          "inativá-lo."
-                        : "O registro a que ele se liga não existe mais.";
-    const QString mensagem = JsonText(erro, "message");
-    if (!mensagem.isEmpty())
-        return mensagem;
-    if (r.status == 403)
-        return "Desculpe, você não possui as credenciais de acesso necessárias para esta ação.";
-    if (r.status == 504)
-        return "O servidor ultrapassou o tempo limite para responder.";
-    return "O servidor respondeu com o código " + QString::number(r.status) + ".";
-}
-
 TGravacao recusada(TGravacao g, const RestResponse& r, bool apagando = false) {
-    // A refused token still takes the user through the login again; the save is not repeated.
-    if (r.status == 400 || r.status == 401)
+    // A lost sign-in still takes the user through the login again; the save is not repeated.
+    g.sessaoPerdida = SessaoPerdida(r.status, r.body);
+    if (g.sessaoPerdida)
         GetRestError("patch", r.status, QString::fromUtf8(r.body));
     g.resultado = TResultadoDaGravacao::Recusado;
     g.status = r.status;
-    g.motivo = motivoDaResposta(r, apagando);
+    g.motivo = motivoDaResposta(r.status, r.body, apagando);
     return g;
 }
 
@@ -244,9 +227,9 @@ void AvisarGravacao(const TGravacao& gravacao, const QString& falha) {
         Dialogs::Message(gravacao.Mensagem(falha));
         return;
     case TResultadoDaGravacao::Recusado:
-        // A refused token has had its login dialog; the action stops there, as for every
-        // request.
-        if (gravacao.status == 400 || gravacao.status == 401)
+        // A lost sign-in has had its login dialog; the action stops there, as for every
+        // request. Any other refusal, a 400 included, is said with its reason.
+        if (gravacao.sessaoPerdida)
             return;
         Dialogs::Warning(gravacao.Mensagem(falha));
         return;

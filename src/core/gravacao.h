@@ -72,6 +72,8 @@ struct TGravacao {
     // Recusado: the reply's status (0: no reply) and the back end's reason in words.
     int status = 0;
     QString motivo;
+    // Recusado for a lost sign-in (SessaoPerdida): the login dialog has been shown instead.
+    bool sessaoPerdida = false;
     // Recusado after a paid mark was cleared by a request of its own (GravarComMarcas): the row
     // is stored reopened, with a new version.
     bool reaberta = false;
@@ -134,7 +136,7 @@ QList<TMarcaDePaga> MarcasDaLinha(const TMemoryTable& lista,
 inline const QString FalhaAoApagar = QStringLiteral("Não foi possível apagar.");
 
 // Shows the outcome's message through the dialog seam: a notice for a row changed or deleted
-// elsewhere, a warning for a refusal, nothing for a stored row (nor for a refused token, whose
+// elsewhere, a warning for a refusal, nothing for a stored row (nor for a lost sign-in, whose
 // login dialog has been shown).
 void AvisarGravacao(const TGravacao& gravacao, const QString& falha);
 

@@ -68,7 +68,10 @@ void TestCadastrosPorNome::aRowInUseIsNotDeleted() {
 
     const auto recusado = caller->call("DELETE", tabela + "?id=eq." + QString::number(usado));
     QCOMPARE(recusado.status, 409);
-    QVERIFY(recusado.body.contains("associados"));
+    // The way out, as the desk's own warning of a refused delete offers it.
+    QCOMPARE(jsonOf(recusado.body)["message"].toString(),
+             QString("Não é possível apagar o registro porque há dados associados a ele. Veja se "
+                     "existe a opção para inativá-lo."));
     QCOMPARE(caller->call("DELETE", tabela + "?id=eq." + QString::number(livre)).status, 204);
     QCOMPARE(db.scalar("select count(*) from " + tabela + " where descricao like '%' || $1", {tag}),
              "1");

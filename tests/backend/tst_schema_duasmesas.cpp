@@ -1,9 +1,10 @@
 // Rows that two desks edit, over HTTP as each staff role: a save that names a version another
 // desk has already moved on changes nothing (200 []), two saves of one version leave one of them
-// whole, and a paid payment, payout, room fee or material is reopened only by a request of its
-// own.
+// whole, a request that sends a version alone moves nothing, and a paid payment, payout, room
+// fee or material is reopened only by a request of its own and never deleted.
 #include "support/pgsession.h"
 #include "support/restcheck.h"
+#include "support/rows.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -139,6 +140,22 @@ const Lancamento Lancamentos[] = {
      "({cirurgia}, {produto}, 300, true)",
      "produto_pago", R"({"valor_venda":1200.00})", R"({"valor_venda":300})",
      R"({"quantidade_gasta":2.00})"},
+    // What a paid material was: how much of it, in which surgery, under which name.
+    {"cirurgia_produtos",
+     "insert into cirurgia_produtos (cirurgia_id, produto_id, quantidade, produto_pago) values "
+     "({cirurgia}, {produto}, 1, true)",
+     "produto_pago", R"({"quantidade":5.00})", R"({"quantidade":1.00})",
+     R"({"quantidade_gasta":2.00})"},
+    {"cirurgia_produtos",
+     "insert into cirurgia_produtos (cirurgia_id, produto_id, produto_pago) values ({cirurgia}, "
+     "{produto}, true)",
+     "produto_pago", R"({"cirurgia_id":{outraCirurgia}})", R"({"cirurgia_id":{cirurgia}})",
+     R"({"quantidade_gasta":2.00})"},
+    {"cirurgia_produtos",
+     "insert into cirurgia_produtos (cirurgia_id, produto_id, descricao, produto_pago) values "
+     "({cirurgia}, {produto}, 'Lente', true)",
+     "produto_pago", R"({"descricao":"Outra lente"})", R"({"descricao":"Lente"})",
+     R"({"quantidade_gasta":2.00})"},
 };
 
 QJsonObject Objeto(const QString& texto) {
@@ -173,6 +190,8 @@ private Q_SLOTS:
     void lancamentoPagoReabreSozinho_data();
     void lancamentoPagoReabreSozinho();
     void horarioExtraAbertoUmaVez();
+    void versaoSozinhaNaoMudaNada_data();
+    void versaoSozinhaNaoMudaNada();
 
 private:
     QString Inserir(const QString& insercao, const QString& usuario);
@@ -204,6 +223,9 @@ void TestSchemaDuasMesas::initTestCase() {
     ids["tabela"] = db.scalar("insert into plano_de_saude_tabelas (plano_de_saude_id, descricao, "
                               "ativo) values ($1, 'Duas mesas', false) returning id",
                               {ids["plano"]});
+    ids["outraCirurgia"] =
+        db.scalar("insert into cirurgias (horario, paciente_nome) values ('2031-01-02 08:00-3', "
+                  "'Duas Mesas') returning id");
     ids["medico"] = db.createUser("Dr Pago", {"Médico"});
     ids["outro"] = db.createUser("Dr Outro", {"Médico"});
 }
@@ -363,7 +385,9 @@ void TestSchemaDuasMesas::lancamentoPagoReabreSozinho_data() {
     QTest::addColumn<int>("lancamento");
     for (const QString& papel : Papeis) {
         for (int i = 0; i < int(std::size(Lancamentos)); ++i)
-            QTest::addRow("%s, %s", qPrintable(papel), Lancamentos[i].nome) << papel << i;
+            QTest::addRow("%s, %s, %s", qPrintable(papel), Lancamentos[i].nome,
+                          qPrintable(QString(Lancamentos[i].mudanca).section('"', 1, 1)))
+                << papel << i;
     }
 }
 
@@ -378,6 +402,8 @@ void TestSchemaDuasMesas::lancamentoPagoReabreSozinho() {
     const QString id = Inserir(l.insercao, {});
     const QString marcado = QString(R"({"%1":true})").arg(l.marca);
     const QString desmarcado = QString(R"({"%1":false})").arg(l.marca);
+    const QString mudanca = fillIn(l.mudanca, ids);
+    const QString volta = fillIn(l.volta, ids);
     struct Passo {
         const char* nome;
         QString corpo;
@@ -388,15 +414,14 @@ void TestSchemaDuasMesas::lancamentoPagoReabreSozinho() {
         const char* gravado; // versao|paid flag afterwards
     };
     const Passo passos[] = {
-        {"change while paid", l.mudanca, "0", 403, Pago, 0, "0|true"},
+        {"change while paid", mudanca, "0", 403, Pago, 0, "0|true"},
         {"remark while paid", l.nota, "0", 200, {}, 1, "1|true"},
-        {"reopen and change at once", Juntos(desmarcado, l.mudanca), "1", 403, Sozinho, 0,
-         "1|true"},
+        {"reopen and change at once", Juntos(desmarcado, mudanca), "1", 403, Sozinho, 0, "1|true"},
         {"reopen with a stale version", desmarcado, "0", 200, {}, 0, "1|true"},
         {"reopen alone", desmarcado, "1", 200, {}, 1, "2|false"},
         {"the same reopen, now stale", desmarcado, "1", 200, {}, 0, "2|false"},
-        {"change once reopened", l.mudanca, "2", 200, {}, 1, "3|false"},
-        {"mark paid with a change", Juntos(marcado, l.volta), "3", 200, {}, 1, "4|true"},
+        {"change once reopened", mudanca, "2", 200, {}, 1, "3|false"},
+        {"mark paid with a change", Juntos(marcado, volta), "3", 200, {}, 1, "4|true"},
     };
     for (const Passo& p : passos) {
         const auto resposta = Salvar(quem, tabela, id, p.versao, p.corpo);
@@ -411,10 +436,11 @@ void TestSchemaDuasMesas::lancamentoPagoReabreSozinho() {
                  QString(p.gravado));
     }
     // The value it was paid with, as marked again.
-    QCOMPARE(jsonDifference(Objeto(fillIn(l.volta, ids)), Gravada(tabela, id)), QString());
-    // Paid payments, payouts and fees stay undeletable.
-    if (tabela != "cirurgia_produtos")
-        QCOMPARE(quem.call("DELETE", tabela + "?id=eq." + id).status, 409);
+    QCOMPARE(jsonDifference(Objeto(volta), Gravada(tabela, id)), QString());
+    // Paid rows stay undeletable.
+    const auto apagado = quem.call("DELETE", tabela + "?id=eq." + id);
+    QVERIFY2(apagado.status == 409, qPrintable(describe(apagado)));
+    QCOMPARE(db.scalar("select count(*) from " + tabela + " where id = $1", {id}), "1");
 }
 
 // Two desks open the same extra hour of an agenda: the second is refused (409) and the day keeps
@@ -438,6 +464,64 @@ void TestSchemaDuasMesas::horarioExtraAbertoUmaVez() {
                        "where agenda_id = $1",
                        {agenda}),
              "20:00:00");
+}
+
+void TestSchemaDuasMesas::versaoSozinhaNaoMudaNada_data() {
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("insercao");
+    QTest::addColumn<QString>("corpo");
+    for (const Tabela& t : Tabelas)
+        QTest::newRow(t.nome) << t.nome << t.insercao << t.corpo;
+    QTest::newRow("prontuario") << "prontuario" << QString() << R"({"anamnese":"Salva."})";
+}
+
+// Another desk sends a row's version alone (a client of its own, or a save that changes
+// nothing): the version stays, and the save of the desk that loaded the row, the doctor's record
+// included, is stored with the version it loaded.
+void TestSchemaDuasMesas::versaoSozinhaNaoMudaNada() {
+    QFETCH(QString, tabela);
+    QFETCH(QString, insercao);
+    QFETCH(QString, corpo);
+    // Only an Admin changes users; the documents are their doctor's, whom the other desks
+    // cannot change at all.
+    const bool doMedico = tabela.startsWith("prontuario_");
+    const RestCaller& outraMesa = *equipe.value(tabela == "users" ? "Admin"
+                                                : doMedico        ? "Médico"
+                                                                  : "Recepção");
+    const RestCaller& quem = *equipe.value(tabela == "users" ? "Admin" : "Médico");
+    QString id;
+    if (tabela == "prontuario") {
+        const QString agenda = Rows::Agenda(db).nome("Duas mesas").userId(quem.id()).insert();
+        const QString agendamento = Rows::Agendamento(db, agenda)
+                                        .pacienteId(ids["paciente"])
+                                        .pacienteNome("Duas Mesas")
+                                        .userId(quem.id())
+                                        .date("today")
+                                        .horario("09:00")
+                                        .insert();
+        id = Rows::Prontuario(db, agendamento)
+                 .pacienteId(ids["paciente"])
+                 .agendaId(agenda)
+                 .userId(quem.id())
+                 .membro("paciente_nome", "Duas Mesas")
+                 .insert();
+    } else {
+        id = Inserir(insercao, quem.id());
+    }
+    corpo = fillIn(corpo, {{"linha", id}});
+
+    auto resposta = outraMesa.call("PATCH", tabela + "?id=eq." + id, R"({"versao":7})",
+                                   {{"Prefer", "return=representation"}});
+    QVERIFY2(resposta.status == 200 && resposta.json().array().size() == 1,
+             qPrintable(describe(resposta)));
+    QCOMPARE(Gravada(tabela, id).value("versao").toInt(-1), 0);
+
+    resposta = Salvar(quem, tabela, id, "0", corpo);
+    QVERIFY2(resposta.status == 200 && resposta.json().array().size() == 1,
+             qPrintable(describe(resposta)));
+    const QJsonObject depois = Gravada(tabela, id);
+    QCOMPARE(depois.value("versao").toInt(), 1);
+    QCOMPARE(jsonDifference(Objeto(corpo), depois), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSchemaDuasMesas)

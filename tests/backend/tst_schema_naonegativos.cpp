@@ -1,7 +1,9 @@
 // Quantities, prices and values that count or price things are refused below zero from any
-// client (a stock entry or exit below one unit), and nothing is stored; the same body with an
-// allowed value is stored. A batch's balance is never typed below zero, though exits may still
-// take it there.
+// client (a stock entry or exit below one unit), percentages beyond 0 to 100, "NaN" and the
+// infinities in any number, and nothing is stored; the same body with an allowed value is
+// stored. The refusals speak the desk's words. A value beyond its column is refused as out of
+// range, a blank name as blank. A batch's balance is never typed below zero, though exits may
+// still take it there.
 #include "support/pgsession.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
@@ -21,6 +23,11 @@ private Q_SLOTS:
     void valores_data();
     void valores();
     void saldoDoLote();
+    void recusasEmPalavras_data();
+    void recusasEmPalavras();
+    void foraDoLimite();
+    void nomesEmBranco_data();
+    void nomesEmBranco();
 
 private:
     PgSession db;
@@ -86,12 +93,12 @@ void TestSchemaNaoNegativos::valores_data() {
     const QString procedimento = R"({"cirurgia_id":{cirurgia},"descricao":"{tag}",%1})";
     const QString procedimentos =
         "select count(*) from cirurgia_autorizacoes where descricao = '{tag}'";
-    for (const char* coluna : {"quantidade", "quantidade_autorizada", "valor"})
+    for (const char* coluna : {"quantidade", "quantidade_autorizada", "valor", "fator"})
         QTest::addRow("authorised procedure, %s", coluna)
             << "cirurgia_autorizacoes" << procedimento.arg(QString(R"("%1":{v})").arg(coluna))
             << "-1"
             << "0" << procedimentos;
-    for (const char* coluna : {"custo", "quantidade", "valor", "co", "repasse_fixo"})
+    for (const char* coluna : {"custo", "quantidade", "valor", "co", "repasse_fixo", "fator"})
         QTest::addRow("price-table procedure, %s", coluna)
             << "plano_de_saude_procedimentos"
             << QString(R"({"descricao":"{tag}","ativo":false,"%1":{v}})").arg(coluna) << "-0.01"
@@ -114,6 +121,61 @@ void TestSchemaNaoNegativos::valores_data() {
         << "-50"
         << "50"
         << "select count(*) from cirurgia_repasse where observacoes = '{tag}'";
+    // A payment's value keeps its sign (a reversal), but is a number.
+    const QString pagamento = R"({"cirurgia_id":{cirurgia},"observacoes":"{tag}",%1})";
+    const QString pagamentos =
+        "select count(*) from cirurgia_pagamento where observacoes = '{tag}'";
+    QTest::newRow("payment, NaN") << "cirurgia_pagamento" << pagamento.arg(R"("valor":{v})")
+                                  << R"("NaN")"
+                                  << "-5" << pagamentos;
+    QTest::newRow("payment, deduction")
+        << "cirurgia_pagamento" << pagamento.arg(R"("valor":100,"deducao":{v})") << "-5"
+        << "5" << pagamentos;
+    QTest::newRow("payment, tax above 100")
+        << "cirurgia_pagamento" << pagamento.arg(R"("valor":100,"imposto_percentual":{v})") << "150"
+        << "100" << pagamentos;
+    QTest::newRow("payment, first rate below zero")
+        << "cirurgia_pagamento" << pagamento.arg(R"("valor":100,"taxa01_percentual":{v})") << "-1"
+        << "2.5" << pagamentos;
+    QTest::newRow("payment, second fee")
+        << "cirurgia_pagamento" << pagamento.arg(R"("valor":100,"taxa02_valor":{v})") << "-1"
+        << "1" << pagamentos;
+    QTest::newRow("payout, NaN")
+        << "cirurgia_repasse"
+        << R"({"cirurgia_id":{cirurgia},"user_id":"{usuario}","observacoes":"{tag}","valor":{v}})"
+        << R"("NaN")"
+        << "50"
+        << "select count(*) from cirurgia_repasse where observacoes = '{tag}'";
+    // Columns of a fixed size refuse an infinity themselves (out of range, below); a plain
+    // number column takes one but for the guard.
+    const QString referencia = R"({"descricao":"{tag}",%1})";
+    const QString referencias = "select count(*) from procedimentos where descricao = '{tag}'";
+    QTest::newRow("procedure, Infinity")
+        << "procedimentos" << referencia.arg(R"("valor":{v})") << R"("Infinity")"
+        << "10" << referencias;
+    QTest::newRow("procedure, -Infinity factor")
+        << "procedimentos" << referencia.arg(R"("fator":{v})") << R"("-Infinity")"
+        << "1" << referencias;
+    QTest::newRow("procedure, NaN cost")
+        << "procedimentos" << referencia.arg(R"("custo":{v})") << R"("NaN")"
+        << "1" << referencias;
+    QTest::newRow("payment type, tax above 100")
+        << "tipo_pagamento"
+        << R"({"descricao":"{tag} imposto","ativo":false,"impostos_percentual":{v}})"
+        << "150"
+        << "100"
+        << "select count(*) from tipo_pagamento where descricao = '{tag} imposto'";
+    QTest::newRow("payment type, third fee")
+        << "tipo_pagamento"
+        << R"({"descricao":"{tag} taxa","ativo":false,"taxa03_valor":{v}})"
+        << "-1"
+        << "0"
+        << "select count(*) from tipo_pagamento where descricao = '{tag} taxa'";
+    QTest::newRow("refund") << "reembolsos"
+                            << R"({"descricao":"{tag}","valor":{v}})"
+                            << "-5"
+                            << "5"
+                            << "select count(*) from reembolsos where descricao = '{tag}'";
     QTest::newRow("product, least quantity")
         << "produtos"
         << R"({"descricao":"{tag}","ativo":false,"qdade_minima":{v}})"
@@ -180,6 +242,88 @@ void TestSchemaNaoNegativos::saldoDoLote() {
     resposta = quem->call("PATCH", caminho, R"({"estoque":4})");
     QVERIFY2(resposta.status == 204, qPrintable(describe(resposta)));
     QCOMPARE(saldo(), QString("4"));
+}
+
+void TestSchemaNaoNegativos::recusasEmPalavras_data() {
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("corpo");
+    QTest::addColumn<QString>("motivo");
+    const QString pagamento = R"({"cirurgia_id":{cirurgia},"valor":100,%1})";
+    QTest::newRow("below zero") << "cirurgia_pagamento" << pagamento.arg(R"("deducao":-5)")
+                                << "Dedução: o valor não pode ser negativo.";
+    QTest::newRow("a percentage") << "cirurgia_pagamento"
+                                  << pagamento.arg(R"("imposto_percentual":150)")
+                                  << "Imposto (%): o valor deve estar entre 0 e 100.";
+    QTest::newRow("no quantity") << "produtos_entrada"
+                                 << R"({"produto_id":{produto},"lote":"E","quantidade":0})"
+                                 << "Quantidade: o valor deve ser maior que zero.";
+    QTest::newRow("not a number") << "cirurgia_pagamento"
+                                  << pagamento.arg(R"("taxa03_valor":"NaN")") << "Valor inválido.";
+}
+
+void TestSchemaNaoNegativos::recusasEmPalavras() {
+    QFETCH(QString, tabela);
+    QFETCH(QString, corpo);
+    QFETCH(QString, motivo);
+    const auto resposta = quem->call("POST", tabela, fillIn(corpo, ids));
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
+    QCOMPARE(jsonOf(resposta.body)["message"].toString(), motivo);
+}
+
+// A value beyond numeric(12,2), an infinity included, is the database's own refusal (400,
+// 22003): nothing is stored, and the largest value the column holds is.
+void TestSchemaNaoNegativos::foraDoLimite() {
+    const QString corpo = R"({"cirurgia_id":%1,"observacoes":"%2 limite","valor":%3})";
+    const QString contagem = "select count(*) from cirurgia_pagamento where observacoes = $1";
+    const QString marca = ids["tag"] + " limite";
+    for (const char* valor : {"99999999999", "10000000000.00", R"("Infinity")", R"("-Infinity")"}) {
+        const auto resposta =
+            quem->call("POST", "cirurgia_pagamento", corpo.arg(ids["cirurgia"], ids["tag"], valor));
+        QVERIFY2(resposta.status == 400, qPrintable(valor + (" " + describe(resposta))));
+        QCOMPARE(errorBodyProblem(resposta.body, "22003"), QString());
+    }
+    QCOMPARE(db.scalar(contagem, {marca}), QString("0"));
+    const auto resposta = quem->call("POST", "cirurgia_pagamento",
+                                     corpo.arg(ids["cirurgia"], ids["tag"], "9999999999.99"));
+    QVERIFY2(resposta.status == 201, qPrintable(describe(resposta)));
+    QCOMPARE(db.scalar(contagem, {marca}), QString("1"));
+}
+
+void TestSchemaNaoNegativos::nomesEmBranco_data() {
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("membro"); // the name as sent
+    const char* tabelas[] = {"tipo_pagamento",           "contas_recebimento",
+                             "extrato_local_da_despesa", "extrato_plano_de_contas",
+                             "tipo_cirurgia_taxas",      "produtos"};
+    for (const char* tabela : tabelas) {
+        QTest::addRow("%s, empty", tabela) << tabela << R"("")";
+        QTest::addRow("%s, blanks", tabela) << tabela << R"("  \t ")";
+    }
+    QTest::newRow("products, no name") << "produtos"
+                                       << "null";
+}
+
+// A blank name is refused on a new row and on a rename; nothing is stored either way.
+void TestSchemaNaoNegativos::nomesEmBranco() {
+    QFETCH(QString, tabela);
+    QFETCH(QString, membro);
+    const QString marca = "Em branco " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString contagem =
+        "select count(*) from " + tabela + " where coalesce(btrim(descricao, E' \\t'), '') = ''";
+    const QString antes = db.scalar(contagem);
+    auto resposta = quem->call("POST", tabela, R"({"ativo":false,"descricao":)" + membro + "}");
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
+    QCOMPARE(jsonOf(resposta.body)["message"].toString(),
+             QString("A descrição não pode ficar em branco."));
+    QCOMPARE(db.scalar(contagem), antes);
+
+    resposta = quem->call("POST", tabela, R"({"ativo":false,"descricao":")" + marca + "\"}",
+                          {{"Prefer", "return=representation"}});
+    QVERIFY2(resposta.status == 201, qPrintable(describe(resposta)));
+    const QString id = QString::number(resposta.json()[0]["id"].toInteger());
+    resposta = quem->call("PATCH", tabela + "?id=eq." + id, R"({"descricao":)" + membro + "}");
+    QVERIFY2(resposta.status == 409, qPrintable(describe(resposta)));
+    QCOMPARE(db.scalar("select descricao from " + tabela + " where id = $1", {id}), marca);
 }
 
 QTEST_GUILESS_MAIN(TestSchemaNaoNegativos)

@@ -302,6 +302,43 @@ void TestSchemaSecurity::everyResourceGuarded_data() {
         << "select conrelid::regclass || ' ' || conname from pg_constraint "
            "where connamespace = 'public'::regnamespace and contype in ('c', 'x') "
            "and (conrelid, conname) <> ('public.user_roles'::regclass, 'user_roles_role_check')";
+    // "NaN" and the infinities are refused in every number column, by the one guard.
+    QTest::newRow("numeric columns without the guard")
+        << "select distinct c.relname from pg_class c join pg_attribute a on a.attrelid = c.oid "
+           "and a.attnum > 0 and not a.attisdropped "
+           "where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p') "
+           "and a.atttypid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) "
+           "and not exists (select from pg_trigger t where t.tgrelid = c.oid "
+           "and t.tgfoid = 'public.numeros_finitos'::regproc "
+           "and t.tgtype & (4 | 16) = (4 | 16))";
+    // Row security with no policy reads and writes nothing: a table granted to the signed-in
+    // role that no policy opens is a table forgotten (one kept for the owner is granted none).
+    QTest::newRow("tables with row security and no policy")
+        << "select relname from pg_class c where relnamespace = 'public'::regnamespace "
+           "and relkind in ('r', 'p') and relrowsecurity "
+           "and has_table_privilege('authenticated', c.oid, 'select, insert, update, delete') "
+           "and not exists (select from pg_policy p where p.polrelid = c.oid)";
+    // Rows two desks may change carry a version that every change raises (the bookings by
+    // their own, older raiser). The tables listed
+    // have none: their rows are only added and deleted (the roles, the extra hours, a
+    // patient's exam requests, an appointment's procedures, the stock entries, the statement
+    // copies, the insurer guides), read as a reference (the appointment types, the
+    // procedures), or kept by one owner (an agenda and its hours by the Admin, a doctor's
+    // templates).
+    QTest::newRow("tables without versao")
+        << "select relname from pg_class c where relnamespace = 'public'::regnamespace "
+           "and relkind in ('r', 'p') "
+           "and not exists (select from pg_attribute a where a.attrelid = c.oid "
+           "and a.attname = 'versao' and not a.attisdropped "
+           "and exists (select from pg_trigger t where t.tgrelid = c.oid "
+           "and t.tgfoid in ('public.nova_versao'::regproc, "
+           "'public.prontuario_antes_de_alterar'::regproc, "
+           "'public.agendamentos_antes_de_alterar'::regproc))) "
+           "and relname not in ('user_roles', 'agendas_horarios_extras', 'prontuario_exames', "
+           "'agendamentos_autorizacoes', 'produtos_entrada', 'extrato_copias', "
+           "'cirurgia_guia_sadt', 'agendamentos_tipos', 'procedimentos', 'agendas', "
+           "'agendas_horarios', 'template_medicamentos', 'template_exames', 'template_atestados', "
+           "'template_laudos')";
 }
 
 void TestSchemaSecurity::everyResourceGuarded() {

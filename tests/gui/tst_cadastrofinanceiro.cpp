@@ -2,6 +2,7 @@
 // staff works them: every row listed (the inactive one too), a row added, edited and deleted,
 // and a type that keeps its materials.
 #include "componentes/novagrade.h"
+#include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void typedFeesAreStored_data();
     void typedFeesAreStored();
     void repeatedNamesAndRowsInUseAreKept();
+    void aValueTooLargeIsRefusedNotALogin();
 
 private:
     std::unique_ptr<DemoBackend> demo;
@@ -239,10 +241,38 @@ void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
            "Apagar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
              {"Não foi possível apagar.\nNão é possível apagar o registro porque há dados "
-              "associados a ele."});
+              "associados a ele. Veja se existe a opção para inativá-lo."});
     QCOMPARE(linhas->recordCount(), total);
     QVERIFY(linhas->locate("descricao", "Convênio"));
     QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Convênio'"), "1");
+    Dialogs::takeShown();
+}
+
+// A fee beyond what the back end's column holds is the database's refusal (400): said with the
+// window's text and the reason, never the login dialog; the boxes keep what was typed and
+// nothing is stored.
+void TestCadastroFinanceiroGui::aValueTooLargeIsRefusedNotALogin() {
+    int logins = 0;
+    SetReloginHandler([&logins] { ++logins; });
+    TfrmCadastroTiposDePagamentos janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    auto* descricao = Controle<QLineEdit>(&janela, "edtDescricao");
+    DigitarNaCaixa(descricao, "Taxa enorme");
+    auto* taxa = Controle<QDoubleSpinBox>(&janela, "edtTaxa02Valor");
+    DigitarNaCaixa(taxa, "99999999999");
+    // The box takes its text when it is left, as the click on the button leaves it.
+    auto* adicionar = Controle<QPushButton>(&janela, DescritorDoCadastro(&janela).botaoAdicionar);
+    QTest::mouseClick(adicionar, Qt::LeftButton);
+
+    QCOMPARE(logins, 0);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             {"Erro ao adicionar tipo de pagamento.\nValor fora do limite."});
+    QCOMPARE(descricao->text(), "Taxa enorme");
+    QCOMPARE(taxa->value(), 99999999999.0);
+    QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Taxa enorme'"),
+             "0");
+    SetReloginHandler({});
     Dialogs::takeShown();
 }
 

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void cleanup();
     void statuses_data();
     void statuses();
+    void bodies_data();
+    void bodies();
 };
 
 void TestGetRestError::init() {
@@ -54,10 +56,10 @@ void TestGetRestError::statuses_data() {
     for (const QString tipo : {"get", "post", "patch", "delete", "salvar"}) {
         for (int ok : {200, 201, 204})
             QTest::addRow("%d %s", ok, qPrintable(tipo)) << ok << tipo << "" << false << false;
-        // A refused token: log in again and stop, since the body is an error object.
-        for (int refused : {400, 401})
-            QTest::addRow("%d %s", refused, qPrintable(tipo))
-                << refused << tipo << "" << true << true;
+        // A lost sign-in: log in again and stop, since the body is an error object.
+        QTest::addRow("401 %s", qPrintable(tipo)) << 401 << tipo << "" << true << true;
+        // Any other 400 is the database refusing the request: its reason, and stop.
+        QTest::addRow("400 %s", qPrintable(tipo)) << 400 << tipo << "boom" << false << true;
         QTest::addRow("403 %s", qPrintable(tipo)) << 403 << tipo << Forbidden << false << true;
         QTest::addRow("404 %s", qPrintable(tipo)) << 404 << tipo << NotFound << false << true;
         QTest::addRow("504 %s", qPrintable(tipo)) << 504 << tipo << Timeout << false << true;
@@ -69,6 +71,42 @@ void TestGetRestError::statuses_data() {
         QTest::addRow("409 %s", qPrintable(tipo)) << 409 << tipo << "" << false << true;
     for (int other : {100, 202, 206, 300, 302, 402, 405, 422, 500, 502, 503, 0})
         QTest::addRow("%d", other) << other << "get" << unexpected(other) << false << true;
+}
+
+// The reply's body decides: the auth service's 403 for a token it cannot take is a lost sign-in,
+// a value beyond its column is said in the desk's words.
+void TestGetRestError::bodies_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("corpo");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("relogin");
+    QTest::newRow("403 bad_jwt")
+        << 403 << R"({"code":403,"error_code":"bad_jwt","msg":"invalid JWT: token is expired"})"
+        << "" << true;
+    QTest::newRow("403 another auth refusal")
+        << 403 << R"({"code":403,"error_code":"not_admin","msg":"User not allowed"})" << Forbidden
+        << false;
+    QTest::newRow("400 22003")
+        << 400
+        << R"({"code":"22003","details":null,"hint":null,"message":"numeric field overflow"})"
+        << "Valor fora do limite." << false;
+    QTest::newRow("400 with no body") << 400 << ""
+                                      << "O servidor respondeu com o código 400." << false;
+}
+
+void TestGetRestError::bodies() {
+    QFETCH(int, status);
+    QFETCH(QString, corpo);
+    QFETCH(QString, warning);
+    QFETCH(bool, relogin);
+    int relogins = 0;
+    SetReloginHandler([&relogins] { ++relogins; });
+    QVERIFY(GetRestError("patch", status, corpo));
+    QCOMPARE(relogins, relogin ? 1 : 0);
+    const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+    QCOMPARE(shown.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QCOMPARE(shown[0].text, warning);
 }
 
 void TestGetRestError::statuses() {

@@ -307,9 +307,14 @@ void TestCadastroFinanceiro::refusedSaveShowsTheFooterAndTheStoredValue_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("resposta");
     QTest::addColumn<QString>("aviso"); // none: the login dialog was the answer
-    QTest::newRow("400") << 400 << QByteArray(R"({"message":"x"})") << QString();
+    QTest::newRow("400, a value out of range")
+        << 400 << QByteArray(R"({"code":"22003","message":"numeric field overflow"})")
+        << "Erro ao salvar\nValor fora do limite.";
     QTest::newRow("401, the token expired")
         << 401 << QByteArray(R"({"message":"JWT expired"})") << QString();
+    QTest::newRow("403, the auth service refuses the token")
+        << 403 << QByteArray(R"({"code":403,"error_code":"bad_jwt","msg":"invalid JWT"})")
+        << QString();
     QTest::newRow("500") << 500 << QByteArray()
                          << "Erro ao salvar\nO servidor respondeu com o código 500.";
     QTest::newRow("a name another type has")

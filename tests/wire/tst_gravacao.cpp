@@ -1,5 +1,6 @@
 // The one write routine against the recording server: what it sends for a change, a delete and
 // an insert, and which of the four outcomes (with its one text) each reply gives.
+#include "core/getresterror.h"
 #include "core/gravacao.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void cleanup();
     void outcomes_data();
     void outcomes();
+    void onlyALostSignInOpensTheLogin_data();
+    void onlyALostSignInOpensTheLogin();
     void headersAndBody();
     void updatedAtAndDeletedMark();
     void unreachableIsRefused();
@@ -171,6 +174,55 @@ void TestGravacao::outcomes() {
     const Dialogs::Kind tipo =
         g.resultado == Resultado::Recusado ? Dialogs::Kind::Warning : Dialogs::Kind::Message;
     QCOMPARE(ShownTexts(tipo), mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
+}
+
+void TestGravacao::onlyALostSignInOpensTheLogin_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QString>("motivo"); // empty: the login dialog instead of a warning
+    QTest::newRow("400, a value out of range")
+        << 400
+        << QByteArray(R"({"code":"22003","details":"A field with precision 12, scale 2 must )"
+                      R"(round to an absolute value less than 10^10.","hint":null,)"
+                      R"("message":"numeric field overflow"})")
+        << "Valor fora do limite.";
+    QTest::newRow("400, a rule") << 400
+                                 << QByteArray(
+                                        R"({"code":"P0001","message":"Uma regra da clínica."})")
+                                 << "Uma regra da clínica.";
+    QTest::newRow("401, the token expired")
+        << 401 << QByteArray(R"({"code":"PGRST301","message":"JWT expired"})") << QString();
+    QTest::newRow("403, the auth service refuses the token")
+        << 403
+        << QByteArray(R"({"code":403,"error_code":"bad_jwt","msg":"invalid JWT: unable to parse )"
+                      R"(or verify signature, token has invalid claims: token is expired"})")
+        << QString();
+    QTest::newRow("403, row security")
+        << 403
+        << QByteArray(R"({"code":"42501","message":"Este lançamento está pago e não pode ser )"
+                      R"(alterado. Desmarque o pagamento antes."})")
+        << "Este lançamento está pago e não pode ser alterado. Desmarque o pagamento antes.";
+}
+
+// A refusal is said with the window's text and the back end's reason, and the action stops; only
+// a lost sign-in opens the login dialog, and then nothing more is said.
+void TestGravacao::onlyALostSignInOpensTheLogin() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QString, motivo);
+    int logins = 0;
+    SetReloginHandler([&logins] { ++logins; });
+    server->answer(status, resposta);
+    const TGravacao g =
+        GravarLinha(Pagamentos, pagamentoCarregado(), R"({"valor":99999999999.00})");
+    AvisarGravacao(g, "Erro ao salvar o pagamento.");
+
+    QCOMPARE(int(g.resultado), int(Resultado::Recusado));
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(logins, motivo.isEmpty() ? 1 : 0);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             motivo.isEmpty() ? QList<QString>{}
+                              : QList<QString>{"Erro ao salvar o pagamento.\n" + motivo});
 }
 
 void TestGravacao::headersAndBody() {
