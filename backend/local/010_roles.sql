@@ -29,3 +29,8 @@ $$;
 grant anon, authenticated to standin;
 grant usage on schema public to anon, authenticated;
 grant usage on schema extensions to anon, authenticated, standin;
+
+-- Statement timeouts of the request roles, as on a hosted project. The stand-in reads them at
+-- start and sets them in each request's transaction (switching role there applies none).
+alter role anon set statement_timeout = '3s';
+alter role authenticated set statement_timeout = '8s';

@@ -33,3 +33,7 @@ create policy standin_manages_objects on storage.objects to standin using (true)
 grant usage on schema storage to anon, authenticated, standin;
 grant select on storage.buckets to anon, authenticated, standin;
 grant select, insert, update, delete on storage.objects to anon, authenticated, standin;
+
+-- A folder is listed by the range of names under it, compared byte by byte: this index reads
+-- only that range, whatever the database's collation.
+create index if not exists objects_bucket_name_bytes on storage.objects (bucket_id, name collate "C");

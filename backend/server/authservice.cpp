@@ -54,10 +54,10 @@ std::string text(const ordered& object, const char* key) {
     return value.find('\0') == std::string::npos ? value : std::string();
 }
 
-// The grant the query string asks for ("grant_type=password", the first one counting).
-std::string grantType(const std::string& rawQuery) {
+// A key's value in the query string ("grant_type=password"), the first one counting.
+std::string queryValue(const std::string& rawQuery, const std::string& key) {
     for (const auto& param : postgrest::decodeQuery(rawQuery)) {
-        if (param.key == "grant_type")
+        if (param.key == key)
             return param.value;
     }
     return {};
@@ -153,7 +153,7 @@ Reply fromDbError(const DbError& error, const char* what) {
 } // namespace
 
 AuthService::AuthService(ConnectionPool& pool, const Config& config)
-    : pool_(pool), jwtSecret_(config.jwtSecret),
+    : pool_(pool), jwtSecret_(config.jwtSecret), reuseInterval_(config.refreshReuseInterval),
       siteUrl_("http://127.0.0.1:" + std::to_string(config.port)), mailbox_(config.mail),
       signIns_(config.signIns), signUps_(config.signUps), renewals_(config.renewals) {}
 
@@ -179,12 +179,14 @@ Reply AuthService::serve(const std::string& method, const std::string& endpoint,
         return adminCreateUser(authorization, body);
     if (endpoint == "recover")
         return recover(body);
+    if (endpoint == "logout")
+        return logout(rawQuery, authorization);
     return authError(404, "not_found", "Not found");
 }
 
 Reply AuthService::token(const std::string& rawQuery, const std::string& body,
                          const std::string& client) {
-    const std::string grant = grantType(rawQuery);
+    const std::string grant = queryValue(rawQuery, "grant_type");
     if (grant == "password")
         return signIns_.take(client) ? passwordGrant(body) : tooManyRequests();
     if (grant == "refresh_token")
@@ -239,9 +241,12 @@ Reply AuthService::refreshGrant(const std::string& body) {
     const std::string presented = text(request, "refresh_token");
     if (presented.empty())
         return authError(400, "validation_failed", "refresh_token required");
+    // Only hashes of the tokens are kept, so a token's successor is derived from it under the
+    // secret: a renewal presenting the token just spent is handed the same successor again.
+    const std::string next =
+        hexOf(hmacSha256(jwtSecret_, "refresh_token:" + presented)).substr(0, 32);
     // The token is spent and its successor issued in one statement: two renewals with the same
-    // token cannot both succeed.
-    const std::string next = randomHex(16);
+    // token cannot both rotate it.
     const auto rotated = executeAsServer(
         pool_,
         "WITH spent AS (UPDATE auth.refresh_tokens SET revoked = true, updated_at = now() "
@@ -251,7 +256,19 @@ Reply AuthService::refreshGrant(const std::string& body) {
         {sha256Hex(presented), sha256Hex(next)});
     if (PQntuples(rotated.get()) == 1)
         return session(*value(rotated, 0, 0), *value(rotated, 0, 1), next);
-    // A spent token presented again may have been stolen: the whole session ends.
+    // Renewals that raced (two windows, a retry after a lost reply): the token spent last,
+    // presented again within the reuse interval, gets the sign-in's current token, as long as
+    // that is still the one it was spent for.
+    const auto current = executeAsServer(
+        pool_,
+        "SELECT t.user_id::text, t.session_id::text FROM auth.refresh_tokens spent "
+        "JOIN auth.refresh_tokens t ON t.session_id = spent.session_id AND t.token_hash = $2 "
+        "AND NOT t.revoked WHERE spent.token_hash = $1 AND spent.revoked "
+        "AND spent.updated_at > now() - make_interval(secs => $3::int)",
+        {sha256Hex(presented), sha256Hex(next), std::to_string(reuseInterval_.count())});
+    if (PQntuples(current.get()) == 1)
+        return session(*value(current, 0, 0), *value(current, 0, 1), next);
+    // Any other spent token presented again may have been stolen: the whole session ends.
     const auto reused = executeAsServer(
         pool_,
         "UPDATE auth.refresh_tokens SET revoked = true, updated_at = now() WHERE session_id = "
@@ -261,6 +278,30 @@ Reply AuthService::refreshGrant(const std::string& body) {
         return authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
     return authError(400, "refresh_token_not_found",
                      "Invalid Refresh Token: Refresh Token Not Found");
+}
+
+// Sign-out: the refresh tokens of every sign-in of the user (scope "global", the default), of
+// this one ("local") or of the others ("others") are spent, so none renews. Access tokens
+// already issued stay valid until they expire, as hosted.
+Reply AuthService::logout(const std::string& rawQuery, const std::string& authorization) {
+    const auto caller = tokenUser(authorization);
+    if (const auto* refusal = std::get_if<Reply>(&caller))
+        return *refusal;
+    const TokenUser& who = std::get<TokenUser>(caller);
+    std::string scope = queryValue(rawQuery, "scope");
+    if (scope.empty())
+        scope = "global";
+    if (scope != "global" && scope != "local" && scope != "others")
+        return authError(400, "validation_failed", "Unsupported logout scope \"" + scope + "\"");
+    executeAsServer(pool_,
+                    "UPDATE auth.refresh_tokens SET revoked = true, updated_at = now() "
+                    "WHERE user_id::text = $1 AND NOT revoked AND CASE $3 "
+                    "WHEN 'local' THEN session_id::text = $2 "
+                    "WHEN 'others' THEN session_id::text IS DISTINCT FROM $2 ELSE true END",
+                    {who.userId, who.sessionId, scope});
+    Reply reply;
+    reply.status = 204;
+    return reply;
 }
 
 Reply AuthService::session(const std::string& userId, const std::string& sessionId,

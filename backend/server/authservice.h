@@ -6,6 +6,7 @@
 #include "ratelimiter.h"
 #include "reply.h"
 
+#include <chrono>
 #include <string>
 #include <variant>
 
@@ -15,11 +16,13 @@
 // "confirm e-mail" on. Sign-ins, sign-ups and renewals are limited per client address.
 class AuthService {
 public:
+    // The refresh token a renewal spent still renews for config.refreshReuseInterval, giving the
+    // sign-in's current token (renewals that raced, a retry after a lost reply).
     AuthService(ConnectionPool& pool, const Config& config);
 
     // endpoint: the path after /auth/v1/ ("token", "user", "signup", "recover", "verify",
-    // "admin/users"); authorization: the request's Authorization header; client: the address
-    // the request came from.
+    // "admin/users", "logout"); authorization: the request's Authorization header; client: the
+    // address the request came from.
     Reply serve(const std::string& method, const std::string& endpoint, const std::string& rawQuery,
                 const std::string& body, const std::string& authorization,
                 const std::string& client);
@@ -35,6 +38,7 @@ private:
     Reply token(const std::string& rawQuery, const std::string& body, const std::string& client);
     Reply passwordGrant(const std::string& body);
     Reply refreshGrant(const std::string& body);
+    Reply logout(const std::string& rawQuery, const std::string& authorization);
     Reply session(const std::string& userId, const std::string& sessionId,
                   const std::string& refreshToken);
     Reply user(const std::string& authorization);
@@ -46,6 +50,7 @@ private:
 
     ConnectionPool& pool_;
     std::string jwtSecret_;
+    std::chrono::seconds reuseInterval_;
     // The stand-in's own address, which the confirmation links point to.
     std::string siteUrl_;
     Mailbox mailbox_;

@@ -5,8 +5,9 @@ namespace {
 std::vector<SqlStatement> opening(const gateway::Caller& caller, bool readOnly) {
     return {{readOnly ? "BEGIN READ ONLY" : "BEGIN", {}},
             {"SELECT set_config('role', $1, true), set_config('request.jwt.claims', $2, true), "
-             "set_config('request.jwt.claim.sub', $3, true)",
-             {caller.role, caller.claimsText, caller.subject}}};
+             "set_config('request.jwt.claim.sub', $3, true), set_config('statement_timeout', "
+             "coalesce(nullif($4, ''), current_setting('statement_timeout')), true)",
+             {caller.role, caller.claimsText, caller.subject, caller.statementTimeout}}};
 }
 
 // A connection the database dropped while it sat idle shows up on the first batch sent on it.

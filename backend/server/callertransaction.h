@@ -5,8 +5,8 @@
 #include "gateway.h"
 
 // One request's transaction, run as the caller's database role with the token's claims set, so
-// the schema's row-level security decides what the request may see and change. Rolled back
-// unless committed.
+// the schema's row-level security decides what the request may see and change, and with the
+// role's statement timeout. Rolled back unless committed.
 class CallerTransaction {
 public:
     CallerTransaction(ConnectionPool& pool, const gateway::Caller& caller, bool readOnly);

@@ -62,6 +62,15 @@ Config Config::load(const std::string& file) {
     config.storage = required("storage");
     config.jwtSecret = readSecret(required("jwt_secret_file"));
     config.anonKey = readSecret(required("anon_key_file"));
+    if (const auto it = values.find("refresh_token_reuse_interval"); it != values.end()) {
+        try {
+            config.refreshReuseInterval = std::chrono::seconds(std::stoi(it->second));
+        } catch (const std::logic_error&) {
+            throw std::runtime_error("refresh_token_reuse_interval is not a number in " + file);
+        }
+        if (config.refreshReuseInterval.count() < 0)
+            throw std::runtime_error("refresh_token_reuse_interval is negative in " + file);
+    }
     config.mail = values["mail"];
     const auto number = [&](const std::string& key, const std::string& text) {
         try {

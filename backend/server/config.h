@@ -2,6 +2,7 @@
 
 #include "ratelimiter.h"
 
+#include <chrono>
 #include <string>
 
 // The server's settings file: key=value lines written by the back-end script. The secrets are
@@ -12,6 +13,9 @@ struct Config {
     std::string storage;  // folder holding the stored files, one sub-folder per bucket
     std::string jwtSecret;
     std::string anonKey;
+    // refresh_token_reuse_interval (seconds, optional): how long a spent refresh token still
+    // renews after its renewal; 10 s when absent, as the hosted service's default.
+    std::chrono::seconds refreshReuseInterval{10};
     // Where the mail the auth service would send is written (the link of a sign-up's
     // confirmation), as a hosted project's local set-up catches its mail; empty: none kept.
     std::string mail;

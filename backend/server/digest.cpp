@@ -2,7 +2,9 @@
 
 #include "randomhex.h"
 
+#include <array>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace {
 
@@ -21,4 +23,12 @@ std::string sha256Hex(std::string_view bytes) {
 
 std::string md5Hex(std::string_view bytes) {
     return hexDigest(bytes, EVP_md5());
+}
+
+std::string hmacSha256(std::string_view key, std::string_view data) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), int(key.size()),
+         reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac.data(), &length);
+    return std::string(reinterpret_cast<const char*>(mac.data()), length);
 }

@@ -20,7 +20,7 @@ std::variant<Caller, Refusal> bearer(const httplib::Request& request, const std:
     // A request without a token runs as the anonymous role, whose grants decide what it may do
     // (none on clinic data).
     if (header.empty())
-        return Caller{"anon", {}, R"({"role":"anon"})"};
+        return Caller{"anon", {}, R"({"role":"anon"})", {}};
     if (header.size() <= scheme.size() || !std::equal(scheme.begin(), scheme.end(), header.begin(),
                                                       [](unsigned char a, unsigned char b) {
                                                           return std::tolower(a) == std::tolower(b);

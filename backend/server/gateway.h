@@ -15,6 +15,9 @@ struct Caller {
     std::string role;       // "authenticated" or "anon"
     std::string subject;    // "sub", empty when absent
     std::string claimsText; // the token's payload, handed to the database as it was signed
+    // The role's statement timeout ("8s"), set in each of its transactions; empty: the
+    // server's own.
+    std::string statementTimeout;
     bool anonymous() const { return role != "authenticated"; }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
@@ -37,15 +38,6 @@ constexpr std::chrono::seconds kLingerTime{30};
 constexpr size_t kLingerReadPerWake = 1024 * 1024;
 constexpr int kPollTickMs = 100;
 
-bool waitFor(int sock, short events, int timeoutMs) {
-    pollfd fd{sock, events, 0};
-    int rc;
-    do {
-        rc = ::poll(&fd, 1, timeoutMs);
-    } while (rc < 0 && errno == EINTR);
-    return rc > 0;
-}
-
 bool namedHeader(const std::string& line, const char* name) {
     const size_t length = std::strlen(name);
     return line.size() > length && line[length] == ':' &&
@@ -65,11 +57,13 @@ struct HeadFacts {
     std::string target;
     std::optional<unsigned long long> contentLength; // nullopt when absent or unreadable
     bool chunked = false;
+    bool expectsContinue = false;
 };
 
-// Renames the row-range header in one request head (request line and header lines) and reads
-// the facts about its body on the way.
-std::string rewriteHead(const std::string& head, HeadFacts& facts) {
+// Renames the row-range header in one request head (request line and header lines), drops the
+// Expect line when leave to send the body was already given, and reads the facts about its body
+// on the way.
+std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continued) {
     std::string out;
     out.reserve(head.size() + 16);
     size_t pos = 0;
@@ -78,6 +72,7 @@ std::string rewriteHead(const std::string& head, HeadFacts& facts) {
         size_t end = head.find('\n', pos);
         end = end == std::string::npos ? head.size() : end + 1;
         std::string line = head.substr(pos, end - pos);
+        pos = end;
         if (first) {
             const size_t space = line.find(' ');
             const size_t next = space == std::string::npos ? space : line.find(' ', space + 1);
@@ -94,37 +89,87 @@ std::string rewriteHead(const std::string& head, HeadFacts& facts) {
                 facts.contentLength = length;
         } else if (namedHeader(line, "transfer-encoding")) {
             facts.chunked = ::strcasestr(headerValue(line).c_str(), "chunked") != nullptr;
+        } else if (namedHeader(line, "expect")) {
+            facts.expectsContinue = ::strcasecmp(headerValue(line).c_str(), "100-continue") == 0;
+            if (continued)
+                continue;
         }
         out += line;
         first = false;
-        pos = end;
     }
     return out;
 }
 
-// Error handlers run on the worker that serves the request: this is the stream it serves.
-thread_local const ConnectionStream* tServing = nullptr;
+// Where a chunked body that starts at pos ends (after its last chunk and its trailers), npos
+// while it has not all arrived. Framing that does not read as chunks counts as arrived: the
+// library refuses it.
+size_t chunkedEnd(const std::string& raw, size_t pos) {
+    while (true) {
+        const size_t lineEnd = raw.find('\n', pos);
+        if (lineEnd == std::string::npos)
+            return std::string::npos;
+        char* digitsEnd = nullptr;
+        const unsigned long long size = std::strtoull(raw.c_str() + pos, &digitsEnd, 16);
+        if (digitsEnd == raw.c_str() + pos)
+            return raw.size();
+        if (size == 0) {
+            size_t line = lineEnd + 1;
+            while (true) {
+                const size_t end = raw.find('\n', line);
+                if (end == std::string::npos)
+                    return std::string::npos;
+                if (end == line || (end == line + 1 && raw[line] == '\r'))
+                    return end + 1;
+                line = end + 1;
+            }
+        }
+        if (size > raw.size() || lineEnd + 1 + size + 2 > raw.size())
+            return std::string::npos;
+        pos = lineEnd + 1 + size + 2;
+    }
+}
+
+// A body or reply gets the head's time plus this much per byte; slower, it is cut off.
+constexpr size_t kFloorBytesPerSecond = 64 * 1024;
+// A reply waiting for its client holds at most this much of the connection's next replies: the
+// pipelined requests after it wait, unread, until the client takes it.
+constexpr size_t kMaxQueuedReply = 1024 * 1024;
+// A file is sent in pieces of this size as the client takes them.
+constexpr size_t kFilePiece = 64 * 1024;
+
+Clock::duration atFloorRate(unsigned long long bytes) {
+    return std::chrono::milliseconds(bytes * 1000 / kFloorBytesPerSecond);
+}
+
+// Error handlers and file replies run on the worker that serves the request: this is the stream
+// it serves.
+thread_local ConnectionStream* tServing = nullptr;
+
+struct FileCloser {
+    void operator()(const int* fd) const {
+        ::close(*fd);
+        delete fd;
+    }
+};
 
 } // namespace
 
-// One client connection: the bytes received and not yet handed to the library, and the head
-// and body of the request being served.
+// One client connection: the bytes received and not yet handed to the library, the head and
+// body of the request being served, and the reply not yet sent. Only the poll thread and the
+// worker that holds the connection touch it, one at a time; neither ever waits on the socket.
 class ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(int sock, time_t readTimeoutSec, time_t writeTimeoutSec)
-        : sock_(sock), readTimeoutMs_(int(readTimeoutSec * 1000)),
-          writeTimeoutMs_(int(writeTimeoutSec * 1000)) {}
+    ConnectionStream(int sock, const std::function<size_t(std::string_view)>& bodyLimit)
+        : sock_(sock), bodyLimit_(bodyLimit) {}
 
-    // Takes what has arrived without waiting. False when the peer has closed or failed; what
-    // it sent before stays.
+    // Takes what has arrived without waiting, up to the end of the request that is arriving.
+    // False when the peer has closed or failed; what it sent before stays.
     bool receiveAvailable() {
         char buffer[16384];
-        while (true) {
+        while (raw_.size() < wanted()) {
             const ssize_t n = ::recv(sock_, buffer, sizeof buffer, MSG_DONTWAIT);
             if (n > 0) {
                 raw_.append(buffer, size_t(n));
-                if (raw_.size() > kMaxHeadBytes)
-                    return true;
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -134,45 +179,77 @@ public:
             peerClosed_ = true;
             return false;
         }
+        return true;
     }
 
     bool hasBytes() const { return !raw_.empty(); }
 
-    // A request can be handed to the library: its head is complete, too long to be one, or
-    // cut off by the peer (the library answers those two).
+    // The head of the next request is complete, too long to be one, or cut off by the peer
+    // (the library answers those two).
     bool headArrived() const {
-        return raw_.find("\r\n\r\n") != std::string::npos ||
-               raw_.find("\n\n") != std::string::npos || raw_.size() > kMaxHeadBytes ||
+        return headLength() != std::string::npos || raw_.size() > kMaxHeadBytes ||
                (peerClosed_ && !raw_.empty());
     }
 
-    // The next request starts: its head, which has arrived, is taken and rewritten before the
-    // library parses it. bodyLimit: the largest body for a target.
-    void startRequest(const std::function<size_t(std::string_view)>& bodyLimit) {
+    // The next request can be handed to the library without it ever waiting for a byte: its
+    // head has arrived and its whole body (or the part over its limit, which is refused).
+    bool requestArrived() {
+        if (!headArrived())
+            return false;
+        const Arrival* arrival = this->arrival();
+        if (!arrival || peerClosed_)
+            return true;
+        if (arrival->chunked)
+            return chunkedEnd(raw_, arrival->headLength) != std::string::npos ||
+                   raw_.size() >= wanted();
+        return raw_.size() >= wanted();
+    }
+
+    // How long the arriving request may take from its first byte: the head's time, and its
+    // announced body at the floor rate (a chunked one by what came of it so far).
+    Clock::duration allowance() {
+        const Arrival* arrival = headArrived() ? this->arrival() : nullptr;
+        if (!arrival)
+            return HttpServer::kHeadDeadline;
+        const unsigned long long body = arrival->chunked ? raw_.size() - arrival->headLength
+                                                         : arrival->contentLength.value_or(0);
+        return HttpServer::kHeadDeadline + atFloorRate(body);
+    }
+
+    // A client that waits for leave to send its body gets it here, once, when the body is
+    // welcome (one over its limit is refused by the library instead); the head is handed on
+    // without the Expect line, so the library does not give leave again.
+    void continueIfAsked() {
+        const Arrival* arrival = headArrived() ? this->arrival() : nullptr;
+        if (!arrival || !arrival->expectsContinue || arrival->refused || continued_)
+            return;
+        static constexpr std::string_view leave = "HTTP/1.1 100 Continue\r\n\r\n";
+        continued_ = ::send(sock_, leave.data(), leave.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+                     ssize_t(leave.size());
+    }
+
+    // The next request starts: its head, which has arrived with its body, is taken and
+    // rewritten before the library parses it.
+    void startRequest() {
         pending_.clear();
         pendingPos_ = 0;
+        rawPos_ = 0;
         bodyRead_ = 0;
         bodyRefused_ = false;
-        auto end = raw_.find("\r\n\r\n");
-        size_t endLength = 4;
-        if (end == std::string::npos) {
-            end = raw_.find("\n\n");
-            endLength = 2;
-        }
-        if (end == std::string::npos) {
+        const Arrival* arrival = this->arrival();
+        if (!arrival) {
             // Too long for a head, or cut off: handed on untouched; the library refuses it.
             pending_.swap(raw_);
             bodyBudget_ = 0;
             return;
         }
         HeadFacts facts;
-        pending_ = rewriteHead(raw_.substr(0, end + endLength), facts);
-        raw_.erase(0, end + endLength);
+        pending_ = rewriteHead(raw_.substr(0, arrival->headLength), facts, continued_);
+        rawPos_ = arrival->headLength;
         acknowledgeNow();
-        const size_t limit = bodyLimit ? bodyLimit(facts.target) : SIZE_MAX;
-        if (facts.chunked) {
-            bodyBudget_ = limit + kChunkFramingAllowance;
-        } else if (facts.contentLength && *facts.contentLength > limit) {
+        if (arrival->chunked) {
+            bodyBudget_ = arrival->limit + kChunkFramingAllowance;
+        } else if (arrival->refused) {
             // Refused before a byte of it is read: the library meets the end of the body at once.
             bodyRefused_ = true;
             bodyBudget_ = 0;
@@ -181,16 +258,86 @@ public:
         }
     }
 
+    // The request has been answered: what the library took of the received bytes goes.
+    void endRequest() {
+        raw_.erase(0, std::min(rawPos_, raw_.size()));
+        rawPos_ = 0;
+        arrival_.reset();
+        continued_ = false;
+        if (raw_.capacity() > 2 * kMaxHeadBytes)
+            raw_.shrink_to_fit();
+        if (file_) {
+            out_.push_back(std::move(*file_));
+            file_.reset();
+        }
+    }
+
     // The body was over the limit (announced, or cut off while chunked); the connection closes
     // after the reply.
     bool bodyRefused() const { return bodyRefused_; }
 
-    bool is_readable() const override {
-        return pendingPos_ < pending_.size() || !raw_.empty() ||
-               waitFor(sock_, POLLIN, readTimeoutMs_);
+    // The reply's body is length bytes of the open file fd from offset, sent after the head the
+    // library writes (which names that length).
+    void replyWithFile(int fd, unsigned long long offset, unsigned long long length) {
+        file_ = Segment{{}, 0, std::shared_ptr<int>(new int(fd), FileCloser()), offset, length};
     }
 
-    bool is_writable() const override { return waitFor(sock_, POLLOUT, writeTimeoutMs_); }
+    bool replyPending() const { return !out_.empty(); }
+    size_t replyBytes() const {
+        size_t bytes = 0;
+        for (const auto& segment : out_)
+            bytes += segment.fd ? size_t(segment.fileLeft) : segment.bytes.size() - segment.sent;
+        return bytes;
+    }
+
+    // Sends what the socket takes now of the reply. False when the peer has gone.
+    bool sendAvailable() {
+        while (!out_.empty()) {
+            Segment& segment = out_.front();
+            ssize_t n;
+            if (segment.fd) {
+                if (segment.fileLeft == 0) {
+                    out_.pop_front();
+                    continue;
+                }
+                char piece[kFilePiece];
+                const size_t want =
+                    size_t(std::min<unsigned long long>(segment.fileLeft, kFilePiece));
+                const ssize_t got = ::pread(*segment.fd, piece, want, off_t(segment.fileOffset));
+                if (got <= 0)
+                    return false; // the file shrank under the reply: the length cannot be kept
+                do {
+                    n = ::send(sock_, piece, size_t(got), MSG_NOSIGNAL | MSG_DONTWAIT);
+                } while (n < 0 && errno == EINTR);
+                if (n > 0) {
+                    segment.fileOffset += size_t(n);
+                    segment.fileLeft -= size_t(n);
+                }
+            } else {
+                if (segment.sent == segment.bytes.size()) {
+                    out_.pop_front();
+                    continue;
+                }
+                do {
+                    n = ::send(sock_, segment.bytes.data() + segment.sent,
+                               segment.bytes.size() - segment.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                } while (n < 0 && errno == EINTR);
+                if (n > 0)
+                    segment.sent += size_t(n);
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            if (n <= 0)
+                return false;
+        }
+        return true;
+    }
+
+    bool is_readable() const override {
+        return pendingPos_ < pending_.size() || rawPos_ < raw_.size();
+    }
+
+    bool is_writable() const override { return true; }
 
     ssize_t read(char* ptr, size_t size) override {
         if (pendingPos_ < pending_.size()) {
@@ -203,32 +350,23 @@ public:
             bodyRefused_ = true;
             return 0;
         }
-        size = std::min(size, bodyBudget_ - bodyRead_);
-        ssize_t n;
-        if (!raw_.empty()) {
-            n = ssize_t(std::min(size, raw_.size()));
-            std::copy_n(raw_.data(), n, ptr);
-            raw_.erase(0, size_t(n));
-        } else {
-            if (!waitFor(sock_, POLLIN, readTimeoutMs_))
-                return -1;
-            do {
-                n = ::recv(sock_, ptr, size, 0);
-            } while (n < 0 && errno == EINTR);
-        }
-        if (n > 0)
-            bodyRead_ += size_t(n);
-        return n;
+        // Only what has arrived: a body is handed over whole, so its end (or, for a request that
+        // announces none, no body) is met here, never waited for.
+        const size_t n = std::min({size, bodyBudget_ - bodyRead_, raw_.size() - rawPos_});
+        if (n == 0)
+            return 0;
+        std::copy_n(raw_.data() + rawPos_, n, ptr);
+        rawPos_ += n;
+        bodyRead_ += n;
+        return ssize_t(n);
     }
 
+    // The reply is queued; it goes out as the client takes it.
     ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable())
-            return -1;
-        ssize_t n;
-        do {
-            n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
-        return n;
+        if (out_.empty() || out_.back().fd)
+            out_.push_back(Segment{});
+        out_.back().bytes.append(ptr, size);
+        return ssize_t(size);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -242,6 +380,68 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // What the head of the arriving request says about its body.
+    struct Arrival {
+        size_t headLength = 0;
+        std::optional<unsigned long long> contentLength;
+        bool chunked = false;
+        bool refused = false; // announced over the limit
+        bool expectsContinue = false;
+        size_t limit = SIZE_MAX;
+    };
+
+    // One piece of the reply: bytes, or a part of a file.
+    struct Segment {
+        std::string bytes;
+        size_t sent = 0;
+        std::shared_ptr<int> fd;
+        unsigned long long fileOffset = 0;
+        unsigned long long fileLeft = 0;
+    };
+
+    size_t headLength() const {
+        const size_t crlf = raw_.find("\r\n\r\n");
+        const size_t lf = raw_.find("\n\n");
+        if (crlf == std::string::npos && lf == std::string::npos)
+            return std::string::npos;
+        return crlf != std::string::npos && (lf == std::string::npos || crlf < lf) ? crlf + 4
+                                                                                   : lf + 2;
+    }
+
+    // The arriving request's head read once; nothing while it is incomplete or no head.
+    const Arrival* arrival() {
+        if (arrival_)
+            return &*arrival_;
+        const size_t length = headLength();
+        if (length == std::string::npos)
+            return nullptr;
+        HeadFacts facts;
+        rewriteHead(raw_.substr(0, length), facts, false);
+        Arrival arrival;
+        arrival.headLength = length;
+        arrival.contentLength = facts.contentLength;
+        arrival.chunked = facts.chunked;
+        arrival.expectsContinue = facts.expectsContinue;
+        arrival.limit = bodyLimit_ ? bodyLimit_(facts.target) : SIZE_MAX;
+        arrival.refused =
+            !facts.chunked && facts.contentLength && *facts.contentLength > arrival.limit;
+        arrival_ = arrival;
+        return &*arrival_;
+    }
+
+    // How many bytes the arriving request may have in all; nothing more is read before it is
+    // answered.
+    size_t wanted() {
+        const Arrival* arrival = headArrived() ? this->arrival() : nullptr;
+        if (!arrival)
+            return kMaxHeadBytes + 1;
+        if (arrival->refused)
+            return arrival->headLength;
+        if (arrival->chunked)
+            return arrival->headLength + arrival->limit + kChunkFramingAllowance + 1;
+        return arrival->headLength + size_t(arrival->contentLength.value_or(0));
+    }
+
     // A client that writes a request's head and body apart, with Nagle's algorithm on (Qt's
     // HTTP/1.1 channel), holds the body until the head is acknowledged; a kept-alive connection
     // delays that acknowledgement by some 40 ms, hoping to carry it on the reply. The kernel
@@ -266,20 +466,25 @@ private:
     }
 
     int sock_;
-    int readTimeoutMs_;
-    int writeTimeoutMs_;
+    const std::function<size_t(std::string_view)>& bodyLimit_;
     bool peerClosed_ = false;
-    std::string raw_;     // received and not yet handed on
-    std::string pending_; // the rewritten head of the current request
+    std::string raw_;   // received and not yet handed on
+    size_t rawPos_ = 0; // what of raw_ the library has taken
+    std::optional<Arrival> arrival_;
+    bool continued_ = false; // leave to send the body was given
+    std::string pending_;    // the rewritten head of the current request
     size_t pendingPos_ = 0;
     size_t bodyRead_ = 0;   // body bytes of the current request handed on
     size_t bodyBudget_ = 0; // body bytes the current request may still hand on, in all
     bool bodyRefused_ = false;
+    std::optional<Segment> file_; // the current reply's file, after its head
+    std::deque<Segment> out_;     // the reply not yet sent
 };
 
 // The connections of a listening server: one thread polls those that wait (for their next
-// request, for the rest of a head, or to close), a pool of workers serves those whose head has
-// arrived. Made by the library when it starts listening, shut down when it stops.
+// request, for the rest of a head or body, for their client to take a reply, or to close), a
+// pool of workers serves those whose request has arrived. Made by the library when it starts
+// listening, shut down when it stops.
 class ConnectionSet : public httplib::TaskQueue {
 public:
     ConnectionSet(HttpServer& server, size_t workers) : server_(server) {
@@ -313,22 +518,22 @@ public:
         // request on a kept-alive connection).
         const int noDelay = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-        auto connection =
-            std::make_unique<Connection>(sock, server_.read_timeout_sec_,
-                                         server_.write_timeout_sec_, server_.keep_alive_max_count_);
-        wait(std::move(connection));
+        wait(std::make_unique<Connection>(sock, server_.bodyLimit_, server_.keep_alive_max_count_));
     }
 
 private:
     struct Connection {
-        Connection(int sock, time_t readTimeout, time_t writeTimeout, size_t requests)
-            : sock(sock), stream(sock, readTimeout, writeTimeout), requestsLeft(requests) {}
+        Connection(int sock, const std::function<size_t(std::string_view)>& bodyLimit,
+                   size_t requests)
+            : sock(sock), stream(sock, bodyLimit), requestsLeft(requests) {}
         ~Connection() { ::close(sock); }
         int sock;
         ConnectionStream stream;
         size_t requestsLeft;
-        bool closing = false;     // replied for the last time; what the peer still sends is read
-        bool headStarted = false; // the first bytes of the next head have arrived
+        bool lastReply = false;    // the connection closes once its reply is sent
+        bool closing = false;      // replied for the last time; what the peer still sends is read
+        bool headStarted = false;  // the first bytes of the next request have arrived
+        Clock::time_point started; // when they did
         Clock::time_point deadline;
         Clock::time_point lingerUntil; // while closing
     };
@@ -339,16 +544,21 @@ private:
         [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof one);
     }
 
-    // Back to the poll set: to wait for a request, or to close.
+    // Back to the poll set: to send its reply, to wait for a request, or to close.
     void wait(Owned connection) {
         const auto now = Clock::now();
-        if (connection->closing) {
+        if (connection->stream.replyPending()) {
+            connection->deadline =
+                now + HttpServer::kHeadDeadline + atFloorRate(connection->stream.replyBytes());
+        } else if (connection->lastReply) {
+            connection->closing = true;
             startLinger(*connection);
         } else {
             connection->headStarted = connection->stream.hasBytes();
+            connection->started = now;
             connection->deadline =
                 connection->headStarted
-                    ? now + HttpServer::kHeadDeadline
+                    ? now + connection->stream.allowance()
                     : now + std::chrono::seconds(server_.keep_alive_timeout_sec_);
         }
         {
@@ -360,7 +570,7 @@ private:
         signal();
     }
 
-    // A head too slow to arrive whole: answered, then closed.
+    // A request too slow to arrive whole: answered, then closed.
     static void timeOut(Connection& connection) {
         static const std::string reply = [] {
             const std::string body = R"({"message":"Request timeout"})";
@@ -402,6 +612,30 @@ private:
         connection.deadline = std::min(now + kLingerIdle, connection.lingerUntil);
     }
 
+    // A connection waiting for its request got bytes: false when it is to be handed to a worker
+    // or dropped (connection reset), true when it keeps waiting.
+    bool receive(Owned& connection, Clock::time_point now, std::vector<Owned>& arrived) {
+        ConnectionStream& stream = connection->stream;
+        const bool open = stream.receiveAvailable();
+        if (stream.requestArrived()) {
+            arrived.push_back(std::move(connection));
+            return false;
+        }
+        if (!open) {
+            connection = nullptr;
+            return false;
+        }
+        if (!connection->headStarted && stream.hasBytes()) {
+            connection->headStarted = true;
+            connection->started = now;
+        }
+        if (connection->headStarted) {
+            stream.continueIfAsked();
+            connection->deadline = connection->started + stream.allowance();
+        }
+        return true;
+    }
+
     void poll() {
         std::vector<Owned> waiting;
         std::vector<pollfd> fds;
@@ -415,8 +649,10 @@ private:
                 arriving_.clear();
             }
             fds.assign(1, pollfd{wake_, POLLIN, 0});
-            for (const auto& connection : waiting)
-                fds.push_back(pollfd{connection->sock, POLLIN, 0});
+            for (const auto& connection : waiting) {
+                const bool sending = connection->stream.replyPending();
+                fds.push_back(pollfd{connection->sock, short(sending ? POLLOUT : POLLIN), 0});
+            }
             int rc;
             do {
                 rc = ::poll(fds.data(), fds.size(), kPollTickMs);
@@ -429,43 +665,65 @@ private:
             std::vector<Owned> arrived;
             for (size_t i = 0; i < waiting.size(); ++i) {
                 Owned& connection = waiting[i];
-                if (fds[i + 1].revents) {
-                    if (connection->closing) {
+                const short events = fds[i + 1].revents;
+                if (connection->stream.replyPending()) {
+                    if (events && !send(connection, now, arrived))
+                        continue;
+                } else if (events) {
+                    if (connection->closing)
                         linger(*connection, now);
-                    } else {
-                        const bool open = connection->stream.receiveAvailable();
-                        if (connection->stream.headArrived()) {
-                            arrived.push_back(std::move(connection));
-                            continue;
-                        }
-                        if (!open) {
-                            connection = nullptr;
-                            continue;
-                        }
-                        if (!connection->headStarted && connection->stream.hasBytes()) {
-                            connection->headStarted = true;
-                            connection->deadline = now + HttpServer::kHeadDeadline;
-                        }
-                    }
+                    else if (!receive(connection, now, arrived))
+                        continue;
                 }
                 if (now >= connection->deadline) {
-                    if (connection->closing || !connection->headStarted)
+                    // A reply the client did not take in time, an idle connection or a closing
+                    // one is closed; a request that did not arrive in time is answered first.
+                    if (connection->stream.replyPending() || connection->closing ||
+                        !connection->headStarted)
                         connection = nullptr;
                     else
                         timeOut(*connection);
                 }
             }
             std::erase(waiting, nullptr);
-            if (!arrived.empty()) {
-                std::lock_guard lock(mutex_);
-                for (auto& connection : arrived)
-                    ready_queue_.push_back(std::move(connection));
-            }
-            if (arrived.size() == 1)
-                ready_.notify_one();
-            else if (!arrived.empty())
-                ready_.notify_all();
+            handOver(arrived);
         }
+    }
+
+    // A connection whose client can take more of its reply; false when it left the poll set.
+    bool send(Owned& connection, Clock::time_point now, std::vector<Owned>& arrived) {
+        if (!connection->stream.sendAvailable()) {
+            connection = nullptr;
+            return false;
+        }
+        if (connection->stream.replyPending())
+            return true;
+        // Sent: the connection closes, or waits for its next request (which may be here).
+        if (connection->lastReply) {
+            connection->closing = true;
+            startLinger(*connection);
+            return true;
+        }
+        connection->headStarted = connection->stream.hasBytes();
+        connection->started = now;
+        connection->deadline = connection->headStarted
+                                   ? now + connection->stream.allowance()
+                                   : now + std::chrono::seconds(server_.keep_alive_timeout_sec_);
+        return receive(connection, now, arrived);
+    }
+
+    void handOver(std::vector<Owned>& arrived) {
+        if (arrived.empty())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& connection : arrived)
+                ready_queue_.push_back(std::move(connection));
+        }
+        if (arrived.size() == 1)
+            ready_.notify_one();
+        else
+            ready_.notify_all();
     }
 
     void work() {
@@ -481,11 +739,29 @@ private:
                 connection = std::move(ready_queue_.front());
                 ready_queue_.pop_front();
             }
-            tServing = &connection->stream;
-            connection->closing =
-                !server_.serveArrived(connection->stream, connection->requestsLeft);
+            serve(connection);
+            if (connection)
+                wait(std::move(connection));
+        }
+    }
+
+    // Serves the requests that have arrived on a connection and sends what the client takes of
+    // the replies at once; a kept-alive connection whose next request is already here is served
+    // again by this worker, without a turn through the poll set.
+    void serve(Owned& connection) {
+        ConnectionStream& stream = connection->stream;
+        while (true) {
+            tServing = &stream;
+            connection->lastReply = !server_.serveArrived(stream, connection->requestsLeft);
             tServing = nullptr;
-            wait(std::move(connection));
+            if (!stream.sendAvailable()) {
+                connection = nullptr;
+                return;
+            }
+            if (stream.replyPending() || connection->lastReply)
+                return;
+            if (!stream.receiveAvailable() || !stream.requestArrived())
+                return;
         }
     }
 
@@ -541,20 +817,38 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
 
 bool HttpServer::serveArrived(ConnectionStream& stream, size_t& requestsLeft) {
     while (requestsLeft > 0 && is_running()) {
-        stream.startRequest(bodyLimit_);
+        stream.startRequest();
         bool closed = false;
         const bool ok =
             process_request(stream, requestsLeft == 1, closed, [&](httplib::Request& request) {
                 stream.get_remote_ip_and_port(request.remote_addr, request.remote_port);
                 stream.get_local_ip_and_port(request.local_addr, request.local_port);
             });
+        stream.endRequest();
         --requestsLeft;
         if (!ok || closed || stream.bodyRefused())
             return false;
-        // A next request already here (pipelined) is served at once; otherwise the connection
-        // waits in the poll set.
-        if (!stream.headArrived())
+        // A next request already here whole (pipelined) is served at once, unless the client has
+        // much of the replies still to take; otherwise the connection waits in the poll set.
+        if (!stream.requestArrived() || stream.replyBytes() > kMaxQueuedReply)
             return requestsLeft > 0;
     }
     return false;
+}
+
+bool HttpServer::replyWithFile(const httplib::Request& request, httplib::Response& response,
+                               const std::string& path, unsigned long long offset,
+                               unsigned long long length) {
+    if (request.method != "HEAD") {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        if (!tServing) {
+            ::close(fd);
+            return false;
+        }
+        tServing->replyWithFile(fd, offset, length);
+    }
+    response.set_header("Content-Length", std::to_string(length));
+    return true;
 }

@@ -12,10 +12,13 @@ class ConnectionStream;
 
 // cpp-httplib's server with its own connection handling.
 //
-// Waiting connections (kept alive between requests, or with a head still arriving) sit in one
-// poll set; a worker takes a connection only once a whole request head has arrived, and hands it
-// back after the reply. An idle or slow client thus holds no worker, and a head that has not
-// arrived whole within kHeadDeadline is answered 408.
+// Waiting connections (kept alive between requests, with a request still arriving, or with a
+// reply their client has not taken yet) sit in one poll set; a worker takes a connection only
+// once a whole request (head and body) has arrived, queues the reply and hands the connection
+// back with what the client did not take at once. An idle, slow or stalled client thus holds no
+// worker: a request has kHeadDeadline plus its announced body at 64 KB a second to arrive whole,
+// or it is answered 408; a reply has as long to be taken, or the connection closes. A file is
+// sent from the file in pieces as the client takes them (replyWithFile).
 //
 // A request whose announced body is over the limit for its target is refused with 413 before
 // any of the body is read, and a chunked body is cut at that limit.
@@ -44,6 +47,12 @@ public:
     }
     // The library's error handler, which also sees a body refused here as a 413.
     void setErrorHandler(Handler handler);
+
+    // From a handler: the reply's body is length bytes of the file at path from offset (none
+    // for HEAD, which gets the length alone). False when the file cannot be opened.
+    static bool replyWithFile(const httplib::Request& request, httplib::Response& response,
+                              const std::string& path, unsigned long long offset,
+                              unsigned long long length);
 
 private:
     friend class ConnectionSet;

@@ -1,24 +1,15 @@
 #include "jwt.h"
 
-#include <array>
+#include "digest.h"
+
 #include <chrono>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 namespace jwt {
 
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-std::string hmacSha256(const std::string& key, const std::string& data) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), int(key.size()),
-         reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac.data(), &length);
-    return std::string(reinterpret_cast<const char*>(mac.data()), length);
-}
 
 int sextet(char c) {
     if (c >= 'A' && c <= 'Z')

@@ -9,6 +9,7 @@
 #include "connectionpool.h"
 #include "database.h"
 #include "postgrest/engine.h"
+#include "rolesettings.h"
 #include "standinserver.h"
 
 #include <chrono>
@@ -25,12 +26,19 @@ namespace {
 constexpr size_t kConnections = 8;
 constexpr int kCatalogueAttempts = 50;
 
+// What the server reads of the database once, at start: the catalogue of the exposed schema and
+// the request roles' settings.
+struct Schema {
+    postgrest::Catalogue catalogue;
+    RoleSettings roles;
+};
+
 // The database may still be starting when the server is: wait a few seconds for it.
-std::optional<postgrest::Catalogue> loadCatalogue(ConnectionPool& pool) {
+std::optional<Schema> loadSchema(ConnectionPool& pool) {
     for (int attempt = 1;; ++attempt) {
         try {
             auto lease = pool.acquire();
-            return postgrest::Catalogue::load(lease.get());
+            return Schema{postgrest::Catalogue::load(lease.get()), RoleSettings::load(lease.get())};
         } catch (const DbError& error) {
             if (attempt == kCatalogueAttempts) {
                 std::cerr << "cannot read the database catalogue: " << error.what() << std::endl;
@@ -78,12 +86,15 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     ConnectionPool pool(config->database, kConnections);
-    const auto catalogue = loadCatalogue(pool);
-    if (!catalogue)
+    const auto schema = loadSchema(pool);
+    if (!schema)
         return 1;
-    StandinServer server(*config, pool, [&catalogue](const postgrest::Request& request) {
-        return postgrest::plan(*catalogue, request);
-    });
+    StandinServer server(
+        *config, pool,
+        [&schema](const postgrest::Request& request) {
+            return postgrest::plan(schema->catalogue, request);
+        },
+        schema->roles);
     std::thread waiter([&] {
         int received = 0;
         sigwait(&signals, &received);

@@ -1,11 +1,20 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class DbError;
+
+// A reply's body read from a file, length bytes from offset: sent in pieces as the client takes
+// them, never held whole.
+struct FileBody {
+    std::string path;
+    unsigned long long offset = 0;
+    unsigned long long length = 0;
+};
 
 // What a handler answers; written onto the HTTP response in one place.
 struct Reply {
@@ -13,6 +22,7 @@ struct Reply {
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<FileBody> file; // the body instead of body
 };
 
 Reply jsonReply(int status, const nlohmann::json& body);

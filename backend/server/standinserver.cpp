@@ -53,8 +53,10 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
 
 } // namespace
 
-StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner)
-    : config_(config), pool_(pool), planner_(std::move(planner)), auth_(pool, config),
+StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner planner,
+                             RoleSettings roles)
+    : config_(config), pool_(pool), planner_(std::move(planner)), roles_(std::move(roles)),
+      auth_(pool, config),
       storage_(pool, config.storage, config.jwtSecret, config.maxSignedUrlSeconds), cep_(pool),
       http_(kWorkers) {
     http_.set_payload_max_length(kMaxUpload);
@@ -72,6 +74,11 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
             std::cerr << "database unavailable: " << error.what() << std::endl;
             reply = restError(503, error.sqlstate, "Database client error", error.what());
         }
+        if (reply.file && !HttpServer::replyWithFile(request, response, reply.file->path,
+                                                     reply.file->offset, reply.file->length))
+            reply = storageError(500, "internal", "The file could not be read");
+        if (reply.file)
+            response.set_header("Content-Type", reply.contentType);
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             response.set_header(name, value);
@@ -147,7 +154,8 @@ Reply StandinServer::route(const httplib::Request& request) {
     if (storagePath && request.method == "GET") {
         if (const auto signedPath = afterPrefix(*storagePath, "sign/"))
             return storage_.signedDownload(std::string(*signedPath), rawQuery,
-                                           request.get_header_value(HttpServer::kRowRangeHeader));
+                                           request.get_header_value(HttpServer::kRowRangeHeader),
+                                           roles_.statementTimeout("authenticated"));
     }
     // So is the confirmation link of a sign-up's mail.
     if (authPath && *authPath == "verify" && request.method == "GET")
@@ -166,16 +174,24 @@ Reply StandinServer::route(const httplib::Request& request) {
     if (restPath)
         return rest(request, *restPath, rawQuery);
 
-    const auto caller = gateway::bearer(request, config_.jwtSecret);
+    const auto caller = this->caller(request);
     if (const auto* refusal = std::get_if<gateway::Refusal>(&caller))
         return storageError(403, "Unauthorized", refusal->message);
     return storage_.serve(storageRequest(request, std::string(*storagePath), rawQuery),
                           std::get<gateway::Caller>(caller));
 }
 
+std::variant<gateway::Caller, gateway::Refusal>
+StandinServer::caller(const httplib::Request& request) const {
+    auto found = gateway::bearer(request, config_.jwtSecret);
+    if (auto* caller = std::get_if<gateway::Caller>(&found))
+        caller->statementTimeout = roles_.statementTimeout(caller->role);
+    return found;
+}
+
 Reply StandinServer::rest(const httplib::Request& request, std::string_view rawPath,
                           const std::string& rawQuery) {
-    const auto caller = gateway::bearer(request, config_.jwtSecret);
+    const auto caller = this->caller(request);
     if (const auto* refusal = std::get_if<gateway::Refusal>(&caller)) {
         Reply reply = restError(401, refusal->code, refusal->message);
         reply.headers.emplace_back("WWW-Authenticate", "Bearer");

@@ -6,6 +6,7 @@
 #include "connectionpool.h"
 #include "httpserver.h"
 #include "restservice.h"
+#include "rolesettings.h"
 #include "storageservice.h"
 
 #include <string_view>
@@ -14,7 +15,7 @@
 // /auth/v1/, storage under /storage/v1/object/, and the postal-code lookup under /ws/.
 class StandinServer {
 public:
-    StandinServer(const Config& config, ConnectionPool& pool, Planner planner);
+    StandinServer(const Config& config, ConnectionPool& pool, Planner planner, RoleSettings roles);
 
     // Serves until stop(); false when the port cannot be bound.
     bool listen(int port);
@@ -26,12 +27,15 @@ public:
 
 private:
     Reply route(const httplib::Request& request);
+    // Who the request's token names, with the settings of its role.
+    std::variant<gateway::Caller, gateway::Refusal> caller(const httplib::Request& request) const;
     Reply rest(const httplib::Request& request, std::string_view rawPath,
                const std::string& rawQuery);
 
     const Config& config_;
     ConnectionPool& pool_;
     Planner planner_;
+    RoleSettings roles_;
     AuthService auth_;
     StorageService storage_;
     CepService cep_;

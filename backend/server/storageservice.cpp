@@ -27,6 +27,12 @@ constexpr const char* kObjectVersion =
 constexpr const char* kObjectColumns =
     "name, bucket_id, owner, id, updated_at, created_at, last_accessed_at, metadata";
 
+// What a download needs of an object's row: its id (the file's name), and its type, tag,
+// caching and time of change for the reply's head.
+constexpr const char* kStoredObject =
+    "id::text, metadata->>'mimetype', metadata->>'eTag', metadata->>'cacheControl', "
+    "to_char(updated_at AT TIME ZONE 'UTC', 'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"')";
+
 // Whether text is well-formed UTF-8: no stray or missing continuation byte, no overlong form,
 // no surrogate, nothing past U+10FFFF.
 bool validUtf8(const std::string& text) {
@@ -229,11 +235,19 @@ Reply StorageService::serve(const StorageRequest& request, const gateway::Caller
             const auto path = parseObjectPath(*signPath);
             return path ? sign(*path, caller, std::string(request.body)) : invalidKey();
         }
+        // The details of an object: info/<bucket>/<path>, or info/authenticated/<bucket>/<path>.
+        if (auto infoPath = afterPrefix(raw, "info/"); infoPath && method == "GET") {
+            infoPath = afterPrefix(*infoPath, "authenticated/").value_or(*infoPath);
+            const auto path = parseObjectPath(*infoPath);
+            return path ? info(*path, caller) : invalidKey();
+        }
+        // HEAD answers the download's head alone (the library sends no body).
+        const bool read = method == "GET" || method == "HEAD";
         if (const auto downloadPath = afterPrefix(raw, "authenticated/")) {
             const auto path = parseObjectPath(*downloadPath);
             if (!path)
                 return invalidKey();
-            if (method == "GET")
+            if (read)
                 return download(*path, caller, request.range);
             return storageError(404, "not_found", "Route not found");
         }
@@ -248,7 +262,7 @@ Reply StorageService::serve(const StorageRequest& request, const gateway::Caller
             return invalidKey();
         if (method == "POST")
             return upload(*path, caller, request);
-        if (method == "GET")
+        if (read)
             return download(*path, caller, request.range);
         if (method == "DELETE")
             return remove(*path, caller);
@@ -350,18 +364,18 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
     return reply;
 }
 
-Reply StorageService::fileReply(const ObjectPath& path, const std::string& id,
-                                const std::optional<std::string>& mimetype,
+Reply StorageService::fileReply(const ObjectPath& path, const PgResult& row,
                                 const std::string& range) const {
-    std::ifstream in(fileOf(path.bucket, id), std::ios::binary);
-    if (!in)
-        in.open(legacyFileOf(path), std::ios::binary);
-    if (!in)
+    const std::string id = *value(row, 0, 0);
+    std::filesystem::path file = fileOf(path.bucket, id);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        file = legacyFileOf(path);
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
         return storageError(404, "not_found", "Object not found");
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<unsigned long long>(in.tellg());
     Reply reply;
-    reply.contentType = mimetype.value_or("application/octet-stream");
+    reply.contentType = value(row, 0, 1).value_or("application/octet-stream");
     unsigned long long first = 0;
     unsigned long long count = size;
     if (const auto asked = byteRange(range, size)) {
@@ -379,23 +393,41 @@ Reply StorageService::fileReply(const ObjectPath& path, const std::string& id,
                                                         std::to_string(size));
     }
     reply.headers.emplace_back("Accept-Ranges", "bytes");
-    reply.body.resize(count);
-    in.seekg(std::streamoff(first));
-    in.read(reply.body.data(), std::streamsize(count));
-    if (std::streamsize(in.gcount()) != std::streamsize(count))
-        return storageError(500, "internal", "The file could not be read");
+    // The head a client checks before reading (the storage's HEAD answers it alone).
+    for (const auto& [column, header] :
+         {std::pair{2, "ETag"}, std::pair{3, "Cache-Control"}, std::pair{4, "Last-Modified"}}) {
+        if (const auto stored = value(row, 0, column))
+            reply.headers.emplace_back(header, *stored);
+    }
+    reply.file = FileBody{file.string(), first, count};
     return reply;
 }
 
 Reply StorageService::download(const ObjectPath& path, const gateway::Caller& caller,
                                const std::string& range) {
     const auto row = runAsCaller(pool_, caller, true,
-                                 {{"SELECT id::text, metadata->>'mimetype' FROM storage.objects "
-                                   "WHERE bucket_id = $1 AND name = $2",
+                                 {{std::string("SELECT ") + kStoredObject +
+                                       " FROM storage.objects WHERE bucket_id = $1 AND name = $2",
                                    {path.bucket, path.name}}});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "not_found", "Object not found");
-    return fileReply(path, *value(row, 0, 0), value(row, 0, 1), range);
+    return fileReply(path, row, range);
+}
+
+Reply StorageService::info(const ObjectPath& path, const gateway::Caller& caller) {
+    const auto row = runAsCaller(
+        pool_, caller, true,
+        {{"SELECT json_build_object('id', id, 'name', name, 'version', NULL, 'bucket_id', "
+          "bucket_id, 'size', (metadata->>'size')::bigint, 'content_type', "
+          "metadata->>'mimetype', 'cache_control', metadata->>'cacheControl', 'etag', "
+          "metadata->>'eTag', 'metadata', '{}'::json, 'last_modified', updated_at, 'created_at', "
+          "created_at)::text FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+          {path.bucket, path.name}}});
+    if (PQntuples(row.get()) == 0)
+        return storageError(404, "not_found", "Object not found");
+    Reply reply;
+    reply.body = *value(row, 0, 0);
+    return reply;
 }
 
 Reply StorageService::remove(const ObjectPath& path, const gateway::Caller& caller) {
@@ -474,20 +506,30 @@ Reply StorageService::list(const std::string& bucket, const gateway::Caller& cal
     const std::string term =
         search != request->end() && search->is_string() ? search->get<std::string>() : "";
     // Objects right under the prefix are listed with their details; deeper ones give their
-    // folder's name once, with nothing else.
+    // folder's name once, with nothing else. Only the prefix's range of names is read, through
+    // the index in byte order: the names after "a/b/" and before "a/b0" ('0' follows '/'), so
+    // that neither the other objects nor their row policies are visited.
+    Params params{bucket, prefix, term, std::to_string(limit), std::to_string(offset)};
+    std::string range;
+    if (!prefix.empty()) {
+        range = " AND name COLLATE \"C\" >= $2 AND name COLLATE \"C\" < $6";
+        params.push_back(prefix.substr(0, prefix.size() - 1) + "0");
+    }
     const auto rows = runAsCaller(
         pool_, caller, true,
         {{"WITH o AS (SELECT substr(name, char_length($2) + 1) AS rest, id, updated_at, "
-          "created_at, last_accessed_at, metadata FROM storage.objects "
-          "WHERE bucket_id = $1 AND left(name, char_length($2)) = $2), "
-          "entries AS (SELECT rest AS name, id, updated_at, created_at, last_accessed_at, "
-          "metadata FROM o WHERE strpos(rest, '/') = 0 "
-          "UNION ALL SELECT DISTINCT split_part(rest, '/', 1), NULL::uuid, NULL::timestamptz, "
-          "NULL::timestamptz, NULL::timestamptz, NULL::jsonb FROM o WHERE strpos(rest, '/') > 0) "
-          "SELECT coalesce(json_agg(e), '[]')::text FROM (SELECT * FROM entries "
-          "WHERE starts_with(lower(name), lower($3)) ORDER BY " +
+          "created_at, last_accessed_at, metadata FROM storage.objects WHERE bucket_id = $1" +
+              range +
+              "), "
+              "entries AS (SELECT rest AS name, id, updated_at, created_at, last_accessed_at, "
+              "metadata FROM o WHERE strpos(rest, '/') = 0 "
+              "UNION ALL SELECT DISTINCT split_part(rest, '/', 1), NULL::uuid, NULL::timestamptz, "
+              "NULL::timestamptz, NULL::timestamptz, NULL::jsonb FROM o WHERE strpos(rest, '/') > "
+              "0) "
+              "SELECT coalesce(json_agg(e), '[]')::text FROM (SELECT * FROM entries "
+              "WHERE starts_with(lower(name), lower($3)) ORDER BY " +
               column + " " + order + " NULLS LAST, name LIMIT $4::bigint OFFSET $5::bigint) e",
-          {bucket, prefix, term, std::to_string(limit), std::to_string(offset)}}});
+          params}});
     Reply reply;
     reply.body = value(rows, 0, 0).value_or("[]");
     return reply;
@@ -523,7 +565,7 @@ Reply StorageService::sign(const ObjectPath& path, const gateway::Caller& caller
 }
 
 Reply StorageService::signedDownload(const std::string& rawPath, const std::string& rawQuery,
-                                     const std::string& range) {
+                                     const std::string& range, const std::string& makerTimeout) {
     const auto path = parseObjectPath(rawPath);
     if (!path)
         return storageError(400, "InvalidKey", "Invalid key: " + rawPath);
@@ -546,17 +588,19 @@ Reply StorageService::signedDownload(const std::string& rawPath, const std::stri
         const gateway::Caller asMaker{
             "authenticated", maker,
             nlohmann::json{{"sub", maker}, {"role", "authenticated"}, {"aud", "authenticated"}}
-                .dump()};
+                .dump(),
+            makerTimeout};
         const auto row = runAsCaller(
             pool_, asMaker, true,
-            {{std::string("SELECT id::text, metadata->>'mimetype' FROM storage.objects WHERE "
-                          "bucket_id = $1 AND name = $2 AND id::text = $3 AND ") +
+            {{std::string("SELECT ") + kStoredObject +
+                  " FROM storage.objects WHERE bucket_id = $1 AND name = $2 AND id::text = $3 "
+                  "AND " +
                   kObjectVersion + " = $4",
               {path->bucket, path->name, verified.claims.value("object", std::string()),
                verified.claims.value("version", std::string())}}});
         if (PQntuples(row.get()) == 0)
             return storageError(404, "not_found", "Object not found");
-        return fileReply(*path, *value(row, 0, 0), value(row, 0, 1), range);
+        return fileReply(*path, row, range);
     } catch (const DbError& error) {
         return fromDbError(error);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connectionpool.h"
+#include "database.h"
 #include "gateway.h"
 #include "reply.h"
 
@@ -61,21 +62,24 @@ public:
 
     // GET sign/<bucket>/<path>?token=...: served to whoever holds the link, until it expires,
     // while the object it was made for is there unchanged and its maker may still read it.
+    // makerTimeout: the statement timeout of the maker's role.
     Reply signedDownload(const std::string& rawPath, const std::string& rawQuery,
-                         const std::string& range);
+                         const std::string& range, const std::string& makerTimeout);
 
 private:
     Reply upload(const ObjectPath& path, const gateway::Caller& caller,
                  const StorageRequest& request);
     Reply download(const ObjectPath& path, const gateway::Caller& caller, const std::string& range);
+    // GET info/<bucket>/<path>: the object's details, to a caller who may read it.
+    Reply info(const ObjectPath& path, const gateway::Caller& caller);
     Reply remove(const ObjectPath& path, const gateway::Caller& caller);
     Reply removeMany(const std::string& bucket, const gateway::Caller& caller,
                      const std::string& body);
     Reply list(const std::string& bucket, const gateway::Caller& caller, const std::string& body);
     Reply sign(const ObjectPath& path, const gateway::Caller& caller, const std::string& body);
-    // The object's bytes, or the part that range asks for.
-    Reply fileReply(const ObjectPath& path, const std::string& id,
-                    const std::optional<std::string>& mimetype, const std::string& range) const;
+    // The object's bytes, or the part that range asks for, with its stored details in the head.
+    // row: the columns of kStoredObject.
+    Reply fileReply(const ObjectPath& path, const PgResult& row, const std::string& range) const;
     std::filesystem::path fileOf(const std::string& bucket, const std::string& id) const;
     // Where an object stored before files were named after ids keeps its bytes.
     std::filesystem::path legacyFileOf(const ObjectPath& path) const;

@@ -1,24 +1,19 @@
+#include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
 #include "support/testbackend.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -477,45 +472,11 @@ void TestAuth::administrationNeedsTheServiceKey() {
 // the tests, which all sign in from this machine): the 31st sign-in at once from one address is
 // refused, while another address is still served.
 void TestAuth::signInsLimitedPerAddress() {
-    QFile shared(TestBackend::get().dataFolder + "/standin.conf");
-    QVERIFY(shared.open(QIODevice::ReadOnly));
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QByteArrayList lines;
-    for (const QByteArray& line : shared.readAll().split('\n')) {
-        if (line.startsWith("port="))
-            lines << "port=" + QByteArray::number(port);
-        else if (!line.startsWith("auth_"))
-            lines << line;
-    }
-    QTemporaryDir folder;
-    QFile own(folder.filePath("standin.conf"));
-    QVERIFY(own.open(QIODevice::WriteOnly) && own.write(lines.join('\n')) > 0);
-    own.close();
-    QProcess server;
-    server.setProgram(QCoreApplication::applicationDirPath() +
-                      "/../backend/server/vesmarundalo-standin");
-    server.setArguments({"--config", own.fileName()});
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start();
-    QVERIFY(server.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-        server.terminate();
-        server.waitForFinished();
-    });
-    bool serving = false;
-    for (int i = 0; i < 100 && !serving; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        serving = socket.waitForConnected(100);
-        if (!serving)
-            QThread::msleep(50);
-    }
-    QVERIFY(serving);
+    const OwnStandin own({"auth_sign_ins=30/300", "auth_burst=30"});
+    QVERIFY(own.started());
+    const StandinHttp& own127 = own.http();
+    const int port = QUrl(own127.baseUrl()).port();
 
-    const StandinHttp own127("http://127.0.0.1:" + QByteArray::number(port), http.anonKey());
     const QByteArray body = json({{"email", email}, {"password", "senha errada"}});
     for (int i = 1; i <= 30; ++i)
         QCOMPARE(own127.send("POST", "/auth/v1/token?grant_type=password", {}, body).status, 400);

@@ -1,3 +1,4 @@
+#include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/restcheck.h"
 #include "support/standinhttp.h"
@@ -9,10 +10,15 @@
 #include <QTest>
 #include <QUuid>
 
+#include <memory>
+#include <thread>
+#include <vector>
+
 // The auth calls of the hosted service's official client: the signed-in user and its own change
 // of password or data, the renewal of a session by its refresh token (used once, replaced, kept
-// hashed), the public key as a token of the anonymous role, and sign-in, sign-up and password
-// changes whose password never reaches the database's log.
+// hashed, renewals that race within the reuse interval), sign-out in its three scopes, the
+// public key as a token of the anonymous role, and sign-in, sign-up and password changes whose
+// password never reaches the database's log.
 class TestHostedAuth : public QObject {
     Q_OBJECT
 
@@ -21,6 +27,11 @@ private Q_SLOTS:
     void signedInUser_data();
     void signedInUser();
     void refreshTokensAreUsedOnceAndKeptHashed();
+    void renewals_data();
+    void renewals();
+    void renewalsAtOnce();
+    void signOut_data();
+    void signOut();
     void changeOwnUser_data();
     void changeOwnUser();
     void publicKeyRunsAsTheAnonymousRole_data();
@@ -40,9 +51,12 @@ private:
             .json()
             .object();
     }
-    StandinHttp::Reply refresh(const QString& token) const {
-        return post("/auth/v1/token?grant_type=refresh_token", {{"refresh_token", token}});
+    StandinHttp::Reply refresh(const QString& token, const StandinHttp& server) const {
+        return server.send(
+            "POST", "/auth/v1/token?grant_type=refresh_token", {},
+            QJsonDocument(QJsonObject{{"refresh_token", token}}).toJson(QJsonDocument::Compact));
     }
+    StandinHttp::Reply refresh(const QString& token) const { return refresh(token, http); }
 
     StandinHttp http;
     PgSession db;
@@ -107,8 +121,8 @@ void TestHostedAuth::signedInUser() {
     }
 }
 
-// grant_type=refresh_token gives a new session and spends the token; a spent token presented
-// again ends the whole session, as the hosted auth service detects a stolen token.
+// grant_type=refresh_token gives a new session and spends the token, of which only the hash is
+// kept.
 void TestHostedAuth::refreshTokensAreUsedOnceAndKeptHashed() {
     const QJsonObject first = signInSession();
     const QString firstToken = first.value("refresh_token").toString();
@@ -136,13 +150,6 @@ void TestHostedAuth::refreshTokensAreUsedOnceAndKeptHashed() {
                        {firstToken, secondToken}),
              QString("2"));
 
-    const auto reused = refresh(firstToken);
-    QCOMPARE(reused.status, 400);
-    QCOMPARE(reused.json().object().value("error_code").toString(), "refresh_token_already_used");
-    const auto afterReuse = refresh(secondToken);
-    QCOMPARE(afterReuse.status, 400);
-    QCOMPARE(afterReuse.json().object().value("error_code").toString(),
-             "refresh_token_already_used");
     // Another session of the same user goes on.
     const QString other = signInSession().value("refresh_token").toString();
     QCOMPARE(refresh(other).status, 200);
@@ -153,6 +160,125 @@ void TestHostedAuth::refreshTokensAreUsedOnceAndKeptHashed() {
     const auto missing = post("/auth/v1/token?grant_type=refresh_token", {});
     QCOMPARE(missing.status, 400);
     QCOMPARE(missing.json().object().value("error_code").toString(), "validation_failed");
+}
+
+void TestHostedAuth::renewals_data() {
+    QTest::addColumn<QString>("presented"); // "spent": the token spent last; "older": before it
+    QTest::addColumn<bool>("afterInterval");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("signedIn"); // the sign-in's current token still renews
+
+    QTest::newRow("the spent token within the interval: the current one")
+        << "spent" << false << 200 << true;
+    QTest::newRow("the token spent before it: signed out") << "older" << false << 400 << false;
+    QTest::newRow("the spent token after the interval: signed out")
+        << "spent" << true << 400 << false;
+}
+
+// Within the reuse interval after a renewal, the token it spent renews again and gets the
+// sign-in's current token (renewals that raced, a retry after a lost reply); an older token, or
+// the spent one later, is taken as stolen and ends the sign-in. A stand-in of its own with an
+// interval of one second shows the interval passing.
+void TestHostedAuth::renewals() {
+    QFETCH(QString, presented);
+    QFETCH(bool, afterInterval);
+    QFETCH(int, status);
+    QFETCH(bool, signedIn);
+    std::unique_ptr<OwnStandin> shortInterval;
+    if (afterInterval) {
+        shortInterval =
+            std::make_unique<OwnStandin>(QByteArrayList{"refresh_token_reuse_interval=1"});
+        QVERIFY(shortInterval->started());
+    }
+    const StandinHttp& server = afterInterval ? shortInterval->http() : http;
+    const QString first =
+        server
+            .send("POST", "/auth/v1/token?grant_type=password", {},
+                  QJsonDocument(QJsonObject{{"email", email}, {"password", password}})
+                      .toJson(QJsonDocument::Compact))
+            .json()
+            .object()
+            .value("refresh_token")
+            .toString();
+    const QString second = refresh(first, server).json().object().value("refresh_token").toString();
+    const QString current =
+        refresh(second, server).json().object().value("refresh_token").toString();
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && !current.isEmpty());
+    if (afterInterval)
+        QTest::qWait(1500);
+    const auto reply = refresh(presented == "spent" ? second : first, server);
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    const QJsonObject object = reply.json().object();
+    if (status == 200) {
+        QCOMPARE(object.value("refresh_token").toString(), current);
+        QCOMPARE(object.value("user").toObject().value("id").toString(), userId);
+    } else {
+        QCOMPARE(object.value("error_code").toString(), "refresh_token_already_used");
+    }
+    QCOMPARE(refresh(current, server).status, signedIn ? 200 : 400);
+}
+
+// Ten renewals with one token at once (windows of one program, a script's retries): each gets
+// the same new session, and the sign-in goes on.
+void TestHostedAuth::renewalsAtOnce() {
+    const QString token = signInSession().value("refresh_token").toString();
+    QVERIFY(!token.isEmpty());
+    std::vector<StandinHttp::Reply> replies(10);
+    std::vector<std::thread> renewing;
+    for (auto& reply : replies)
+        renewing.emplace_back([&reply, &token, this] { reply = refresh(token); });
+    for (auto& thread : renewing)
+        thread.join();
+    const QString next = replies.front().json().object().value("refresh_token").toString();
+    for (const auto& reply : replies) {
+        QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
+        QCOMPARE(reply.json().object().value("refresh_token").toString(), next);
+    }
+    QVERIFY(!next.isEmpty() && next != token);
+    QCOMPARE(refresh(next).status, 200);
+}
+
+void TestHostedAuth::signOut_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorCode");
+    QTest::addColumn<bool>("thisRenews");
+    QTest::addColumn<bool>("otherRenews");
+
+    QTest::newRow("global, the default") << "" << true << 204 << "" << false << false;
+    QTest::newRow("global") << "?scope=global" << true << 204 << "" << false << false;
+    QTest::newRow("local") << "?scope=local" << true << 204 << "" << false << true;
+    QTest::newRow("others") << "?scope=others" << true << 204 << "" << true << false;
+    QTest::newRow("no token") << "" << false << 401 << "no_authorization" << true << true;
+    QTest::newRow("an unknown scope")
+        << "?scope=todas" << true << 400 << "validation_failed" << true << true;
+}
+
+// POST /auth/v1/logout, the client's signOut(): the refresh tokens of the scope's sign-ins are
+// revoked, so none renews; the access token stays valid until it expires, as hosted.
+void TestHostedAuth::signOut() {
+    QFETCH(QString, query);
+    QFETCH(bool, signedIn);
+    QFETCH(int, status);
+    QFETCH(QString, errorCode);
+    QFETCH(bool, thisRenews);
+    QFETCH(bool, otherRenews);
+    const QJsonObject own = signInSession();
+    const QJsonObject other = signInSession();
+    const QByteArray bearer = "Bearer " + own.value("access_token").toString().toUtf8();
+    StandinHttp::Headers headers;
+    if (signedIn)
+        headers = {{"Authorization", bearer}};
+    const auto reply = http.send("POST", "/auth/v1/logout" + query.toUtf8(), headers);
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    if (status == 204)
+        QVERIFY(reply.body.isEmpty());
+    else
+        QCOMPARE(reply.json().object().value("error_code").toString(), errorCode);
+    QCOMPARE(refresh(own.value("refresh_token").toString()).status, thisRenews ? 200 : 400);
+    QCOMPARE(refresh(other.value("refresh_token").toString()).status, otherRenews ? 200 : 400);
+    QCOMPARE(http.send("GET", "/auth/v1/user", {{"Authorization", bearer}}).status, 200);
 }
 
 void TestHostedAuth::changeOwnUser_data() {

@@ -1,7 +1,14 @@
+#include "callertransaction.h"
+#include "postgrest/engine.h"
+#include "reply.h"
+#include "rolesettings.h"
+#include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
+#include <QDate>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -9,7 +16,8 @@
 
 // The REST calls a script makes with the hosted service's official client, answered as the
 // hosted interface answers them: the single-object reply, counted and HEAD reads, columns= on
-// inserts and the two ways of meeting a duplicate. (Its filter operators are read in
+// inserts and the two ways of meeting a duplicate, the rows of a function read as a table's,
+// embedding hints, and the request roles' statement timeouts. (Its filter operators are read in
 // tst_rest_filters.)
 class TestHostedRest : public QObject {
     Q_OBJECT
@@ -21,11 +29,19 @@ private Q_SLOTS:
     void counted_data();
     void counted();
     void insertColumnsAndDuplicates();
+    void functionRows_data();
+    void functionRows();
+    void embeddingHints_data();
+    void embeddingHints();
+    void hintChoosesTheForeignKey();
+    void statementTimeouts_data();
+    void statementTimeouts();
 
 private:
     PgSession db;
     QHash<QString, QString> values;
     std::unique_ptr<RestCaller> caller;
+    std::unique_ptr<RestCaller> stock; // reads the stock
 };
 
 void TestHostedRest::initTestCase() {
@@ -43,6 +59,25 @@ void TestHostedRest::initTestCase() {
             .valor(valores[i])
             .insert();
     }
+    // Two products of this run: three batches about to expire (one already expired) of the
+    // first, one far from it of the second.
+    stock = std::make_unique<RestCaller>(QStringList{"Admin"});
+    values["gaze"] = "Gaze-" + tag;
+    values["luva"] = "Luva-" + tag;
+    const QString gaze = Rows::Produto(db).descricao(values["gaze"]).avisoVencimento(30).insert();
+    const QString luva = Rows::Produto(db).descricao(values["luva"]).avisoVencimento(30).insert();
+    const QDate hoje = QDate::fromString(db.scalar("select current_date::text"), Qt::ISODate);
+    const auto lote = [&](const QString& produto, const char* nome, int dias) {
+        Rows::ProdutoEstoque(db, produto)
+            .lote(nome)
+            .estoque(1)
+            .dataValidade(hoje.addDays(dias).toString(Qt::ISODate))
+            .insert();
+    };
+    lote(gaze, "L1", -1);
+    lote(gaze, "L2", 10);
+    lote(gaze, "L3", 20);
+    lote(luva, "L9", 400);
 }
 
 void TestHostedRest::singleObject_data() {
@@ -231,6 +266,215 @@ void TestHostedRest::insertColumnsAndDuplicates() {
     QVERIFY2(reply.status == 400, qPrintable(describe(reply)));
     const QString problem = errorBodyProblem(reply.body, "PGRST204");
     QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
+}
+
+void TestHostedRest::functionRows_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected"); // the rows, or the error's code
+
+    const QString f = "rpc/produtos_vencidos?descricao=eq.{gaze}";
+    const QString a = R"({"option_param":"a_vencer"})";
+    const QByteArray post = "POST";
+    QTest::newRow("all") << post << f << a << QByteArray() << 200
+                         << R"([{"descricao":"{gaze}","lote":"L1"},{"lote":"L2"},{"lote":"L3"}])";
+    QTest::newRow("limit") << post << f + "&limit=1" << a << QByteArray() << 200
+                           << R"([{"lote":"L1"}])";
+    QTest::newRow("offset") << post << f + "&offset=2" << a << QByteArray() << 200
+                            << R"([{"lote":"L3"}])";
+    QTest::newRow("select one column") << post << f + "&select=lote" << a << QByteArray() << 200
+                                       << R"([{"lote":"L1"},{"lote":"L2"},{"lote":"L3"}])";
+    QTest::newRow("a filter") << post << f + "&lote=eq.L2" << a << QByteArray() << 200
+                              << R"([{"lote":"L2"}])";
+    QTest::newRow("order") << post << f + "&select=lote&order=lote.desc" << a << QByteArray() << 200
+                           << R"([{"lote":"L3"},{"lote":"L2"},{"lote":"L1"}])";
+    QTest::newRow("Range") << post << f + "&select=lote" << a << QByteArray("1-1") << 200
+                           << R"([{"lote":"L2"}])";
+    QTest::newRow("GET: argument, select and filter")
+        << QByteArray("GET") << f + "&option_param=vencido&select=lote"
+        << "" << QByteArray() << 200 << R"([{"lote":"L1"}])";
+    QTest::newRow("GET: no argument") << QByteArray("GET") << f + "&select=lote"
+                                      << "" << QByteArray() << 404 << "PGRST202";
+    QTest::newRow("unknown column selected")
+        << post << f + "&select=nada" << a << QByteArray() << 400 << "42703";
+    QTest::newRow("unknown column filtered")
+        << post << f + "&nada=eq.1" << a << QByteArray() << 400 << "42703";
+}
+
+// A function returning rows (rpc/produtos_vencidos) has its rows selected, filtered, ordered and
+// paged as a table's: on POST the body holds its arguments, on GET the keys naming its
+// parameters; the other keys shape its rows.
+void TestHostedRest::functionRows() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, query);
+    QFETCH(QString, body);
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    StandinHttp::Headers headers;
+    if (!range.isEmpty())
+        headers = {{"Range", range}, {"Range-Unit", "items"}};
+    const auto reply = stock->call(method, fillIn(query, values), body, headers);
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    if (status != 200) {
+        const QString problem = errorBodyProblem(reply.body, expected);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
+        return;
+    }
+    // Each expected row names the members it checks; a query that selects a column gets that
+    // column alone, the others the function's four.
+    const QJsonArray rows = jsonOf(reply.body).toArray();
+    const QJsonArray wanted = jsonOf(fillIn(expected, values).toUtf8()).toArray();
+    QCOMPARE(rows.size(), wanted.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows[i].toObject();
+        const QJsonObject want = wanted[i].toObject();
+        for (const QString& member : want.keys())
+            QCOMPARE(row.value(member), want.value(member));
+        if (query.contains("select=lote"))
+            QCOMPARE(row.keys(), QStringList{"lote"});
+        else
+            QCOMPARE(row.keys().size(), 4);
+    }
+}
+
+void TestHostedRest::embeddingHints_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("expected"); // the rows, or the error's code
+
+    const QString produtos = "produtos?descricao=like.*{tag}&order=descricao&";
+    QTest::newRow("!inner keeps only parents with a matching row")
+        << produtos + "select=descricao,produtos_estoque!inner(lote)&produtos_estoque.lote=eq.L2"
+        << 200 << R"([{"descricao":"{gaze}","produtos_estoque":[{"lote":"L2"}]}])";
+    QTest::newRow("!left, as without a hint, keeps every parent")
+        << produtos + "select=descricao,produtos_estoque!left(lote)&produtos_estoque.lote=eq.L2"
+        << 200
+        << R"([{"descricao":"{gaze}","produtos_estoque":[{"lote":"L2"}]},)"
+           R"({"descricao":"{luva}","produtos_estoque":[]}])";
+    QTest::newRow("!inner without a filter")
+        << produtos + "select=descricao,produtos_estoque!inner(lote)&produtos_estoque.lote=eq.L9"
+        << 200 << R"([{"descricao":"{luva}","produtos_estoque":[{"lote":"L9"}]}])";
+    QTest::newRow("the foreign key named")
+        << "produtos_estoque?lote=eq.L9&produto_id=eq.{luvaId}&select=lote,"
+           "produtos!{fk}(descricao)"
+        << 200 << R"([{"lote":"L9","produtos":{"descricao":"{luva}"}}])";
+    QTest::newRow("its column named")
+        << "produtos_estoque?lote=eq.L9&produto_id=eq.{luvaId}&select=lote,"
+           "produtos!produto_id!inner(descricao)"
+        << 200 << R"([{"lote":"L9","produtos":{"descricao":"{luva}"}}])";
+    QTest::newRow("an unknown hint")
+        << "produtos_estoque?select=lote,produtos!nada(descricao)" << 400 << "PGRST200";
+    QTest::newRow("a hint on a column")
+        << "produtos_estoque?select=lote!inner" << 400 << "PGRST100";
+}
+
+// select= hints: rel!inner(...) keeps only the rows that have a matching embedded row, its
+// filters included; rel!<foreign key or its column>(...) names the relationship; an unknown one
+// is refused as hosted.
+void TestHostedRest::embeddingHints() {
+    QFETCH(QString, query);
+    QFETCH(int, status);
+    QFETCH(QString, expected);
+    values["fk"] = db.scalar("select conname from pg_constraint where contype = 'f' and conrelid = "
+                             "'public.produtos_estoque'::regclass and confrelid = "
+                             "'public.produtos'::regclass");
+    values["luvaId"] = db.scalar("select id from produtos where descricao = $1", {values["luva"]});
+    const auto reply = stock->call("GET", fillIn(query, values));
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    if (status != 200) {
+        const QString problem = errorBodyProblem(reply.body, expected);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
+        return;
+    }
+    const QString difference =
+        jsonDifference(jsonOf(fillIn(expected, values).toUtf8()), jsonOf(reply.body));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference + "\n" + describe(reply)));
+}
+
+// Two foreign keys join the same tables (a surgery's surgeon and its assistant): the bare name
+// is ambiguous (300, with the hints to choose from), the hint picks one.
+void TestHostedRest::hintChoosesTheForeignKey() {
+    postgrest::Catalogue catalogue;
+    catalogue.addRelation({"pessoas", {"id", "nome"}, {"id"}, {}});
+    catalogue.addRelation({"cirurgias", {"id", "cirurgiao", "auxiliar"}, {"id"}, {}});
+    catalogue.addForeignKey({"cirurgias", {"cirurgiao"}, "pessoas", {"id"}, false, "fk_cirurgiao"});
+    catalogue.addForeignKey({"cirurgias", {"auxiliar"}, "pessoas", {"id"}, false, "fk_auxiliar"});
+    const auto planned = [&](const std::string& select) {
+        postgrest::Request request;
+        request.method = "GET";
+        request.path = "cirurgias";
+        request.rawQuery = "select=" + select;
+        return postgrest::plan(catalogue, request);
+    };
+    const auto ambiguous = planned("id,pessoas(nome)");
+    const auto* refusal = std::get_if<postgrest::Error>(&ambiguous);
+    QVERIFY(refusal);
+    QCOMPARE(refusal->httpStatus, 300);
+    QCOMPARE(QString::fromStdString(refusal->code), "PGRST201");
+    QVERIFY(refusal->hint.find("'pessoas!fk_auxiliar'") != std::string::npos);
+    for (const auto& [hint, column] :
+         {std::pair{"fk_auxiliar", "\"auxiliar\""}, std::pair{"cirurgiao", "\"cirurgiao\""}}) {
+        const auto chosen = planned(std::string("id,pessoas!") + hint + "(nome)");
+        const auto* plan = std::get_if<postgrest::Plan>(&chosen);
+        QVERIFY2(plan, hint);
+        const std::string& sql = plan->statements.back().sql;
+        QVERIFY2(sql.find(std::string(".") + column) != std::string::npos, sql.c_str());
+        const std::string other =
+            std::string(column) == "\"auxiliar\"" ? "\"cirurgiao\"" : "\"auxiliar\"";
+        QVERIFY2(sql.find("." + other) == std::string::npos, sql.c_str());
+    }
+}
+
+void TestHostedRest::statementTimeouts_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("timeout");
+
+    QTest::newRow("authenticated") << "authenticated"
+                                   << "8s";
+    QTest::newRow("anon") << "anon"
+                          << "3s";
+}
+
+// Each request's transaction runs with its role's statement timeout, as on a hosted project
+// (switching role alone would leave the server's own): a statement past it ends with 57014,
+// answered as class 57 is, and the connection serves the next request.
+void TestHostedRest::statementTimeouts() {
+    QFETCH(QString, role);
+    QFETCH(QString, timeout);
+    ConnectionPool pool(OwnStandin::fixtureSetting("database").toStdString(), 1);
+    const RoleSettings settings = [&] {
+        auto lease = pool.acquire();
+        return RoleSettings::load(lease.get());
+    }();
+    gateway::Caller caller;
+    caller.role = role.toStdString();
+    caller.claimsText = R"({"role":")" + caller.role + R"("})";
+    caller.statementTimeout = settings.statementTimeout(caller.role);
+    {
+        CallerTransaction transaction(pool, caller, true);
+        const auto shown = transaction.execute("select current_setting('statement_timeout')");
+        QCOMPARE(QString::fromStdString(value(shown, 0, 0).value_or("")), timeout);
+    }
+    if (role != "anon")
+        return; // the same path, with a longer wait
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        runAsCaller(pool, caller, true, {{"select pg_sleep(4)", {}}});
+        QFAIL("the statement ran past its timeout");
+    } catch (const DbError& error) {
+        QCOMPARE(QString::fromStdString(error.sqlstate), "57014");
+        QVERIFY2(timer.elapsed() < 3900, qPrintable(QString::number(timer.elapsed())));
+        const Reply reply = restError(error, true);
+        QCOMPARE(reply.status, 500);
+        QVERIFY(reply.body.find("57014") != std::string::npos);
+    }
+    const auto next = runAsCaller(pool, caller, true, {{"select 1", {}}});
+    QCOMPARE(QString::fromStdString(value(next, 0, 0).value_or("")), "1");
 }
 
 QTEST_GUILESS_MAIN(TestHostedRest)

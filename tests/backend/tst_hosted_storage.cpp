@@ -3,6 +3,7 @@
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -12,7 +13,7 @@
 
 // The storage calls of the hosted service's official client: a file sent as a form, download,
 // list, signed links served until they expire, removal of several objects, replacing with
-// x-upsert, and errors answered 400 with the real code in "statusCode".
+// x-upsert, exists() and info(), and errors answered 400 with the real code in "statusCode".
 class TestHostedStorage : public QObject {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void replaceWithUpsert();
     void errors_data();
     void errors();
+    void readCalls_data();
+    void readCalls();
 
 private:
     StandinHttp::Reply request(const QByteArray& method, const QByteArray& path,
@@ -342,6 +345,90 @@ void TestHostedStorage::errors() {
     QCOMPARE(object.value("statusCode").toString(), statusCode);
     QCOMPARE(object.value("error").toString(), error);
     QVERIFY(!object.value("message").toString().isEmpty());
+}
+
+void TestHostedStorage::readCalls_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("roleless"); // by a user no one has granted a role: reads no exam
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code"); // the storage's own, in the body of a refused GET
+
+    QTest::newRow("HEAD of a stored object")
+        << QByteArray("HEAD") << QByteArray("lido.pdf") << false << 200 << "";
+    QTest::newRow("HEAD through authenticated/")
+        << QByteArray("HEAD") << QByteArray("authenticated/{folder}/lido.pdf") << false << 200
+        << "";
+    QTest::newRow("HEAD of a missing object")
+        << QByteArray("HEAD") << QByteArray("nada.pdf") << false << 400 << "";
+    QTest::newRow("HEAD of an object the caller may not read")
+        << QByteArray("HEAD") << QByteArray("lido.pdf") << true << 400 << "";
+    QTest::newRow("info") << QByteArray("GET") << QByteArray("info/{folder}/lido.pdf") << false
+                          << 200 << "";
+    QTest::newRow("info through authenticated/")
+        << QByteArray("GET") << QByteArray("info/authenticated/{folder}/lido.pdf") << false << 200
+        << "";
+    QTest::newRow("info of a missing object")
+        << QByteArray("GET") << QByteArray("info/{folder}/nada.pdf") << false << 400 << "404";
+    QTest::newRow("info of an object the caller may not read")
+        << QByteArray("GET") << QByteArray("info/{folder}/lido.pdf") << true << 400 << "404";
+}
+
+// exists() sends HEAD for the object and info() GETs its details: the head of the download
+// (length, type, tag, time of change) and the details in the hosted shape, both only to a
+// caller whose row policies let it read the object.
+void TestHostedStorage::readCalls() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(bool, roleless);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    const QByteArray bytes = "%PDF-1.4 conteudo lido";
+    // A folder of its own, out of the listings above.
+    const QByteArray own = folder + "1";
+    const QByteArray stored = "exames/" + own + "/lido.pdf";
+    // Stored by the first case; uploads never replace a file.
+    const auto upload = request("POST", stored, bytes, {{"Content-Type", "application/pdf"}});
+    QVERIFY2(upload.status == 200 || statusCode(upload) == "409", qPrintable(describe(upload)));
+    const QString caller = roleless ? http.newSignedInAccount("Sem papel", {}).token : token;
+    if (!path.contains('/'))
+        path = "exames/" + own + "/" + path;
+    path.replace("{folder}", "exames/" + own);
+    const auto reply = http.withToken(method, "/storage/v1/object/" + path, caller);
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    const QByteArray tag =
+        "\"" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + "\"";
+    const QString changed = db.scalar(
+        "select to_char(updated_at at time zone 'UTC', 'Dy, DD Mon YYYY HH24:MI:SS \"GMT\"') "
+        "from storage.objects where bucket_id = 'exames' and name = $1",
+        {QString(own + "/lido.pdf")});
+    if (method == "HEAD") {
+        QVERIFY(reply.body.isEmpty());
+        if (status == 200) {
+            QCOMPARE(reply.header("Content-Length"), QByteArray::number(bytes.size()));
+            QCOMPARE(reply.header("Content-Type"), QByteArray("application/pdf"));
+            QCOMPARE(reply.header("ETag"), tag);
+            QCOMPARE(QString::fromUtf8(reply.header("Last-Modified")), changed);
+        }
+        return;
+    }
+    const QJsonObject object = reply.json().object();
+    if (status != 200) {
+        QCOMPARE(object.value("statusCode").toString(), code);
+        return;
+    }
+    QCOMPARE(object.value("name").toString(), QString(own + "/lido.pdf"));
+    QCOMPARE(object.value("bucket_id").toString(), "exames");
+    QCOMPARE(object.value("size").toInt(), bytes.size());
+    QCOMPARE(object.value("content_type").toString(), "application/pdf");
+    QCOMPARE(object.value("etag").toString(), QString::fromUtf8(tag));
+    QCOMPARE(object.value("id").toString(),
+             db.scalar("select id::text from storage.objects where bucket_id = 'exames' and "
+                       "name = $1",
+                       {QString(own + "/lido.pdf")}));
+    for (const char* member :
+         {"version", "cache_control", "metadata", "last_modified", "created_at"})
+        QVERIFY2(object.contains(member), member);
 }
 
 QTEST_GUILESS_MAIN(TestHostedStorage)

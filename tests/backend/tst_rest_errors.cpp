@@ -311,7 +311,7 @@ void TestRestErrors::unnamedParameter() {
     QFETCH(bool, found);
     postgrest::Catalogue catalogue;
     catalogue.addFunction(
-        {"sorteio", {{"", "integer", true}, {"quantos", "integer", false}}, false});
+        {"sorteio", {{"", "integer", true}, {"quantos", "integer", false}}, false, {}});
     postgrest::Request request;
     request.method = "POST";
     request.body = body.toStdString();

@@ -1,17 +1,15 @@
+#include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -23,7 +21,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -48,6 +45,18 @@ int connectedSocket(const QByteArray& baseUrl) {
     return sock;
 }
 
+// The resident memory of process pid, in kB; 0 when it cannot be read.
+qint64 residentKb(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestStandinFaults : public QObject {
@@ -62,16 +71,17 @@ private Q_SLOTS:
     void announcedBodyOverTheLimit_data();
     void announcedBodyOverTheLimit();
     void refusedBodyStillArriving();
-    void slowHeadsHoldNoWorker();
+    void slowRequestsHoldNoWorker_data();
+    void slowRequestsHoldNoWorker();
+    void slowReadersOfAFile();
+    void folderAmongManyObjects();
     void idleConnectionsLost();
     void connectionLostDuringARequest();
-    void cleanupTestCase();
 
 private:
     // The database connections of a stand-in are ended on purpose below. So that requests of
     // tests running beside are not hit, those tests use a stand-in process of their own whose
     // connections carry this run's application name.
-    bool startOwnServer();
     void verifyOwnServing();
 
     // The stand-in still answers a signed-in read, and its process is the one the fixture
@@ -93,67 +103,15 @@ private:
     PgSession db;
     QString token;
     qint64 serverPid = 0;
-    QTemporaryDir ownFolder;
-    QProcess ownServer;
     QString applicationName;
-    std::unique_ptr<StandinHttp> own;
+    std::unique_ptr<OwnStandin> own;
 };
 
-bool TestStandinFaults::startOwnServer() {
-    QFile shared(TestBackend::get().dataFolder + "/standin.conf");
-    if (!ownFolder.isValid() || !shared.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray config = shared.readAll();
-    QTcpServer probe; // a free port, given back just before the server takes it
-    if (!probe.listen(QHostAddress::LocalHost))
-        return false;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    applicationName = "faults-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    QByteArrayList lines = config.split('\n');
-    for (QByteArray& line : lines) {
-        if (line.startsWith("port="))
-            line = "port=" + QByteArray::number(port);
-        else if (line.startsWith("database="))
-            line += " application_name=" + applicationName.toUtf8();
-    }
-    QFile own(ownFolder.filePath("standin.conf"));
-    if (!own.open(QIODevice::WriteOnly) || own.write(lines.join('\n')) < 0)
-        return false;
-    own.close();
-    ownServer.setProgram(QCoreApplication::applicationDirPath() +
-                         "/../backend/server/vesmarundalo-standin");
-    ownServer.setArguments({"--config", own.fileName()});
-    ownServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Ends with this test even when the test itself is killed (a crash, CTest's time limit).
-    ownServer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    ownServer.start();
-    if (!ownServer.waitForStarted())
-        return false;
-    const QByteArray url = "http://127.0.0.1:" + QByteArray::number(port);
-    this->own = std::make_unique<StandinHttp>(url, http.anonKey());
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
 void TestStandinFaults::verifyOwnServing() {
-    QCOMPARE(ownServer.state(), QProcess::Running);
-    const auto reply = own->withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+    QCOMPARE(own->state(), QProcess::Running);
+    const auto reply = own->http().withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.json().isArray());
-}
-
-void TestStandinFaults::cleanupTestCase() {
-    if (ownServer.state() == QProcess::Running) {
-        ownServer.terminate();
-        ownServer.waitForFinished();
-    }
 }
 
 void TestStandinFaults::initTestCase() {
@@ -164,7 +122,11 @@ void TestStandinFaults::initTestCase() {
     QVERIFY(pid.open(QIODevice::ReadOnly));
     serverPid = pid.readAll().trimmed().toLongLong();
     QVERIFY(serverPid > 0);
-    QVERIFY(startOwnServer());
+    applicationName = "faults-" + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    own = std::make_unique<OwnStandin>(
+        QByteArrayList{"database=" + OwnStandin::fixtureSetting("database") +
+                       " application_name=" + applicationName.toUtf8()});
+    QVERIFY(own->started());
 }
 
 void TestStandinFaults::verifyServing() {
@@ -351,17 +313,34 @@ void TestStandinFaults::refusedBodyStillArriving() {
     verifyServing();
 }
 
-// Forty clients send their heads one byte every three seconds: none of them holds a worker,
-// other requests are answered as quickly as ever, and each slow one ends with 408 once its head
-// has taken more than ten seconds.
-void TestStandinFaults::slowHeadsHoldNoWorker() {
-    const QByteArray slowHead = head("GET", "/rest/v1/pacientes?select=id&limit=1") + "\r\n";
+void TestStandinFaults::slowRequestsHoldNoWorker_data() {
+    QTest::addColumn<QByteArray>("atOnce");   // sent on connecting
+    QTest::addColumn<QByteArray>("trickled"); // then one byte every three seconds
+
+    const QByteArray get = head("GET", "/rest/v1/pacientes?select=id&limit=1") + "\r\n";
+    QTest::newRow("heads") << QByteArray() << get;
+    const QByteArray body = R"({"nome":"Devagar","obs":")" + QByteArray(60, 'a') + R"("})";
+    QTest::newRow("bodies") << head("POST", "/rest/v1/pacientes") +
+                                   "Content-Type: application/json\r\nContent-Length: " +
+                                   QByteArray::number(body.size()) + "\r\n\r\n"
+                            << body;
+}
+
+// Forty clients send their requests one byte every three seconds, the head or the body: none of
+// them holds a worker, a normal request on a fresh connection is answered as quickly as ever,
+// and each slow one ends with 408 once it has taken more than ten seconds (a body of a few bytes
+// gets no more time than a head).
+void TestStandinFaults::slowRequestsHoldNoWorker() {
+    QFETCH(QByteArray, atOnce);
+    QFETCH(QByteArray, trickled);
     constexpr int kSlow = 40;
     std::vector<int> sockets;
     for (int i = 0; i < kSlow; ++i) {
-        const int sock = connectedSocket(own->baseUrl());
+        const int sock = connectedSocket(own->http().baseUrl());
         QVERIFY(sock >= 0);
         sockets.push_back(sock);
+        if (!atOnce.isEmpty())
+            ::send(sock, atOnce.constData(), size_t(atOnce.size()), MSG_NOSIGNAL);
         ::fcntl(sock, F_SETFL, O_NONBLOCK);
     }
     std::vector<QByteArray> answers(kSlow);
@@ -370,14 +349,15 @@ void TestStandinFaults::slowHeadsHoldNoWorker() {
     int sentBytes = 0;
     qint64 slowest = 0;
     while (timer.elapsed() < 20000) {
-        if (timer.elapsed() >= sentBytes * 3000 && sentBytes < slowHead.size()) {
+        if (timer.elapsed() >= sentBytes * 3000 && sentBytes < trickled.size()) {
             for (int sock : sockets)
-                ::send(sock, slowHead.constData() + sentBytes, 1, MSG_NOSIGNAL);
+                ::send(sock, trickled.constData() + sentBytes, 1, MSG_NOSIGNAL);
             ++sentBytes;
         }
         QElapsedTimer one;
         one.start();
-        const auto reply = own->withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+        const auto reply =
+            own->http().withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
         slowest = std::max(slowest, one.elapsed());
         QCOMPARE(reply.status, 200);
         bool allEnded = true;
@@ -395,11 +375,109 @@ void TestStandinFaults::slowHeadsHoldNoWorker() {
     for (int sock : sockets)
         ::close(sock);
     QVERIFY2(slowest < 1000, qPrintable(QString::number(slowest)));
-    // Cut at ten seconds: four or five bytes of each head had been sent.
+    // Cut at ten seconds: four or five bytes had been sent.
     QVERIFY2(timer.elapsed() >= 9000 && sentBytes <= 6, qPrintable(QString::number(sentBytes)));
     for (const QByteArray& answer : answers)
         QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.constData());
+    QCOMPARE(patientsNamed("Devagar"), "0");
     verifyOwnServing();
+}
+
+// Forty clients download a 20 MB exam file and read it 100 bytes every three seconds: the file
+// goes out in pieces as they take them, so the server neither stalls the others nor holds the
+// forty copies (its memory grows by less than two files).
+void TestStandinFaults::slowReadersOfAFile() {
+    constexpr int kSize = 20 * 1024 * 1024;
+    const QString name = "lento/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".pdf";
+    const auto stored =
+        own->http().withToken("POST", "/storage/v1/object/exames/" + name.toUtf8(), token,
+                              QByteArray(kSize, 'x'), {{"Content-Type", "application/pdf"}});
+    QVERIFY2(stored.status == 200, stored.body.constData());
+    const qint64 before = residentKb(own->pid());
+    QVERIFY(before > 0);
+
+    constexpr int kSlow = 40;
+    const QByteArray get =
+        head("GET", "/storage/v1/object/authenticated/exames/" + name.toUtf8()) + "\r\n";
+    std::vector<int> sockets;
+    for (int i = 0; i < kSlow; ++i) {
+        const int sock = connectedSocket(own->http().baseUrl());
+        QVERIFY(sock >= 0);
+        sockets.push_back(sock);
+        ::send(sock, get.constData(), size_t(get.size()), MSG_NOSIGNAL);
+        ::fcntl(sock, F_SETFL, O_NONBLOCK);
+    }
+    std::vector<QByteArray> heads(kSlow);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 slowest = 0;
+    qint64 largest = before;
+    int reads = 0;
+    while (timer.elapsed() < 15000) {
+        if (timer.elapsed() >= reads * 3000) {
+            ++reads;
+            for (int i = 0; i < kSlow; ++i) {
+                char buffer[100];
+                const ssize_t n = ::recv(sockets[size_t(i)], buffer, sizeof buffer, 0);
+                if (n > 0 && heads[size_t(i)].size() < 100)
+                    heads[size_t(i)].append(buffer, int(n));
+            }
+        }
+        QElapsedTimer one;
+        one.start();
+        const auto reply =
+            own->http().withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+        slowest = std::max(slowest, one.elapsed());
+        QCOMPARE(reply.status, 200);
+        largest = std::max(largest, residentKb(own->pid()));
+        QThread::msleep(200);
+    }
+    for (int sock : sockets)
+        ::close(sock);
+    QVERIFY2(slowest < 1000, qPrintable(QString::number(slowest)));
+    for (const QByteArray& answer : heads)
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.constData());
+    own->http().withToken("DELETE", "/storage/v1/object/exames/" + name.toUtf8(), token);
+    QVERIFY2(largest - before < 2 * kSize / 1024,
+             qPrintable(QString("%1 kB to %2 kB").arg(before).arg(largest)));
+    verifyOwnServing();
+}
+
+// A folder of three files among 50,000 objects of the bucket is listed by its range of names
+// alone: quickly, and without holding a database connection while a REST read waits for one.
+void TestStandinFaults::folderAmongManyObjects() {
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QVERIFY(db.exec("insert into storage.objects (bucket_id, name, metadata) "
+                    "select 'exames', $1 || '/muitos/' || i || '.pdf', '{}'::jsonb "
+                    "from generate_series(1, 50000) i",
+                    {tag})
+                .ok);
+    QVERIFY(db.exec("insert into storage.objects (bucket_id, name, metadata) "
+                    "select 'exames', $1 || '/pasta/' || i || '.pdf', '{}'::jsonb "
+                    "from generate_series(1, 3) i",
+                    {tag})
+                .ok);
+    QVERIFY(db.exec("analyze storage.objects").ok);
+    qint64 listed = 0;
+    StandinHttp::Reply list;
+    std::thread lister([&] {
+        QElapsedTimer timer;
+        timer.start();
+        list = own->http().withToken("POST", "/storage/v1/object/list/exames", token,
+                                     R"({"prefix":")" + tag.toUtf8() + R"(/pasta"})");
+        listed = timer.elapsed();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const auto read = own->http().withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+    const qint64 readIn = timer.elapsed();
+    lister.join();
+    db.exec("delete from storage.objects where bucket_id = 'exames' and name like $1 || '/%'",
+            {tag});
+    QCOMPARE(read.status, 200);
+    QVERIFY2(list.status == 200 && list.json().array().size() == 3, list.body.constData());
+    QVERIFY2(listed < 500, qPrintable(QString::number(listed)));
+    QVERIFY2(readIn < 1000, qPrintable(QString::number(readIn)));
 }
 
 // The database ends every connection of the server while it sits idle: the next requests find
@@ -413,8 +491,8 @@ void TestStandinFaults::idleConnectionsLost() {
     const QString name = "Reconectado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (int i = 0; i < 12; ++i)
         verifyOwnServing();
-    const auto created = own->withToken("POST", "/rest/v1/pacientes", token,
-                                        R"({"nome":")" + name.toUtf8() + R"("})");
+    const auto created = own->http().withToken("POST", "/rest/v1/pacientes", token,
+                                               R"({"nome":")" + name.toUtf8() + R"("})");
     QCOMPARE(created.status, 201);
     QCOMPARE(patientsNamed(name), "1");
 }
@@ -439,8 +517,8 @@ void TestStandinFaults::connectionLostDuringARequest() {
             QThread::msleep(50);
         }
     });
-    const auto reply = own->withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
-                                      R"({"nome":"Alterado"})");
+    const auto reply = own->http().withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(),
+                                             token, R"({"nome":"Alterado"})");
     terminator.join();
     QVERIFY(db.exec("rollback").ok);
 
@@ -449,8 +527,8 @@ void TestStandinFaults::connectionLostDuringARequest() {
     QVERIFY(error.contains("code") && error.contains("message"));
     verifyOwnServing();
     QCOMPARE(patientsNamed(name), "1");
-    const auto patched = own->withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(), token,
-                                        R"({"obs":"depois"})");
+    const auto patched = own->http().withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(),
+                                               token, R"({"obs":"depois"})");
     QCOMPARE(patched.status, 204);
 }
 

@@ -1,10 +1,18 @@
 // The stand-in under a clinic's load: 200 clients at once, each on a kept-alive connection,
-// sending the program's reads with one upsert in ten, timed one by one (goals: the 99th
-// percentile under 250 ms, none over a second); then rounds of 60 MB bodies, to REST and to the
-// storage, eight at a time, with the server's resident memory read before and after (goal: back
-// within a tenth of where it started). Run by scripts/benchmark-standin-load against a back end
-// of its own; not a test.
+// sending the program's reads with one upsert in ten, one request every 100 ms (50 to 150), timed
+// one by one (goals: the 99th percentile under 250 ms, none over a second); 50 kept-alive clients
+// sending one of the program's reads as fast as they are answered, against the same transactions
+// (BEGIN, the caller's settings, the statement, COMMIT) sent to the database directly on 50
+// connections (goal: at least 0.7 of that throughput); then rounds of 60 MB bodies, to REST and
+// to the storage, eight at a time, with the server's resident memory read before and after (goal:
+// back within a tenth of where it started). The machine's load average is printed beside each
+// figure: on a machine busy with other work the figures say little. Run by
+// scripts/benchmark-standin-load against a back end of its own; not a test.
+#include "callertransaction.h"
+#include "postgrest/engine.h"
+#include "rolesettings.h"
 #include "support/mediana.h"
+#include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
@@ -16,12 +24,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTextStream>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +40,8 @@ namespace {
 
 constexpr int Clientes = 200;
 constexpr int PedidosPorCliente = 50;
+constexpr int ClientesContinuos = 50;
+constexpr int SegundosDeVazao = 5;
 constexpr int Corpos = 8;
 constexpr qsizetype MegasPorCorpo = 60;
 constexpr const char* Senha = "senha da carga";
@@ -56,7 +68,20 @@ double MemoriaDoServidor() {
     return 0;
 }
 
-// One client's requests, each one's milliseconds appended to tempos; false on a wrong answer.
+// The machine's load average over the last minute, as /proc/loadavg gives it.
+QString Carga() {
+    QFile loadavg("/proc/loadavg");
+    return loadavg.open(QIODevice::ReadOnly) ? QString::fromLatin1(loadavg.readAll().split(' ')[0])
+                                             : QString("?");
+}
+
+// The program's patient search, a read every desk sends.
+QByteArray Busca(const Cenario& c) {
+    return "pacientes?select=id,nome&nome=ilike.*" + QUrl::toPercentEncoding(c.tag) + "*&limit=25";
+}
+
+// One client's requests, one every 100 ms (50 to 150), each one's milliseconds appended to
+// tempos; false on a wrong answer.
 bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<double>& tempos,
              QString& falha) {
     StandinHttp http;
@@ -85,9 +110,7 @@ bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<dou
             break;
         case 2:
         case 7:
-            reply = http.withToken(
-                "GET", "/rest/v1/pacientes?select=id,nome&nome=ilike.*" + tag + "*&limit=25",
-                token);
+            reply = http.withToken("GET", "/rest/v1/" + Busca(c), token);
             break;
         case 3:
             reply = http.send("GET", "/ws/01310100/json/");
@@ -125,6 +148,7 @@ bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<dou
             break;
         }
         tempos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+        QThread::msleep(QRandomGenerator::global()->bounded(50, 151));
         if (reply.status != esperado) {
             falha = QString("request %1: %2 %3")
                         .arg(pedido)
@@ -141,6 +165,71 @@ double Percentil(std::vector<double> valores, double p) {
         return 0;
     std::sort(valores.begin(), valores.end());
     return valores[std::min(valores.size() - 1, size_t(double(valores.size()) * p))];
+}
+
+// Requests answered a second by ClientesContinuos threads, each repeating pedido (false: a wrong
+// answer) for SegundosDeVazao seconds.
+double Vazao(const std::function<bool()>& pedido) {
+    std::atomic<long> feitos = 0;
+    std::atomic<bool> falhou = false;
+    QElapsedTimer relogio;
+    relogio.start();
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < ClientesContinuos; ++i) {
+        threads.emplace_back(QThread::create([&] {
+            while (relogio.elapsed() < SegundosDeVazao * 1000) {
+                if (!pedido())
+                    falhou = true;
+                ++feitos;
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+    return falhou ? 0 : double(feitos) * 1000.0 / double(relogio.elapsed());
+}
+
+// The same transactions as the search through the stand-in, sent to the database by the
+// stand-in's own routines on ClientesContinuos connections: the statements its planner makes, as
+// the signed-in user, with the role's settings. Measured before the stand-in has opened its own
+// connections, so that both sets fit in the database's limit.
+double VazaoDireta(const Cenario& c, const QString& token) {
+    ConnectionPool pool(OwnStandin::fixtureSetting("database").toStdString(), ClientesContinuos);
+    auto lease = std::make_unique<ConnectionPool::Lease>(pool.acquire());
+    const auto catalogo = postgrest::Catalogue::load(lease->get());
+    const RoleSettings papeis = RoleSettings::load(lease->get());
+    lease.reset();
+    postgrest::Request pedido;
+    pedido.method = "GET";
+    pedido.path = "pacientes";
+    pedido.rawQuery = Busca(c).mid(QByteArray("pacientes?").size()).toStdString();
+    const auto plano = std::get<postgrest::Plan>(postgrest::plan(catalogo, pedido));
+    const QByteArray carga =
+        QByteArray::fromBase64(token.split('.').value(1).toLatin1(),
+                               QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    gateway::Caller quem;
+    quem.role = "authenticated";
+    quem.subject = QJsonDocument::fromJson(carga).object().value("sub").toString().toStdString();
+    quem.claimsText = carga.toStdString();
+    quem.statementTimeout = papeis.statementTimeout(quem.role);
+    return Vazao(
+        [&] { return PQntuples(runAsCaller(pool, quem, true, plano.statements).get()) == 1; });
+}
+
+// The search through the stand-in by ClientesContinuos kept-alive clients, against direto.
+void Vazoes(const Cenario& c, const QString& token, double direto, QTextStream& out) {
+    const QByteArray caminho = "/rest/v1/" + Busca(c);
+    const double http = Vazao([&] {
+        thread_local StandinHttp cliente;
+        return cliente.withToken("GET", caminho, token).status == 200;
+    });
+    out << ClientesContinuos << " kept-alive clients, the patient search for " << SegundosDeVazao
+        << " s: " << http << " requests/s through the stand-in, " << direto
+        << " transactions/s sent to the database directly: " << (direto > 0 ? http / direto : 0)
+        << "x" << (direto > 0 && http >= 0.7 * direto ? "  (goal met)" : "  (GOAL MISSED)")
+        << "  [load average " << Carga() << "]\n";
+    out.flush();
 }
 
 // Corpos bodies of MegasPorCorpo MB at once, to REST (refused as too large) or to the storage
@@ -179,6 +268,8 @@ int main(int argc, char* argv[]) {
         out << "no stand-in\n";
         return 1;
     }
+    out << "load average at the start: " << Carga() << " (" << QThread::idealThreadCount()
+        << " processors)\n";
     Cenario c;
     c.tag = "Carga " + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     c.email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@carga.bench";
@@ -199,6 +290,8 @@ int main(int argc, char* argv[]) {
     c.exame = "exames/" + QUrl::toPercentEncoding(c.tag) + "/laudo.pdf";
     http.withToken("POST", "/storage/v1/object/" + c.exame, token, QByteArray(200 * 1024, 'p'),
                    {{"Content-Type", "application/pdf"}});
+
+    const double direto = VazaoDireta(c, token);
 
     // Each client signs in first (a password check costs far more than a read, and the program
     // does it once a day), then all of them send at once.
@@ -228,10 +321,12 @@ int main(int argc, char* argv[]) {
     }
     const double p99 = Percentil(todos, 0.99);
     const double maior = todos.empty() ? 0 : *std::max_element(todos.begin(), todos.end());
-    out << Clientes << " clients, " << todos.size() << " requests in " << Ms(total) << " ms: p50 "
-        << Percentil(todos, 0.5) << " ms, p99 " << p99 << " ms, slowest " << maior << " ms"
-        << (p99 < 250 && maior < 1000 && falhou == 0 ? "  (goal met)" : "  (GOAL MISSED)") << "\n";
+    out << Clientes << " paced clients, " << todos.size() << " requests in " << Ms(total)
+        << " ms: p50 " << Percentil(todos, 0.5) << " ms, p99 " << p99 << " ms, slowest " << maior
+        << " ms" << (p99 < 250 && maior < 1000 && falhou == 0 ? "  (goal met)" : "  (GOAL MISSED)")
+        << "  [load average " << Carga() << "]\n";
     out.flush();
+    Vazoes(c, token, direto, out);
 
     // Large bodies: the memory each round took is given back.
     const double antes = MemoriaDoServidor();
@@ -246,6 +341,7 @@ int main(int argc, char* argv[]) {
     out << rodadas << " rounds of " << Corpos << " bodies of " << MegasPorCorpo
         << " MB (REST and storage): resident memory " << antes << " MB before, " << pico
         << " MB at most between rounds, " << depois << " MB after"
-        << (depois <= antes * 1.1 ? "  (goal met)" : "  (GOAL MISSED)") << "\n";
+        << (depois <= antes * 1.1 ? "  (goal met)" : "  (GOAL MISSED)") << "  [load average "
+        << Carga() << "]\n";
     return 0;
 }

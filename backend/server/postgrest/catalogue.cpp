@@ -47,7 +47,8 @@ SELECT cc.relname, pc.relname,
        EXISTS (SELECT 1 FROM pg_index i
                WHERE i.indrelid = con.conrelid AND i.indisunique AND i.indpred IS NULL
                  AND (SELECT array_agg(x ORDER BY x) FROM unnest(i.indkey::int2[]) x)
-                   = (SELECT array_agg(x ORDER BY x) FROM unnest(con.conkey) x))
+                   = (SELECT array_agg(x ORDER BY x) FROM unnest(con.conkey) x)),
+       con.conname
 FROM pg_constraint con
 JOIN pg_class cc ON cc.oid = con.conrelid
 JOIN pg_namespace cn ON cn.oid = cc.relnamespace
@@ -63,7 +64,19 @@ SELECT p.proname, p.proretset, p.pronargdefaults,
                     coalesce(p.proargmodes, array_fill('i'::"char", ARRAY[p.pronargs::int])),
                     coalesce(p.proargnames, array_fill(''::text, ARRAY[p.pronargs::int])))
              WITH ORDINALITY x(t, mode, name, ord)
-        WHERE x.mode IN ('i', 'b', 'v'))::text
+        WHERE x.mode IN ('i', 'b', 'v'))::text,
+       coalesce((SELECT c.relname FROM pg_type t JOIN pg_class c ON c.oid = t.typrelid
+                 JOIN pg_namespace cn ON cn.oid = c.relnamespace
+                 WHERE t.oid = p.prorettype AND cn.nspname = 'public'
+                   AND c.relkind IN ('r', 'v', 'm', 'p', 'f')), ''),
+       coalesce((SELECT json_agg(a.attname ORDER BY a.attnum) FROM pg_type t
+                 JOIN pg_attribute a ON a.attrelid = t.typrelid AND a.attnum > 0
+                                        AND NOT a.attisdropped
+                 WHERE t.oid = p.prorettype),
+                (SELECT json_agg(x.name ORDER BY x.ord)
+                 FROM unnest(p.proargmodes, p.proargnames) WITH ORDINALITY x(mode, name, ord)
+                 WHERE x.mode IN ('o', 't')),
+                '[]')::text
 FROM pg_proc p
 JOIN pg_namespace n ON n.oid = p.pronamespace
 WHERE n.nspname = 'public' AND p.prokind = 'f')";
@@ -112,7 +125,7 @@ Catalogue Catalogue::load(PGconn* conn) {
         catalogue.addForeignKey(
             {PQgetvalue(keys.get(), row, 0), names(PQgetvalue(keys.get(), row, 2)),
              PQgetvalue(keys.get(), row, 1), names(PQgetvalue(keys.get(), row, 3)),
-             std::string(PQgetvalue(keys.get(), row, 4)) == "t"});
+             std::string(PQgetvalue(keys.get(), row, 4)) == "t", PQgetvalue(keys.get(), row, 5)});
     }
     auto functions = query(conn, functionsSql);
     for (int row = 0; row < PQntuples(functions.get()); ++row) {
@@ -127,6 +140,14 @@ Catalogue Catalogue::load(PGconn* conn) {
         const int count = static_cast<int>(function.arguments.size());
         for (int i = std::max(0, count - defaults); i < count; ++i) {
             function.arguments[i].hasDefault = true;
+        }
+        const std::string table = PQgetvalue(functions.get(), row, 4);
+        const Relation* returned = catalogue.relation(table);
+        if (function.returnsSet && returned) {
+            function.rows = *returned;
+        } else if (function.returnsSet) {
+            function.rows.name = function.name;
+            function.rows.columns = names(PQgetvalue(functions.get(), row, 5));
         }
         catalogue.addFunction(std::move(function));
     }

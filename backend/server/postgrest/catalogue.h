@@ -26,6 +26,7 @@ struct ForeignKey {
     std::vector<std::string> parentColumns;
     // The child columns carry a unique index: a parent has at most one such child.
     bool unique = false;
+    std::string name; // the constraint's
 };
 
 struct FunctionArgument {
@@ -38,6 +39,11 @@ struct Function {
     std::string name;
     std::vector<FunctionArgument> arguments; // input arguments only
     bool returnsSet = false;
+    // The rows of a function returning a set of a table's rows or of columns of its own (RETURNS
+    // TABLE, OUT parameters): read, filtered and embedded as a table's rows are. It is the
+    // table when the function returns one, so that its foreign keys embed; no columns for a
+    // function returning one value, one row or plain values.
+    Relation rows;
 };
 
 // What the engine may name in SQL: the exposed schema's relations, the foreign keys between

@@ -3,6 +3,7 @@
 #include "querystring.h"
 #include "querytree.h"
 #include "request.h"
+#include "sqlwriter.h"
 
 namespace postgrest {
 
@@ -13,6 +14,9 @@ QueryNode requestTree(const Catalogue& catalogue, const Relation& relation,
 
 Plan readPlan(const Catalogue& catalogue, const Relation& relation, const Request& request,
               const std::vector<QueryParam>& params);
+// The read of root's rows from source (a table, or a function's call whose arguments w bound):
+// paged by the Range header, counted as Prefer asks, one object as Accept asks.
+Plan rowsPlan(QueryNode root, const std::string& source, const Request& request, SqlWriter& w);
 Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Request& request,
                 const std::vector<QueryParam>& params);
 Plan updatePlan(const Catalogue& catalogue, const Relation& relation, const Request& request,

@@ -27,7 +27,11 @@ void applyRange(QueryNode& root, const RowRange& range) {
 
 Plan readPlan(const Catalogue& catalogue, const Relation& relation, const Request& request,
               const std::vector<QueryParam>& params) {
-    QueryNode root = requestTree(catalogue, relation, params);
+    SqlWriter w;
+    return rowsPlan(requestTree(catalogue, relation, params), tableName(relation), request, w);
+}
+
+Plan rowsPlan(QueryNode root, const std::string& source, const Request& request, SqlWriter& w) {
     Plan plan;
     if (auto range = parseRangeHeader(request.range)) {
         applyRange(root, *range);
@@ -38,9 +42,7 @@ Plan readPlan(const Catalogue& catalogue, const Relation& relation, const Reques
     plan.rowCount = true;
     plan.count = readPreferences(request.prefer).count;
     plan.singleObject = readAccept(request.accept) == MediaType::SingleObject;
-    SqlWriter w;
-    plan.statements.push_back(
-        w.statement(jsonArraySql(root, tableName(relation), true, w, true, plan.count)));
+    plan.statements.push_back(w.statement(jsonArraySql(root, source, true, w, true, plan.count)));
     return plan;
 }
 

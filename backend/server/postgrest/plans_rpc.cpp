@@ -1,9 +1,11 @@
+#include "filter.h"
 #include "jsonbody.h"
 #include "ordering.h"
 #include "planerror.h"
 #include "plans.h"
 #include "preferences.h"
 #include "sqlwriter.h"
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -45,30 +47,80 @@ bool accepts(const Function& function, const Arguments& arguments) {
     return matched == arguments.size();
 }
 
+// The keys a request gives a function and the rest of its query string. A function returning
+// rows takes on GET only the keys naming its parameters; the others select, filter, order and
+// page its rows. A function returning values takes every key.
+struct Call {
+    Arguments arguments;
+    std::vector<QueryParam> modifiers;
+};
+
+Call splitCall(const Function& function, const Request& request,
+               const std::vector<QueryParam>& params) {
+    Call call;
+    const bool rows = !function.rows.columns.empty();
+    if (request.method == "POST") {
+        call.arguments = bodyArguments(request.body);
+        if (rows) {
+            call.modifiers = params;
+        }
+        return call;
+    }
+    for (const auto& p : params) {
+        const bool named = std::any_of(function.arguments.begin(), function.arguments.end(),
+                                       [&](const auto& a) { return a.name == p.key; });
+        if (!rows || named) {
+            call.arguments.emplace(p.key, p.value);
+        } else {
+            call.modifiers.push_back(p);
+        }
+    }
+    return call;
+}
+
+// The keys a refusal names: on GET those that neither shape the rows nor read as filters.
+std::string givenNames(const Request& request, const std::vector<QueryParam>& params) {
+    Arguments given;
+    if (request.method == "POST") {
+        given = bodyArguments(request.body);
+    } else {
+        for (const auto& p : params) {
+            const bool modifier = p.key == "select" || p.key == "order" || p.key == "limit" ||
+                                  p.key == "offset" || p.key == "or" || p.key == "and";
+            bool filter = false;
+            try {
+                parseFilter(p.key, p.value);
+                filter = true;
+            } catch (const PlanError&) {
+            }
+            if (!modifier && !filter) {
+                given.emplace(p.key, p.value);
+            }
+        }
+    }
+    std::string names;
+    for (const auto& [key, value] : given) {
+        names += (names.empty() ? "" : ", ") + key;
+    }
+    return names;
+}
+
 } // namespace
 
 Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request& request,
              const std::vector<QueryParam>& params) {
-    Arguments arguments;
-    if (request.method != "POST") {
-        for (const auto& p : params) {
-            arguments.emplace(p.key, p.value);
-        }
-    } else {
-        arguments = bodyArguments(request.body);
-    }
     const Function* function = nullptr;
+    Call given;
     for (const Function* candidate : catalogue.functions(name)) {
-        if (accepts(*candidate, arguments)) {
+        Call call = splitCall(*candidate, request, params);
+        if (accepts(*candidate, call.arguments)) {
             function = candidate;
+            given = std::move(call);
             break;
         }
     }
     if (!function) {
-        std::string names;
-        for (const auto& [key, value] : arguments) {
-            names += (names.empty() ? "" : ", ") + key;
-        }
+        const std::string names = givenNames(request, params);
         throw PlanError(
             {404, "PGRST202",
              "Could not find the function public." + name + "(" + names + ") in the schema cache",
@@ -81,15 +133,18 @@ Plan rpcPlan(const Catalogue& catalogue, const std::string& name, const Request&
     std::string call = "public." + quoteIdent(function->name) + "(";
     bool first = true;
     for (const auto& argument : function->arguments) {
-        auto given = arguments.find(argument.name);
-        if (given == arguments.end()) {
+        auto value = given.arguments.find(argument.name);
+        if (value == given.arguments.end()) {
             continue;
         }
-        call += (first ? "" : ", ") + quoteIdent(argument.name) + " => " + w.bind(given->second) +
+        call += (first ? "" : ", ") + quoteIdent(argument.name) + " => " + w.bind(value->second) +
                 "::" + argument.type;
         first = false;
     }
     call += ")";
+    if (!function->rows.columns.empty()) {
+        return rowsPlan(requestTree(catalogue, function->rows, given.modifiers), call, request, w);
+    }
     Plan plan;
     plan.singleObject = readAccept(request.accept) == MediaType::SingleObject;
     if (function->returnsSet) {

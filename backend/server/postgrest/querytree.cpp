@@ -49,11 +49,35 @@ std::vector<Candidate> candidatesByColumn(const Catalogue& catalogue, const Rela
                      ""});
 }
 
-[[noreturn]] void throwAmbiguous(const std::string& from, const std::string& name) {
+[[noreturn]] void throwAmbiguous(const std::string& from, const std::string& name,
+                                 const std::vector<Candidate>& candidates) {
+    std::string choices;
+    for (const auto& c : candidates) {
+        choices += (choices.empty() ? "'" : ", '") + name + "!" + c.key->name + "'";
+    }
     throw PlanError({300, "PGRST201",
                      "Could not embed because more than one relationship was found for '" + from +
                          "' and '" + name + "'",
-                     "", "Try changing '" + name + "' to one of the foreign keys."});
+                     "", "Try changing '" + name + "' to one of the following: " + choices + "."});
+}
+
+// A hint names the foreign key itself or its one column, on either side.
+bool hinted(const ForeignKey& key, const std::string& hint) {
+    const auto single = [&](const std::vector<std::string>& columns) {
+        return columns.size() == 1 && columns[0] == hint;
+    };
+    return key.name == hint || single(key.childColumns) || single(key.parentColumns);
+}
+
+[[noreturn]] void throwNoHintedRelationship(const std::string& from, const std::string& name,
+                                            const std::string& hint) {
+    throw PlanError({400, "PGRST200",
+                     "Could not find a relationship between '" + from + "' and '" + name +
+                         "' in the schema cache",
+                     "Searched for a foreign key relationship between '" + from + "' and '" + name +
+                         "' using the hint '" + hint +
+                         "' in the schema 'public', but no matches were found.",
+                     ""});
 }
 
 QueryNode embedNode(const Catalogue& catalogue, const Relation& from, const SelectItem& item) {
@@ -64,8 +88,14 @@ QueryNode embedNode(const Catalogue& catalogue, const Relation& from, const Sele
     if (candidates.empty()) {
         throwNoRelationship(from.name, item.name);
     }
+    if (!item.hint.empty()) {
+        std::erase_if(candidates, [&](const Candidate& c) { return !hinted(*c.key, item.hint); });
+        if (candidates.empty()) {
+            throwNoHintedRelationship(from.name, item.name, item.hint);
+        }
+    }
     if (candidates.size() > 1) {
-        throwAmbiguous(from.name, item.name);
+        throwAmbiguous(from.name, item.name, candidates);
     }
     const ForeignKey& key = *candidates[0].key;
     const bool embedIsParent = candidates[0].embedIsParent;
@@ -76,6 +106,7 @@ QueryNode embedNode(const Catalogue& catalogue, const Relation& from, const Sele
     QueryNode node = buildQueryTree(catalogue, *target, item.children);
     node.name = item.member();
     node.toMany = !embedIsParent && !key.unique;
+    node.inner = item.inner;
     for (std::size_t i = 0; i < key.childColumns.size(); ++i) {
         if (embedIsParent) {
             node.join.emplace_back(key.parentColumns[i], key.childColumns[i]);

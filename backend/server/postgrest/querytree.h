@@ -14,6 +14,9 @@ struct QueryNode {
     const Relation* relation = nullptr;
     std::string name; // the member that holds it in the reply
     bool toMany = false;
+    // Joined !inner: the enclosing resource keeps only rows that have a row of this one, after
+    // its filters.
+    bool inner = false;
     // (column of this resource, column of the enclosing one) pairs of the foreign key.
     std::vector<std::pair<std::string, std::string>> join;
     std::vector<SelectItem> items; // an Embed item names one of embeds

@@ -207,6 +207,11 @@ std::string whereSql(const QueryNode& node, const std::string& alias, SqlWriter&
     for (const auto& p : node.filters) {
         sql += (sql.empty() ? "" : " AND ") + predicateSql(p, node, alias, w);
     }
+    for (const auto& child : node.embeds) {
+        if (child.inner) {
+            sql += (sql.empty() ? "" : " AND ") + existsSql(child, alias, w);
+        }
+    }
     return sql;
 }
 

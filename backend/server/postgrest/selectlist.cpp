@@ -84,6 +84,10 @@ private:
             item.name = name();
         }
         item.kind = SelectItem::Kind::Column;
+        if (pos_ < text_.size() && text_[pos_] == '!') {
+            embedHints(item);
+            return item;
+        }
         item.jsonPath = readJsonPath(text_, pos_);
         if (startsWith(text_, pos_, "::")) {
             pos_ += 2;
@@ -100,16 +104,46 @@ private:
         }
         if (item.jsonPath.empty() && item.cast.empty() && pos_ < text_.size() &&
             text_[pos_] == '(') {
-            ++pos_;
-            item.kind = SelectItem::Kind::Embed;
-            item.children = list();
-            if (pos_ >= text_.size() || text_[pos_] != ')') {
-                fail();
-            }
-            ++pos_;
+            embedded(item);
         }
         skipBlanks();
         return item;
+    }
+
+    // "!hint", "!inner" or "!left", in any order and at most one of each kind, then the list.
+    void embedHints(SelectItem& item) {
+        bool joinGiven = false;
+        while (pos_ < text_.size() && text_[pos_] == '!') {
+            ++pos_;
+            const std::string word = name();
+            if (word == "inner" || word == "left") {
+                if (joinGiven) {
+                    fail();
+                }
+                joinGiven = true;
+                item.inner = word == "inner";
+            } else {
+                if (!item.hint.empty()) {
+                    fail();
+                }
+                item.hint = word;
+            }
+        }
+        if (pos_ >= text_.size() || text_[pos_] != '(') {
+            fail();
+        }
+        embedded(item);
+        skipBlanks();
+    }
+
+    void embedded(SelectItem& item) {
+        ++pos_;
+        item.kind = SelectItem::Kind::Embed;
+        item.children = list();
+        if (pos_ >= text_.size() || text_[pos_] != ')') {
+            fail();
+        }
+        ++pos_;
     }
 
     std::string name() {

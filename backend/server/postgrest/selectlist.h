@@ -22,6 +22,11 @@ struct SelectItem {
     std::vector<JsonStep> jsonPath; // columns only
     std::string cast;               // columns only: the type, lower-case, when given
     std::vector<SelectItem> children;
+    // Embeds only: "rel!hint(...)" names the foreign key (its name or column) when two join the
+    // same tables; "rel!inner(...)" keeps only the rows that have a matching embedded row
+    // ("!left", the default, keeps every row).
+    std::string hint;
+    bool inner = false;
 
     // The reply's member: the alias, else the path's last key, else the column.
     std::string member() const;
