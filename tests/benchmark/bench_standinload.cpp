@@ -119,7 +119,7 @@ bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<dou
             reply = http.withToken("GET", "/storage/v1/object/authenticated/" + c.exame, token);
             break;
         case 5: {
-            // The statement import's upsert: the same lines again change nothing twice.
+            // The statement import's request: the same lines again leave the stored ones alone.
             const QByteArray linha =
                 QJsonDocument(QJsonArray{QJsonObject{
                                   {"banco", c.tag},
@@ -129,10 +129,11 @@ bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<dou
                                   {"documento", "1"},
                                   {"valor", 1.5}}})
                     .toJson(QJsonDocument::Compact);
-            reply = http.withToken("POST",
-                                   "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao,"
-                                   "fitid,documento,data,valor,ocorrencia",
-                                   token, linha, {{"Prefer", "resolution=merge-duplicates"}});
+            reply =
+                http.withToken("POST",
+                               "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao_chave,"
+                               "fitid,documento,data,valor,ocorrencia&select=id",
+                               token, linha, {{"Prefer", "resolution=ignore-duplicates"}});
             esperado = 201;
             break;
         }
