@@ -2,13 +2,6 @@
 -- by scripts/backend before this file runs; it switches to "anon" or "authenticated" for each
 -- request, so the row-level security of the schema decides what a request may see.
 --
---
--- Roles are the cluster's, and several databases of one cluster are set up at once (the tests'
--- demo clinics): two sessions changing one role together fail with "tuple concurrently
--- updated", so the file's work on roles waits for any other session doing it (the lock goes
--- with the session, or at the end of this file).
-select pg_advisory_lock(hashtext('local.roles'));
-
 -- pgcrypto lives in schema "extensions", as on a hosted project: outside the exposed schema its
 -- functions are no REST routes. A database made before keeps its data; the extension moves.
 create schema if not exists extensions;
@@ -39,7 +32,19 @@ grant usage on schema extensions to anon, authenticated, standin;
 
 -- Statement timeouts of the request roles, as on a hosted project. The stand-in reads them at
 -- start and sets them in each request's transaction (switching role there applies none).
-alter role anon set statement_timeout = '3s';
-alter role authenticated set statement_timeout = '8s';
-
-select pg_advisory_unlock(hashtext('local.roles'));
+-- Set only where they differ: roles are the cluster's, several databases of one cluster are set
+-- up at once (the tests' demo clinics), and two sessions changing one role's settings together
+-- fail with "tuple concurrently updated".
+do $$
+declare
+    r record;
+begin
+    for r in select * from (values ('anon', '3s'), ('authenticated', '8s')) as t (papel, limite) loop
+        if not exists (select from pg_db_role_setting s join pg_roles o on o.oid = s.setrole
+                       where o.rolname = r.papel and s.setdatabase = 0
+                         and 'statement_timeout=' || r.limite = any (s.setconfig)) then
+            execute format('alter role %I set statement_timeout = %L', r.papel, r.limite);
+        end if;
+    end loop;
+end
+$$;
