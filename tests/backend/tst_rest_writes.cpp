@@ -344,15 +344,20 @@ void TestRestWrites::functionCall_data() {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QStringList>("lotes"); // this run's batches in the reply, in order
 
-    QTest::newRow("expired") << QByteArray("GET") << "rpc/produtos_vencidos?option_param=vencido"
-                             << "" << QStringList{"L-old"};
+    // The rows are filtered to this run's product: the server caps a reply at a few rows and the
+    // database holds every other run's expired batches too.
+    const QString mine = "descricao=eq.Gaze%20{tag}";
+
+    QTest::newRow("expired") << QByteArray("GET")
+                             << "rpc/produtos_vencidos?option_param=vencido&" + mine << ""
+                             << QStringList{"L-old"};
     QTest::newRow("about to expire")
-        << QByteArray("GET") << "rpc/produtos_vencidos?option_param=a_vencer"
-        << "" << QStringList{"L-old", "L-soon"};
+        << QByteArray("GET") << "rpc/produtos_vencidos?option_param=a_vencer&" + mine << ""
+        << QStringList{"L-old", "L-soon"};
     QTest::newRow("unknown option")
-        << QByteArray("GET") << "rpc/produtos_vencidos?option_param=outro"
-        << "" << QStringList{};
-    QTest::newRow("argument in a body") << QByteArray("POST") << "rpc/produtos_vencidos"
+        << QByteArray("GET") << "rpc/produtos_vencidos?option_param=outro&" + mine << ""
+        << QStringList{};
+    QTest::newRow("argument in a body") << QByteArray("POST") << "rpc/produtos_vencidos?" + mine
                                         << R"({"option_param":"vencido"})" << QStringList{"L-old"};
 }
 
@@ -361,7 +366,7 @@ void TestRestWrites::functionCall() {
     QFETCH(QString, path);
     QFETCH(QString, body);
     QFETCH(QStringList, lotes);
-    const auto reply = caller->call(method, path, body);
+    const auto reply = caller->call(method, fillIn(path, ids), body);
     QVERIFY2(reply.status == 200, qPrintable(describe(reply)));
     QStringList found;
     for (const QJsonValue row : jsonOf(reply.body).toArray()) {
