@@ -2,6 +2,7 @@
 
 #include "componentes/textodigitado.h"
 #include "core/gravacao.h"
+#include "core/leitura.h"
 #include "views/pacientes/paciente.h"
 
 #include <QDateTime>
@@ -69,6 +70,7 @@ private:
 
     // The doctors of the box and of the payouts.
     void GetListaDeMedicos();
+    TLeituraJunta LeituraDosMedicos();
     void CarregarListaDeMedicosNoDataSet(const QByteArray& json);
     void CopiarCirurgiaTaxasDoDM();
     void CarregarCirurgia(const QByteArray& json);
@@ -101,6 +103,7 @@ private:
 
     // Authorised procedures.
     void GetCirurgiaAutorizacoes();
+    TLeituraJunta LeituraDasAutorizacoes();
     // The plan shown: its price table's procedures, loaded once per run, fill the procedure
     // box. Run by the user's choice and once at opening for the stored plan.
     void cbPlanosDeSaudeChange();
@@ -118,6 +121,8 @@ private:
     // Room fees and payouts.
     void GetCirurgiaTaxas();
     void GetCirurgiaRepasse();
+    TLeituraJunta LeituraDasTaxas();
+    TLeituraJunta LeituraDosRepasses();
     void InserirTaxaDeSala();
     void btnTaxaSalaClick();
     void InserirCirurgiaRepasse();
