@@ -238,10 +238,6 @@ bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
     return true;
 }
 
-void TfrmMarcarCirurgiaCompleto::GetListaDeMedicos() {
-    LerJuntas({LeituraDosMedicos()});
-}
-
 TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDosMedicos() {
     return {"user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)",
             [this](const RestResponse& r) {

@@ -68,8 +68,7 @@ private:
     QWidget* CriarPaginaDoPaciente();
     QWidget* CriarRodape();
 
-    // The doctors of the box and of the payouts.
-    void GetListaDeMedicos();
+    // The doctors of the box and of the payouts, read with the dialog's other reads.
     TLeituraJunta LeituraDosMedicos();
     void CarregarListaDeMedicosNoDataSet(const QByteArray& json);
     void CopiarCirurgiaTaxasDoDM();
