@@ -2,6 +2,7 @@
 
 #include "componentes/kit.h"
 #include "core/dm.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signin.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/leitura.h"
 #include "shell/filtroagendas.h"
 
 #include <QDate>
@@ -10,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+
+struct TLeituraJunta;
 
 class QCalendarWidget;
 class QLabel;

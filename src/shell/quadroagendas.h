@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/leitura.h"
 #include "shell/configuracaoagenda.h"
 #include "shell/consultaselecionada.h"
 #include "shell/criaragendas.h"
@@ -12,6 +11,8 @@
 #include <QWidget>
 
 #include <optional>
+
+struct TLeituraJunta;
 
 class QLabel;
 class QPushButton;

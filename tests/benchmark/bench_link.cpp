@@ -202,7 +202,7 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     const bool periodo = app.arguments().contains("periodo");
     const int rodadas = RodadasPedidas(app.arguments(), periodo ? 5 : 7);
-    const StandInFixture fixture("bench.link", "Dra Link", {"Admin", "Médico", "Financeiro"});
+    StandInFixture fixture("bench.link", "Dra Link", {"Admin", "Médico", "Financeiro"});
     const TestBackend& backend = TestBackend::get();
     PgSession db;
     const QString tag = fixture.tag;

@@ -2,13 +2,14 @@
 
 #include "componentes/textodigitado.h"
 #include "core/gravacao.h"
-#include "core/leitura.h"
 #include "views/pacientes/paciente.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QJsonObject>
 #include <QString>
+
+struct TLeituraJunta;
 
 class QComboBox;
 class QJsonValue;

@@ -8,6 +8,7 @@
 #include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"

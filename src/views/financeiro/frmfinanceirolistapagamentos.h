@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/leitura.h"
-
 #include <QDialog>
 #include <QString>
+
+struct TLeituraJunta;
 
 class QComboBox;
 class QDateEdit;

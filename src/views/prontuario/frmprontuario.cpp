@@ -4,6 +4,7 @@
 #include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prontuario.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/leitura.h"
-
 #include <QDialog>
 #include <QHash>
 #include <QJsonObject>
@@ -9,6 +7,8 @@
 #include <QStringList>
 
 #include <utility>
+
+struct TLeituraJunta;
 
 class QChartView;
 class QComboBox;
