@@ -209,6 +209,8 @@ bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
     };
     QList<TLeituraJunta> leituras{LeituraDosMedicos(), tipos};
     if (id > 0) {
+        // The lists are asked with the surgery, before its row names its id.
+        cirurgiaId = id;
         const auto cirurgia = [this](const RestResponse& r) {
             if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
                 return false;
