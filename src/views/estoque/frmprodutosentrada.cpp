@@ -20,13 +20,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -138,7 +136,7 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     primeira->setColumnStretch(5, 1);
     auto* segunda = new QGridLayout;
     edtLote = NovaCaixa(painel, "edtLote");
-    edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade");
+    edtQuantidade = NovoNumero(painel, "edtQuantidade", 0);
     edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra");
     edtNFNumero = NovaCaixa(painel, "edtNFNumero");
     edtNFSerie = NovaCaixa(painel, "edtNFSerie");
@@ -352,7 +350,7 @@ void TfrmProdutosEntrada::InserirProdutoNoEstoque() {
             .date("data", data->date())
             .text("descricao", cbProdutos->currentText())
             .trimmedText("lote", edtLote->text())
-            .integer("quantidade", edtQuantidade->value())
+            .integer("quantidade", qRound64(edtQuantidade->value()))
             .amount("preco_compra", edtPrecoCompra->value())
             .text("forma_farmaceutica", mProdutos->field("forma_farmaceutica").asString())
             .amount("conteudo", mProdutos->field("conteudo").asFloat())
