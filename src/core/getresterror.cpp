@@ -4,6 +4,8 @@
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 
+#include <optional>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -31,7 +33,10 @@ bool SessaoPerdida(int status, const QByteArray& corpo) {
            (status == 403 && JsonText(JsonParseObject(corpo), "error_code") == "bad_jwt");
 }
 
-QString motivoDaResposta(int status, const QByteArray& corpo, bool apagando) {
+namespace {
+
+// The reason the reply itself gives, in words; none when it gives none.
+std::optional<QString> motivoDado(int status, const QByteArray& corpo, bool apagando) {
     const QJsonObject erro = JsonParseObject(corpo);
     const QString codigo = JsonText(erro, "code");
     // The database's own words on a number too large or a broken link are no text for the desk.
@@ -48,7 +53,22 @@ QString motivoDaResposta(int status, const QByteArray& corpo, bool apagando) {
         return "Desculpe, você não possui as credenciais de acesso necessárias para esta ação.";
     if (status == 504)
         return "O servidor ultrapassou o tempo limite para responder.";
-    return "O servidor respondeu com o código " + QString::number(status) + ".";
+    return std::nullopt;
+}
+
+QString respondeu(int status) {
+    return "O servidor respondeu com o código " + QString::number(status);
+}
+
+} // namespace
+
+QString motivoDaResposta(int status, const QByteArray& corpo, bool apagando) {
+    return motivoDado(status, corpo, apagando).value_or(respondeu(status) + ".");
+}
+
+QString CodigoEMotivo(int status, const QByteArray& corpo) {
+    const std::optional<QString> motivo = motivoDado(status, corpo, false);
+    return respondeu(status) + (motivo ? ": " + *motivo : QStringLiteral("."));
 }
 
 void MostrarErroInesperado(int ErrorCode, const QString& ErrorContent) {

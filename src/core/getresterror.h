@@ -27,6 +27,11 @@ bool SessaoPerdida(int status, const QByteArray& corpo);
 // a delete (`apagando`) or a write meets it.
 QString motivoDaResposta(int status, const QByteArray& corpo, bool apagando = false);
 
+// The reply's status and the back end's reason, for the line under a message that names what
+// failed: "O servidor respondeu com o código 400: Valor fora do limite."; the status alone when
+// the reply gives no reason.
+QString CodigoEMotivo(int status, const QByteArray& corpo);
+
 // The warning GetRestError gives a status it has no message for: "Erro inesperado", the status
 // and the whole body.
 void MostrarErroInesperado(int ErrorCode, const QString& ErrorContent);

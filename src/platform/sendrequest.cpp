@@ -40,6 +40,13 @@ QSet<QString>& http11OverTls() {
     return origins;
 }
 
+// Origins that answered 417 to the expectation (a front that does not know it): never asked
+// again in this run, whatever their protocol.
+QSet<QString>& expectationRefused() {
+    static QSet<QString> origins;
+    return origins;
+}
+
 QString origin(const QUrl& url) {
     return url
         .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
@@ -55,10 +62,12 @@ void rememberProtocol(const QNetworkReply& reply) {
     if (reply.url().scheme() != "https" ||
         !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return;
-    if (reply.attribute(QNetworkRequest::Http2WasUsedAttribute).toBool())
-        http11OverTls().remove(origin(reply.url()));
+    const QString o = origin(reply.url());
+    if (reply.attribute(QNetworkRequest::Http2WasUsedAttribute).toBool() ||
+        expectationRefused().contains(o))
+        http11OverTls().remove(o);
     else
-        http11OverTls().insert(origin(reply.url()));
+        http11OverTls().insert(o);
 }
 
 bool isHexDigit(char c) {
@@ -100,7 +109,7 @@ QNetworkRequest buildRequest(const HttpRequest& r) {
     // "100 Continue" as soon as it reads the head, and that answer carries the
     // acknowledgement. The manager does not wait for it: it sends the body at once and passes
     // over the interim answer. HTTP/2 puts its frames out together and is not asked; nor is a
-    // server whose protocol no reply has shown yet.
+    // server whose protocol no reply has shown yet, nor one that refused the expectation.
     if (r.body.size() > BodyChunkBytes && http11OverTls().contains(origin(url)))
         request.setRawHeader("Expect", "100-continue");
     return request;
@@ -149,7 +158,9 @@ QByteArray WireUrl(const QByteArray& url) {
 constexpr qint64 kMaxHeldReply = 64LL * 1024 * 1024;
 
 struct PendingRequest::State {
+    HttpRequest request;
     QNetworkReply* reply = nullptr;
+    bool expected = false; // the reply's request asked the server to expect its body
     // Only read, never ignored: the handshake fails and the reason goes to the user.
     QList<QSslError> sslErrors;
     QIODevice* replyTo = nullptr;
@@ -184,24 +195,41 @@ struct PendingRequest::State {
         writeError = replyTo->errorString();
         reply->abort();
     }
+
+    void send() {
+        const QNetworkRequest built = buildRequest(request);
+        expected = built.hasRawHeader("Expect");
+        reply = start(request, built);
+        State* state = this;
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                         [state](const QList<QSslError>& errors) { state->sslErrors = errors; });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [state] { state->finished(); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                         [state] { state->checkSize(); });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [state] { state->checkSize(); });
+        if (replyTo)
+            QObject::connect(reply, &QNetworkReply::readyRead, reply, [state] { state->passOn(); });
+    }
+
+    // A front that does not know the expectation answers 417 and drops the body: the request
+    // goes once more without it, and its origin is not asked again in this run, so a save ends
+    // on the server's answer to the request itself.
+    void finished() {
+        rememberProtocol(*reply);
+        if (!expected || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 417)
+            return;
+        expectationRefused().insert(origin(reply->url()));
+        http11OverTls().remove(origin(reply->url()));
+        reply->disconnect(reply);
+        reply->deleteLater();
+        send();
+    }
 };
 
 PendingRequest::PendingRequest(const HttpRequest& r) : state_(std::make_unique<State>()) {
-    const QNetworkRequest request = buildRequest(r);
-    State* state = state_.get();
-    state->reply = start(r, request);
-    state->replyTo = r.replyTo;
-    QObject::connect(state->reply, &QNetworkReply::sslErrors, state->reply,
-                     [state](const QList<QSslError>& errors) { state->sslErrors = errors; });
-    QObject::connect(state->reply, &QNetworkReply::finished, state->reply,
-                     [reply = state->reply] { rememberProtocol(*reply); });
-    QObject::connect(state->reply, &QNetworkReply::metaDataChanged, state->reply,
-                     [state] { state->checkSize(); });
-    QObject::connect(state->reply, &QNetworkReply::readyRead, state->reply,
-                     [state] { state->checkSize(); });
-    if (r.replyTo)
-        QObject::connect(state->reply, &QNetworkReply::readyRead, state->reply,
-                         [state] { state->passOn(); });
+    state_->request = r;
+    state_->replyTo = r.replyTo;
+    state_->send();
 }
 
 PendingRequest::PendingRequest(PendingRequest&&) noexcept = default;
@@ -225,12 +253,13 @@ PendingRequest::~PendingRequest() {
 }
 
 RestResponse PendingRequest::wait() {
-    QNetworkReply* reply = state_->reply;
-    if (!reply->isFinished()) {
+    // A reply may end in a resend (State::finished), which is waited for in turn.
+    while (!state_->reply->isFinished()) {
         QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(state_->reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    QNetworkReply* reply = state_->reply;
     if (state_->tooLarge)
         throw TransportError("A resposta do servidor passou de 64 MB e foi recusada.");
     state_->passOn();

@@ -1,17 +1,68 @@
 #include "support/recordingserver.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
-RecordingServer::RecordingServer() {
-    server_.listen(QHostAddress::LocalHost);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = server_.nextPendingConnection())
+namespace {
+
+// A certificate for 127.0.0.1 and its key, made once per test process by the openssl tool,
+// its authority added to what this process trusts: verification stays on.
+QSslConfiguration ConfiguracaoDoServidor() {
+    static const QSslConfiguration feita = [] {
+        QTemporaryDir pasta;
+        QProcess openssl;
+        openssl.setWorkingDirectory(pasta.path());
+        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                  "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                  "-keyout", "chave.pem", "-out", "certificado.pem"});
+        if (!openssl.waitForFinished() || openssl.exitCode() != 0)
+            qFatal("openssl could not make the test certificate: %s",
+                   openssl.readAllStandardError().constData());
+        const QList<QSslCertificate> certificados =
+            QSslCertificate::fromPath(pasta.filePath("certificado.pem"));
+        QFile chave(pasta.filePath("chave.pem"));
+        chave.open(QIODevice::ReadOnly);
+        QSslConfiguration confiada = QSslConfiguration::defaultConfiguration();
+        confiada.addCaCertificates(certificados);
+        QSslConfiguration::setDefaultConfiguration(confiada);
+        QSslConfiguration servidor = QSslConfiguration::defaultConfiguration();
+        servidor.setLocalCertificate(certificados.value(0));
+        servidor.setPrivateKey(QSslKey(chave.readAll(), QSsl::Ec));
+        return servidor;
+    }();
+    return feita;
+}
+
+} // namespace
+
+RecordingServer::RecordingServer(Transporte transporte) {
+    if (transporte == Transporte::Tls) {
+        auto tls = std::make_unique<QSslServer>();
+        tls->setSslConfiguration(ConfiguracaoDoServidor());
+        server_ = std::move(tls);
+    } else {
+        server_ = std::make_unique<QTcpServer>();
+    }
+    server_->listen(QHostAddress::LocalHost);
+    // Over TLS a connection is pending once its handshake is done, after newConnection.
+    const auto aceitar = [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection())
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-    });
+    };
+    connect(server_.get(), &QTcpServer::newConnection, this, aceitar);
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, aceitar);
 }
 
 QString RecordingServer::url() const {
-    return QString("http://127.0.0.1:%1").arg(server_.serverPort());
+    const bool tls = qobject_cast<const QSslServer*>(server_.get()) != nullptr;
+    return QString("%1://127.0.0.1:%2").arg(tls ? "https" : "http").arg(server_->serverPort());
 }
 
 void RecordingServer::answer(int status, const QByteArray& body) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <memory>
+
 class QTcpSocket;
 
 // A fake back end on loopback for wire tests: it keeps the raw bytes of every request and
@@ -15,9 +17,12 @@ class QTcpSocket;
 // loop lets it answer.
 class RecordingServer : public QObject {
 public:
-    RecordingServer();
+    // Tls: over TLS in HTTP/1.1, as a front that speaks no HTTP/2, with a certificate of its
+    // own that this test process trusts from then on.
+    enum class Transporte { Http, Tls };
+    explicit RecordingServer(Transporte transporte = Transporte::Http);
 
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://..." over TLS
     QString url() const;
     void answer(int status, const QByteArray& body);
     // The next request gets no reply at all: its connection is dropped, as when the back end
@@ -50,7 +55,7 @@ public:
 private:
     void read(QTcpSocket* socket);
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
     QMap<QTcpSocket*, QByteArray> pending_;
     struct Reply {
         int status = 0; // 0: the connection is dropped unanswered

@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-WireFixture::WireFixture() {
+WireFixture::WireFixture(Transporte transporte) : RecordingServer(transporte) {
     ResetRunState();
     RecordingSignIn(*this);
 }

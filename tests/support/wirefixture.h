@@ -14,7 +14,7 @@ class TDM;
 // alone would not show.
 class WireFixture : public RecordingServer {
 public:
-    WireFixture();
+    explicit WireFixture(Transporte transporte = Transporte::Http);
     ~WireFixture() override;
     WireFixture(const WireFixture&) = delete;
     WireFixture& operator=(const WireFixture&) = delete;

@@ -135,6 +135,8 @@ private Q_SLOTS:
     void impasseEnviaOLoteDeNovo_data();
     void impasseEnviaOLoteDeNovo();
     void umaPerguntaPorConta();
+    void expectativaRecusadaEnviaDeNovo_data();
+    void expectativaRecusadaEnviaDeNovo();
 
 private:
     Janela abrir(const QByteArray& linhas = Linhas);
@@ -144,7 +146,12 @@ private:
 };
 
 void TestFrmExtrato::init() {
-    server = std::make_unique<WireFixture>();
+    // The expectation of a body is asked only over TLS in HTTP/1.1, as of a hosted project's
+    // front.
+    server = std::make_unique<WireFixture>(QByteArray(QTest::currentTestFunction()) ==
+                                                   "expectativaRecusadaEnviaDeNovo"
+                                               ? WireFixture::Transporte::Tls
+                                               : WireFixture::Transporte::Http);
     pasta = std::make_unique<QTemporaryDir>();
     relogio::Fixar(QDateTime(QDate(2026, 11, 10), QTime(9, 0), fusohorario::Zona()));
 }
@@ -595,7 +602,8 @@ void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
     QCOMPARE(server->requests.size(), 8);
     QCOMPARE(server->request(6).body.count("\"fitid\""), 100);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
-             QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 369.",
+             QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 369.\nO servidor respondeu "
+                             "com o código 409.",
                              "Conta 12345-6 (banco 341): 210 lançamentos novos; 40 já estavam no "
                              "extrato; 150 não gravados.\n"
                              "Importe o arquivo novamente para completar; os já gravados não se "
@@ -663,7 +671,8 @@ void TestFrmExtrato::impasseEnviaOLoteDeNovo_data() {
                        "novos; 0 já estavam no extrato."};
     QTest::newRow("twice")
         << QList<int>{500, 500}
-        << QStringList{"Erro ao importar: PAGTO ELETRÔNICO 3.",
+        << QStringList{"Erro ao importar: PAGTO ELETRÔNICO 3.\nO servidor respondeu com o "
+                       "código 500: x",
                        "Conta 12345-6 (banco 341): 0 lançamentos novos; 0 já estavam no extrato; 3 "
                        "não gravados.\nImporte o arquivo novamente para completar; os já gravados "
                        "não se repetem."};
@@ -717,6 +726,53 @@ void TestFrmExtrato::umaPerguntaPorConta() {
              {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): 2 lançamentos novos; 0 "
               "já estavam no extrato.\nConta 777 (banco 001): 1 lançamento novo; 0 já estavam no "
               "extrato."});
+}
+
+// A front that does not know "Expect: 100-continue" answers 417 to the batch that asks for it
+// and drops its body: the batch goes once more without it, and what the import says is the
+// answer to the batch itself; no later batch of the run asks again.
+void TestFrmExtrato::expectativaRecusadaEnviaDeNovo_data() {
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QByteArray>("resposta");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::newRow("stored") << 201 << Novas(150) << QStringList{Sucesso.arg(300)};
+    QTest::newRow("refused for its own cause")
+        << 400 << QByteArray(R"({"code":"23514","message":"Valor inválido."})")
+        << QStringList{"Erro ao importar: PAGTO ELETRÔNICO 233.\nO servidor respondeu com o "
+                       "código 400: Valor inválido.",
+                       "Conta 12345-6 (banco 341): 150 lançamentos novos; 0 já estavam no "
+                       "extrato; 150 não gravados.\nImporte o arquivo novamente para completar; "
+                       "os já gravados não se repetem."};
+}
+
+void TestFrmExtrato::expectativaRecusadaEnviaDeNovo() {
+    QFETCH(int, estado);
+    QFETCH(QByteArray, resposta);
+    QFETCH(QStringList, mensagens);
+    QVERIFY(server->url().startsWith("https://"));
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(Ofx(300)));
+    Dialogs::setNextAnswer(true);
+    server->answer(417, "<html>417 Expectation Failed</html>");
+    server->answer(estado, resposta);
+    server->answer(201, Novas(150));
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(server->requests.size(), 8);
+    const auto primeiro = server->request(4);
+    QCOMPARE(primeiro.method, "POST");
+    QVERIFY(primeiro.body.size() > 16 * 1024);
+    QCOMPARE(primeiro.headers.value("expect"), "100-continue");
+    const auto denovo = server->request(5);
+    QCOMPARE(denovo.target, primeiro.target);
+    QCOMPARE(denovo.body, primeiro.body);
+    QVERIFY(!denovo.headers.contains("expect"));
+    const auto segundo = server->request(6);
+    QCOMPARE(segundo.method, "POST");
+    QVERIFY(segundo.body.size() > 16 * 1024);
+    QVERIFY(!segundo.headers.contains("expect"));
+    QCOMPARE(server->request(7).method, "GET");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), mensagens);
 }
 
 QTEST_MAIN(TestFrmExtrato)

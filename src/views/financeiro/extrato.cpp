@@ -1,6 +1,7 @@
 #include "views/financeiro/extrato.h"
 
 #include "core/encodeurl.h"
+#include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -205,7 +206,8 @@ TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamen
             gravacao.naoGravados += quantos;
             // The batch's last line, as the batch was sent.
             const QJsonArray enviado = JsonParseArray(lotes[lote]);
-            gravacao.recusados << JsonText(enviado.last(), "descricao");
+            gravacao.recusados << TGravacaoDoExtrato::TLoteRecusado{
+                JsonText(enviado.last(), "descricao"), CodigoEMotivo(r.status, r.body)};
             continue;
         }
         // The rows back are the lines the batch added; the others were already stored.

@@ -108,8 +108,13 @@ struct TGravacaoDoExtrato {
     int novos = 0;
     int jaEstavam = 0;
     int naoGravados = 0;
-    // The last description of each batch the back end refused, in order.
-    QStringList recusados;
+    // Each batch the back end refused, in order: the description of its last line and the
+    // reply's status and reason (CodigoEMotivo), so the message blames the refusal, not the line.
+    struct TLoteRecusado {
+        QString descricao;
+        QString resposta;
+    };
+    QList<TLoteRecusado> recusados;
     // False when the back end was lost; the batches after it were not sent.
     bool alcancado = true;
     QString erro;

@@ -167,8 +167,8 @@ void TfrmExtrato::ImportarExtrato() {
                 MostrarProgresso(TextoDoProgresso(n, total));
             });
         PanelAguarde->hide();
-        for (const QString& descricao : gravacao.recusados)
-            Dialogs::Message("Erro ao importar: " + descricao + ".");
+        for (const auto& recusado : gravacao.recusados)
+            Dialogs::Message("Erro ao importar: " + recusado.descricao + ".\n" + recusado.resposta);
         linhas << ResultadoDaConta(nome, gravacao);
         if (gravacao.naoGravados > 0) {
             inteiro = false;
