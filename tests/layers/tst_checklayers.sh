@@ -160,6 +160,18 @@ expect pass src/views/consultas/caso4.cpp '// RestPatch("x") named in a comment\
 expect pass src/core/caso5.cpp 'void f() { RestPost("x", "{}"); }'
 run writes
 
+# A window's own field list, table declaration or write, in any of its files; a record file holds
+# them, and a window makes its table from the declaration and adds calculated fields.
+expect pass src/views/casos/frmcasotabela.h 'class TfrmCasoTabela : public QDialog {\n    Q_OBJECT\n};'
+expect fail src/views/casos/frmcasotabela.cpp 'void f(QObject* p) {\n    auto* m = new TMemoryTable({{"id", TFieldType::Integer}}, p);\n}'
+expect fail src/views/casos/frmcasotabela_lista.cpp 'void f(TMemoryTable* m) { m->addField ("nome", TFieldType::Text); }'
+expect fail src/views/casos/frmcasotabela_gravar.cpp 'bool f() { return GravarLinha(t, c, corpo).gravado(); }'
+expect fail src/views/casos/frmcasotabela_apagar.cpp 'void f() { ApagarLinha (t, c); }'
+expect fail src/views/casos/frmcasotabela_declarar.cpp 'const TTabelaGravada& T() {\n    static const TTabelaGravada t{.tabela = "x", .este = "Este"};\n    return t;\n}'
+expect pass src/views/casos/frmcasotabela_nova.cpp 'void f(QObject* p) {\n    auto* m = NovaTabela(TabelaDoCaso(), p);\n    m->addCalculatedField("x", TFieldType::Money, Calculo);\n    // m->addField("y") named in a comment\n    AvisarGravacao(GravarCaso(*m), "x");\n}'
+expect pass src/views/casos/caso.cpp 'TMemoryTable* NovaTabelaDoCaso(QObject* p) {\n    return new TMemoryTable({{"id", TFieldType::Integer}}, p);\n}\nTGravacao GravarCaso(const TMemoryTable& m) { return GravarLinha(T(), LinhaCarregada(m, T()), {}); }'
+run tables
+
 # Reads of the back end outside the read routine, which alone reads past the back end's cap.
 expect fail src/views/consultas/caso1.cpp 'void f() { const RestResponse r = RestGet("agendamentos?id=eq.1"); }'
 expect fail src/core/caso2.cpp 'PendingRequest f() {\n    return StartRestGet ("pacientes");\n}'

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(TEdicaoDoMaterial)
+
 class TestMaterialDaCirurgia : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -12,6 +14,8 @@ private Q_SLOTS:
     void adicao();
     void estoqueDescricao();
     void corpoSemLote();
+    void edicoes_data();
+    void edicoes();
 };
 
 void TestMaterialDaCirurgia::pacotes_data() {
@@ -89,6 +93,35 @@ void TestMaterialDaCirurgia::corpoSemLote() {
                         R"("conteudo_apresentacao" : "unidade","numero_serie" : "",)"
                         R"("quantidade" : 2.00,"preco_custo" : 0.00,"custo_na_cirurgia" : 0.00,)"
                         R"("incluido_pacote" : "false","produto_pago" : "false"})"));
+}
+
+// Each window's change of a material sends the members it sets, in one order.
+void TestMaterialDaCirurgia::edicoes_data() {
+    QTest::addColumn<TEdicaoDoMaterial>("edicao");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::newRow("room sheet")
+        << TEdicaoDoMaterial{.quantidade = 1.5,
+                             .incluidoPacote = true,
+                             .numeroSerie = " NS \"1\" ",
+                             .custoNaCirurgiaCents = 1234}
+        << QByteArray(R"({"quantidade" : 1.50,"incluido_pacote" : true,"numero_serie" : )"
+                      R"("NS \"1\"","custo_na_cirurgia" : 12.34})");
+    QTest::newRow("consumption") << TEdicaoDoMaterial{.incluidoPacote = false, .numeroSerie = "X"}
+                                 << QByteArray(
+                                        R"({"incluido_pacote" : false,"numero_serie" : "X"})");
+    QTest::newRow("batch of the exit")
+        << TEdicaoDoMaterial{.lote = "L-1", .dataValidade = QDate(), .produtoEstoqueId = 40}
+        << QByteArray(R"({"lote" : "L-1","data_validade" : null,"produto_estoque_id" : 40})");
+    QTest::newRow("batch typed") << TEdicaoDoMaterial{.lote = " L-2 ",
+                                                      .dataValidade = QDate(2027, 1, 31)}
+                                 << QByteArray(
+                                        R"({"lote" : "L-2","data_validade" : "2027-01-31"})");
+}
+
+void TestMaterialDaCirurgia::edicoes() {
+    QFETCH(TEdicaoDoMaterial, edicao);
+    QFETCH(QByteArray, corpo);
+    QCOMPARE(CorpoDaEdicaoDoMaterial(edicao), corpo);
 }
 
 QTEST_GUILESS_MAIN(TestMaterialDaCirurgia)

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void eachRowSavesItsMembers();
     void unsavedColumnsTakeNoTyping();
     void paidPaymentSendsNothing();
+    void typedAmountsFollowThePaymentsTable();
     void refusedSaveShowsWhatIsStored();
     void closingSavesThePendingEdit();
     void payoutAddedAndDeleted();
@@ -413,6 +414,39 @@ void TestFrmConferirCirurgiasProdutos::paidPaymentSendsNothing() {
     const qsizetype k = server->requests.size();
     cirurgias->setCurrentIndex(cirurgias->model()->index(0, 1));
     QCOMPARE(server->requests.size(), k);
+}
+
+// The payment's cells read what is typed by its table's rules: a negative deduction, a tax
+// above 100 and a value past the column are refused on screen, the stored values stay and
+// nothing is sent; a negative value (a reversal) is taken.
+void TestFrmConferirCirurgiasProdutos::typedAmountsFollowThePaymentsTable() {
+    auto frm = carregado();
+    mostrarAba(frm.get(), 1, Pagamentos);
+    frm->show();
+    auto* grade = Controle<QTableView>(frm.get(), "gridPagamentos");
+    const qsizetype k = server->requests.size();
+    DigitarNaCelula(grade, 0, 7, "-5");          // "Dedução"
+    DigitarNaCelula(grade, 0, 8, "150");         // "Imposto (%)"
+    DigitarNaCelula(grade, 0, 6, "99999999999"); // "Valor"
+    DigitarNaCelula(grade, 0, 10, "-1");         // "Taxa ($)"
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             (QList<QString>{"Valor inválido: -5", "Valor fora do limite: 150",
+                             "Valor fora do limite: 99999999999", "Valor inválido: -1"}));
+    Dialogs::takeShown();
+    auto* pagamentos = Controle<TMemoryTable>(frm.get(), "mPagamentos");
+    QCOMPARE(pagamentos->field("deducao").asCents(), 20000);
+    QCOMPARE(pagamentos->field("imposto_percentual").asFloat(), 6.0);
+    QCOMPARE(pagamentos->field("valor").asCents(), 100000);
+    auto* cirurgias = Controle<QTableView>(frm.get(), "gridListaCirurgias");
+    cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
+    QCOMPARE(desde(k), QList<QByteArray>{});
+
+    cirurgias->setCurrentIndex(cirurgias->model()->index(0, 1));
+    DigitarNaCelula(grade, 0, 6, "-5");
+    server->answer(200, R"([{"id":31,"versao":5}])");
+    cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
+    QCOMPARE(server->requests.size(), k + 1);
+    QVERIFY(server->request(k).body.startsWith(R"({"observacoes" : "entrada","valor" : -5.00,)"));
 }
 
 void TestFrmConferirCirurgiasProdutos::refusedSaveShowsWhatIsStored() {

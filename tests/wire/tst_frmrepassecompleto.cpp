@@ -50,7 +50,9 @@ const QByteArray Cirurgias =
     "[{\"id\":11,\"profissional\":\"" + Ana + "\"},{\"id\":12,\"profissional\":\"" + Ana + "\"}]";
 
 QByteArray Pagamento(int id, int cirurgia, const QByteArray& valores) {
-    return "{\"id\":" + QByteArray::number(id) + ",\"cirurgias\":" + Cirurgia(cirurgia, Ana) +
+    return "{\"id\":" + QByteArray::number(id) +
+           ",\"cirurgia_id\":" + QByteArray::number(cirurgia) +
+           ",\"cirurgias\":" + Cirurgia(cirurgia, Ana) +
            ",\"data_pagamento\":\"2026-12-10 "
            "14:30-3\",\"tipo_pagamento\":\"Pix\",\"conta\":\"BB\"," +
            valores + ",\"pagamento_confirmado\":false,\"repasse_pago\":false}";

@@ -14,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
@@ -475,7 +474,7 @@ void TfrmCentroCirurgicoSala::InserirCirurgiaProdutos() {
 }
 
 bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
-    TSaidaDoMaterial saida;
+    TNovaSaida saida;
     saida.cirurgiaId = Cirurgia.id;
     saida.data = Cirurgia.data.toTimeZone(fusohorario::Zona()).date();
     if (!linhas.isEmpty()) {
@@ -502,7 +501,7 @@ bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
         saida.precoCustoCents = mProdutosEstoque->field("preco_medio").asCents();
         saida.codigoBarras = mProdutosEstoque->field("codigo_barras").asString();
     }
-    const TGravacao g = InserirSaidaDoMaterial(saida);
+    const TGravacao g = InserirSaida(saida);
     const bool recusada = !g.gravado();
     AvisarGravacao(g, "Não foi possível incluir a saída.");
     // Refused or not, the list shows what is stored: a material whose exit exists already
@@ -574,15 +573,12 @@ bool TfrmCentroCirurgicoSala::Salvar_AlteracoesEmCirurgiaProdutos() {
             .setCents(std::llround(mCirurgiaProdutos->field("quantidade").asFloat() *
                                    double(mCirurgiaProdutos->field("preco_custo").asCents()) /
                                    conteudo));
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .amount("quantidade", mCirurgiaProdutos->field("quantidade").asFloat())
-            .boolean("incluido_pacote", mCirurgiaProdutos->field("incluido_pacote").asBoolean())
-            .trimmedText("numero_serie", mCirurgiaProdutos->field("numero_serie").asString())
-            .amountCents("custo_na_cirurgia",
-                         mCirurgiaProdutos->field("custo_na_cirurgia").asCents())
-            .toJson();
-    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, corpo),
+    const TEdicaoDoMaterial edicao{
+        .quantidade = mCirurgiaProdutos->field("quantidade").asFloat(),
+        .incluidoPacote = mCirurgiaProdutos->field("incluido_pacote").asBoolean(),
+        .numeroSerie = mCirurgiaProdutos->field("numero_serie").asString(),
+        .custoNaCirurgiaCents = mCirurgiaProdutos->field("custo_na_cirurgia").asCents()};
+    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, edicao),
                          "Não foi possível salvar o material.",
                          [this] { Get_CirurgiaProdutos(Cirurgia.id); });
 }
@@ -649,13 +645,10 @@ void TfrmCentroCirurgicoSala::gridEscolherLoteCellClick() {
                           " de " + mProdutosEstoque->field("produto_descricao").asString() + "?")) {
         // The material records the batch its exit comes from first: once the exit stands, the
         // back end keeps the material's batch as the exit's.
-        const QByteArray lote =
-            JsonObjectWriter::Spaced()
-                .text("lote", mProdutosEstoque->field("lote").asString())
-                .date("data_validade", mProdutosEstoque->field("data_validade").asDate())
-                .integer("produto_estoque_id", mProdutosEstoque->field("id").asInteger())
-                .toJson();
-        const TGravacao g = GravarMaterial(*mCirurgiaProdutos, lote);
+        const TGravacao g = GravarMaterial(
+            *mCirurgiaProdutos, {.lote = mProdutosEstoque->field("lote").asString(),
+                                 .dataValidade = mProdutosEstoque->field("data_validade").asDate(),
+                                 .produtoEstoqueId = mProdutosEstoque->field("id").asInteger()});
         if (g.gravado()) {
             InserirProdutoSaida({});
             return;
@@ -675,9 +668,8 @@ void TfrmCentroCirurgicoSala::RegistrarLoteSemDarBaixa(qint64 cirurgiaProdutosId
                                                        const QString& lote, const QDate& validade) {
     if (!mCirurgiaProdutos->locate("id", cirurgiaProdutosId))
         return;
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced().text("lote", lote).date("data_validade", validade).toJson();
-    const TGravacao g = GravarMaterial(*mCirurgiaProdutos, corpo);
+    const TGravacao g =
+        GravarMaterial(*mCirurgiaProdutos, {.lote = lote, .dataValidade = validade});
     AvisarGravacao(g, "Não foi possível registrar o lote.");
     // Refused, the chooser stays for another try; changed or deleted elsewhere, the list shows
     // the material as stored.

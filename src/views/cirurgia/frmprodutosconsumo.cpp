@@ -10,7 +10,6 @@
 #include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/materialdacirurgia.h"
@@ -285,7 +284,7 @@ void TfrmProdutosConsumo::InserirCirurgiaProdutos() {
 }
 
 void TfrmProdutosConsumo::InserirProdutoSaida(const QJsonArray& linhas) {
-    TSaidaDoMaterial saida;
+    TNovaSaida saida;
     saida.produtoId = mProdutosEstoque->field("produto_id").asInteger();
     saida.cirurgiaId = cirurgia.id;
     saida.cirurgiaProdutoId = linhas.isEmpty() ? 0 : JsonInt(linhas.last(), "id");
@@ -298,16 +297,14 @@ void TfrmProdutosConsumo::InserirProdutoSaida(const QJsonArray& linhas) {
         edtQuantidade->value(), mProdutosEstoque->field("produto_conteudo").asFloat());
     saida.precoCustoCents = mProdutosEstoque->field("preco_medio").asCents();
     saida.codigoBarras = mProdutosEstoque->field("codigo_barras").asString();
-    AvisarGravacao(InserirSaidaDoMaterial(saida), "Não foi possível incluir a saída.");
+    AvisarGravacao(InserirSaida(saida), "Não foi possível incluir a saída.");
 }
 
 bool TfrmProdutosConsumo::Salvar_AlteracoesEmCirurgiaProdutos() {
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .boolean("incluido_pacote", mCirurgiaProdutos->field("incluido_pacote").asBoolean())
-            .trimmedText("numero_serie", mCirurgiaProdutos->field("numero_serie").asString())
-            .toJson();
-    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, corpo),
+    const TEdicaoDoMaterial edicao{
+        .incluidoPacote = mCirurgiaProdutos->field("incluido_pacote").asBoolean(),
+        .numeroSerie = mCirurgiaProdutos->field("numero_serie").asString()};
+    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, edicao),
                          "Não foi possível salvar o material.",
                          [this] { Get_CirurgiaProdutos(cirurgia.id); });
 }

@@ -14,14 +14,6 @@ qint64 EmDezMilesimos(double valor) {
     return std::llround(valor * 10000);
 }
 
-// The surgery area keeps its own word for the stock exits it makes and cancels: it may not reach
-// into the stock area's record files.
-const TTabelaGravada& TabelaDeSaidas() {
-    static const TTabelaGravada saidas{
-        .tabela = "produtos_saida", .este = "Esta saída", .genero = TGenero::Feminino};
-    return saidas;
-}
-
 } // namespace
 
 int CalcularQuantidadeParaBaixa(double quantidade, double conteudo) {
@@ -66,23 +58,6 @@ QByteArray CorpoDoMaterial(const TNovoMaterial& m) {
     if (m.lote.id > 0 && m.lote.validade.isValid())
         corpo.date("data_validade", m.lote.validade);
     return corpo.text("incluido_pacote", "false").text("produto_pago", "false").toJson();
-}
-
-QByteArray CorpoDaSaida(const TSaidaDoMaterial& s) {
-    return JsonObjectWriter::Spaced()
-        .integer("produto_id", s.produtoId)
-        .integer("cirurgia_id", s.cirurgiaId)
-        .integer("cirurgia_produto_id", s.cirurgiaProdutoId)
-        .date("data", s.data)
-        .text("descricao", s.descricao)
-        .text("lote", s.lote.lote)
-        .integer("produto_estoque_id", s.lote.id)
-        .integer("quantidade", s.quantidade)
-        .amountCents("preco_custo", s.precoCustoCents)
-        .date("data_validade", s.lote.validade)
-        .text("tipo_de_saida", "Uso em cirurgia")
-        .text("codigo_barras", s.codigoBarras)
-        .toJson();
 }
 
 TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent) {
@@ -147,8 +122,28 @@ TGravacao InserirMaterial(const TNovoMaterial& material) {
     return InserirLinha(TabelaDeMateriais(), CorpoDoMaterial(material));
 }
 
-TGravacao GravarMaterial(const TMemoryTable& t, const QByteArray& corpo) {
-    return GravarLinha(TabelaDeMateriais(), LinhaCarregada(t, TabelaDeMateriais()), corpo);
+QByteArray CorpoDaEdicaoDoMaterial(const TEdicaoDoMaterial& e) {
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    if (e.quantidade)
+        corpo.amount("quantidade", *e.quantidade);
+    if (e.incluidoPacote)
+        corpo.boolean("incluido_pacote", *e.incluidoPacote);
+    if (e.numeroSerie)
+        corpo.trimmedText("numero_serie", *e.numeroSerie);
+    if (e.custoNaCirurgiaCents)
+        corpo.amountCents("custo_na_cirurgia", *e.custoNaCirurgiaCents);
+    if (e.lote)
+        corpo.trimmedText("lote", *e.lote);
+    if (e.dataValidade)
+        corpo.date("data_validade", *e.dataValidade);
+    if (e.produtoEstoqueId)
+        corpo.integer("produto_estoque_id", *e.produtoEstoqueId);
+    return corpo.toJson();
+}
+
+TGravacao GravarMaterial(const TMemoryTable& t, const TEdicaoDoMaterial& edicao) {
+    return GravarLinha(TabelaDeMateriais(), LinhaCarregada(t, TabelaDeMateriais()),
+                       CorpoDaEdicaoDoMaterial(edicao));
 }
 
 TGravacao ApagarMaterialDaLista(const TMemoryTable& t) {
@@ -169,12 +164,4 @@ TGravacao GravarMaterialNoRepasse(const TMemoryTable& t) {
             return corpo.boolean("incluido_pacote", t.field("incluido_pacote").asBoolean())
                 .toJson();
         });
-}
-
-TGravacao InserirSaidaDoMaterial(const TSaidaDoMaterial& saida) {
-    return InserirLinha(TabelaDeSaidas(), CorpoDaSaida(saida));
-}
-
-TGravacao CancelarSaidaDoMaterial(qint64 saidaId, qint64 versao) {
-    return ApagarLinha(TabelaDeSaidas(), {saidaId, versao, {}});
 }

@@ -2,6 +2,7 @@
 
 #include "core/gravacao.h"
 #include "core/rest.h"
+#include "views/estoque/produtosaida.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -14,9 +15,9 @@
 class QObject;
 class TMemoryTable;
 
-// A material or medicine used in a surgery (cirurgia_produtos) and its "Uso em cirurgia" stock
-// exit (produtos_saida): the arithmetic of packages and costs and the bodies both are sent as,
-// shared by the surgical-room sheet and the consumption window.
+// A material or medicine used in a surgery (cirurgia_produtos): the arithmetic of packages and
+// costs and the body it is sent as, shared by the surgical-room sheet and the consumption window.
+// Its "Uso em cirurgia" stock exit is the exit's record file's (views/estoque/produtosaida).
 
 // Whole packages to take from stock for a quantity used in the unit of the package's content.
 // Worked in exact decimals, so 0.9 of a 0.3 package is 3 packages, not 4.
@@ -39,13 +40,6 @@ struct TAdicaoDeMaterial {
 TAdicaoDeMaterial CalcularAdicao(double conteudo, qint64 precoMedioCents, qint64 estoque,
                                  double inteiros, double fracao);
 
-// The product's batch a material is taken from; id 0 for a material without a batch.
-struct TLoteDoMaterial {
-    qint64 id = 0;
-    QString lote;
-    QDate validade; // invalid when the batch has none
-};
-
 // A new material row. Without a batch the batch members are left out; the expiry only when
 // the batch has one.
 struct TNovoMaterial {
@@ -62,20 +56,6 @@ struct TNovoMaterial {
 };
 QByteArray CorpoDoMaterial(const TNovoMaterial& material);
 
-// A stock exit of a material: whole packages from one batch at the batch's average price.
-struct TSaidaDoMaterial {
-    qint64 produtoId = 0;
-    qint64 cirurgiaId = 0;
-    qint64 cirurgiaProdutoId = 0;
-    QDate data;
-    QString descricao;
-    TLoteDoMaterial lote;
-    int quantidade = 0;
-    qint64 precoCustoCents = 0;
-    QString codigoBarras;
-};
-QByteArray CorpoDaSaida(const TSaidaDoMaterial& saida);
-
 // The batches of one product (produtos_estoque with its product embedded), as the windows that
 // take a material from a batch hold them: produto_* fields read from the product.
 TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent);
@@ -91,8 +71,20 @@ bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
 const TTabelaGravada& TabelaDeMateriais();
 // A new material; the reply's row is the material as stored.
 TGravacao InserirMaterial(const TNovoMaterial& material);
-// A change of the list's current material: `corpo` into the row as the list read it.
-TGravacao GravarMaterial(const TMemoryTable& materiais, const QByteArray& corpo);
+// What a change of a material sends: the members set, in this order (none carries both a
+// quantity and a batch).
+struct TEdicaoDoMaterial {
+    std::optional<double> quantidade = {};
+    std::optional<bool> incluidoPacote = {};
+    std::optional<QString> numeroSerie = {}; // as typed
+    std::optional<qint64> custoNaCirurgiaCents = {};
+    std::optional<QString> lote = {};
+    std::optional<QDate> dataValidade = {};
+    std::optional<qint64> produtoEstoqueId = {};
+};
+QByteArray CorpoDaEdicaoDoMaterial(const TEdicaoDoMaterial& edicao);
+// A change of the list's current material, into the row as the list read it.
+TGravacao GravarMaterial(const TMemoryTable& materiais, const TEdicaoDoMaterial& edicao);
 // Deletes the list's current material as the list read it (its stock exit goes with it in the
 // back end).
 TGravacao ApagarMaterialDaLista(const TMemoryTable& materiais);
@@ -100,10 +92,3 @@ TGravacao ApagarMaterialDaLista(const TMemoryTable& materiais);
 // package flag, the paid flag (bare true) only when the user ticked it; clearing it is a request
 // of its own, first.
 TGravacao GravarMaterialNoRepasse(const TMemoryTable& materiais);
-
-// A material's "Uso em cirurgia" exit (produtos_saida), made by the room sheet and the consumption
-// window; the reply's row is the exit as stored.
-TGravacao InserirSaidaDoMaterial(const TSaidaDoMaterial& saida);
-// "Cancelar baixa" on a surgery's material: its exit deleted by id, with the version the sheet's
-// list read it with.
-TGravacao CancelarSaidaDoMaterial(qint64 saidaId, qint64 versao);

@@ -12,7 +12,6 @@
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/produto.h"
@@ -343,25 +342,23 @@ void TfrmProdutosEntrada::InserirProdutoNoEstoque() {
                 mFabricantes->locate("razao_social", cbFabricantes->currentText())
             ? mFabricantes->field("id").asInteger()
             : 0;
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .integer("produto_id", mProdutos->field("id").asInteger())
-            .integer("fabricante_id", fabricante)
-            .date("data", data->date())
-            .text("descricao", cbProdutos->currentText())
-            .trimmedText("lote", edtLote->text())
-            .integer("quantidade", qRound64(edtQuantidade->value()))
-            .amount("preco_compra", edtPrecoCompra->value())
-            .text("forma_farmaceutica", mProdutos->field("forma_farmaceutica").asString())
-            .amount("conteudo", mProdutos->field("conteudo").asFloat())
-            .text("conteudo_apresentacao", mProdutos->field("conteudo_apresentacao").asString())
-            .trimmedText("nf_numero", edtNFNumero->text())
-            .trimmedText("nf_serie", edtNFSerie->text())
-            .date("data_fabricacao", DataOuNada(edtDataFabricacao))
-            .date("data_validade", DataOuNada(edtDataValidade))
-            .text("codigo_barras", mProdutos->field("codigo_barras").asString())
-            .toJson();
-    const TGravacao g = InserirEntrada(corpo);
+    TNovaEntrada entrada;
+    entrada.produtoId = mProdutos->field("id").asInteger();
+    entrada.fabricanteId = fabricante;
+    entrada.data = data->date();
+    entrada.descricao = cbProdutos->currentText();
+    entrada.lote = edtLote->text();
+    entrada.quantidade = qRound64(edtQuantidade->value());
+    entrada.precoCompraCents = qRound64(edtPrecoCompra->value() * 100);
+    entrada.formaFarmaceutica = mProdutos->field("forma_farmaceutica").asString();
+    entrada.conteudo = mProdutos->field("conteudo").asFloat();
+    entrada.conteudoApresentacao = mProdutos->field("conteudo_apresentacao").asString();
+    entrada.nfNumero = edtNFNumero->text();
+    entrada.nfSerie = edtNFSerie->text();
+    entrada.dataFabricacao = DataOuNada(edtDataFabricacao);
+    entrada.dataValidade = DataOuNada(edtDataValidade);
+    entrada.codigoBarras = mProdutos->field("codigo_barras").asString();
+    const TGravacao g = InserirEntrada(entrada);
     // A refused entry keeps what was typed, to be corrected and sent again.
     if (!g.gravado()) {
         AvisarGravacao(g, "Não foi possível incluir a entrada.");

@@ -12,7 +12,6 @@
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "views/estoque/produto.h"
@@ -249,20 +248,18 @@ void TfrmProdutosSaida::InserirProdutoSaida() {
                            " será selecionado. Deseja prosseguir?"))
         return;
     mProdutos->locate("descricao", produto);
-    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
-    corpo.integer("produto_id", mProdutosEstoque->field("produto_id").asInteger())
-        .date("data", data->date())
-        .text("descricao", produto)
-        .text("lote", cbLotes->currentText())
-        .integer("produto_estoque_id", mProdutosEstoque->field("id").asInteger())
-        .amount("quantidade", edtQuantidade->value())
-        .amountCents("preco_custo", mProdutosEstoque->field("preco_medio").asCents())
-        .text("tipo_de_saida", cbTipoDeSaida->currentText())
-        .amount("preco_venda", edtPrecoVenda->value());
-    if (!mProdutosEstoque->field("data_validade").isNull())
-        corpo.date("data_validade", mProdutosEstoque->field("data_validade").asDate());
-    corpo.text("codigo_barras", mProdutos->field("codigo_barras").asString());
-    const TGravacao g = InserirSaida(corpo.toJson());
+    TNovaSaida saida;
+    saida.produtoId = mProdutosEstoque->field("produto_id").asInteger();
+    saida.data = data->date();
+    saida.descricao = produto;
+    saida.lote = {mProdutosEstoque->field("id").asInteger(), cbLotes->currentText(),
+                  mProdutosEstoque->field("data_validade").asDate()};
+    saida.quantidade = edtQuantidade->value();
+    saida.precoCustoCents = mProdutosEstoque->field("preco_medio").asCents();
+    saida.tipoDeSaida = cbTipoDeSaida->currentText();
+    saida.precoVendaCents = qRound64(edtPrecoVenda->value() * 100);
+    saida.codigoBarras = mProdutos->field("codigo_barras").asString();
+    const TGravacao g = InserirSaida(saida);
     if (!g.gravado()) {
         AvisarGravacao(g, "Não foi possível incluir a saída.");
         return;

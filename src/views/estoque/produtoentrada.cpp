@@ -1,5 +1,6 @@
 #include "views/estoque/produtoentrada.h"
 
+#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/recordview.h"
 
@@ -45,8 +46,28 @@ const TTabelaGravada& TabelaDeEntradas() {
     return tabela;
 }
 
-TGravacao InserirEntrada(const QByteArray& corpo) {
-    return InserirLinha(TabelaDeEntradas(), corpo);
+QByteArray CorpoDaEntrada(const TNovaEntrada& e) {
+    return JsonObjectWriter::Spaced()
+        .integer("produto_id", e.produtoId)
+        .integer("fabricante_id", e.fabricanteId)
+        .date("data", e.data)
+        .text("descricao", e.descricao)
+        .trimmedText("lote", e.lote)
+        .integer("quantidade", e.quantidade)
+        .amountCents("preco_compra", e.precoCompraCents)
+        .text("forma_farmaceutica", e.formaFarmaceutica)
+        .amount("conteudo", e.conteudo)
+        .text("conteudo_apresentacao", e.conteudoApresentacao)
+        .trimmedText("nf_numero", e.nfNumero)
+        .trimmedText("nf_serie", e.nfSerie)
+        .date("data_fabricacao", e.dataFabricacao)
+        .date("data_validade", e.dataValidade)
+        .text("codigo_barras", e.codigoBarras)
+        .toJson();
+}
+
+TGravacao InserirEntrada(const TNovaEntrada& entrada) {
+    return InserirLinha(TabelaDeEntradas(), CorpoDaEntrada(entrada));
 }
 
 TGravacao ApagarEntrada(qint64 id) {

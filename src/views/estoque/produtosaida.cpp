@@ -3,23 +3,73 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 
+#include <cmath>
+
 const TTabelaGravada& TabelaDeSaidas() {
+    using K = TTipoDeColuna;
     static const TTabelaGravada tabela{
         .tabela = "produtos_saida",
         .este = "Esta saída",
         .genero = TGenero::Feminino,
-        .colunas = {{.membro = "tipo_de_saida", .rotulo = "Tipo de saída"},
-                    {.membro = "preco_venda",
-                     .rotulo = "Preço de saída",
-                     .tipo = TTipoDeColuna::Dinheiro,
-                     .minimo = 0},
-                    {.membro = "quantidade", .rotulo = "Qdade", .tipo = TTipoDeColuna::Quantidade},
-                    {.membro = "lote", .rotulo = "Lote"}}};
+        .colunas = {
+            {.membro = "tipo_de_saida", .rotulo = "Tipo de saída"},
+            {.membro = "preco_venda",
+             .rotulo = "Preço de saída",
+             .tipo = K::Dinheiro,
+             .minimo = 0,
+             .podeNulo = true},
+            {.membro = "quantidade", .rotulo = "Qdade", .tipo = K::Quantidade},
+            {.membro = "lote", .rotulo = "Lote"},
+            {.membro = "produto_id", .rotulo = "Produto", .tipo = K::Inteiro},
+            {.membro = "data", .rotulo = "Data", .tipo = K::Data},
+            {.membro = "descricao", .rotulo = "Descrição"},
+            {.membro = "produto_estoque_id", .rotulo = "Lote no estoque", .tipo = K::Inteiro},
+            {.membro = "preco_custo", .rotulo = "Preço de custo", .tipo = K::Dinheiro, .minimo = 0},
+            {.membro = "data_validade",
+             .rotulo = "Data de validade",
+             .tipo = K::Data,
+             .podeNulo = true},
+            {.membro = "codigo_barras", .rotulo = "Código de barras"},
+            {.membro = "cirurgia_id", .rotulo = "Cirurgia", .tipo = K::Inteiro, .podeNulo = true},
+            {.membro = "cirurgia_produto_id",
+             .rotulo = "Material da cirurgia",
+             .tipo = K::Inteiro,
+             .podeNulo = true}}};
     return tabela;
 }
 
-TGravacao InserirSaida(const QByteArray& corpo) {
-    return InserirLinha(TabelaDeSaidas(), corpo);
+QByteArray CorpoDaSaida(const TNovaSaida& s) {
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    if (s.cirurgiaId > 0)
+        return corpo.integer("produto_id", s.produtoId)
+            .integer("cirurgia_id", s.cirurgiaId)
+            .integer("cirurgia_produto_id", s.cirurgiaProdutoId)
+            .date("data", s.data)
+            .text("descricao", s.descricao)
+            .text("lote", s.lote.lote)
+            .integer("produto_estoque_id", s.lote.id)
+            .integer("quantidade", std::llround(s.quantidade))
+            .amountCents("preco_custo", s.precoCustoCents)
+            .date("data_validade", s.lote.validade)
+            .text("tipo_de_saida", "Uso em cirurgia")
+            .text("codigo_barras", s.codigoBarras)
+            .toJson();
+    corpo.integer("produto_id", s.produtoId)
+        .date("data", s.data)
+        .text("descricao", s.descricao)
+        .text("lote", s.lote.lote)
+        .integer("produto_estoque_id", s.lote.id)
+        .amount("quantidade", s.quantidade)
+        .amountCents("preco_custo", s.precoCustoCents)
+        .text("tipo_de_saida", s.tipoDeSaida)
+        .amountCents("preco_venda", s.precoVendaCents);
+    if (s.lote.validade.isValid())
+        corpo.date("data_validade", s.lote.validade);
+    return corpo.text("codigo_barras", s.codigoBarras).toJson();
+}
+
+TGravacao InserirSaida(const TNovaSaida& saida) {
+    return InserirLinha(TabelaDeSaidas(), CorpoDaSaida(saida));
 }
 
 TGravacao GravarSaidaDaLista(const TMemoryTable& m) {
@@ -32,4 +82,8 @@ TGravacao GravarSaidaDaLista(const TMemoryTable& m) {
 
 TGravacao ApagarSaidaDaLista(const TMemoryTable& m) {
     return ApagarLinha(TabelaDeSaidas(), LinhaCarregada(m, TabelaDeSaidas()));
+}
+
+TGravacao CancelarSaidaDoMaterial(qint64 saidaId, qint64 versao) {
+    return ApagarLinha(TabelaDeSaidas(), {saidaId, versao, {}});
 }

@@ -116,27 +116,10 @@ void TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
 }
 
 void TfrmConferirCirurgiasProdutos::CriarPagamentos() {
-    mPagamentos = new TMemoryTable({{"id", T::Integer},
-                                    {"cirurgia_id", T::Integer},
-                                    {"cirurgia_autorizacoes_id", T::Integer},
-                                    {"data_pagamento", T::Date},
-                                    {"conta", T::Text},
-                                    {"tipo_pagamento", T::Text},
-                                    {"guia_numero", T::Text},
-                                    {"observacoes", T::Text},
-                                    {"valor", T::Money},
-                                    {"deducao", T::Money},
-                                    {"imposto_percentual", T::Float},
-                                    {"taxa01_percentual", T::Float},
-                                    {"taxa02_valor", T::Float},
-                                    {"taxa03_valor", T::Float},
-                                    {"pagamento_confirmado", T::Boolean},
-                                    {"repasse_pago", T::Boolean},
-                                    {"versao", T::Integer},
-                                    {"salvar", T::Text},
-                                    {"apagar", T::Text},
-                                    {"editar", T::Text}},
-                                   this);
+    mPagamentos = NovaTabela(TabelaDePagamentos(), this);
+    mPagamentos->addField("salvar", T::Text);
+    mPagamentos->addField("apagar", T::Text);
+    mPagamentos->addField("editar", T::Text);
     mPagamentos->setObjectName("mPagamentos");
     mPagamentos->addCalculatedField("valor_liquido", T::Money,
                                     [](const TRecordView& r) { return ValorLiquidoDaLinha(r); });

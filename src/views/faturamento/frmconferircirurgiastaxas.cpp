@@ -10,6 +10,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "views/faturamento/treedata.h"
+#include "views/pagamentos/cirurgiapagamento.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,23 +66,9 @@ TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog
     mTaxas =
         new TMemoryTable({{"id", T::Integer}, {"descricao", T::Text}, {"valor", T::Money}}, this);
     mTaxas->setObjectName("mTaxas");
-    mPagamentos = new TMemoryTable({{"id", T::Integer},
-                                    {"cirurgia_id", T::Integer},
-                                    {"data_pagamento", T::Date},
-                                    {"tipo_pagamento", T::Text},
-                                    {"conta", T::Text},
-                                    {"valor", T::Money},
-                                    {"pagamento_confirmado", T::Boolean},
-                                    {"repasse_pago", T::Boolean},
-                                    {"deducao", T::Money},
-                                    {"imposto_percentual", T::Float},
-                                    {"taxa01_percentual", T::Float},
-                                    {"taxa02_valor", T::Float},
-                                    {"taxa03_valor", T::Float},
-                                    {"observacoes", T::Text},
-                                    {"salvar", T::Text},
-                                    {"editar", T::Text}},
-                                   this);
+    mPagamentos = NovaTabela(TabelaDePagamentos(), this);
+    mPagamentos->addField("salvar", T::Text);
+    mPagamentos->addField("editar", T::Text);
     mPagamentos->setObjectName("mPagamentos");
 
     cbListaDeMedicos = NovaLista(this, "cbListaDeMedicos");

@@ -2,9 +2,9 @@
 
 #include "platform/datadotexto.h"
 #include "platform/jsonreader.h"
+#include "platform/textodemoeda.h"
 
 #include <QJsonArray>
-#include <QLocale>
 
 namespace {
 
@@ -27,10 +27,6 @@ QString SituacaoDaCirurgia(bool semTaxa, bool semPagamentos) {
     if (semPagamentos)
         faltas << "Sem pagamentos";
     return faltas.join(", ");
-}
-
-QString TextoDeMoeda(qint64 centavos) {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toCurrencyString(centavos / 100.0, {}, 2);
 }
 
 TNoDaCirurgia NoDaCirurgia(const QJsonObject& cirurgia) {

@@ -21,7 +21,4 @@ struct TNoDaCirurgia {
 // pagamentos", both joined by ", ", or empty.
 QString SituacaoDaCirurgia(bool semTaxa, bool semPagamentos);
 
-// An amount as the tree shows it: two decimals in the clinic's currency format.
-QString TextoDeMoeda(qint64 centavos);
-
 TNoDaCirurgia NoDaCirurgia(const QJsonObject& cirurgia);

@@ -98,21 +98,7 @@ TfrmFinanceiroListaPagamentos::TfrmFinanceiroListaPagamentos(QWidget* owner) : Q
     listas->addWidget(ckbPagamentoConfirmado);
     listas->addStretch();
 
-    rxMemFinanceiroListaPagamentos =
-        new TMemoryTable({{"id", TFieldType::Integer},
-                          {"cirurgia_id", TFieldType::Integer},
-                          {"data_pagamento", TFieldType::Date},
-                          {"tipo_pagamento", TFieldType::Text},
-                          {"conta", TFieldType::Text},
-                          {"valor", TFieldType::Money},
-                          {"deducao", TFieldType::Money},
-                          {"pagamento_confirmado", TFieldType::Boolean},
-                          {"imposto_percentual", TFieldType::Float},
-                          {"taxa01_percentual", TFieldType::Float},
-                          {"taxa02_valor", TFieldType::Float},
-                          {"taxa03_valor", TFieldType::Float},
-                          {"versao", TFieldType::Integer}},
-                         this);
+    rxMemFinanceiroListaPagamentos = NovaTabela(TabelaDePagamentos(), this);
     rxMemFinanceiroListaPagamentos->setObjectName("rxMemFinanceiroListaPagamentos");
     // The net of the billing conference and the payout statement: one payment, one net.
     rxMemFinanceiroListaPagamentos->addCalculatedField(

@@ -16,6 +16,7 @@
 #include "views/financeiro/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 #include "views/pagamentos/calcularvalorliquido.h"
+#include "views/pagamentos/cirurgiapagamento.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -65,28 +66,13 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
     TamanhoNaTela(this, 1280, 760);
 
     mListaDeMedicos = NovaListaDeMedicos(this);
-    mPagamentos = new TMemoryTable({{"id", TFieldType::Integer},
-                                    {"cirurgia_id", TFieldType::Integer, "cirurgias.id"},
-                                    {"cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia"},
-                                    {"cirurgia_horario", TFieldType::Text, "cirurgias.horario"},
-                                    {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
-                                    {"data_pagamento", TFieldType::Date},
-                                    {"tipo_pagamento", TFieldType::Text},
-                                    {"conta", TFieldType::Text},
-                                    {"valor", TFieldType::Money},
-                                    {"pagamento_confirmado", TFieldType::Boolean},
-                                    {"repasse_pago", TFieldType::Boolean},
-                                    {"deducao", TFieldType::Money},
-                                    {"imposto_percentual", TFieldType::Float},
-                                    {"taxa01_percentual", TFieldType::Float},
-                                    {"taxa02_valor", TFieldType::Float},
-                                    {"taxa03_valor", TFieldType::Float},
-                                    {"observacoes", TFieldType::Text},
-                                    {"versao", TFieldType::Integer},
-                                    {"salvar", TFieldType::Text},
-                                    {"editar", TFieldType::Text},
-                                    {"medico", TFieldType::Text}},
-                                   this);
+    mPagamentos = NovaTabela(TabelaDePagamentos(), this);
+    mPagamentos->addField("cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia");
+    mPagamentos->addField("cirurgia_horario", TFieldType::Text, "cirurgias.horario");
+    mPagamentos->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
+    mPagamentos->addField("salvar", TFieldType::Text);
+    mPagamentos->addField("editar", TFieldType::Text);
+    mPagamentos->addField("medico", TFieldType::Text);
     mPagamentos->setObjectName("mPagamentos");
     mPagamentos->addCalculatedField(
         "valor_liquido", TFieldType::Money,

@@ -10,7 +10,7 @@
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
-#include "views/faturamento/treedata.h"
+#include "platform/textodemoeda.h"
 #include "views/financeiro/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 #include "views/financeiro/repasse.h"

@@ -76,23 +76,31 @@ QByteArray CorpoDaEdicaoNaLista(const TEdicaoDePagamento& e) {
 }
 
 const TTabelaGravada& TabelaDePagamentos() {
+    using K = TTipoDeColuna;
+    // The value keeps its sign (a reversal is a negative payment); what is taken off it never
+    // goes below zero, and the percentages stay within 0 to 100, as the back end holds them.
     static const TTabelaGravada tabela{
         .tabela = "cirurgia_pagamento",
         .este = "Este pagamento",
         .colunas = {
-            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro},
-            {.membro = "deducao",
-             .rotulo = "Dedução",
-             .tipo = TTipoDeColuna::Dinheiro,
-             .minimo = 0},
-            {.membro = "data_pagamento", .rotulo = "Data", .tipo = TTipoDeColuna::Data},
+            {.membro = "valor", .rotulo = "Valor", .tipo = K::Dinheiro},
+            {.membro = "deducao", .rotulo = "Dedução", .tipo = K::Dinheiro, .minimo = 0},
+            {.membro = "data_pagamento", .rotulo = "Data", .tipo = K::Data},
             {.membro = "tipo_pagamento", .rotulo = "Tipo"},
             {.membro = "conta", .rotulo = "Conta"},
             {.membro = "observacoes", .rotulo = "Observações"},
-            {.membro = "pagamento_confirmado",
-             .rotulo = "Confirmado",
-             .tipo = TTipoDeColuna::Marca},
-            {.membro = "repasse_pago", .rotulo = "Repasse pago", .tipo = TTipoDeColuna::Marca}}};
+            {.membro = "pagamento_confirmado", .rotulo = "Confirmado", .tipo = K::Marca},
+            {.membro = "repasse_pago", .rotulo = "Repasse pago", .tipo = K::Marca},
+            {.membro = "imposto_percentual", .rotulo = "Imposto (%)", .tipo = K::Percentual},
+            {.membro = "taxa01_percentual", .rotulo = "Taxa 01 (%)", .tipo = K::Percentual},
+            {.membro = "taxa02_valor", .rotulo = "Taxa 02 (R$)", .tipo = K::Dinheiro, .minimo = 0},
+            {.membro = "taxa03_valor", .rotulo = "Taxa 03 (R$)", .tipo = K::Dinheiro, .minimo = 0},
+            {.membro = "cirurgia_id", .rotulo = "Cirurgia", .tipo = K::Inteiro},
+            {.membro = "cirurgia_autorizacoes_id",
+             .rotulo = "Procedimento",
+             .tipo = K::Inteiro,
+             .podeNulo = true},
+            {.membro = "guia_numero", .rotulo = "Guia"}}};
     return tabela;
 }
 
@@ -143,8 +151,8 @@ TGravacao GravarPagamentoNaConferencia(const TMemoryTable& t) {
                 .amountCents("deducao", t.field("deducao").asCents())
                 .amount("imposto_percentual", t.field("imposto_percentual").asFloat())
                 .amount("taxa01_percentual", t.field("taxa01_percentual").asFloat())
-                .amount("taxa02_valor", t.field("taxa02_valor").asFloat())
-                .amount("taxa03_valor", t.field("taxa03_valor").asFloat());
+                .amountCents("taxa02_valor", t.field("taxa02_valor").asCents())
+                .amountCents("taxa03_valor", t.field("taxa03_valor").asCents());
             if (marcas.contains("pagamento_confirmado"))
                 corpo.text("pagamento_confirmado", "true");
             return corpo.toJson();
@@ -167,8 +175,8 @@ TGravacao GravarPagamentoNoRepasse(const TMemoryTable& t) {
                 .amountCents("deducao", t.field("deducao").asCents())
                 .amount("imposto_percentual", t.field("imposto_percentual").asFloat())
                 .amount("taxa01_percentual", t.field("taxa01_percentual").asFloat())
-                .amount("taxa02_valor", t.field("taxa02_valor").asFloat())
-                .amount("taxa03_valor", t.field("taxa03_valor").asFloat())
+                .amountCents("taxa02_valor", t.field("taxa02_valor").asCents())
+                .amountCents("taxa03_valor", t.field("taxa03_valor").asCents())
                 .toJson();
         });
 }

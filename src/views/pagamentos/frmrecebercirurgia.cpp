@@ -160,21 +160,7 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
     entradas->setColumnStretch(2, 1);
     edtNumeroParcelas->setFixedWidth(50);
 
-    mPagamentos = new TMemoryTable({{"id", TFieldType::Integer},
-                                    {"tipo_pagamento", TFieldType::Text},
-                                    {"data_pagamento", TFieldType::Date},
-                                    {"pagamento_confirmado", TFieldType::Boolean},
-                                    {"conta", TFieldType::Text},
-                                    {"valor", TFieldType::Money},
-                                    {"deducao", TFieldType::Money},
-                                    {"observacoes", TFieldType::Text},
-                                    {"imposto_percentual", TFieldType::Float},
-                                    {"taxa01_percentual", TFieldType::Float},
-                                    {"taxa02_valor", TFieldType::Float},
-                                    {"taxa03_valor", TFieldType::Float},
-                                    {"repasse_pago", TFieldType::Boolean},
-                                    {"versao", TFieldType::Integer}},
-                                   this);
+    mPagamentos = NovaTabela(TabelaDePagamentos(), this);
     mPagamentos->setObjectName("mPagamentos");
     // A paid payout locks its payment: no action texts. A confirmed one is kept (no "Apagar"),
     // and the cell follows the tick at once.

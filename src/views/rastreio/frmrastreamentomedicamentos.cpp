@@ -9,7 +9,6 @@
 #include "core/leitura.h"
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/materialdacirurgia.h"
 
@@ -111,12 +110,10 @@ void TfrmRastreamentoMedicamentos::AbrirCirurgiaProdutos() {
 }
 
 bool TfrmRastreamentoMedicamentos::SalvarAlteracoesCirurgiaProdutos() {
-    const QByteArray corpo =
-        JsonObjectWriter::Spaced()
-            .trimmedText("lote", mCirurgiaProdutos->field("lote").asString())
-            .date("data_validade", mCirurgiaProdutos->field("data_validade").asDate())
-            .toJson();
-    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, corpo),
+    const TEdicaoDoMaterial edicao{.lote = mCirurgiaProdutos->field("lote").asString(),
+                                   .dataValidade =
+                                       mCirurgiaProdutos->field("data_validade").asDate()};
+    return VersaoGravada(this, mCirurgiaProdutos, GravarMaterial(*mCirurgiaProdutos, edicao),
                          "Não foi possível salvar o material.",
                          [this] { AbrirCirurgiaProdutos(); });
 }
