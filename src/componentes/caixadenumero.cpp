@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QScopedValueRollback>
 
 namespace {
@@ -56,5 +58,14 @@ void TCaixaDeNumero::fixup(QString& texto) const {
     if (m_recusando || lida.aceita())
         return;
     const QScopedValueRollback guarda(m_recusando, true);
+    // While the box is left, the focus already stands on what took it.
+    if (QWidget* destino = QApplication::focusWidget(); m_saindoPeloMouse && destino)
+        destino->setProperty(CliqueRecusado, true);
     Dialogs::Message(lida.recusa);
+}
+
+void TCaixaDeNumero::focusOutEvent(QFocusEvent* event) {
+    const QScopedValueRollback peloMouse(m_saindoPeloMouse,
+                                         event->reason() == Qt::MouseFocusReason);
+    QDoubleSpinBox::focusOutEvent(event);
 }

@@ -7,7 +7,11 @@
 // The number box of the kit (NovoNumero): what is typed is read by the program's entry rule,
 // not by the spin box's locale, which takes "." as grouping anywhere ("0.15" would be 15). A
 // refused text is said when the box is left or Enter is pressed, and the box goes back to its
-// stored value. A box whose minimum is not below zero takes no negative.
+// stored value. A box whose minimum is not below zero takes no negative; one of no decimals takes
+// whole numbers only ("1.5" is refused, never 15 nor 2).
+//
+// Left by a click on a button, a refused box keeps that click from acting: the button would
+// otherwise send the stored value the user just typed over.
 class TCaixaDeNumero : public QDoubleSpinBox {
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
@@ -20,9 +24,17 @@ public:
     QString textFromValue(double valor) const override;
     void fixup(QString& texto) const override;
 
+    // The property a refused box sets on the button whose click left it; the kit's buttons
+    // swallow that press.
+    static constexpr const char* CliqueRecusado = "cliqueRecusado";
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     TEntradaLida Ler(const QString& texto) const;
 
     bool m_comPonto = false;
     mutable bool m_recusando = false; // the message box takes the focus, which reads again
+    bool m_saindoPeloMouse = false;
 };

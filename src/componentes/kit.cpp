@@ -19,12 +19,25 @@
 namespace {
 
 // The second press of a double click reaches a button as a double-click event, which a button
-// takes for another press: swallowed, the double click clicks once.
+// takes for another press: swallowed, the double click clicks once. A press whose focus change
+// made a number box refuse what was typed in it is swallowed too: the click does not act on the
+// value the box went back to.
 class TUmCliquePorVez : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override {
-        return event->type() == QEvent::MouseButtonDblClick;
+    bool eventFilter(QObject* botao, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut: {
+            const bool recusado = botao->property(TCaixaDeNumero::CliqueRecusado).toBool();
+            botao->setProperty(TCaixaDeNumero::CliqueRecusado, QVariant());
+            return recusado && event->type() == QEvent::MouseButtonPress;
+        }
+        default:
+            return false;
+        }
     }
 };
 

@@ -1,5 +1,4 @@
-// The main menu. An entry whose window is not part of the program yet is shown greyed out, so
-// the menu keeps its final shape and nothing opens an empty window.
+// The main menu.
 #include "shell/frmmain.h"
 
 #include "core/signinstate.h"
@@ -19,13 +18,9 @@
 #include "views/faturamento/frmcirurgiaguiassadt.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/faturamento/frmconferircirurgiastaxas.h"
-#include "views/financeiro/frmcadastrotiposdepagamentos.h"
-#include "views/financeiro/frmcirurgiasrealizadas.h"
-#include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/cadastros.h"
 #include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
-#include "views/financeiro/frmlocaldadespesa.h"
-#include "views/financeiro/frmplanodecontas.h"
 #include "views/financeiro/frmplanodesaude.h"
 #include "views/financeiro/frmreembolsos.h"
 #include "views/financeiro/frmrepassecompleto.h"
@@ -37,86 +32,144 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 namespace {
 
 // One entry of the main menu: where it stands, its object name and what it opens. The comment at
 // the end of each row names the entry's handler by the name it has always had.
 struct TEntradaDoMenu {
     const char* menu;
-    const char* texto;
+    QString texto;
     const char* nome;
-    bool separadorAntes;
-    // Entries that do nothing by design are available; entries waiting for their window are not.
-    bool disponivel;
-    void (*abrir)(TfrmMain&);
+    bool separadorAntes = false;
+    std::function<void(TfrmMain&)> abrir;
 };
 
 } // namespace
 
 void TfrmMain::CriarMenu() {
     // Built here so the openers may reach what the main window keeps to itself.
-    static const TEntradaDoMenu entradas[] = {
-        {"Consultas", "Agendamento de consultas", "MenuItem9", false, true,
-         [](TfrmMain& m) { m.pgControl->setCurrentWidget(m.tabConsultas); }}, // MenuItem9Click
-        {"Centro cirúrgico", "Agendamento de cirurgias", "MenuItem3", false, true,
-         [](TfrmMain& m) { m.pgControl->setCurrentWidget(m.tabCirurgias); }}, // MenuItem3Click
-        {"Centro cirúrgico", "Saída de produtos", "MenuItem8", true, true,
-         [](TfrmMain& m) { TfrmProdutosSaida::Abrir(&m); }}, // MenuItem8Click
-        {"Estoque", "Estoque", "MenuItem4", false, true,
-         [](TfrmMain& m) { TfrmProdutosEstoque::Abrir(&m); }}, // MenuItem4Click
-        {"Estoque", "Entrada de produtos", "MenuItem10", false, true,
-         [](TfrmMain& m) { TfrmProdutosEntrada::Abrir(&m); }}, // MenuItem10Click
-        {"Estoque", "Importar nota fiscal", "MenuItem34", false, true,
-         [](TfrmMain& m) { TfrmImportarNotaFiscalEntrada::Abrir(&m); }}, // MenuItem34Click
-        {"Estoque", "Saída de produtos", "MenuItem11", false, true,
-         [](TfrmMain& m) { TfrmProdutosSaida::Abrir(&m); }}, // MenuItem8Click
-        {"Estoque", "Rastreio de medicamentos", "MenuItem27", true, true,
-         [](TfrmMain& m) { TfrmRastreamentoMedicamentos::Abrir(&m); }}, // MenuItem27Click
-        {"Estoque", "Rastreio de saída", "MenuItem28", false, true,
-         [](TfrmMain& m) { TfrmRastreamentoSaida::Abrir(&m); }}, // MenuItem28Click
-        {"Estoque", "Produtos", "MenuItem12", true, true,
-         [](TfrmMain& m) { TfrmCadastroDeProdutos::Abrir(&m); }}, // MenuItem12Click
-        {"Estoque", "Fabricantes", "MenuItem29", false, true,
-         [](TfrmMain& m) { TfrmFabricantes::Abrir(&m); }}, // MenuItem29Click
-        {"Estoque", "Fornecedores", "MenuItem7", false, true,
-         [](TfrmMain& m) { TfrmFornecedores::Abrir(&m); }}, // MenuItem7Click
-        {"Faturamento", "Cirurgias", "MenuItem21", false, true,
-         [](TfrmMain& m) { TfrmConferirCirurgiasProdutos::Abrir(&m); }}, // MenuItem21Click
+    QList<TEntradaDoMenu> entradas{
+        {.menu = "Consultas",
+         .texto = "Agendamento de consultas",
+         .nome = "MenuItem9",
+         .abrir =
+             [](TfrmMain& m) { m.pgControl->setCurrentWidget(m.tabConsultas); }}, // MenuItem9Click
+        {.menu = "Centro cirúrgico",
+         .texto = "Agendamento de cirurgias",
+         .nome = "MenuItem3",
+         .abrir =
+             [](TfrmMain& m) { m.pgControl->setCurrentWidget(m.tabCirurgias); }}, // MenuItem3Click
+        {.menu = "Centro cirúrgico",
+         .texto = "Saída de produtos",
+         .nome = "MenuItem8",
+         .separadorAntes = true,
+         .abrir = [](TfrmMain& m) { TfrmProdutosSaida::Abrir(&m); }}, // MenuItem8Click
+        {.menu = "Estoque",
+         .texto = "Estoque",
+         .nome = "MenuItem4",
+         .abrir = [](TfrmMain& m) { TfrmProdutosEstoque::Abrir(&m); }}, // MenuItem4Click
+        {.menu = "Estoque",
+         .texto = "Entrada de produtos",
+         .nome = "MenuItem10",
+         .abrir = [](TfrmMain& m) { TfrmProdutosEntrada::Abrir(&m); }}, // MenuItem10Click
+        {.menu = "Estoque",
+         .texto = "Importar nota fiscal",
+         .nome = "MenuItem34",
+         .abrir = [](TfrmMain& m) { TfrmImportarNotaFiscalEntrada::Abrir(&m); }}, // MenuItem34Click
+        {.menu = "Estoque",
+         .texto = "Saída de produtos",
+         .nome = "MenuItem11",
+         .abrir = [](TfrmMain& m) { TfrmProdutosSaida::Abrir(&m); }}, // MenuItem8Click
+        {.menu = "Estoque",
+         .texto = "Rastreio de medicamentos",
+         .nome = "MenuItem27",
+         .separadorAntes = true,
+         .abrir = [](TfrmMain& m) { TfrmRastreamentoMedicamentos::Abrir(&m); }}, // MenuItem27Click
+        {.menu = "Estoque",
+         .texto = "Rastreio de saída",
+         .nome = "MenuItem28",
+         .abrir = [](TfrmMain& m) { TfrmRastreamentoSaida::Abrir(&m); }}, // MenuItem28Click
+        {.menu = "Estoque",
+         .texto = "Produtos",
+         .nome = "MenuItem12",
+         .separadorAntes = true,
+         .abrir = [](TfrmMain& m) { TfrmCadastroDeProdutos::Abrir(&m); }}, // MenuItem12Click
+        {.menu = "Estoque",
+         .texto = "Fabricantes",
+         .nome = "MenuItem29",
+         .abrir = [](TfrmMain& m) { TfrmFabricantes::Abrir(&m); }}, // MenuItem29Click
+        {.menu = "Estoque",
+         .texto = "Fornecedores",
+         .nome = "MenuItem7",
+         .abrir = [](TfrmMain& m) { TfrmFornecedores::Abrir(&m); }}, // MenuItem7Click
+        {.menu = "Faturamento",
+         .texto = "Cirurgias",
+         .nome = "MenuItem21",
+         .abrir = [](TfrmMain& m) { TfrmConferirCirurgiasProdutos::Abrir(&m); }}, // MenuItem21Click
         // The fee check is behind both "Conferir" entries.
-        {"Faturamento", "Conferir pagamentos", "MenuItem33", false, true,
-         [](TfrmMain& m) { TfrmConferirCirurgiasTaxas::Abrir(&m); }}, // MenuItem33Click
-        {"Faturamento", "Conferir taxas", "MenuItem36", false, true,
-         [](TfrmMain& m) { TfrmConferirCirurgiasTaxas::Abrir(&m); }}, // MenuItem33Click
-        {"Faturamento", "Guias Cirurgia - SADT", "MenuItem32", true, true,
-         [](TfrmMain& m) { TfrmCirurgiaGuiasSADT::Abrir(&m); }}, // MenuItem32Click
-        {"Financeiro", "Extrato bancário", "mItemExtrato", false, true,
-         [](TfrmMain& m) { TfrmExtrato::Abrir(&m); }}, // mItemExtratoClick
-        {"Financeiro", "Lista de pagamentos", "MenuItem15", true, true,
-         [](TfrmMain& m) { TfrmFinanceiroListaPagamentos::Abrir(&m); }}, // MenuItem15Click
-        {"Financeiro", "Reembolsos", "MenuItem30", false, true,
-         [](TfrmMain& m) { TfrmReembolsos::Abrir(&m); }}, // MenuItem30Click
-        {"Financeiro", "Repasse completo", "MenuItem31", false, true,
-         [](TfrmMain& m) { TfrmRepasseCompleto::Abrir(&m); }}, // MenuItem31Click
-        {"Financeiro", "Cirurgias e taxas de sala", "MenuItem14", true, true,
-         [](TfrmMain& m) { TfrmCirurgiasRealizadas::Abrir(&m); }}, // MenuItem14Click
-        {"Financeiro", "Contas bancárias", "mnContasBancarias", false, true,
-         [](TfrmMain& m) { TfrmContasRecebimento::Abrir(&m); }}, // mnContasBancariasClick
-        {"Financeiro", "Local da despesa", "MenuItem17", false, true,
-         [](TfrmMain& m) { TfrmLocalDaDespesa::Abrir(&m); }}, // MenuItem17Click
-        {"Financeiro", "Plano de contas", "MenuItem16", false, true,
-         [](TfrmMain& m) { TfrmPlanoDeContas::Abrir(&m); }}, // MenuItem16Click
-        {"Financeiro", "Tipo de pagamento", "mnTipoPagamento", false, true,
-         [](TfrmMain& m) { TfrmCadastroTiposDePagamentos::Abrir(&m); }}, // mnTipoPagamentoClick
-        {"Financeiro", "Planos de saúde", "MenuItem18", true, true,
-         [](TfrmMain& m) { TfrmPlanoDeSaude::Abrir(&m); }}, // MenuItem18Click
-        {"Configurações", "Usuários", "MenuItem20", false, true,
-         [](TfrmMain& m) { TfrmUsers::Abrir(&m); }}, // MenuItem20Click
-        {"Configurações", "Agendas", "MenuItem22", false, true,
-         [](TfrmMain& m) { m.EditarAgendasDoDia(); }}, // MenuItem22Click
-        {"Configurações", "Atualizar banco de dados local", "MenuItem23", true, true,
-         [](TfrmMain& m) { TfrmAbrindo::AbrirCopiaCompleta(&m); }}, // MenuItem23Click
-        {"Configurações", "Alterar fonte", "MenuItem24", false, true,
-         [](TfrmMain& m) { m.UsarFonteDoPrograma(); }}, // MenuItem24Click
+        {.menu = "Faturamento",
+         .texto = "Conferir pagamentos",
+         .nome = "MenuItem33",
+         .abrir = [](TfrmMain& m) { TfrmConferirCirurgiasTaxas::Abrir(&m); }}, // MenuItem33Click
+        {.menu = "Faturamento",
+         .texto = "Conferir taxas",
+         .nome = "MenuItem36",
+         .abrir = [](TfrmMain& m) { TfrmConferirCirurgiasTaxas::Abrir(&m); }}, // MenuItem33Click
+        {.menu = "Faturamento",
+         .texto = "Guias Cirurgia - SADT",
+         .nome = "MenuItem32",
+         .separadorAntes = true,
+         .abrir = [](TfrmMain& m) { TfrmCirurgiaGuiasSADT::Abrir(&m); }}, // MenuItem32Click
+        {.menu = "Financeiro",
+         .texto = "Extrato bancário",
+         .nome = "mItemExtrato",
+         .abrir = [](TfrmMain& m) { TfrmExtrato::Abrir(&m); }}, // mItemExtratoClick
+        {.menu = "Financeiro",
+         .texto = "Lista de pagamentos",
+         .nome = "MenuItem15",
+         .separadorAntes = true,
+         .abrir = [](TfrmMain& m) { TfrmFinanceiroListaPagamentos::Abrir(&m); }}, // MenuItem15Click
+        {.menu = "Financeiro",
+         .texto = "Reembolsos",
+         .nome = "MenuItem30",
+         .abrir = [](TfrmMain& m) { TfrmReembolsos::Abrir(&m); }}, // MenuItem30Click
+        {.menu = "Financeiro",
+         .texto = "Repasse completo",
+         .nome = "MenuItem31",
+         .abrir = [](TfrmMain& m) { TfrmRepasseCompleto::Abrir(&m); }}, // MenuItem31Click
+    };
+    // The finance registers, a group of their own, from their one list.
+    for (const TCadastro& cadastro : Cadastros())
+        entradas.append({.menu = "Financeiro",
+                         .texto = cadastro.nome,
+                         .nome = cadastro.acao,
+                         .separadorAntes = &cadastro == &Cadastros().front(),
+                         .abrir = [abrir = cadastro.abrir](TfrmMain& m) { abrir(&m); }});
+    entradas += {
+        {.menu = "Financeiro",
+         .texto = "Planos de saúde",
+         .nome = "MenuItem18",
+         .separadorAntes = true,
+         .abrir = [](TfrmMain& m) { TfrmPlanoDeSaude::Abrir(&m); }}, // MenuItem18Click
+        {.menu = "Configurações",
+         .texto = "Usuários",
+         .nome = "MenuItem20",
+         .abrir = [](TfrmMain& m) { TfrmUsers::Abrir(&m); }}, // MenuItem20Click
+        {.menu = "Configurações",
+         .texto = "Agendas",
+         .nome = "MenuItem22",
+         .abrir = [](TfrmMain& m) { m.EditarAgendasDoDia(); }}, // MenuItem22Click
+        {.menu = "Configurações",
+         .texto = "Atualizar banco de dados local",
+         .nome = "MenuItem23",
+         .separadorAntes = true,
+         .abrir = [](TfrmMain& m) { TfrmAbrindo::AbrirCopiaCompleta(&m); }}, // MenuItem23Click
+        {.menu = "Configurações",
+         .texto = "Alterar fonte",
+         .nome = "MenuItem24",
+         .abrir = [](TfrmMain& m) { m.UsarFonteDoPrograma(); }}, // MenuItem24Click
     };
     QMenu* menu = nullptr;
     for (const TEntradaDoMenu& entrada : entradas) {
@@ -125,9 +178,8 @@ void TfrmMain::CriarMenu() {
             menu = menuBar()->addMenu(title);
         if (entrada.separadorAntes)
             menu->addSeparator();
-        QAction* action = menu->addAction(QString::fromUtf8(entrada.texto));
+        QAction* action = menu->addAction(entrada.texto);
         action->setObjectName(entrada.nome);
-        action->setEnabled(entrada.disponivel);
         connect(action, &QAction::triggered, this, [this, abrir = entrada.abrir] { abrir(*this); });
     }
 }

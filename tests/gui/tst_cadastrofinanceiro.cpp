@@ -14,6 +14,7 @@
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "support/tablecolumn.h"
+#include "views/financeiro/cadastros.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void typedFeesAreStored_data();
     void typedFeesAreStored();
     void repeatedNamesAndRowsInUseAreKept();
+    void aBlankNameIsNoName();
     void aValueTooLargeIsRefusedNotALogin();
 
 private:
@@ -71,27 +73,28 @@ void TestCadastroFinanceiroGui::cleanupTestCase() {
     demo.reset();
 }
 
+// Every register the menu offers, with the demo's inactive row of its table.
 void TestCadastroFinanceiroGui::registers_data() {
+    const QMap<QString, QString> inativos{{"tipo_pagamento", "Cheque"},
+                                          {"contas_recebimento", "Caixa - conta antiga"},
+                                          {"extrato_local_da_despesa", "Consultório antigo"},
+                                          {"extrato_plano_de_contas", "Telefonia fixa"},
+                                          {"tipo_cirurgia_taxas", "Vitrectomia"}};
     QTest::addColumn<int>("registro");
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("inativo");
-    QTest::newRow("payment types") << 0 << "tipo_pagamento"
-                                   << "Cheque";
-    QTest::newRow("bank accounts") << 1 << "contas_recebimento"
-                                   << "Caixa - conta antiga";
-    QTest::newRow("expense places") << 2 << "extrato_local_da_despesa"
-                                    << "Consultório antigo";
-    QTest::newRow("chart of accounts") << 3 << "extrato_plano_de_contas"
-                                       << "Telefonia fixa";
-    QTest::newRow("surgery types") << 4 << "tipo_cirurgia_taxas"
-                                   << "Vitrectomia";
+    for (int i = 0; i < Cadastros().size(); ++i) {
+        const QString tabela = Cadastros()[i].descritor().tabela;
+        QTest::newRow(Cadastros()[i].nome.toUtf8()) << i << tabela << inativos.value(tabela);
+    }
 }
 
 void TestCadastroFinanceiroGui::registers() {
     QFETCH(int, registro);
     QFETCH(QString, tabela);
     QFETCH(QString, inativo);
-    auto janela = NovoCadastroFinanceiro(registro);
+    QVERIFY2(!inativo.isEmpty(), "a register whose table's demo rows the test does not know");
+    auto janela = NovoCadastroFinanceiro(Cadastros()[registro]);
     janela->show();
     TMemoryTable* linhas =
         Controle<TMemoryTable>(janela.get(), DescritorDoCadastro(janela.get()).tabelaMem);
@@ -246,6 +249,36 @@ void TestCadastroFinanceiroGui::repeatedNamesAndRowsInUseAreKept() {
     QVERIFY(linhas->locate("descricao", "Convênio"));
     QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Convênio'"), "1");
     Dialogs::takeShown();
+}
+
+// Blanks typed as a payment type's name, in the entry box or over a row's name, are no name: the
+// register's message, and nothing is stored.
+void TestCadastroFinanceiroGui::aBlankNameIsNoName() {
+    Dialogs::takeShown();
+    const QString brancos = "select count(*) from tipo_pagamento where btrim(descricao) = ''";
+    TfrmCadastroTiposDePagamentos janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    DigitarNaCaixa(Controle<QLineEdit>(&janela, "edtDescricao"), "   ");
+    QTest::mouseClick(Controle<QPushButton>(&janela, DescritorDoCadastro(&janela).botaoAdicionar),
+                      Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Favor inserir o tipo de pagamento."});
+    Dialogs::takeShown();
+
+    TMemoryTable* linhas = Controle<TMemoryTable>(&janela, DescritorDoCadastro(&janela).tabelaMem);
+    QVERIFY(linhas->locate("descricao", "Pix"));
+    const int linha = linhas->recNo();
+    auto* grade = Controle<QTableView>(&janela, DescritorDoCadastro(&janela).grade);
+    DigitarNaCelula(grade, linha, ModeloDaGrade(grade)->columnOf("descricao"), "  ");
+    Clicar(grade, linha, "Salvar");
+    // Said when the row is left and again at "Salvar", the row waiting for a name.
+    const QList<QString> ditas = ShownTexts(Dialogs::Kind::Message);
+    QVERIFY(!ditas.isEmpty());
+    for (const QString& dita : ditas)
+        QCOMPARE(dita, "Favor inserir o tipo de pagamento.");
+    QCOMPARE(demo->scalar(brancos), "0");
+    QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Pix'"), "1");
+    QCOMPARE(UnreadNotices(), {});
 }
 
 // A fee beyond what the back end's column holds is the database's refusal (400): said with the

@@ -71,9 +71,8 @@ private Q_SLOTS:
     void patientSaved();
 
 private:
-    // The register `registro` (payment types, bank accounts, expense places, chart of accounts,
-    // surgery types), shown with its rows listed.
-    std::unique_ptr<TCadastroFinanceiro> abrirRegistro(int registro) const;
+    // The register of the table `tabela`, shown with its rows listed.
+    std::unique_ptr<TCadastroFinanceiro> abrirRegistro(const QString& tabela) const;
     QString novaLinha(const QString& tabela, const QString& descricao);
 
     PgSession db;
@@ -103,8 +102,9 @@ void TestCadastrosDuasEstacoes::cleanup() {
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
-std::unique_ptr<TCadastroFinanceiro> TestCadastrosDuasEstacoes::abrirRegistro(int registro) const {
-    auto janela = NovoCadastroFinanceiro(registro);
+std::unique_ptr<TCadastroFinanceiro>
+TestCadastrosDuasEstacoes::abrirRegistro(const QString& tabela) const {
+    auto janela = NovoCadastroFinanceiro(CadastroDaTabela(tabela));
     janela->show();
     if (!QTest::qWaitForWindowActive(janela.get()))
         qFatal("the register did not open");
@@ -125,42 +125,40 @@ QString TestCadastrosDuasEstacoes::novaLinha(const QString& tabela, const QStrin
 // description, stored at the second "Salvar"); deleted elsewhere (said, the row dropped, nothing
 // written); refused (a description another row has: said, the stored one back).
 void TestCadastrosDuasEstacoes::registerRowSaved_data() {
-    QTest::addColumn<int>("registro");
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<int>("outraFaz");
     QTest::addColumn<QString>("mensagem"); // the notice, or the warning of a refusal
-    QTest::newRow("payment type, stored") << 0 << "tipo_pagamento" << int(Outra::Nada) << "";
+    QTest::newRow("payment type, stored") << "tipo_pagamento" << int(Outra::Nada) << "";
     QTest::newRow("payment type, changed elsewhere")
-        << 0 << "tipo_pagamento" << int(Outra::Altera)
+        << "tipo_pagamento" << int(Outra::Altera)
         << "Este tipo de pagamento foi alterado em outra estação. Gravado agora: Ativo: Não." +
                Confira;
     QTest::newRow("payment type, deleted elsewhere")
-        << 0 << "tipo_pagamento" << int(Outra::Apaga)
+        << "tipo_pagamento" << int(Outra::Apaga)
         << "Este tipo de pagamento foi apagado em outra estação; nada foi gravado.";
     QTest::newRow("payment type, refused")
-        << 0 << "tipo_pagamento" << int(Outra::Nada)
+        << "tipo_pagamento" << int(Outra::Nada)
         << "Erro ao salvar\nNão é possível inserir o dado porque ele já existe no sistema.";
     QTest::newRow("bank account, changed elsewhere")
-        << 1 << "contas_recebimento" << int(Outra::Altera)
+        << "contas_recebimento" << int(Outra::Altera)
         << "Esta conta foi alterada em outra estação. Gravado agora: Ativo: Não." + Confira;
     QTest::newRow("bank account, deleted elsewhere")
-        << 1 << "contas_recebimento" << int(Outra::Apaga)
+        << "contas_recebimento" << int(Outra::Apaga)
         << "Esta conta foi apagada em outra estação; nada foi gravado.";
     QTest::newRow("expense place, changed elsewhere")
-        << 2 << "extrato_local_da_despesa" << int(Outra::Altera)
+        << "extrato_local_da_despesa" << int(Outra::Altera)
         << "Este local da despesa foi alterado em outra estação. Gravado agora: Ativo: Não." +
                Confira;
     QTest::newRow("chart of accounts, deleted elsewhere")
-        << 3 << "extrato_plano_de_contas" << int(Outra::Apaga)
+        << "extrato_plano_de_contas" << int(Outra::Apaga)
         << "Esta conta do plano de contas foi apagada em outra estação; nada foi gravado.";
     QTest::newRow("surgery type, changed elsewhere")
-        << 4 << "tipo_cirurgia_taxas" << int(Outra::Altera)
+        << "tipo_cirurgia_taxas" << int(Outra::Altera)
         << "Este tipo de cirurgia foi alterado em outra estação. Gravado agora: Ativo: Não." +
                Confira;
 }
 
 void TestCadastrosDuasEstacoes::registerRowSaved() {
-    QFETCH(int, registro);
     QFETCH(QString, tabela);
     QFETCH(int, outraFaz);
     QFETCH(QString, mensagem);
@@ -171,7 +169,7 @@ void TestCadastrosDuasEstacoes::registerRowSaved() {
     const QString outroNome = "Outra " + nome;
     if (recusado)
         novaLinha(tabela, outroNome);
-    auto janela = abrirRegistro(registro);
+    auto janela = abrirRegistro(tabela);
     const TDescritorCadastro& descritor = DescritorDoCadastro(janela.get());
     auto* linhas = Controle<TMemoryTable>(janela.get(), descritor.tabelaMem);
     auto* grade = Controle<QTableView>(janela.get(), descritor.grade);
@@ -235,7 +233,7 @@ void TestCadastrosDuasEstacoes::registerRowDeleted() {
     const QString tabela = "extrato_local_da_despesa";
     const QString id =
         novaLinha(tabela, QString("Apagar %1 %2").arg(QTest::currentDataTag(), fixture->tag));
-    auto janela = abrirRegistro(2);
+    auto janela = abrirRegistro("extrato_local_da_despesa");
     const TDescritorCadastro& descritor = DescritorDoCadastro(janela.get());
     auto* linhas = Controle<TMemoryTable>(janela.get(), descritor.tabelaMem);
     auto* grade = Controle<QTableView>(janela.get(), descritor.grade);

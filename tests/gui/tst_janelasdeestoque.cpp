@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +50,7 @@ private Q_SLOTS:
     void productsPageAddAndKeepReferenced();
     void exitAndEntryMoveTheBalance();
     void entryPricesReadWhole();
+    void wholeNumbersAreRefusedAndFractionsAsked();
     void typedIntoABatchIsStored_data();
     void typedIntoABatchIsStored();
     void postalCodeFillsTheAddress();
@@ -132,7 +132,9 @@ void TestJanelasDeEstoque::exitAndEntryMoveTheBalance() {
                  QString::number(antes) + " unidade(s)");
         Escolher(Controle<QComboBox>(saida, "cbTipoDeSaida"), "Perda");
         Controle<QDoubleSpinBox>(saida, "edtQuantidade")->setValue(2.5);
+        Dialogs::setNextAnswer(true);
         Controle<QPushButton>(saida, "btnAdicionar")->click();
+        QCOMPARE(ShownTexts(Dialogs::Kind::Question).size(), 1);
         QCOMPARE(Controle<QLineEdit>(saida, "edtEstoque")->text(),
                  QString::number(antes - 3) + " unidade(s)");
     }
@@ -141,7 +143,7 @@ void TestJanelasDeEstoque::exitAndEntryMoveTheBalance() {
         Escolher(Controle<QComboBox>(entrada, "cbProdutos"), "Seringa 3 ml");
         Escolher(Controle<QComboBox>(entrada, "cbFabricantes"), "Óptica Cirúrgica Indústria Ltda.");
         Controle<QLineEdit>(entrada, "edtLote")->setText("SER3-551");
-        Controle<QSpinBox>(entrada, "edtQuantidade")->setValue(10);
+        Controle<QDoubleSpinBox>(entrada, "edtQuantidade")->setValue(10);
         Controle<QDoubleSpinBox>(entrada, "edtPrecoCompra")->setValue(6.5);
         Controle<QPushButton>(entrada, "btnAdicionarProcedimentos")->click();
         QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Produto inserido com sucesso!"});
@@ -178,6 +180,78 @@ void TestJanelasDeEstoque::entryPricesReadWhole() {
                                 .arg(grade->sizeHintForColumn(coluna))));
     }
     QVERIFY2(milhar, "the entries shown have no price of four digits");
+}
+
+// "1.5" typed into a box of whole numbers was stored as 15: each one refuses it on screen, shows
+// its number again, and the click that left it sends nothing. A fraction of a package taken out
+// of stock takes a whole one: asked first, and "Não" (the default) sends nothing.
+void TestJanelasDeEstoque::wholeNumbersAreRefusedAndFractionsAsked() {
+    Dialogs::takeShown();
+    const auto digitar = [](QWidget* janela, const char* caixa, const QString& texto) {
+        DigitarNaCaixa(Controle<QDoubleSpinBox>(janela, caixa), texto);
+    };
+    const auto clicar = [](QWidget* janela, const char* botao) {
+        QTest::mouseClick(Controle<QPushButton>(janela, botao), Qt::LeftButton);
+    };
+    const QString entradas = demo->scalar("select count(*) from produtos_entrada");
+    {
+        TfrmProdutosEntrada entrada;
+        entrada.show();
+        QVERIFY(QTest::qWaitForWindowActive(&entrada));
+        Escolher(Controle<QComboBox>(&entrada, "cbProdutos"), "Seringa 3 ml");
+        Escolher(Controle<QComboBox>(&entrada, "cbFabricantes"),
+                 "Óptica Cirúrgica Indústria Ltda.");
+        DigitarNaCaixa(Controle<QLineEdit>(&entrada, "edtLote"), "SER3-551");
+        digitar(&entrada, "edtPrecoCompra", "6,50");
+        digitar(&entrada, "edtQuantidade", "1.5");
+        clicar(&entrada, "btnAdicionarProcedimentos");
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Valor inválido: 1.5"});
+        QCOMPARE(Controle<QDoubleSpinBox>(&entrada, "edtQuantidade")->text(), "1");
+        Dialogs::takeShown();
+    }
+    QCOMPARE(demo->scalar("select count(*) from produtos_entrada"), entradas);
+
+    {
+        TfrmCadastroDeProdutos produtos;
+        produtos.show();
+        QVERIFY(QTest::qWaitForWindowActive(&produtos));
+        DigitarNaCaixa(Controle<QLineEdit>(&produtos, "edtDescricao"), "Zzz minimo fracionado");
+        Escolher(Controle<QComboBox>(&produtos, "cbConteudoApresentacao"), "ml");
+        digitar(&produtos, "edtConteudo", "2");
+        digitar(&produtos, "edtQuantidadeMinima", "1.5");
+        clicar(&produtos, "btnAdicionarProcedimentos");
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Valor inválido: 1.5"});
+        QCOMPARE(Controle<QDoubleSpinBox>(&produtos, "edtQuantidadeMinima")->text(), "0");
+        Dialogs::takeShown();
+        // A name of blanks is no name: the register's message, nothing sent.
+        DigitarNaCaixa(Controle<QLineEdit>(&produtos, "edtDescricao"), "   ");
+        clicar(&produtos, "btnAdicionarProcedimentos");
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Favor inserir a descrição do produto."});
+    }
+    QCOMPARE(demo->scalar("select count(*) from produtos where descricao = "
+                          "'Zzz minimo fracionado' or btrim(descricao) = ''"),
+             "0");
+
+    const int antes = estoque("SER3-551").toInt();
+    const QString saidas = demo->scalar("select count(*) from produtos_saida");
+    TfrmProdutosSaida saida;
+    saida.show();
+    QVERIFY(QTest::qWaitForWindowActive(&saida));
+    Escolher(Controle<QComboBox>(&saida, "cbProdutos"), "Seringa 3 ml");
+    Escolher(Controle<QComboBox>(&saida, "cbLotes"), "SER3-551");
+    Escolher(Controle<QComboBox>(&saida, "cbTipoDeSaida"), "Perda");
+    digitar(&saida, "edtQuantidade", "1,5");
+    clicar(&saida, "btnAdicionar");
+    const QString pergunta = "Você fracionou o(a) Seringa 3 ml. Para dar saída no estoque desse "
+                             "produto, 2 unidade(s) será selecionado. Deseja prosseguir?";
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {pergunta});
+    QCOMPARE(demo->scalar("select count(*) from produtos_saida"), saidas);
+    Dialogs::takeShown();
+    Dialogs::setNextAnswer(true);
+    clicar(&saida, "btnAdicionar");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {pergunta});
+    QCOMPARE(estoque("SER3-551").toInt(), antes - 2);
+    QCOMPARE(UnreadNotices(), {});
 }
 
 // What is typed into a batch's cells (keys into the cell, then "Salvar") is what is stored, or

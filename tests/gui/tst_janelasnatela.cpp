@@ -38,13 +38,9 @@
 #include "views/faturamento/frmcirurgiaguiassadt.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/faturamento/frmconferircirurgiastaxas.h"
-#include "views/financeiro/frmcadastrotiposdepagamentos.h"
-#include "views/financeiro/frmcirurgiasrealizadas.h"
-#include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/cadastros.h"
 #include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
-#include "views/financeiro/frmlocaldadespesa.h"
-#include "views/financeiro/frmplanodecontas.h"
 #include "views/financeiro/frmplanodesaude.h"
 #include "views/financeiro/frmreembolsos.h"
 #include "views/financeiro/frmrepassecompleto.h"
@@ -532,7 +528,7 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
                            QTest::qWait(50);
                        });
     };
-    return {
+    QList<std::pair<QString, std::function<QStringList()>>> todos{
         {"Rastreamento de saída",
          [=] { return AoAbrir([=] { TfrmRastreamentoSaida::Abrir(dono); }); }},
         {"Rastreamento de medicamentos",
@@ -615,16 +611,8 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
         {"Importar nota fiscal",
          [=] { return AoAbrir([=] { TfrmImportarNotaFiscalEntrada::Abrir(dono); }); }},
         {"Reembolsos", [=] { return AoAbrir([=] { TfrmReembolsos::Abrir(dono); }); }},
-        {"Local da despesa", [=] { return AoAbrir([=] { TfrmLocalDaDespesa::Abrir(dono); }); }},
         {"Extrato", [=] { return AoAbrir([=] { TfrmExtrato::Abrir(dono); }); }},
         {"Repasse", [=] { return AoAbrir([=] { TfrmRepasseCompleto::Abrir(dono); }); }},
-        {"Plano de contas", [=] { return AoAbrir([=] { TfrmPlanoDeContas::Abrir(dono); }); }},
-        {"Cirurgias realizadas",
-         [=] { return AoAbrir([=] { TfrmCirurgiasRealizadas::Abrir(dono); }); }},
-        {"Tipos de pagamento",
-         [=] { return AoAbrir([=] { TfrmCadastroTiposDePagamentos::Abrir(dono); }); }},
-        {"Contas de recebimento",
-         [=] { return AoAbrir([=] { TfrmContasRecebimento::Abrir(dono); }); }},
         {"Planos de saúde", [=] { return AoAbrir([=] { TfrmPlanoDeSaude::Abrir(dono); }); }},
         {"Planos de saúde (procedimentos)",
          [=] {
@@ -674,6 +662,15 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
              return AoMostrar(janela);
          }},
     };
+    // The finance registers, from their one list, before the login window: shown alone, it leaves
+    // the run without the back end's address, which the registers read from.
+    qsizetype antes = 0;
+    while (antes < todos.size() && todos[antes].first != "Login")
+        ++antes;
+    for (const TCadastro& cadastro : Cadastros())
+        todos.insert(antes++,
+                     {cadastro.nome, [=] { return AoAbrir([=] { cadastro.abrir(dono); }); }});
+    return todos;
 }
 
 void TestJanelasNaTela::janelas_data() {

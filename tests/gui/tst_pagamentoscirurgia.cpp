@@ -5,9 +5,11 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/onnextmodal.h"
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/autorizacoes/frmgerarguiasadt.h"
 #include "views/faturamento/frmcirurgiaguiassadt.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void aPrivateSurgeryIsReceivedInInstalments();
+    void instalmentsAreWholeNumbers();
     void thePaidPayoutsRowIsLocked();
     void thePaymentsList();
     void theInsurerGuides();
@@ -90,7 +92,7 @@ void TestPagamentosCirurgia::aPrivateSurgeryIsReceivedInInstalments() {
         QCOMPARE(Controle<TMemoryTable>(janela, "mPagamentos")->recordCount(),
                  1); // the Pix of the demo
         Controle<QComboBox>(janela, "cbTipoPagamento")->setCurrentText("Cartão de crédito");
-        Controle<QSpinBox>(janela, "edtNumeroParcelas")->setValue(3);
+        Controle<QDoubleSpinBox>(janela, "edtNumeroParcelas")->setValue(3);
         Controle<QDoubleSpinBox>(janela, "edtValor")->setValue(1000);
         Controle<QComboBox>(janela, "cbContasRecebimento")->setCurrentText("Itaú - conta clínica");
         Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
@@ -127,6 +129,39 @@ void TestPagamentosCirurgia::aPrivateSurgeryIsReceivedInInstalments() {
                 QString::number(cirurgia) +
                 " and cirurgia_autorizacoes_id = " + QString::number(procedimento)),
              "4");
+}
+
+// "1.5" instalments were stored as 15: refused on screen, the box shows its number again and the
+// click that left it records no payment.
+void TestPagamentosCirurgia::instalmentsAreWholeNumbers() {
+    const qint32 cirurgia =
+        Id("select id from cirurgias where paciente_nome = 'Lúcia Helena Castro'").toInt();
+    const qint32 procedimento =
+        Id("select id from cirurgia_autorizacoes where cirurgia_id = " + QString::number(cirurgia))
+            .toInt();
+    const QString pagamentos =
+        "select count(*) from cirurgia_pagamento where cirurgia_id = " + QString::number(cirurgia);
+    const QString antes = Id(pagamentos);
+    Dialogs::takeShown();
+    OnNextModal<TfrmReceberCirurgia>([](TfrmReceberCirurgia* janela) {
+        janela->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(janela));
+        EscolherNaLista(Controle<QComboBox>(janela, "cbTipoPagamento"), "Cartão de crédito");
+        auto* parcelas = Controle<QDoubleSpinBox>(janela, "edtNumeroParcelas");
+        QVERIFY(parcelas->isVisible());
+        DigitarNaCaixa(Controle<QDoubleSpinBox>(janela, "edtValor"), "100");
+        EscolherNaLista(Controle<QComboBox>(janela, "cbContasRecebimento"), "Itaú - conta clínica");
+        DigitarNaCaixa(parcelas, "1.5");
+        QTest::mouseClick(Controle<QPushButton>(janela, "btnAdicionarProcedimentos"),
+                          Qt::LeftButton);
+        // Closed without adding what was typed, as asked.
+        Dialogs::setNextAnswer(true);
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Valor inválido: 1.5"});
+        QCOMPARE(parcelas->text(), "1");
+    });
+    TfrmReceberCirurgia::Abrir(nullptr, cirurgia, procedimento);
+    QCOMPARE(Id(pagamentos), antes);
+    QCOMPARE(UnreadNotices(), {});
 }
 
 void TestPagamentosCirurgia::thePaidPayoutsRowIsLocked() {

@@ -188,6 +188,16 @@ expect fail src/core/caso5.h 'inline void f(QWidget* w) { QMessageBox caixa(w); 
 expect pass src/views/pacientes/caso6.cpp '// new QLabel and setToolTip( named in a comment\nvoid f(QWidget* w) { NovoRotulo(w, "lbl", "new QLabel"); Dica(w, nome); QLabel* l = nullptr; }'
 run markup
 
+# The toolkit's spin boxes outside the kit, however they are spelt: a window's number box is the
+# kit's, which reads "1.5" by the entry rule.
+expect fail src/views/estoque/caso1.cpp 'void f(QWidget* w) { caixa = Novo<QSpinBox>(w, "edtQuantidade"); }'
+expect fail src/views/pagamentos/caso2.h 'class QDoubleSpinBox;\nstruct TCaso2 {\n    QDoubleSpinBox* edtValor = nullptr;\n};'
+expect fail src/shell/caso3.cpp 'void f(QObject* o) { if (auto* c = qobject_cast< QSpinBox *>(o)) c->setValue(1); }'
+expect fail src/core/caso4.cpp '#include <QSpinBox>'
+expect pass src/views/estoque/caso5.cpp '// Novo<QSpinBox> named in a comment\nvoid f(QWidget* w) { NovoNumero(w, "edtQuantidade", 0); const char* t = "QDoubleSpinBox"; }'
+expect pass src/componentes/caso6.h 'class TCaso6 : public QDoubleSpinBox {};'
+run spinboxes
+
 # What reads or converts the computer's local time, in src/ and tests/, however it is spelt.
 expect fail src/core/caso1.cpp 'QDateTime f() { return QDateTime::currentDateTime(); }'
 expect fail src/views/caso2.cpp 'QDate f() { return QDate::currentDate(); }'

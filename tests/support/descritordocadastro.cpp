@@ -1,36 +1,22 @@
 #include "support/descritordocadastro.h"
 
-#include "views/financeiro/frmcadastrotiposdepagamentos.h"
-#include "views/financeiro/frmcirurgiasrealizadas.h"
-#include "views/financeiro/frmcontasrecebimento.h"
-#include "views/financeiro/frmlocaldadespesa.h"
-#include "views/financeiro/frmplanodecontas.h"
-
-#include <functional>
-#include <utility>
+#include "views/financeiro/cadastrofinanceiro.h"
+#include "views/financeiro/cadastros.h"
 
 const TDescritorCadastro& DescritorDoCadastro(const TCadastroFinanceiro* janela) {
-    using Descritor = const TDescritorCadastro& (*)();
-    const std::pair<const QMetaObject*, Descritor> cadastros[] = {
-        {&TfrmCadastroTiposDePagamentos::staticMetaObject,
-         &TfrmCadastroTiposDePagamentos::Descritor},
-        {&TfrmContasRecebimento::staticMetaObject, &TfrmContasRecebimento::Descritor},
-        {&TfrmLocalDaDespesa::staticMetaObject, &TfrmLocalDaDespesa::Descritor},
-        {&TfrmPlanoDeContas::staticMetaObject, &TfrmPlanoDeContas::Descritor},
-        {&TfrmCirurgiasRealizadas::staticMetaObject, &TfrmCirurgiasRealizadas::Descritor}};
-    for (const auto& [classe, descritor] : cadastros)
-        if (janela->metaObject() == classe)
-            return descritor();
-    qFatal("%s is no register window", janela->metaObject()->className());
+    for (const TCadastro& cadastro : Cadastros())
+        if (janela->objectName() == cadastro.descritor().janela)
+            return cadastro.descritor();
+    qFatal("%s is no register window", qPrintable(janela->objectName()));
 }
 
-std::unique_ptr<TCadastroFinanceiro> NovoCadastroFinanceiro(int registro) {
-    const std::function<std::unique_ptr<TCadastroFinanceiro>()> criar[] = {
-        [] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
-        [] { return std::make_unique<TfrmContasRecebimento>(); },
-        [] { return std::make_unique<TfrmLocalDaDespesa>(); },
-        [] { return std::make_unique<TfrmPlanoDeContas>(); },
-        [] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
-    };
-    return criar[registro]();
+const TCadastro& CadastroDaTabela(const QString& tabela) {
+    for (const TCadastro& cadastro : Cadastros())
+        if (tabela == cadastro.descritor().tabela)
+            return cadastro;
+    qFatal("no register of %s", qPrintable(tabela));
+}
+
+std::unique_ptr<TCadastroFinanceiro> NovoCadastroFinanceiro(const TCadastro& cadastro) {
+    return std::make_unique<TCadastroFinanceiro>(cadastro.descritor());
 }

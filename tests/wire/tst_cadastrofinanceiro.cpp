@@ -8,11 +8,7 @@
 #include "support/descritordocadastro.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
-#include "views/financeiro/frmcadastrotiposdepagamentos.h"
-#include "views/financeiro/frmcirurgiasrealizadas.h"
-#include "views/financeiro/frmcontasrecebimento.h"
-#include "views/financeiro/frmlocaldadespesa.h"
-#include "views/financeiro/frmplanodecontas.h"
+#include "views/financeiro/cadastrofinanceiro.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -22,7 +18,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -30,7 +25,6 @@ namespace {
 using Janela = std::unique_ptr<TCadastroFinanceiro>;
 
 struct Registro {
-    std::function<Janela()> criar;
     // One stored row as the GET returns it.
     QByteArray linha;
     // Entry controls and what the user types in them.
@@ -42,32 +36,25 @@ const QString Aspas = QStringLiteral("Pi\"x\\");
 const QMap<QString, Registro>& Registros() {
     static const QMap<QString, Registro> registros{
         {"tipo_pagamento",
-         {[] { return std::make_unique<TfrmCadastroTiposDePagamentos>(); },
-          R"({"id":7,"descricao":"Pix","impostos_percentual":6,"taxa01_percentual":0,)"
+         {R"({"id":7,"descricao":"Pix","impostos_percentual":6,"taxa01_percentual":0,)"
           R"("taxa02_valor":0.5,"taxa03_valor":0,"pode_dividir":false,"ativo":true,"versao":4})",
           {{"edtDescricao", Aspas},
            {"edtImpostosPercentual", 6.0},
            {"edtTaxa01Percentual", 1.5},
            {"edtTaxa02Valor", 0.5}}}},
         {"contas_recebimento",
-         {[] { return std::make_unique<TfrmContasRecebimento>(); },
-          R"({"id":7,"descricao":"Pix","banco":"001","agencia":"1234","numero":"5-6","ativo":true,)"
+         {R"({"id":7,"descricao":"Pix","banco":"001","agencia":"1234","numero":"5-6","ativo":true,)"
           R"("versao":4})",
           {{"edtDescricao", Aspas},
            {"edtBanco", "341"},
            {"edtAgencia", "0987"},
            {"edtNumero", "12345-6"}}}},
         {"extrato_local_da_despesa",
-         {[] { return std::make_unique<TfrmLocalDaDespesa>(); },
-          R"({"id":7,"descricao":"Pix","ativo":true,"versao":4})",
-          {{"edtDescricao", Aspas}}}},
+         {R"({"id":7,"descricao":"Pix","ativo":true,"versao":4})", {{"edtDescricao", Aspas}}}},
         {"extrato_plano_de_contas",
-         {[] { return std::make_unique<TfrmPlanoDeContas>(); },
-          R"({"id":7,"descricao":"Pix","ativo":true,"versao":4})",
-          {{"edtDescricao", Aspas}}}},
+         {R"({"id":7,"descricao":"Pix","ativo":true,"versao":4})", {{"edtDescricao", Aspas}}}},
         {"tipo_cirurgia_taxas",
-         {[] { return std::make_unique<TfrmCirurgiasRealizadas>(); },
-          R"({"id":7,"descricao":"Pix","valor":1200.5,"ativo":true,"versao":4})",
+         {R"({"id":7,"descricao":"Pix","valor":1200.5,"ativo":true,"versao":4})",
           {{"edtDescricao", Aspas}, {"edtValor", 1200.5}}}},
     };
     return registros;
@@ -149,7 +136,7 @@ void TestCadastroFinanceiro::cleanup() {
 
 Janela TestCadastroFinanceiro::abrir(const QString& tabela, const QByteArray& linhas) {
     server->answer(200, linhas);
-    Janela janela = Registros().value(tabela).criar();
+    Janela janela = NovoCadastroFinanceiro(CadastroDaTabela(tabela));
     janela->show();
     return janela;
 }

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -117,7 +116,7 @@ void TestEstoque::productInsertAndSaveBodies() {
     Controle<QDoubleSpinBox>(janela, "edtConteudo")->setValue(12.5);
     Escolher(Controle<QComboBox>(janela, "cbConteudoApresentacao"), "unidade(s)");
     Escolher(Controle<QComboBox>(janela, "cbTipoProduto"), "Material");
-    Controle<QSpinBox>(janela, "edtQuantidadeMinima")->setValue(3);
+    Controle<QDoubleSpinBox>(janela, "edtQuantidadeMinima")->setValue(3);
     server->answer(201, "[]");
     server->answer(200, "[" + Produto + "]");
     Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();
@@ -129,7 +128,7 @@ void TestEstoque::productInsertAndSaveBodies() {
     // The entry boxes start again, the minimum at 0; the page-size box still shows the size the
     // list is read in.
     QVERIFY(Controle<QLineEdit>(janela, "edtDescricao")->text().isEmpty());
-    QCOMPARE(Controle<QSpinBox>(janela, "edtQuantidadeMinima")->value(), 0);
+    QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtQuantidadeMinima")->value(), 0.0);
     QCOMPARE(Controle<QComboBox>(janela, "cbTotalPorPagina")->currentText(), "25");
 
     // The whole stored bar code and notes go back with a change of another column.
@@ -209,7 +208,12 @@ void TestEstoque::exitBodiesWithAndWithoutExpiry() {
     server->answer(201, "[]");
     server->answer(200, "[]");
     server->answer(200, "[" + lote + "]");
+    // Half a package takes a whole one from the batch: asked first.
+    Dialogs::setNextAnswer(true);
     Controle<QPushButton>(janela, "btnAdicionar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Você fracionou o(a) Lente. Para dar saída no estoque desse produto, 1 unidade(s) "
+              "será selecionado. Deseja prosseguir?"});
     QCOMPARE(server->request(3).body,
              R"J({"produto_id" : 5,"data" : "2026-05-04","descricao" : "Lente","lote" : "L-1",)J"
              R"J("produto_estoque_id" : 31,"quantidade" : 0.50,"preco_custo" : 350.00,)J"
@@ -297,13 +301,13 @@ void TestEstoque::entryNamesTheManufacturerShown() {
     QCOMPARE(server->request(2).target, "/rest/v1/produtos_entrada?select=*,produtos_fabricantes("
                                         "id,razao_social)&order=created_at.desc,id");
     // An entry counts at least one unit.
-    QCOMPARE(Controle<QSpinBox>(janela, "edtQuantidade")->value(), 1);
+    QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtQuantidade")->value(), 1.0);
     const auto preencher = [&](const QString& fabricante) {
         Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
         Escolher(Controle<QComboBox>(janela, "cbFabricantes"), fabricante);
         Controle<QDateEdit>(janela, "data")->setDate(QDate(2026, 5, 4));
         Controle<QLineEdit>(janela, "edtLote")->setText("L-9");
-        Controle<QSpinBox>(janela, "edtQuantidade")->setValue(6);
+        Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(6);
         Controle<QDoubleSpinBox>(janela, "edtPrecoCompra")->setValue(2100);
         server->answer(201, "[]");
         server->answer(200, "[]");
@@ -320,7 +324,7 @@ void TestEstoque::entryNamesTheManufacturerShown() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Produto inserido com sucesso!"});
     // The boxes were cleared: the manufacturer box is empty again, the quantity back at 1.
     QVERIFY(Controle<QComboBox>(janela, "cbFabricantes")->currentText().isEmpty());
-    QCOMPARE(Controle<QSpinBox>(janela, "edtQuantidade")->value(), 1);
+    QCOMPARE(Controle<QDoubleSpinBox>(janela, "edtQuantidade")->value(), 1.0);
     QVERIFY(preencher("").contains(R"J("fabricante_id" : 0,)J"));
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>(2, "Produto inserido com sucesso!"));
@@ -345,7 +349,7 @@ void TestEstoque::refusedEntryKeepsTheBoxes() {
     auto janela = AbrirEntrada(*server);
     Escolher(Controle<QComboBox>(janela, "cbProdutos"), "Lente");
     Controle<QLineEdit>(janela, "edtLote")->setText("L-9");
-    Controle<QSpinBox>(janela, "edtQuantidade")->setValue(6);
+    Controle<QDoubleSpinBox>(janela, "edtQuantidade")->setValue(6);
     Controle<QDoubleSpinBox>(janela, "edtPrecoCompra")->setValue(10);
     server->answer(409, R"J({"code":"23503","message":"x"})J");
     Controle<QPushButton>(janela, "btnAdicionarProcedimentos")->click();

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 
@@ -117,8 +116,8 @@ void TestFrmReceberCirurgia::receivesInstalmentsInOneRequest() {
     QCOMPARE(server->request(0).target, "/rest/v1/cirurgia_pagamento?cirurgia_id=eq.5&order=id");
 
     Controle<QComboBox>(janela, "cbTipoPagamento")->setCurrentText("Cartão");
-    QVERIFY(Controle<QSpinBox>(janela, "edtNumeroParcelas")->isVisible());
-    Controle<QSpinBox>(janela, "edtNumeroParcelas")->setValue(2);
+    QVERIFY(Controle<QDoubleSpinBox>(janela, "edtNumeroParcelas")->isVisible());
+    Controle<QDoubleSpinBox>(janela, "edtNumeroParcelas")->setValue(2);
     Controle<QDoubleSpinBox>(janela, "edtValor")->setValue(1000.01);
     Controle<QComboBox>(janela, "cbContasRecebimento")->setCurrentText("Itaú");
     Controle<QLineEdit>(janela, "edtObservacoes")->setText("Entrada \"e\" saldo");
@@ -171,9 +170,9 @@ void TestFrmReceberCirurgia::receivesInstalmentsInOneRequest() {
 void TestFrmReceberCirurgia::aTypeThatCannotBeSplitSendsOneInstalment() {
     auto janela = abrir(5, 9, "[]");
     Controle<QComboBox>(janela, "cbTipoPagamento")->setCurrentText("Cartão");
-    Controle<QSpinBox>(janela, "edtNumeroParcelas")->setValue(3);
+    Controle<QDoubleSpinBox>(janela, "edtNumeroParcelas")->setValue(3);
     Controle<QComboBox>(janela, "cbTipoPagamento")->setCurrentText("Pix");
-    QVERIFY(!Controle<QSpinBox>(janela, "edtNumeroParcelas")->isVisible());
+    QVERIFY(!Controle<QDoubleSpinBox>(janela, "edtNumeroParcelas")->isVisible());
     Controle<QDoubleSpinBox>(janela, "edtValor")->setValue(200000.01);
     Controle<QComboBox>(janela, "cbContasRecebimento")->setCurrentText("Itaú");
     server->answer(201, "[]");

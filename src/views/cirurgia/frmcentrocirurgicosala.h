@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -131,8 +131,8 @@ private:
 
     QWidget* pnlInserirCirurgiaProdutos = nullptr;
     QLineEdit* edtPanelInserirCirurgiaProdutosNumeroSerie = nullptr;
-    QDoubleSpinBox* edtPanelInserirCirurgiaProdutosQuantidadeInteiro = nullptr;
-    QDoubleSpinBox* edtPanelInserirCirurgiaProdutosQuantidadeFracionado = nullptr;
+    TCaixaDeNumero* edtPanelInserirCirurgiaProdutosQuantidadeInteiro = nullptr;
+    TCaixaDeNumero* edtPanelInserirCirurgiaProdutosQuantidadeFracionado = nullptr;
     QLabel* lblFormaFarmaceutica = nullptr;
     QLabel* lblConteudoApresentacao = nullptr;
     QLabel* lblDescricaoProduto = nullptr;

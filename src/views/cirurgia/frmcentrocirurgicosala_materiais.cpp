@@ -21,7 +21,6 @@
 #include "views/cirurgia/taxas.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>

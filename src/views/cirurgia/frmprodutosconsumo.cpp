@@ -15,7 +15,6 @@
 #include "views/cirurgia/materialdacirurgia.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

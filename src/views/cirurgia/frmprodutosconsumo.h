@@ -8,7 +8,7 @@
 #include <QString>
 
 class QComboBox;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -73,7 +73,7 @@ private:
     QComboBox* cbProdutos = nullptr;
     QComboBox* cbLotes = nullptr;
     QLineEdit* edtEspecificacoesProduto = nullptr;
-    QDoubleSpinBox* edtQuantidade = nullptr;
+    TCaixaDeNumero* edtQuantidade = nullptr;
     QLineEdit* edtNumeroSerie = nullptr;
     QPushButton* btnAdicionarProcedimentos = nullptr;
 };

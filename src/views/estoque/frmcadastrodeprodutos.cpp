@@ -19,13 +19,11 @@
 #include "views/estoque/produto.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -62,7 +60,7 @@ QWidget* TfrmCadastroDeProdutos::CriarEntradas() {
     cbConteudoApresentacao = NovaLista(painel, "cbConteudoApresentacao", items_apresentacao());
     cbAvisoVencimento =
         NovaLista(painel, "cbAvisoVencimento", {"", "10", "20", "30", "60", "90", "120", "180"});
-    edtQuantidadeMinima = Novo<QSpinBox>(painel, "edtQuantidadeMinima");
+    edtQuantidadeMinima = NovoNumero(painel, "edtQuantidadeMinima", 0);
     edtQuantidadeMinima->setRange(0, 999999);
     cbTipoProduto = NovaLista(painel, "cbTipoProduto", items_tipo_produto());
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
@@ -127,7 +125,8 @@ void TfrmCadastroDeProdutos::CarregarProdutosNoDataSet(const QByteArray& Content
 }
 
 void TfrmCadastroDeProdutos::InserirProduto() {
-    if (edtDescricao->text().isEmpty()) {
+    // A name of blanks is no name: said here, as an empty one, and never sent.
+    if (edtDescricao->text().trimmed().isEmpty()) {
         Dialogs::Message("Favor inserir a descrição do produto.");
         return;
     }
@@ -145,7 +144,7 @@ void TfrmCadastroDeProdutos::InserirProduto() {
     p.forma_farmaceutica = cbFormaFarmaceutica->currentText();
     p.conteudo = edtConteudo->value();
     p.conteudo_apresentacao = cbConteudoApresentacao->currentText();
-    p.qdade_minima = edtQuantidadeMinima->value();
+    p.qdade_minima = qRound(edtQuantidadeMinima->value());
     p.aviso_vencimento = cbAvisoVencimento->currentText().toInt();
     p.tipo_produto = cbTipoProduto->currentText();
     m_rodape->clear();
@@ -157,14 +156,13 @@ void TfrmCadastroDeProdutos::InserirProduto() {
     // Named: the list is in the order of names, and the new row may be on another page.
     GravadoAs(m_rodape, relogio::Agora(), JsonText(g.linha(), "descricao"));
     GetProdutos();
-    // The entry boxes only: the page-size box keeps showing the size in use. The minimum is a
-    // number box ClearEdits leaves alone: the next product starts without this one's minimum.
+    // The entry boxes only: the page-size box keeps showing the size in use; the next product
+    // starts without this one's minimum.
     ClearEdits(findChild<QWidget*>("pnlEntradas"));
-    edtQuantidadeMinima->setValue(0);
 }
 
 bool TfrmCadastroDeProdutos::SalvarAlteracoesProduto() {
-    if (mProdutos->field("descricao").asString().isEmpty()) {
+    if (mProdutos->field("descricao").asString().trimmed().isEmpty()) {
         Dialogs::Message("Favor inserir a descrição do produto.");
         return false;
     }

@@ -5,10 +5,9 @@
 #include <QDialog>
 
 class QComboBox;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QTableView;
 class TMemoryTable;
 class TMemoryTableModel;
@@ -42,9 +41,9 @@ private:
     QLineEdit* edtCodigoBarras = nullptr;
     QLineEdit* edtDescricao = nullptr;
     QComboBox* cbFormaFarmaceutica = nullptr;
-    QDoubleSpinBox* edtConteudo = nullptr;
+    TCaixaDeNumero* edtConteudo = nullptr;
     QComboBox* cbConteudoApresentacao = nullptr;
     QComboBox* cbAvisoVencimento = nullptr;
-    QSpinBox* edtQuantidadeMinima = nullptr;
+    TCaixaDeNumero* edtQuantidadeMinima = nullptr;
     QComboBox* cbTipoProduto = nullptr;
 };

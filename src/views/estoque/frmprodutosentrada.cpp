@@ -19,13 +19,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -137,7 +135,7 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     primeira->setColumnStretch(5, 1);
     auto* segunda = new QGridLayout;
     edtLote = NovaCaixa(painel, "edtLote");
-    edtQuantidade = Novo<QSpinBox>(painel, "edtQuantidade");
+    edtQuantidade = NovoNumero(painel, "edtQuantidade", 0);
     edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra");
     edtNFNumero = NovaCaixa(painel, "edtNFNumero");
     edtNFSerie = NovaCaixa(painel, "edtNFSerie");
@@ -350,7 +348,7 @@ void TfrmProdutosEntrada::InserirProdutoNoEstoque() {
     entrada.data = data->date();
     entrada.descricao = cbProdutos->currentText();
     entrada.lote = edtLote->text();
-    entrada.quantidade = edtQuantidade->value();
+    entrada.quantidade = qRound64(edtQuantidade->value());
     entrada.precoCompraCents = qRound64(edtPrecoCompra->value() * 100);
     entrada.formaFarmaceutica = mProdutos->field("forma_farmaceutica").asString();
     entrada.conteudo = mProdutos->field("conteudo").asFloat();

@@ -6,9 +6,8 @@
 class QComboBox;
 class QDate;
 class QDateEdit;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLineEdit;
-class QSpinBox;
 class QTabWidget;
 class QTableView;
 class TMemoryTable;
@@ -60,8 +59,8 @@ private:
     QComboBox* cbFabricantes = nullptr;
     QDateEdit* data = nullptr;
     QLineEdit* edtLote = nullptr;
-    QSpinBox* edtQuantidade = nullptr;
-    QDoubleSpinBox* edtPrecoCompra = nullptr;
+    TCaixaDeNumero* edtQuantidade = nullptr;
+    TCaixaDeNumero* edtPrecoCompra = nullptr;
     QLineEdit* edtNFNumero = nullptr;
     QLineEdit* edtNFSerie = nullptr;
     QLineEdit* edtDataFabricacao = nullptr;

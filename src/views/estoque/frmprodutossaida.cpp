@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -238,6 +237,16 @@ void TfrmProdutosSaida::InserirProdutoSaida() {
         cbTipoDeSaida->setFocus();
         return;
     }
+    // The batch's balance counts whole packages: a fraction takes the next whole number of them,
+    // so it is asked first, as the surgical-room sheet asks.
+    const qint64 centesimos = qRound64(edtQuantidade->value() * 100);
+    if (centesimos % 100 != 0 &&
+        !Dialogs::Question("Você fracionou o(a) " + produto +
+                           ". Para dar saída no estoque desse produto, " +
+                           QString::number((centesimos + 99) / 100) + " " +
+                           mProdutosEstoque->field("produto_forma_farmaceutica").asString() +
+                           " será selecionado. Deseja prosseguir?"))
+        return;
     mProdutos->locate("descricao", produto);
     TNovaSaida saida;
     saida.produtoId = mProdutosEstoque->field("produto_id").asInteger();

@@ -7,7 +7,7 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLineEdit;
 class QTableView;
 class TMemoryTable;
@@ -61,6 +61,6 @@ private:
     QLineEdit* edtFormaFarmaceutica = nullptr;
     QDateEdit* data = nullptr;
     QComboBox* cbTipoDeSaida = nullptr;
-    QDoubleSpinBox* edtQuantidade = nullptr;
-    QDoubleSpinBox* edtPrecoVenda = nullptr;
+    TCaixaDeNumero* edtQuantidade = nullptr;
+    TCaixaDeNumero* edtPrecoVenda = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,7 +37,7 @@ void EscreverMembro(JsonObjectWriter& corpo, const TMembroDoCadastro& m, const Q
         corpo.boolean(m.membro, valor.toBool());
         break;
     default:
-        corpo.text(m.membro, valor.toString());
+        corpo.trimmedText(m.membro, valor.toString());
     }
 }
 
@@ -228,7 +227,7 @@ QVariantMap TCadastroFinanceiro::ValoresDigitados() const {
         QWidget* controle = m_entradas.value(m.membro);
         if (auto* caixa = qobject_cast<QLineEdit*>(controle))
             valores.insert(m.membro, caixa->text());
-        else if (auto* numero = qobject_cast<QDoubleSpinBox*>(controle))
+        else if (auto* numero = dynamic_cast<TCaixaDeNumero*>(controle))
             valores.insert(m.membro, m.tipo == TFieldType::Money
                                          ? QVariant(qRound64(numero->value() * 100))
                                          : QVariant(numero->value()));
@@ -241,7 +240,8 @@ QVariantMap TCadastroFinanceiro::ValoresDigitados() const {
 bool TCadastroFinanceiro::CamposPreenchidos() {
     for (const TMembroDoCadastro& m : m_descritor.membros) {
         auto* caixa = qobject_cast<QLineEdit*>(m_entradas.value(m.membro));
-        if (!m.mensagemSeVazio.isEmpty() && caixa && caixa->text().isEmpty()) {
+        // Blanks are no name: the register's own message, as for an empty box.
+        if (!m.mensagemSeVazio.isEmpty() && caixa && caixa->text().trimmed().isEmpty()) {
             Dialogs::Message(m.mensagemSeVazio);
             return false;
         }
@@ -265,7 +265,7 @@ void TCadastroFinanceiro::Inserir() {
 }
 
 bool TCadastroFinanceiro::SalvarAlteracoes() {
-    if (tabela->field("descricao").asString().isEmpty()) {
+    if (tabela->field("descricao").asString().trimmed().isEmpty()) {
         Dialogs::Message(m_descritor.descricaoVazia);
         return true;
     }
@@ -298,7 +298,7 @@ bool TCadastroFinanceiro::HaDigitacao() const {
     for (QWidget* controle : m_entradas) {
         if (auto* caixa = qobject_cast<QLineEdit*>(controle); caixa && !caixa->text().isEmpty())
             return true;
-        if (auto* numero = qobject_cast<QDoubleSpinBox*>(controle); numero && numero->value() != 0)
+        if (auto* numero = dynamic_cast<TCaixaDeNumero*>(controle); numero && numero->value() != 0)
             return true;
     }
     return false;

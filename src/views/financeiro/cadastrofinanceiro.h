@@ -11,7 +11,7 @@
 #include <QVariant>
 
 class QCheckBox;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -89,8 +89,6 @@ public:
     bool SalvarAlteracoes();
     void Apagar(qint64 id);
 
-    TMemoryTable* tabela = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -101,6 +99,7 @@ private:
     QVariantMap ValoresDigitados() const;
     bool HaDigitacao() const;
 
+    TMemoryTable* tabela = nullptr;
     TDescritorCadastro m_descritor;
     TTabelaGravada m_gravada;
     QMap<QString, QWidget*> m_entradas; // by member

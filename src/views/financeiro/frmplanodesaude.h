@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -126,16 +126,16 @@ private:
 
     QTableView* dbgProcedimentos = nullptr;
     TMemoryTableModel* m_modeloProcedimentos = nullptr;
-    QDoubleSpinBox* edtNovoOrdem = nullptr;
+    TCaixaDeNumero* edtNovoOrdem = nullptr;
     QLineEdit* edtNovoCodigoTuss = nullptr;
     QComboBox* cbNovoDescricao = nullptr;
-    QDoubleSpinBox* edtNovoNumeroAuxiliares = nullptr;
+    TCaixaDeNumero* edtNovoNumeroAuxiliares = nullptr;
     QLineEdit* edtNovoPorteAnestesico = nullptr;
-    QDoubleSpinBox* edtNovoQuantidade = nullptr;
+    TCaixaDeNumero* edtNovoQuantidade = nullptr;
     QLineEdit* edtNovoPorte = nullptr;
-    QDoubleSpinBox* edtNovoFator = nullptr;
-    QDoubleSpinBox* edtNovoCO = nullptr;
-    QDoubleSpinBox* edtNovoValor = nullptr;
+    TCaixaDeNumero* edtNovoFator = nullptr;
+    TCaixaDeNumero* edtNovoCO = nullptr;
+    TCaixaDeNumero* edtNovoValor = nullptr;
 
     // Every list is read from the local file again after each save.
     TConexaoLocalAberta m_conexaoLocal;

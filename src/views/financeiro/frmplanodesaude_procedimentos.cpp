@@ -14,7 +14,6 @@
 #include "views/financeiro/procedimentodatabela.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -55,7 +54,7 @@ public:
 };
 
 // The panel's numbers are typed and shown with a point, as the price lists print them.
-QDoubleSpinBox* NumeroComPonto(QWidget* parent, const char* nome, int decimais,
+TCaixaDeNumero* NumeroComPonto(QWidget* parent, const char* nome, int decimais,
                                bool setas = false) {
     auto* numero = NovoNumero(parent, nome, decimais);
     numero->setComPonto(true);
@@ -191,7 +190,7 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
         if (caixa == cbNovoDescricao)
             painel->setColumnStretch(coluna, 1);
         else
-            caixa->setFixedWidth(qobject_cast<QDoubleSpinBox*>(caixa) ? 90 : 110);
+            caixa->setFixedWidth(dynamic_cast<TCaixaDeNumero*>(caixa) ? 90 : 110);
         ++coluna;
     }
     painel->addWidget(btnNovoProcedimento, 1, coluna);

@@ -5,7 +5,7 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
@@ -57,7 +57,7 @@ private:
     QDateEdit* data = nullptr;
     QComboBox* cbProfissional = nullptr;
     QLineEdit* edtDescricao = nullptr;
-    QDoubleSpinBox* edtValor = nullptr;
+    TCaixaDeNumero* edtValor = nullptr;
     QDateEdit* dtInicio = nullptr;
     QDateEdit* dtFinal = nullptr;
     QComboBox* cbFiltrarProfissional = nullptr;

@@ -12,7 +12,6 @@
 #include "views/financeiro/materialdotipo.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>

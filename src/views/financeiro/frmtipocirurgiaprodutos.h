@@ -7,7 +7,7 @@
 #include <QString>
 
 class QComboBox;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -54,7 +54,7 @@ private:
     QComboBox* cbProdutos = nullptr;
     QLineEdit* edtEspecificacoesProduto = nullptr;
     QLineEdit* edtApresentacao = nullptr;
-    QDoubleSpinBox* edtConteudo = nullptr;
+    TCaixaDeNumero* edtConteudo = nullptr;
     QTableView* dbProdutos = nullptr;
     TMemoryTableModel* m_modelo = nullptr;
     QLabel* pnlRodape = nullptr;

@@ -16,13 +16,11 @@
 #include "views/pagamentos/cirurgiapagamento.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -130,10 +128,8 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
 
     cbTipoPagamento = NovaLista(this, "cbTipoPagamento");
     lblEm = NovoRotulo(this, "lblEm", "em");
-    edtNumeroParcelas = Novo<QSpinBox>(this, "edtNumeroParcelas");
+    edtNumeroParcelas = NovoNumero(this, "edtNumeroParcelas", 0);
     edtNumeroParcelas->setRange(0, 360);
-    edtNumeroParcelas->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    edtNumeroParcelas->setAlignment(Qt::AlignRight);
     lblParcelas = NovoRotulo(this, "lblParcelas", "parcelas");
     edtDataPagamento = NovoHorario(this, "edtDataPagamento", "dd/MM/yyyy HH:mm");
     edtValor = NovoNumero(this, "edtValor");
@@ -328,7 +324,7 @@ void TfrmReceberCirurgia::InserirCirurgiaPagamento() {
     recebimento.observacoes = edtObservacoes->text();
     recebimento.data = edtDataPagamento->Momento();
     recebimento.totalCentavos = qRound64(edtValor->value() * 100);
-    recebimento.parcelas = edtNumeroParcelas->value();
+    recebimento.parcelas = qRound(edtNumeroParcelas->value());
     recebimento.impostoPercentual = tipos->field("impostos_percentual").asFloat();
     recebimento.taxa01Percentual = tipos->field("taxa01_percentual").asFloat();
     recebimento.taxa02Centavos = tipos->field("taxa02_valor").asCents();

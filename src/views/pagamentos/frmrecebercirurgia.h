@@ -4,11 +4,10 @@
 
 class QComboBox;
 class TCaixaDeHorario;
-class QDoubleSpinBox;
+class TCaixaDeNumero;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableView;
 class QWidget;
 class TMemoryTable;
@@ -62,10 +61,10 @@ private:
 
     QComboBox* cbTipoPagamento = nullptr;
     QLabel* lblEm = nullptr;
-    QSpinBox* edtNumeroParcelas = nullptr;
+    TCaixaDeNumero* edtNumeroParcelas = nullptr;
     QLabel* lblParcelas = nullptr;
     TCaixaDeHorario* edtDataPagamento = nullptr;
-    QDoubleSpinBox* edtValor = nullptr;
+    TCaixaDeNumero* edtValor = nullptr;
     QComboBox* cbContasRecebimento = nullptr;
     QLineEdit* edtObservacoes = nullptr;
     QPushButton* btnAdicionarProcedimentos = nullptr;
