@@ -54,8 +54,11 @@ void ClearEdits(QWidget* Owner) {
         else
             combo->setCurrentIndex(-1);
     }
+    // A number box of no decimals is a whole-number box: it keeps its value, as the toolkit's
+    // integer spin box did before every number box became the kit's.
     for (QWidget* w : caixas) {
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(w))
+        auto* spin = qobject_cast<QDoubleSpinBox*>(w);
+        if (spin && spin->decimals() > 0)
             spin->setValue(0);
     }
 }

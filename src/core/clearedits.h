@@ -3,8 +3,8 @@
 class QWidget;
 
 // Empties the input boxes that belong to the window `Owner`: line edits are cleared (typed
-// date boxes included), combo boxes get empty text and number boxes (the kit's, whole numbers
-// too) the value 0. Memos, check boxes and date or time pickers keep their values.
+// date boxes included), combo boxes get empty text and decimal number boxes the value 0. Memos,
+// check boxes, whole-number boxes (no decimals) and date or time pickers keep their values.
 //
 // A box belongs to the window when it sits in the window's own containers (plain widgets,
 // frames, group boxes, tab and stacked pages, splitters, scroll areas), however deep. The

@@ -1,3 +1,4 @@
+#include "componentes/kit.h"
 #include "core/clearedits.h"
 
 #include <QCheckBox>
@@ -72,6 +73,8 @@ void TestClearEdits::clearsTheWindowsOwnBoxesOnly() {
     ckAtivo->setChecked(true);
     auto* edtQuantidade = add<QSpinBox>(&janela, "edtQuantidade");
     edtQuantidade->setValue(3);
+    auto* edtParcelas = NovoNumero(&janela, "edtParcelas", 0);
+    edtParcelas->setValue(4);
     auto* dtHorario = add<QDateEdit>(&janela, "dtHorario");
     dtHorario->setDate(QDate(2024, 5, 10));
     auto* frame = new TFrameEndereco(grupo);
@@ -94,6 +97,7 @@ void TestClearEdits::clearsTheWindowsOwnBoxesOnly() {
     QVERIFY(ckAtivo->isChecked());
     // The spin box's and the picker's own line edits are theirs: their values stay whole.
     QCOMPARE(edtQuantidade->value(), 3);
+    QCOMPARE(edtParcelas->value(), 4.0);
     QCOMPARE(dtHorario->date(), QDate(2024, 5, 10));
     QCOMPARE(frame->edtRua->text(), "Rua do frame");
 }

@@ -156,9 +156,10 @@ void TfrmCadastroDeProdutos::InserirProduto() {
     // Named: the list is in the order of names, and the new row may be on another page.
     GravadoAs(m_rodape, relogio::Agora(), JsonText(g.linha(), "descricao"));
     GetProdutos();
-    // The entry boxes only: the page-size box keeps showing the size in use; the next product
-    // starts without this one's minimum.
+    // The entry boxes only: the page-size box keeps showing the size in use. The minimum is a
+    // whole-number box ClearEdits leaves alone: the next product starts without this one's minimum.
     ClearEdits(findChild<QWidget*>("pnlEntradas"));
+    edtQuantidadeMinima->setValue(0);
 }
 
 bool TfrmCadastroDeProdutos::SalvarAlteracoesProduto() {
