@@ -16,10 +16,12 @@ std::unique_ptr<TfrmMain> StartRun() {
     if (!LoginIsCorrectDlg())
         return nullptr;
     try {
-        // The main window comes first, so closing it ends the program.
+        // The data module is there before the main window, whose first reads bring its
+        // appointment types with the user and the agendas. The main window is the first window,
+        // so closing it ends the program.
+        dm::DM = new TDM(QCoreApplication::instance());
         auto window = std::make_unique<TfrmMain>();
         frmmain::frmMain = window.get();
-        dm::DM = new TDM(QCoreApplication::instance());
         maindm::Main_DM = new TMain_DM(QCoreApplication::instance());
         window->MostrarAbrindoAoAtivar();
         return window;

@@ -137,14 +137,18 @@ TDM::TDM(QObject* parent)
                                 {"ativo", T::Boolean}},
                                this)),
       bProcedimentos(table("bProcedimentos", {{"id", T::Integer}, {"descricao", T::Text}}, this)),
-      SQLite3Conn("SQLite3Conn"), SQLTransaction(SQLite3Conn), sqlQ(SQLite3Conn, SQLTransaction) {
-    Get_AgendamentosTipos();
-}
+      SQLite3Conn("SQLite3Conn"), SQLTransaction(SQLite3Conn), sqlQ(SQLite3Conn, SQLTransaction) {}
 
 void TDM::Get_AgendamentosTipos() {
-    const RestResponse r = Ler("agendamentos_tipos");
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        CarregarLista_AgendamentosTiposNoDataSet(r.body);
+    LerJuntas({LeituraDosAgendamentosTipos()});
+}
+
+TLeituraJunta TDM::LeituraDosAgendamentosTipos() {
+    return {"agendamentos_tipos", [this](const RestResponse& r) {
+                if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                    CarregarLista_AgendamentosTiposNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TDM::Get_PlanosDeSaude_DM() {
@@ -173,9 +177,15 @@ void TDM::Filtrar_Procedimentos(int planoDeSaudeTabelasId) {
 }
 
 void TDM::GetTipoCirurgiaTaxas() {
-    const RestResponse r = Ler("tipo_cirurgia_taxas?select=*&ativo=is.true");
-    if (r.status == 200)
-        CarregarTipoCirurgiaTaxasNoDataSet(r.body);
+    LerJuntas({LeituraDeTipoCirurgiaTaxas()});
+}
+
+TLeituraJunta TDM::LeituraDeTipoCirurgiaTaxas() {
+    return {"tipo_cirurgia_taxas?select=*&ativo=is.true", [this](const RestResponse& r) {
+                if (r.status == 200)
+                    CarregarTipoCirurgiaTaxasNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TDM::ApagarCirurgiaTaxas(qint64 id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/leitura.h"
 #include "core/sortedtextlist.h"
 #include "core/sqlite3connection.h"
 #include "platform/memtable/memorytable.h"
@@ -12,9 +13,9 @@
 // The data module of reference lists that the windows share: appointment types, the health
 // plans' price tables and their procedures, surgery types with their room fee, payment types,
 // receiving bank accounts and doctors. Each list is an in-memory table for lookups, most also
-// a sorted text list (below) for combo boxes. Creating it loads the appointment types; every
-// other list is loaded by the windows that use it. It also holds the connection objects of the
-// local price-table file.
+// a sorted text list (below) for combo boxes. The appointment types come with the sign-in's reads
+// (LeituraDosAgendamentosTipos, made before the main window); every other list is loaded by the
+// windows that use it. It also holds the connection objects of the local price-table file.
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     TSQLQuery sqlQ;
 
     void Get_AgendamentosTipos();
+    // The same read, for a wave of reads that go together.
+    TLeituraJunta LeituraDosAgendamentosTipos();
     void Get_PlanosDeSaude_DM();
     // Appends the procedures of one price table, once per run: a table already loaded sends
     // no request.
@@ -43,6 +46,7 @@ public:
     // Shows only that table's procedures in mProcedimentos, the first of them current.
     void Filtrar_Procedimentos(int planoDeSaudeTabelasId);
     void GetTipoCirurgiaTaxas();
+    TLeituraJunta LeituraDeTipoCirurgiaTaxas();
     void ApagarCirurgiaTaxas(qint64 id);
     void Get_TipoPagamento();
     void Get_ContasRecebimento();

@@ -1,5 +1,6 @@
 #include "core/leitura.h"
 
+#include "core/getresterror.h"
 #include "core/rest.h"
 #include "platform/intervalodaresposta.h"
 
@@ -9,6 +10,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -224,7 +227,9 @@ RestResponse Ler(const QString& pathAndQuery, const QString& chave,
     return TLeituraEmCurso(pathAndQuery, chave, janela).resposta();
 }
 
-void LerJuntas(std::initializer_list<TLeituraEmCurso*> leituras) {
+namespace {
+
+void esperarTodas(std::span<TLeituraEmCurso* const> leituras) {
     for (;;) {
         bool todas = true;
         for (TLeituraEmCurso* leitura : leituras)
@@ -235,4 +240,36 @@ void LerJuntas(std::initializer_list<TLeituraEmCurso*> leituras) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
                                         QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+} // namespace
+
+void LerJuntas(std::initializer_list<TLeituraEmCurso*> leituras) {
+    esperarTodas(std::span(leituras.begin(), leituras.size()));
+}
+
+bool LerJuntas(const QList<TLeituraJunta>& leituras) {
+    std::vector<TLeituraEmCurso> emCurso;
+    emCurso.reserve(leituras.size());
+    for (const TLeituraJunta& leitura : leituras)
+        emCurso.emplace_back(leitura.consulta, leitura.chave, leitura.janela);
+    std::vector<TLeituraEmCurso*> todas;
+    for (TLeituraEmCurso& leitura : emCurso)
+        todas.push_back(&leitura);
+    esperarTodas(todas);
+    std::vector<RestResponse> respostas;
+    respostas.reserve(emCurso.size());
+    for (TLeituraEmCurso& leitura : emCurso)
+        respostas.push_back(leitura.resposta());
+    for (const RestResponse& r : respostas) {
+        if (SessaoPerdida(r.status, r.body)) {
+            GetRestError("get", r.status, QString::fromUtf8(r.body));
+            return false;
+        }
+    }
+    for (qsizetype i = 0; i < leituras.size(); ++i) {
+        if (!leituras[i].tratar(respostas[std::size_t(i)]))
+            return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -89,6 +90,24 @@ RestResponse Ler(const QString& pathAndQuery, const QString& chave = QStringLite
 
 // Several reads under way together: returns when all have ended, pages included.
 void LerJuntas(std::initializer_list<TLeituraEmCurso*> leituras);
+
+// One of a window's reads that go together: what it reads, and what is done with its reply.
+struct TLeituraJunta {
+    QString consulta; // pathAndQuery, as for Ler
+    // Takes the reply (every row, or the refusal); false ends the handling there: the reads
+    // after it are not handled, as a window stops at its first refused load.
+    std::function<bool(const RestResponse&)> tratar;
+    QString chave = QStringLiteral("id");
+    TJanelaDeLeitura janela = {};
+};
+
+// A window's independent reads: sent together and waited for together, pages included, so a
+// window far from the back end waits one round trip for all of them instead of one each. Once
+// all have come, each reply goes to its `tratar` in the list's order, which is the order the
+// window has always loaded them in. When the sign-in was lost (SessaoPerdida), the login dialog
+// opens once, however many of the reads were refused for it, and no reply is handled: what they
+// hold is an error, not rows. True when every read was handled and none stopped the handling.
+bool LerJuntas(const QList<TLeituraJunta>& leituras);
 
 // One page of a paged copy (the local price tables): the rows `primeira`..`ultima` of the query
 // as it stands, no order added (the copy names its own), sent now.

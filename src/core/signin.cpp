@@ -39,22 +39,44 @@ std::optional<RestResponse> PostarLogin(const QString& email, const QString& sen
 }
 
 void CarregarRespostaDoLoginNasVariaveis() {
+    CarregarTokenDoLogin();
+    GetUser();
+}
+
+void CarregarTokenDoLogin() {
     using namespace signinstate;
     const QJsonObject login = JsonParseObject(LOGIN_JSON.toUtf8());
     if (JsonHas(login, "access_token"))
         TOKEN = JsonText(login, "access_token");
     if (JsonHas(login, "user.id"))
         USER_ID = JsonText(login, "user.id");
-    GetUser();
 }
 
-void GetUser() {
-    const RestResponse reply = Ler("users?select=*,user_roles(role)&and=(id.eq." +
-                                   EncodeListValue(signinstate::USER_ID) + ",ativo.is.true)");
+namespace {
+
+QString consultaDoUsuario() {
+    return "users?select=*,user_roles(role)&and=(id.eq." + EncodeListValue(signinstate::USER_ID) +
+           ",ativo.is.true)";
+}
+
+bool carregarUsuario(const RestResponse& reply) {
     if (reply.status == 200)
         CarregarUsuarioNasVariaveis(reply.body);
     else if (reply.status == 400)
         Dialogs::Message("Usuário ou senha inválido!");
+    return true;
+}
+
+} // namespace
+
+// Not through LerJuntas: the re-login runs GetUser, and a token refused again must not open the
+// login dialog from inside it.
+void GetUser() {
+    carregarUsuario(Ler(consultaDoUsuario()));
+}
+
+QList<TLeituraJunta> LeiturasDoLogin() {
+    return {{consultaDoUsuario(), &carregarUsuario}};
 }
 
 void CarregarUsuarioNasVariaveis(const QByteArray& reply) {

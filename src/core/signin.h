@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/leitura.h"
 #include "platform/sendrequest.h"
 
 #include <QByteArray>
@@ -21,9 +22,14 @@ std::optional<RestResponse> PostarLogin(const QString& email, const QString& sen
 // Copies the token and the user id of LOGIN_JSON into the sign-in state (a member missing from
 // the reply leaves its value as it was), then loads the user.
 void CarregarRespostaDoLoginNasVariaveis();
+// The first half of it: the token and the user id alone, for the main window's start, which
+// reads the user together with its own first reads (LeiturasDoLogin).
+void CarregarTokenDoLogin();
 
 // Reads the signed-in user's row with its roles, if the user is active.
 void GetUser();
+// The reads of a sign-in, for the start's one wave of reads: the user (as GetUser loads it).
+QList<TLeituraJunta> LeiturasDoLogin();
 
 // Fills the user's name, council number and roles from the users reply; an empty reply leaves
 // them empty, never the previous user's.

@@ -1,6 +1,8 @@
 #include "shell/frmmain.h"
 
 #include "componentes/kit.h"
+#include "core/dm.h"
+#include "core/leitura.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signin.h"
@@ -82,13 +84,24 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
     tabConsultas->AbrirConfiguracoes();
     tabConsultas->exibirPrimeiraAgenda = 0;
-    CarregarRespostaDoLoginNasVariaveis();
+    // After the token, the user, the agenda list and the data module's appointment types go
+    // together: one wait for all of them. The first board takes its agendas from the list, so
+    // only the day's appointments are read after it.
+    CarregarTokenDoLogin();
+    QByteArray listaDeAgendas;
+    QList<TLeituraJunta> leituras = LeiturasDoLogin();
+    leituras << GetListaAgendas(listaDeAgendas);
+    // The run's data module is made before this window; a window made without one reads no
+    // types.
+    if (dm::DM)
+        leituras << dm::DM->LeituraDosAgendamentosTipos();
+    LerJuntas(leituras);
     m_usuarioExibido = signinstate::USER_ID;
     AtualizarMenuDoUsuario();
     EscreverDataNosCabecalhos();
-    GetListaAgendas();
     pgControl->setCurrentWidget(tabConsultas);
-    tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    tabConsultas->MontarPrimeiroQuadro(calendario->selectedDate(),
+                                       AgendasMarcadasDaLista(listaDeAgendas));
 
     // Connected last: what the start sets from code is not a user's change.
     connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);

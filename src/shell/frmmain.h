@@ -10,6 +10,8 @@
 #include <QVector>
 #include <memory>
 
+struct TLeituraJunta;
+
 class QCalendarWidget;
 class QLabel;
 class QListWidget;
@@ -94,9 +96,12 @@ public:
     TPaginaEstoque* tabEstoque = nullptr;
 
     // ---- Agenda filter (frmmain_filtroagendas.cpp) ----
-    // Loads the active agendas into the filter, ticking the first four (start-up only).
-    void GetListaAgendas();
+    // The read of the active agendas into the filter, ticking the first four (start-up only,
+    // with the sign-in's reads); `lista` keeps the reply for the first board.
+    TLeituraJunta GetListaAgendas(QByteArray& lista);
     void Carregar_ListaAgendas_NoDataSet(const QByteArray& lista);
+    // The agendas of the list that the filter ticks, as the shown agendas' read gives them.
+    QByteArray AgendasMarcadasDaLista(const QByteArray& lista) const;
     // With tipo "id": the ids of the ticked filter items joined by ",".
     QString SelecionarItemComboCheckBoxFiltroAgendas(const QString& tipo, int AIndex) const;
     // True when no item of the check-list is ticked.

@@ -12,6 +12,8 @@
 #include "shell/quadroagendas.h"
 
 #include <QCalendarWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QListWidget>
 
 TMemoryTable* TfrmMain::NovaTabelaListaAgendas(QObject* parent) {
@@ -23,10 +25,27 @@ TMemoryTable* TfrmMain::NovaTabelaListaAgendas(QObject* parent) {
                             parent);
 }
 
-void TfrmMain::GetListaAgendas() {
-    const RestResponse reply = Ler(ConsultaListaAgendas(calendario->selectedDate()));
-    if (reply.status == 200)
-        Carregar_ListaAgendas_NoDataSet(reply.body);
+TLeituraJunta TfrmMain::GetListaAgendas(QByteArray& lista) {
+    return {ConsultaListaAgendas(calendario->selectedDate()),
+            [this, &lista](const RestResponse& r) {
+                // Only a 200 is loaded; anything else leaves the filter empty, without a word.
+                if (r.status == 200) {
+                    lista = r.body;
+                    Carregar_ListaAgendas_NoDataSet(r.body);
+                }
+                return true;
+            }};
+}
+
+QByteArray TfrmMain::AgendasMarcadasDaLista(const QByteArray& lista) const {
+    // The list and the filter items are in the same order, one item per agenda.
+    const QJsonArray agendas = JsonParseArray(lista);
+    QJsonArray marcadas;
+    for (qsizetype k = 0; k < agendas.size() && k < FiltroAgendas.size(); ++k) {
+        if (FiltroAgendas[k].checked)
+            marcadas.append(agendas[k]);
+    }
+    return QJsonDocument(marcadas).toJson(QJsonDocument::Compact);
 }
 
 void TfrmMain::Carregar_ListaAgendas_NoDataSet(const QByteArray& lista) {

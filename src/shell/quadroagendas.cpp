@@ -48,6 +48,14 @@ void TQuadroAgendas::AbrirConfiguracoes() {
 }
 
 void TQuadroAgendas::RecarregarQuadro(const QDate& dia) {
+    MontarQuadro(dia, std::nullopt);
+}
+
+void TQuadroAgendas::MontarPrimeiroQuadro(const QDate& dia, const QByteArray& agendas) {
+    MontarQuadro(dia, agendas);
+}
+
+void TQuadroAgendas::MontarQuadro(const QDate& dia, const std::optional<QByteArray>& agendas) {
     m_dia = dia;
     // Without an agenda list there is nothing to ask for: "in." with no list is refused. The
     // day has no appointments to show, and the tables say so.
@@ -62,10 +70,16 @@ void TQuadroAgendas::RecarregarQuadro(const QDate& dia) {
         if (m_diaDoQuadro != dia)
             LimparQuadro();
     });
-    // The build reads the day's appointments: without them, or without the agendas, there is
-    // nothing to build.
-    if (!GetAgendamentos(dia) || !GetAgendas(dia))
+    // The build reads the day's appointments and the agendas: both are read at once, and
+    // without either there is nothing to build. The appointments are handled first, as the
+    // board has always loaded them: a refused one stops there, with one message.
+    QList<TLeituraJunta> leituras{LeituraDosAgendamentos(dia)};
+    if (!agendas)
+        leituras << LeituraDasAgendas(dia);
+    if (!LerJuntas(leituras))
         return;
+    if (agendas)
+        Carregar_Agendas_NoDataSet(*agendas);
     outroDia.dismiss();
     CriarAgendas(dia);
     ExibirQuadro();
@@ -83,24 +97,32 @@ void TQuadroAgendas::PaginaExibida(const QDate& dia) {
 }
 
 bool TQuadroAgendas::GetAgendamentos(const QDate& data) {
-    if (filtros::Filtros.AgendasExibidas.isEmpty())
-        return false;
-    const RestResponse reply = Ler(ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, data));
-    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body)))
-        return false;
-    Carregar_Agendamentos_NoDataSet(reply.body);
-    m_diaDasTabelas = data;
-    return true;
+    return !filtros::Filtros.AgendasExibidas.isEmpty() && LerJuntas({LeituraDosAgendamentos(data)});
 }
 
 bool TQuadroAgendas::GetAgendas(const QDate& dia) {
-    if (filtros::Filtros.AgendasExibidas.isEmpty())
-        return false;
-    const RestResponse reply = Ler(ConsultaAgendas(filtros::Filtros.AgendasExibidas, dia));
-    if (GetRestError("get", reply.status, QString::fromUtf8(reply.body)))
-        return false;
-    Carregar_Agendas_NoDataSet(reply.body);
-    return true;
+    return !filtros::Filtros.AgendasExibidas.isEmpty() && LerJuntas({LeituraDasAgendas(dia)});
+}
+
+TLeituraJunta TQuadroAgendas::LeituraDosAgendamentos(const QDate& data) {
+    return {ConsultaAgendamentos(filtros::Filtros.AgendasExibidas, data),
+            [this, data](const RestResponse& reply) {
+                if (GetRestError("get", reply.status, QString::fromUtf8(reply.body)))
+                    return false;
+                Carregar_Agendamentos_NoDataSet(reply.body);
+                m_diaDasTabelas = data;
+                return true;
+            }};
+}
+
+TLeituraJunta TQuadroAgendas::LeituraDasAgendas(const QDate& dia) {
+    return {ConsultaAgendas(filtros::Filtros.AgendasExibidas, dia),
+            [this](const RestResponse& reply) {
+                if (GetRestError("get", reply.status, QString::fromUtf8(reply.body)))
+                    return false;
+                Carregar_Agendas_NoDataSet(reply.body);
+                return true;
+            }};
 }
 
 void TQuadroAgendas::CriarAgendas(const QDate& dia) {

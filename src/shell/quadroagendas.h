@@ -10,6 +10,10 @@
 #include <QVector>
 #include <QWidget>
 
+#include <optional>
+
+struct TLeituraJunta;
+
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -24,9 +28,9 @@ TMemoryTable* NovaTabelaAgendamentos(QObject* parent);
 // agenda side by side, with the day's free slots and bookings. The main window tells it which
 // day to show; the agendas shown are the agenda filter's (filtros::Filtros.AgendasExibidas).
 //
-// The board is always reloaded by RecarregarQuadro: the day's appointments first, then the
-// shown agendas, then the build of the slots, then the grids, because the build reads the
-// appointments. The page's tables and display state are read by the windows it opens.
+// The board is always reloaded by RecarregarQuadro: the day's appointments and the shown agendas
+// are read together, and once both have come the slots are built, then the grids; the build
+// reads both. The page's tables and display state are read by the windows it opens.
 class TQuadroAgendas : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +43,10 @@ public:
     // grids show (a refused request, or one that never got through), the grids are emptied
     // under their headers: they never show one day's bookings under another day's date.
     void RecarregarQuadro(const QDate& dia);
+    // The first board of the run: its agendas come from the start's agenda list (`agendas`, the
+    // ticked ones as the shown agendas' read gives them), so only the day's appointments are
+    // read.
+    void MontarPrimeiroQuadro(const QDate& dia, const QByteArray& agendas);
     // The page became current again: on the day its grids show, the day's appointments are
     // read again and the grids keep what they show; on any other day the whole board reloads.
     void PaginaExibida(const QDate& dia);
@@ -52,6 +60,9 @@ public:
     // leaves the tables as they were.
     bool GetAgendamentos(const QDate& data);
     bool GetAgendas(const QDate& dia);
+    // The same loads, for reads that go together.
+    TLeituraJunta LeituraDosAgendamentos(const QDate& data);
+    TLeituraJunta LeituraDasAgendas(const QDate& dia);
     void Carregar_Agendamentos_NoDataSet(const QByteArray& lista);
     void Carregar_Agendas_NoDataSet(const QByteArray& lista);
     // Builds the slots of every shown agenda for a day from the loaded tables: the per-grid
@@ -85,6 +96,9 @@ public:
     const QVector<TExibirAgendas>& ExibirAgendas() const { return exibirAgendas; }
 
 private:
+    // The reload: the day's appointments and, unless `agendas` are given, the shown agendas,
+    // read together; then the build.
+    void MontarQuadro(const QDate& dia, const std::optional<QByteArray>& agendas);
     // The board's in-memory tables, empty.
     void CriarTabelas();
     // The loaded tables as the slot build takes them.

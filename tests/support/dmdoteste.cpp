@@ -12,6 +12,8 @@ TDM& DMDoTeste::criar() {
     apagar();
     m_dm = std::make_unique<TDM>();
     dm::DM = m_dm.get();
+    // The run gets them with the sign-in's reads; a test's data module reads them here.
+    m_dm->Get_AgendamentosTipos();
     return *m_dm;
 }
 

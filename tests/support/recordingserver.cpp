@@ -8,6 +8,7 @@
 #include <QSslServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -77,6 +78,27 @@ void RecordingServer::answerRange(const QByteArray& range, int status, const QBy
     rangeReplies_[range].append({status, body});
 }
 
+void RecordingServer::answerPath(const QByteArray& path, int status, const QByteArray& body) {
+    pathReplies_["/rest/v1/" + path].append({status, body});
+}
+
+void RecordingServer::holdUntil(int count) {
+    held_ = count;
+    holdExpired_ = false;
+    QTimer::singleShot(5000, this, [this, round = ++holdRound_] {
+        if (held_ == 0 || round != holdRound_)
+            return;
+        holdExpired_ = true;
+        release();
+    });
+}
+
+void RecordingServer::release() {
+    held_ = 0;
+    for (const auto& [waiting, its] : std::exchange(holding_, {}))
+        send(waiting, its);
+}
+
 void RecordingServer::read(QTcpSocket* socket) {
     QByteArray& buffer = pending_[socket];
     buffer += socket->readAll();
@@ -92,9 +114,25 @@ void RecordingServer::read(QTcpSocket* socket) {
         return;
     requests.append(buffer);
     pending_.remove(socket);
-    const QByteArray range = parse(requests.last()).headers.value("range");
-    auto& queue = rangeReplies_.value(range).isEmpty() ? replies_ : rangeReplies_[range];
+    const Request request = parse(requests.last());
+    // Only reads take a reply queued for their path: a write to the same table comes in its turn.
+    const QByteArray path =
+        request.method == "GET" ? request.target.left(request.target.indexOf('?')) : QByteArray();
+    const QByteArray range = request.headers.value("range");
+    auto& queue = !pathReplies_.value(path).isEmpty()     ? pathReplies_[path]
+                  : !rangeReplies_.value(range).isEmpty() ? rangeReplies_[range]
+                                                          : replies_;
     const Reply reply = queue.isEmpty() ? Reply{500, {}} : queue.takeFirst();
+    if (held_ > 0) {
+        holding_.append({socket, reply});
+        if (holding_.size() == held_)
+            release();
+        return;
+    }
+    send(socket, reply);
+}
+
+void RecordingServer::send(QTcpSocket* socket, const Reply& reply) {
     if (reply.status == 0) {
         socket->abort();
         return;

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 
 #include <memory>
+#include <utility>
 
 class QTcpSocket;
 
@@ -35,6 +36,16 @@ public:
     // comes among the others: requests in flight together arrive in no fixed order. Status 0
     // drops it.
     void answerRange(const QByteArray& range, int status, const QByteArray& body);
+    // The next read (GET) of `path` (the resource after /rest/v1/, "agendas",
+    // "rpc/clinic_zone") gets this reply, wherever it comes among the others: a window's reads
+    // that go together reach the server in no fixed order.
+    void answerPath(const QByteArray& path, int status, const QByteArray& body);
+    // The next `count` requests are held, unanswered, until the last of them has come; then all
+    // are answered. A client that waits for one reply before sending its next request would
+    // never get one: after a few seconds the held requests are answered all the same and
+    // holdExpired() says so, so the test fails instead of hanging.
+    void holdUntil(int count);
+    bool holdExpired() const { return holdExpired_; }
 
     QList<QByteArray> requests;
 
@@ -64,4 +75,11 @@ private:
     };
     QList<Reply> replies_;
     QMap<QByteArray, QList<Reply>> rangeReplies_;
+    QMap<QByteArray, QList<Reply>> pathReplies_;
+    int held_ = 0;
+    bool holdExpired_ = false;
+    int holdRound_ = 0;
+    QList<std::pair<QTcpSocket*, Reply>> holding_;
+    void send(QTcpSocket* socket, const Reply& reply);
+    void release();
 };

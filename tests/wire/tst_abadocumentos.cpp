@@ -65,6 +65,8 @@ private:
     void Abrir(TTipoDocumento tipo, qint32 prontuario = 34, const QByteArray& emitidos = "[]");
     void Clicar(const char* grade, int linha);
     void Clicar(const char* botao);
+    // The replies to the tab's two reads, which go together and come in no fixed order.
+    void Listas(const QByteArray& emitidos);
 
     std::unique_ptr<WireFixture> server;
     // What the prescription window gives its tabs.
@@ -98,10 +100,15 @@ void TestAbaDocumentos::Abrir(TTipoDocumento tipo, qint32 prontuario, const QByt
     aba->resize(1100, 700);
     aba->show();
     QVERIFY(QTest::qWaitForWindowExposed(aba.get()));
-    server->answer(200, Templates);
-    server->answer(200, emitidos);
+    Listas(emitidos);
     aba->Carregar();
     QCOMPARE(server->requests.size(), 2);
+}
+
+void TestAbaDocumentos::Listas(const QByteArray& emitidos) {
+    const bool atestado = aba->Tipo() == TTipoDocumento::Atestado;
+    server->answerPath(atestado ? "template_atestados" : "template_laudos", 200, Templates);
+    server->answerPath(atestado ? "prontuario_atestados" : "prontuario_laudos", 200, emitidos);
 }
 
 void TestAbaDocumentos::Clicar(const char* grade, int linha) {
@@ -139,10 +146,14 @@ void TestAbaDocumentos::leituras() {
     QFETCH(TTipoDocumento, tipo);
     QFETCH(QByteArray, templates);
     QFETCH(QByteArray, emitidos);
+    server->holdUntil(2);
     Abrir(tipo, 34, Emitidos);
-    QCOMPARE(Linha(server->request(0)), templates);
-    QCOMPARE(Linha(server->request(1)), emitidos);
-    QCOMPARE(server->request(1).headers.value("accept"), "application/json");
+    // Both lists are asked before either is answered.
+    QVERIFY(!server->holdExpired());
+    const int doc = Linha(server->request(0)) == templates ? 1 : 0;
+    QCOMPARE(Linha(server->request(1 - doc)), templates);
+    QCOMPARE(Linha(server->request(doc)), emitidos);
+    QCOMPARE(server->request(doc).headers.value("accept"), "application/json");
 
     // Newest first, each with its issuer's initials.
     QStringList linhas;
@@ -192,8 +203,7 @@ void TestAbaDocumentos::corpoDoNovo() {
     texto->insertPlainText("\n\"Ok\"  ");
 
     server->answer(201, R"([{"id":90}])");
-    server->answer(200, Templates);
-    server->answer(200, "[]");
+    Listas("[]");
     Clicar(atestado ? "btnAtestadoSalvar" : "btnLaudoSalvar");
     QCOMPARE(server->requests.size(), 5);
     const auto post = server->request(2);
@@ -223,12 +233,10 @@ void TestAbaDocumentos::segundoSalvarEPatch() {
     Clicar(atestado ? "gridTemplateAtestados" : "gridTemplateLaudos", 0);
     const char* salvar = atestado ? "btnAtestadoSalvar" : "btnLaudoSalvar";
     server->answer(201, R"([{"id":91,"versao":0}])");
-    server->answer(200, Templates);
-    server->answer(200, "[]");
+    Listas("[]");
     Clicar(salvar);
     server->answer(200, R"([{"id":91}])");
-    server->answer(200, Templates);
-    server->answer(200, "[]");
+    Listas("[]");
     Clicar(salvar);
     QCOMPARE(server->requests.size(), 8);
     QCOMPARE(server->request(2).method, "POST");
@@ -243,8 +251,7 @@ void TestAbaDocumentos::emitidoVoltaComSeuCid() {
     Clicar("gridAtestados", 0);
     QCOMPARE(aba->findChild<QLineEdit*>("edtAtestadoTitulo")->text(), "De hoje");
     server->answer(200, R"([{"id":7}])");
-    server->answer(200, Templates);
-    server->answer(200, Emitidos);
+    Listas(Emitidos);
     Clicar("btnAtestadoSalvar");
     const auto patch = server->request(2);
     QCOMPARE(Linha(patch), "PATCH /rest/v1/prontuario_atestados?id=eq.7&versao=eq.2");
@@ -254,8 +261,7 @@ void TestAbaDocumentos::emitidoVoltaComSeuCid() {
     // A document started from a template after it carries no code of its own.
     Clicar("gridTemplateAtestados", 0);
     server->answer(201, R"([{"id":8}])");
-    server->answer(200, Templates);
-    server->answer(200, Emitidos);
+    Listas(Emitidos);
     Clicar("btnAtestadoSalvar");
     QVERIFY(server->request(5).body.endsWith(R"("cid":""})"));
 }
@@ -282,8 +288,7 @@ void TestAbaDocumentos::apagar() {
 
     Dialogs::setNextAnswer(true);
     server->answer(200, R"([{"id":7}])");
-    server->answer(200, Templates);
-    server->answer(200, "[]");
+    Listas("[]");
     Clicar("btnLaudoApagar");
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              (QList<QString>{"Deseja apagar o(a) De hoje selecionado(a)?",

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray Users = R"([{"id":"u-ana","username":"Ana","user_roles":[{"role":"Admin"}]}])";
@@ -81,6 +83,12 @@ QByteArray Agendamentos(const QByteArray& lista, const QDate& dia) {
            lista + "&and=(date.eq." + Dia(dia) + ",deleted_at.is.null)&order=id";
 }
 
+// Requests that go together reach the server in no fixed order.
+QList<QByteArray> Juntos(QList<QByteArray> targets) {
+    std::sort(targets.begin(), targets.end());
+    return targets;
+}
+
 } // namespace
 
 class TestBoardLoads : public QObject {
@@ -126,36 +134,45 @@ void TestBoardLoads::cleanup() {
 
 void TestBoardLoads::startupAndFilterClicks() {
     const QDate hoje = relogio::Agora().date();
-    server->answer(200, Users);
-    server->answer(200, Agendas({3, 5, 8, 11, 14}));
-    server->answer(200, "[]");
-    server->answer(200, Agendas({3, 5, 8, 11}));
+    server->answerPath("users", 200, Users);
+    server->answerPath("agendas", 200, Agendas({3, 5, 8, 11, 14}));
+    server->answerPath("agendamentos", 200, "[]");
+    // The user and the agenda list travel together; the first board takes its agendas from the
+    // list, so the day's appointments are the only read after them.
+    server->holdUntil(2);
     TfrmMain window;
-    QCOMPARE(targetsFrom(1),
-             (QList<QByteArray>{ListaAgendas(hoje), Agendamentos("(3,5,8,11)", hoje),
-                                AgendasExibidas("(3,5,8,11)", hoje)}));
+    QVERIFY(!server->holdExpired());
+    QCOMPARE(server->requests.size(), 3);
+    QVERIFY(targetsFrom(0).mid(0, 2).contains(ListaAgendas(hoje)));
+    QCOMPARE(targetsFrom(2), (QList<QByteArray>{Agendamentos("(3,5,8,11)", hoje)}));
     QCOMPARE(Filtro(window)->count(), 5);
     QCOMPARE(Filtro(window)->item(4)->checkState(), Qt::Unchecked);
+    QCOMPARE(GridsDoQuadro(&window).size(), 4);
+    QCOMPARE(GridsDoQuadro(&window)[3]->Cells(1, 0), "Dr. 11");
 
-    // Unticking and ticking again: the ticked ids in list order, their commas encoded.
+    // Unticking and ticking again: the ticked ids in list order, their commas encoded; the
+    // appointments and the agendas of each reload go together.
     const qsizetype antes = server->requests.size();
-    server->answer(200, "[]");
-    server->answer(200, Agendas({3, 5, 8}));
+    server->answerPath("agendamentos", 200, "[]");
+    server->answerPath("agendas", 200, Agendas({3, 5, 8}));
+    server->holdUntil(2);
     Filtro(window)->item(3)->setCheckState(Qt::Unchecked);
-    server->answer(200, "[]");
-    server->answer(200, Agendas({3, 5, 8, 11}));
+    QVERIFY(!server->holdExpired());
+    QCOMPARE(GridsDoQuadro(&window).size(), 3);
+    server->answerPath("agendamentos", 200, "[]");
+    server->answerPath("agendas", 200, Agendas({3, 5, 8, 11}));
     Filtro(window)->item(3)->setCheckState(Qt::Checked);
-    QCOMPARE(targetsFrom(antes), (QList<QByteArray>{Agendamentos("(3%2C5%2C8)", hoje),
-                                                    AgendasExibidas("(3%2C5%2C8)", hoje),
-                                                    Agendamentos("(3%2C5%2C8%2C11)", hoje),
-                                                    AgendasExibidas("(3%2C5%2C8%2C11)", hoje)}));
+    QCOMPARE(Juntos(targetsFrom(antes).mid(0, 2)),
+             Juntos({Agendamentos("(3%2C5%2C8)", hoje), AgendasExibidas("(3%2C5%2C8)", hoje)}));
+    QCOMPARE(Juntos(targetsFrom(antes + 2)), Juntos({Agendamentos("(3%2C5%2C8%2C11)", hoje),
+                                                     AgendasExibidas("(3%2C5%2C8%2C11)", hoje)}));
     QCOMPARE(GridsDoQuadro(&window).size(), 4);
     QVERIFY(Dialogs::shown().isEmpty());
 }
 
 void TestBoardLoads::noAgendaListSendsNoLoads() {
-    server->answer(200, Users);
-    server->answer(503, R"({"message":"down"})");
+    server->answerPath("users", 200, Users);
+    server->answerPath("agendas", 503, R"({"message":"down"})");
     TfrmMain window;
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(Filtro(window)->count(), 0);
@@ -169,10 +186,9 @@ void TestBoardLoads::agendaWithoutHoursShowsItsBookings() {
         QJsonDocument(QJsonArray{BookingRow(3, "08:00:00", "Ana"), BookingRow(5, "08:30:00", "Bia"),
                                  BookingRow(8, "09:00:00", "Caio")})
             .toJson(QJsonDocument::Compact);
-    server->answer(200, Users);
-    server->answer(200, Agendas({3, 5, 8}));
-    server->answer(200, bookings);
-    server->answer(200, Agendas({3, 5, 8}));
+    server->answerPath("users", 200, Users);
+    server->answerPath("agendas", 200, Agendas({3, 5, 8}));
+    server->answerPath("agendamentos", 200, bookings);
     TfrmMain window;
     QCOMPARE(GridsDoQuadro(&window).size(), 3);
     QCOMPARE(GridsDoQuadro(&window)[1]->Cells(4, 2), "Bia");
@@ -192,8 +208,8 @@ void TestBoardLoads::agendaWithoutHoursShowsItsBookings() {
     intervaloZero["agendas_horarios"] = QJsonArray{horario};
     agendas.append(intervaloZero);
     agendas.append(Agenda(11, "Dr. 11"));
-    server->answer(200, bookings);
-    server->answer(200, QJsonDocument(agendas).toJson(QJsonDocument::Compact));
+    server->answerPath("agendamentos", 200, bookings);
+    server->answerPath("agendas", 200, QJsonDocument(agendas).toJson(QJsonDocument::Compact));
     Atualizar(window);
 
     QCOMPARE(GridsDoQuadro(&window).size(), 4);
@@ -218,7 +234,8 @@ void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows_data() {
     QTest::addColumn<int>("statusAgendamentos");
     QTest::addColumn<int>("statusAgendas");
     QTest::addColumn<int>("pedidos"); // requests of the failed reload
-    QTest::newRow("appointments refused") << 500 << 0 << 1;
+    // Both reads of a reload go together; a refused one stops the reload with one message.
+    QTest::newRow("appointments refused") << 500 << 0 << 2;
     QTest::newRow("agendas refused") << 200 << 500 << 2;
 }
 
@@ -226,10 +243,9 @@ void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows() {
     QFETCH(int, statusAgendamentos);
     QFETCH(int, statusAgendas);
     QFETCH(int, pedidos);
-    server->answer(200, Users);
-    server->answer(200, Agendas({3}));
-    server->answer(200, Booking(3, "08:30:00", "Paciente de Ontem"));
-    server->answer(200, Agendas({3}));
+    server->answerPath("users", 200, Users);
+    server->answerPath("agendas", 200, Agendas({3}));
+    server->answerPath("agendamentos", 200, Booking(3, "08:30:00", "Paciente de Ontem"));
     TfrmMain window;
     QCOMPARE(GridsDoQuadro(&window).size(), 1);
     TMCStringGrid* grid = GridsDoQuadro(&window)[0];
@@ -237,26 +253,28 @@ void TestBoardLoads::failedLoadOnAnotherDayLeavesNoStaleRows() {
     QCOMPARE(grid->Cells(4, 2), "Paciente de Ontem");
 
     const qsizetype antes = server->requests.size();
-    server->answer(statusAgendamentos, "[]");
+    server->answerPath("agendamentos", statusAgendamentos, "[]");
     if (statusAgendas)
-        server->answer(statusAgendas, R"({"message":"erro"})");
+        server->answerPath("agendas", statusAgendas, R"({"message":"erro"})");
+    else
+        server->answerPath("agendas", 200, Agendas({3}));
     Calendario(window)->setSelectedDate(Calendario(window)->selectedDate().addDays(1));
     QCOMPARE(server->requests.size() - antes, pedidos);
+    QCOMPARE(Dialogs::takeShown().size(), 1);
     QCOMPARE(grid->RowCount(), 1);
     QCOMPARE(grid->Cells(1, 0), "Dr. 3");
 }
 
 void TestBoardLoads::noShownAgendaLeftLeavesNoGrid() {
-    server->answer(200, Users);
-    server->answer(200, Agendas({3, 5}));
-    server->answer(200, Booking(3, "08:30:00", "Paciente de Ontem"));
-    server->answer(200, Agendas({3, 5}));
+    server->answerPath("users", 200, Users);
+    server->answerPath("agendas", 200, Agendas({3, 5}));
+    server->answerPath("agendamentos", 200, Booking(3, "08:30:00", "Paciente de Ontem"));
     TfrmMain window;
     QCOMPARE(GridsDoQuadro(&window).size(), 2);
 
     // Both agendas were switched off meanwhile: the next day shows no grid at all.
-    server->answer(200, "[]");
-    server->answer(200, "[]");
+    server->answerPath("agendamentos", 200, "[]");
+    server->answerPath("agendas", 200, "[]");
     Calendario(window)->setSelectedDate(Calendario(window)->selectedDate().addDays(1));
     QVERIFY(GridsDoQuadro(&window).isEmpty());
 }

@@ -98,9 +98,11 @@ void TestFrmFinanceiroListaPagamentos::cleanup() {
 }
 
 std::unique_ptr<TfrmFinanceiroListaPagamentos> TestFrmFinanceiroListaPagamentos::abrir() {
-    server->answer(200, Tipos);
-    server->answer(200, Contas);
-    server->answer(200, Pagamentos);
+    // The window's three reads go together, in no fixed order.
+    server->answerPath("tipo_pagamento", 200, Tipos);
+    server->answerPath("contas_recebimento", 200, Contas);
+    server->answerPath("cirurgia_pagamento", 200, Pagamentos);
+    server->holdUntil(3);
     auto janela = std::make_unique<TfrmFinanceiroListaPagamentos>();
     janela->show();
     return janela;
@@ -108,10 +110,15 @@ std::unique_ptr<TfrmFinanceiroListaPagamentos> TestFrmFinanceiroListaPagamentos:
 
 void TestFrmFinanceiroListaPagamentos::periods() {
     auto janela = abrir();
+    QVERIFY(!server->holdExpired());
     QCOMPARE(server->requests.size(), 3);
-    QCOMPARE(server->request(0).target, "/rest/v1/tipo_pagamento?select=*&order=id");
-    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*&order=id");
-    QCOMPARE(QString::fromUtf8(server->request(2).target), Periodo("2026-12-14", "2026-12-14"));
+    QStringList leituras;
+    for (qsizetype i = 0; i < 3; ++i)
+        leituras << QString::fromUtf8(server->request(i).target);
+    leituras.sort();
+    QCOMPARE(leituras, QStringList({Periodo("2026-12-14", "2026-12-14"),
+                                    "/rest/v1/contas_recebimento?select=*&order=id",
+                                    "/rest/v1/tipo_pagamento?select=*&order=id"}));
     QCOMPARE(Ids(janela.get()), QList<qint64>({9, 8, 7}));
     QCOMPARE(Controle<QComboBox>(janela, "cbTipoPagamento")->itemText(1), "Cartão");
 
@@ -274,9 +281,10 @@ void TestFrmFinanceiroListaPagamentos::theNetIsTheConferences() {
                                   {"taxa02_valor", 1.5},
                                   {"taxa03_valor", 0},
                                   {"versao", 1}});
-    server->answer(200, Tipos);
-    server->answer(200, Contas);
-    server->answer(200, QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+    server->answerPath("tipo_pagamento", 200, Tipos);
+    server->answerPath("contas_recebimento", 200, Contas);
+    server->answerPath("cirurgia_pagamento", 200,
+                       QJsonDocument(linhas).toJson(QJsonDocument::Compact));
     TfrmFinanceiroListaPagamentos janela;
     janela.show();
     const TMemoryTableModel* modelo = Modelo(&janela);

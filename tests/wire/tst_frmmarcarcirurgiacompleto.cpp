@@ -167,13 +167,14 @@ std::unique_ptr<TfrmMarcarCirurgiaCompleto>
 TestFrmMarcarCirurgiaCompleto::abrir(qint64 id, const QByteArray& cirurgia,
                                      const QByteArray& procedimentos) {
     base = server->requests.size();
-    server->answer(200, Medicos);
-    server->answer(200, Tipos);
+    // The dialog's reads go together and reach the server in no fixed order.
+    server->answerPath("user_roles", 200, Medicos);
+    server->answerPath("tipo_cirurgia_taxas", 200, Tipos);
     if (id > 0) {
-        server->answer(200, cirurgia);
-        server->answer(200, Autorizacoes);
-        server->answer(200, Repasses);
-        server->answer(200, Taxas);
+        server->answerPath("cirurgias", 200, cirurgia);
+        server->answerPath("cirurgia_autorizacoes", 200, Autorizacoes);
+        server->answerPath("cirurgia_repasse", 200, Repasses);
+        server->answerPath("cirurgia_taxas", 200, Taxas);
     }
     if (!procedimentos.isEmpty())
         server->answer(200, procedimentos);
@@ -195,17 +196,25 @@ std::unique_ptr<TfrmMarcarCirurgiaCompleto> TestFrmMarcarCirurgiaCompleto::novaC
 }
 
 void TestFrmMarcarCirurgiaCompleto::openingABookedSurgery() {
+    // The six reads are all sent before any is answered: one wait, not six.
+    server->holdUntil(6);
     auto frm = abrir(77);
+    QVERIFY(!server->holdExpired());
     QVERIFY(frm);
     QCOMPARE(pedidos(), 6);
-    QCOMPARE(linha(pedido(0)),
-             "GET /rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id");
-    QCOMPARE(linha(pedido(1)), "GET /rest/v1/tipo_cirurgia_taxas?select=*&ativo=is.true&order=id");
-    QCOMPARE(linha(pedido(2)), "GET /rest/v1/cirurgias?id=eq.77&select=*&order=id");
-    QCOMPARE(linha(pedido(3)),
-             "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*&order=id");
-    QCOMPARE(linha(pedido(4)), "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.77&select=*&order=id");
-    QCOMPARE(linha(pedido(5)), "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77&order=id");
+    QStringList leituras;
+    for (qsizetype i = 0; i < 6; ++i)
+        leituras << QString::fromUtf8(linha(pedido(i)));
+    leituras.sort();
+    QCOMPARE(leituras,
+             QStringList(
+                 {"GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=eq.77&select=*&order=id",
+                  "GET /rest/v1/cirurgia_repasse?cirurgia_id=eq.77&select=*&order=id",
+                  "GET /rest/v1/cirurgia_taxas?select=*&cirurgia_id=eq.77&order=id",
+                  "GET /rest/v1/cirurgias?id=eq.77&select=*&order=id",
+                  "GET /rest/v1/tipo_cirurgia_taxas?select=*&ativo=is.true&order=id",
+                  "GET "
+                  "/rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id"}));
 
     QCOMPARE(Em<QStackedWidget>(frm, "pgPaginas")->currentWidget(),
              Em<QWidget>(frm, "tabMarcarCirurgia"));
@@ -324,12 +333,15 @@ void TestFrmMarcarCirurgiaCompleto::surgeryThatCannotBeReadIsNotShown() {
     QFETCH(int, status);
     QFETCH(QByteArray, resposta);
     QFETCH(QString, aviso);
-    server->answer(200, Medicos);
-    server->answer(200, Tipos);
-    server->answer(status, resposta);
+    server->answerPath("user_roles", 200, Medicos);
+    server->answerPath("tipo_cirurgia_taxas", 200, Tipos);
+    server->answerPath("cirurgias", status, resposta);
+    for (const char* lista : {"cirurgia_autorizacoes", "cirurgia_repasse", "cirurgia_taxas"})
+        server->answerPath(lista, 200, "[]");
     TfrmMarcarCirurgiaCompleto frm;
     QVERIFY(!frm.Abrir_Cirurgia(77));
-    QCOMPARE(pedidos(), 3);
+    // The surgery's lists went with it; none is handled once the surgery is not there.
+    QCOMPARE(pedidos(), 6);
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning), QStringList({aviso}));
 }
 

@@ -101,8 +101,9 @@ void TestFrmPrescricaoWire::Esperar(qsizetype indice, const QByteArray& linha,
 
 std::unique_ptr<TfrmPrescricao>
 TestFrmPrescricaoWire::Abrir(qint32 consulta, const QByteArray& modelos, const QByteArray& linhas) {
-    server->answer(200, modelos);
-    server->answer(200, linhas);
+    // The templates and the patient's lines go together, in no fixed order.
+    server->answerPath("template_medicamentos", 200, modelos);
+    server->answerPath("prontuario_medicamentos", 200, linhas);
     auto janela = std::make_unique<TfrmPrescricao>(
         TPrescricaoPaciente{5, "Rita Souza"},
         TPrescricaoProntuario{consulta,

@@ -1,4 +1,5 @@
 // The record window's exam files and authorised procedures against a recording back end.
+#include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/recordingserver.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void leituraRecusadaAvisa();
     void abrirExamesSegueDepoisDeUmaFalha();
     void totalDasAutorizacoes();
+    void aberturaLeJunto();
+    void sessaoPerdidaAbreOLoginUmaVez();
 
 private:
     WireFixture* server = nullptr;
@@ -122,6 +125,37 @@ void TestFrmProntuarioExames::totalDasAutorizacoes() {
     janela->AbrirAgendamentosAutorizacoes(41);
     QCOMPARE(modelo->rowCount(), 2);
     QCOMPARE(Dialogs::takeShown().size(), 1);
+}
+
+// The consultations and the exam files are asked before either is answered; the authorised
+// procedures of the consultation the load selects come after, as they need it.
+void TestFrmProntuarioExames::aberturaLeJunto() {
+    server->answerPath("agendamentos", 200,
+                       R"([{"id":40,"paciente_id":5,"date":"2025-03-05","horario":"09:00:00"}])");
+    server->answerPath("exames", 200,
+                       R"([{"id":1,"data":"2024-03-01","storage_key":"exames/5/um.pdf"}])");
+    server->answerPath("agendamentos_autorizacoes", 200,
+                       R"([{"descricao":"Consulta","quantidade":2,"valor":50}])");
+    server->holdUntil(2);
+    janela->AbrirProntuarioEExames(controller, 5, 40);
+    QVERIFY(!server->holdExpired());
+    QCOMPARE(server->requests.size(), 3);
+    QVERIFY(server->request(2).target.startsWith("/rest/v1/agendamentos_autorizacoes?"));
+    QCOMPARE(Modelo(janela.get(), "gridExames")->rowCount(), 1);
+    QCOMPARE(Modelo(janela.get(), "gridAutorizacoes")->rowCount(), 1);
+}
+
+// A token refused for both reads opens the login dialog once, and neither list is loaded.
+void TestFrmProntuarioExames::sessaoPerdidaAbreOLoginUmaVez() {
+    int relogins = 0;
+    SetReloginHandler([&relogins] { ++relogins; });
+    server->answerPath("agendamentos", 401, R"({"code":"PGRST301"})");
+    server->answerPath("exames", 401, R"({"code":"PGRST301"})");
+    janela->AbrirProntuarioEExames(controller, 5, 40);
+    SetReloginHandler({});
+    QCOMPARE(relogins, 1);
+    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(Modelo(janela.get(), "gridExames")->rowCount(), 0);
 }
 
 QTEST_MAIN(TestFrmProntuarioExames)

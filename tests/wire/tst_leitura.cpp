@@ -1,6 +1,7 @@
 // The read routine against a recording back end that caps its replies as a hosted project does:
 // the requests a list takes, in what order they go, and what the caller gets.
 #include "core/copiarpaginas.h"
+#include "core/getresterror.h"
 #include "core/leitura.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void aRowMetOnTwoPagesIsKeptOnce();
     void aReplyWithoutRangeIsTheWholeList();
     void readsTogether();
+    void aWindowsReads_data();
+    void aWindowsReads();
     void aCopysShortPageIsCompleted();
 
 private:
@@ -204,6 +207,58 @@ void TestLeitura::readsTogether() {
     QCOMPARE(Ids(a.resposta().body), DeAte(1, 10));
     QCOMPARE(Ids(b.resposta().body), DeAte(1, 10));
     QCOMPARE(server.pedidos.size(), 4);
+}
+
+// A window's reads: every one sent before any is answered, then each reply handed to its own
+// handler in the window's order; a handler that stops ends the handling; a sign-in lost for any
+// of them opens the login dialog once and hands none over.
+void TestLeitura::aWindowsReads_data() {
+    QTest::addColumn<QList<int>>("status");    // the replies to a, b and c
+    QTest::addColumn<int>("para");             // the handler that stops the handling, -1 none
+    QTest::addColumn<QStringList>("tratadas"); // "<read> <status>", in the order handled
+    QTest::addColumn<int>("logins");
+    QTest::newRow("all, in the window's order")
+        << QList<int>{200, 200, 200} << -1 << QStringList{"a 200", "b 200", "c 200"} << 0;
+    QTest::newRow("a refusal goes to its handler")
+        << QList<int>{200, 500, 200} << -1 << QStringList{"a 200", "b 500", "c 200"} << 0;
+    QTest::newRow("a handler stops the rest")
+        << QList<int>{200, 200, 200} << 1 << QStringList{"a 200", "b 200"} << 0;
+    QTest::newRow("sign-in lost for two: one login")
+        << QList<int>{401, 200, 401} << -1 << QStringList{} << 1;
+    QTest::newRow("auth service's bad_jwt")
+        << QList<int>{200, 403, 200} << -1 << QStringList{} << 1;
+}
+
+void TestLeitura::aWindowsReads() {
+    QFETCH(QList<int>, status);
+    QFETCH(int, para);
+    QFETCH(QStringList, tratadas);
+    QFETCH(int, logins);
+    auto& server = apontar(std::make_unique<RecordingServer>());
+    const QList<QByteArray> nomes{"a", "b", "c"};
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        server.answerPath(nomes[i], status[i],
+                          status[i] == 403 ? R"({"error_code":"bad_jwt"})" : QByteArray("[]"));
+    server.holdUntil(3);
+    int relogins = 0;
+    SetReloginHandler([&relogins] { ++relogins; });
+    QStringList handled;
+    QList<TLeituraJunta> leituras;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        leituras << TLeituraJunta{QString::fromUtf8(nomes[i]), [&, i](const RestResponse& r) {
+                                      handled << QString::fromUtf8(nomes[i] + ' ' +
+                                                                   QByteArray::number(r.status));
+                                      return i != para;
+                                  }};
+    }
+    const bool todas = LerJuntas(leituras);
+    SetReloginHandler({});
+    QVERIFY(!server.holdExpired());
+    QCOMPARE(handled, tratadas);
+    QCOMPARE(relogins, logins);
+    QCOMPARE(todas, para < 0 && logins == 0);
+    // Warnings of the refusals are the handlers' to give: none comes from the routine.
+    QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
 // The local copy asks pages of LinhasPorPagina rows: under a cap of 7 each page is completed

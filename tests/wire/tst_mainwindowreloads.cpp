@@ -93,14 +93,15 @@ void TestMainWindowReloads::init() {
     signinstate::CONFIG_URL = server->url();
     signinstate::API_KEY = "anon";
     signinstate::LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
-    server->answer(200, Users);
-    server->answer(200, Agenda3());
-    server->answer(200, Booking);
-    server->answer(200, Agenda3());
+    // The user and the agenda list go together; the first board takes its agenda from the
+    // list and reads the day's appointments alone.
+    server->answerPath("users", 200, Users);
+    server->answerPath("agendas", 200, Agenda3());
+    server->answerPath("agendamentos", 200, Booking);
     window = std::make_unique<TfrmMain>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(server->requests.size(), 4);
+    QCOMPARE(server->requests.size(), 3);
     QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
 
@@ -163,6 +164,7 @@ void TestMainWindowReloads::pickingAPage() {
 void TestMainWindowReloads::calendarChange_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("requests");
+    // The board's two reads go together, in no fixed order: compared sorted.
     const QStringList board{"agendamentos", "agendas"};
     QTest::newRow("agenda page") << "Consultas" << board;
     QTest::newRow("attendance page") << "Atendimentos" << board;
@@ -184,11 +186,14 @@ void TestMainWindowReloads::calendarChange() {
         server->answer(200, "[]"); // what the page loads when it is picked
     pick(page);
     const qsizetype before = server->requests.size();
+    server->answerPath("agendamentos", 200, "[]");
+    server->answerPath("agendas", 200, Agenda3());
     server->answer(200, "[]");
-    server->answer(200, Agenda3());
     const QDate tomorrow = relogio::Agora().date().addDays(1);
     calendario()->setSelectedDate(tomorrow);
-    QCOMPARE(resourcesSince(before), requests);
+    QStringList sent = resourcesSince(before);
+    sent.sort();
+    QCOMPARE(sent, requests);
     for (qsizetype i = before; i < server->requests.size(); ++i)
         QVERIFY(server->request(i).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
 }
@@ -199,13 +204,15 @@ void TestMainWindowReloads::anotherDayOnAnotherPageReloadsTheBoard() {
     const QDate tomorrow = relogio::Agora().date().addDays(1);
     calendario()->setSelectedDate(tomorrow);
     const qsizetype before = server->requests.size();
-    QCOMPARE(before, 4);
+    QCOMPARE(before, 3);
 
     // Back on the board, its grids belong to another day: the whole board is reloaded.
-    server->answer(200, TomorrowsBooking);
-    server->answer(200, Agenda3());
+    server->answerPath("agendamentos", 200, TomorrowsBooking);
+    server->answerPath("agendas", 200, Agenda3());
     pick("Consultas");
-    QCOMPARE(resourcesSince(before), (QStringList{"agendamentos", "agendas"}));
+    QStringList sent = resourcesSince(before);
+    sent.sort();
+    QCOMPARE(sent, (QStringList{"agendamentos", "agendas"}));
     for (qsizetype i = before; i < server->requests.size(); ++i)
         QVERIFY(server->request(i).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
     QCOMPARE(namesIn(grid()), QStringList{"Caio Lemos"});
@@ -269,15 +276,15 @@ void TestMainWindowReloads::dayListsShowTheCalendarsDay() {
     const QDate tomorrow = relogio::Agora().date().addDays(1);
     calendario()->setSelectedDate(tomorrow);
     const qsizetype before = server->requests.size();
-    if (falha) {
-        server->answer(500, R"({"message":"falhou"})");
-    } else {
-        server->answer(200, TomorrowsBooking);
-        server->answer(200, Agenda3());
-    }
+    if (falha)
+        server->answerPath("agendamentos", 500, R"({"message":"falhou"})");
+    else
+        server->answerPath("agendamentos", 200, TomorrowsBooking);
+    server->answerPath("agendas", 200, Agenda3());
     pick(page);
     QVERIFY(server->request(before).target.contains(tomorrow.toString("yyyy-MM-dd").toUtf8()));
-    QCOMPARE(resourcesSince(before).size(), falha ? 1 : 2);
+    // The appointments and the agendas go together, refused or not.
+    QCOMPARE(resourcesSince(before).size(), 2);
     const QString cabecalhoDaLista =
         page == "Atendimentos" ? "lblAtendimentosCabecalho" : "lblPreExameCabecalho";
     QCOMPARE(window->findChild<QLabel*>(cabecalhoDaLista)->text(), cabecalho);

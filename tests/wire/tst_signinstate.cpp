@@ -31,6 +31,15 @@ const QByteArray UsersAna =
     R"([{"id":"u-ana","username":"Ana Lima","conselho_profissional":"CRM 123",)"
     R"("user_roles":[{"role":"médico"},{"role":"Admin"},{"role":null},{"role":"ótimo"}]}])";
 
+// The users read of the start, wherever it came among the start's reads.
+RecordingServer::Request UsersRequest(const RecordingServer& server) {
+    for (qsizetype i = 0; i < server.requests.size(); ++i) {
+        if (server.request(i).target.startsWith("/rest/v1/users?"))
+            return server.request(i);
+    }
+    return {};
+}
+
 } // namespace
 
 class TestSignInState : public QObject {
@@ -255,11 +264,12 @@ void TestSignInState::mainWindowLoadsUser() {
     signinstate::CONFIG_URL = server->url();
     signinstate::API_KEY = "anon";
     signinstate::LOGIN_JSON = loginReply("jwt-ana", "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
-    server->answer(200, UsersAna);
+    server->answerPath("users", 200, UsersAna);
     TfrmMain window;
     QCOMPARE(signinstate::TOKEN, "jwt-ana");
     QCOMPARE(signinstate::USER_ID, "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11");
-    const RecordingServer::Request users = server->request(0);
+    // The agenda list goes out with it, in no fixed order.
+    const RecordingServer::Request users = UsersRequest(*server);
     QCOMPARE(users.method + ' ' + users.target,
              "GET /rest/v1/users?select=*,user_roles(role)&and=(id.eq."
              "0b6c7d2e-1f00-4c1a-9d3e-2a9f5b1c0e11,ativo.is.true)&order=id");
@@ -275,7 +285,7 @@ void TestSignInState::mainWindowLoadsUser() {
 void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
     signinstate::CONFIG_URL = server->url();
     signinstate::LOGIN_JSON = loginReply("jwt-ana", "u-ana");
-    server->answer(200, UsersAna);
+    server->answerPath("users", 200, UsersAna);
     TfrmMain window;
     QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "Ana Lima");
     server->requests.clear(); // the rest of the start-up is not this test's business
@@ -299,9 +309,9 @@ void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
 void TestSignInState::loginButtonCancelledChangesNothing() {
     signinstate::CONFIG_URL = server->url();
     signinstate::LOGIN_JSON = loginReply("jwt-ana", "u-ana");
-    server->answer(200, UsersAna);
+    server->answerPath("users", 200, UsersAna);
     TfrmMain window;
-    const QByteArray usersTarget = server->request(0).target;
+    const QByteArray usersTarget = UsersRequest(*server).target;
     server->requests.clear();
 
     server->answer(200, UsersAna);
@@ -319,7 +329,7 @@ void TestSignInState::loginButtonCancelledChangesNothing() {
 void TestSignInState::usersRefusedWith400() {
     signinstate::CONFIG_URL = server->url();
     signinstate::LOGIN_JSON = loginReply("jwt-ana", "u-ana");
-    server->answer(400, R"({"message":"bad"})");
+    server->answerPath("users", 400, R"({"message":"bad"})");
     TfrmMain window;
     QCOMPARE(ShownTexts(Kind::Message), QList<QString>{"Usuário ou senha inválido!"});
     int usersRequests = 0;
@@ -334,7 +344,7 @@ void TestSignInState::usersRefusedWith400() {
 void TestSignInState::restErrorReloginSwitchesUser() {
     signinstate::CONFIG_URL = server->url();
     signinstate::LOGIN_JSON = loginReply("jwt-old", "u-ana");
-    server->answer(200, UsersAna);
+    server->answerPath("users", 200, UsersAna);
     TfrmMain window;
     server->requests.clear();
 

@@ -161,8 +161,12 @@ TGravacao ApagarAutorizacaoDaCirurgia(const TMemoryTable& t) {
                        LinhaCarregada(t, TabelaDeAutorizacoesDaCirurgia()));
 }
 
+QString ConsultaDasAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
+    return dono.tabela + '?' + dono.coluna + "=eq." + QString::number(donoId) + "&select=*";
+}
+
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
-    return Ler(dono.tabela + '?' + dono.coluna + "=eq." + QString::number(donoId) + "&select=*");
+    return Ler(ConsultaDasAutorizacoes(dono, donoId));
 }
 
 const TTabelaGravada& TabelaDeAutorizacoesDoAgendamento() {

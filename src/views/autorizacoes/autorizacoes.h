@@ -98,5 +98,7 @@ TGravacao ApagarAutorizacaoDoAgendamento(qint64 id);
 
 // The owner's list, reported by the caller with its own texts.
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId);
+// Its query, for reads that go together.
+QString ConsultaDasAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId);
 // A new procedure of either owner.
 TGravacao InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova);

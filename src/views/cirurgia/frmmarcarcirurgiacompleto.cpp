@@ -195,43 +195,59 @@ bool TfrmMarcarCirurgiaCompleto::GravadoNoRodape(bool gravado) {
 }
 
 bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
-    GetListaDeMedicos();
-    dm::DM->GetTipoCirurgiaTaxas();
-    CopiarCirurgiaTaxasDoDM();
     btnApagar->setText("Apagar");
     btnApagar->setFixedWidth(120);
     btnApagar->setStyleSheet({});
+    // The doctors, the surgery types and a booked surgery with its procedures, fees and payouts
+    // are read together, and handled in this order once all have come: the payouts name their
+    // doctors, the surgery's boxes offer the types.
+    TLeituraJunta tipos = dm::DM->LeituraDeTipoCirurgiaTaxas();
+    tipos.tratar = [this, carregar = tipos.tratar](const RestResponse& r) {
+        carregar(r);
+        CopiarCirurgiaTaxasDoDM();
+        return true;
+    };
+    QList<TLeituraJunta> leituras{LeituraDosMedicos(), tipos};
+    if (id > 0) {
+        // The lists are asked with the surgery, before its row names its id.
+        cirurgiaId = id;
+        const auto cirurgia = [this](const RestResponse& r) {
+            if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                return false;
+            // A surgery deleted meanwhile would open on the defaults, and its save would book
+            // a new one under the old list's name.
+            if (JsonParseArray(r.body).isEmpty()) {
+                Dialogs::Warning("Registro não encontrato. ");
+                return false;
+            }
+            CarregarCirurgia(r.body);
+            AjustarComponentesAoCarregarDadosDoPaciente();
+            return true;
+        };
+        leituras << TLeituraJunta{"cirurgias?id=eq." + QString::number(id) + "&select=*", cirurgia}
+                 << LeituraDasAutorizacoes() << LeituraDosRepasses() << LeituraDasTaxas();
+    }
+    if (!LerJuntas(leituras))
+        return false;
     if (id <= 0) {
         AjustarComponentesParaPesquisarPaciente();
         lblNomePaciente->setText("  Novo paciente");
         return true;
     }
-    const RestResponse r = Ler("cirurgias?id=eq." + QString::number(id) + "&select=*");
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return false;
-    // A surgery deleted meanwhile would open on the defaults, and its save would book a new
-    // one under the old list's name.
-    if (JsonParseArray(r.body).isEmpty()) {
-        Dialogs::Warning("Registro não encontrato. ");
-        return false;
-    }
-    CarregarCirurgia(r.body);
-    AjustarComponentesAoCarregarDadosDoPaciente();
-    GetCirurgiaAutorizacoes();
-    GetCirurgiaRepasse();
-    GetCirurgiaTaxas();
-    // The procedure box offers the stored plan's price table.
+    // The procedure box offers the stored plan's price table: read after the surgery names it.
     cbPlanosDeSaudeChange();
     Carregada();
     return true;
 }
 
-void TfrmMarcarCirurgiaCompleto::GetListaDeMedicos() {
-    const RestResponse r =
-        Ler("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
-    if (r.status == 200)
-        CarregarListaDeMedicosNoDataSet(r.body);
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
+TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDosMedicos() {
+    return {"user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)",
+            [this](const RestResponse& r) {
+                if (r.status == 200)
+                    CarregarListaDeMedicosNoDataSet(r.body);
+                GetRestError("get", r.status, QString::fromUtf8(r.body));
+                return true;
+            }};
 }
 
 void TfrmMarcarCirurgiaCompleto::CarregarListaDeMedicosNoDataSet(const QByteArray& json) {

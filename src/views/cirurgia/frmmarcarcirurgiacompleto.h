@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QString>
 
+struct TLeituraJunta;
+
 class QComboBox;
 class QJsonValue;
 class TCaixaDeHorario;
@@ -67,8 +69,8 @@ private:
     QWidget* CriarPaginaDoPaciente();
     QWidget* CriarRodape();
 
-    // The doctors of the box and of the payouts.
-    void GetListaDeMedicos();
+    // The doctors of the box and of the payouts, read with the dialog's other reads.
+    TLeituraJunta LeituraDosMedicos();
     void CarregarListaDeMedicosNoDataSet(const QByteArray& json);
     void CopiarCirurgiaTaxasDoDM();
     void CarregarCirurgia(const QByteArray& json);
@@ -101,6 +103,7 @@ private:
 
     // Authorised procedures.
     void GetCirurgiaAutorizacoes();
+    TLeituraJunta LeituraDasAutorizacoes();
     // The plan shown: its price table's procedures, loaded once per run, fill the procedure
     // box. Run by the user's choice and once at opening for the stored plan.
     void cbPlanosDeSaudeChange();
@@ -118,6 +121,8 @@ private:
     // Room fees and payouts.
     void GetCirurgiaTaxas();
     void GetCirurgiaRepasse();
+    TLeituraJunta LeituraDasTaxas();
+    TLeituraJunta LeituraDosRepasses();
     void InserirTaxaDeSala();
     void btnTaxaSalaClick();
     void InserirCirurgiaRepasse();

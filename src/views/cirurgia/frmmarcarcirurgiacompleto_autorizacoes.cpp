@@ -8,6 +8,7 @@
 #include "componentes/novagrade.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/rest.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -77,13 +78,20 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarProcedimentos() {
 }
 
 void TfrmMarcarCirurgiaCompleto::GetCirurgiaAutorizacoes() {
-    const RestResponse r = GetAutorizacoes(AutorizacoesDaCirurgia, cirurgiaId);
-    if (r.status == 200) {
-        CarregarAutorizacoes(*mAutorizacoes, r.body, AutorizacoesDaCirurgia);
-        mAutorizacoes->sortOnFields(QStringList{"plano_de_saude_nome"});
-        mAutorizacoes->first();
-    }
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
+    LerJuntas({LeituraDasAutorizacoes()});
+}
+
+TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDasAutorizacoes() {
+    return {ConsultaDasAutorizacoes(AutorizacoesDaCirurgia, cirurgiaId),
+            [this](const RestResponse& r) {
+                if (r.status == 200) {
+                    CarregarAutorizacoes(*mAutorizacoes, r.body, AutorizacoesDaCirurgia);
+                    mAutorizacoes->sortOnFields(QStringList{"plano_de_saude_nome"});
+                    mAutorizacoes->first();
+                }
+                GetRestError("get", r.status, QString::fromUtf8(r.body));
+                return true;
+            }};
 }
 
 void TfrmMarcarCirurgiaCompleto::cbPlanosDeSaudeChange() {

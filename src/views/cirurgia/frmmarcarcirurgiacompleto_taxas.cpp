@@ -113,32 +113,46 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
 }
 
 void TfrmMarcarCirurgiaCompleto::GetCirurgiaTaxas() {
-    const RestResponse r =
-        Ler("cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId));
-    if (r.status == 200)
-        CarregarTaxas(*mTaxas, r.body);
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
+    LerJuntas({LeituraDasTaxas()});
+}
+
+TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDasTaxas() {
+    return {"cirurgia_taxas?select=*&cirurgia_id=eq." + QString::number(cirurgiaId),
+            [this](const RestResponse& r) {
+                if (r.status == 200)
+                    CarregarTaxas(*mTaxas, r.body);
+                GetRestError("get", r.status, QString::fromUtf8(r.body));
+                return true;
+            }};
 }
 
 void TfrmMarcarCirurgiaCompleto::GetCirurgiaRepasse() {
-    const RestResponse r =
-        Ler("cirurgia_repasse?cirurgia_id=eq." + QString::number(cirurgiaId) + "&select=*");
-    if (r.status == 200) {
-        mRepasses->emptyTable();
-        mRepasses->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {
-            const QString usuario = mRepasses->field("user_id").asString();
-            // A payout to someone who is no longer a doctor still shows who receives it.
-            const bool medico = mListaDeMedicos->locate("user_id", usuario);
-            mRepasses->field("user_name")
-                .setValue(medico ? mListaDeMedicos->field("username").asString() : usuario);
-            if (!mRepasses->field("repasse_pago").asBoolean()) {
-                mRepasses->field("salvar").setValue("Salvar");
-                mRepasses->field("apagar").setValue("Apagar");
-            }
-        });
-        mRepasses->first();
-    }
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
+    LerJuntas({LeituraDosRepasses()});
+}
+
+TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDosRepasses() {
+    return {"cirurgia_repasse?cirurgia_id=eq." + QString::number(cirurgiaId) + "&select=*",
+            [this](const RestResponse& r) {
+                if (r.status == 200) {
+                    mRepasses->emptyTable();
+                    mRepasses->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {
+                        const QString usuario = mRepasses->field("user_id").asString();
+                        // A payout to someone who is no longer a doctor still shows who
+                        // receives it.
+                        const bool medico = mListaDeMedicos->locate("user_id", usuario);
+                        mRepasses->field("user_name")
+                            .setValue(medico ? mListaDeMedicos->field("username").asString()
+                                             : usuario);
+                        if (!mRepasses->field("repasse_pago").asBoolean()) {
+                            mRepasses->field("salvar").setValue("Salvar");
+                            mRepasses->field("apagar").setValue("Apagar");
+                        }
+                    });
+                    mRepasses->first();
+                }
+                GetRestError("get", r.status, QString::fromUtf8(r.body));
+                return true;
+            }};
 }
 
 void TfrmMarcarCirurgiaCompleto::btnTaxaSalaClick() {

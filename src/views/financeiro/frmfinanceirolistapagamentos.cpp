@@ -38,18 +38,20 @@ QDate Hoje() {
 
 // A register's descriptions, sorted, after an empty first item; a failed read leaves the box
 // as it was.
-void PreencherComRegistro(QComboBox* caixa, const QString& tabela) {
-    const RestResponse r = Ler(tabela + "?select=*");
-    if (r.status != 200)
-        return;
-    TSortedTextList lista;
-    for (const QJsonValue& linha : JsonParseArray(r.body))
-        lista.add(JsonText(linha.toObject(), "descricao"));
-    const QSignalBlocker calado(caixa);
-    caixa->clear();
-    caixa->addItem(QString());
-    caixa->addItems(lista.items());
-    caixa->setCurrentIndex(-1);
+TLeituraJunta PreencherComRegistro(QComboBox* caixa, const QString& tabela) {
+    return {tabela + "?select=*", [caixa](const RestResponse& r) {
+                if (r.status != 200)
+                    return true;
+                TSortedTextList lista;
+                for (const QJsonValue& linha : JsonParseArray(r.body))
+                    lista.add(JsonText(linha.toObject(), "descricao"));
+                const QSignalBlocker calado(caixa);
+                caixa->clear();
+                caixa->addItem(QString());
+                caixa->addItems(lista.items());
+                caixa->setCurrentIndex(-1);
+                return true;
+            }};
 }
 
 } // namespace
@@ -194,18 +196,16 @@ void TfrmFinanceiroListaPagamentos::FormActivate() {
         caixa->setCurrentIndex(-1);
     }
     rxMemFinanceiroListaPagamentos->clearFilter();
-    GetTipoPagamento();
-    GetContasRecebimento();
     DefinirDatas(Hoje(), Hoje());
-    GetFinanceiroListaPagamentos();
+    LerJuntas({GetTipoPagamento(), GetContasRecebimento(), LeituraDosPagamentos()});
 }
 
-void TfrmFinanceiroListaPagamentos::GetTipoPagamento() {
-    PreencherComRegistro(cbTipoPagamento, "tipo_pagamento");
+TLeituraJunta TfrmFinanceiroListaPagamentos::GetTipoPagamento() {
+    return PreencherComRegistro(cbTipoPagamento, "tipo_pagamento");
 }
 
-void TfrmFinanceiroListaPagamentos::GetContasRecebimento() {
-    PreencherComRegistro(cbContasRecebimento, "contas_recebimento");
+TLeituraJunta TfrmFinanceiroListaPagamentos::GetContasRecebimento() {
+    return PreencherComRegistro(cbContasRecebimento, "contas_recebimento");
 }
 
 void TfrmFinanceiroListaPagamentos::DefinirDatas(const QDate& inicio, const QDate& fim) {
@@ -216,17 +216,23 @@ void TfrmFinanceiroListaPagamentos::DefinirDatas(const QDate& inicio, const QDat
 }
 
 void TfrmFinanceiroListaPagamentos::GetFinanceiroListaPagamentos() {
+    LerJuntas({LeituraDosPagamentos()});
+}
+
+TLeituraJunta TfrmFinanceiroListaPagamentos::LeituraDosPagamentos() {
     // The column is a day: both bounds are days, compared inclusively.
-    const RestResponse r =
-        Ler("cirurgia_pagamento?and=(data_pagamento.gte." +
-            dtFinanceiroInicio->date().toString("yyyy-MM-dd") + ",data_pagamento.lte." +
-            dtFinanceiroFim->date().toString("yyyy-MM-dd") + filtroPagamentoConfirmado + ")");
-    if (r.status == 200) {
-        CarregarFinanceiroListaPagamentosNoDataSet(r.body);
-        return;
-    }
-    // The previous rows stay; without a word they would pass for this period's.
-    Dialogs::Message(QString::number(r.status) + "-" + QString::fromUtf8(r.body));
+    return {"cirurgia_pagamento?and=(data_pagamento.gte." +
+                dtFinanceiroInicio->date().toString("yyyy-MM-dd") + ",data_pagamento.lte." +
+                dtFinanceiroFim->date().toString("yyyy-MM-dd") + filtroPagamentoConfirmado + ")",
+            [this](const RestResponse& r) {
+                if (r.status == 200) {
+                    CarregarFinanceiroListaPagamentosNoDataSet(r.body);
+                    return true;
+                }
+                // The previous rows stay; without a word they would pass for this period's.
+                Dialogs::Message(QString::number(r.status) + "-" + QString::fromUtf8(r.body));
+                return true;
+            }};
 }
 
 void TfrmFinanceiroListaPagamentos::CarregarFinanceiroListaPagamentosNoDataSet(

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+struct TLeituraJunta;
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -21,9 +23,11 @@ public:
 
     explicit TfrmFinanceiroListaPagamentos(QWidget* owner = nullptr);
 
+    // The registers' boxes and the day's payments, read together.
     void FormActivate();
-    void GetTipoPagamento();
-    void GetContasRecebimento();
+    // The reads of the registers' boxes, for FormActivate's reads.
+    TLeituraJunta GetTipoPagamento();
+    TLeituraJunta GetContasRecebimento();
     void GetFinanceiroListaPagamentos();
     void CarregarFinanceiroListaPagamentosNoDataSet(const QByteArray& resposta);
     void Filtrar();
@@ -46,6 +50,7 @@ protected:
     void reject() override;
 
 private:
+    TLeituraJunta LeituraDosPagamentos();
     void DefinirDatas(const QDate& inicio, const QDate& fim);
 
     QDateEdit* dtFinanceiroInicio = nullptr;

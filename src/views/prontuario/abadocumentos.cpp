@@ -292,18 +292,29 @@ QWidget* TAbaDocumentos::CriarEditor() {
 
 void TAbaDocumentos::Carregar() {
     // A list that has never held a row is read again at each visit.
-    if (!m_templatesAbertos)
-        m_templatesAbertos = AbrirTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates) ==
-                             TLeitura::ComLinhas;
-    if (!m_documentosAbertos)
-        m_documentosAbertos =
-            AbrirDocumentosPorPaciente(m_tipo, m_paciente.Id, mDocumentos) == TLeitura::ComLinhas;
+    LerListas(!m_templatesAbertos, !m_documentosAbertos);
 }
 
 void TAbaDocumentos::AbrirPorPaciente() {
-    if (AbrirTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates) == TLeitura::ComLinhas)
+    LerListas(true, true);
+}
+
+void TAbaDocumentos::LerListas(bool templates, bool documentos) {
+    // Both lists are read together; each is kept as opened once it has held a row.
+    TLeitura templatesLidos = TLeitura::Falhou;
+    TLeitura documentosLidos = TLeitura::Falhou;
+    QList<TLeituraJunta> leituras;
+    if (templates)
+        leituras << LeituraDosTemplatesDocumentos(m_tipo, signinstate::USER_ID, mTemplates,
+                                                  templatesLidos);
+    if (documentos)
+        leituras << LeituraDosDocumentos(m_tipo, m_paciente.Id, mDocumentos, documentosLidos);
+    if (leituras.isEmpty())
+        return;
+    LerJuntas(leituras);
+    if (templatesLidos == TLeitura::ComLinhas)
         m_templatesAbertos = true;
-    if (AbrirDocumentosPorPaciente(m_tipo, m_paciente.Id, mDocumentos) == TLeitura::ComLinhas)
+    if (documentosLidos == TLeitura::ComLinhas)
         m_documentosAbertos = true;
 }
 

@@ -37,7 +37,7 @@ public:
     // The tab became the current one: reads the templates and the issued list that are not
     // loaded yet.
     void Carregar();
-    // Reads both lists again: the templates, then the patient's documents.
+    // Reads both lists again, together: the templates and the patient's documents.
     void AbrirPorPaciente();
 
     // Puts a document into the editor and shows it. The disease code goes with a certificate,
@@ -61,6 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The lists named, read together.
+    void LerListas(bool templates, bool documentos);
     // `cid`: the certificate's disease code; null for a report.
     TAbaDocumentos(TTipoDocumento tipo, TDocumento& documento, QString* cid,
                    const TPrescricaoPaciente& paciente, const TPrescricaoProntuario& prontuario,

@@ -259,8 +259,8 @@ void TfrmPrescricao::FormResize() {
 }
 
 void TfrmPrescricao::AbrirReceitasPorPaciente() {
-    ::AbrirTemplatesMedicamentos(signinstate::USER_ID, *mTemplatesMedicamentos);
-    ::AbrirReceitasPorPaciente(Paciente.Id, *mMedicamentosPrescritos);
+    LerJuntas({LeituraDosTemplatesMedicamentos(signinstate::USER_ID, *mTemplatesMedicamentos),
+               LeituraDasReceitas(Paciente.Id, *mMedicamentosPrescritos)});
     if (!mMedicamentosPrescritos->isEmpty()) {
         // Only the consultation's own lines make pages; without a consultation none do (lines
         // stored without one come back with no consultation at all).
@@ -297,8 +297,8 @@ void TfrmPrescricao::AbrirReceitasPorPaciente() {
 }
 
 void TfrmPrescricao::AbrirExamesPorPaciente() {
-    ::AbrirTemplatesExames(signinstate::USER_ID, *mTemplatesExames);
-    ::AbrirExamesPorPaciente(Paciente.Id, *mExames);
+    LerJuntas({LeituraDosTemplatesExames(signinstate::USER_ID, *mTemplatesExames),
+               LeituraDosExamesPedidos(Paciente.Id, *mExames)});
     MostrarAba(tabExames);
 }
 
@@ -311,14 +311,20 @@ void TfrmPrescricao::MostrarAba(QWidget* aba) {
 void TfrmPrescricao::PageControlChange(int index) {
     QWidget* aba = PageControl->widget(index);
     if (aba == tabMedicamentos) {
+        QList<TLeituraJunta> leituras;
         if (mTemplatesMedicamentos->isEmpty())
-            ::AbrirTemplatesMedicamentos(signinstate::USER_ID, *mTemplatesMedicamentos);
-        ::AbrirReceitasPorPaciente(Paciente.Id, *mMedicamentosPrescritos);
+            leituras << LeituraDosTemplatesMedicamentos(signinstate::USER_ID,
+                                                        *mTemplatesMedicamentos);
+        leituras << LeituraDasReceitas(Paciente.Id, *mMedicamentosPrescritos);
+        LerJuntas(leituras);
     } else if (aba == tabExames) {
+        QList<TLeituraJunta> leituras;
         if (mTemplatesExames->isEmpty())
-            ::AbrirTemplatesExames(signinstate::USER_ID, *mTemplatesExames);
+            leituras << LeituraDosTemplatesExames(signinstate::USER_ID, *mTemplatesExames);
         if (mExames->isEmpty())
-            ::AbrirExamesPorPaciente(Paciente.Id, *mExames);
+            leituras << LeituraDosExamesPedidos(Paciente.Id, *mExames);
+        if (!leituras.isEmpty())
+            LerJuntas(leituras);
     } else if (aba == tabAtestados) {
         abaAtestados->Carregar();
     } else if (aba == tabLaudos) {

@@ -4,6 +4,7 @@
 #include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
+#include "core/leitura.h"
 #include "core/mascara.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/prontuario.h"
@@ -48,9 +49,14 @@ void TfrmProntuario::Abrir(QWidget* owner, const TExamesController& exames, qint
                            qint32 agendamentoId) {
     TfrmProntuario janela(owner);
     // The consultation change of the load has read the authorised procedures already.
-    janela.AbrirProntuario(pacienteId, agendamentoId);
-    janela.AbrirExames(exames, pacienteId);
+    janela.AbrirProntuarioEExames(exames, pacienteId, agendamentoId);
     AbrirMaximizada(janela);
+}
+
+void TfrmProntuario::AbrirProntuarioEExames(const TExamesController& exames, qint32 pacienteId,
+                                            qint32 agendamentoId) {
+    LerJuntas(
+        {LeituraDoProntuario(pacienteId, agendamentoId), LeituraDosExames(exames, pacienteId)});
 }
 
 TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+struct TLeituraJunta;
+
 class QChartView;
 class QComboBox;
 class QDate;
@@ -53,6 +55,10 @@ public:
 
     explicit TfrmProntuario(QWidget* parent = nullptr);
 
+    // The opening's loads: the consultations and the exam files read together; the consultation
+    // the load selects then reads its authorised procedures, which need the consultations.
+    void AbrirProntuarioEExames(const TExamesController& exames, qint32 pacienteId,
+                                qint32 agendamentoId);
     void AbrirProntuario(qint32 pacienteId, qint32 agendamentoId);
     void Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qint32 agendamentoId);
     bool ProntuarioBloqueado();
@@ -66,6 +72,8 @@ public:
     void SelecionarConsultaClick(QLabel* pnlData);
     // The patient's exam files, opened through `exames` (frmprontuario_exames.cpp).
     void AbrirExames(const TExamesController& exames, qint32 pacienteId);
+    TLeituraJunta LeituraDoProntuario(qint32 pacienteId, qint32 agendamentoId);
+    TLeituraJunta LeituraDosExames(const TExamesController& exames, qint32 pacienteId);
     // The procedures authorised for the appointment, with their totals.
     void AbrirAgendamentosAutorizacoes(qint32 agendamentoId);
     // "Abrir exames": every listed file downloaded and opened in turn.

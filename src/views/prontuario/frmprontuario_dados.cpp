@@ -50,14 +50,19 @@ const QString TextoBloqueado = QStringLiteral(
 } // namespace
 
 void TfrmProntuario::AbrirProntuario(qint32 pacienteId, qint32 agendamentoId) {
-    const RestResponse resposta =
-        Ler(QStringLiteral("agendamentos?select=*,prontuario(*,users(id,username)),"
+    LerJuntas({LeituraDoProntuario(pacienteId, agendamentoId)});
+}
+
+TLeituraJunta TfrmProntuario::LeituraDoProntuario(qint32 pacienteId, qint32 agendamentoId) {
+    return {QStringLiteral("agendamentos?select=*,prontuario(*,users(id,username)),"
                            "pacientes(data_nascimento)&order=date.desc&paciente_id=eq.") +
-            QString::number(pacienteId));
-    // A refused load leaves the window empty and locked; the user is told why.
-    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
-        return;
-    Carregar_Prontuarios_NoDataSet(resposta.body, agendamentoId);
+                QString::number(pacienteId),
+            [this, agendamentoId](const RestResponse& resposta) {
+                // A refused load leaves the window empty and locked; the user is told why.
+                if (!GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
+                    Carregar_Prontuarios_NoDataSet(resposta.body, agendamentoId);
+                return true;
+            }};
 }
 
 void TfrmProntuario::Carregar_Prontuarios_NoDataSet(const QByteArray& lista, qint32 agendamentoId) {

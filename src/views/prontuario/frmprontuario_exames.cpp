@@ -75,13 +75,18 @@ QTableView* TfrmProntuario::CriarAutorizacoes(QWidget* parent) {
 }
 
 void TfrmProntuario::AbrirExames(const TExamesController& exames, qint32 pacienteId) {
+    LerJuntas({LeituraDosExames(exames, pacienteId)});
+}
+
+TLeituraJunta TfrmProntuario::LeituraDosExames(const TExamesController& exames, qint32 pacienteId) {
     m_exames = &exames;
-    const RestResponse resposta =
-        Ler("exames?select=*&paciente_id=eq." + QString::number(pacienteId));
-    // A list left empty without a word would read as "no exams".
-    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
-        return;
-    CarregarExames(*mExames, resposta.body);
+    return {"exames?select=*&paciente_id=eq." + QString::number(pacienteId),
+            [this](const RestResponse& resposta) {
+                // A list left empty without a word would read as "no exams".
+                if (!GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
+                    CarregarExames(*mExames, resposta.body);
+                return true;
+            }};
 }
 
 void TfrmProntuario::AbrirAgendamentosAutorizacoes(qint32 agendamentoId) {

@@ -48,12 +48,22 @@ TMemoryTable* NovaTabelaTemplates(QObject* parent) {
 }
 
 TLeitura AbrirDocumentosPorPaciente(TTipoDocumento tipo, qint64 pacienteId, TMemoryTable* DataSet) {
-    const RestResponse resposta =
-        Ler(TabelaDocumentos(tipo) + QStringLiteral("?paciente_id=eq.") +
-            QString::number(pacienteId) + QStringLiteral("&select=*,prontuario(users(username))"));
-    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
-        return TLeitura::Falhou;
-    return Carregar_ProntuarioDocumentos_NoDataSet(resposta.body, DataSet);
+    TLeitura lida = TLeitura::Falhou;
+    LerJuntas({LeituraDosDocumentos(tipo, pacienteId, DataSet, lida)});
+    return lida;
+}
+
+TLeituraJunta LeituraDosDocumentos(TTipoDocumento tipo, qint64 pacienteId, TMemoryTable* DataSet,
+                                   TLeitura& lida) {
+    return {TabelaDocumentos(tipo) + QStringLiteral("?paciente_id=eq.") +
+                QString::number(pacienteId) +
+                QStringLiteral("&select=*,prontuario(users(username))"),
+            [DataSet, &lida](const RestResponse& resposta) {
+                lida = GetRestError("get", resposta.status, QString::fromUtf8(resposta.body))
+                           ? TLeitura::Falhou
+                           : Carregar_ProntuarioDocumentos_NoDataSet(resposta.body, DataSet);
+                return true;
+            }};
 }
 
 TLeitura Carregar_ProntuarioDocumentos_NoDataSet(const QByteArray& lista, TMemoryTable* DataSet) {
@@ -70,11 +80,21 @@ TLeitura Carregar_ProntuarioDocumentos_NoDataSet(const QByteArray& lista, TMemor
 
 TLeitura AbrirTemplatesDocumentos(TTipoDocumento tipo, const QString& userId,
                                   TMemoryTable* DataSet) {
-    const RestResponse resposta = Ler(TabelaTemplates(tipo) + QStringLiteral("?user_id=eq.") +
-                                      userId + QStringLiteral("&select=*"));
-    if (GetRestError("get", resposta.status, QString::fromUtf8(resposta.body)))
-        return TLeitura::Falhou;
-    return Carregar_TemplatesDocumentos_NoDataSet(resposta.body, DataSet);
+    TLeitura lida = TLeitura::Falhou;
+    LerJuntas({LeituraDosTemplatesDocumentos(tipo, userId, DataSet, lida)});
+    return lida;
+}
+
+TLeituraJunta LeituraDosTemplatesDocumentos(TTipoDocumento tipo, const QString& userId,
+                                            TMemoryTable* DataSet, TLeitura& lida) {
+    return {TabelaTemplates(tipo) + QStringLiteral("?user_id=eq.") + userId +
+                QStringLiteral("&select=*"),
+            [DataSet, &lida](const RestResponse& resposta) {
+                lida = GetRestError("get", resposta.status, QString::fromUtf8(resposta.body))
+                           ? TLeitura::Falhou
+                           : Carregar_TemplatesDocumentos_NoDataSet(resposta.body, DataSet);
+                return true;
+            }};
 }
 
 TLeitura Carregar_TemplatesDocumentos_NoDataSet(const QByteArray& lista, TMemoryTable* DataSet) {

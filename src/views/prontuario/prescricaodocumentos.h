@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/gravacao.h"
+#include "core/leitura.h"
 #include "views/prontuario/prescricao.h"
 
 #include <QByteArray>
@@ -31,6 +32,11 @@ TMemoryTable* NovaTabelaTemplates(QObject* parent);
 
 // Reads the patient's documents of the kind into DataSet, newest first.
 TLeitura AbrirDocumentosPorPaciente(TTipoDocumento tipo, qint64 pacienteId, TMemoryTable* DataSet);
+// The same reads, for reads that go together: `lida` gets how each ended.
+TLeituraJunta LeituraDosDocumentos(TTipoDocumento tipo, qint64 pacienteId, TMemoryTable* DataSet,
+                                   TLeitura& lida);
+TLeituraJunta LeituraDosTemplatesDocumentos(TTipoDocumento tipo, const QString& userId,
+                                            TMemoryTable* DataSet, TLeitura& lida);
 TLeitura Carregar_ProntuarioDocumentos_NoDataSet(const QByteArray& lista, TMemoryTable* DataSet);
 // Reads the user's templates of the kind into DataSet, by title.
 TLeitura AbrirTemplatesDocumentos(TTipoDocumento tipo, const QString& userId,

@@ -53,10 +53,16 @@ TMemoryTable* NovaTabelaTemplatesExames(QObject* parent) {
 }
 
 void AbrirExamesPorPaciente(qint64 pacienteId, TMemoryTable& DataSet) {
-    const RestResponse r =
-        Ler("prontuario_exames?paciente_id=eq." + QString::number(pacienteId) + "&select=*");
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_ProntuarioExames_NoDataSet(r.body, DataSet);
+    LerJuntas({LeituraDosExamesPedidos(pacienteId, DataSet)});
+}
+
+TLeituraJunta LeituraDosExamesPedidos(qint64 pacienteId, TMemoryTable& DataSet) {
+    return {"prontuario_exames?paciente_id=eq." + QString::number(pacienteId) + "&select=*",
+            [&DataSet](const RestResponse& r) {
+                if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                    Carregar_ProntuarioExames_NoDataSet(r.body, DataSet);
+                return true;
+            }};
 }
 
 void Carregar_ProntuarioExames_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet) {
@@ -64,9 +70,16 @@ void Carregar_ProntuarioExames_NoDataSet(const QByteArray& lista, TMemoryTable& 
 }
 
 void AbrirTemplatesExames(const QString& userId, TMemoryTable& DataSet) {
-    const RestResponse r = Ler("template_exames?user_id=eq." + userId + "&select=*");
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_TemplatesExames_NoDataSet(r.body, DataSet);
+    LerJuntas({LeituraDosTemplatesExames(userId, DataSet)});
+}
+
+TLeituraJunta LeituraDosTemplatesExames(const QString& userId, TMemoryTable& DataSet) {
+    return {"template_exames?user_id=eq." + userId + "&select=*",
+            [&DataSet](const RestResponse& r) {
+                if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                    Carregar_TemplatesExames_NoDataSet(r.body, DataSet);
+                return true;
+            }};
 }
 
 void Carregar_TemplatesExames_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet) {

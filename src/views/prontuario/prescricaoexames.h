@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/leitura.h"
 #include "views/prontuario/paginaprescricao.h"
 
 #include <QByteArray>
@@ -19,12 +20,14 @@ struct TGravacao;
 TMemoryTable* NovaTabelaExames(QObject* parent);
 TMemoryTable* NovaTabelaTemplatesExames(QObject* parent);
 
-// The patient's exam requests, newest first.
+// The patient's exam requests, newest first; the Leitura form for reads that go together.
 void AbrirExamesPorPaciente(qint64 pacienteId, TMemoryTable& DataSet);
+TLeituraJunta LeituraDosExamesPedidos(qint64 pacienteId, TMemoryTable& DataSet);
 void Carregar_ProntuarioExames_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
 // The user's templates in the order of the reply, those without a group first, each run of a
 // group under a group row.
 void AbrirTemplatesExames(const QString& userId, TMemoryTable& DataSet);
+TLeituraJunta LeituraDosTemplatesExames(const QString& userId, TMemoryTable& DataSet);
 void Carregar_TemplatesExames_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
 // One group row before each run of templates of one group (none before the first run of
 // templates without a group): named after the group, "Geral" for the empty group, in exame and

@@ -87,10 +87,17 @@ TMemoryTable* NovaTabelaTemplatesMedicamentos(QObject* parent) {
 }
 
 void AbrirReceitasPorPaciente(qint64 pacienteId, TMemoryTable& DataSet) {
-    const RestResponse r = Ler(Tabela + "?paciente_id=eq." + QString::number(pacienteId) +
-                               "&select=*,prontuario(id,users(username))");
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_ProntuarioReceitas_NoDataSet(r.body, DataSet);
+    LerJuntas({LeituraDasReceitas(pacienteId, DataSet)});
+}
+
+TLeituraJunta LeituraDasReceitas(qint64 pacienteId, TMemoryTable& DataSet) {
+    return {Tabela + "?paciente_id=eq." + QString::number(pacienteId) +
+                "&select=*,prontuario(id,users(username))",
+            [&DataSet](const RestResponse& r) {
+                if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                    Carregar_ProntuarioReceitas_NoDataSet(r.body, DataSet);
+                return true;
+            }};
 }
 
 void Carregar_ProntuarioReceitas_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet) {
@@ -112,9 +119,16 @@ void Carregar_ProntuarioReceitas_NoDataSet(const QByteArray& lista, TMemoryTable
 }
 
 void AbrirTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet) {
-    const RestResponse r = Ler("template_medicamentos?user_id=eq." + userId + "&select=*");
-    if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        Carregar_TemplatesMedicamentos_NoDataSet(r.body, DataSet);
+    LerJuntas({LeituraDosTemplatesMedicamentos(userId, DataSet)});
+}
+
+TLeituraJunta LeituraDosTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet) {
+    return {"template_medicamentos?user_id=eq." + userId + "&select=*",
+            [&DataSet](const RestResponse& r) {
+                if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                    Carregar_TemplatesMedicamentos_NoDataSet(r.body, DataSet);
+                return true;
+            }};
 }
 
 void Carregar_TemplatesMedicamentos_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet) {

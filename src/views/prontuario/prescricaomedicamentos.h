@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/gravacao.h"
+#include "core/leitura.h"
 #include "platform/memtable/memorytable.h"
 #include "views/prontuario/paginaprescricao.h"
 
@@ -27,11 +28,13 @@ TMemoryTable* NovaTabelaTemplatesMedicamentos(QObject* parent);
 void CarregarPrescricoes(TMemoryTable& DataSet, const QByteArray& lista,
                          const TMemoryTable::RowFiller& filler, const QList<TSortKey>& ordem);
 
-// Every stored line of the patient, oldest first.
+// Every stored line of the patient, oldest first; the Leitura form for reads that go together.
 void AbrirReceitasPorPaciente(qint64 pacienteId, TMemoryTable& DataSet);
+TLeituraJunta LeituraDasReceitas(qint64 pacienteId, TMemoryTable& DataSet);
 void Carregar_ProntuarioReceitas_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
 // The user's templates, by medicine.
 void AbrirTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet);
+TLeituraJunta LeituraDosTemplatesMedicamentos(const QString& userId, TMemoryTable& DataSet);
 void Carregar_TemplatesMedicamentos_NoDataSet(const QByteArray& lista, TMemoryTable& DataSet);
 
 // How the write routine stores the lines and speaks of one.
