@@ -29,6 +29,9 @@ std::unique_ptr<TfrmMain> StartRun() {
         // No event loop runs yet to catch it: a back end that stops answering right after
         // the sign-in must not take the program down without a word.
         frmmain::frmMain = nullptr;
+        // Nor leave a data module behind for a run that did not start.
+        delete dm::DM;
+        dm::DM = nullptr;
         TApplication::ShowError(error);
         return nullptr;
     }

@@ -23,7 +23,8 @@ TEntradaLida TCaixaDeNumero::Ler(const QString& textoNaCaixa) const {
     const QString texto = SemPrefixoESufixo(*this, textoNaCaixa);
     TRegraDeEntrada regra;
     regra.tipo = decimals() == 0 ? TFieldType::Integer : TFieldType::Float;
-    regra.podeNegativo = minimum() < 0;
+    if (minimum() >= 0)
+        regra.minimo = 0;
     regra.decimais = decimals();
     TEntradaLida lida = LerEntrada(texto, regra);
     if (lida.aceita()) {

@@ -28,8 +28,8 @@ QString idDaLinha(const TLinhaCarregada& carregada) {
 // "tabela?id=eq.7&versao=eq.3&deleted_at=is.null": the row only as the window loaded it.
 QString caminhoDaLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carregada) {
     QString caminho = tabela.tabela + "?id=eq." + idDaLinha(carregada);
-    if (!tabela.versao.isEmpty())
-        caminho += "&" + tabela.versao + "=eq." + valorDaVersao(carregada.versao);
+    if (tabela.versao != TVersao::Nenhuma)
+        caminho += "&" + tabela.colunaDaVersao() + "=eq." + valorDaVersao(carregada.versao);
     if (tabela.marcaDeApagado)
         caminho += "&deleted_at=is.null";
     return caminho;
@@ -38,8 +38,8 @@ QString caminhoDaLinha(const TTabelaGravada& tabela, const TLinhaCarregada& carr
 TGravacao novaGravacao(const TTabelaGravada& tabela) {
     TGravacao g;
     g.este = tabela.este;
-    g.feminino = tabela.feminino;
-    g.colunaDaVersao = tabela.versao;
+    g.feminino = tabela.feminina();
+    g.colunaDaVersao = tabela.colunaDaVersao();
     return g;
 }
 
@@ -86,12 +86,13 @@ QString valorNaTela(const QVariant& valor, TFieldType tipo) {
 QStringList diferencas(const TTabelaGravada& tabela, const TLinhaCarregada& carregada,
                        const QJsonObject& agora) {
     QStringList lista;
-    for (const TMembroGravado& m : tabela.membros) {
-        if (!carregada.valores.contains(m.membro) || !agora.contains(m.membro))
+    for (const TColunaGravada& c : tabela.colunas) {
+        if (!carregada.valores.contains(c.membro) || !agora.contains(c.membro))
             continue;
-        const QVariant gravado = memtable::fromJson(agora.value(m.membro), m.tipo);
-        if (!mesmoValor(carregada.valores.value(m.membro), gravado, m.tipo))
-            lista.append(m.rotulo + ": " + valorNaTela(gravado, m.tipo));
+        const TFieldType tipo = TipoDoCampo(c.tipo);
+        const QVariant gravado = memtable::fromJson(agora.value(c.membro), tipo);
+        if (!mesmoValor(carregada.valores.value(c.membro), gravado, tipo))
+            lista.append(c.rotulo + ": " + valorNaTela(gravado, tipo));
     }
     return lista;
 }
@@ -244,11 +245,11 @@ TLinhaCarregada LinhaCarregada(const TMemoryTable& lista, const TTabelaGravada& 
         carregada.idTexto = id.toString();
     else
         carregada.id = id.toLongLong();
-    if (!tabela.versao.isEmpty())
-        carregada.versao = lista.value(linha, tabela.versao);
-    for (const TMembroGravado& m : tabela.membros) {
-        if (lista.fieldIndex(m.membro) >= 0)
-            carregada.valores.insert(m.membro, lista.value(linha, m.membro));
+    if (tabela.versao != TVersao::Nenhuma)
+        carregada.versao = lista.value(linha, tabela.colunaDaVersao());
+    for (const TColunaGravada& c : tabela.colunas) {
+        if (lista.fieldIndex(c.membro) >= 0)
+            carregada.valores.insert(c.membro, lista.value(linha, c.membro));
     }
     return carregada;
 }
@@ -259,11 +260,12 @@ TLinhaCarregada LinhaCarregada(const QJsonObject& linha, const TTabelaGravada& t
         carregada.idTexto = linha.value("id").toString();
     else
         carregada.id = JsonInt(linha, "id");
-    if (!tabela.versao.isEmpty())
-        carregada.versao = linha.value(tabela.versao).toVariant();
-    for (const TMembroGravado& m : tabela.membros) {
-        if (linha.contains(m.membro))
-            carregada.valores.insert(m.membro, memtable::fromJson(linha.value(m.membro), m.tipo));
+    if (tabela.versao != TVersao::Nenhuma)
+        carregada.versao = linha.value(tabela.colunaDaVersao()).toVariant();
+    for (const TColunaGravada& c : tabela.colunas) {
+        if (linha.contains(c.membro))
+            carregada.valores.insert(
+                c.membro, memtable::fromJson(linha.value(c.membro), TipoDoCampo(c.tipo)));
     }
     return carregada;
 }
@@ -346,7 +348,7 @@ TGravacao GravarComMarcas(const TTabelaGravada& tabela, TLinhaCarregada carregad
         reaberta = GravarLinha(tabela, carregada, marca.desmarcar);
         if (!reaberta->gravado())
             return *reaberta;
-        carregada.versao = reaberta->linha().value(tabela.versao).toVariant();
+        carregada.versao = reaberta->linha().value(tabela.colunaDaVersao()).toVariant();
     }
     const QByteArray resto = corpo(enviadas);
     if (resto.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/memtable/fieldtype.h"
+#include "platform/tabelagravada.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -23,28 +23,8 @@ class TMemoryTable;
 // four outcomes, each with one fixed message; a back end out of reach is one of them, not an
 // exception.
 
-// A member of a table's row that a window shows: compared with what the window loaded when the
-// row changed elsewhere, and named in the message with its value as stored now.
-struct TMembroGravado {
-    QString membro; // "valor"
-    QString rotulo; // "Valor"
-    TFieldType tipo = TFieldType::Text;
-};
-
-// How the routine writes one table's rows and speaks of them.
-struct TTabelaGravada {
-    QString tabela;        // "cirurgia_pagamento"
-    QString este;          // "Este pagamento", "Esta cirurgia"
-    bool feminino = false; // "alterada", "apagada"
-    // The column that changes at every save ("updated_at"); empty for a table whose rows are only
-    // added and deleted, never changed: a delete then names the row by id alone.
-    QString versao = "versao";
-    bool marcaDeApagado = false;   // a deleted row keeps `deleted_at` set
-    QList<TMembroGravado> membros; // what the message names
-};
-
 // The row as the window loaded it: its id, its version as read (a number, or the text of
-// `updated_at`) and the loaded values of members of TTabelaGravada::membros, each in the
+// `updated_at`) and the loaded values of the table's declared columns, each in the
 // canonical form of its type (money in cents, dates as QDate, ...). Members left out are not
 // compared.
 struct TLinhaCarregada {
@@ -141,7 +121,7 @@ inline const QString FalhaAoApagar = QStringLiteral("Não foi possível apagar."
 void AvisarGravacao(const TGravacao& gravacao, const QString& falha);
 
 // The current row of a list as it was loaded (its stored values, not the ones being typed):
-// fields "id" and `tabela.versao`, and each member of `tabela.membros` the list has a field for.
+// fields "id" and the version, and each declared column the list has a field for.
 TLinhaCarregada LinhaCarregada(const TMemoryTable& lista, const TTabelaGravada& tabela);
 
 // A row as a reply gave it (a dialog keeps the row it loaded): its id, version and members.

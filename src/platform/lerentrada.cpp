@@ -37,7 +37,7 @@ QVariant LerNumero(QString texto, const TRegraDeEntrada& regra) {
         texto = texto.mid(1).trimmed();
     QString inteiro;
     QString decimais;
-    if (!PartesDoNumero(texto, &inteiro, &decimais) || (negativo && !regra.podeNegativo))
+    if (!PartesDoNumero(texto, &inteiro, &decimais) || (negativo && !regra.podeNegativo()))
         return {};
     while (decimais.endsWith(u'0'))
         decimais.chop(1);
@@ -125,16 +125,41 @@ QString Recusa(const QString& texto, const TRegraDeEntrada& regra) {
 
 } // namespace
 
+bool DentroDosLimites(const QVariant& valor, const TRegraDeEntrada& regra) {
+    if (!valor.isValid() || (regra.tipo != TFieldType::Integer && regra.tipo != TFieldType::Float &&
+                             regra.tipo != TFieldType::Money))
+        return true;
+    // Money is compared in cents, so that the limit's last cent is taken and the next refused.
+    if (regra.tipo == TFieldType::Money) {
+        const qint64 centavos = valor.toLongLong();
+        return (!regra.minimo || centavos >= qRound64(*regra.minimo * 100)) &&
+               (!regra.maximo || centavos <= qRound64(*regra.maximo * 100));
+    }
+    const double v = valor.toDouble();
+    return (!regra.minimo || v >= *regra.minimo) && (!regra.maximo || v <= *regra.maximo);
+}
+
 TEntradaLida LerEntrada(const QString& texto, const TRegraDeEntrada& regra) {
-    if (regra.tipo == TFieldType::Text)
+    if (regra.tipo == TFieldType::Text && !regra.nome)
         return {texto, {}};
     const QString limpo = texto.trimmed();
     TEntradaLida lida;
+    if (regra.tipo == TFieldType::Text) {
+        if (limpo.isEmpty())
+            lida.recusa = Recusa(limpo, regra);
+        else
+            lida.valor = limpo;
+        return lida;
+    }
     if (limpo.isEmpty() && regra.podeVazio)
         return lida;
     if (!limpo.isEmpty())
         lida.valor = LerValor(limpo, regra);
     if (!lida.valor.isValid())
         lida.recusa = Recusa(limpo, regra);
+    else if (!DentroDosLimites(lida.valor, regra)) {
+        lida.valor = QVariant();
+        lida.recusa = QStringLiteral("Valor fora do limite: ") + limpo;
+    }
     return lida;
 }

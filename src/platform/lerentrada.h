@@ -5,13 +5,21 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // What a grid column or a box accepts when a person types into it.
 struct TRegraDeEntrada {
     TFieldType tipo = TFieldType::Text;
-    bool podeVazio = false;   // an emptied entry means "no value" (null)
-    bool podeNegativo = true; // false where the value counts or prices things
-    int decimais = -1;        // most decimals taken (money: 2); -1 any
-    QString mensagem;         // the window's own refusal text; empty: "Valor inválido: <texto>"
+    bool podeVazio = false; // an emptied entry means "no value" (null)
+    // The limits of a number, in its units (money in reais); none: unbounded. Where the least
+    // is 0 or more, a typed sign is no number at all (a count or a price has none).
+    std::optional<double> minimo = {};
+    std::optional<double> maximo = {};
+    int decimais = -1; // most decimals taken (money: 2); -1 any
+    bool nome = false; // a required name: the text is trimmed, and a blank one refused
+    QString mensagem;  // the window's own refusal text; empty: "Valor inválido: <texto>"
+
+    bool podeNegativo() const { return !minimo || *minimo < 0; }
 };
 
 // The value read from a typed text, or the refusal to show (the value then stays unread).
@@ -29,3 +37,7 @@ struct TEntradaLida {
 // dates "Data inválida: <texto>", for times "Horário inválido: <texto>"), or the rule's own
 // message.
 TEntradaLida LerEntrada(const QString& texto, const TRegraDeEntrada& regra);
+
+// Whether a number in the canonical form of the rule's kind (money in cents) is within the
+// rule's limits; any other value is.
+bool DentroDosLimites(const QVariant& valor, const TRegraDeEntrada& regra);

@@ -337,8 +337,7 @@ void TfrmAlterarHorarios::btnAlterarClick() {
 
 void TfrmAlterarHorarios::Gravar_Horarios() {
     // New rows only: nobody else's save can be undone here.
-    static const TTabelaGravada extras{
-        "agendas_horarios_extras", "Este horário", false, "versao", false, {}};
+    static const TTabelaGravada extras{.tabela = "agendas_horarios_extras", .este = "Este horário"};
     const QDate dia = TextoParaData(edtData->text());
     const TGravacao g = InserirLinha(extras, m_alteracao.CorpoHorariosExtras(dia));
     // Another desk opened one of these hours first: nothing was stored, and the agenda is read

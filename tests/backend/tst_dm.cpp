@@ -71,6 +71,8 @@ void TestDM::loadsEveryList() {
     db.exec("UPDATE users SET conselho_profissional = $2 WHERE id = $1", {medico, "CRM " + suffix});
 
     TDM dm;
+    // A run gets them with the sign-in's reads; the module reads them on its own here.
+    dm.Get_AgendamentosTipos();
     QVERIFY(dm.mAgendamentosTipos->locate("descricao", "Tipo " + suffix));
     QCOMPARE(dm.mAgendamentosTipos->field("cor").asString(), "$00FEFEFE");
     QCOMPARE(dm::ListaAgendamentosTipos->at(0), QString());

@@ -146,6 +146,10 @@ expect fail tests/gui/tst_caso8.cpp 'int f(TQuadroAgendas& quadro) { return quad
 expect fail tests/wire/tst_caso10.cpp 'QString f(TfrmCaso* frm) { return frm->Titulo ( ); }'
 # A record that is no window's, a window's action, and a private member's name elsewhere.
 expect pass tests/wire/tst_caso9.cpp 'QString f(const TRegistroDoCaso& r, TfrmCaso& frm) {\n    frm.Salvar();\n    return r.nome + QString::number(r.id + S().m_oculto);\n}'
+# A record built by designated initialisers names its own members, whatever a window calls its
+# fields; an assignment to a window's field is still a read of it.
+expect pass tests/unit/tst_caso11.cpp 'const TRegistroDoCaso r{.id = 1,\n                          .nome = "x"};\nT t{.marcados = {}, .aberto=true};'
+expect fail tests/gui/tst_caso12.cpp 'void f(TfrmCaso& frm) { frm.marcados = {}; }'
 run fields
 
 # Writes to the back end in a window instead of its table's record file.

@@ -9,7 +9,8 @@ TRegraDeEntrada Regra(TFieldType tipo, bool podeVazio = false, bool podeNegativo
     TRegraDeEntrada regra;
     regra.tipo = tipo;
     regra.podeVazio = podeVazio;
-    regra.podeNegativo = podeNegativo;
+    if (!podeNegativo)
+        regra.minimo = 0;
     return regra;
 }
 

@@ -75,6 +75,7 @@ private:
     TAtestado atestado;
     TLaudo laudo;
     std::unique_ptr<TAbaDocumentos> aba;
+    TTipoDocumento tipoAberto = TTipoDocumento::Atestado; // the kind of the tab made last
 };
 
 void TestAbaDocumentos::init() {
@@ -90,6 +91,7 @@ void TestAbaDocumentos::cleanup() {
 
 void TestAbaDocumentos::Abrir(TTipoDocumento tipo, qint32 prontuario, const QByteArray& emitidos) {
     aba.reset();
+    tipoAberto = tipo;
     doPaciente = {12, "Rita Souza"};
     daConsulta = {prontuario, {}};
     atestado = {};
@@ -106,7 +108,7 @@ void TestAbaDocumentos::Abrir(TTipoDocumento tipo, qint32 prontuario, const QByt
 }
 
 void TestAbaDocumentos::Listas(const QByteArray& emitidos) {
-    const bool atestado = aba->Tipo() == TTipoDocumento::Atestado;
+    const bool atestado = tipoAberto == TTipoDocumento::Atestado;
     server->answerPath(atestado ? "template_atestados" : "template_laudos", 200, Templates);
     server->answerPath(atestado ? "prontuario_atestados" : "prontuario_laudos", 200, emitidos);
 }

@@ -20,18 +20,21 @@ namespace {
 using Resultado = TResultadoDaGravacao;
 using Headers = QMap<QByteArray, QByteArray>;
 
-const TTabelaGravada Pagamentos{"cirurgia_pagamento",
-                                "Este pagamento",
-                                false,
-                                "versao",
-                                false,
-                                {{"valor", "Valor", TFieldType::Money},
-                                 {"conta", "Conta", TFieldType::Text},
-                                 {"data", "Data", TFieldType::Date},
-                                 {"pagamento_confirmado", "Confirmado", TFieldType::Boolean}}};
+const TTabelaGravada Pagamentos{
+    .tabela = "cirurgia_pagamento",
+    .este = "Este pagamento",
+    .colunas = {
+        {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro},
+        {.membro = "conta", .rotulo = "Conta"},
+        {.membro = "data", .rotulo = "Data", .tipo = TTipoDeColuna::Data},
+        {.membro = "pagamento_confirmado", .rotulo = "Confirmado", .tipo = TTipoDeColuna::Marca}}};
 
 const TTabelaGravada Agendamentos{
-    "agendamentos", "Esta consulta", true, "versao", true, {{"situacao_atendimento", "Situação"}}};
+    .tabela = "agendamentos",
+    .este = "Esta consulta",
+    .genero = TGenero::Feminino,
+    .marcaDeApagado = true,
+    .colunas = {{.membro = "situacao_atendimento", .rotulo = "Situação"}}};
 
 TLinhaCarregada pagamentoCarregado() {
     return {7,
@@ -250,7 +253,8 @@ void TestGravacao::headersAndBody() {
 
 void TestGravacao::updatedAtAndDeletedMark() {
     // A table versioned by its timestamp sends it encoded; a row marked deleted is a deletion.
-    const TTabelaGravada pacientes{"pacientes", "Este cadastro", false, "updated_at", false, {}};
+    const TTabelaGravada pacientes{
+        .tabela = "pacientes", .este = "Este cadastro", .versao = TVersao::AtualizadoEm};
     server->answer(200, "[]");
     server->answer(200, R"([{"id":9,"updated_at":"2026-03-05T10:00:01-03:00"}])");
     const TGravacao g = GravarLinha(pacientes, {9, QString("2026-03-05T10:00:00+00:00"), {}}, "{}");
@@ -273,7 +277,7 @@ void TestGravacao::updatedAtAndDeletedMark() {
 
 void TestGravacao::textIdAndTableWithoutVersion() {
     // A row whose id is a uuid is named by it, encoded, in the change and in the read after it.
-    const TTabelaGravada usuarios{"users", "Este usuário", false, "versao", false, {}};
+    const TTabelaGravada usuarios{.tabela = "users", .este = "Este usuário"};
     TLinhaCarregada usuario;
     usuario.idTexto = "3f1c9a2e-0b7d-4e55-9a1f-2c6d8e4b7a10";
     usuario.versao = 2;
@@ -290,7 +294,11 @@ void TestGravacao::textIdAndTableWithoutVersion() {
 
     // A table whose rows are only added and deleted: the delete names the row by id alone, and
     // one deleted elsewhere is said, not taken for done.
-    const TTabelaGravada entradas{"produtos_entrada", "Esta entrada", true, {}, true, {}};
+    const TTabelaGravada entradas{.tabela = "produtos_entrada",
+                                  .este = "Esta entrada",
+                                  .genero = TGenero::Feminino,
+                                  .versao = TVersao::Nenhuma,
+                                  .marcaDeApagado = true};
     server->answer(200, R"([{"id":5}])");
     server->answer(200, "[]");
     server->answer(200, "[]");
@@ -441,7 +449,7 @@ void TestGravacao::paidMarkTravelsOnlyWhenChanged() {
     QFETCH(QStringList, pedidos);
     QFETCH(int, resultado);
     QFETCH(bool, reaberta);
-    const TTabelaGravada repasses{"cirurgia_repasse", "Este repasse", false, "versao", false, {}};
+    const TTabelaGravada repasses{.tabela = "cirurgia_repasse", .este = "Este repasse"};
     TMemoryTable lista({{"id", TFieldType::Integer},
                         {"valor", TFieldType::Money},
                         {"repasse_pago", TFieldType::Boolean},

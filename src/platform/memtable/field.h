@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/lerentrada.h"
 #include "platform/memtable/fieldtype.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+
+#include <optional>
 
 class TMemoryTable;
 
@@ -40,10 +43,16 @@ public:
     void setCents(qint64 cents);
     void clear();
 
+    // What typing into this field accepts, where its table's declaration says (a grid's column
+    // over it reads by it); none: the grid column's own.
+    const std::optional<TRegraDeEntrada>& entryRule() const { return m_entryRule; }
+    void setEntryRule(TRegraDeEntrada rule) { m_entryRule = std::move(rule); }
+
 private:
     TMemoryTable* m_table;
     int m_index;
     QString m_name;
     TFieldType m_type;
     QString m_path;
+    std::optional<TRegraDeEntrada> m_entryRule;
 };

@@ -132,10 +132,13 @@ int TMemoryTableModel::columnOf(const QString& field) const {
 TRegraDeEntrada TMemoryTableModel::entryRule(int column) const {
     const TGridColumn& c = m_columns.at(column);
     const int field = m_fieldOf.at(column);
+    if (field >= 0 && m_table->field(field).entryRule())
+        return *m_table->field(field).entryRule();
     TRegraDeEntrada regra;
     regra.tipo = field < 0 ? TFieldType::Text : m_table->field(field).type();
     regra.podeVazio = c.nullable;
-    regra.podeNegativo = c.negative;
+    if (!c.negative)
+        regra.minimo = 0;
     return regra;
 }
 
@@ -230,7 +233,9 @@ bool TMemoryTableModel::setData(const QModelIndex& index, const QVariant& value,
         const TRegraDeEntrada regra = entryRule(index.column());
         stored = memtable::coerce(value, f.type());
         if (stored.isValid() != value.isValid() || (!stored.isValid() && !regra.podeVazio) ||
-            (!regra.podeNegativo && isNumeric(f.type()) && memtable::toFloat(stored, f.type()) < 0))
+            (!regra.podeNegativo() && isNumeric(f.type()) &&
+             memtable::toFloat(stored, f.type()) < 0) ||
+            !DentroDosLimites(stored, regra))
             return false;
     }
     // Another row's pending edit is posted by the move; this row's stays pending.

@@ -5,14 +5,16 @@
 
 const TTabelaGravada& TabelaDeUsuarios() {
     static const TTabelaGravada tabela{
-        "users", "Este usuário",
-        false,   "versao",
-        false,   {{"username", "Nome", TFieldType::Text}, {"ativo", "Ativo", TFieldType::Boolean}}};
+        .tabela = "users",
+        .este = "Este usuário",
+        .colunas = {{.membro = "username", .rotulo = "Nome"},
+                    {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 
 const TTabelaGravada& TabelaDePerfis() {
-    static const TTabelaGravada tabela{"user_roles", "Este tipo de acesso", false, {}, false, {}};
+    static const TTabelaGravada tabela{
+        .tabela = "user_roles", .este = "Este tipo de acesso", .versao = TVersao::Nenhuma};
     return tabela;
 }
 

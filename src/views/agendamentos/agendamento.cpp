@@ -104,16 +104,15 @@ QStringList LinhasDasNotas(const QString& notas) {
 }
 
 const TTabelaGravada& TabelaDeAgendamentos() {
-    static const TTabelaGravada tabela{"agendamentos",
-                                       "Este agendamento",
-                                       false,
-                                       "versao",
-                                       true,
-                                       {{"situacao_atendimento", "Situação"},
-                                        {"paciente_nome", "Paciente"},
-                                        {"telefone", "Telefone"},
-                                        {"date", "Data", TFieldType::Date},
-                                        {"horario", "Horário", TFieldType::Time}}};
+    static const TTabelaGravada tabela{
+        .tabela = "agendamentos",
+        .este = "Este agendamento",
+        .marcaDeApagado = true,
+        .colunas = {{.membro = "situacao_atendimento", .rotulo = "Situação"},
+                    {.membro = "paciente_nome", .rotulo = "Paciente"},
+                    {.membro = "telefone", .rotulo = "Telefone"},
+                    {.membro = "date", .rotulo = "Data", .tipo = TTipoDeColuna::Data},
+                    {.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::Hora}}};
     return tabela;
 }
 

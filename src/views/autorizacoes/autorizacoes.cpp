@@ -109,17 +109,19 @@ QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutor
 
 const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia() {
     static const TTabelaGravada tabela{
-        "cirurgia_autorizacoes",
-        "Este procedimento",
-        false,
-        "versao",
-        false,
-        {{"quantidade", "Quantidade solicitada", TFieldType::Integer},
-         {"quantidade_autorizada", "Quantidade autorizada", TFieldType::Integer},
-         {"fator", "Fator", TFieldType::Float},
-         {"valor", "Valor", TFieldType::Money},
-         {"conferido", "Conferido", TFieldType::Boolean},
-         {"faturado", "Faturado", TFieldType::Boolean}}};
+        .tabela = "cirurgia_autorizacoes",
+        .este = "Este procedimento",
+        .colunas = {
+            {.membro = "quantidade",
+             .rotulo = "Quantidade solicitada",
+             .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "quantidade_autorizada",
+             .rotulo = "Quantidade autorizada",
+             .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "fator", .rotulo = "Fator", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
+            {.membro = "conferido", .rotulo = "Conferido", .tipo = TTipoDeColuna::Marca},
+            {.membro = "faturado", .rotulo = "Faturado", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 
@@ -170,8 +172,9 @@ RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
 }
 
 const TTabelaGravada& TabelaDeAutorizacoesDoAgendamento() {
-    static const TTabelaGravada tabela{
-        AutorizacoesDoAgendamento.tabela, "Este procedimento", false, {}, false, {}};
+    static const TTabelaGravada tabela{.tabela = AutorizacoesDoAgendamento.tabela,
+                                       .este = "Este procedimento",
+                                       .versao = TVersao::Nenhuma};
     return tabela;
 }
 

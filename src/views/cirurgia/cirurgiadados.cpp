@@ -3,13 +3,13 @@
 #include "platform/jsonwriter.h"
 
 const TTabelaGravada& TabelaDeCirurgiaDados() {
-    static const TTabelaGravada tabela{"cirurgia_dados",
-                                       "Esta descrição cirúrgica",
-                                       true,
-                                       "versao",
-                                       false,
-                                       {{"descricao_cirurgica", "Descrição cirúrgica"},
-                                        {"op_complicacao", "Complicação", TFieldType::Boolean}}};
+    static const TTabelaGravada tabela{
+        .tabela = "cirurgia_dados",
+        .este = "Esta descrição cirúrgica",
+        .genero = TGenero::Feminino,
+        .colunas = {
+            {.membro = "descricao_cirurgica", .rotulo = "Descrição cirúrgica"},
+            {.membro = "op_complicacao", .rotulo = "Complicação", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

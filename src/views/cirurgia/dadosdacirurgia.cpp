@@ -39,20 +39,19 @@ QDateTime HorarioLido(const QString& texto, const QTimeZone& zona) {
 }
 
 const TTabelaGravada& TabelaDeCirurgias() {
-    static const TTabelaGravada tabela{"cirurgias",
-                                       "Esta cirurgia",
-                                       true,
-                                       "versao",
-                                       false,
-                                       {{"horario", "Horário", TFieldType::DateTime},
-                                        {"sala", "Sala"},
-                                        {"duracao", "Duração", TFieldType::Integer},
-                                        {"profissional", "Médico"},
-                                        {"plano_de_saude", "Plano de saúde"},
-                                        {"cirurgia", "Cirurgia"},
-                                        {"material", "Material"},
-                                        {"lateralidade", "Lateralidade"},
-                                        {"telefone_celular", "Telefone"}}};
+    static const TTabelaGravada tabela{
+        .tabela = "cirurgias",
+        .este = "Esta cirurgia",
+        .genero = TGenero::Feminino,
+        .colunas = {{.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::DataHora},
+                    {.membro = "sala", .rotulo = "Sala"},
+                    {.membro = "duracao", .rotulo = "Duração", .tipo = TTipoDeColuna::Inteiro},
+                    {.membro = "profissional", .rotulo = "Médico"},
+                    {.membro = "plano_de_saude", .rotulo = "Plano de saúde"},
+                    {.membro = "cirurgia", .rotulo = "Cirurgia"},
+                    {.membro = "material", .rotulo = "Material"},
+                    {.membro = "lateralidade", .rotulo = "Lateralidade"},
+                    {.membro = "telefone_celular", .rotulo = "Telefone"}}};
     return tabela;
 }
 

@@ -17,7 +17,8 @@ qint64 EmDezMilesimos(double valor) {
 // The surgery area keeps its own word for the stock exits it makes and cancels: it may not reach
 // into the stock area's record files.
 const TTabelaGravada& TabelaDeSaidas() {
-    static const TTabelaGravada saidas{"produtos_saida", "Esta saída", true, "versao", false, {}};
+    static const TTabelaGravada saidas{
+        .tabela = "produtos_saida", .este = "Esta saída", .genero = TGenero::Feminino};
     return saidas;
 }
 
@@ -117,20 +118,28 @@ bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
 
 const TTabelaGravada& TabelaDeMateriais() {
     static const TTabelaGravada tabela{
-        "cirurgia_produtos",
-        "Este material",
-        false,
-        "versao",
-        false,
-        {{"quantidade", "Quantidade", TFieldType::Float},
-         {"numero_serie", "Número de série"},
-         {"lote", "Lote"},
-         {"data_validade", "Data de validade", TFieldType::Date},
-         {"custo_na_cirurgia", "Custo na cirurgia", TFieldType::Money},
-         {"quantidade_gasta", "Quantidade gasta", TFieldType::Float},
-         {"valor_venda", "Valor de venda", TFieldType::Money},
-         {"incluido_pacote", "Incluído no pacote", TFieldType::Boolean},
-         {"produto_pago", "Pago", TFieldType::Boolean}}};
+        .tabela = "cirurgia_produtos",
+        .este = "Este material",
+        .colunas = {
+            {.membro = "quantidade", .rotulo = "Quantidade", .tipo = TTipoDeColuna::Quantidade},
+            {.membro = "numero_serie", .rotulo = "Número de série"},
+            {.membro = "lote", .rotulo = "Lote"},
+            {.membro = "data_validade", .rotulo = "Data de validade", .tipo = TTipoDeColuna::Data},
+            {.membro = "custo_na_cirurgia",
+             .rotulo = "Custo na cirurgia",
+             .tipo = TTipoDeColuna::Dinheiro,
+             .minimo = 0},
+            {.membro = "quantidade_gasta",
+             .rotulo = "Quantidade gasta",
+             .tipo = TTipoDeColuna::Quantidade},
+            {.membro = "valor_venda",
+             .rotulo = "Valor de venda",
+             .tipo = TTipoDeColuna::Dinheiro,
+             .minimo = 0},
+            {.membro = "incluido_pacote",
+             .rotulo = "Incluído no pacote",
+             .tipo = TTipoDeColuna::Marca},
+            {.membro = "produto_pago", .rotulo = "Pago", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

@@ -16,14 +16,13 @@ TGravacao gravarRepasse(const TMemoryTable& t, const QByteArray& desmarcar,
 } // namespace
 
 const TTabelaGravada& TabelaDeRepasses() {
-    static const TTabelaGravada tabela{"cirurgia_repasse",
-                                       "Este repasse",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"valor", "Valor", TFieldType::Money},
-                                        {"observacoes", "Observações"},
-                                        {"repasse_pago", "Repasse pago", TFieldType::Boolean}}};
+    static const TTabelaGravada tabela{
+        .tabela = "cirurgia_repasse",
+        .este = "Este repasse",
+        .colunas = {
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
+            {.membro = "observacoes", .rotulo = "Observações"},
+            {.membro = "repasse_pago", .rotulo = "Repasse pago", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

@@ -71,15 +71,15 @@ void CarregarTaxas(TMemoryTable& taxas, const QByteArray& lista) {
 }
 
 const TTabelaGravada& TabelaDeTaxas() {
-    static const TTabelaGravada tabela{"cirurgia_taxas",
-                                       "Esta taxa de sala",
-                                       true,
-                                       "versao",
-                                       false,
-                                       {{"valor", "Valor", TFieldType::Money},
-                                        {"observacoes", "Observações"},
-                                        {"cobrar_taxa", "Cobrar taxa", TFieldType::Boolean},
-                                        {"taxa_paga", "Taxa paga", TFieldType::Boolean}}};
+    static const TTabelaGravada tabela{
+        .tabela = "cirurgia_taxas",
+        .este = "Esta taxa de sala",
+        .genero = TGenero::Feminino,
+        .colunas = {
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
+            {.membro = "observacoes", .rotulo = "Observações"},
+            {.membro = "cobrar_taxa", .rotulo = "Cobrar taxa", .tipo = TTipoDeColuna::Marca},
+            {.membro = "taxa_paga", .rotulo = "Taxa paga", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

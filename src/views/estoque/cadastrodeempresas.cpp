@@ -71,20 +71,17 @@ QByteArray CorpoDaAlteracaoDaEmpresa(const TEmpresa& e, bool ativo, bool ativoEn
 }
 
 TTabelaGravada TabelaDeEmpresas(const TDescritorEmpresas& descritor) {
-    return {descritor.tabela,
-            descritor.este,
-            false,
-            "versao",
-            false,
-            {{"razao_social", "Razão social"},
-             {"cnpj", "CNPJ"},
-             {"email", "e-mail"},
-             {"cep", "CEP"},
-             {"telefone01", "Telefone"},
-             {"telefone02", "Telefone"},
-             {"endereco", "Endereço"},
-             {"observacoes", "Observações"},
-             {"ativo", "Ativo", TFieldType::Boolean}}};
+    return {.tabela = descritor.tabela,
+            .este = descritor.este,
+            .colunas = {{.membro = "razao_social", .rotulo = "Razão social"},
+                        {.membro = "cnpj", .rotulo = "CNPJ"},
+                        {.membro = "email", .rotulo = "e-mail"},
+                        {.membro = "cep", .rotulo = "CEP"},
+                        {.membro = "telefone01", .rotulo = "Telefone"},
+                        {.membro = "telefone02", .rotulo = "Telefone"},
+                        {.membro = "endereco", .rotulo = "Endereço"},
+                        {.membro = "observacoes", .rotulo = "Observações"},
+                        {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
 }
 
 TCadastroDeEmpresas::TCadastroDeEmpresas(const TDescritorEmpresas& descritor, QWidget* owner)

@@ -97,17 +97,16 @@ QStringList CarregarListaDeProdutos(TMemoryTable* mProdutos, const QByteArray& C
 }
 
 const TTabelaGravada& TabelaDeProdutos() {
-    static const TTabelaGravada tabela{"produtos",
-                                       "Este produto",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"descricao", "Descrição"},
-                                        {"codigo_barras", "Código de barras"},
-                                        {"conteudo", "Conteúdo", TFieldType::Float},
-                                        {"qdade_minima", "Qdade mínima", TFieldType::Integer},
-                                        {"ativo", "Ativo", TFieldType::Boolean},
-                                        {"observacoes", "Observações"}}};
+    static const TTabelaGravada tabela{
+        .tabela = "produtos",
+        .este = "Este produto",
+        .colunas = {
+            {.membro = "descricao", .rotulo = "Descrição", .tipo = TTipoDeColuna::Nome},
+            {.membro = "codigo_barras", .rotulo = "Código de barras"},
+            {.membro = "conteudo", .rotulo = "Conteúdo", .tipo = TTipoDeColuna::Numero},
+            {.membro = "qdade_minima", .rotulo = "Qdade mínima", .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
+            {.membro = "observacoes", .rotulo = "Observações"}}};
     return tabela;
 }
 

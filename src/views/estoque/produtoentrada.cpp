@@ -38,7 +38,10 @@ TMemoryTable* NovaTabelaDeEntradas(QObject* owner, const char* nome) {
 
 const TTabelaGravada& TabelaDeEntradas() {
     // An entry is only added and deleted, never changed: it keeps no version.
-    static const TTabelaGravada tabela{"produtos_entrada", "Esta entrada", true, {}, false, {}};
+    static const TTabelaGravada tabela{.tabela = "produtos_entrada",
+                                       .este = "Esta entrada",
+                                       .genero = TGenero::Feminino,
+                                       .versao = TVersao::Nenhuma};
     return tabela;
 }
 

@@ -29,14 +29,15 @@ TMemoryTable* NovaTabelaDeLotes(QObject* owner) {
 }
 
 const TTabelaGravada& TabelaDeLotes() {
-    static const TTabelaGravada tabela{"produtos_estoque",
-                                       "Este lote",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"lote", "Lote"},
-                                        {"estoque", "Estoque", TFieldType::Integer},
-                                        {"preco_medio", "Preço médio", TFieldType::Money}}};
+    static const TTabelaGravada tabela{
+        .tabela = "produtos_estoque",
+        .este = "Este lote",
+        .colunas = {{.membro = "lote", .rotulo = "Lote"},
+                    {.membro = "estoque", .rotulo = "Estoque", .tipo = TTipoDeColuna::Inteiro},
+                    {.membro = "preco_medio",
+                     .rotulo = "Preço médio",
+                     .tipo = TTipoDeColuna::Dinheiro,
+                     .minimo = 0}}};
     return tabela;
 }
 

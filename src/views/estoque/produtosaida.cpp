@@ -4,15 +4,17 @@
 #include "platform/memtable/memorytable.h"
 
 const TTabelaGravada& TabelaDeSaidas() {
-    static const TTabelaGravada tabela{"produtos_saida",
-                                       "Esta saída",
-                                       true,
-                                       "versao",
-                                       false,
-                                       {{"tipo_de_saida", "Tipo de saída"},
-                                        {"preco_venda", "Preço de saída", TFieldType::Money},
-                                        {"quantidade", "Qdade", TFieldType::Float},
-                                        {"lote", "Lote"}}};
+    static const TTabelaGravada tabela{
+        .tabela = "produtos_saida",
+        .este = "Esta saída",
+        .genero = TGenero::Feminino,
+        .colunas = {{.membro = "tipo_de_saida", .rotulo = "Tipo de saída"},
+                    {.membro = "preco_venda",
+                     .rotulo = "Preço de saída",
+                     .tipo = TTipoDeColuna::Dinheiro,
+                     .minimo = 0},
+                    {.membro = "quantidade", .rotulo = "Qdade", .tipo = TTipoDeColuna::Quantidade},
+                    {.membro = "lote", .rotulo = "Lote"}}};
     return tabela;
 }
 

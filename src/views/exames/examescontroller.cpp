@@ -116,8 +116,10 @@ void TExamesController::Insert_Exame(qint32 pacienteId, const QString& descricao
 
 const TTabelaGravada& TExamesController::TabelaDeExames() {
     static const TTabelaGravada tabela{
-        "exames", "Este exame", false,
-        "versao", false,        {{"data", "Data", TFieldType::Date}, {"descricao", "Descrição"}}};
+        .tabela = "exames",
+        .este = "Este exame",
+        .colunas = {{.membro = "data", .rotulo = "Data", .tipo = TTipoDeColuna::Data},
+                    {.membro = "descricao", .rotulo = "Descrição"}}};
     return tabela;
 }
 

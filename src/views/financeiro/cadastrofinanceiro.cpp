@@ -75,12 +75,32 @@ QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantM
     return corpo.toJson();
 }
 
+namespace {
+
+// A register's names are required; its rates are percentages or money.
+TTipoDeColuna TipoDaColuna(const TMembroDoCadastro& m) {
+    switch (m.tipo) {
+    case TFieldType::Money:
+        return TTipoDeColuna::Dinheiro;
+    case TFieldType::Float:
+        return m.membro.endsWith("_percentual") ? TTipoDeColuna::Percentual : TTipoDeColuna::Numero;
+    case TFieldType::Boolean:
+        return TTipoDeColuna::Marca;
+    default:
+        return m.membro == "descricao" ? TTipoDeColuna::Nome : TTipoDeColuna::Texto;
+    }
+}
+
+} // namespace
+
 TTabelaGravada TabelaDoCadastro(const TDescritorCadastro& descritor) {
-    TTabelaGravada tabela{descritor.tabela, descritor.este, descritor.feminino,
-                          "versao",         false,          {}};
+    TTabelaGravada tabela{.tabela = descritor.tabela,
+                          .este = descritor.este,
+                          .genero = descritor.feminino ? TGenero::Feminino : TGenero::Masculino};
     for (const TMembroDoCadastro& m : descritor.membros)
-        tabela.membros.append({m.membro, m.tituloDaColuna, m.tipo});
-    tabela.membros.append({"ativo", "Ativo", TFieldType::Boolean});
+        tabela.colunas.append(
+            {.membro = m.membro, .rotulo = m.tituloDaColuna, .tipo = TipoDaColuna(m)});
+    tabela.colunas.append({.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca});
     return tabela;
 }
 

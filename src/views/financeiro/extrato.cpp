@@ -49,15 +49,14 @@ QByteArray CorpoDaClassificacao(const QString& obs, const QString& localDaDespes
 }
 
 const TTabelaGravada& TabelaDoExtrato() {
-    static const TTabelaGravada tabela{"extrato",
-                                       "Este lançamento",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"obs", "Detalhes"},
-                                        {"local_da_despesa", "Origem"},
-                                        {"tipo_de_despesa", "Tipo de despesa"},
-                                        {"condominio", "Condomínio", TFieldType::Boolean}}};
+    static const TTabelaGravada tabela{
+        .tabela = "extrato",
+        .este = "Este lançamento",
+        .colunas = {
+            {.membro = "obs", .rotulo = "Detalhes"},
+            {.membro = "local_da_despesa", .rotulo = "Origem"},
+            {.membro = "tipo_de_despesa", .rotulo = "Tipo de despesa"},
+            {.membro = "condominio", .rotulo = "Condomínio", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

@@ -4,12 +4,11 @@
 #include "platform/memtable/memorytable.h"
 
 const TTabelaGravada& TabelaDeMateriaisDoTipo() {
-    static const TTabelaGravada tabela{"tipo_cirurgia_produtos",
-                                       "Este material",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"quantidade", "Quantidade", TFieldType::Float}}};
+    static const TTabelaGravada tabela{
+        .tabela = "tipo_cirurgia_produtos",
+        .este = "Este material",
+        .colunas = {
+            {.membro = "quantidade", .rotulo = "Quantidade", .tipo = TTipoDeColuna::Quantidade}}};
     return tabela;
 }
 

@@ -83,29 +83,26 @@ QJsonArray LinhasDoBancoLocal(const QString& sql, const QVariantMap& valores) {
 }
 
 const TTabelaGravada& TabelaDosPlanosDeSaude() {
-    static const TTabelaGravada tabela{"plano_de_saude",
-                                       "Este plano de saúde",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"nome", "Plano de saúde"},
-                                        {"ativo", "Ativo", TFieldType::Boolean},
-                                        {"registro_ans", "Registro ANS"},
-                                        {"cep", "CEP"},
-                                        {"endereco", "Endereço"},
-                                        {"nome_contato", "Nome do contato"},
-                                        {"telefone", "Telefone"}}};
+    static const TTabelaGravada tabela{
+        .tabela = "plano_de_saude",
+        .este = "Este plano de saúde",
+        .colunas = {{.membro = "nome", .rotulo = "Plano de saúde"},
+                    {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
+                    {.membro = "registro_ans", .rotulo = "Registro ANS"},
+                    {.membro = "cep", .rotulo = "CEP"},
+                    {.membro = "endereco", .rotulo = "Endereço"},
+                    {.membro = "nome_contato", .rotulo = "Nome do contato"},
+                    {.membro = "telefone", .rotulo = "Telefone"}}};
     return tabela;
 }
 
 const TTabelaGravada& TabelaDasTabelasDosPlanos() {
     static const TTabelaGravada tabela{
-        "plano_de_saude_tabelas",
-        "Esta tabela",
-        true,
-        "versao",
-        false,
-        {{"descricao", "Nome da tabela"}, {"ativo", "Ativo", TFieldType::Boolean}}};
+        .tabela = "plano_de_saude_tabelas",
+        .este = "Esta tabela",
+        .genero = TGenero::Feminino,
+        .colunas = {{.membro = "descricao", .rotulo = "Nome da tabela"},
+                    {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

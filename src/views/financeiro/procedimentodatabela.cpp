@@ -92,25 +92,28 @@ QString BuscaDeProcedimentos(const QString& texto) {
 
 const TTabelaGravada& TabelaDosProcedimentosDaTabela() {
     static const TTabelaGravada tabela{
-        "plano_de_saude_procedimentos",
-        "Este procedimento",
-        false,
-        "versao",
-        false,
-        {{"ordem", "Ordem", TFieldType::Integer},
-         {"codigo_tuss", "Código"},
-         {"custo", "Custo", TFieldType::Float},
-         {"numero_auxiliares", "Número de auxiliares", TFieldType::Integer},
-         {"porte_anestesico", "Porte anestésico"},
-         {"quantidade", "Qdade", TFieldType::Float},
-         {"tipo_procedimento", "Tipo de procedimento"},
-         {"porte", "Porte"},
-         {"fator", "Fator", TFieldType::Float},
-         {"co", "CO", TFieldType::Float},
-         {"valor", "Valor", TFieldType::Float},
-         {"ativo", "Ativo", TFieldType::Boolean},
-         {"faturar_guia", "Faturar Guia Tiss", TFieldType::Boolean},
-         {"repasse_fixo", "Repasse fixo ($)", TFieldType::Float}}};
+        .tabela = "plano_de_saude_procedimentos",
+        .este = "Este procedimento",
+        .colunas = {
+            {.membro = "ordem", .rotulo = "Ordem", .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "codigo_tuss", .rotulo = "Código"},
+            {.membro = "custo", .rotulo = "Custo", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "numero_auxiliares",
+             .rotulo = "Número de auxiliares",
+             .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "porte_anestesico", .rotulo = "Porte anestésico"},
+            {.membro = "quantidade", .rotulo = "Qdade", .tipo = TTipoDeColuna::Quantidade},
+            {.membro = "tipo_procedimento", .rotulo = "Tipo de procedimento"},
+            {.membro = "porte", .rotulo = "Porte"},
+            {.membro = "fator", .rotulo = "Fator", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "co", .rotulo = "CO", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
+            {.membro = "faturar_guia", .rotulo = "Faturar Guia Tiss", .tipo = TTipoDeColuna::Marca},
+            {.membro = "repasse_fixo",
+             .rotulo = "Repasse fixo ($)",
+             .tipo = TTipoDeColuna::Numero,
+             .minimo = 0}}};
     return tabela;
 }
 

@@ -51,14 +51,13 @@ QByteArray CorpoDoNovoReembolso(const TNovoReembolso& reembolso) {
 }
 
 const TTabelaGravada& TabelaDeReembolsos() {
-    static const TTabelaGravada tabela{"reembolsos",
-                                       "Este reembolso",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"descricao", "Descrição"},
-                                        {"valor", "Valor", TFieldType::Money},
-                                        {"pago", "Pago", TFieldType::Boolean}}};
+    static const TTabelaGravada tabela{
+        .tabela = "reembolsos",
+        .este = "Este reembolso",
+        .colunas = {
+            {.membro = "descricao", .rotulo = "Descrição"},
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
+            {.membro = "pago", .rotulo = "Pago", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

@@ -76,19 +76,23 @@ QByteArray CorpoDaEdicaoNaLista(const TEdicaoDePagamento& e) {
 }
 
 const TTabelaGravada& TabelaDePagamentos() {
-    static const TTabelaGravada tabela{"cirurgia_pagamento",
-                                       "Este pagamento",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"valor", "Valor", TFieldType::Money},
-                                        {"deducao", "Dedução", TFieldType::Money},
-                                        {"data_pagamento", "Data", TFieldType::Date},
-                                        {"tipo_pagamento", "Tipo"},
-                                        {"conta", "Conta"},
-                                        {"observacoes", "Observações"},
-                                        {"pagamento_confirmado", "Confirmado", TFieldType::Boolean},
-                                        {"repasse_pago", "Repasse pago", TFieldType::Boolean}}};
+    static const TTabelaGravada tabela{
+        .tabela = "cirurgia_pagamento",
+        .este = "Este pagamento",
+        .colunas = {
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro},
+            {.membro = "deducao",
+             .rotulo = "Dedução",
+             .tipo = TTipoDeColuna::Dinheiro,
+             .minimo = 0},
+            {.membro = "data_pagamento", .rotulo = "Data", .tipo = TTipoDeColuna::Data},
+            {.membro = "tipo_pagamento", .rotulo = "Tipo"},
+            {.membro = "conta", .rotulo = "Conta"},
+            {.membro = "observacoes", .rotulo = "Observações"},
+            {.membro = "pagamento_confirmado",
+             .rotulo = "Confirmado",
+             .tipo = TTipoDeColuna::Marca},
+            {.membro = "repasse_pago", .rotulo = "Repasse pago", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
 

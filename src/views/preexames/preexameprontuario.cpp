@@ -44,11 +44,13 @@ const TMedida Medidas[] = {
 // The pre-exam's part of the record row.
 const TTabelaGravada& TabelaDoPreExame() {
     static const TTabelaGravada tabela = [] {
-        TTabelaGravada t{"prontuario", "Este pré-exame", false, "versao", false, {}};
+        TTabelaGravada t{.tabela = "prontuario", .este = "Este pré-exame"};
         for (const TMedida& m : Medidas)
-            t.membros.append({m.membro, m.rotulo,
-                              QByteArray(m.membro) == "tonometria_horario" ? TFieldType::Time
-                                                                           : TFieldType::Text});
+            t.colunas.append({.membro = m.membro,
+                              .rotulo = m.rotulo,
+                              .tipo = QByteArray(m.membro) == "tonometria_horario"
+                                          ? TTipoDeColuna::Hora
+                                          : TTipoDeColuna::Texto});
         return t;
     }();
     return tabela;

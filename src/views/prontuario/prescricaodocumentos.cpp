@@ -124,22 +124,19 @@ QByteArray CorpoDoDocumento(TTipoDocumento tipo, qint64 pacienteId, const TDocum
 }
 
 const TTabelaGravada& TabelaGravadaDoDocumento(TTipoDocumento tipo) {
-    static const TTabelaGravada atestados{"prontuario_atestados",
-                                          "Este atestado",
-                                          false,
-                                          "versao",
-                                          false,
-                                          {{"titulo", "Título"},
-                                           {"texto", "Texto"},
-                                           {"data", "Data", TFieldType::Date},
-                                           {"cid", "CID"}}};
+    static const TTabelaGravada atestados{
+        .tabela = "prontuario_atestados",
+        .este = "Este atestado",
+        .colunas = {{.membro = "titulo", .rotulo = "Título"},
+                    {.membro = "texto", .rotulo = "Texto"},
+                    {.membro = "data", .rotulo = "Data", .tipo = TTipoDeColuna::Data},
+                    {.membro = "cid", .rotulo = "CID"}}};
     static const TTabelaGravada laudos{
-        "prontuario_laudos",
-        "Este laudo",
-        false,
-        "versao",
-        false,
-        {{"titulo", "Título"}, {"texto", "Texto"}, {"data", "Data", TFieldType::Date}}};
+        .tabela = "prontuario_laudos",
+        .este = "Este laudo",
+        .colunas = {{.membro = "titulo", .rotulo = "Título"},
+                    {.membro = "texto", .rotulo = "Texto"},
+                    {.membro = "data", .rotulo = "Data", .tipo = TTipoDeColuna::Data}}};
     return tipo == TTipoDocumento::Atestado ? atestados : laudos;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 // The requests keep no version: this program changes them only a consultation at a time, by
 // filter.
-const TTabelaGravada Pedidos{"prontuario_exames", "Este pedido de exame", false, {}, false, {}};
+const TTabelaGravada Pedidos{
+    .tabela = "prontuario_exames", .este = "Este pedido de exame", .versao = TVersao::Nenhuma};
 
 // Every stored request of the patient's consultation, in one request that asks them back.
 // Without a consultation there is none to reach (prontuario_id=eq.0 matches nothing): nothing is

@@ -32,15 +32,13 @@ TGravacao AlterarPagina(qint64 PacienteId, qint64 ProntuarioId, int Pagina,
 } // namespace
 
 const TTabelaGravada& TabelaDeMedicamentos() {
-    static const TTabelaGravada tabela{Tabela,
-                                       "Este medicamento",
-                                       false,
-                                       "versao",
-                                       false,
-                                       {{"medicamento", "Medicamento", TFieldType::Text},
-                                        {"posologia", "Posologia", TFieldType::Text},
-                                        {"titulo", "Título", TFieldType::Text},
-                                        {"data", "Data", TFieldType::Date}}};
+    static const TTabelaGravada tabela{
+        .tabela = Tabela,
+        .este = "Este medicamento",
+        .colunas = {{.membro = "medicamento", .rotulo = "Medicamento"},
+                    {.membro = "posologia", .rotulo = "Posologia"},
+                    {.membro = "titulo", .rotulo = "Título"},
+                    {.membro = "data", .rotulo = "Data", .tipo = TTipoDeColuna::Data}}};
     return tabela;
 }
 

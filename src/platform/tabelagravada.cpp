@@ -1,0 +1,122 @@
+#include "platform/tabelagravada.h"
+
+#include "platform/memtable/memorytable.h"
+
+namespace {
+
+// numeric(12,2) holds less than 10^10; an integer column 32 bits.
+constexpr double MaiorValor = 9999999999.99;
+constexpr double MaiorInteiro = 2147483647;
+constexpr double MenorInteiro = -2147483648.0;
+
+} // namespace
+
+QString TTabelaGravada::colunaDaVersao() const {
+    switch (versao) {
+    case TVersao::Versao:
+        return QStringLiteral("versao");
+    case TVersao::AtualizadoEm:
+        return QStringLiteral("updated_at");
+    case TVersao::Nenhuma:
+        break;
+    }
+    return {};
+}
+
+const TColunaGravada* TTabelaGravada::coluna(const QString& membro) const {
+    for (const TColunaGravada& c : colunas)
+        if (c.membro == membro)
+            return &c;
+    return nullptr;
+}
+
+QString TTabelaGravada::selecao() const {
+    QStringList membros{QStringLiteral("id")};
+    if (versao != TVersao::Nenhuma)
+        membros.append(colunaDaVersao());
+    for (const TColunaGravada& c : colunas)
+        membros.append(c.membro);
+    return membros.join(u',');
+}
+
+TFieldType TipoDoCampo(TTipoDeColuna tipo) {
+    switch (tipo) {
+    case TTipoDeColuna::Dinheiro:
+        return TFieldType::Money;
+    case TTipoDeColuna::Inteiro:
+        return TFieldType::Integer;
+    case TTipoDeColuna::Quantidade:
+    case TTipoDeColuna::Percentual:
+    case TTipoDeColuna::Numero:
+        return TFieldType::Float;
+    case TTipoDeColuna::Data:
+        return TFieldType::Date;
+    case TTipoDeColuna::Hora:
+        return TFieldType::Time;
+    case TTipoDeColuna::DataHora:
+        return TFieldType::DateTime;
+    case TTipoDeColuna::Marca:
+        return TFieldType::Boolean;
+    case TTipoDeColuna::Texto:
+    case TTipoDeColuna::Nome:
+        break;
+    }
+    return TFieldType::Text;
+}
+
+TRegraDeEntrada RegraDoTipo(TTipoDeColuna tipo) {
+    TRegraDeEntrada regra;
+    regra.tipo = TipoDoCampo(tipo);
+    switch (tipo) {
+    case TTipoDeColuna::Dinheiro:
+    case TTipoDeColuna::Numero:
+        regra.minimo = -MaiorValor;
+        regra.maximo = MaiorValor;
+        break;
+    case TTipoDeColuna::Quantidade:
+        regra.minimo = 0;
+        regra.maximo = MaiorValor;
+        break;
+    case TTipoDeColuna::Inteiro:
+        regra.minimo = MenorInteiro;
+        regra.maximo = MaiorInteiro;
+        break;
+    case TTipoDeColuna::Percentual:
+        regra.minimo = 0;
+        regra.maximo = 100;
+        break;
+    case TTipoDeColuna::Nome:
+        regra.nome = true;
+        break;
+    case TTipoDeColuna::Data:
+    case TTipoDeColuna::Hora:
+    case TTipoDeColuna::DataHora:
+    case TTipoDeColuna::Texto:
+    case TTipoDeColuna::Marca:
+        break;
+    }
+    return regra;
+}
+
+TRegraDeEntrada RegraDaColuna(const TColunaGravada& coluna) {
+    TRegraDeEntrada regra = RegraDoTipo(coluna.tipo);
+    regra.podeVazio = coluna.podeNulo;
+    if (coluna.minimo)
+        regra.minimo = coluna.minimo;
+    if (coluna.maximo)
+        regra.maximo = coluna.maximo;
+    return regra;
+}
+
+TMemoryTable* NovaTabela(const TTabelaGravada& tabela, QObject* parent) {
+    auto* t = new TMemoryTable(parent);
+    t->addField(QStringLiteral("id"), TFieldType::Integer);
+    // `updated_at` is compared as the text the back end gave, never reread as a time.
+    if (tabela.versao == TVersao::Versao)
+        t->addField(tabela.colunaDaVersao(), TFieldType::Integer);
+    else if (tabela.versao == TVersao::AtualizadoEm)
+        t->addField(tabela.colunaDaVersao(), TFieldType::Text);
+    for (const TColunaGravada& c : tabela.colunas)
+        t->addField(c.membro, TipoDoCampo(c.tipo)).setEntryRule(RegraDaColuna(c));
+    return t;
+}
