@@ -23,6 +23,9 @@
 
 namespace {
 
+// Fewer than the server's workers, on purpose: measured on an 8-core machine, one connection per
+// worker (32) served 50 kept-alive clients less than 8 did (4,300 to 4,700 requests a second
+// against 5,100 to 5,200), the database's processes taking the cores the server needs.
 constexpr size_t kConnections = 8;
 constexpr int kCatalogueAttempts = 50;
 

@@ -2,6 +2,7 @@
 
 #include "core/backendbaseurl.h"
 #include "core/encodeurl.h"
+#include "core/fusodaclinica.h"
 #include "core/leitura.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -76,7 +77,11 @@ void GetUser() {
 }
 
 QList<TLeituraJunta> LeiturasDoLogin() {
-    return {{consultaDoUsuario(), &carregarUsuario}};
+    return {{consultaDoUsuario(), &carregarUsuario},
+            {ConsultaDoFusoDaClinica, [](const RestResponse& r) {
+                 UsarFusoDaClinica(r);
+                 return true;
+             }}};
 }
 
 void CarregarUsuarioNasVariaveis(const QByteArray& reply) {

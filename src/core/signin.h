@@ -28,7 +28,8 @@ void CarregarTokenDoLogin();
 
 // Reads the signed-in user's row with its roles, if the user is active.
 void GetUser();
-// The reads of a sign-in, for the start's one wave of reads: the user (as GetUser loads it).
+// The reads of a sign-in, for the start's one wave of reads: the user (as GetUser loads it) and
+// the clinic's zone (UsarFusoDaClinica).
 QList<TLeituraJunta> LeiturasDoLogin();
 
 // Fills the user's name, council number and roles from the users reply; an empty reply leaves

@@ -96,12 +96,19 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     if (dm::DM)
         leituras << dm::DM->LeituraDosAgendamentosTipos();
     LerJuntas(leituras);
+    // The back end's zone, read with them, may put today on another day than the settings'
+    // did: the board then opens on the clinic's today, its agendas read again for that day.
+    const QDate hoje = relogio::Agora().date();
+    const bool outroDia = hoje != calendario->selectedDate();
+    calendario->setSelectedDate(hoje);
     m_usuarioExibido = signinstate::USER_ID;
     AtualizarMenuDoUsuario();
     EscreverDataNosCabecalhos();
     pgControl->setCurrentWidget(tabConsultas);
-    tabConsultas->MontarPrimeiroQuadro(calendario->selectedDate(),
-                                       AgendasMarcadasDaLista(listaDeAgendas));
+    if (outroDia)
+        tabConsultas->RecarregarQuadro(hoje);
+    else
+        tabConsultas->MontarPrimeiroQuadro(hoje, AgendasMarcadasDaLista(listaDeAgendas));
 
     // Connected last: what the start sets from code is not a user's change.
     connect(calendario, &QCalendarWidget::selectionChanged, this, &TfrmMain::calendarioChange);

@@ -9,12 +9,14 @@
 // figure: on a machine busy with other work the figures say little. Run by
 // scripts/benchmark-standin-load against a back end of its own; not a test.
 #include "callertransaction.h"
+#include "core/signinstate.h"
 #include "postgrest/engine.h"
 #include "rolesettings.h"
 #include "support/mediana.h"
 #include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/rows.h"
+#include "support/soquetecru.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
@@ -218,12 +220,18 @@ double VazaoDireta(const Cenario& c, const QString& token) {
         [&] { return PQntuples(runAsCaller(pool, quem, true, plano.statements).get()) == 1; });
 }
 
-// The search through the stand-in by ClientesContinuos kept-alive clients, against direto.
+// The search through the stand-in by ClientesContinuos kept-alive clients, against direto. Each
+// client is a bare socket, the request in one write and its reply read whole, as light a client
+// as libpq is to the direct figure: through the toolkit's network stack the clients took more of
+// the machine than the stand-in and the database together, and the figure measured them.
 void Vazoes(const Cenario& c, const QString& token, double direto, QTextStream& out) {
     const QByteArray caminho = "/rest/v1/" + Busca(c);
+    signinstate::API_KEY = QString::fromUtf8(StandinHttp().anonKey());
+    signinstate::TOKEN = token;
+    const QUrl base(QString::fromUtf8(StandinHttp().baseUrl()));
     const double http = Vazao([&] {
-        thread_local StandinHttp cliente;
-        return cliente.withToken("GET", caminho, token).status == 200;
+        thread_local SoqueteCru cliente(base);
+        return cliente.enviar("GET", caminho, {{"Accept", "application/json"}}).status == 200;
     });
     out << ClientesContinuos << " kept-alive clients, the patient search for " << SegundosDeVazao
         << " s: " << http << " requests/s through the stand-in, " << direto

@@ -116,8 +116,9 @@ void RecordingServer::read(QTcpSocket* socket) {
     pending_.remove(socket);
     const Request request = parse(requests.last());
     // Only reads take a reply queued for their path: a write to the same table comes in its turn.
+    // A target without a query ("rpc/clinic_zone") is its path whole.
     const QByteArray path =
-        request.method == "GET" ? request.target.left(request.target.indexOf('?')) : QByteArray();
+        request.method == "GET" ? request.target.split('?').first() : QByteArray();
     const QByteArray range = request.headers.value("range");
     auto& queue = !pathReplies_.value(path).isEmpty()     ? pathReplies_[path]
                   : !rangeReplies_.value(range).isEmpty() ? rangeReplies_[range]

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void failedLoadOnAnotherDayLeavesNoStaleRows_data();
     void failedLoadOnAnotherDayLeavesNoStaleRows();
     void noShownAgendaLeftLeavesNoGrid();
+    void clinicZoneFromTheBackEnd_data();
+    void clinicZoneFromTheBackEnd();
 
 private:
     QList<QByteArray> targetsFrom(qsizetype first) const {
@@ -137,14 +139,14 @@ void TestBoardLoads::startupAndFilterClicks() {
     server->answerPath("users", 200, Users);
     server->answerPath("agendas", 200, Agendas({3, 5, 8, 11, 14}));
     server->answerPath("agendamentos", 200, "[]");
-    // The user and the agenda list travel together; the first board takes its agendas from the
-    // list, so the day's appointments are the only read after them.
-    server->holdUntil(2);
+    // The user, the clinic's zone and the agenda list travel together; the first board takes
+    // its agendas from the list, so the day's appointments are the only read after them.
+    server->holdUntil(3);
     TfrmMain window;
     QVERIFY(!server->holdExpired());
-    QCOMPARE(server->requests.size(), 3);
-    QVERIFY(targetsFrom(0).mid(0, 2).contains(ListaAgendas(hoje)));
-    QCOMPARE(targetsFrom(2), (QList<QByteArray>{Agendamentos("(3,5,8,11)", hoje)}));
+    QCOMPARE(server->requests.size(), 4);
+    QVERIFY(targetsFrom(0).mid(0, 3).contains(ListaAgendas(hoje)));
+    QCOMPARE(targetsFrom(3), (QList<QByteArray>{Agendamentos("(3,5,8,11)", hoje)}));
     QCOMPARE(Filtro(window)->count(), 5);
     QCOMPARE(Filtro(window)->item(4)->checkState(), Qt::Unchecked);
     QCOMPARE(GridsDoQuadro(&window).size(), 4);
@@ -174,11 +176,11 @@ void TestBoardLoads::noAgendaListSendsNoLoads() {
     server->answerPath("users", 200, Users);
     server->answerPath("agendas", 503, R"({"message":"down"})");
     TfrmMain window;
-    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(server->requests.size(), 3);
     QCOMPARE(Filtro(window)->count(), 0);
     QVERIFY(filtros::Filtros.AgendasExibidas.isEmpty());
     Atualizar(window);
-    QCOMPARE(server->requests.size(), 2);
+    QCOMPARE(server->requests.size(), 3);
 }
 
 void TestBoardLoads::agendaWithoutHoursShowsItsBookings() {
@@ -277,6 +279,63 @@ void TestBoardLoads::noShownAgendaLeftLeavesNoGrid() {
     server->answerPath("agendas", 200, "[]");
     Calendario(window)->setSelectedDate(Calendario(window)->selectedDate().addDays(1));
     QVERIFY(GridsDoQuadro(&window).isEmpty());
+}
+
+void TestBoardLoads::clinicZoneFromTheBackEnd_data() {
+    QTest::addColumn<QByteArray>("fuso");       // the settings' [Geral] fuso, empty for none
+    QTest::addColumn<int>("status");            // the back end's reply to rpc/clinic_zone
+    QTest::addColumn<QByteArray>("zona");       // its body
+    QTest::addColumn<QDate>("dia");             // the board's day
+    QTest::addColumn<QStringList>("mensagens"); // said at the first sign-in; never at the second
+    const QDate manaus(2026, 11, 10);
+    const QDate saoPaulo(2026, 11, 11);
+    QTest::newRow("the back end's zone")
+        << QByteArray() << 200 << QByteArray(R"("America/Manaus")") << manaus << QStringList();
+    QTest::newRow("the settings name another")
+        << QByteArray("America/Sao_Paulo") << 200 << QByteArray(R"("America/Manaus")") << manaus
+        << QStringList{"O fuso horário das configurações (America/Sao_Paulo) não é o da clínica "
+                       "no servidor (America/Manaus); o programa usa o do servidor."};
+    QTest::newRow("the settings name the same")
+        << QByteArray("America/Manaus") << 200 << QByteArray(R"("America/Manaus")") << manaus
+        << QStringList();
+    QTest::newRow("no answer: the settings' zone")
+        << QByteArray("America/Sao_Paulo") << 404
+        << QByteArray(R"({"code":"PGRST202","message":"Could not find the function"})") << saoPaulo
+        << QStringList();
+}
+
+// The clinic's zone is the back end's, read with the sign-in's other reads: at 03:30 UTC it is
+// still the 10th in Manaus and already the 11th in São Paulo, so the board opens on Manaus's day
+// (its agendas read again for it). Settings that name another zone are told once in a run.
+void TestBoardLoads::clinicZoneFromTheBackEnd() {
+    QFETCH(QByteArray, fuso);
+    QFETCH(int, status);
+    QFETCH(QByteArray, zona);
+    QFETCH(QDate, dia);
+    QFETCH(QStringList, mensagens);
+    delete folder;
+    folder = new SettingsFolder(SettingsFolder::geral(server->url(), "anon") +
+                                (fuso.isEmpty() ? QByteArray() : "fuso=" + fuso + "\n"));
+    relogio::Fixar(QDateTime(QDate(2026, 11, 11), QTime(3, 30), Qt::UTC));
+    for (int entrada = 0; entrada < 2; ++entrada) {
+        const qsizetype antes = server->requests.size();
+        server->answerPath("users", 200, Users);
+        server->answerPath("rpc/clinic_zone", status, zona);
+        server->answerPath("agendas", 200, Agendas({3}));
+        server->answerPath("agendas", 200, Agendas({3}));
+        server->answerPath("agendamentos", 200, Booking(3, "08:30:00", "Ana"));
+        server->holdUntil(3);
+        TfrmMain window;
+        QVERIFY(!server->holdExpired());
+        QVERIFY(targetsFrom(antes).mid(0, 3).contains("/rest/v1/rpc/clinic_zone"));
+        QCOMPARE(Calendario(window)->selectedDate(), dia);
+        QVERIFY(targetsFrom(antes).contains(Agendamentos("(3)", dia)));
+        QCOMPARE(GridsDoQuadro(&window)[0]->Cells(4, 2), "Ana");
+        QStringList ditas;
+        for (const auto& shown : Dialogs::takeShown())
+            ditas << shown.text;
+        QCOMPARE(ditas, entrada == 0 ? mensagens : QStringList());
+    }
 }
 
 int main(int argc, char* argv[]) {

@@ -93,15 +93,16 @@ void TestMainWindowReloads::init() {
     signinstate::CONFIG_URL = server->url();
     signinstate::API_KEY = "anon";
     signinstate::LOGIN_JSON = R"({"access_token":"jwt","user":{"id":"u-ana"}})";
-    // The user and the agenda list go together; the first board takes its agenda from the
-    // list and reads the day's appointments alone.
+    // The user, the clinic's zone and the agenda list go together; the first board takes its
+    // agenda from the list and reads the day's appointments alone.
     server->answerPath("users", 200, Users);
+    server->answerPath("rpc/clinic_zone", 200, R"("America/Sao_Paulo")");
     server->answerPath("agendas", 200, Agenda3());
     server->answerPath("agendamentos", 200, Booking);
     window = std::make_unique<TfrmMain>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(server->requests.size(), 3);
+    QCOMPARE(server->requests.size(), 4);
     QCOMPARE(grid()->Cells(4, 2), "Rita Souza");
 }
 
@@ -204,7 +205,7 @@ void TestMainWindowReloads::anotherDayOnAnotherPageReloadsTheBoard() {
     const QDate tomorrow = relogio::Agora().date().addDays(1);
     calendario()->setSelectedDate(tomorrow);
     const qsizetype before = server->requests.size();
-    QCOMPARE(before, 3);
+    QCOMPARE(before, 4);
 
     // Back on the board, its grids belong to another day: the whole board is reloaded.
     server->answerPath("agendamentos", 200, TomorrowsBooking);
