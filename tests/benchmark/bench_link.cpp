@@ -188,7 +188,10 @@ double Medir(const std::function<bool()>& abrir, int rodadas, bool& falhou) {
     for (int r = -1; r < rodadas; ++r) {
         QElapsedTimer relogio;
         relogio.start();
-        falhou = falhou || !abrir();
+        // Every round opens the window: a failed one is marked, never skipped, or the rounds
+        // after it would time nothing.
+        if (!abrir())
+            falhou = true;
         if (r >= 0)
             tempos << Ms(relogio);
     }
@@ -346,16 +349,21 @@ int main(int argc, char* argv[]) {
         for (const Janela& j : janelas) {
             double ms[2] = {};
             int i = 0;
+            bool estaFalhou = false;
             for (const QString& url : {base, longe}) {
                 const SettingsFolder pasta(SettingsFolder::geral(url, backend.anonKey));
                 signinstate::CONFIG_URL = url;
-                ms[i++] = Medir(j.abrir, rodadas, falhou);
+                ms[i++] = Medir(j.abrir, rodadas, estaFalhou);
             }
             const double idasEVoltas = (ms[1] - ms[0]) / IdaEVoltaMs;
             out << "  " << onde << ", " << j.nome << ":  " << ms[0] << " ms here, " << ms[1]
                 << " ms far: " << QString::number(idasEVoltas, 'f', 1)
                 << " round trips (goal <= " << j.meta << ")"
-                << (qRound(idasEVoltas) <= j.meta ? "  (met)" : "  (missed)") << "\n";
+                << (estaFalhou                      ? "  (DID NOT SHOW WHAT IT READ)"
+                    : qRound(idasEVoltas) <= j.meta ? "  (met)"
+                                                    : "  (missed)")
+                << "\n";
+            falhou = falhou || estaFalhou;
         }
     }
     if (falhou) {
