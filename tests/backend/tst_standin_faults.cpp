@@ -45,6 +45,22 @@ int connectedSocket(const QByteArray& baseUrl) {
     return sock;
 }
 
+// n clients connected to baseUrl, each having sent `first` (if any), then left non-blocking;
+// fewer when a connection failed (the caller compares the count).
+std::vector<int> slowClients(const QByteArray& baseUrl, int n, const QByteArray& first) {
+    std::vector<int> sockets;
+    for (int i = 0; i < n; ++i) {
+        const int sock = connectedSocket(baseUrl);
+        if (sock < 0)
+            break;
+        sockets.push_back(sock);
+        if (!first.isEmpty())
+            ::send(sock, first.constData(), size_t(first.size()), MSG_NOSIGNAL);
+        ::fcntl(sock, F_SETFL, O_NONBLOCK);
+    }
+    return sockets;
+}
+
 // The resident memory of process pid, in kB; 0 when it cannot be read.
 qint64 residentKb(qint64 pid) {
     QFile status(QString("/proc/%1/status").arg(pid));
@@ -334,15 +350,8 @@ void TestStandinFaults::slowRequestsHoldNoWorker() {
     QFETCH(QByteArray, atOnce);
     QFETCH(QByteArray, trickled);
     constexpr int kSlow = 40;
-    std::vector<int> sockets;
-    for (int i = 0; i < kSlow; ++i) {
-        const int sock = connectedSocket(own->http().baseUrl());
-        QVERIFY(sock >= 0);
-        sockets.push_back(sock);
-        if (!atOnce.isEmpty())
-            ::send(sock, atOnce.constData(), size_t(atOnce.size()), MSG_NOSIGNAL);
-        ::fcntl(sock, F_SETFL, O_NONBLOCK);
-    }
+    const std::vector<int> sockets = slowClients(own->http().baseUrl(), kSlow, atOnce);
+    QCOMPARE(int(sockets.size()), kSlow);
     std::vector<QByteArray> answers(kSlow);
     QElapsedTimer timer;
     timer.start();
@@ -399,14 +408,8 @@ void TestStandinFaults::slowReadersOfAFile() {
     constexpr int kSlow = 40;
     const QByteArray get =
         head("GET", "/storage/v1/object/authenticated/exames/" + name.toUtf8()) + "\r\n";
-    std::vector<int> sockets;
-    for (int i = 0; i < kSlow; ++i) {
-        const int sock = connectedSocket(own->http().baseUrl());
-        QVERIFY(sock >= 0);
-        sockets.push_back(sock);
-        ::send(sock, get.constData(), size_t(get.size()), MSG_NOSIGNAL);
-        ::fcntl(sock, F_SETFL, O_NONBLOCK);
-    }
+    const std::vector<int> sockets = slowClients(own->http().baseUrl(), kSlow, get);
+    QCOMPARE(int(sockets.size()), kSlow);
     std::vector<QByteArray> heads(kSlow);
     QElapsedTimer timer;
     timer.start();
