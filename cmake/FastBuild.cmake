@@ -12,8 +12,15 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 # Called on each of the project's libraries. CMake defines <target>_EXPORTS when it compiles a
 # shared library; nothing here uses it, and without it a library's objects compile with the same
 # command as before and stay in the compiler cache that work trees share.
+#
+# A library's sources compile eight to a unit: each of them reads the toolkit's headers (about
+# 150,000 lines) before a line of its own, and eight files read them once. Measured on eight
+# window files: 12 s of processor time together against 50 s one by one. So the names a file
+# keeps to itself (an unnamed namespace, a static function) are unique in its library, and a
+# helper that two files need lives in a header of the library, once.
 function(vesma_library_options target)
-    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "" UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 include(CheckLinkerFlag)

@@ -11,11 +11,11 @@ QString createlocaldatabase::AppDir;
 
 namespace {
 
-void clear() {
+void clearLocalDatabase() {
     createlocaldatabase::AppDir.clear();
 }
 
-const bool registered = runstate::Register(&clear);
+const bool localDatabaseRegistered = runstate::Register(&clearLocalDatabase);
 
 const char* const CreateStatements[] = {
     "create table IF NOT EXISTS plano_de_saude (\n"

@@ -23,7 +23,7 @@ QList<int> dm::IdDasTabelasDoProcedimentosNoDataSet;
 namespace {
 
 // The data module itself belongs to the application object; a reset only forgets it.
-void clear() {
+void clearDm() {
     using namespace dm;
     DM = nullptr;
     for (auto* lista : {&listaPlanosDeSaude, &listaCirurgias, &listaTiposPagamentos,
@@ -32,7 +32,7 @@ void clear() {
     IdDasTabelasDoProcedimentosNoDataSet.clear();
 }
 
-const bool registered = runstate::Register(&clear);
+const bool dmRegistered = runstate::Register(&clearDm);
 
 } // namespace
 

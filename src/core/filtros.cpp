@@ -6,10 +6,10 @@ TFiltros filtros::Filtros;
 
 namespace {
 
-void clear() {
+void clearFiltros() {
     filtros::Filtros = {};
 }
 
-const bool registered = runstate::Register(&clear);
+const bool filtrosRegistered = runstate::Register(&clearFiltros);
 
 } // namespace

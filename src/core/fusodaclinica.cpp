@@ -13,11 +13,11 @@ namespace {
 // The settings' other zone has been named to the user in this run.
 bool avisado = false;
 
-void clear() {
+void clearFuso() {
     avisado = false;
 }
 
-const bool registered = runstate::Register(&clear);
+const bool fusoRegistered = runstate::Register(&clearFuso);
 
 } // namespace
 

@@ -7,12 +7,12 @@ namespace {
 
 QDateTime fixo;
 
-void clear() {
+void clearRelogio() {
     fixo = {};
     fusohorario::Definir(fusohorario::Padrao);
 }
 
-const bool registered = runstate::Register(&clear);
+const bool relogioRegistered = runstate::Register(&clearRelogio);
 
 } // namespace
 
@@ -20,6 +20,10 @@ QDateTime relogio::Agora() {
     // The clinic's wall clock, whatever zone the computer runs in (a moment fixed in another
     // zone too).
     return fixo.isValid() ? fixo.toTimeZone(fusohorario::Zona()) : fusohorario::Agora();
+}
+
+QDate relogio::Hoje() {
+    return Agora().date();
 }
 
 void relogio::Fixar(const QDateTime& momento) {

@@ -8,6 +8,8 @@
 namespace relogio {
 
 QDateTime Agora();
+// The clinic's day at Agora().
+QDate Hoje();
 // From now on Agora() answers this moment; an invalid date-time goes back to the wall clock.
 // ResetRunState() goes back to the wall clock too.
 void Fixar(const QDateTime& momento);

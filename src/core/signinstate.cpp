@@ -14,7 +14,7 @@ QStringList signinstate::USER_ROLE;
 
 namespace {
 
-void clear() {
+void clearSignIn() {
     using namespace signinstate;
     for (QString* text : {&API_KEY, &CONFIG_URL, &CONFIG_DOMAIN, &TOKEN, &USER_ID, &LOGIN_JSON,
                           &USER_NAME, &CONSELHO_PROFISSIONAL})
@@ -22,6 +22,6 @@ void clear() {
     USER_ROLE.clear();
 }
 
-const bool registered = runstate::Register(&clear);
+const bool signInRegistered = runstate::Register(&clearSignIn);
 
 } // namespace

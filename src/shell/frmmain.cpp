@@ -41,11 +41,11 @@ namespace {
 
 // The window belongs to whoever made it (the start of the run, or a test); a reset only
 // forgets it.
-void clear() {
+void clearMain() {
     frmmain::frmMain = nullptr;
 }
 
-const bool registered = runstate::Register(&clear);
+const bool mainRegistered = runstate::Register(&clearMain);
 
 } // namespace
 

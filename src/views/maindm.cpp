@@ -21,11 +21,11 @@ TMain_DM* maindm::Main_DM = nullptr;
 namespace {
 
 // The data module belongs to the application object; a reset only forgets it.
-void clear() {
+void clearMainDm() {
     maindm::Main_DM = nullptr;
 }
 
-const bool registered = runstate::Register(&clear);
+const bool mainDmRegistered = runstate::Register(&clearMainDm);
 
 // A screen's frame at 60 frames a second.
 constexpr qint64 UmQuadroMs = 16;

@@ -1,5 +1,6 @@
 #include "filter.h"
 #include "planerror.h"
+#include "querystring.h"
 #include "selectlist.h"
 
 namespace postgrest {
@@ -33,15 +34,6 @@ const FilterOperator kOperators[] = {
     {"phfts", OperatorKind::TextSearch, "phraseto_tsquery"},
     {"wfts", OperatorKind::TextSearch, "websearch_to_tsquery"},
 };
-
-std::string lowered(std::string text) {
-    for (auto& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
 
 // One grammar for "col=op.value" and for the items of a logic tree; inTree says whether the
 // value ends at the tree's next ',' or ')' instead of at the end of the text.

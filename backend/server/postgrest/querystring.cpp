@@ -36,4 +36,13 @@ std::vector<QueryParam> decodeQuery(const std::string& raw) {
     return params;
 }
 
+std::string lowered(std::string text) {
+    for (auto& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 } // namespace postgrest

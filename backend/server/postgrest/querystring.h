@@ -16,4 +16,7 @@ std::vector<QueryParam> decodeQuery(const std::string& raw);
 // The pieces of text between separators, empty ones included ("a..b" -> "a", "", "b").
 std::vector<std::string> split(const std::string& text, char separator);
 
+// ASCII letters in lower case: header values, operators and keywords compare without case.
+std::string lowered(std::string text);
+
 } // namespace postgrest

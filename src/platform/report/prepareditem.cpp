@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr qreal mmPerInch = 25.4;
 // Blank kept between a text and the sides of its box.
 constexpr qreal textPadding = 0.5;
 constexpr qreal frameWidth = 0.2;

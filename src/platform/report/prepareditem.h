@@ -8,6 +8,9 @@
 
 class QPainter;
 
+// Pages are laid out in millimetres; devices count dots an inch.
+inline constexpr qreal mmPerInch = 25.4;
+
 // One thing drawn on a prepared page, placed in millimetres from the paper's top-left corner.
 // A text keeps the lines it was broken into, so every device prints the same lines and a
 // text can be cut between two lines at a page break.

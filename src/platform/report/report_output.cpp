@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/report/prepareditem.h"
 #include "platform/report/reportpreview.h"
 
 #include <QPainter>
@@ -10,8 +11,6 @@
 #include <memory>
 
 namespace {
-
-constexpr qreal mmPerInch = 25.4;
 
 struct TestState {
     bool on = false;

@@ -24,11 +24,11 @@ namespace {
 
 using resourcelessloginform::i;
 
-void clear() {
+void clearLoginForm() {
     i = 0;
 }
 
-const bool registered = runstate::Register(&clear);
+const bool loginFormRegistered = runstate::Register(&clearLoginForm);
 
 // The password box echoes "*" on every platform.
 class StarEchoStyle : public QProxyStyle {

@@ -38,11 +38,11 @@ using frmcentrocirurgicosala::Cirurgia;
 
 namespace {
 
-void clear() {
+void clearSala() {
     Cirurgia = {};
     frmcentrocirurgicosala::CirurgiaDados = {};
 }
-const bool registered = runstate::Register(&clear);
+const bool salaRegistered = runstate::Register(&clearSala);
 
 } // namespace
 

@@ -49,7 +49,7 @@ void limpar() {
     liberarScrollCirurgias = false;
 }
 
-const bool registered = runstate::Register(&limpar);
+const bool conferenciaRegistered = runstate::Register(&limpar);
 
 // What each detail list asks for and how it reports a failure; the materials report nothing.
 struct TPedidoDaLista {

@@ -32,10 +32,6 @@ namespace {
 const QString Confirmados = QStringLiteral(",pagamento_confirmado.is.true");
 const QString NaoConfirmados = QStringLiteral(",pagamento_confirmado.is.false");
 
-QDate Hoje() {
-    return relogio::Agora().toTimeZone(fusohorario::Zona()).date();
-}
-
 // A register's descriptions, sorted, after an empty first item; a failed read leaves the box
 // as it was.
 TLeituraJunta PreencherComRegistro(QComboBox* caixa, const QString& tabela) {
@@ -182,7 +178,7 @@ void TfrmFinanceiroListaPagamentos::FormActivate() {
         caixa->setCurrentIndex(-1);
     }
     rxMemFinanceiroListaPagamentos->clearFilter();
-    DefinirDatas(Hoje(), Hoje());
+    DefinirDatas(relogio::Hoje(), relogio::Hoje());
     LerJuntas({GetTipoPagamento(), GetContasRecebimento(), LeituraDosPagamentos()});
 }
 
@@ -262,7 +258,7 @@ bool TfrmFinanceiroListaPagamentos::SalvarAlteracoesEmCirurgiaPagamento() {
 
 void TfrmFinanceiroListaPagamentos::btnVencidosClick() {
     // The open instalments of the last twelve months, this month's still to come included.
-    const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, Hoje());
+    const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, relogio::Hoje());
     DefinirDatas(mes.inicio.addYears(-1), mes.fim);
     {
         const QSignalBlocker calado(ckbPagamentoConfirmado);

@@ -33,10 +33,6 @@ namespace {
 // blank.
 const QDate SemData(1900, 1, 1);
 
-QDate Hoje() {
-    return relogio::Agora().date();
-}
-
 } // namespace
 
 void TfrmReembolsos::Abrir(QWidget* owner) {
@@ -73,10 +69,10 @@ TfrmReembolsos::TfrmReembolsos(QWidget* owner) : QDialog(owner) {
     layout->addLayout(rodape);
 
     // Opening: the current month, a new refund dated today, every professional.
-    const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, Hoje());
+    const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, relogio::Hoje());
     dtInicio->setDate(mes.inicio);
     dtFinal->setDate(mes.fim);
-    data->setDate(Hoje());
+    data->setDate(relogio::Hoje());
     pgReembolsos->setCurrentWidget(tabAdicionarReembolso);
     Get_ListaDeMedicos();
     Get_Reembolsos();

@@ -24,10 +24,6 @@
 
 namespace {
 
-QDate Hoje() {
-    return relogio::Agora().date();
-}
-
 // Refills a table with its grid's repaint suspended: `carregar` appends the rows.
 void Recarregar(QTableView* grade, TMemoryTable* tabela, const std::function<void()>& carregar) {
     grade->setUpdatesEnabled(false);
@@ -41,8 +37,8 @@ void Recarregar(QTableView* grade, TMemoryTable* tabela, const std::function<voi
 
 void TfrmRepasseCompleto::Get_ListaDeMedicos() {
     // The first statement is today's, as the pickers show it.
-    dtInicio->setDate(Hoje());
-    dtFinal->setDate(Hoje());
+    dtInicio->setDate(relogio::Hoje());
+    dtFinal->setDate(relogio::Hoje());
     if (!GetListaDeMedicos(mListaDeMedicos))
         return;
     PreencherComMedicos(cbListaDeMedicos, mListaDeMedicos, false);
@@ -80,7 +76,7 @@ void TfrmRepasseCompleto::cbListaDeMedicosChange(int indice) {
 }
 
 void TfrmRepasseCompleto::btnVencidosClick() {
-    const TIntervaloDeDatas intervalo = PeriodoVencidos(Hoje());
+    const TIntervaloDeDatas intervalo = PeriodoVencidos(relogio::Hoje());
     dtInicio->setDate(intervalo.inicio);
     dtFinal->setDate(intervalo.fim);
     cbPagamentoConfirmado->setCurrentIndex(2);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr qsizetype BytesMinimos = 3;
+constexpr qsizetype BytesMinimosDaProcura = 3;
 
 } // namespace
 
@@ -86,7 +86,7 @@ void TfrmProcurarPacientes::Button1Click() {
 }
 
 void TfrmProcurarPacientes::ProcurarPaciente(const QString& nome) {
-    if (nome.toUtf8().size() < BytesMinimos)
+    if (nome.toUtf8().size() < BytesMinimosDaProcura)
         return;
     const RestResponse r = Ler("pacientes?" + TPacienteController::ConsultaFonetica(nome));
     if (r.status == 200)

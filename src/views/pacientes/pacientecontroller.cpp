@@ -9,12 +9,12 @@
 namespace {
 
 constexpr int PalavrasProcuradas = 4;
-constexpr qsizetype BytesMinimos = 2;
+constexpr qsizetype BytesMinimosDoController = 2;
 
 } // namespace
 
 QByteArray TPacienteController::Get_ListaPacientes(const QString& nome) const {
-    if (nome.toUtf8().size() < BytesMinimos)
+    if (nome.toUtf8().size() < BytesMinimosDoController)
         return {};
     const RestResponse r = Ler("pacientes?" + ConsultaFonetica(nome));
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))

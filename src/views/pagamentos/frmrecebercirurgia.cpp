@@ -35,7 +35,7 @@ void Zerar() {
     unt_receber_cirurgia::cirurgiaAutorizacaoId = 0;
 }
 
-const bool registered = runstate::Register(&Zerar);
+const bool recebimentoRegistered = runstate::Register(&Zerar);
 
 enum Coluna { ColData, ColTipo, ColConta, ColObservacoes, ColValor, ColDeducao, ColConfirmado };
 
