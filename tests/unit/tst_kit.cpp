@@ -29,6 +29,25 @@ QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
     return {};
 }
 
+// Shows `numero` in `janela` above another box, types `texto` over its number and leaves it
+// with Tab: what was said.
+QList<Dialogs::Shown> DigitarESair(QWidget& janela, TCaixaDeNumero* numero, const QString& texto) {
+    Dialogs::setTestMode(true);
+    Dialogs::takeShown();
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addWidget(numero);
+    layout->addWidget(NovaCaixa(&janela, "edtOutra"));
+    janela.show();
+    if (!QTest::qWaitForWindowActive(&janela))
+        return {{Dialogs::Kind::Error, "the window never became active"}};
+    numero->setFocus();
+    QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(numero, Qt::Key_Backspace);
+    QTest::keyClicks(numero, texto);
+    QTest::keyClick(numero, Qt::Key_Tab);
+    return Dialogs::takeShown();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TColunaGravada)
@@ -229,23 +248,10 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         QFETCH(double, valor);
         QFETCH(QString, mensagem);
-        Dialogs::setTestMode(true);
-        Dialogs::takeShown();
         QWidget janela;
-        auto* layout = new QVBoxLayout(&janela);
         auto* numero = NovoNumero(&janela, "edtValor", coluna);
         numero->setValue(7);
-        auto* outra = NovaCaixa(&janela, "edtOutra");
-        layout->addWidget(numero);
-        layout->addWidget(outra);
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
-        numero->setFocus();
-        QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(numero, Qt::Key_Backspace);
-        QTest::keyClicks(numero, texto);
-        QTest::keyClick(numero, Qt::Key_Tab); // leaves the box
-        const QList<Dialogs::Shown> ditas = Dialogs::takeShown();
+        const QList<Dialogs::Shown> ditas = DigitarESair(janela, numero, texto);
         QCOMPARE(ditas.value(0).text, mensagem);
         QCOMPARE(ditas.size(), mensagem.isEmpty() ? 0 : 1);
         QCOMPARE(numero->value(), valor);
@@ -254,22 +260,11 @@ private Q_SLOTS:
     // A box of a kind writes no column: the instalments of a receipt are a whole number within
     // the window's own narrower range, refused beyond it rather than brought to it.
     void aWindowNarrowsAKindsBox() {
-        Dialogs::setTestMode(true);
-        Dialogs::takeShown();
         QWidget janela;
-        auto* layout = new QVBoxLayout(&janela);
         auto* parcelas = NovoNumero(&janela, "edtNumeroParcelas", TTipoDeColuna::Inteiro);
         parcelas->setRange(0, 360);
         parcelas->setValue(1);
-        layout->addWidget(parcelas);
-        layout->addWidget(NovaCaixa(&janela, "edtOutra"));
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowActive(&janela));
-        parcelas->setFocus();
-        QTest::keyClick(parcelas, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(parcelas, "361");
-        QTest::keyClick(parcelas, Qt::Key_Tab);
-        const QList<Dialogs::Shown> ditas = Dialogs::takeShown();
+        const QList<Dialogs::Shown> ditas = DigitarESair(janela, parcelas, "361");
         QCOMPARE(ditas.size(), 1);
         QCOMPARE(ditas.value(0).text, "Valor fora do limite: 361");
         QCOMPARE(parcelas->value(), 1.0);
