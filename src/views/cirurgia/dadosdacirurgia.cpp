@@ -1,5 +1,6 @@
 #include "views/cirurgia/dadosdacirurgia.h"
 
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 
 #include <QRegularExpression>
@@ -36,6 +37,25 @@ QByteArray CorpoDaCirurgia(const TDadosDaCirurgia& c) {
 QDateTime HorarioLido(const QString& texto, const QTimeZone& zona) {
     const QDateTime lido = QDateTime::fromString(texto, Qt::ISODate);
     return lido.isValid() ? lido.toTimeZone(zona) : QDateTime();
+}
+
+TDadosDaCirurgia LerDadosDaCirurgia(const QJsonObject& linha, const QTimeZone& zona) {
+    TDadosDaCirurgia c;
+    const JsonRowReader ler(linha);
+    ler("paciente_id", c.pacienteId);
+    ler("paciente_nome", c.pacienteNome);
+    ler("telefone_celular", c.telefoneCelular);
+    QString horario;
+    if (ler("horario", horario))
+        c.horario = HorarioLido(horario, zona);
+    ler("sala", c.sala);
+    ler("duracao", c.duracao);
+    ler("profissional", c.profissional);
+    ler("plano_de_saude", c.planoDeSaude);
+    ler("cirurgia", c.cirurgia);
+    ler("material", c.material);
+    ler("lateralidade", c.lateralidade);
+    return c;
 }
 
 const TTabelaGravada& TabelaDeCirurgias() {

@@ -45,6 +45,10 @@ QByteArray CorpoDaCirurgia(const TDadosDaCirurgia& cirurgia);
 // The stored `horario` ("2026-12-14T10:30:00+00:00") in the clinic's zone.
 QDateTime HorarioLido(const QString& texto, const QTimeZone& zona);
 
+// A stored row into the record, `horario` in the clinic's zone; a member the row leaves out or
+// null stays as the record has it (empty, 0, an invalid time).
+TDadosDaCirurgia LerDadosDaCirurgia(const QJsonObject& linha, const QTimeZone& zona);
+
 // Every write of `cirurgias` from the booking dialog. A change or delete names the surgery as the
 // dialog loaded it (`carregada`, the stored row).
 const TTabelaGravada& TabelaDeCirurgias();

@@ -13,7 +13,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
-#include "views/financeiro/listademedicos.h"
+#include "views/cirurgia/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 #include "views/pagamentos/calcularvalorliquido.h"
 #include "views/pagamentos/cirurgiapagamento.h"

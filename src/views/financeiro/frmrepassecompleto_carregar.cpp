@@ -11,7 +11,7 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/textodemoeda.h"
-#include "views/financeiro/listademedicos.h"
+#include "views/cirurgia/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 #include "views/financeiro/repasse.h"
 
