@@ -54,7 +54,7 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
     mProdutosEntradaPesquisar = NovaTabelaDeEntradas(this, "mProdutosEntradaPesquisar");
     mProdutos = NovaListaDeProdutos(this);
-    mFabricantes = NovaTabela(TabelaDeFabricantes(), this);
+    mFabricantes = NovaTabela(TabelaDeFabricantes(), {"razao_social", "ativo"}, this);
     mFabricantes->setObjectName("mFabricantes");
 
     paginas = Novo<QTabWidget>(this, "PageControl1");
