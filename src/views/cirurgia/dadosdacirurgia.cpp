@@ -2,6 +2,7 @@
 
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 #include <QRegularExpression>
 
@@ -63,7 +64,8 @@ const TTabelaGravada& TabelaDeCirurgias() {
         .tabela = "cirurgias",
         .este = "Esta cirurgia",
         .genero = TGenero::Feminino,
-        .colunas = {{.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::DataHora},
+        .colunas = {{.membro = "paciente_nome", .rotulo = "Paciente"},
+                    {.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::DataHora},
                     {.membro = "sala", .rotulo = "Sala"},
                     {.membro = "duracao", .rotulo = "Duração", .tipo = TTipoDeColuna::Inteiro},
                     {.membro = "profissional", .rotulo = "Médico"},
@@ -73,6 +75,17 @@ const TTabelaGravada& TabelaDeCirurgias() {
                     {.membro = "lateralidade", .rotulo = "Lateralidade"},
                     {.membro = "telefone_celular", .rotulo = "Telefone"}}};
     return tabela;
+}
+
+TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos) {
+    TMemoryTable* cirurgias =
+        NovaTabela(TabelaDeCirurgias(),
+                   {"paciente_nome", "profissional", "cirurgia", "plano_de_saude"}, parent);
+    cirurgias->addField("horario", TFieldType::Date);
+    cirurgias->addField("profissional_nome", TFieldType::Text, "users.username");
+    for (const QString& texto : textos)
+        cirurgias->addField(texto, TFieldType::Text);
+    return cirurgias;
 }
 
 TGravacao InserirCirurgia(const QByteArray& corpo) {

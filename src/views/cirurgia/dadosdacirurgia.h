@@ -7,8 +7,12 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QTimeZone>
+
+class QObject;
+class TMemoryTable;
 
 // The row of `cirurgias` that the booking dialog writes: the patient, when and where, the
 // doctor, the plan and the type. The back end keeps the status (`situacao`) and the version;
@@ -53,5 +57,9 @@ TDadosDaCirurgia LerDadosDaCirurgia(const QJsonObject& linha, const QTimeZone& z
 // dialog loaded it (`carregada`, the stored row).
 const TTabelaGravada& TabelaDeCirurgias();
 TGravacao InserirCirurgia(const QByteArray& corpo);
+// The surgeries of a period as the billing lists show them: the patient, doctor, type and plan
+// as declared, the day alone (`horario` as a date) and the doctor's name (users.username); then
+// the texts `textos` that a list sets as it loads (the fee check's standing of each surgery).
+TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos = {});
 TGravacao GravarCirurgia(const QJsonObject& carregada, const QByteArray& corpo);
 TGravacao ApagarCirurgiaCarregada(const QJsonObject& carregada);
