@@ -39,7 +39,7 @@ QList<Dialogs::Shown> DigitarESair(QWidget& janela, TCaixaDeNumero* numero, cons
     layout->addWidget(NovaCaixa(&janela, "edtOutra"));
     janela.show();
     if (!QTest::qWaitForWindowActive(&janela))
-        return {{Dialogs::Kind::Error, "the window never became active"}};
+        return {{Dialogs::Kind::Error, "the window never became active", {}}};
     numero->setFocus();
     QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(numero, Qt::Key_Backspace);

@@ -109,12 +109,12 @@ const TNomes& Nomes(TTipoDocumento tipo) {
     return tipo == TTipoDocumento::Atestado ? atestados : laudos;
 }
 
-const QColor Fundo(0xfd, 0xfd, 0xfd);
+const QColor FundoDaAba(0xfd, 0xfd, 0xfd);
 
 void Pintar(QWidget* widget) {
     widget->setAutoFillBackground(true);
     QPalette cores = widget->palette();
-    cores.setColor(QPalette::Window, Fundo);
+    cores.setColor(QPalette::Window, FundoDaAba);
     widget->setPalette(cores);
 }
 
