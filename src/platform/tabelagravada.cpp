@@ -2,6 +2,9 @@
 
 #include "platform/memtable/memorytable.h"
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 // numeric(12,2) holds less than 10^10; an integer column 32 bits.
@@ -119,4 +122,19 @@ TMemoryTable* NovaTabela(const TTabelaGravada& tabela, QObject* parent) {
     for (const TColunaGravada& c : tabela.colunas)
         t->addField(c.membro, TipoDoCampo(c.tipo)).setEntryRule(RegraDaColuna(c));
     return t;
+}
+
+TMemoryTable* NovaTabela(const TTabelaGravada& tabela, const QStringList& membros,
+                         QObject* parent) {
+    auto t = std::make_unique<TMemoryTable>();
+    t->addField(QStringLiteral("id"), TFieldType::Integer);
+    for (const QString& membro : membros) {
+        const TColunaGravada* c = tabela.coluna(membro);
+        if (!c)
+            throw std::invalid_argument("undeclared column " + tabela.tabela.toStdString() + "." +
+                                        membro.toStdString());
+        t->addField(c->membro, TipoDoCampo(c->tipo)).setEntryRule(RegraDaColuna(*c));
+    }
+    t->setParent(parent);
+    return t.release();
 }

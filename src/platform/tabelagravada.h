@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -90,3 +91,7 @@ TRegraDeEntrada RegraDaColuna(const TColunaGravada& coluna);
 // column (member path = member name), each field reading typed text by its column's rule. The
 // window adds what only it shows (calculated fields, embedded members) after it.
 TMemoryTable* NovaTabela(const TTabelaGravada& tabela, QObject* parent = nullptr);
+// A list that shows only a few of the table's columns and never writes them (a pick list): `id`
+// and the columns named, in that order, each by its declared rule.
+TMemoryTable* NovaTabela(const TTabelaGravada& tabela, const QStringList& membros,
+                         QObject* parent = nullptr);

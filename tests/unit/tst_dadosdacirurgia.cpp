@@ -1,6 +1,8 @@
 #include "views/cirurgia/dadosdacirurgia.h"
 #include "views/pacientes/datadenascimento.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimeZone>
 
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void duration_data();
     void duration();
     void bodyMembersInOrder();
+    void storedRowReadBack();
     void birthDate_data();
     void birthDate();
 };
@@ -105,6 +108,34 @@ void TestDadosDaCirurgia::birthDate() {
     QCOMPARE(*lida, data);
     // Shown again as it was typed.
     QCOMPARE(TextoDaDataDeNascimento(*lida), texto);
+}
+
+// The row the dialog opens is the row it saves: every member read back into the record gives
+// the body it came from, and a member the row holds null leaves the record's own value.
+void TestDadosDaCirurgia::storedRowReadBack() {
+    const QTimeZone fuso("America/Sao_Paulo");
+    TDadosDaCirurgia c;
+    c.pacienteId = 12;
+    c.pacienteNome = "Irene";
+    c.telefoneCelular = "(11) 98765-4321";
+    c.horario = HorarioNaZona(QDate(2026, 12, 14), QTime(7, 30), fuso);
+    c.sala = "Sala 1";
+    c.duracao = 60;
+    c.profissional = "6f1c";
+    c.planoDeSaude = "Vida Plena Saúde-Tabela 2026";
+    c.cirurgia = "Facoemulsificação";
+    c.material = "LIO";
+    c.lateralidade = "OD";
+    QJsonObject linha = QJsonDocument::fromJson(CorpoDaCirurgia(c)).object();
+    linha.insert("horario", "2026-12-14T10:30:00+00:00");
+    QCOMPARE(CorpoDaCirurgia(LerDadosDaCirurgia(linha, fuso)), CorpoDaCirurgia(c));
+
+    linha.insert("material", QJsonValue::Null);
+    linha.remove("duracao");
+    const TDadosDaCirurgia lida = LerDadosDaCirurgia(linha, fuso);
+    QCOMPARE(lida.material, QString());
+    QCOMPARE(lida.duracao, 0);
+    QCOMPARE(lida.sala, "Sala 1");
 }
 
 QTEST_GUILESS_MAIN(TestDadosDaCirurgia)

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -134,6 +135,20 @@ private Q_SLOTS:
         QCOMPARE(t->field("tipo_pagamento").asString(), "Pix");
         QVERIFY(model.setData(model.index(0, 1), "100"));
         QCOMPARE(t->field("imposto_percentual").asFloat(), 100.0);
+    }
+
+    // A pick list shows a few of the columns, in its own order, each still by its rule; a member
+    // the table does not declare is a mistake caught when the list is made, not a silent field.
+    void aPickListTakesOnlyTheColumnsItNames() {
+        std::unique_ptr<TMemoryTable> t(NovaTabela(Pagamentos, {"tipo_pagamento", "deducao"}));
+        QCOMPARE(t->fieldCount(), 3);
+        QCOMPARE(t->field(1).name(), "tipo_pagamento");
+        QCOMPARE(t->field("deducao").type(), TFieldType::Money);
+        TMemoryTableModel model(t.get(), {TGridColumn::data("deducao").setEditable()});
+        t->appendJson(QByteArray(R"([{"id": 1, "deducao": 2}])"));
+        QVERIFY(!model.setData(model.index(0, 0), "-5"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 std::unique_ptr<TMemoryTable>(NovaTabela(Pagamentos, {"x"})));
     }
 
     void theVersionIsANamedChoice() {

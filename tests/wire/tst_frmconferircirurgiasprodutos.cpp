@@ -1,10 +1,12 @@
 // What the billing conference asks for: the surgeries of a period with its filters, each detail
 // list once for the whole period whatever the number of surgeries, nothing while browsing; what
 // each corrected row sends; payouts and fees added; the print that reads the lists it lacks.
+#include "componentes/novagrade.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
 #include "support/cliques.h"
 #include "support/controle.h"
@@ -90,6 +92,7 @@ private Q_SLOTS:
     void unsavedColumnsTakeNoTyping();
     void paidPaymentSendsNothing();
     void typedAmountsFollowThePaymentsTable();
+    void typedProcedureFollowsItsDeclaredColumns();
     void refusedSaveShowsWhatIsStored();
     void closingSavesThePendingEdit();
     void payoutAddedAndDeleted();
@@ -447,6 +450,33 @@ void TestFrmConferirCirurgiasProdutos::typedAmountsFollowThePaymentsTable() {
     cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
     QCOMPARE(server->requests.size(), k + 1);
     QVERIFY(server->request(k).body.startsWith(R"({"observacoes" : "entrada","valor" : -5.00,)"));
+}
+
+// The procedures' cells read typing by the columns the table declares: a negative factor and
+// quantities that are not whole numbers of 32 bits, which the back end refuses or cuts, are refused
+// on screen, the stored values stay, and leaving the surgery sends nothing.
+void TestFrmConferirCirurgiasProdutos::typedProcedureFollowsItsDeclaredColumns() {
+    auto frm = carregado();
+    frm->show();
+    auto* grade = Controle<QTableView>(frm.get(), "gridAutorizacoes");
+    const auto coluna = [grade](const char* campo) {
+        return ModeloDaGrade(grade)->columnOf(campo);
+    };
+    auto* autorizacoes = Controle<TMemoryTable>(frm.get(), "mAutorizacoes");
+    const double fator = autorizacoes->field("fator").asFloat();
+    const qint64 quantidade = autorizacoes->field("quantidade").asInteger();
+    const qsizetype k = server->requests.size();
+    DigitarNaCelula(grade, 0, coluna("fator"), "-1");
+    DigitarNaCelula(grade, 0, coluna("quantidade"), "1.5");
+    DigitarNaCelula(grade, 0, coluna("quantidade_autorizada"), "2147483648");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             (QList<QString>{"Valor inválido: -1", "Valor inválido: 1.5",
+                             "Valor fora do limite: 2147483648"}));
+    QCOMPARE(autorizacoes->field("fator").asFloat(), fator);
+    QCOMPARE(autorizacoes->field("quantidade").asInteger(), quantidade);
+    auto* cirurgias = Controle<QTableView>(frm.get(), "gridListaCirurgias");
+    cirurgias->setCurrentIndex(cirurgias->model()->index(1, 1));
+    QCOMPARE(desde(k), QList<QByteArray>{});
 }
 
 void TestFrmConferirCirurgiasProdutos::refusedSaveShowsWhatIsStored() {

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void deletingTakesTwoClicks();
     void paidRowsAreLocked();
     void editedValuesPostOncePerRow();
+    void valuesPastTheColumnsAreRefusedOnScreen_data();
+    void valuesPastTheColumnsAreRefusedOnScreen();
     void typingNotSavedAsksBeforeClosing();
     void feesAddedAndDeleted();
     void planChoiceFillsTheProcedureBox();
@@ -577,6 +579,44 @@ void TestFrmMarcarCirurgiaCompleto::editedValuesPostOncePerRow() {
     QVERIFY(frm->close());
     QCOMPARE(pedidos(), 3);
     QCOMPARE(pedido(2).body, R"({"valor" : 1300.00})");
+}
+
+void TestFrmMarcarCirurgiaCompleto::valuesPastTheColumnsAreRefusedOnScreen_data() {
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("recusa");
+    // The unpaid fee (after the paid "Calázio") and the unpaid payout (the reply's first).
+    QTest::newRow("fee past numeric(12,2)") << "gridTaxaSala" << 1 << "99999999999"
+                                            << "Valor fora do limite: 99999999999";
+    QTest::newRow("fee below zero") << "gridTaxaSala" << 1 << "-5"
+                                    << "Valor inválido: -5";
+    QTest::newRow("payout past numeric(12,2)") << "gridRepassePara" << 0 << "10.000.000.000,00"
+                                               << "Valor fora do limite: 10.000.000.000,00";
+    QTest::newRow("payout below zero") << "gridRepassePara" << 0 << "-0,01"
+                                       << "Valor inválido: -0,01";
+}
+
+// A value typed with keys is read by its column's declared rule: one the back end would refuse
+// (past numeric(12,2), below zero) is refused on screen, the stored value stays, and its
+// "Salvar" sends nothing.
+void TestFrmMarcarCirurgiaCompleto::valuesPastTheColumnsAreRefusedOnScreen() {
+    QFETCH(QString, grade);
+    QFETCH(int, linha);
+    QFETCH(QString, texto);
+    QFETCH(QString, recusa);
+    auto frm = abrir(77);
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    auto* grid = Em<QTableView>(frm, qPrintable(grade));
+    const QString antes = grid->model()->index(linha, 1).data().toString();
+    base = server->requests.size();
+    DigitarNaCelula(grid, linha, 1, texto);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {recusa});
+    QCOMPARE(grid->model()->index(linha, 1).data().toString(), antes);
+    ClicarNaCelula(grid, linha, 2);
+    QCOMPARE(pedidos(), 0);
+    frm->hide();
 }
 
 // The header waits for "Salvar e fechar": closing with it changed asks, and "No" keeps the

@@ -108,21 +108,36 @@ QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutor
 }
 
 const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia() {
+    using K = TTipoDeColuna;
     static const TTabelaGravada tabela{
         .tabela = "cirurgia_autorizacoes",
         .este = "Este procedimento",
-        .colunas = {
-            {.membro = "quantidade",
-             .rotulo = "Quantidade solicitada",
-             .tipo = TTipoDeColuna::Inteiro},
-            {.membro = "quantidade_autorizada",
-             .rotulo = "Quantidade autorizada",
-             .tipo = TTipoDeColuna::Inteiro},
-            {.membro = "fator", .rotulo = "Fator", .tipo = TTipoDeColuna::Numero, .minimo = 0},
-            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
-            {.membro = "conferido", .rotulo = "Conferido", .tipo = TTipoDeColuna::Marca},
-            {.membro = "faturado", .rotulo = "Faturado", .tipo = TTipoDeColuna::Marca}}};
+        .colunas = {{.membro = "cirurgia_id", .rotulo = "Cirurgia", .tipo = K::Inteiro},
+                    {.membro = "descricao", .rotulo = "Descrição"},
+                    {.membro = "codigo_tuss", .rotulo = "Código TUSS"},
+                    {.membro = "plano_de_saude_nome", .rotulo = "Plano de saúde"},
+                    {.membro = "guia_numero", .rotulo = "Guia"},
+                    {.membro = "financeiro_situacao", .rotulo = "Financeiro situação"},
+                    {.membro = "quantidade",
+                     .rotulo = "Quantidade solicitada",
+                     .tipo = K::Inteiro,
+                     .minimo = 0},
+                    {.membro = "quantidade_autorizada",
+                     .rotulo = "Quantidade autorizada",
+                     .tipo = K::Inteiro,
+                     .minimo = 0},
+                    {.membro = "fator", .rotulo = "Fator", .tipo = K::Numero, .minimo = 0},
+                    {.membro = "valor", .rotulo = "Valor", .tipo = K::Dinheiro, .minimo = 0},
+                    {.membro = "conferido", .rotulo = "Conferido", .tipo = K::Marca},
+                    {.membro = "faturado", .rotulo = "Faturado", .tipo = K::Marca}}};
     return tabela;
+}
+
+TMemoryTable* NovaListaDeAutorizacoesDaCirurgia(QObject* parent, const QStringList& acoes) {
+    TMemoryTable* autorizacoes = NovaTabela(TabelaDeAutorizacoesDaCirurgia(), parent);
+    for (const QString& acao : acoes)
+        autorizacoes->addField(acao, TFieldType::Text);
+    return autorizacoes;
 }
 
 TGravacao GravarAutorizacaoNaConferencia(const TMemoryTable& t) {

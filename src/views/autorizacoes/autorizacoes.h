@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -83,6 +84,9 @@ QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutor
 // A surgery's procedures as the surgery dialog and the billing conference save them, naming the
 // version their list read.
 const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia();
+// A surgery's procedures as the billing conference lists them: the declared fields, then the
+// action cells `acoes`, which the list fills as it loads.
+TMemoryTable* NovaListaDeAutorizacoesDaCirurgia(QObject* parent, const QStringList& acoes);
 // The surgery dialog's correction of its current procedure: unit value, factor and quantities.
 TGravacao GravarAutorizacaoNaCirurgia(const TMemoryTable& autorizacoes);
 // The surgery dialog's delete of its current procedure, as its list read it.

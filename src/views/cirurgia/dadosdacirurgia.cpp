@@ -1,6 +1,8 @@
 #include "views/cirurgia/dadosdacirurgia.h"
 
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 #include <QRegularExpression>
 
@@ -38,12 +40,32 @@ QDateTime HorarioLido(const QString& texto, const QTimeZone& zona) {
     return lido.isValid() ? lido.toTimeZone(zona) : QDateTime();
 }
 
+TDadosDaCirurgia LerDadosDaCirurgia(const QJsonObject& linha, const QTimeZone& zona) {
+    TDadosDaCirurgia c;
+    const JsonRowReader ler(linha);
+    ler("paciente_id", c.pacienteId);
+    ler("paciente_nome", c.pacienteNome);
+    ler("telefone_celular", c.telefoneCelular);
+    QString horario;
+    if (ler("horario", horario))
+        c.horario = HorarioLido(horario, zona);
+    ler("sala", c.sala);
+    ler("duracao", c.duracao);
+    ler("profissional", c.profissional);
+    ler("plano_de_saude", c.planoDeSaude);
+    ler("cirurgia", c.cirurgia);
+    ler("material", c.material);
+    ler("lateralidade", c.lateralidade);
+    return c;
+}
+
 const TTabelaGravada& TabelaDeCirurgias() {
     static const TTabelaGravada tabela{
         .tabela = "cirurgias",
         .este = "Esta cirurgia",
         .genero = TGenero::Feminino,
-        .colunas = {{.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::DataHora},
+        .colunas = {{.membro = "paciente_nome", .rotulo = "Paciente"},
+                    {.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::DataHora},
                     {.membro = "sala", .rotulo = "Sala"},
                     {.membro = "duracao", .rotulo = "Duração", .tipo = TTipoDeColuna::Inteiro},
                     {.membro = "profissional", .rotulo = "Médico"},
@@ -53,6 +75,17 @@ const TTabelaGravada& TabelaDeCirurgias() {
                     {.membro = "lateralidade", .rotulo = "Lateralidade"},
                     {.membro = "telefone_celular", .rotulo = "Telefone"}}};
     return tabela;
+}
+
+TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos) {
+    TMemoryTable* cirurgias =
+        NovaTabela(TabelaDeCirurgias(),
+                   {"paciente_nome", "profissional", "cirurgia", "plano_de_saude"}, parent);
+    cirurgias->addField("horario", TFieldType::Date);
+    cirurgias->addField("profissional_nome", TFieldType::Text, "users.username");
+    for (const QString& texto : textos)
+        cirurgias->addField(texto, TFieldType::Text);
+    return cirurgias;
 }
 
 TGravacao InserirCirurgia(const QByteArray& corpo) {

@@ -7,8 +7,12 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QTimeZone>
+
+class QObject;
+class TMemoryTable;
 
 // The row of `cirurgias` that the booking dialog writes: the patient, when and where, the
 // doctor, the plan and the type. The back end keeps the status (`situacao`) and the version;
@@ -45,9 +49,17 @@ QByteArray CorpoDaCirurgia(const TDadosDaCirurgia& cirurgia);
 // The stored `horario` ("2026-12-14T10:30:00+00:00") in the clinic's zone.
 QDateTime HorarioLido(const QString& texto, const QTimeZone& zona);
 
+// A stored row into the record, `horario` in the clinic's zone; a member the row leaves out or
+// null stays as the record has it (empty, 0, an invalid time).
+TDadosDaCirurgia LerDadosDaCirurgia(const QJsonObject& linha, const QTimeZone& zona);
+
 // Every write of `cirurgias` from the booking dialog. A change or delete names the surgery as the
 // dialog loaded it (`carregada`, the stored row).
 const TTabelaGravada& TabelaDeCirurgias();
 TGravacao InserirCirurgia(const QByteArray& corpo);
+// The surgeries of a period as the billing lists show them: the patient, doctor, type and plan
+// as declared, the day alone (`horario` as a date) and the doctor's name (users.username); then
+// the texts `textos` that a list sets as it loads (the fee check's standing of each surgery).
+TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos = {});
 TGravacao GravarCirurgia(const QJsonObject& carregada, const QByteArray& corpo);
 TGravacao ApagarCirurgiaCarregada(const QJsonObject& carregada);

@@ -127,6 +127,8 @@ private:
     TMemoryTable* mProdutos = nullptr;
     QTableView* gridCirurgiaProdutos = nullptr;
     TMemoryTableModel* m_modeloMateriais = nullptr;
+    // The quantity of the material whose batch is being chosen, shown on each of its batches.
+    double m_quantidadeUsada = 0;
     TMemoryTable* mCirurgiaProdutos = nullptr;
 
     QWidget* pnlInserirCirurgiaProdutos = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/memtable/recordview.h"
 #include "views/cirurgia/materialdacirurgia.h"
 #include "views/cirurgia/taxas.h"
+#include "views/estoque/produtoestoque.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -46,17 +47,6 @@ QString Numero(double valor) {
         .toString(valor, 'g', QLocale::FloatingPointShortest);
 }
 
-// The embedded exits of a material: an array, or one object (or null) where the back end
-// knows a material has one exit at most.
-QJsonArray SaidasDoMaterial(const QJsonObject& material) {
-    const QJsonValue saidas = material.value("produtos_saida");
-    if (saidas.isArray())
-        return saidas.toArray();
-    if (saidas.isObject())
-        return QJsonArray{saidas};
-    return {};
-}
-
 // A floating panel over the window, with a title band.
 QWidget* NovoPainelFlutuante(QWidget* janela, const char* nome, const QString& titulo,
                              QVBoxLayout*& layout) {
@@ -81,20 +71,14 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
         tabMatMed, mTaxas, 100, [this] { ApagarTaxaDeSala(); },
         [this] { GetCirurgiaTaxas(Cirurgia.id); });
 
-    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"descricao", TFieldType::Text},
-                                  {"forma_farmaceutica", TFieldType::Text},
-                                  {"conteudo_apresentacao", TFieldType::Text},
-                                  {"conteudo", TFieldType::Float},
-                                  {"produtos_estoque_id", TFieldType::Integer},
-                                  {"produtos_estoque_lote", TFieldType::Text},
-                                  {"produtos_estoque_estoque", TFieldType::Integer},
-                                  {"produtos_estoque_preco_medio", TFieldType::Money},
-                                  {"produtos_estoque_codigo_barras", TFieldType::Text},
-                                  {"produtos_estoque_data_validade", TFieldType::Date},
-                                  {"adicionar", TFieldType::Text},
-                                  {"estoque_descricao", TFieldType::Text}},
-                                 this);
+    mProdutos = NovaListaDeProdutosPorLote(this);
+    mProdutos->addCalculatedField("adicionar", TFieldType::Text, [](const TRecordView&) {
+        return QVariant(QStringLiteral("Adicionar"));
+    });
+    mProdutos->addCalculatedField("estoque_descricao", TFieldType::Text, [](const TRecordView& r) {
+        return QVariant(EstoqueDescricao(r.asInteger("produtos_estoque_estoque"),
+                                         r.asString("forma_farmaceutica")));
+    });
     mProdutos->setObjectName("mProdutos");
     edtPesquisarProtudos = NovaCaixa(tabMatMed, "edtPesquisarProtudos");
     auto* btnPesquisar = NovoBotao(tabMatMed, "btnPesquisar", "Pesquisar");
@@ -112,40 +96,29 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
     // The batch, the date, the stock and "Adicionar" whole, beside the medicines used.
     new TColunasNaLargura(gridListaProdutos, {3, 0, 0, 0, 0});
 
-    mCirurgiaProdutos = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"cirurgia_id", TFieldType::Integer},
-         {"produto_id", TFieldType::Integer},
-         {"descricao", TFieldType::Text},
-         {"numero_serie", TFieldType::Text},
-         {"data_validade", TFieldType::Date},
-         {"quantidade", TFieldType::Float},
-         {"conteudo_apresentacao", TFieldType::Text},
-         {"produtos_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
-         {"produtos_conteudo", TFieldType::Float, "produtos.conteudo"},
-         {"preco_custo", TFieldType::Money},
-         {"custo_na_cirurgia", TFieldType::Money},
-         {"incluido_pacote", TFieldType::Boolean},
-         {"versao", TFieldType::Integer},
-         {"produtos_saida_id", TFieldType::Integer},
-         {"produtos_saida_cirurgia_produto_id", TFieldType::Integer},
-         {"produtos_saida_versao", TFieldType::Integer},
-         {"produtos_saida_lote", TFieldType::Text, "lote"},
-         {"produto_saida_finalizada", TFieldType::Text},
-         {"salvar", TFieldType::Text},
-         {"apagar", TFieldType::Text}},
-        this);
+    mCirurgiaProdutos = NovaTabelaDeMateriais(this);
+    mCirurgiaProdutos->addCalculatedField(
+        "produto_saida_finalizada", TFieldType::Text, [](const TRecordView& r) {
+            return QVariant(r.asInteger("produtos_saida_id") < 1
+                                ? QStringLiteral("Dar baixa")
+                                : QStringLiteral("Cancelar baixa"));
+        });
+    for (const char* acao : {"salvar", "apagar"})
+        mCirurgiaProdutos->addCalculatedField(acao, TFieldType::Text, [acao](const TRecordView&) {
+            QString texto = QString::fromLatin1(acao);
+            texto[0] = texto[0].toUpper();
+            return QVariant(texto);
+        });
     mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
     gridCirurgiaProdutos = NovaGrade(
         tabMatMed, "gridCirurgiaProdutos", mCirurgiaProdutos,
         {TGridColumn::data("descricao", "Descrição").setWidth(200),
-         TGridColumn::data("produtos_saida_lote", "Lote").setWidth(80),
+         TGridColumn::data("lote", "Lote").setWidth(80),
          TGridColumn::data("numero_serie", "Número de série").setWidth(110).setEditable(),
          TGridColumn::data("data_validade", "Data de validade").setWidth(100),
          TGridColumn::data("quantidade", "Qdade")
              .setWidth(60)
              .setEditable()
-             .setNoNegative()
              .setActiveWhen(SemSaida)
              .setRoleData(CelulaADireita),
          TGridColumn::data("conteudo_apresentacao", "Conteúdo").setWidth(70),
@@ -271,10 +244,23 @@ void TfrmCentroCirurgicoSala::CriarPainelEscolherLote() {
     QVBoxLayout* layout = nullptr;
     pnlEscolherLote = NovoPainelFlutuante(this, "pnlEscolherLote", "  Selecione o lote", layout);
     mProdutosEstoque = NovaTabelaDeLotesDoMaterial(this);
-    mProdutosEstoque->addField("quantidade", TFieldType::Float);
-    mProdutosEstoque->addField("confirmar", TFieldType::Text);
-    mProdutosEstoque->addField("quantidade_para_baixa", TFieldType::Integer);
-    mProdutosEstoque->addField("dar_baixa_em", TFieldType::Text);
+    // The material's quantity on every batch, and what it takes from each in whole packages.
+    mProdutosEstoque->addCalculatedField(
+        "quantidade", TFieldType::Float,
+        [this](const TRecordView&) { return QVariant(m_quantidadeUsada); });
+    mProdutosEstoque->addCalculatedField("confirmar", TFieldType::Text, [](const TRecordView&) {
+        return QVariant(QStringLiteral("Confirmar"));
+    });
+    mProdutosEstoque->addCalculatedField(
+        "quantidade_para_baixa", TFieldType::Integer, [](const TRecordView& r) {
+            return QVariant(CalcularQuantidadeParaBaixa(r.asFloat("quantidade"),
+                                                        r.asFloat("produto_conteudo")));
+        });
+    mProdutosEstoque->addCalculatedField(
+        "dar_baixa_em", TFieldType::Text, [](const TRecordView& r) {
+            return QVariant(r.asString("quantidade_para_baixa") + " " +
+                            r.asString("produto_forma_farmaceutica"));
+        });
     mProdutosEstoque->setObjectName("mProdutosEstoque");
     lblEscolherLote = NovoRotulo(pnlEscolherLote, "lblEscolherLote");
     gridEscolherLote = NovaGrade(
@@ -356,12 +342,7 @@ void TfrmCentroCirurgicoSala::Carregar_ProdutosNoDataSet(const QByteArray& lista
         }
     }
     mProdutos->emptyTable();
-    mProdutos->appendJson(linhas, [this](const QJsonObject&) {
-        mProdutos->field("adicionar").setValue("Adicionar");
-        mProdutos->field("estoque_descricao")
-            .setValue(EstoqueDescricao(mProdutos->field("produtos_estoque_estoque").asInteger(),
-                                       mProdutos->field("forma_farmaceutica").asString()));
-    });
+    mProdutos->appendJson(linhas);
     mProdutos->sortOnFields(QStringList{"descricao"});
     mProdutos->first();
 }
@@ -528,18 +509,7 @@ void TfrmCentroCirurgicoSala::Get_CirurgiaProdutos(qint64 cirurgiaId) {
 void TfrmCentroCirurgicoSala::Carregar_CirurgiaProdutosNoDataSet(const QByteArray& lista) {
     mCirurgiaProdutos->emptyTable();
     mCirurgiaProdutos->appendJson(lista, [this](const QJsonObject& material) {
-        for (const QJsonValue& saida : SaidasDoMaterial(material)) {
-            mCirurgiaProdutos->field("produtos_saida_id").setValue(JsonInt(saida, "id"));
-            mCirurgiaProdutos->field("produtos_saida_cirurgia_produto_id")
-                .setValue(JsonInt(saida, "cirurgia_produto_id"));
-            mCirurgiaProdutos->field("produtos_saida_versao").setValue(JsonInt(saida, "versao"));
-        }
-        mCirurgiaProdutos->field("produto_saida_finalizada")
-            .setValue(mCirurgiaProdutos->field("produtos_saida_id").asInteger() < 1
-                          ? "Dar baixa"
-                          : "Cancelar baixa");
-        mCirurgiaProdutos->field("salvar").setValue("Salvar");
-        mCirurgiaProdutos->field("apagar").setValue("Apagar");
+        LerSaidaDoMaterial(*mCirurgiaProdutos, material);
     });
     mCirurgiaProdutos->sortOnFields(QStringList{"descricao"});
     mCirurgiaProdutos->first();
@@ -625,17 +595,8 @@ void TfrmCentroCirurgicoSala::Abrir_EscolherLote(bool visivel, qint64 produtoId)
 }
 
 bool TfrmCentroCirurgicoSala::Get_ProdutoEstoque(qint64 produtoId) {
-    const double usada = mCirurgiaProdutos->field("quantidade").asFloat();
-    return ::Get_ProdutoEstoque(mProdutosEstoque, produtoId, [this, usada](const QJsonObject&) {
-        mProdutosEstoque->field("quantidade").setValue(usada);
-        mProdutosEstoque->field("confirmar").setValue("Confirmar");
-        const int pacotes = CalcularQuantidadeParaBaixa(
-            usada, mProdutosEstoque->field("produto_conteudo").asFloat());
-        mProdutosEstoque->field("quantidade_para_baixa").setValue(pacotes);
-        mProdutosEstoque->field("dar_baixa_em")
-            .setValue(QString::number(pacotes) + " " +
-                      mProdutosEstoque->field("produto_forma_farmaceutica").asString());
-    });
+    m_quantidadeUsada = mCirurgiaProdutos->field("quantidade").asFloat();
+    return ::Get_ProdutoEstoque(mProdutosEstoque, produtoId, {});
 }
 
 void TfrmCentroCirurgicoSala::gridEscolherLoteCellClick() {

@@ -4,7 +4,6 @@
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
 #include "core/dm.h"
-#include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/leitura.h"
 #include "core/mascara.h"
@@ -17,6 +16,7 @@
 #include "views/cirurgia/cirurgia.h"
 #include "views/cirurgia/dadosdacirurgia.h"
 #include "views/cirurgia/frmprodutosconsumo.h"
+#include "views/cirurgia/listademedicos.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,10 +41,7 @@ TfrmMarcarCirurgiaCompleto::TfrmMarcarCirurgiaCompleto(QWidget* parent) : QDialo
     setObjectName("frmMarcarCirurgiaCompleto");
     setWindowTitle("Marcar cirurgia");
 
-    mListaDeMedicos = new TMemoryTable({{"user_id", TFieldType::Text, "user_id.id"},
-                                        {"username", TFieldType::Text, "user_id.username"}},
-                                       this);
-    mListaDeMedicos->setObjectName("mListaDeMedicos");
+    mListaDeMedicos = NovaListaDeMedicos(this);
 
     pgPaginas = Novo<QStackedWidget>(this, "pgPaginas");
     tabProcurarPAciente = CriarPaginaDePesquisa();
@@ -241,8 +238,7 @@ bool TfrmMarcarCirurgiaCompleto::Abrir_Cirurgia(qint64 id) {
 }
 
 TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDosMedicos() {
-    return {"user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)",
-            [this](const RestResponse& r) {
+    return {LeituraDaListaDeMedicos(), [this](const RestResponse& r) {
                 if (r.status == 200)
                     CarregarListaDeMedicosNoDataSet(r.body);
                 GetRestError("get", r.status, QString::fromUtf8(r.body));
@@ -251,11 +247,9 @@ TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDosMedicos() {
 }
 
 void TfrmMarcarCirurgiaCompleto::CarregarListaDeMedicosNoDataSet(const QByteArray& json) {
-    mListaDeMedicos->emptyTable();
+    CarregarListaDeMedicos(mListaDeMedicos, json);
     cbMedicoResponsavel->clear();
     cbRepassePara->clear();
-    mListaDeMedicos->appendJson(JsonParseArray(json));
-    mListaDeMedicos->sortOnFields(QStringList{"username"});
     // Nobody is chosen yet: the payout box lists every doctor, the responsible one too.
     cbMedicoResponsavel->addItem(QString());
     cbRepassePara->addItem(QString());
@@ -264,7 +258,6 @@ void TfrmMarcarCirurgiaCompleto::CarregarListaDeMedicosNoDataSet(const QByteArra
         if (mListaDeMedicos->value(row, "user_id").toString() != medicoResponsavel)
             cbRepassePara->addItem(mListaDeMedicos->value(row, "username").toString());
     }
-    mListaDeMedicos->first();
 }
 
 void TfrmMarcarCirurgiaCompleto::CopiarCirurgiaTaxasDoDM() {
@@ -289,35 +282,36 @@ void TfrmMarcarCirurgiaCompleto::MostrarNaLista(QComboBox* box, const QString& t
 
 void TfrmMarcarCirurgiaCompleto::CarregarCirurgia(const QByteArray& json) {
     for (const QJsonValue& linha : JsonParseArray(json)) {
-        // Each member is shown only when the reply holds it.
-        const auto texto = [&linha](const char* membro, const auto& mostrar) {
-            if (JsonHas(linha, membro))
-                mostrar(JsonText(linha, membro));
-        };
         LerIdentificacao(linha);
         m_carregada = linha.toObject();
-        texto("telefone_celular",
-              [this](const QString& t) { edtTelefoneCelularHeader->setText(t); });
-        texto("horario", [this](const QString& t) {
-            dtHorario->MostrarMomento(HorarioLido(t, fusohorario::Zona()));
-        });
-        texto("duracao", [this](const QString& t) { cbDuracao->setCurrentText(t); });
+        // What the row leaves empty keeps the box as the dialog opened it.
+        const TDadosDaCirurgia c = LerDadosDaCirurgia(m_carregada, fusohorario::Zona());
+        if (!c.telefoneCelular.isEmpty())
+            edtTelefoneCelularHeader->setText(c.telefoneCelular);
+        if (c.horario.isValid())
+            dtHorario->MostrarMomento(c.horario);
+        if (c.duracao != 0)
+            cbDuracao->setCurrentText(QString::number(c.duracao));
         // A doctor who has lost the role keeps the surgery: the box stays empty and the stored
         // id is saved back.
-        texto("profissional", [this](const QString& t) {
-            medicoResponsavel = t;
+        if (!c.profissional.isEmpty()) {
+            medicoResponsavel = c.profissional;
             cbMedicoResponsavel->setCurrentIndex(0);
-            if (mListaDeMedicos->locate("user_id", t))
+            if (mListaDeMedicos->locate("user_id", c.profissional))
                 cbMedicoResponsavel->setCurrentText(mListaDeMedicos->field("username").asString());
-        });
-        texto("cirurgia", [this](const QString& t) {
-            MostrarNaLista(cbCirurgia, t);
-            m_cirurgiaEscolhida = t;
-        });
-        texto("plano_de_saude", [this](const QString& t) { MostrarNaLista(cbPlanosDeSaude, t); });
-        texto("lateralidade", [this](const QString& t) { cbLateralidade->setCurrentText(t); });
-        texto("material", [this](const QString& t) { edtMaterial->setText(t); });
-        texto("sala", [this](const QString& t) { MostrarNaLista(cbSala, t); });
+        }
+        if (!c.cirurgia.isEmpty()) {
+            MostrarNaLista(cbCirurgia, c.cirurgia);
+            m_cirurgiaEscolhida = c.cirurgia;
+        }
+        if (!c.planoDeSaude.isEmpty())
+            MostrarNaLista(cbPlanosDeSaude, c.planoDeSaude);
+        if (!c.lateralidade.isEmpty())
+            cbLateralidade->setCurrentText(c.lateralidade);
+        if (!c.material.isEmpty())
+            edtMaterial->setText(c.material);
+        if (!c.sala.isEmpty())
+            MostrarNaLista(cbSala, c.sala);
     }
 }
 

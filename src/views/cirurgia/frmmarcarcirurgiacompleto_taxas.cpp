@@ -34,16 +34,20 @@ bool RepasseNaoPago(const TRecordView& repasse) {
 QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
     auto* painel = NovoPainel(this, "pnlTaxasERepasses");
 
-    mRepasses = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"cirurgia_id", TFieldType::Integer},
-                                  {"user_id", TFieldType::Text},
-                                  {"user_name", TFieldType::Text},
-                                  {"valor", TFieldType::Money},
-                                  {"repasse_pago", TFieldType::Boolean},
-                                  {"versao", TFieldType::Integer},
-                                  {"salvar", TFieldType::Text},
-                                  {"apagar", TFieldType::Text}},
-                                 this);
+    mRepasses = NovaTabelaDeRepasses(this);
+    // A payout to someone who is no longer a doctor still shows who receives it.
+    mRepasses->addCalculatedField("user_name", TFieldType::Text, [this](const TRecordView& r) {
+        const QString usuario = r.asString("user_id");
+        return QVariant(mListaDeMedicos->locate("user_id", usuario)
+                            ? mListaDeMedicos->field("username").asString()
+                            : usuario);
+    });
+    mRepasses->addCalculatedField("salvar", TFieldType::Text, [](const TRecordView& r) {
+        return RepasseNaoPago(r) ? QVariant(QStringLiteral("Salvar")) : QVariant();
+    });
+    mRepasses->addCalculatedField("apagar", TFieldType::Text, [](const TRecordView& r) {
+        return RepasseNaoPago(r) ? QVariant(QStringLiteral("Apagar")) : QVariant();
+    });
     mRepasses->setObjectName("mRepasses");
     gridRepassePara = NovaGrade(
         painel, "gridRepassePara", mRepasses,
@@ -51,7 +55,6 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarTaxasERepasses() {
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setEditable()
-             .setNoNegative()
              .setActiveWhen(RepasseNaoPago)
              .setRoleData(CelulaADireita),
          ColunaSalvar(mRepasses, 70)
@@ -135,19 +138,7 @@ TLeituraJunta TfrmMarcarCirurgiaCompleto::LeituraDosRepasses() {
             [this](const RestResponse& r) {
                 if (r.status == 200) {
                     mRepasses->emptyTable();
-                    mRepasses->appendJson(JsonParseArray(r.body), [this](const QJsonObject&) {
-                        const QString usuario = mRepasses->field("user_id").asString();
-                        // A payout to someone who is no longer a doctor still shows who
-                        // receives it.
-                        const bool medico = mListaDeMedicos->locate("user_id", usuario);
-                        mRepasses->field("user_name")
-                            .setValue(medico ? mListaDeMedicos->field("username").asString()
-                                             : usuario);
-                        if (!mRepasses->field("repasse_pago").asBoolean()) {
-                            mRepasses->field("salvar").setValue("Salvar");
-                            mRepasses->field("apagar").setValue("Apagar");
-                        }
-                    });
+                    mRepasses->appendJson(JsonParseArray(r.body));
                     mRepasses->first();
                 }
                 GetRestError("get", r.status, QString::fromUtf8(r.body));

@@ -12,7 +12,9 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
 #include "views/cirurgia/materialdacirurgia.h"
+#include "views/estoque/produto.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,33 +37,15 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Consumo de materiais");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    mCirurgiaProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                          {"cirurgia_id", TFieldType::Integer, "cirurgias.id"},
-                                          {"produto_id", TFieldType::Integer},
-                                          {"cirurgia_data", TFieldType::Date, "cirurgias.horario"},
-                                          {"descricao", TFieldType::Text},
-                                          {"lote", TFieldType::Text},
-                                          {"numero_serie", TFieldType::Text},
-                                          {"conteudo_apresentacao", TFieldType::Text},
-                                          {"quantidade", TFieldType::Float},
-                                          {"preco_custo", TFieldType::Float},
-                                          {"valor_venda", TFieldType::Money},
-                                          {"data_fabricacao", TFieldType::Date},
-                                          {"data_validade", TFieldType::Date},
-                                          {"incluido_pacote", TFieldType::Boolean},
-                                          {"produto_pago", TFieldType::Boolean},
-                                          {"versao", TFieldType::Integer},
-                                          {"salvar", TFieldType::Text},
-                                          {"apagar", TFieldType::Text}},
-                                         this);
+    mCirurgiaProdutos = NovaTabelaDeMateriais(this);
+    mCirurgiaProdutos->addCalculatedField("salvar", TFieldType::Text, [](const TRecordView&) {
+        return QVariant(QStringLiteral("Salvar"));
+    });
+    mCirurgiaProdutos->addCalculatedField("apagar", TFieldType::Text, [](const TRecordView&) {
+        return QVariant(QStringLiteral("Apagar"));
+    });
     mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
-    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"descricao", TFieldType::Text},
-                                  {"codigo_barras", TFieldType::Text},
-                                  {"tipo_produto", TFieldType::Text},
-                                  {"conteudo_apresentacao", TFieldType::Text}},
-                                 this);
-    mProdutos->setObjectName("mProdutos");
+    mProdutos = NovaListaDeProdutos(this);
     mProdutosEstoque = NovaTabelaDeLotesDoMaterial(this);
     mProdutosEstoque->setObjectName("mProdutosEstoque");
 
@@ -81,7 +65,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
 
     auto* gridCirurgiaProdutos = NovaGrade(
         this, "gridCirurgiaProdutos", mCirurgiaProdutos,
-        {TGridColumn::data("cirurgia_data", "Data uso").setWidth(80),
+        {TGridColumn::data("cirurgia_horario", "Data uso").setWidth(80),
          TGridColumn::data("descricao", "Descrição").setWidth(200),
          TGridColumn::data("lote", "Lote").setWidth(80),
          TGridColumn::data("numero_serie", "Número série").setWidth(100).setEditable(),
@@ -160,10 +144,7 @@ void TfrmProdutosConsumo::Get_CirurgiaProdutos(qint64 cirurgiaId) {
     if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
     mCirurgiaProdutos->emptyTable();
-    mCirurgiaProdutos->appendJson(r.body, [this](const QJsonObject&) {
-        mCirurgiaProdutos->field("salvar").setValue("Salvar");
-        mCirurgiaProdutos->field("apagar").setValue("Apagar");
-    });
+    mCirurgiaProdutos->appendJson(r.body);
     mCirurgiaProdutos->sortOnFields(QStringList{"descricao"});
     mCirurgiaProdutos->first();
 }

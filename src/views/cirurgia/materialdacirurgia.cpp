@@ -2,8 +2,11 @@
 
 #include "core/getresterror.h"
 #include "core/leitura.h"
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+
+#include <QJsonArray>
 
 #include <cmath>
 
@@ -92,30 +95,64 @@ bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
 }
 
 const TTabelaGravada& TabelaDeMateriais() {
+    using K = TTipoDeColuna;
     static const TTabelaGravada tabela{
         .tabela = "cirurgia_produtos",
         .este = "Este material",
         .colunas = {
-            {.membro = "quantidade", .rotulo = "Quantidade", .tipo = TTipoDeColuna::Quantidade},
+            {.membro = "cirurgia_id", .rotulo = "Cirurgia", .tipo = K::Inteiro},
+            {.membro = "produto_id", .rotulo = "Produto", .tipo = K::Inteiro},
+            {.membro = "descricao", .rotulo = "Descrição"},
+            {.membro = "conteudo_apresentacao", .rotulo = "Apresentação"},
+            {.membro = "quantidade", .rotulo = "Quantidade", .tipo = K::Quantidade},
             {.membro = "numero_serie", .rotulo = "Número de série"},
             {.membro = "lote", .rotulo = "Lote"},
-            {.membro = "data_validade", .rotulo = "Data de validade", .tipo = TTipoDeColuna::Data},
+            {.membro = "data_fabricacao", .rotulo = "Data de fabricação", .tipo = K::Data},
+            {.membro = "data_validade", .rotulo = "Data de validade", .tipo = K::Data},
+            {.membro = "preco_custo", .rotulo = "Preço de custo", .tipo = K::Dinheiro, .minimo = 0},
             {.membro = "custo_na_cirurgia",
              .rotulo = "Custo na cirurgia",
-             .tipo = TTipoDeColuna::Dinheiro,
+             .tipo = K::Dinheiro,
              .minimo = 0},
-            {.membro = "quantidade_gasta",
-             .rotulo = "Quantidade gasta",
-             .tipo = TTipoDeColuna::Quantidade},
-            {.membro = "valor_venda",
-             .rotulo = "Valor de venda",
-             .tipo = TTipoDeColuna::Dinheiro,
+            {.membro = "quantidade_gasta", .rotulo = "Quantidade gasta", .tipo = K::Quantidade},
+            {.membro = "valor_por_unidade",
+             .rotulo = "Valor por unidade",
+             .tipo = K::Dinheiro,
              .minimo = 0},
-            {.membro = "incluido_pacote",
-             .rotulo = "Incluído no pacote",
-             .tipo = TTipoDeColuna::Marca},
-            {.membro = "produto_pago", .rotulo = "Pago", .tipo = TTipoDeColuna::Marca}}};
+            {.membro = "valor_venda", .rotulo = "Valor de venda", .tipo = K::Dinheiro, .minimo = 0},
+            {.membro = "incluido_pacote", .rotulo = "Incluído no pacote", .tipo = K::Marca},
+            {.membro = "produto_pago", .rotulo = "Pago", .tipo = K::Marca}}};
     return tabela;
+}
+
+TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes) {
+    using T = TFieldType;
+    TMemoryTable* t = NovaTabela(TabelaDeMateriais(), parent);
+    t->addField("produtos_forma_farmaceutica", T::Text, "produtos.forma_farmaceutica");
+    t->addField("produtos_conteudo", T::Float, "produtos.conteudo");
+    t->addField("cirurgia_cirurgia", T::Text, "cirurgias.cirurgia");
+    t->addField("cirurgia_horario", T::Date, "cirurgias.horario");
+    t->addField("paciente_nome", T::Text, "cirurgias.paciente_nome");
+    // Set by LerSaidaDoMaterial: the exit may come as a list, which no member path reads.
+    for (const char* campo :
+         {"produtos_saida_id", "produtos_saida_cirurgia_produto_id", "produtos_saida_versao"})
+        t->addField(campo, T::Integer);
+    for (const QString& acao : acoes)
+        t->addField(acao, T::Text);
+    return t;
+}
+
+void LerSaidaDoMaterial(TMemoryTable& materiais, const QJsonObject& material) {
+    const QJsonValue saidas = material.value("produtos_saida");
+    const QJsonArray lista = saidas.isArray()    ? saidas.toArray()
+                             : saidas.isObject() ? QJsonArray{saidas}
+                                                 : QJsonArray{};
+    for (const QJsonValue& saida : lista) {
+        materiais.field("produtos_saida_id").setValue(JsonInt(saida, "id"));
+        materiais.field("produtos_saida_cirurgia_produto_id")
+            .setValue(JsonInt(saida, "cirurgia_produto_id"));
+        materiais.field("produtos_saida_versao").setValue(JsonInt(saida, "versao"));
+    }
 }
 
 TGravacao InserirMaterial(const TNovoMaterial& material) {

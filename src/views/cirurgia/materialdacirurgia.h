@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -69,6 +70,16 @@ bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
 // and delete materials, the traceability window corrects their batch, the payout statement
 // marks them paid. Each change and delete names the version its list read.
 const TTabelaGravada& TabelaDeMateriais();
+// The materials as their lists hold them: the declared columns; what the reads embed (the
+// product's form and content as produtos_*, the surgery's type, day and patient as
+// cirurgia_cirurgia, cirurgia_horario and paciente_nome, and the exit's id, material and
+// version as produtos_saida_*, set by LerSaidaDoMaterial); then the action cells `acoes`, which
+// a list fills from the row as it loaded (a paid material shows none, and ticking it does not
+// take its "Salvar" away before it is saved).
+TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes = {});
+// The exit of `material` (the reply's row, whose embedded produtos_saida is an array, one object
+// or null) into the produtos_saida_* fields of the row being loaded.
+void LerSaidaDoMaterial(TMemoryTable& materiais, const QJsonObject& material);
 // A new material; the reply's row is the material as stored.
 TGravacao InserirMaterial(const TNovoMaterial& material);
 // What a change of a material sends: the members set, in this order (none carries both a

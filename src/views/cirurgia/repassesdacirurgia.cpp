@@ -20,10 +20,26 @@ const TTabelaGravada& TabelaDeRepasses() {
         .tabela = "cirurgia_repasse",
         .este = "Este repasse",
         .colunas = {
+            {.membro = "cirurgia_id", .rotulo = "Cirurgia", .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "user_id", .rotulo = "Repasse para"},
+            {.membro = "data", .rotulo = "Data", .tipo = TTipoDeColuna::Data},
             {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
             {.membro = "observacoes", .rotulo = "Observações"},
             {.membro = "repasse_pago", .rotulo = "Repasse pago", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
+}
+
+TMemoryTable* NovaTabelaDeRepasses(QObject* parent, const QStringList& acoes) {
+    using T = TFieldType;
+    TMemoryTable* repasses = NovaTabela(TabelaDeRepasses(), parent);
+    repasses->addField("username", T::Text, "users.username");
+    repasses->addField("cirurgia_cirurgia", T::Text, "cirurgias.cirurgia");
+    repasses->addField("cirurgia_horario", T::Date, "cirurgias.horario");
+    repasses->addField("paciente_nome", T::Text, "cirurgias.paciente_nome");
+    repasses->addField("cirurgia_profissional", T::Text, "cirurgias.profissional");
+    for (const QString& acao : acoes)
+        repasses->addField(acao, T::Text);
+    return repasses;
 }
 
 TGravacao InserirRepasse(qint64 cirurgiaId, const QString& usuario, qint64 valorCentavos,

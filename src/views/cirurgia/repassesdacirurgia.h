@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
+class QObject;
 class TMemoryTable;
 
 // Every request to `cirurgia_repasse`, the professionals' payouts of a surgery: the surgery
@@ -12,6 +14,12 @@ class TMemoryTable;
 // delete them, each naming the version its list read. A paid payout (`repasse_pago`) is reopened
 // by a request of its own, and the back end refuses to delete it.
 const TTabelaGravada& TabelaDeRepasses();
+// The payouts as their lists hold them: the declared fields; what the reads embed (the payee's
+// name as username, the surgery's type, day, patient and doctor as cirurgia_cirurgia,
+// cirurgia_horario, paciente_nome and cirurgia_profissional); then the action cells `acoes`,
+// which a list fills from each payout as it loaded (a paid one shows none, and ticking it does
+// not take its "Salvar" away before it is saved).
+TMemoryTable* NovaTabelaDeRepasses(QObject* parent, const QStringList& acoes = {});
 // A new payout of the surgery to the user `usuario`, not paid, dated `data`.
 TGravacao InserirRepasse(qint64 cirurgiaId, const QString& usuario, qint64 valorCentavos,
                          const QDate& data);

@@ -24,15 +24,24 @@ QString Logico(bool valor) {
 } // namespace
 
 TMemoryTable* NovaTabelaDeTaxas(QObject* parent) {
-    return Nomeado(new TMemoryTable({{"id", TFieldType::Integer},
-                                     {"descricao", TFieldType::Text},
-                                     {"valor", TFieldType::Money},
-                                     {"taxa_paga", TFieldType::Boolean},
-                                     {"versao", TFieldType::Integer},
-                                     {"salvar", TFieldType::Text},
-                                     {"apagar", TFieldType::Text}},
-                                    parent),
-                   "mTaxas");
+    TMemoryTable* taxas = Nomeado(NovaTabela(TabelaDeTaxas(), parent), "mTaxas");
+    // Neither list shows the paid tick: a fee's actions follow it as it was read.
+    taxas->addCalculatedField("salvar", TFieldType::Text, [](const TRecordView& taxa) {
+        return NaoPaga(taxa) ? QVariant(QStringLiteral("Salvar")) : QVariant();
+    });
+    taxas->addCalculatedField("apagar", TFieldType::Text, [](const TRecordView& taxa) {
+        return NaoPaga(taxa) ? QVariant(QStringLiteral("Apagar")) : QVariant();
+    });
+    return taxas;
+}
+
+TMemoryTable* NovaListaDeTaxas(QObject* parent, const QStringList& acoes) {
+    TMemoryTable* taxas = NovaTabela(TabelaDeTaxas(), parent);
+    taxas->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
+    taxas->addField("cirurgia_horario", TFieldType::Date, "cirurgias.horario");
+    for (const QString& acao : acoes)
+        taxas->addField(acao, TFieldType::Text);
+    return taxas;
 }
 
 QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDoValor,
@@ -42,7 +51,6 @@ QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDo
                              TGridColumn::data("valor", "Valor")
                                  .setWidth(larguraDoValor)
                                  .setEditable()
-                                 .setNoNegative()
                                  .setActiveWhen(NaoPaga)
                                  .setRoleData(CelulaADireita),
                              ColunaSalvar(taxas, 70).setActiveWhen(NaoPaga).setRoleData(
@@ -60,12 +68,7 @@ QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDo
 
 void CarregarTaxas(TMemoryTable& taxas, const QByteArray& lista) {
     taxas.emptyTable();
-    taxas.appendJson(lista, [&taxas](const QJsonObject&) {
-        if (!taxas.field("taxa_paga").asBoolean()) {
-            taxas.field("salvar").setValue("Salvar");
-            taxas.field("apagar").setValue("Apagar");
-        }
-    });
+    taxas.appendJson(lista);
     taxas.sortOnFields(QStringList{"descricao"});
     taxas.first();
 }
@@ -76,6 +79,8 @@ const TTabelaGravada& TabelaDeTaxas() {
         .este = "Esta taxa de sala",
         .genero = TGenero::Feminino,
         .colunas = {
+            {.membro = "cirurgia_id", .rotulo = "Cirurgia", .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "descricao", .rotulo = "Taxa de sala"},
             {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
             {.membro = "observacoes", .rotulo = "Observações"},
             {.membro = "cobrar_taxa", .rotulo = "Cobrar taxa", .tipo = TTipoDeColuna::Marca},

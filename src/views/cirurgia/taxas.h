@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,8 +17,14 @@ class TMemoryTable;
 // them: a paid fee (`taxa_paga`) shows no action cells and takes no typing; only the value of
 // an unpaid one is ever changed.
 
-// Fields: id, descricao, valor, taxa_paga, versao, salvar, apagar; named "mTaxas".
+// The declared fields, then the action cells "salvar" and "apagar" of an unpaid fee; named
+// "mTaxas".
 TMemoryTable* NovaTabelaDeTaxas(QObject* parent);
+// The fees of the billing conference and the payout statement: the declared fields, the
+// surgery's patient and day read embedded (paciente_nome, cirurgia_horario), then the action
+// cells `acoes`, which the list fills from each fee as it loaded (a paid fee shows none, and
+// ticking it does not take its "Salvar" away before it is saved).
+TMemoryTable* NovaListaDeTaxas(QObject* parent, const QStringList& acoes);
 // The grid "gridTaxaSala": "Taxa de sala", "Valor" (`larguraDoValor` wide), "Salvar" and
 // "Apagar" (runs `apagar`). A typed value stays pending until the row is posted, which saves
 // it (SalvarTaxa); a refused one goes back to the stored value, and one changed or deleted

@@ -73,14 +73,10 @@ TMemoryTable* NovaTabelaDeProdutos(QObject* owner) {
 }
 
 TMemoryTable* NovaListaDeProdutos(QObject* owner) {
-    auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
-                                     {"descricao", TFieldType::Text},
-                                     {"codigo_barras", TFieldType::Text},
-                                     {"tipo_produto", TFieldType::Text},
-                                     {"forma_farmaceutica", TFieldType::Text},
-                                     {"conteudo", TFieldType::Float},
-                                     {"conteudo_apresentacao", TFieldType::Text}},
-                                    owner);
+    auto* tabela = NovaTabela(TabelaDeProdutos(),
+                              {"descricao", "codigo_barras", "tipo_produto", "forma_farmaceutica",
+                               "conteudo", "conteudo_apresentacao"},
+                              owner);
     tabela->setObjectName("mProdutos");
     return tabela;
 }
@@ -97,15 +93,21 @@ QStringList CarregarListaDeProdutos(TMemoryTable* mProdutos, const QByteArray& C
 }
 
 const TTabelaGravada& TabelaDeProdutos() {
+    using K = TTipoDeColuna;
     static const TTabelaGravada tabela{
         .tabela = "produtos",
         .este = "Este produto",
         .colunas = {
-            {.membro = "descricao", .rotulo = "Descrição", .tipo = TTipoDeColuna::Nome},
+            {.membro = "descricao", .rotulo = "Descrição", .tipo = K::Nome},
             {.membro = "codigo_barras", .rotulo = "Código de barras"},
-            {.membro = "conteudo", .rotulo = "Conteúdo", .tipo = TTipoDeColuna::Numero},
-            {.membro = "qdade_minima", .rotulo = "Qdade mínima", .tipo = TTipoDeColuna::Inteiro},
-            {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
+            {.membro = "forma_farmaceutica", .rotulo = "Forma farmacêutica"},
+            {.membro = "conteudo", .rotulo = "Conteúdo", .tipo = K::Numero},
+            {.membro = "conteudo_apresentacao", .rotulo = "Apresentação"},
+            {.membro = "qdade_minima", .rotulo = "Qdade mínima", .tipo = K::Inteiro, .minimo = 0},
+            {.membro = "aviso_vencimento", .rotulo = "Aviso de vencimento", .tipo = K::Inteiro},
+            {.membro = "tipo_produto", .rotulo = "Tipo"},
+            {.membro = "med_controlado", .rotulo = "Controlado", .tipo = K::Marca},
+            {.membro = "ativo", .rotulo = "Ativo", .tipo = K::Marca},
             {.membro = "observacoes", .rotulo = "Observações"}}};
     return tabela;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/estoque/produto.h"
 
 TMemoryTable* NovaTabelaDeLotes(QObject* owner) {
     const auto doProduto = [](const char* campo, TFieldType tipo, const char* membro) {
@@ -26,6 +27,19 @@ TMemoryTable* NovaTabelaDeLotes(QObject* owner) {
         owner);
     tabela->setObjectName("mProdutosEstoque");
     return tabela;
+}
+
+TMemoryTable* NovaListaDeProdutosPorLote(QObject* owner) {
+    TMemoryTable* t =
+        NovaTabela(TabelaDeProdutos(),
+                   {"descricao", "forma_farmaceutica", "conteudo_apresentacao", "conteudo"}, owner);
+    t->addField("produtos_estoque_id", TFieldType::Integer);
+    t->addField("produtos_estoque_lote", TFieldType::Text);
+    t->addField("produtos_estoque_estoque", TFieldType::Integer);
+    t->addField("produtos_estoque_preco_medio", TFieldType::Money);
+    t->addField("produtos_estoque_codigo_barras", TFieldType::Text);
+    t->addField("produtos_estoque_data_validade", TFieldType::Date);
+    return t;
 }
 
 const TTabelaGravada& TabelaDeLotes() {

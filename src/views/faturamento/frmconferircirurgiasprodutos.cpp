@@ -14,6 +14,9 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
+#include "views/cirurgia/dadosdacirurgia.h"
+#include "views/cirurgia/listademedicos.h"
+#include "views/cirurgia/materialdacirurgia.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -98,18 +101,9 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
     setWindowTitle("Cirurgias - Conferência - Produtos");
     limpar();
 
-    using T = TFieldType;
-    mCirurgias = new TMemoryTable({{"id", T::Integer},
-                                   {"paciente_nome", T::Text},
-                                   {"horario", T::Date},
-                                   {"profissional", T::Text},
-                                   {"profissional_nome", T::Text, "users.username"},
-                                   {"cirurgia", T::Text}},
-                                  this);
+    mCirurgias = NovaListaDeCirurgias(this);
     mCirurgias->setObjectName("mCirurgias");
-    mListaDeMedicos = new TMemoryTable(
-        {{"user_id", T::Text, "user_id.id"}, {"username", T::Text, "user_id.username"}}, this);
-    mListaDeMedicos->setObjectName("mListaDeMedicos");
+    mListaDeMedicos = NovaListaDeMedicos(this);
 
     auto* periodo = new TBarraDePeriodo(
         this, relogio::Agora,
@@ -198,25 +192,7 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
 }
 
 QWidget* TfrmConferirCirurgiasProdutos::CriarProdutos() {
-    using T = TFieldType;
-    mCirurgiaProdutos = new TMemoryTable({{"id", T::Integer},
-                                          {"cirurgia_id", T::Integer, "cirurgias.id"},
-                                          {"cirurgia_data", T::Date, "cirurgias.horario"},
-                                          {"produto_id", T::Integer},
-                                          {"descricao", T::Text},
-                                          {"quantidade", T::Float},
-                                          {"lote", T::Text},
-                                          {"numero_serie", T::Text},
-                                          {"conteudo_apresentacao", T::Text},
-                                          {"preco_custo", T::Money},
-                                          {"valor_venda", T::Money},
-                                          {"data_fabricacao", T::Date},
-                                          {"data_validade", T::Date},
-                                          {"incluido_pacote", T::Boolean},
-                                          {"produto_pago", T::Boolean},
-                                          {"salvar", T::Text},
-                                          {"apagar", T::Text}},
-                                         this);
+    mCirurgiaProdutos = NovaTabelaDeMateriais(this, {"salvar", "apagar"});
     mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
     // The materials are shown for checking only: the room sheet is where they change.
     gridProdutos = NovaGrade(
@@ -273,21 +249,15 @@ void TfrmConferirCirurgiasProdutos::cbTipoCirurgiaChange() {
 }
 
 void TfrmConferirCirurgiasProdutos::GetListaDeMedicos() {
-    const RestResponse r =
-        Ler("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
-    if (r.status == 200) {
-        mListaDeMedicos->emptyTable();
-        mListaDeMedicos->appendJson(JsonParseArray(r.body));
-        mListaDeMedicos->sortOnFields(QStringList{"username"});
-        QStringList nomes{QString()};
-        for (int linha = 0; linha < mListaDeMedicos->recordCount(); ++linha)
-            nomes << mListaDeMedicos->value(linha, "username").toString();
-        for (QComboBox* caixa : {cbListaDeMedicos, cbRepassePara}) {
-            caixa->clear();
-            caixa->addItems(nomes);
-        }
+    if (!::GetListaDeMedicos(mListaDeMedicos))
+        return;
+    QStringList nomes{QString()};
+    for (int linha = 0; linha < mListaDeMedicos->recordCount(); ++linha)
+        nomes << mListaDeMedicos->value(linha, "username").toString();
+    for (QComboBox* caixa : {cbListaDeMedicos, cbRepassePara}) {
+        caixa->clear();
+        caixa->addItems(nomes);
     }
-    GetRestError("get", r.status, QString::fromUtf8(r.body));
 }
 
 void TfrmConferirCirurgiasProdutos::GetCirurgias() {

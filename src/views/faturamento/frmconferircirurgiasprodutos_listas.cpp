@@ -63,37 +63,17 @@ void AbaDaLista(QTabWidget* paginas, const QString& titulo, QTableView* grade,
 } // namespace
 
 void TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
-    mAutorizacoes = new TMemoryTable({{"id", T::Integer},
-                                      {"cirurgia_id", T::Integer},
-                                      {"descricao", T::Text},
-                                      {"fator", T::Float},
-                                      {"quantidade", T::Integer},
-                                      {"quantidade_autorizada", T::Integer},
-                                      {"codigo_tuss", T::Text},
-                                      {"valor", T::Money},
-                                      {"conferido", T::Boolean},
-                                      {"faturado", T::Boolean},
-                                      {"financeiro_situacao", T::Text},
-                                      {"plano_de_saude_nome", T::Text},
-                                      {"guia_numero", T::Text},
-                                      {"versao", T::Integer},
-                                      {"salvar", T::Text},
-                                      {"editar", T::Text},
-                                      {"guia_sadt", T::Text},
-                                      {"receber", T::Text}},
-                                     this);
+    mAutorizacoes =
+        NovaListaDeAutorizacoesDaCirurgia(this, {"salvar", "editar", "guia_sadt", "receber"});
     mAutorizacoes->setObjectName("mAutorizacoes");
     gridAutorizacoes = NovaGrade(
         this, "gridAutorizacoes", mAutorizacoes,
         {TGridColumn::data("descricao", "Descrição").setWidth(260).setFooter(TFooter::Count),
          TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(160),
-         TGridColumn::data("quantidade", "Q solic").setWidth(60).setEditable().setNoNegative(),
-         TGridColumn::data("quantidade_autorizada", "Q aut")
-             .setWidth(60)
-             .setEditable()
-             .setNoNegative(),
+         TGridColumn::data("quantidade", "Q solic").setWidth(60).setEditable(),
+         TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(60).setEditable(),
          TGridColumn::data("fator", "Fator").setWidth(60).setEditable().setRoleData(CelulaADireita),
-         Valor("valor", "Valor").setNoNegative().setFooter(TFooter::Sum),
+         Valor("valor", "Valor").setFooter(TFooter::Sum),
          TGridColumn::check("conferido", "Conferido").setWidth(75).setEditable(),
          TGridColumn::check("faturado", "Faturado").setWidth(70).setEditable(),
          // Shown only: no save carries it.
@@ -116,10 +96,7 @@ void TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
 }
 
 void TfrmConferirCirurgiasProdutos::CriarPagamentos() {
-    mPagamentos = NovaTabela(TabelaDePagamentos(), this);
-    mPagamentos->addField("salvar", T::Text);
-    mPagamentos->addField("apagar", T::Text);
-    mPagamentos->addField("editar", T::Text);
+    mPagamentos = NovaListaDePagamentos(this, {"salvar", "apagar", "editar"});
     mPagamentos->setObjectName("mPagamentos");
     mPagamentos->addCalculatedField("valor_liquido", T::Money,
                                     [](const TRecordView& r) { return ValorLiquidoDaLinha(r); });
@@ -166,17 +143,7 @@ void TfrmConferirCirurgiasProdutos::CriarPagamentos() {
 }
 
 void TfrmConferirCirurgiasProdutos::CriarRepasses() {
-    mRepasses = new TMemoryTable({{"id", T::Integer},
-                                  {"cirurgia_id", T::Integer},
-                                  {"user_id", T::Text},
-                                  {"username", T::Text, "users.username"},
-                                  {"observacoes", T::Text},
-                                  {"valor", T::Money},
-                                  {"repasse_pago", T::Boolean},
-                                  {"versao", T::Integer},
-                                  {"salvar", T::Text},
-                                  {"apagar", T::Text}},
-                                 this);
+    mRepasses = NovaTabelaDeRepasses(this, {"salvar", "apagar"});
     mRepasses->setObjectName("mRepasses");
     gridRepasses = NovaGrade(
         this, "gridRepasses", mRepasses,
@@ -184,10 +151,7 @@ void TfrmConferirCirurgiasProdutos::CriarRepasses() {
              .setWidth(220)
              .setFooter(TFooter::Count),
          TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
-         Valor("valor", "Valor")
-             .setNoNegative()
-             .setActiveWhen(NaoPago("repasse_pago"))
-             .setFooter(TFooter::Sum),
+         Valor("valor", "Valor").setActiveWhen(NaoPago("repasse_pago")).setFooter(TFooter::Sum),
          TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
          Salvar(mRepasses),
          TGridColumn::action("apagar", {},
@@ -216,17 +180,7 @@ void TfrmConferirCirurgiasProdutos::CriarRepasses() {
 }
 
 void TfrmConferirCirurgiasProdutos::CriarTaxas() {
-    mTaxas = new TMemoryTable({{"id", T::Integer},
-                               {"cirurgia_id", T::Integer},
-                               {"descricao", T::Text},
-                               {"observacoes", T::Text},
-                               {"valor", T::Money},
-                               {"cobrar_taxa", T::Boolean},
-                               {"taxa_paga", T::Boolean},
-                               {"versao", T::Integer},
-                               {"salvar", T::Text},
-                               {"apagar", T::Text}},
-                              this);
+    mTaxas = NovaListaDeTaxas(this, {"salvar", "apagar"});
     mTaxas->setObjectName("mTaxas");
     const auto aberta = NaoPago("taxa_paga");
     gridTaxas = NovaGrade(
@@ -234,7 +188,7 @@ void TfrmConferirCirurgiasProdutos::CriarTaxas() {
         {// Shown only: a fee is named by its surgery type.
          TGridColumn::data("descricao", "Descrição").setWidth(220).setFooter(TFooter::Count),
          TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
-         Valor("valor", "Valor").setNoNegative().setActiveWhen(aberta).setFooter(TFooter::Sum),
+         Valor("valor", "Valor").setActiveWhen(aberta).setFooter(TFooter::Sum),
          TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(90).setEditable(),
          TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(90).setEditable(), Salvar(mTaxas),
          TGridColumn::action("apagar", {}, [this] { ApagarTaxa(); })

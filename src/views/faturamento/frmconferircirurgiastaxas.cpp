@@ -9,6 +9,8 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
+#include "views/cirurgia/dadosdacirurgia.h"
+#include "views/cirurgia/taxas.h"
 #include "views/faturamento/treedata.h"
 #include "views/pagamentos/cirurgiapagamento.h"
 
@@ -48,27 +50,12 @@ TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog
     setObjectName("frmConferirCirurgiasTaxas");
     setWindowTitle("Conferir Cirurgias Taxas");
 
-    using T = TFieldType;
-    mCirurgias = new TMemoryTable({{"id", T::Integer},
-                                   {"paciente_nome", T::Text},
-                                   {"horario", T::Date},
-                                   {"profissional_nome", T::Text, "users.username"},
-                                   {"profissional", T::Text},
-                                   {"cirurgia", T::Text},
-                                   {"plano_de_saude", T::Text},
-                                   {"cirurgias_taxas_descricao", T::Text},
-                                   {"cirurgias_pagamentos_descricao", T::Text},
-                                   {"situacao_da_cirurgia", T::Text},
-                                   {"ordem_insercao", T::Float}},
-                                  this);
+    mCirurgias = NovaListaDeCirurgias(this, {"situacao_da_cirurgia"});
     mCirurgias->setObjectName("mCirurgias");
     // The fee's row is tied to its surgery by "id", as the printout's detail expects.
-    mTaxas =
-        new TMemoryTable({{"id", T::Integer}, {"descricao", T::Text}, {"valor", T::Money}}, this);
+    mTaxas = NovaTabela(TabelaDeTaxas(), {"descricao", "valor"}, this);
     mTaxas->setObjectName("mTaxas");
-    mPagamentos = NovaTabela(TabelaDePagamentos(), this);
-    mPagamentos->addField("salvar", T::Text);
-    mPagamentos->addField("editar", T::Text);
+    mPagamentos = NovaListaDePagamentos(this, {"salvar", "editar"});
     mPagamentos->setObjectName("mPagamentos");
 
     cbListaDeMedicos = NovaLista(this, "cbListaDeMedicos");
@@ -196,18 +183,13 @@ void TfrmConferirCirurgiasTaxas::Carregar_CirurgiasTaxas_NoDataSet(const QByteAr
     mPagamentos->emptyTable();
     VST->clear();
     const QJsonArray cirurgias = JsonParseArray(resposta);
-    for (qsizetype ordem = 0; ordem < cirurgias.size(); ++ordem) {
-        const QJsonObject cirurgia = cirurgias.at(ordem).toObject();
+    for (const QJsonValue& linha : cirurgias) {
+        const QJsonObject cirurgia = linha.toObject();
         const TNoDaCirurgia no = NoDaCirurgia(cirurgia);
         const QJsonArray taxas = cirurgia.value("cirurgia_taxas").toArray();
         const QJsonArray pagamentos = cirurgia.value("cirurgia_pagamento").toArray();
         mCirurgias->appendJson(QJsonArray{cirurgia}, [&](const QJsonObject&) {
-            mCirurgias->field("cirurgias_taxas_descricao")
-                .setValue(taxas.isEmpty() ? "Sem taxa de sala" : "");
-            mCirurgias->field("cirurgias_pagamentos_descricao")
-                .setValue(pagamentos.isEmpty() ? "Sem pagamentos" : "");
             mCirurgias->field("situacao_da_cirurgia").setValue(no.cirurgia.Col[5]);
-            mCirurgias->field("ordem_insercao").setValue(double(ordem));
         });
         const qint64 id = JsonInt(cirurgia, "id");
         mTaxas->appendJson(taxas, [&](const QJsonObject&) {
@@ -227,7 +209,7 @@ void TfrmConferirCirurgiasTaxas::Carregar_CirurgiasTaxas_NoDataSet(const QByteAr
                 linha->setText(coluna, filho.Col[coluna]);
         }
     }
-    mCirurgias->sortOnFields(QStringList{"ordem_insercao"});
+    // The reply's order, by time, is the list's.
     mCirurgias->first();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/report/report.h"
-#include "views/financeiro/listademedicos.h"
+#include "views/cirurgia/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 
 #include <QComboBox>

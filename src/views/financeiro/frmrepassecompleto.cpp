@@ -13,7 +13,10 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/memtable/recordview.h"
-#include "views/financeiro/listademedicos.h"
+#include "views/cirurgia/listademedicos.h"
+#include "views/cirurgia/materialdacirurgia.h"
+#include "views/cirurgia/repassesdacirurgia.h"
+#include "views/cirurgia/taxas.h"
 #include "views/financeiro/reembolso.h"
 #include "views/pagamentos/calcularvalorliquido.h"
 #include "views/pagamentos/cirurgiapagamento.h"
@@ -66,75 +69,21 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
     TamanhoNaTela(this, 1280, 760);
 
     mListaDeMedicos = NovaListaDeMedicos(this);
-    mPagamentos = NovaTabela(TabelaDePagamentos(), this);
-    mPagamentos->addField("cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia");
-    mPagamentos->addField("cirurgia_horario", TFieldType::Text, "cirurgias.horario");
-    mPagamentos->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
-    mPagamentos->addField("salvar", TFieldType::Text);
-    mPagamentos->addField("editar", TFieldType::Text);
-    mPagamentos->addField("medico", TFieldType::Text);
+    mPagamentos = NovaListaDePagamentos(this, {"salvar", "editar"});
     mPagamentos->setObjectName("mPagamentos");
     mPagamentos->addCalculatedField(
         "valor_liquido", TFieldType::Money,
         [](const TRecordView& linha) { return QVariant(ValorLiquidoDaLinha(linha)); });
-    mRepasses =
-        new TMemoryTable({{"id", TFieldType::Integer},
-                          {"cirurgia_id", TFieldType::Integer},
-                          {"cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia"},
-                          {"cirurgia_horario", TFieldType::Date, "cirurgias.horario"},
-                          {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
-                          {"cirurgia_profissional", TFieldType::Text, "cirurgias.profissional"},
-                          {"user_id", TFieldType::Text},
-                          {"username", TFieldType::Text, "users.username"},
-                          {"observacoes", TFieldType::Text},
-                          {"valor", TFieldType::Money},
-                          {"repasse_pago", TFieldType::Boolean},
-                          {"versao", TFieldType::Integer},
-                          {"salvar", TFieldType::Text},
-                          {"editar", TFieldType::Text},
-                          {"apagar", TFieldType::Text},
-                          {"medico", TFieldType::Text}},
-                         this);
+    mRepasses = NovaTabelaDeRepasses(this, {"salvar", "editar", "apagar"});
     mRepasses->setObjectName("mRepasses");
-    mTaxas = new TMemoryTable({{"id", TFieldType::Integer},
-                               {"cirurgia_id", TFieldType::Integer},
-                               {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
-                               {"cirurgia_horario", TFieldType::Date, "cirurgias.horario"},
-                               {"descricao", TFieldType::Text},
-                               {"observacoes", TFieldType::Text},
-                               {"valor", TFieldType::Money},
-                               {"cobrar_taxa", TFieldType::Boolean},
-                               {"taxa_paga", TFieldType::Boolean},
-                               {"versao", TFieldType::Integer},
-                               {"salvar", TFieldType::Text},
-                               {"editar", TFieldType::Text},
-                               {"apagar", TFieldType::Text},
-                               {"medico", TFieldType::Text}},
-                              this);
+    mTaxas = NovaListaDeTaxas(this, {"salvar", "editar", "apagar"});
     mTaxas->setObjectName("mTaxas");
-    mProdutos = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"cirurgia_id", TFieldType::Integer, "cirurgias.id"},
-         {"cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia"},
-         {"cirurgia_horario", TFieldType::Date, "cirurgias.horario"},
-         {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
-         {"descricao", TFieldType::Text},
-         {"quantidade", TFieldType::Float},
-         {"valor_por_unidade", TFieldType::Money},
-         // Kept with its decimals: 2.5 syringes used must come back as 2.50, not 2.
-         {"quantidade_gasta", TFieldType::Float},
-         {"valor_venda", TFieldType::Money},
-         {"conteudo_apresentacao", TFieldType::Text},
-         {"incluido_pacote", TFieldType::Boolean},
-         {"produto_pago", TFieldType::Boolean},
-         {"versao", TFieldType::Integer},
-         {"salvar", TFieldType::Text},
-         {"editar", TFieldType::Text},
-         {"apagar", TFieldType::Text},
-         {"medico", TFieldType::Text}},
-        this);
+    mProdutos = NovaTabelaDeMateriais(this, {"salvar", "editar", "apagar"});
     mProdutos->setObjectName("mProdutos");
     // `medico`, the statement's doctor on every row, heads each section of the print.
+    for (TMemoryTable* lista : {mPagamentos, mRepasses, mTaxas, mProdutos})
+        lista->addCalculatedField("medico", TFieldType::Text,
+                                  [this](const TRecordView&) { return QVariant(m_nomeDoMedico); });
     mReembolsos = NovaTabelaDeReembolsos(this);
 
     PageControl1 = Novo<QTabWidget>(this, "PageControl1");
@@ -399,12 +348,10 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
          TGridColumn::data("quantidade_gasta", "Qdade utilizada")
              .setWidth(110)
              .setEditable()
-             .setNoNegative()
              .setRoleData(CelulaADireita),
          TGridColumn::data("valor_venda", "Valor")
              .setWidth(110)
              .setEditable()
-             .setNoNegative()
              .setActiveWhen([this](const TRecordView&) { return !m_produtoTravado; })
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
@@ -454,7 +401,6 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setEditable()
-             .setNoNegative()
              .setActiveWhen([this](const TRecordView&) { return !m_taxaTravada; })
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),

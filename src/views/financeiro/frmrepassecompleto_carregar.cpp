@@ -11,7 +11,7 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/textodemoeda.h"
-#include "views/financeiro/listademedicos.h"
+#include "views/cirurgia/listademedicos.h"
 #include "views/financeiro/reembolso.h"
 #include "views/financeiro/repasse.h"
 
@@ -170,7 +170,6 @@ void TfrmRepasseCompleto::Carregar_PagamentosNoDataSet(const QByteArray& lista) 
         qDeleteAll(raiz->takeChildren());
     Recarregar(gridPagamentos, mPagamentos, [&] {
         mPagamentos->appendJson(JsonParseArray(lista), [this](const QJsonObject&) {
-            mPagamentos->field("medico").setValue(m_nomeDoMedico);
             mPagamentos->field("salvar").setValue("Salvar");
             mPagamentos->field("editar").setValue("Editar");
             const QString cirurgia = mPagamentos->field("cirurgia_id").isNull()
@@ -223,7 +222,6 @@ void TfrmRepasseCompleto::Get_CirurgiaTaxas(const QList<qint64>& valores) {
 void TfrmRepasseCompleto::Carregar_CirurgiaTaxasNoDataSet(const QJsonArray& lista) {
     Recarregar(gridTaxas, mTaxas, [&] {
         mTaxas->appendJson(lista, [this](const QJsonObject&) {
-            mTaxas->field("medico").setValue(m_nomeDoMedico);
             if (!mTaxas->field("taxa_paga").asBoolean()) {
                 mTaxas->field("salvar").setValue("Salvar");
                 mTaxas->field("editar").setValue("Editar");
@@ -248,7 +246,6 @@ void TfrmRepasseCompleto::Get_CirurgiaRepasses(const QList<qint64>& valores) {
 void TfrmRepasseCompleto::Carregar_CirurgiaRepassesNoDataSet(const QJsonArray& lista) {
     Recarregar(gridRepasses, mRepasses, [&] {
         mRepasses->appendJson(lista, [this](const QJsonObject& linha) {
-            mRepasses->field("medico").setValue(m_nomeDoMedico);
             // A payout to someone else out of the doctor's surgery is taken off the doctor's.
             mRepasses->field("valor").setCents(
                 ValorDoRepasse(mRepasses->field("valor").asCents(),
@@ -280,7 +277,6 @@ void TfrmRepasseCompleto::Get_CirurgiaProdutos(const QList<qint64>& valores) {
 void TfrmRepasseCompleto::Carregar_CirurgiaProdutosNoDataSet(const QJsonArray& lista) {
     Recarregar(gridProdutos, mProdutos, [&] {
         mProdutos->appendJson(lista, [this](const QJsonObject&) {
-            mProdutos->field("medico").setValue(m_nomeDoMedico);
             if (!mProdutos->field("produto_pago").asBoolean()) {
                 mProdutos->field("salvar").setValue("Salvar");
                 mProdutos->field("editar").setValue("Editar");

@@ -9,6 +9,7 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/produto.h"
 #include "views/financeiro/materialdotipo.h"
 
 #include <QComboBox>
@@ -30,24 +31,15 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(own
     setObjectName("frmTipoCirurgiaProdutos");
     setWindowTitle("  Materiais e medicamentos usados por cirurgia");
 
-    mTipoCirurgiaProduto = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"quantidade", TFieldType::Float},
-         {"versao", TFieldType::Integer},
-         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
-         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
-         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
-         {"salvar", TFieldType::Text},
-         {"apagar", TFieldType::Text}},
-        this);
+    mTipoCirurgiaProduto = NovaTabelaDeMateriaisDoTipo(this);
+    mTipoCirurgiaProduto->addCalculatedField("salvar", TFieldType::Text, [](const TRecordView&) {
+        return QVariant(QStringLiteral("Salvar"));
+    });
+    mTipoCirurgiaProduto->addCalculatedField("apagar", TFieldType::Text, [](const TRecordView&) {
+        return QVariant(QStringLiteral("Apagar"));
+    });
     mTipoCirurgiaProduto->setObjectName("mTipoCirurgiaProduto");
-    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"descricao", TFieldType::Text},
-                                  {"conteudo", TFieldType::Float},
-                                  {"conteudo_apresentacao", TFieldType::Text},
-                                  {"forma_farmaceutica", TFieldType::Text}},
-                                 this);
-    mProdutos->setObjectName("mProdutos");
+    mProdutos = NovaListaDeProdutos(this);
 
     auto* entradas = new QGridLayout;
     edtCirurgia = NovaCaixa(this, "edtCirurgia");
@@ -77,7 +69,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(own
     dbProdutos =
         NovaGrade(this, "dbProdutos", mTipoCirurgiaProduto,
                   {TGridColumn::data("produto_descricao", "Produto"),
-                   TGridColumn::data("quantidade", "Quantidade").setEditable().setNoNegative(),
+                   TGridColumn::data("quantidade", "Quantidade").setEditable(),
                    TGridColumn::data("produto_conteudo", "Conteúdo"),
                    TGridColumn::data("produto_conteudo_apresentacao", "Apresentação"),
                    ColunaSalvar(mTipoCirurgiaProduto, 0)
@@ -144,10 +136,7 @@ void TfrmTipoCirurgiaProdutos::GetTipoCirurgiaProdutos(qint64 cirurgiaTaxasId) {
 
 void TfrmTipoCirurgiaProdutos::CarregarTipoCirurgiaProdutosNoDataSet(const QByteArray& resposta) {
     mTipoCirurgiaProduto->emptyTable();
-    mTipoCirurgiaProduto->appendJson(resposta, [this](const QJsonObject&) {
-        mTipoCirurgiaProduto->field("salvar").setValue("Salvar");
-        mTipoCirurgiaProduto->field("apagar").setValue("Apagar");
-    });
+    mTipoCirurgiaProduto->appendJson(resposta);
     mTipoCirurgiaProduto->sortOnFields(QStringList{"produto_descricao"});
     mTipoCirurgiaProduto->first();
 }

@@ -12,6 +12,15 @@ const TTabelaGravada& TabelaDeMateriaisDoTipo() {
     return tabela;
 }
 
+TMemoryTable* NovaTabelaDeMateriaisDoTipo(QObject* parent) {
+    TMemoryTable* t = NovaTabela(TabelaDeMateriaisDoTipo(), parent);
+    t->addField("produto_descricao", TFieldType::Text, "produtos.descricao");
+    t->addField("produto_conteudo", TFieldType::Float, "produtos.conteudo");
+    t->addField("produto_conteudo_apresentacao", TFieldType::Text,
+                "produtos.conteudo_apresentacao");
+    return t;
+}
+
 TGravacao InserirMaterialDoTipo(qint64 produtoId, qint64 tipoId, double quantidade) {
     return InserirLinha(TabelaDeMateriaisDoTipo(),
                         JsonObjectWriter::Spaced()

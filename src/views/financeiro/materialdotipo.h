@@ -2,12 +2,16 @@
 
 #include "core/gravacao.h"
 
+class QObject;
 class TMemoryTable;
 
 // A surgery type's standard material (`tipo_cirurgia_produtos`): what the surgery dialog books
 // for a surgery of that type. Every request to the table is here.
 
 const TTabelaGravada& TabelaDeMateriaisDoTipo();
+// The type's materials as its register lists them, read with their product embedded
+// ("produtos(id,descricao,conteudo,conteudo_apresentacao)"): produto_* fields.
+TMemoryTable* NovaTabelaDeMateriaisDoTipo(QObject* parent);
 
 // A product and its quantity added to the type `tipoId`.
 TGravacao InserirMaterialDoTipo(qint64 produtoId, qint64 tipoId, double quantidade);

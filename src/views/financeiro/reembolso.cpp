@@ -2,7 +2,7 @@
 
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
-#include "views/financeiro/listademedicos.h"
+#include "views/cirurgia/listademedicos.h"
 
 TMemoryTable* NovaTabelaDeReembolsos(QObject* parent) {
     auto* reembolsos = new TMemoryTable({{"id", TFieldType::Integer},

@@ -104,6 +104,16 @@ const TTabelaGravada& TabelaDePagamentos() {
     return tabela;
 }
 
+TMemoryTable* NovaListaDePagamentos(QObject* parent, const QStringList& acoes) {
+    TMemoryTable* pagamentos = NovaTabela(TabelaDePagamentos(), parent);
+    pagamentos->addField("cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia");
+    pagamentos->addField("cirurgia_horario", TFieldType::Text, "cirurgias.horario");
+    pagamentos->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
+    for (const QString& acao : acoes)
+        pagamentos->addField(acao, TFieldType::Text);
+    return pagamentos;
+}
+
 TGravacao InserirRecebimento(const TRecebimento& recebimento) {
     return InserirLinha(TabelaDePagamentos(), CorpoDoRecebimento(recebimento));
 }

@@ -7,8 +7,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+class QObject;
 
 // The surgery payment row (`cirurgia_pagamento`): one instalment received for a surgery, with a
 // copy of its payment type's rates taken when it was received. The receipt creates and deletes
@@ -73,6 +76,12 @@ QByteArray CorpoDaEdicaoNaLista(const TEdicaoDePagamento& edicao);
 // payments list, the conference and the payout statement correct them, each naming the version
 // its list read.
 const TTabelaGravada& TabelaDePagamentos();
+// The payments as the billing conference, the fee check and the payout statement list them: the
+// declared fields; the surgery's type, time (as the text stored) and patient where the read
+// embeds it (cirurgia_cirurgia, cirurgia_horario, paciente_nome); then the action cells `acoes`,
+// which a list fills from each payment as it loaded (a paid payout locks its payment, and
+// ticking a mark does not take "Salvar" away before the row is saved).
+TMemoryTable* NovaListaDePagamentos(QObject* parent, const QStringList& acoes);
 TGravacao InserirRecebimento(const TRecebimento& recebimento);
 // A correction of the current row of a list of payments. `marcas`: its paid marks and the body
 // that clears each alone; `corpo` writes the row with the marks the user set.

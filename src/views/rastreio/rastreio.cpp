@@ -8,6 +8,7 @@
 #include "core/relogio.h"
 #include "platform/jsonreader.h"
 #include "platform/report/report.h"
+#include "views/estoque/produto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,14 +25,7 @@ TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bo
     : QDialog(owner), m_itemVazio(itemVazio), m_relatorio(std::move(relatorio)) {
     setObjectName(nome);
     setWindowTitle(titulo);
-    mProdutos = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"descricao", TFieldType::Text},
-                                  {"codigo_barras", TFieldType::Text},
-                                  {"forma_farmaceutica", TFieldType::Text},
-                                  {"conteudo", TFieldType::Float},
-                                  {"conteudo_apresentacao", TFieldType::Text}},
-                                 this);
-    mProdutos->setObjectName("mProdutos");
+    mProdutos = NovaListaDeProdutos(this);
     cbProdutos = NovaLista(this, "cbProdutos");
     ckbSomenteMedicamentos = NovaMarcacao(this, "ckbSomenteMedicamentos", "Somente medicamentos");
     m_periodo = new TBarraDePeriodo(this, relogio::Agora, {.botoes = BotoesDoMesEDosTrimestres()});

@@ -1,4 +1,4 @@
-#include "views/financeiro/listademedicos.h"
+#include "views/cirurgia/listademedicos.h"
 
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
@@ -15,15 +15,22 @@ TMemoryTable* NovaListaDeMedicos(QObject* parent) {
     return medicos;
 }
 
-bool GetListaDeMedicos(TMemoryTable* medicos) {
-    const RestResponse r =
-        Ler("user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)");
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return false;
+QString LeituraDaListaDeMedicos() {
+    return "user_roles?role=eq." + EncodeUrl("Médico") + "&select=id,role,user_id(*)";
+}
+
+void CarregarListaDeMedicos(TMemoryTable* medicos, const QByteArray& resposta) {
     medicos->emptyTable();
-    medicos->appendJson(r.body);
+    medicos->appendJson(resposta);
     medicos->sortOnFields(QStringList{"username"});
     medicos->first();
+}
+
+bool GetListaDeMedicos(TMemoryTable* medicos) {
+    const RestResponse r = Ler(LeituraDaListaDeMedicos());
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+        return false;
+    CarregarListaDeMedicos(medicos, r.body);
     return true;
 }
 
