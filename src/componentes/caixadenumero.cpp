@@ -21,20 +21,24 @@ QString SemPrefixoESufixo(const QDoubleSpinBox& caixa, const QString& texto) {
 
 } // namespace
 
+void TCaixaDeNumero::setRegra(const TRegraDeEntrada& regra) {
+    m_regra = regra;
+    // An emptied box has no value to show: it is refused, whatever the column allows.
+    m_regra.podeVazio = false;
+    setDecimals(regra.tipo == TFieldType::Integer ? 0 : regra.decimais >= 0 ? regra.decimais : 2);
+    setRange(regra.minimo.value_or(-1e12), regra.maximo.value_or(1e12));
+}
+
 TEntradaLida TCaixaDeNumero::Ler(const QString& textoNaCaixa) const {
     const QString texto = SemPrefixoESufixo(*this, textoNaCaixa);
-    TRegraDeEntrada regra;
+    // Read in the box's units and decimals, within its range: a window may narrow the rule's
+    // (no more than 360 instalments), never widen it.
+    TRegraDeEntrada regra = m_regra;
     regra.tipo = decimals() == 0 ? TFieldType::Integer : TFieldType::Float;
-    if (minimum() >= 0)
-        regra.minimo = 0;
     regra.decimais = decimals();
-    TEntradaLida lida = LerEntrada(texto, regra);
-    if (lida.aceita()) {
-        const double valor = lida.valor.toDouble();
-        if (valor < minimum() || valor > maximum())
-            lida.recusa = QStringLiteral("Valor inválido: ") + texto;
-    }
-    return lida;
+    regra.minimo = minimum();
+    regra.maximo = maximum();
+    return LerEntrada(texto, regra);
 }
 
 QValidator::State TCaixaDeNumero::validate(QString& texto, int&) const {

@@ -7,14 +7,20 @@
 // The number box of the kit (NovoNumero): what is typed is read by the program's entry rule,
 // not by the spin box's locale, which takes "." as grouping anywhere ("0.15" would be 15). A
 // refused text is said when the box is left or Enter is pressed, and the box goes back to its
-// stored value. A box whose minimum is not below zero takes no negative; one of no decimals takes
-// whole numbers only ("1.5" is refused, never 15 nor 2).
+// stored value. The box's rule is its column's or kind's: its range is the rule's limits, and a
+// value beyond them is refused ("Valor fora do limite: <texto>"), never brought to the limit. A
+// box whose minimum is not below zero takes no negative; one of no decimals takes whole numbers
+// only ("1.5" is refused, never 15 nor 2).
 //
 // Left by a click on a button, a refused box keeps that click from acting: the button would
 // otherwise send the stored value the user just typed over.
 class TCaixaDeNumero : public QDoubleSpinBox {
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
+
+    // The rule of what is typed: the decimals (two where the rule sets none) and the range come
+    // from it. Money is typed and given in reais, as every box shows it.
+    void setRegra(const TRegraDeEntrada& regra);
 
     // Shows the value with a point and no grouping ("1200.50"), as price lists print it.
     void setComPonto(bool sim) { m_comPonto = sim; }
@@ -34,6 +40,7 @@ protected:
 private:
     TEntradaLida Ler(const QString& texto) const;
 
+    TRegraDeEntrada m_regra;
     bool m_comPonto = false;
     mutable bool m_recusando = false; // the message box takes the focus, which reads again
     bool m_saindoPeloMouse = false;

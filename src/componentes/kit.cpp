@@ -71,17 +71,28 @@ QLineEdit* NovaCaixa(QWidget* parent, const char* nome) {
     return Novo<QLineEdit>(parent, nome);
 }
 
-TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, int decimais) {
+namespace {
+
+TCaixaDeNumero* NovoNumeroDaRegra(QWidget* parent, const char* nome, const TRegraDeEntrada& regra) {
     auto* numero = Novo<TCaixaDeNumero>(parent, nome);
     numero->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    numero->setDecimals(decimais);
-    numero->setRange(-1e12, 1e12);
+    numero->setRegra(regra);
     numero->setButtonSymbols(QAbstractSpinBox::NoButtons);
     numero->setAlignment(Qt::AlignRight);
     // The value changes when the box is left or Enter pressed, never halfway through typing:
     // a text refused then leaves the value stored before, not a part of what was typed.
     numero->setKeyboardTracking(false);
     return numero;
+}
+
+} // namespace
+
+TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, const TColunaGravada& coluna) {
+    return NovoNumeroDaRegra(parent, nome, RegraDaColuna(coluna));
+}
+
+TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, TTipoDeColuna tipo) {
+    return NovoNumeroDaRegra(parent, nome, RegraDoTipo(tipo));
 }
 
 QLabel* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "componentes/caixadenumero.h"
+#include "platform/tabelagravada.h"
 #include "platform/tamanhonatela.h"
 
 #include <QDateTimeEdit>
@@ -43,10 +44,13 @@ QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto);
 
 QLineEdit* NovaCaixa(QWidget* parent, const char* nome);
 
-// A number typed with a comma and the given decimals, right-aligned, without arrows and
-// without limits, read by the program's entry rule (TCaixaDeNumero): a keypad's point is the
-// decimal mark, other text is refused. setMinimum(0) makes it take no negative.
-TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, int decimais = 2);
+// A number typed with a comma, right-aligned, without arrows, read by the program's entry rule
+// (TCaixaDeNumero): a keypad's point is the decimal mark, other text is refused. The box of a
+// column takes the column's kind and limits, so that it takes only what the table stores (money
+// and other numbers with two decimals, whole numbers with none); a box that writes no column
+// (a filter, a count of instalments) takes a kind with the kind's own limits.
+TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, const TColunaGravada& coluna);
+TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, TTipoDeColuna tipo);
 
 // The band across the top of a window with its title in large white letters on dark blue.
 QLabel* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto);

@@ -7,6 +7,7 @@
 #include "core/mascara.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
+#include "shell/horariosextras.h"
 #include "views/agendamentos/agendamento.h"
 
 #include <QButtonGroup>
@@ -336,10 +337,8 @@ void TfrmAlterarHorarios::btnAlterarClick() {
 }
 
 void TfrmAlterarHorarios::Gravar_Horarios() {
-    // New rows only: nobody else's save can be undone here.
-    static const TTabelaGravada extras{.tabela = "agendas_horarios_extras", .este = "Este horário"};
     const QDate dia = TextoParaData(edtData->text());
-    const TGravacao g = InserirLinha(extras, m_alteracao.CorpoHorariosExtras(dia));
+    const TGravacao g = InserirHorariosExtras(m_alteracao.CorpoHorariosExtras(dia));
     // Another desk opened one of these hours first: nothing was stored, and the agenda is read
     // again so that only the hours still closed are offered.
     if (g.resultado == TResultadoDaGravacao::Recusado && g.status == 409 && HorarioJaAberto(dia))
@@ -375,8 +374,8 @@ bool TfrmAlterarHorarios::HorarioJaAberto(const QDate& dia) {
 
 void TfrmAlterarHorarios::Fechar_Horarios() {
     // A closed time is a booking row of its own.
-    const TGravacao g = InserirLinha(
-        TabelaDeAgendamentos(), m_alteracao.CorpoFecharHorarios(TextoParaData(edtData->text())));
+    const TGravacao g =
+        InserirHorariosFechados(m_alteracao.CorpoFecharHorarios(TextoParaData(edtData->text())));
     AvisarGravacao(g, "Erro ao fechar os horários.");
     if (g.gravado())
         accept();

@@ -20,10 +20,6 @@ class QScrollArea;
 class TMCStringGrid;
 class TMemoryTable;
 
-// The board's day table (TQuadroAgendas::mAgendamentos): the day's appointments as read, then
-// the free and closed slots the build adds. The attendance and pre-exam lists are built from it.
-TMemoryTable* NovaTabelaAgendamentos(QObject* parent);
-
 // The "Consultas" page of the main window: the clinic's daily agenda board, one grid per shown
 // agenda side by side, with the day's free slots and bookings. The main window tells it which
 // day to show; the agendas shown are the agenda filter's (filtros::Filtros.AgendasExibidas).

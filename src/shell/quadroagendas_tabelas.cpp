@@ -5,56 +5,17 @@
 #include "componentes/situacaoatendimento.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
+#include "shell/consulta.h"
 
 #include <utility>
 
 namespace {
 
-QString Fechados(const QString& prefixo) {
-    return prefixo + QStringLiteral("horarios_fechados");
-}
-
-TMemoryTable* NovaTabelaAgendas(QObject* parent) {
-    return new TMemoryTable({{"id", TFieldType::Integer},
-                             {"user_id", TFieldType::Text},
-                             {"profissional_nome", TFieldType::Text},
-                             {"profissional_numero_conselho", TFieldType::Text},
-                             {"profissional_conselho", TFieldType::Text},
-                             {"ativo", TFieldType::Boolean},
-                             {"exibir_agenda", TFieldType::Integer}},
-                            parent);
-}
-
-TMemoryTable* NovaTabelaHorarios(QObject* parent) {
-    auto* tabela = new TMemoryTable(parent);
-    tabela->addField("agendas_id", TFieldType::Integer, "agendas");
-    tabela->addField("inicio", TFieldType::Text);
-    tabela->addField("horario_inicial", TFieldType::Text);
-    tabela->addField("horario_final", TFieldType::Text);
-    for (const char* p : PrefixosDosDias) {
-        const QString prefixo = QString::fromLatin1(p);
-        tabela->addField(prefixo + "inicial", TFieldType::Text);
-        tabela->addField(prefixo + "final", TFieldType::Text);
-        tabela->addField(prefixo + "intervalo", TFieldType::Integer);
-        tabela->addField(Fechados(prefixo), TFieldType::Text);
-    }
-    tabela->addField("visualizar", TFieldType::Boolean);
-    return tabela;
-}
-
-TMemoryTable* NovaTabelaHorariosExtras(QObject* parent) {
-    return new TMemoryTable({{"id", TFieldType::Integer},
-                             {"agenda_id", TFieldType::Integer},
-                             {"data", TFieldType::Text},
-                             {"horario", TFieldType::Text}},
-                            parent);
-}
-
 // An agenda's "agendas_horarios" rows: each weekday's closed times joined by ",".
 void CarregarHorarios(TMemoryTable* horarios, const QJsonArray& lista) {
     horarios->appendJson(lista, [horarios](const QJsonObject& linha) {
         for (const char* p : PrefixosDosDias) {
-            const QString membro = Fechados(QString::fromLatin1(p));
+            const QString membro = MembroDosFechados(QString::fromLatin1(p));
             const QJsonValue fechados = linha.value(membro);
             if (!fechados.isArray())
                 continue;
@@ -80,23 +41,6 @@ void CarregarHorariosExtras(TMemoryTable* extras, const QJsonArray& lista) {
 }
 
 } // namespace
-
-TMemoryTable* NovaTabelaAgendamentos(QObject* parent) {
-    return new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"agenda_id", TFieldType::Integer},
-         {"user_id", TFieldType::Text},
-         {"paciente_id", TFieldType::Integer},
-         {"horario", TFieldType::Text},
-         {"paciente_nome", TFieldType::Text},
-         {"situacao_atendimento", TFieldType::Text},
-         {"situacao_atendimento_cor", TFieldType::Text},
-         {"agendamento_tipo_cor", TFieldType::Text, "agendamentos_tipos.cor"},
-         {"agendamento_tipo_descricao", TFieldType::Text, "agendamentos_tipos.descricao"},
-         {"agendas_profissional", TFieldType::Text, "agendas.profissional_nome"},
-         {"horario_fechado", TFieldType::Boolean}},
-        parent);
-}
 
 void TQuadroAgendas::CriarTabelas() {
     mAgendas = NovaTabelaAgendas(this);
@@ -155,7 +99,7 @@ QVector<TAgendaDoQuadro> TQuadroAgendas::AgendasDoQuadro() const {
                 dia.final = linha.asString(prefixo + "final");
                 if (!linha.isNull(prefixo + "intervalo"))
                     dia.intervalo = int(linha.asInteger(prefixo + "intervalo"));
-                dia.horariosFechados = linha.asString(Fechados(prefixo));
+                dia.horariosFechados = linha.asString(MembroDosFechados(prefixo));
             }
             a.horarios << horario;
         }

@@ -54,7 +54,8 @@ private Q_SLOTS:
     void typedFeesAreStored();
     void repeatedNamesAndRowsInUseAreKept();
     void aBlankNameIsNoName();
-    void aValueTooLargeIsRefusedNotALogin();
+    void aValueBeyondItsColumnIsRefusedOnScreen_data();
+    void aValueBeyondItsColumnIsRefusedOnScreen();
 
 private:
     std::unique_ptr<DemoBackend> demo;
@@ -281,30 +282,47 @@ void TestCadastroFinanceiroGui::aBlankNameIsNoName() {
     QCOMPARE(UnreadNotices(), {});
 }
 
-// A fee beyond what the back end's column holds is the database's refusal (400): said with the
-// window's text and the reason, never the login dialog; the boxes keep what was typed and
-// nothing is stored.
-void TestCadastroFinanceiroGui::aValueTooLargeIsRefusedNotALogin() {
+// A fee beyond what its column holds, or of a sign it takes none of, is refused by the box as it
+// is left by the click on "Adicionar": said on screen, the click does nothing, nothing is sent
+// (no login either, which the back end's refusal of such a value once opened) and nothing stored.
+void TestCadastroFinanceiroGui::aValueBeyondItsColumnIsRefusedOnScreen_data() {
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("a fee too large") << "edtTaxa02Valor"
+                                     << "99999999999"
+                                     << "Valor fora do limite: 99999999999";
+    QTest::newRow("a tax of 150%") << "edtImpostosPercentual"
+                                   << "150"
+                                   << "Valor fora do limite: 150";
+    QTest::newRow("a negative fee") << "edtTaxa03Valor"
+                                    << "-5"
+                                    << "Valor inválido: -5";
+}
+
+void TestCadastroFinanceiroGui::aValueBeyondItsColumnIsRefusedOnScreen() {
+    QFETCH(QString, caixa);
+    QFETCH(QString, texto);
+    QFETCH(QString, mensagem);
+    Dialogs::takeShown();
     int logins = 0;
     SetReloginHandler([&logins] { ++logins; });
     TfrmCadastroTiposDePagamentos janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowActive(&janela));
-    auto* descricao = Controle<QLineEdit>(&janela, "edtDescricao");
-    DigitarNaCaixa(descricao, "Taxa enorme");
-    auto* taxa = Controle<QDoubleSpinBox>(&janela, "edtTaxa02Valor");
-    DigitarNaCaixa(taxa, "99999999999");
-    // The box takes its text when it is left, as the click on the button leaves it.
+    DigitarNaCaixa(Controle<QLineEdit>(&janela, "edtDescricao"), "Taxa fora do limite");
+    auto* numero = Controle<QDoubleSpinBox>(&janela, caixa.toUtf8().constData());
+    DigitarNaCaixa(numero, texto);
     auto* adicionar = Controle<QPushButton>(&janela, DescritorDoCadastro(&janela).botaoAdicionar);
     QTest::mouseClick(adicionar, Qt::LeftButton);
 
     QCOMPARE(logins, 0);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             {"Erro ao adicionar tipo de pagamento.\nValor fora do limite."});
-    QCOMPARE(descricao->text(), "Taxa enorme");
-    QCOMPARE(taxa->value(), 99999999999.0);
-    QCOMPARE(demo->scalar("select count(*) from tipo_pagamento where descricao = 'Taxa enorme'"),
-             "0");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {mensagem});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {});
+    QCOMPARE(numero->value(), 0.0);
+    QCOMPARE(
+        demo->scalar("select count(*) from tipo_pagamento where descricao = 'Taxa fora do limite'"),
+        "0");
     SetReloginHandler({});
     Dialogs::takeShown();
 }

@@ -73,7 +73,7 @@ void TestClearEdits::clearsTheWindowsOwnBoxesOnly() {
     ckAtivo->setChecked(true);
     auto* edtQuantidade = add<QSpinBox>(&janela, "edtQuantidade");
     edtQuantidade->setValue(3);
-    auto* edtParcelas = NovoNumero(&janela, "edtParcelas", 0);
+    auto* edtParcelas = NovoNumero(&janela, "edtParcelas", TTipoDeColuna::Inteiro);
     edtParcelas->setValue(4);
     auto* dtHorario = add<QDateEdit>(&janela, "dtHorario");
     dtHorario->setDate(QDate(2024, 5, 10));

@@ -64,7 +64,10 @@ void TestDadosDaCirurgia::duration() {
     QCOMPARE(DuracaoDaCirurgia(texto), minutos);
 }
 
-void TestDadosDaCirurgia::bodyMembersInOrder() {
+namespace {
+
+// A booked surgery with every member the dialog sends.
+TDadosDaCirurgia Marcada() {
     TDadosDaCirurgia c;
     c.pacienteId = 12;
     c.pacienteNome = "Irene \"Gomes\"";
@@ -76,6 +79,13 @@ void TestDadosDaCirurgia::bodyMembersInOrder() {
     c.planoDeSaude = "Vida Plena Saúde-Tabela 2026";
     c.cirurgia = "Facoemulsificação";
     c.material = "LIO";
+    return c;
+}
+
+} // namespace
+
+void TestDadosDaCirurgia::bodyMembersInOrder() {
+    const TDadosDaCirurgia c = Marcada();
     const QByteArray esperado =
         "{\"paciente_id\" : 12,\"paciente_nome\" : \"Irene \\\"Gomes\\\"\","
         "\"telefone_celular\" : \"(11) 98765-4321\","
@@ -114,17 +124,7 @@ void TestDadosDaCirurgia::birthDate() {
 // the body it came from, and a member the row holds null leaves the record's own value.
 void TestDadosDaCirurgia::storedRowReadBack() {
     const QTimeZone fuso("America/Sao_Paulo");
-    TDadosDaCirurgia c;
-    c.pacienteId = 12;
-    c.pacienteNome = "Irene";
-    c.telefoneCelular = "(11) 98765-4321";
-    c.horario = HorarioNaZona(QDate(2026, 12, 14), QTime(7, 30), fuso);
-    c.sala = "Sala 1";
-    c.duracao = 60;
-    c.profissional = "6f1c";
-    c.planoDeSaude = "Vida Plena Saúde-Tabela 2026";
-    c.cirurgia = "Facoemulsificação";
-    c.material = "LIO";
+    TDadosDaCirurgia c = Marcada();
     c.lateralidade = "OD";
     QJsonObject linha = QJsonDocument::fromJson(CorpoDaCirurgia(c)).object();
     linha.insert("horario", "2026-12-14T10:30:00+00:00");

@@ -29,7 +29,28 @@ QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
     return {};
 }
 
+// Shows `numero` in `janela` above another box, types `texto` over its number and leaves it
+// with Tab: what was said.
+QList<Dialogs::Shown> DigitarESair(QWidget& janela, TCaixaDeNumero* numero, const QString& texto) {
+    Dialogs::setTestMode(true);
+    Dialogs::takeShown();
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addWidget(numero);
+    layout->addWidget(NovaCaixa(&janela, "edtOutra"));
+    janela.show();
+    if (!QTest::qWaitForWindowActive(&janela))
+        return {{Dialogs::Kind::Error, "the window never became active"}};
+    numero->setFocus();
+    QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(numero, Qt::Key_Backspace);
+    QTest::keyClicks(numero, texto);
+    QTest::keyClick(numero, Qt::Key_Tab);
+    return Dialogs::takeShown();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TColunaGravada)
 
 class TestKit : public QObject {
     Q_OBJECT
@@ -152,7 +173,9 @@ private Q_SLOTS:
         Dialogs::takeShown();
         QWidget janela;
         auto* layout = new QVBoxLayout(&janela);
-        auto* numero = NovoNumero(&janela, "edtQuantidade", decimais);
+        auto* numero =
+            NovoNumero(&janela, "edtQuantidade",
+                       decimais == 0 ? TTipoDeColuna::Inteiro : TTipoDeColuna::Quantidade);
         numero->setMinimum(0);
         numero->setPrefix(prefixo);
         numero->setSuffix(sufixo);
@@ -179,6 +202,72 @@ private Q_SLOTS:
         QCOMPARE(ditas.value(0).text, mensagem);
         QCOMPARE(ditas.size(), mensagem.isEmpty() ? 0 : 1);
         QCOMPARE(numero->value(), valor);
+    }
+
+    // A box over a declared column takes what the column stores and refuses the rest on screen,
+    // where the back end would have answered with a refusal or clipped the value: beyond the
+    // limits, a sign where the column takes none, a fraction in a whole number. A box of a kind
+    // (one that writes no column) has the kind's own limits.
+    void typingIntoAColumnsBox_data() {
+        QTest::addColumn<TColunaGravada>("coluna");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("mensagem");
+        const TColunaGravada deducao{
+            .membro = "deducao", .rotulo = "Dedução", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0};
+        const TColunaGravada valor{
+            .membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro};
+        const TColunaGravada parcelas{
+            .membro = "qdade_minima", .rotulo = "Qdade mínima", .tipo = TTipoDeColuna::Inteiro};
+        const TColunaGravada imposto{.membro = "imposto_percentual",
+                                     .rotulo = "Imposto (%)",
+                                     .tipo = TTipoDeColuna::Percentual};
+        const auto linha = [](const char* nome, const TColunaGravada& coluna, const char* texto,
+                              double valor, const char* mensagem) {
+            QTest::newRow(nome) << coluna << QString(texto) << valor << QString(mensagem);
+        };
+        linha("money, the greatest", deducao, "9999999999,99", 9999999999.99, "");
+        linha("money, beyond", deducao, "99999999999", 7, "Valor fora do limite: 99999999999");
+        linha("money, a cent beyond", valor, "-10.000.000.000,00", 7,
+              "Valor fora do limite: -10.000.000.000,00");
+        linha("money, three decimals", deducao, "1,234", 7, "Valor inválido: 1,234");
+        linha("deduction, negative", deducao, "-5", 7, "Valor inválido: -5");
+        linha("payment, negative", valor, "-5", -5, "");
+        linha("money, NaN", valor, "NaN", 7, "Valor inválido: NaN");
+        linha("whole, a fraction", parcelas, "1.5", 7, "Valor inválido: 1.5");
+        linha("whole, a fraction with comma", parcelas, "1,5", 7, "Valor inválido: 1,5");
+        linha("whole, the greatest", parcelas, "2147483647", 2147483647, "");
+        linha("whole, beyond", parcelas, "2147483648", 7, "Valor fora do limite: 2147483648");
+        linha("percent, 100", imposto, "100", 100, "");
+        linha("percent, 150", imposto, "150", 7, "Valor fora do limite: 150");
+        linha("percent, negative", imposto, "-5", 7, "Valor inválido: -5");
+        linha("percent, a fraction", imposto, "12,5", 12.5, "");
+    }
+    void typingIntoAColumnsBox() {
+        QFETCH(TColunaGravada, coluna);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QFETCH(QString, mensagem);
+        QWidget janela;
+        auto* numero = NovoNumero(&janela, "edtValor", coluna);
+        numero->setValue(7);
+        const QList<Dialogs::Shown> ditas = DigitarESair(janela, numero, texto);
+        QCOMPARE(ditas.value(0).text, mensagem);
+        QCOMPARE(ditas.size(), mensagem.isEmpty() ? 0 : 1);
+        QCOMPARE(numero->value(), valor);
+    }
+
+    // A box of a kind writes no column: the instalments of a receipt are a whole number within
+    // the window's own narrower range, refused beyond it rather than brought to it.
+    void aWindowNarrowsAKindsBox() {
+        QWidget janela;
+        auto* parcelas = NovoNumero(&janela, "edtNumeroParcelas", TTipoDeColuna::Inteiro);
+        parcelas->setRange(0, 360);
+        parcelas->setValue(1);
+        const QList<Dialogs::Shown> ditas = DigitarESair(janela, parcelas, "361");
+        QCOMPARE(ditas.size(), 1);
+        QCOMPARE(ditas.value(0).text, "Valor fora do limite: 361");
+        QCOMPARE(parcelas->value(), 1.0);
     }
 
     // Digits typed into a date box are the whole date, read by the rule: a day that does not

@@ -3,6 +3,7 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/tablecolumn.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/pacientes/paginapacientes.h"
 
 #include <QTest>
@@ -54,7 +55,7 @@ void TestPaginaPacientes::renameOnlyForRecentAppointments() {
     QFETCH(QDate, dia);
     QFETCH(QString, horario);
     QFETCH(QString, acao);
-    std::unique_ptr<TMemoryTable> tabela(TPaginaPacientes::NovaTabelaAgendamentos(nullptr));
+    std::unique_ptr<TMemoryTable> tabela(NovaListaDeAgendamentosDoPaciente(nullptr));
     TPaginaPacientes::Carregar_PacienteListaAgendamentos(
         *tabela, '[' + agendamento(1, dia, horario) + ']', Hoje);
     QCOMPARE(tabela->field("alterar_nome_paciente").asString(), acao);
@@ -65,7 +66,7 @@ void TestPaginaPacientes::renameOnlyForRecentAppointments() {
 }
 
 void TestPaginaPacientes::deletedAppointmentShowsWhenAndNoDocuments() {
-    std::unique_ptr<TMemoryTable> tabela(TPaginaPacientes::NovaTabelaAgendamentos(nullptr));
+    std::unique_ptr<TMemoryTable> tabela(NovaListaDeAgendamentosDoPaciente(nullptr));
     TPaginaPacientes::Carregar_PacienteListaAgendamentos(
         *tabela, '[' + agendamento(1, Hoje, "09:00:00", "2025-06-29T17:42:31.123456-03:00") + ']',
         Hoje);
@@ -79,7 +80,7 @@ void TestPaginaPacientes::deletedAppointmentShowsWhenAndNoDocuments() {
 }
 
 void TestPaginaPacientes::newestFirst() {
-    std::unique_ptr<TMemoryTable> tabela(TPaginaPacientes::NovaTabelaAgendamentos(nullptr));
+    std::unique_ptr<TMemoryTable> tabela(NovaListaDeAgendamentosDoPaciente(nullptr));
     TPaginaPacientes::Carregar_PacienteListaAgendamentos(
         *tabela,
         '[' + agendamento(1, Hoje.addDays(-100), "10:00:00") + ',' +

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/descritordocadastro.h"
 #include "support/showntexts.h"
@@ -274,12 +275,13 @@ void TestCadastroFinanceiro::postingSendsEachEditOnce() {
     Clicar(janela.get(), 1, "Salvar");
     QCOMPARE(server->requests.size(), 2);
 
-    // An emptied description: its message, nothing sent, the row as typed.
-    Editar(janela.get(), 1, "descricao", "");
+    // An emptied description is refused as it is typed: its message, nothing sent, the stored
+    // name stays.
+    DigitarNaCelula(grade, 1, Coluna(janela.get(), "descricao"), "");
     Clicar(janela.get(), 1, "Salvar");
     QCOMPARE(server->requests.size(), 2);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Favor inserir o nome do local onde a despesa."});
-    QCOMPARE(Tabela(janela.get())->value(1, "descricao").toString(), "");
+    QCOMPARE(Tabela(janela.get())->value(1, "descricao").toString(), "Loja");
 
     // "Fechar" saves the row being edited, then closes.
     Editar(janela.get(), 1, "descricao", "Loja 2");

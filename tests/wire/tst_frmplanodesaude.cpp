@@ -73,6 +73,7 @@ private Q_SLOTS:
     void footerSavesTheRowThenCloses();
     void newProcedureFromTheCatalogue();
     void procedureRow();
+    void typedNumbersFollowTheProceduresTable();
 
 private:
     QTableView* grade(const char* nome) const { return Controle<QTableView>(janela, nome); }
@@ -407,6 +408,27 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
     descricao->setEditText("");
     click("btnNovoProcedimento");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Favor inserir a descrição do procedimento."});
+}
+
+// The procedures' cells read what is typed by their table's rules, as the back end holds them: a
+// negative factor or cost and a value past the column are refused on screen, the stored values
+// stay and nothing is sent.
+void TestFrmPlanoDeSaude::typedNumbersFollowTheProceduresTable() {
+    RecordingServer& server = *banco->server;
+    verProcedimentos();
+    QTableView* procedimentos = grade("dbgProcedimentos");
+    DigitarNaCelula(procedimentos, 0, ColunaDaGrade(procedimentos, "fator"), "-1");
+    DigitarNaCelula(procedimentos, 0, ColunaDaGrade(procedimentos, "custo"), "-5");
+    DigitarNaCelula(procedimentos, 0, ColunaDaGrade(procedimentos, "valor"), "99999999999");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             (QList<QString>{"Valor inválido: -1", "Valor inválido: -5",
+                             "Valor fora do limite: 99999999999"}));
+    const TMemoryTable* linhas = tabela("sqlProcedimentos");
+    QCOMPARE(linhas->value(0, "fator").toDouble(), 1.0);
+    QCOMPARE(linhas->value(0, "custo").toDouble(), 0.0);
+    QCOMPARE(linhas->value(0, "valor").toDouble(), 95.0);
+    Clicar(procedimentos, "id", "2", "Salvar");
+    QCOMPARE(server.requests, {});
 }
 
 void TestFrmPlanoDeSaude::procedureRow() {

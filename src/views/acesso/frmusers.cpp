@@ -6,6 +6,7 @@
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "platform/memtable/memorytable.h"
+#include "views/acesso/usuario.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,20 +39,8 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Usuários");
     TamanhoNaTela(this, 1200, 720);
 
-    jUsuarios = new TMemoryTable({{"id", TFieldType::Text},
-                                  {"username", TFieldType::Text},
-                                  {"email", TFieldType::Text},
-                                  {"ativo", TFieldType::Boolean},
-                                  {"versao", TFieldType::Integer},
-                                  {"situacao", TFieldType::Text}},
-                                 this);
-    jUsuarios->setObjectName("jUsuarios");
-    jRoles = new TMemoryTable({{"id", TFieldType::Integer},
-                               {"user_id", TFieldType::Text},
-                               {"role", TFieldType::Text},
-                               {"apagar", TFieldType::Text}},
-                              this);
-    jRoles->setObjectName("jRoles");
+    jUsuarios = NovaTabelaDeUsuarios(this);
+    jRoles = NovaTabelaDePerfis(this);
 
     pnlHeader = NovoRotulo(this, "pnlHeader");
     pnlHeader->setAutoFillBackground(true);

@@ -2,6 +2,7 @@
 
 #include "core/leitura.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 const TTabelaGravada& TabelaDeUsuarios() {
     static const TTabelaGravada tabela{
@@ -16,6 +17,28 @@ const TTabelaGravada& TabelaDePerfis() {
     static const TTabelaGravada tabela{
         .tabela = "user_roles", .este = "Este tipo de acesso", .versao = TVersao::Nenhuma};
     return tabela;
+}
+
+TMemoryTable* NovaTabelaDeUsuarios(QObject* parent) {
+    auto* usuarios = new TMemoryTable({{"id", TFieldType::Text},
+                                       {"username", TFieldType::Text},
+                                       {"email", TFieldType::Text},
+                                       {"ativo", TFieldType::Boolean},
+                                       {"versao", TFieldType::Integer},
+                                       {"situacao", TFieldType::Text}},
+                                      parent);
+    usuarios->setObjectName("jUsuarios");
+    return usuarios;
+}
+
+TMemoryTable* NovaTabelaDePerfis(QObject* parent) {
+    auto* perfis = new TMemoryTable({{"id", TFieldType::Integer},
+                                     {"user_id", TFieldType::Text},
+                                     {"role", TFieldType::Text},
+                                     {"apagar", TFieldType::Text}},
+                                    parent);
+    perfis->setObjectName("jRoles");
+    return perfis;
 }
 
 RestResponse LerUsuarios() {

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+class QObject;
+class TMemoryTable;
+
 // Every request to `users` (a person's name and whether they may sign in) and `user_roles`
 // (what each may do), for the user administration window. A user's id is a uuid. A user row
 // names the version the list read; a role is only granted and withdrawn, never changed, and
@@ -12,6 +15,12 @@
 
 const TTabelaGravada& TabelaDeUsuarios();
 const TTabelaGravada& TabelaDePerfis();
+
+// The users' list (jUsuarios; the id a uuid as text), with "situacao", which the list fills for
+// an account still waiting for its e-mail's confirmation.
+TMemoryTable* NovaTabelaDeUsuarios(QObject* parent);
+// The roles of the selected user (jRoles), with the text of the "apagar" cell.
+TMemoryTable* NovaTabelaDePerfis(QObject* parent);
 
 // Every user, by name; the roles of one.
 RestResponse LerUsuarios();

@@ -2,6 +2,7 @@
 
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 #include <iterator>
 #include <optional>
@@ -130,6 +131,10 @@ TGravacao InserirAgendamento(const TAgendamento& agendamento) {
     return InserirLinha(TabelaDeAgendamentos(), CorpoDoAgendamento(agendamento));
 }
 
+TGravacao InserirHorariosFechados(const QByteArray& corpo) {
+    return InserirLinha(TabelaDeAgendamentos(), corpo);
+}
+
 TGravacao GravarAgendamento(const TAgendamento& carregado, const TAgendamento& agendamento) {
     return GravarLinha(TabelaDeAgendamentos(), AgendamentoCarregado(carregado),
                        CorpoDoAgendamento(agendamento));
@@ -149,4 +154,53 @@ TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& c
 TGravacao GravarNomeNoAgendamento(qint64 id, qint64 versao, const QString& nome) {
     return GravarLinha(TabelaDeAgendamentos(), {id, versao, {}},
                        JsonObjectWriter::Spaced().text("paciente_nome", nome).toJson());
+}
+
+TMemoryTable* NovaListaDeAgendamentosDoPaciente(QObject* parent) {
+    auto* tabela = new TMemoryTable(
+        {{"id", TFieldType::Integer},
+         {"paciente_id", TFieldType::Integer},
+         {"agenda_id", TFieldType::Integer},
+         {"paciente_nome", TFieldType::Text},
+         {"data", TFieldType::DateTime},
+         {"situacao_atendimento", TFieldType::Text},
+         {"deletado", TFieldType::DateTime},
+         {"plano_de_saude_nome", TFieldType::Text, "plano_de_saude_tabelas.plano_de_saude.nome"},
+         {"ver_prontuario", TFieldType::Text},
+         {"prescricao_oculos", TFieldType::Text},
+         {"medicamentos", TFieldType::Text},
+         {"pedir_exames", TFieldType::Text},
+         {"atestados", TFieldType::Text},
+         {"laudos", TFieldType::Text},
+         {"alterar_nome_paciente", TFieldType::Text},
+         {"versao", TFieldType::Integer}},
+        parent);
+    tabela->setObjectName("mPacientesListaAgendamentos");
+    return tabela;
+}
+
+TMemoryTable* NovaListaDoProntuario(QObject* parent) {
+    auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
+                                     {"data", TFieldType::Date},
+                                     {"paciente_id", TFieldType::Integer},
+                                     {"paciente_nome", TFieldType::Text},
+                                     {"data_nascimento", TFieldType::Date},
+                                     {"agenda_id", TFieldType::Integer},
+                                     {"hpp", TFieldType::Text},
+                                     {"profissao", TFieldType::Text},
+                                     {"versao", TFieldType::Integer},
+                                     {"situacao_atendimento", TFieldType::Text}},
+                                    parent);
+    tabela->setObjectName("mAgendamentos");
+    return tabela;
+}
+
+TMemoryTable* NovaListaDeAutorizacoesDoAgendamento(QObject* parent) {
+    auto* tabela = new TMemoryTable({{"descricao", TFieldType::Text},
+                                     {"plano_de_saude_nome", TFieldType::Text},
+                                     {"quantidade", TFieldType::Integer},
+                                     {"valor", TFieldType::Money}},
+                                    parent);
+    tabela->setObjectName("mPreExameAgendamentosAutorizacoes");
+    return tabela;
 }

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QTime>
 
+class QObject;
+class TMemoryTable;
+
 // One appointment (a row of `agendamentos`) as the booking dialog holds it. Ids below 1, an
 // empty text and an invalid date mean "none".
 struct TAgendamento {
@@ -64,6 +67,9 @@ const TTabelaGravada& TabelaDeAgendamentos();
 // The booking as loaded, for the routine: id, version and the members a desk sees.
 TLinhaCarregada AgendamentoCarregado(const TAgendamento& carregado);
 TGravacao InserirAgendamento(const TAgendamento& agendamento);
+// Times of an agenda closed on one day: each a row "Fechado" of its own, the rows of `corpo` (an
+// array, as the agenda-hours editor writes them) added together.
+TGravacao InserirHorariosFechados(const QByteArray& corpo);
 // The dialog's save: `agendamento` as the screen holds it, over the row as `carregado`.
 TGravacao GravarAgendamento(const TAgendamento& carregado, const TAgendamento& agendamento);
 // A booking is deleted by marking it, at `agora`.
@@ -74,3 +80,14 @@ TGravacao GravarSituacaoDoAgendamento(qint64 id, qint64 versao, const QString& c
                                       const QString& situacao);
 // The rename dialog: the booking's copy of the patient's name.
 TGravacao GravarNomeNoAgendamento(qint64 id, qint64 versao, const QString& nome);
+
+// A patient's appointments as the patients page lists them (mPacientesListaAgendamentos): the
+// row's members, `data` (the day and time joined), `deletado`, the plan's name embedded, and the
+// texts of the list's action cells, filled as the rows load.
+TMemoryTable* NovaListaDeAgendamentosDoPaciente(QObject* parent);
+// A patient's visits as the record window lists them (mAgendamentos): the appointment's day,
+// the patient's name, birth date, history and occupation, the agenda, version and situation.
+TMemoryTable* NovaListaDoProntuario(QObject* parent);
+// What was authorised for an appointment, as the record window sums it
+// (mPreExameAgendamentosAutorizacoes): description, plan, quantity and unit value.
+TMemoryTable* NovaListaDeAutorizacoesDoAgendamento(QObject* parent);

@@ -47,6 +47,13 @@ TMemoryTable* NovaTabelaDeAutorizacoes(QObject* parent) {
                             parent);
 }
 
+TMemoryTable* NovaTabelaDaGuia(QObject* parent) {
+    TMemoryTable* tabela = NovaTabelaDeAutorizacoes(parent);
+    tabela->addField("situacao", TFieldType::Text);
+    tabela->addField("grupo", TFieldType::Boolean);
+    return tabela;
+}
+
 void CarregarAutorizacoes(TMemoryTable& tabela, const QByteArray& resposta,
                           const TDonoDasAutorizacoes& dono) {
     {

@@ -61,6 +61,9 @@ TNovaAutorizacao AutorizacaoDoProcedimento(const TMemoryTable& planos,
 // The rows of an owner as a list shows them: the members, and the action cells "receber"
 // ("Guia SADT" or "Receber"), "salvar" and "apagar".
 TMemoryTable* NovaTabelaDeAutorizacoes(QObject* parent);
+// The same rows as the SADT guide's grid lays them out: each row's state in the guide being made
+// ("situacao") and the rows that head a guide's group ("grupo"), which the grid adds itself.
+TMemoryTable* NovaTabelaDaGuia(QObject* parent);
 // Replaces the list's rows with a reply's, each member copied when present and not null, and
 // goes to the first.
 void CarregarAutorizacoes(TMemoryTable& tabela, const QByteArray& resposta,

@@ -72,9 +72,7 @@ TfrmGerarGuiaSADT::TfrmGerarGuiaSADT(qint64 cirurgiaId, QWidget* owner)
     setObjectName("frmGerarGuiaSADT");
     setWindowTitle("Guia SADT");
 
-    mAutorizacoes = NovaTabelaDeAutorizacoes(this);
-    mAutorizacoes->addField("situacao", TFieldType::Text);
-    mAutorizacoes->addField("grupo", TFieldType::Boolean);
+    mAutorizacoes = NovaTabelaDaGuia(this);
     mAutorizacoes->setObjectName("mAutorizacoes");
 
     const auto comum = [](const TRecordView& r, int role) { return Aparencia(r, role, false); };

@@ -88,6 +88,12 @@ TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos) {
     return cirurgias;
 }
 
+void CamposDaCirurgiaEmbutida(TMemoryTable* linhas) {
+    linhas->addField("cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia");
+    linhas->addField("cirurgia_horario", TFieldType::Date, "cirurgias.horario");
+    linhas->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
+}
+
 TGravacao InserirCirurgia(const QByteArray& corpo) {
     return InserirLinha(TabelaDeCirurgias(), corpo);
 }

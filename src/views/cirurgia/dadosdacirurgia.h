@@ -61,5 +61,8 @@ TGravacao InserirCirurgia(const QByteArray& corpo);
 // as declared, the day alone (`horario` as a date) and the doctor's name (users.username); then
 // the texts `textos` that a list sets as it loads (the fee check's standing of each surgery).
 TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos = {});
+// Adds to a list of a surgery's rows the surgery they belong to, read embedded ("cirurgias(*)"):
+// its type, day and patient as cirurgia_cirurgia, cirurgia_horario (a date) and paciente_nome.
+void CamposDaCirurgiaEmbutida(TMemoryTable* linhas);
 TGravacao GravarCirurgia(const QJsonObject& carregada, const QByteArray& corpo);
 TGravacao ApagarCirurgiaCarregada(const QJsonObject& carregada);

@@ -202,13 +202,12 @@ void TfrmCentroCirurgicoSala::CriarPainelInserir() {
     QWidget* p = pnlInserirCirurgiaProdutos;
     edtPanelInserirCirurgiaProdutosNumeroSerie =
         NovaCaixa(p, "edtPanelInserirCirurgiaProdutosNumeroSerie");
-    edtPanelInserirCirurgiaProdutosQuantidadeInteiro =
-        NovoNumero(p, "edtPanelInserirCirurgiaProdutosQuantidadeInteiro", 0);
-    edtPanelInserirCirurgiaProdutosQuantidadeFracionado =
-        NovoNumero(p, "edtPanelInserirCirurgiaProdutosQuantidadeFracionado");
-    for (auto* caixa : {edtPanelInserirCirurgiaProdutosQuantidadeInteiro,
-                        edtPanelInserirCirurgiaProdutosQuantidadeFracionado})
-        caixa->setMinimum(0);
+    // Whole packages and what is taken of one more: the material's quantity is made of both.
+    edtPanelInserirCirurgiaProdutosQuantidadeInteiro = NovoNumero(
+        p, "edtPanelInserirCirurgiaProdutosQuantidadeInteiro", TTipoDeColuna::Quantidade);
+    edtPanelInserirCirurgiaProdutosQuantidadeInteiro->setDecimals(0);
+    edtPanelInserirCirurgiaProdutosQuantidadeFracionado = NovoNumero(
+        p, "edtPanelInserirCirurgiaProdutosQuantidadeFracionado", TTipoDeColuna::Quantidade);
     lblFormaFarmaceutica = NovoRotulo(p, "lblFormaFarmaceutica");
     lblConteudoApresentacao = NovoRotulo(p, "lblConteudoApresentacao");
     lblDescricaoProduto = NovoRotulo(p, "lblDescricaoProduto");

@@ -58,8 +58,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     cbLotes = NovaLista(this, "cbLotes");
     edtEspecificacoesProduto = NovaCaixa(this, "edtEspecificacoesProduto");
     edtEspecificacoesProduto->setReadOnly(true);
-    edtQuantidade = NovoNumero(this, "edtQuantidade");
-    edtQuantidade->setMinimum(0);
+    edtQuantidade = NovoNumero(this, "edtQuantidade", *TabelaDeMateriais().coluna("quantidade"));
     edtNumeroSerie = NovaCaixa(this, "edtNumeroSerie");
     btnAdicionarProcedimentos = NovoBotao(this, "btnAdicionarProcedimentos", "Adicionar");
 

@@ -5,6 +5,7 @@
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/cirurgia/dadosdacirurgia.h"
 
 #include <QJsonArray>
 
@@ -130,9 +131,7 @@ TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes) {
     TMemoryTable* t = NovaTabela(TabelaDeMateriais(), parent);
     t->addField("produtos_forma_farmaceutica", T::Text, "produtos.forma_farmaceutica");
     t->addField("produtos_conteudo", T::Float, "produtos.conteudo");
-    t->addField("cirurgia_cirurgia", T::Text, "cirurgias.cirurgia");
-    t->addField("cirurgia_horario", T::Date, "cirurgias.horario");
-    t->addField("paciente_nome", T::Text, "cirurgias.paciente_nome");
+    CamposDaCirurgiaEmbutida(t);
     // Set by LerSaidaDoMaterial: the exit may come as a list, which no member path reads.
     for (const char* campo :
          {"produtos_saida_id", "produtos_saida_cirurgia_produto_id", "produtos_saida_versao"})

@@ -2,6 +2,7 @@
 
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/cirurgia/dadosdacirurgia.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ TMemoryTable* NovaTabelaDeRepasses(QObject* parent, const QStringList& acoes) {
     using T = TFieldType;
     TMemoryTable* repasses = NovaTabela(TabelaDeRepasses(), parent);
     repasses->addField("username", T::Text, "users.username");
-    repasses->addField("cirurgia_cirurgia", T::Text, "cirurgias.cirurgia");
-    repasses->addField("cirurgia_horario", T::Date, "cirurgias.horario");
-    repasses->addField("paciente_nome", T::Text, "cirurgias.paciente_nome");
+    CamposDaCirurgiaEmbutida(repasses);
     repasses->addField("cirurgia_profissional", T::Text, "cirurgias.profissional");
     for (const QString& acao : acoes)
         repasses->addField(acao, T::Text);

@@ -8,6 +8,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/recordview.h"
+#include "views/cirurgia/dadosdacirurgia.h"
 
 #include <QTableView>
 
@@ -37,8 +38,7 @@ TMemoryTable* NovaTabelaDeTaxas(QObject* parent) {
 
 TMemoryTable* NovaListaDeTaxas(QObject* parent, const QStringList& acoes) {
     TMemoryTable* taxas = NovaTabela(TabelaDeTaxas(), parent);
-    taxas->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
-    taxas->addField("cirurgia_horario", TFieldType::Date, "cirurgias.horario");
+    CamposDaCirurgiaEmbutida(taxas);
     for (const QString& acao : acoes)
         taxas->addField(acao, TFieldType::Text);
     return taxas;

@@ -21,7 +21,7 @@ class TMemoryTable;
 // "mTaxas".
 TMemoryTable* NovaTabelaDeTaxas(QObject* parent);
 // The fees of the billing conference and the payout statement: the declared fields, the
-// surgery's patient and day read embedded (paciente_nome, cirurgia_horario), then the action
+// surgery's type, day and patient read embedded (CamposDaCirurgiaEmbutida), then the action
 // cells `acoes`, which the list fills from each fee as it loaded (a paid fee shows none, and
 // ticking it does not take its "Salvar" away before it is saved).
 TMemoryTable* NovaListaDeTaxas(QObject* parent, const QStringList& acoes);

@@ -10,9 +10,10 @@
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+#include "views/estoque/empresa.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,23 +24,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-JsonObjectWriter Membros(const TEmpresa& e) {
-    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
-    corpo.trimmedText("razao_social", e.razao_social)
-        .trimmedText("cnpj", e.cnpj)
-        .trimmedText("email", e.email)
-        .trimmedText("telefone01", e.telefone01)
-        .trimmedText("telefone02", e.telefone02)
-        .trimmedText("cep", e.cep)
-        .trimmedText("endereco", e.endereco)
-        .text("observacoes", e.observacoes);
-    return corpo;
-}
-
-} // namespace
 
 QString EnderecoDoCEP(const QJsonObject& resposta) {
     const auto tem = [&](const char* membro) {
@@ -57,51 +41,16 @@ QString EnderecoDoCEP(const QJsonObject& resposta) {
     return endereco;
 }
 
-QByteArray CorpoDaEmpresa(const TEmpresa& e) {
-    return Membros(e).toJson();
-}
-
-QByteArray CorpoDaAlteracaoDaEmpresa(const TEmpresa& e, bool ativo, bool ativoEntreAspas) {
-    JsonObjectWriter corpo = Membros(e);
-    if (ativoEntreAspas)
-        corpo.text("ativo", ativo ? "true" : "false");
-    else
-        corpo.boolean("ativo", ativo);
-    return corpo.toJson();
-}
-
-TTabelaGravada TabelaDeEmpresas(const TDescritorEmpresas& descritor) {
-    return {.tabela = descritor.tabela,
-            .este = descritor.este,
-            .colunas = {{.membro = "razao_social", .rotulo = "Razão social"},
-                        {.membro = "cnpj", .rotulo = "CNPJ"},
-                        {.membro = "email", .rotulo = "e-mail"},
-                        {.membro = "cep", .rotulo = "CEP"},
-                        {.membro = "telefone01", .rotulo = "Telefone"},
-                        {.membro = "telefone02", .rotulo = "Telefone"},
-                        {.membro = "endereco", .rotulo = "Endereço"},
-                        {.membro = "observacoes", .rotulo = "Observações"},
-                        {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
-}
-
 TCadastroDeEmpresas::TCadastroDeEmpresas(const TDescritorEmpresas& descritor, QWidget* owner)
-    : QDialog(owner), m_descritor(descritor), m_gravada(TabelaDeEmpresas(descritor)) {
+    : QDialog(owner), m_descritor(descritor) {
     setObjectName(m_descritor.janela);
     setWindowTitle(m_descritor.titulo);
-    tabela = new TMemoryTable({{"id", TFieldType::Integer},
-                               {"razao_social", TFieldType::Text},
-                               {"cnpj", TFieldType::Text},
-                               {"email", TFieldType::Text},
-                               {"cep", TFieldType::Text},
-                               {"telefone01", TFieldType::Text},
-                               {"telefone02", TFieldType::Text},
-                               {"endereco", TFieldType::Text},
-                               {"observacoes", TFieldType::Text},
-                               {"ativo", TFieldType::Boolean},
-                               {"versao", TFieldType::Integer},
-                               {"salvar", TFieldType::Text},
-                               {"apagar", TFieldType::Text}},
-                              this);
+    tabela = NovaTabela(m_descritor.tabela(), this);
+    tabela->addCalculatedField("salvar", TFieldType::Text,
+                               [](const TRecordView&) { return QVariant("Salvar"); });
+    // No company is ever deleted: the cell stays without a button.
+    tabela->addCalculatedField("apagar", TFieldType::Text,
+                               [](const TRecordView&) { return QVariant(); });
     tabela->setObjectName(m_descritor.tabelaMem);
 
     QWidget* entradas = CriarEntradas();
@@ -172,7 +121,6 @@ void TCadastroDeEmpresas::CriarGrade() {
          texto("telefone01", "Telefone", 110), texto("telefone02", "Telefone", 110),
          texto("endereco", "Endereço", 260), texto("observacoes", "Observações", 160),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50), ColunaSalvar(tabela, 65),
-         // No company is ever deleted: the cell stays without a button.
          TGridColumn::action("apagar", "", [] {}).setWidth(20)});
     // Every title and every action whole, without scrolling sideways on a laptop screen; the
     // CNPJ and the e-mail whole too.
@@ -202,8 +150,7 @@ void TCadastroDeEmpresas::Get() {
 void TCadastroDeEmpresas::Carregar(const QByteArray& resposta) {
     m_grade->setUpdatesEnabled(false);
     tabela->emptyTable();
-    tabela->appendJson(resposta,
-                       [this](const QJsonObject&) { tabela->field("salvar").setValue("Salvar"); });
+    tabela->appendJson(resposta);
     tabela->sortOnFields(QStringList{"razao_social"});
     tabela->first();
     m_grade->setUpdatesEnabled(true);
@@ -222,7 +169,7 @@ void TCadastroDeEmpresas::Inserir() {
     const TEmpresa empresa{
         edtRazaoSocial->text(), edtCNPJ->text(), edtEmail->text(),    edtTelefone01->text(),
         edtTelefone02->text(),  edtCEP->text(),  edtEndereco->text(), mmObservacoes->toPlainText()};
-    const TGravacao g = InserirLinha(m_gravada, CorpoDaEmpresa(empresa));
+    const TGravacao g = InserirEmpresa(m_descritor.tabela(), empresa);
     if (!g.gravado()) {
         AvisarGravacao(g, m_descritor.erroAoAdicionar);
         return;
@@ -236,14 +183,7 @@ bool TCadastroDeEmpresas::SalvarAlteracoes() {
         Dialogs::Message(m_descritor.razaoSocialVazia);
         return false;
     }
-    const auto campo = [this](const char* nome) { return tabela->field(nome).asString(); };
-    const TEmpresa empresa{campo("razao_social"), campo("cnpj"),       campo("email"),
-                           campo("telefone01"),   campo("telefone02"), campo("cep"),
-                           campo("endereco"),     campo("observacoes")};
-    const TGravacao g =
-        GravarLinha(m_gravada, LinhaCarregada(*tabela, m_gravada),
-                    CorpoDaAlteracaoDaEmpresa(empresa, tabela->field("ativo").asBoolean(),
-                                              m_descritor.ativoEntreAspas));
+    const TGravacao g = GravarEmpresa(m_descritor.tabela(), *tabela, m_descritor.ativoEntreAspas);
     if (g.gravado()) {
         pnlRodape->clear();
     } else if (g.resultado == TResultadoDaGravacao::Recusado) {

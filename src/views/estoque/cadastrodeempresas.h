@@ -16,8 +16,8 @@ class TMemoryTableModel;
 
 // What makes the manufacturers' register differ from the suppliers'.
 struct TDescritorEmpresas {
-    const char* janela;    // the window's objectName
-    const char* tabela;    // back-end table
+    const char* janela; // the window's objectName
+    const TTabelaGravada& (*tabela)();
     const char* tabelaMem; // the in-memory table's objectName
     const char* grade;
     QString titulo;
@@ -27,23 +27,11 @@ struct TDescritorEmpresas {
     QString erroAoAdicionar;
     // In a save, the manufacturers have always sent `ativo` bare and the suppliers quoted.
     bool ativoEntreAspas;
-    // How a save's message names a row ("Este fabricante").
-    QString este;
 };
 
 // The address a postal-code answer gives: street, district, complement and city joined by
 // ", ", then " - " and the state, each piece only when the answer has it.
 QString EnderecoDoCEP(const QJsonObject& resposta);
-
-// The bodies: POST the entry boxes' members; PATCH the same members of the row, then `ativo`.
-struct TEmpresa {
-    QString razao_social, cnpj, email, telefone01, telefone02, cep, endereco, observacoes;
-};
-QByteArray CorpoDaEmpresa(const TEmpresa& e);
-QByteArray CorpoDaAlteracaoDaEmpresa(const TEmpresa& e, bool ativo, bool ativoEntreAspas);
-
-// How the write routine saves a register's companies.
-TTabelaGravada TabelaDeEmpresas(const TDescritorEmpresas& descritor);
 
 // A register of the companies of the stock: every company of its table, an entry area that
 // adds one (the address filled from the postal code), a grid row saved when it is posted. No
@@ -70,7 +58,6 @@ private:
     bool HaDigitacao() const;
 
     TDescritorEmpresas m_descritor;
-    TTabelaGravada m_gravada;
     TMemoryTable* tabela = nullptr;
     TMemoryTableModel* m_modelo = nullptr;
     QTableView* m_grade = nullptr;

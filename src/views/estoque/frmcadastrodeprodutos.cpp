@@ -56,11 +56,12 @@ QWidget* TfrmCadastroDeProdutos::CriarEntradas() {
     edtCodigoBarras = NovaCaixa(painel, "edtCodigoBarras");
     edtDescricao = NovaCaixa(painel, "edtDescricao");
     cbFormaFarmaceutica = NovaLista(painel, "cbFormaFarmaceutica", items_apresentacao());
-    edtConteudo = NovoNumero(painel, "edtConteudo");
+    edtConteudo = NovoNumero(painel, "edtConteudo", *TabelaDeProdutos().coluna("conteudo"));
     cbConteudoApresentacao = NovaLista(painel, "cbConteudoApresentacao", items_apresentacao());
     cbAvisoVencimento =
         NovaLista(painel, "cbAvisoVencimento", {"", "10", "20", "30", "60", "90", "120", "180"});
-    edtQuantidadeMinima = NovoNumero(painel, "edtQuantidadeMinima", 0);
+    edtQuantidadeMinima =
+        NovoNumero(painel, "edtQuantidadeMinima", *TabelaDeProdutos().coluna("qdade_minima"));
     edtQuantidadeMinima->setRange(0, 999999);
     cbTipoProduto = NovaLista(painel, "cbTipoProduto", items_tipo_produto());
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");

@@ -1,5 +1,7 @@
 #include "views/estoque/frmfabricantes.h"
 
+#include "views/estoque/empresa.h"
+
 TfrmFabricantes::TfrmFabricantes(QWidget* owner) : TCadastroDeEmpresas(Descritor(), owner) {}
 
 void TfrmFabricantes::Abrir(QWidget* owner) {
@@ -10,7 +12,7 @@ void TfrmFabricantes::Abrir(QWidget* owner) {
 const TDescritorEmpresas& TfrmFabricantes::Descritor() {
     static const TDescritorEmpresas descritor{
         "frmFabricantes",
-        "produtos_fabricantes",
+        &TabelaDeFabricantes,
         "mFabricantes",
         "gridFabricantes",
         "Fabricantes",
@@ -18,7 +20,6 @@ const TDescritorEmpresas& TfrmFabricantes::Descritor() {
         "produtos_fabricantes?select=*&order=razao_social.asc",
         "Favor inserir a razão social do fabricante.",
         "Erro ao adicionar fabricante.",
-        false,
-        "Este fabricante"};
+        false};
     return descritor;
 }

@@ -1,5 +1,7 @@
 #include "views/estoque/frmfornecedores.h"
 
+#include "views/estoque/empresa.h"
+
 TfrmFornecedores::TfrmFornecedores(QWidget* owner) : TCadastroDeEmpresas(Descritor(), owner) {}
 
 void TfrmFornecedores::Abrir(QWidget* owner) {
@@ -9,7 +11,7 @@ void TfrmFornecedores::Abrir(QWidget* owner) {
 
 const TDescritorEmpresas& TfrmFornecedores::Descritor() {
     static const TDescritorEmpresas descritor{"frmFornecedores",
-                                              "fornecedores",
+                                              &TabelaDeFornecedores,
                                               "mFornecedores",
                                               "gridFornecedores",
                                               "Fornecedores",
@@ -17,7 +19,6 @@ const TDescritorEmpresas& TfrmFornecedores::Descritor() {
                                               "fornecedores?select=*",
                                               "Favor inserir a razão social do fornecedor.",
                                               "Erro ao adicionar fornecedor.",
-                                              true,
-                                              "Este fornecedor"};
+                                              true};
     return descritor;
 }

@@ -14,6 +14,7 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/estoque/empresa.h"
 #include "views/estoque/produto.h"
 #include "views/estoque/produtoentrada.h"
 
@@ -53,12 +54,7 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
     mProdutosEntradaPesquisar = NovaTabelaDeEntradas(this, "mProdutosEntradaPesquisar");
     mProdutos = NovaListaDeProdutos(this);
-    mFabricantes = new TMemoryTable({{"id", TFieldType::Integer},
-                                     {"razao_social", TFieldType::Text},
-                                     {"ativo", TFieldType::Boolean},
-                                     {"salvar", TFieldType::Text},
-                                     {"apagar", TFieldType::Text}},
-                                    this);
+    mFabricantes = NovaTabela(TabelaDeFabricantes(), {"razao_social", "ativo"}, this);
     mFabricantes->setObjectName("mFabricantes");
 
     paginas = Novo<QTabWidget>(this, "PageControl1");
@@ -135,8 +131,9 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
     primeira->setColumnStretch(5, 1);
     auto* segunda = new QGridLayout;
     edtLote = NovaCaixa(painel, "edtLote");
-    edtQuantidade = NovoNumero(painel, "edtQuantidade", 0);
-    edtPrecoCompra = NovoNumero(painel, "edtPrecoCompra");
+    edtQuantidade = NovoNumero(painel, "edtQuantidade", *TabelaDeEntradas().coluna("quantidade"));
+    edtPrecoCompra =
+        NovoNumero(painel, "edtPrecoCompra", *TabelaDeEntradas().coluna("preco_compra"));
     edtNFNumero = NovaCaixa(painel, "edtNFNumero");
     edtNFSerie = NovaCaixa(painel, "edtNFSerie");
     edtDataFabricacao = NovaCaixa(painel, "edtDataFabricacao");
@@ -149,10 +146,8 @@ QWidget* TfrmProdutosEntrada::CriarEntrada() {
                                         {"Série", edtNFSerie},
                                         {"Data fabricação", edtDataFabricacao},
                                         {"Data validade", edtDataValidade}});
-    edtQuantidade->setRange(0, 9999999);
     // An entry counts at least one unit: the box starts, and starts again, at 1.
     edtQuantidade->setValue(1);
-    edtPrecoCompra->setMinimum(0);
     auto* adicionar = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
     segunda->addWidget(adicionar, 0, botao, Qt::AlignBottom);
     linhas->addLayout(primeira);

@@ -43,30 +43,7 @@ void TfrmProdutosSaida::Abrir(QWidget* owner) {
 TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
     setObjectName("frmProdutosSaida");
     setWindowTitle("Estoque - saída");
-    const auto doProduto = [](const char* campo, TFieldType tipo, const char* membro) {
-        return TFieldDef{campo, tipo, QString("produtos.") + membro};
-    };
-    mProdutosSaida = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"data", TFieldType::Date},
-         {"lote", TFieldType::Text},
-         {"preco_custo", TFieldType::Money},
-         {"quantidade", TFieldType::Float},
-         doProduto("produto_id", TFieldType::Integer, "id"),
-         doProduto("produto_descricao", TFieldType::Text, "descricao"),
-         doProduto("produto_forma_farmaceutica", TFieldType::Text, "forma_farmaceutica"),
-         doProduto("produto_conteudo", TFieldType::Float, "conteudo"),
-         doProduto("produto_conteudo_apresentacao", TFieldType::Text, "conteudo_apresentacao"),
-         {"preco_venda", TFieldType::Money},
-         {"salvar", TFieldType::Text},
-         doProduto("produto_tipo_produto", TFieldType::Text, "tipo_produto"),
-         {"tipo_de_saida", TFieldType::Text},
-         {"apagar", TFieldType::Text},
-         {"versao", TFieldType::Integer},
-         {"cirurgia_id", TFieldType::Integer},
-         {"cirurgia_produto_id", TFieldType::Integer}},
-        this);
-    mProdutosSaida->setObjectName("mProdutosSaida");
+    mProdutosSaida = NovaTabelaDeSaidas(this);
     mProdutos = NovaListaDeProdutos(this);
     mProdutosEstoque = NovaTabelaDeLotes(this);
     m_paginas = new TRodapeDePaginacao(this, [this] { Get_ProdutosSaida(); });
@@ -95,10 +72,9 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
     edtFormaFarmaceutica->setReadOnly(true);
     data = NovaData(painel, "data");
     cbTipoDeSaida = NovaLista(painel, "cbTipoDeSaida", Items_TipoDeSaida());
-    edtQuantidade = NovoNumero(painel, "edtQuantidade");
-    edtQuantidade->setMinimum(0);
+    edtQuantidade = NovoNumero(painel, "edtQuantidade", *TabelaDeSaidas().coluna("quantidade"));
     edtQuantidade->setValue(1);
-    edtPrecoVenda = NovoNumero(painel, "edtPrecoVenda");
+    edtPrecoVenda = NovoNumero(painel, "edtPrecoVenda", *TabelaDeSaidas().coluna("preco_venda"));
     auto* adicionar = NovoBotao(painel, "btnAdicionar", "Adicionar");
     connect(adicionar, &QPushButton::clicked, this, &TfrmProdutosSaida::InserirProdutoSaida);
     connect(cbProdutos, &QComboBox::activated, this, &TfrmProdutosSaida::cbProdutosChange);

@@ -42,7 +42,15 @@ const TTabelaGravada& TabelaDeEntradas() {
     static const TTabelaGravada tabela{.tabela = "produtos_entrada",
                                        .este = "Esta entrada",
                                        .genero = TGenero::Feminino,
-                                       .versao = TVersao::Nenhuma};
+                                       .versao = TVersao::Nenhuma,
+                                       .colunas = {{.membro = "quantidade",
+                                                    .rotulo = "Quantidade",
+                                                    .tipo = TTipoDeColuna::Inteiro,
+                                                    .minimo = 0},
+                                                   {.membro = "preco_compra",
+                                                    .rotulo = "Preço de compra",
+                                                    .tipo = TTipoDeColuna::Dinheiro,
+                                                    .minimo = 0}}};
     return tabela;
 }
 

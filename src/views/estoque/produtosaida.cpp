@@ -4,6 +4,7 @@
 #include "platform/memtable/memorytable.h"
 
 #include <cmath>
+#include <utility>
 
 const TTabelaGravada& TabelaDeSaidas() {
     using K = TTipoDeColuna;
@@ -36,6 +37,23 @@ const TTabelaGravada& TabelaDeSaidas() {
              .tipo = K::Inteiro,
              .podeNulo = true}}};
     return tabela;
+}
+
+TMemoryTable* NovaTabelaDeSaidas(QObject* parent) {
+    TMemoryTable* saidas = NovaTabela(TabelaDeSaidas(), parent);
+    // The product of each exit, embedded in the list's read; then the action cells' texts, which
+    // the list's pages fill as they load.
+    const std::pair<const char*, TFieldType> doProduto[] = {
+        {"descricao", TFieldType::Text},    {"forma_farmaceutica", TFieldType::Text},
+        {"conteudo", TFieldType::Float},    {"conteudo_apresentacao", TFieldType::Text},
+        {"tipo_produto", TFieldType::Text},
+    };
+    for (const auto& [membro, tipo] : doProduto)
+        saidas->addField(QString("produto_") + membro, tipo, QString("produtos.") + membro);
+    saidas->addField("salvar", TFieldType::Text);
+    saidas->addField("apagar", TFieldType::Text);
+    saidas->setObjectName("mProdutosSaida");
+    return saidas;
 }
 
 QByteArray CorpoDaSaida(const TNovaSaida& s) {
@@ -73,11 +91,14 @@ TGravacao InserirSaida(const TNovaSaida& saida) {
 }
 
 TGravacao GravarSaidaDaLista(const TMemoryTable& m) {
-    return GravarLinha(TabelaDeSaidas(), LinhaCarregada(m, TabelaDeSaidas()),
-                       JsonObjectWriter::Spaced()
-                           .text("tipo_de_saida", m.field("tipo_de_saida").asString())
-                           .amountCents("preco_venda", m.field("preco_venda").asCents())
-                           .toJson());
+    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
+    corpo.text("tipo_de_saida", m.field("tipo_de_saida").asString());
+    // An emptied price is no price, as a surgery's exit has none: never a price of 0.
+    if (m.field("preco_venda").isNull())
+        corpo.null("preco_venda");
+    else
+        corpo.amountCents("preco_venda", m.field("preco_venda").asCents());
+    return GravarLinha(TabelaDeSaidas(), LinhaCarregada(m, TabelaDeSaidas()), corpo.toJson());
 }
 
 TGravacao ApagarSaidaDaLista(const TMemoryTable& m) {

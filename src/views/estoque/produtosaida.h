@@ -6,12 +6,17 @@
 #include <QDate>
 #include <QString>
 
+class QObject;
 class TMemoryTable;
 
 // The stock exit row (`produtos_saida`): every request to it. The exits window adds, corrects
 // and deletes exits; the surgery's material sheets add and cancel their "Uso em cirurgia" exits.
 
 const TTabelaGravada& TabelaDeSaidas();
+// The exits list (mProdutosSaida): the declared columns, the product each exit takes
+// (produto_descricao, produto_forma_farmaceutica, produto_conteudo,
+// produto_conteudo_apresentacao, produto_tipo_produto) and the "salvar" and "apagar" cells.
+TMemoryTable* NovaTabelaDeSaidas(QObject* parent);
 
 // The product's batch an exit (or a surgery's material) is taken from; id 0 for none.
 struct TLoteDoMaterial {

@@ -6,6 +6,7 @@
 #include "core/getresterror.h"
 #include "core/leitura.h"
 #include "platform/memtable/memorytable.h"
+#include "views/autorizacoes/cirurgiaguiasadt.h"
 #include "views/pacientes/codigofonetico.h"
 
 #include <QHBoxLayout>
@@ -32,15 +33,7 @@ TfrmCirurgiaGuiasSADT::TfrmCirurgiaGuiasSADT(QWidget* owner) : QDialog(owner) {
     setObjectName("frmCirurgiaGuiasSADT");
     setWindowTitle("Guias Cirurgia - SADT");
 
-    mListaPacientes =
-        new TMemoryTable({{"id", TFieldType::Integer},
-                          {"paciente_nome", TFieldType::Text, "pacientes.nome"},
-                          {"data_autorizacao", TFieldType::Date, "4_data_autorizacao"},
-                          {"id_paciente", TFieldType::Integer, "paciente_id"},
-                          {"nome_guia", TFieldType::Text, "10_nome"},
-                          {"ver_guias", TFieldType::Text}},
-                         this);
-    mListaPacientes->setObjectName("mListaPacientes");
+    mListaPacientes = NovaListaDeGuias(this);
 
     auto* paginas = Novo<QTabWidget>(this, "pgGuias");
     auto* procurar = NovoPainel(paginas, "tabProcurar");

@@ -8,9 +8,9 @@
 #include "core/clearedits.h"
 #include "core/leitura.h"
 #include "platform/dialogs.h"
-#include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 
 #include <QCheckBox>
@@ -23,102 +23,21 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-void EscreverMembro(JsonObjectWriter& corpo, const TMembroDoCadastro& m, const QVariant& valor) {
-    switch (m.tipo) {
-    case TFieldType::Float:
-        corpo.amount(m.membro, valor.toDouble());
-        break;
-    case TFieldType::Money:
-        corpo.amountCents(m.membro, valor.toLongLong());
-        break;
-    case TFieldType::Boolean:
-        corpo.boolean(m.membro, valor.toBool());
-        break;
-    default:
-        corpo.trimmedText(m.membro, valor.toString());
-    }
-}
-
-// Money travels between the boxes and the bodies in cents, so a fee never drifts.
-QVariant ValorDoCampo(const TMembroDoCadastro& m, const TField& campo) {
-    switch (m.tipo) {
-    case TFieldType::Float:
-        return campo.asFloat();
-    case TFieldType::Money:
-        return campo.asCents();
-    case TFieldType::Boolean:
-        return campo.asBoolean();
-    default:
-        return campo.asString();
-    }
-}
-
-} // namespace
-
-QByteArray CorpoDaInclusao(const TDescritorCadastro& descritor, const QVariantMap& valores) {
-    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
-    for (const TMembroDoCadastro& m : descritor.membros)
-        if (m.controle)
-            EscreverMembro(corpo, m, valores.value(m.membro));
-    return corpo.toJson();
-}
-
-QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantMap& valores,
-                            bool ativo) {
-    JsonObjectWriter corpo = JsonObjectWriter::Spaced();
-    for (const TMembroDoCadastro& m : descritor.membros)
-        EscreverMembro(corpo, m, valores.value(m.membro));
-    corpo.text("ativo", ativo ? "true" : "false");
-    return corpo.toJson();
-}
-
-namespace {
-
-// A register's names are required; its rates are percentages or money.
-TTipoDeColuna TipoDaColuna(const TMembroDoCadastro& m) {
-    switch (m.tipo) {
-    case TFieldType::Money:
-        return TTipoDeColuna::Dinheiro;
-    case TFieldType::Float:
-        return m.membro.endsWith("_percentual") ? TTipoDeColuna::Percentual : TTipoDeColuna::Numero;
-    case TFieldType::Boolean:
-        return TTipoDeColuna::Marca;
-    default:
-        return m.membro == "descricao" ? TTipoDeColuna::Nome : TTipoDeColuna::Texto;
-    }
-}
-
-} // namespace
-
-TTabelaGravada TabelaDoCadastro(const TDescritorCadastro& descritor) {
-    TTabelaGravada tabela{.tabela = descritor.tabela,
-                          .este = descritor.este,
-                          .genero = descritor.feminino ? TGenero::Feminino : TGenero::Masculino};
-    for (const TMembroDoCadastro& m : descritor.membros)
-        tabela.colunas.append(
-            {.membro = m.membro, .rotulo = m.tituloDaColuna, .tipo = TipoDaColuna(m)});
-    tabela.colunas.append({.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca});
-    return tabela;
-}
-
 TCadastroFinanceiro::TCadastroFinanceiro(const TDescritorCadastro& descritor, QWidget* owner)
-    : QDialog(owner), m_descritor(descritor), m_gravada(TabelaDoCadastro(descritor)) {
+    : QDialog(owner), m_descritor(descritor) {
     setObjectName(m_descritor.janela);
     setWindowTitle(m_descritor.titulo);
 
-    tabela = new TMemoryTable(this);
+    tabela = NovaTabelaDoCadastro(m_descritor, this);
     tabela->setObjectName(m_descritor.tabelaMem);
-    tabela->addField("id", TFieldType::Integer);
-    for (const TMembroDoCadastro& m : m_descritor.membros)
-        tabela->addField(m.membro, m.tipo);
-    tabela->addField("ativo", TFieldType::Boolean);
-    tabela->addField("versao", TFieldType::Integer);
+    const auto texto = [](const char* acao) {
+        return [acao](const TRecordView&) { return QVariant(acao); };
+    };
     if (m_descritor.materiais)
-        tabela->addField("listadeprodutos", TFieldType::Text);
-    tabela->addField("salvar", TFieldType::Text);
-    tabela->addField("apagar", TFieldType::Text);
+        tabela->addCalculatedField("listadeprodutos", TFieldType::Text,
+                                   texto("Adicionar materiais"));
+    tabela->addCalculatedField("salvar", TFieldType::Text, texto("Salvar"));
+    tabela->addCalculatedField("apagar", TFieldType::Text, texto("Apagar"));
 
     QWidget* entradas = CriarEntradas();
     CriarGrade();
@@ -151,7 +70,8 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
                 edtDescricao = caixa;
             controle = caixa;
         } else {
-            auto* numero = NovoNumero(painel, m.controle);
+            auto* numero =
+                NovoNumero(painel, m.controle, *TabelaDoCadastro(m_descritor).coluna(m.membro));
             numero->setMinimumWidth(110);
             controle = numero;
         }
@@ -209,12 +129,7 @@ void TCadastroFinanceiro::Get() {
 void TCadastroFinanceiro::Carregar(const QByteArray& resposta) {
     m_grade->setUpdatesEnabled(false);
     tabela->emptyTable();
-    tabela->appendJson(resposta, [this](const QJsonObject&) {
-        if (m_descritor.materiais)
-            tabela->field("listadeprodutos").setValue("Adicionar materiais");
-        tabela->field("salvar").setValue("Salvar");
-        tabela->field("apagar").setValue("Apagar");
-    });
+    tabela->appendJson(resposta);
     // Case-sensitive: the texts' code points, every capital before every small letter.
     tabela->sortOnFields(QStringList{"descricao"});
     tabela->first();
@@ -252,7 +167,7 @@ bool TCadastroFinanceiro::CamposPreenchidos() {
 void TCadastroFinanceiro::Inserir() {
     if (!CamposPreenchidos())
         return;
-    const TGravacao g = InserirLinha(m_gravada, CorpoDaInclusao(m_descritor, ValoresDigitados()));
+    const TGravacao g = InserirNoCadastro(m_descritor, ValoresDigitados());
     if (!g.gravado()) {
         // A description another row has is the back end's own refusal, said after the text.
         AvisarGravacao(g, m_descritor.erroAoAdicionar);
@@ -269,12 +184,7 @@ bool TCadastroFinanceiro::SalvarAlteracoes() {
         Dialogs::Message(m_descritor.descricaoVazia);
         return true;
     }
-    QVariantMap valores;
-    for (const TMembroDoCadastro& m : m_descritor.membros)
-        valores.insert(m.membro, ValorDoCampo(m, tabela->field(m.membro)));
-    const TGravacao g =
-        GravarLinha(m_gravada, LinhaCarregada(*tabela, m_gravada),
-                    CorpoDaAlteracao(m_descritor, valores, tabela->field("ativo").asBoolean()));
+    const TGravacao g = GravarNoCadastro(m_descritor, *tabela);
     if (g.resultado == TResultadoDaGravacao::Recusado)
         pnlRodape->setText(m_descritor.erroAoSalvar);
     return VersaoGravada(this, tabela, g, m_descritor.erroAoSalvar, [this] { Get(); });
@@ -283,8 +193,8 @@ bool TCadastroFinanceiro::SalvarAlteracoes() {
 void TCadastroFinanceiro::Apagar(qint64 id) {
     if (!Dialogs::Question(m_descritor.perguntaApagar + tabela->field("descricao").asString()))
         return;
-    LinhaApagada(tabela, id, ApagarLinha(m_gravada, LinhaCarregada(*tabela, m_gravada)),
-                 FalhaAoApagar, [this] { Get(); });
+    LinhaApagada(tabela, id, ApagarDoCadastro(m_descritor, *tabela), FalhaAoApagar,
+                 [this] { Get(); });
 }
 
 void TCadastroFinanceiro::AbrirMateriais() {

@@ -14,8 +14,13 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
 #include "platform/report/report.h"
+#include "views/financeiro/cadastrofinanceiro.h"
 #include "views/financeiro/extrato.h"
+#include "views/financeiro/frmcontasrecebimento.h"
+#include "views/financeiro/frmlocaldadespesa.h"
+#include "views/financeiro/frmplanodecontas.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -102,20 +107,17 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     setObjectName("frmExtrato");
     setWindowTitle("Financeiro - Extrato bancários");
     mExtrato = NovaTabelaDeExtrato(this);
-    mContasBancarias = new TMemoryTable({{"id", TFieldType::Integer},
-                                         {"descricao", TFieldType::Text},
-                                         {"banco", TFieldType::Text},
-                                         {"agencia", TFieldType::Text},
-                                         {"numero", TFieldType::Text},
-                                         {"descricao_numero", TFieldType::Text}},
-                                        this);
+    // The registers' rows, as their windows declare them.
+    mContasBancarias = NovaTabela(TabelaDoCadastro(TfrmContasRecebimento::Descritor()), this);
+    // The box shows the name with the number, so two accounts of one name differ.
+    mContasBancarias->addCalculatedField(
+        "descricao_numero", TFieldType::Text, [](const TRecordView& r) {
+            return QVariant(r.asString("descricao") + "-" + r.asString("numero"));
+        });
     mContasBancarias->setObjectName("mContasBancarias");
-    for (auto** tabela : {&mPlanoDeContas, &mLocalDaDespesa})
-        *tabela = new TMemoryTable({{"id", TFieldType::Integer},
-                                    {"descricao", TFieldType::Text},
-                                    {"ativo", TFieldType::Boolean}},
-                                   this);
+    mPlanoDeContas = NovaTabela(TabelaDoCadastro(TfrmPlanoDeContas::Descritor()), this);
     mPlanoDeContas->setObjectName("mPlanoDeContas");
+    mLocalDaDespesa = NovaTabela(TabelaDoCadastro(TfrmLocalDaDespesa::Descritor()), this);
     mLocalDaDespesa->setObjectName("mLocalDaDespesa");
 
     auto* layout = new QVBoxLayout(this);
@@ -266,15 +268,10 @@ void TfrmExtrato::CarregarContasBancariasNoDataSet(const QByteArray& resposta) {
     cbContasBancarias->clear();
     cbContasBancarias->addItem(QString());
     mContasBancarias->emptyTable();
-    mContasBancarias->appendJson(resposta, [this](const QJsonObject& linha) {
-        // The box shows the name with the number, so two accounts of one name differ.
-        mContasBancarias->field("descricao_numero").setValue(JsonText(linha, "descricao"));
-        mContasBancarias->field("descricao")
-            .setValue(JsonText(linha, "descricao") + "-" + JsonText(linha, "numero"));
-    });
-    mContasBancarias->sortOnFields(QStringList{"descricao"});
+    mContasBancarias->appendJson(resposta);
+    mContasBancarias->sortOnFields(QStringList{"descricao_numero"});
     for (int r = 0; r < mContasBancarias->recordCount(); ++r)
-        cbContasBancarias->addItem(mContasBancarias->value(r, "descricao").toString(),
+        cbContasBancarias->addItem(mContasBancarias->value(r, "descricao_numero").toString(),
                                    mContasBancarias->value(r, "id"));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
 #include "views/financeiro/planodesaude.h"
 
 #include <QCheckBox>
@@ -43,27 +44,17 @@ TfrmPlanoDeSaude::TfrmPlanoDeSaude(QWidget* owner) : QDialog(owner) {
     setObjectName("frmPlanoDeSaude");
     setWindowTitle("Planos de saúde");
 
-    sqlPlanoDeSaude = new TMemoryTable({{"id", TFieldType::Integer},
-                                        {"nome", TFieldType::Text},
-                                        {"registro_ans", TFieldType::Text},
-                                        {"ativo", TFieldType::Boolean},
-                                        {"cep", TFieldType::Text},
-                                        {"endereco", TFieldType::Text},
-                                        {"telefone", TFieldType::Text},
-                                        {"nome_contato", TFieldType::Text},
-                                        {"versao", TFieldType::Integer},
-                                        {"editar", TFieldType::Text},
-                                        {"ver_tabelas", TFieldType::Text}},
-                                       this);
+    const auto texto = [](const char* acao) {
+        return [acao](const TRecordView&) { return QVariant(acao); };
+    };
+    sqlPlanoDeSaude = NovaTabela(TabelaDosPlanosDeSaude(), this);
+    sqlPlanoDeSaude->addCalculatedField("editar", TFieldType::Text, texto("Editar"));
+    sqlPlanoDeSaude->addCalculatedField("ver_tabelas", TFieldType::Text, texto("Ver tabelas"));
     sqlPlanoDeSaude->setObjectName("sqlPlanoDeSaude");
-    sqlTabelas = new TMemoryTable({{"id", TFieldType::Integer},
-                                   {"descricao", TFieldType::Text},
-                                   {"ativo", TFieldType::Boolean},
-                                   {"data_inicio", TFieldType::Date},
-                                   {"versao", TFieldType::Integer},
-                                   {"ver_procedimentos", TFieldType::Text},
-                                   {"salvar", TFieldType::Text}},
-                                  this);
+    sqlTabelas = NovaTabela(TabelaDasTabelasDosPlanos(), this);
+    sqlTabelas->addCalculatedField("ver_procedimentos", TFieldType::Text,
+                                   texto("Ver procedimentos"));
+    sqlTabelas->addCalculatedField("salvar", TFieldType::Text, texto("Salvar"));
     sqlTabelas->setObjectName("sqlTabelas");
 
     auto* topo = NovoPainel(this, "pnlTopo");
@@ -226,10 +217,7 @@ void TfrmPlanoDeSaude::FormActivate() {
 void TfrmPlanoDeSaude::GetPlanoDeSaude() {
     const QJsonArray linhas = LinhasDoBancoLocal("select * from plano_de_saude order by nome");
     sqlPlanoDeSaude->emptyTable();
-    sqlPlanoDeSaude->appendJson(linhas, [this](const QJsonObject&) {
-        sqlPlanoDeSaude->field("editar").setValue("Editar");
-        sqlPlanoDeSaude->field("ver_tabelas").setValue("Ver tabelas");
-    });
+    sqlPlanoDeSaude->appendJson(linhas);
     sqlPlanoDeSaude->first();
 }
 
@@ -239,10 +227,7 @@ void TfrmPlanoDeSaude::GetTabelas(qint64 planoId) {
         LinhasDoBancoLocal("select * from plano_de_saude_tabelas where plano_de_saude_id = :plano",
                            {{"plano", planoId}});
     sqlTabelas->emptyTable();
-    sqlTabelas->appendJson(linhas, [this](const QJsonObject&) {
-        sqlTabelas->field("ver_procedimentos").setValue("Ver procedimentos");
-        sqlTabelas->field("salvar").setValue("Salvar");
-    });
+    sqlTabelas->appendJson(linhas);
     if (!sqlTabelas->locate("id", atual))
         sqlTabelas->first();
 }

@@ -53,10 +53,12 @@ public:
     }
 };
 
-// The panel's numbers are typed and shown with a point, as the price lists print them.
-TCaixaDeNumero* NumeroComPonto(QWidget* parent, const char* nome, int decimais,
-                               bool setas = false) {
-    auto* numero = NovoNumero(parent, nome, decimais);
+// The panel's numbers are typed and shown with a point, as the price lists print them, each
+// within its column's limits; some take whole numbers only, though the column holds decimals.
+TCaixaDeNumero* NumeroComPonto(QWidget* parent, const char* nome, const QString& membro,
+                               int decimais, bool setas = false) {
+    auto* numero = NovoNumero(parent, nome, *TabelaDosProcedimentosDaTabela().coluna(membro));
+    numero->setDecimals(decimais);
     numero->setComPonto(true);
     if (setas)
         numero->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -84,40 +86,11 @@ constexpr qsizetype PoucasLinhas = 50;
 
 QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
     auto* pagina = NovoPainel(this, "tabProcedimentos");
-    sqlProcedimentos = new TMemoryTable({{"id", TFieldType::Integer},
-                                         {"ativo", TFieldType::Boolean},
-                                         {"codigo_tuss", TFieldType::Text},
-                                         {"descricao", TFieldType::Text},
-                                         {"numero_auxiliares", TFieldType::Integer},
-                                         {"ordem", TFieldType::Integer},
-                                         {"faturar_guia", TFieldType::Boolean},
-                                         {"valor", TFieldType::Float},
-                                         {"custo", TFieldType::Float},
-                                         {"fator", TFieldType::Float},
-                                         {"co", TFieldType::Float},
-                                         {"quantidade", TFieldType::Float},
-                                         {"porte_anestesico", TFieldType::Text},
-                                         {"tipo_procedimento", TFieldType::Text},
-                                         {"porte", TFieldType::Text},
-                                         {"repasse_fixo", TFieldType::Float},
-                                         {"versao", TFieldType::Integer},
-                                         {"salvar", TFieldType::Text}},
-                                        this);
+    sqlProcedimentos = NovaTabela(TabelaDosProcedimentosDaTabela(), this);
+    sqlProcedimentos->addCalculatedField("salvar", TFieldType::Text,
+                                         [](const TRecordView&) { return QVariant("Salvar"); });
     sqlProcedimentos->setObjectName("sqlProcedimentos");
-    mBaseProcedimentos = new TMemoryTable({{"id", TFieldType::Integer},
-                                           {"descricao", TFieldType::Text},
-                                           {"codigo_tuss", TFieldType::Text},
-                                           {"custo", TFieldType::Float},
-                                           {"fator", TFieldType::Float},
-                                           {"numero_auxiliares", TFieldType::Integer},
-                                           {"ordem", TFieldType::Integer},
-                                           {"porte_anestesico", TFieldType::Text},
-                                           {"quantidade", TFieldType::Float},
-                                           {"tipo_procedimento", TFieldType::Text},
-                                           {"valor", TFieldType::Float},
-                                           {"co", TFieldType::Float},
-                                           {"porte", TFieldType::Text}},
-                                          this);
+    mBaseProcedimentos = NovaTabela(TabelaDoCatalogo(), this);
     mBaseProcedimentos->setObjectName("mBaseProcedimentos");
 
     const auto editavel = [](const QString& campo, const QString& titulo, int largura) {
@@ -128,11 +101,9 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
         {editavel("ordem", "Ordem", 55), editavel("codigo_tuss", "Código", 80),
          TGridColumn::data("descricao", "Descrição").setWidth(250), editavel("custo", "Custo", 70),
          editavel("numero_auxiliares", "Número de auxiliares", 145),
-         editavel("porte_anestesico", "Porte anestésico", 120),
-         editavel("quantidade", "Qdade", 55).setNoNegative(),
+         editavel("porte_anestesico", "Porte anestésico", 120), editavel("quantidade", "Qdade", 55),
          editavel("tipo_procedimento", "Tipo de procedimento", 145), editavel("porte", "Porte", 50),
-         editavel("fator", "Fator", 55), editavel("co", "CO", 50),
-         editavel("valor", "Valor", 85).setNoNegative(),
+         editavel("fator", "Fator", 55), editavel("co", "CO", 50), editavel("valor", "Valor", 85),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
          TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(120),
          editavel("repasse_fixo", "Repasse fixo ($)", 115), ColunaSalvar(sqlProcedimentos, 90)});
@@ -146,7 +117,7 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
         return SalvarAlteracoesProcedimentos(sqlProcedimentos->field("id").asInteger());
     });
 
-    edtNovoOrdem = NumeroComPonto(pagina, "edtNovoOrdem", 0, true);
+    edtNovoOrdem = NumeroComPonto(pagina, "edtNovoOrdem", "ordem", 0, true);
     edtNovoCodigoTuss = NovaCaixa(pagina, "edtNovoCodigoTuss");
     cbNovoDescricao = Novo<QComboBox>(pagina, "cbNovoDescricao");
     cbNovoDescricao->setEditable(true);
@@ -158,15 +129,14 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
     cbNovoDescricao->lineEdit()->setPalette(prata);
     // Keys reach the combo box itself, whose line edit is only its focus proxy.
     cbNovoDescricao->installEventFilter(this);
-    edtNovoNumeroAuxiliares = NumeroComPonto(pagina, "edtNovoNumeroAuxiliares", 0);
+    edtNovoNumeroAuxiliares =
+        NumeroComPonto(pagina, "edtNovoNumeroAuxiliares", "numero_auxiliares", 0);
     edtNovoPorteAnestesico = NovaCaixa(pagina, "edtNovoPorteAnestesico");
-    edtNovoQuantidade = NumeroComPonto(pagina, "edtNovoQuantidade", 0);
+    edtNovoQuantidade = NumeroComPonto(pagina, "edtNovoQuantidade", "quantidade", 0);
     edtNovoPorte = NovaCaixa(pagina, "edtNovoPorte");
-    edtNovoFator = NumeroComPonto(pagina, "edtNovoFator", 2);
-    edtNovoCO = NumeroComPonto(pagina, "edtNovoCO", 0);
-    edtNovoValor = NumeroComPonto(pagina, "edtNovoValor", 2, true);
-    edtNovoQuantidade->setMinimum(0);
-    edtNovoValor->setMinimum(0);
+    edtNovoFator = NumeroComPonto(pagina, "edtNovoFator", "fator", 2);
+    edtNovoCO = NumeroComPonto(pagina, "edtNovoCO", "co", 0);
+    edtNovoValor = NumeroComPonto(pagina, "edtNovoValor", "valor", 2, true);
     auto* btnNovoProcedimento = NovoBotao(pagina, "btnNovoProcedimento", "Novo procedimento");
 
     auto* painel = new QGridLayout;
@@ -246,9 +216,7 @@ void TfrmPlanoDeSaude::GetProcedimentos(qint64 tabelaId) {
                                                  {{"tabela", tabelaId}});
     dbgProcedimentos->setUpdatesEnabled(false);
     sqlProcedimentos->emptyTable();
-    sqlProcedimentos->appendJson(linhas, [this](const QJsonObject&) {
-        sqlProcedimentos->field("salvar").setValue("Salvar");
-    });
+    sqlProcedimentos->appendJson(linhas);
     if (!sqlProcedimentos->locate("id", atual))
         sqlProcedimentos->first();
     dbgProcedimentos->setUpdatesEnabled(true);
@@ -387,9 +355,7 @@ void TfrmPlanoDeSaude::MostrarProcedimentosMudados(const TProcedimentosMudados& 
     for (const qint64 id : mudados.ids)
         while (sqlProcedimentos->locate("id", id))
             sqlProcedimentos->deleteRow();
-    sqlProcedimentos->appendJson(linhas, [this](const QJsonObject&) {
-        sqlProcedimentos->field("salvar").setValue("Salvar");
-    });
+    sqlProcedimentos->appendJson(linhas);
     sqlProcedimentos->sortBy(NaOrdemDaLista);
     if (!sqlProcedimentos->locate("id", atual))
         sqlProcedimentos->first();

@@ -90,7 +90,7 @@ QWidget* TfrmReembolsos::CriarAbaAdicionar() {
     cbProfissional = NovaLista(aba, "cbProfissional");
     cbProfissional->setMinimumWidth(220);
     edtDescricao = NovaCaixa(aba, "edtDescricao");
-    edtValor = NovoNumero(aba, "edtValor");
+    edtValor = NovoNumero(aba, "edtValor", *TabelaDeReembolsos().coluna("valor"));
     edtValor->setMinimumWidth(110);
     auto* btnAdicionar = NovoBotao(aba, "btnAdicionar", "Adicionar");
     connect(btnAdicionar, &QPushButton::clicked, this, &TfrmReembolsos::btnAdicionarClick);

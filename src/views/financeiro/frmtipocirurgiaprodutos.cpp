@@ -50,7 +50,7 @@ TfrmTipoCirurgiaProdutos::TfrmTipoCirurgiaProdutos(QWidget* owner) : QDialog(own
     edtEspecificacoesProduto->setReadOnly(true);
     edtApresentacao = NovaCaixa(this, "edtApresentacao");
     edtApresentacao->setReadOnly(true);
-    edtConteudo = NovoNumero(this, "edtConteudo");
+    edtConteudo = NovoNumero(this, "edtConteudo", *TabelaDeMateriaisDoTipo().coluna("quantidade"));
     auto* btnAdicionar = NovoBotao(this, "btnAdicionarProcedimentos", "Adicionar");
     entradas->addWidget(NovoRotulo(this, nullptr, "Cirurgia"), 0, 0);
     entradas->addWidget(edtCirurgia, 1, 0, 1, 4);

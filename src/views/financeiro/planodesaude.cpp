@@ -102,7 +102,8 @@ const TTabelaGravada& TabelaDasTabelasDosPlanos() {
         .este = "Esta tabela",
         .genero = TGenero::Feminino,
         .colunas = {{.membro = "descricao", .rotulo = "Nome da tabela"},
-                    {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
+                    {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
+                    {.membro = "data_inicio", .rotulo = "Início", .tipo = TTipoDeColuna::Data}}};
     return tabela;
 }
 

@@ -95,6 +95,7 @@ const TTabelaGravada& TabelaDosProcedimentosDaTabela() {
         .tabela = "plano_de_saude_procedimentos",
         .este = "Este procedimento",
         .colunas = {
+            {.membro = "descricao", .rotulo = "Descrição"},
             {.membro = "ordem", .rotulo = "Ordem", .tipo = TTipoDeColuna::Inteiro},
             {.membro = "codigo_tuss", .rotulo = "Código"},
             {.membro = "custo", .rotulo = "Custo", .tipo = TTipoDeColuna::Numero, .minimo = 0},
@@ -114,6 +115,29 @@ const TTabelaGravada& TabelaDosProcedimentosDaTabela() {
              .rotulo = "Repasse fixo ($)",
              .tipo = TTipoDeColuna::Numero,
              .minimo = 0}}};
+    return tabela;
+}
+
+const TTabelaGravada& TabelaDoCatalogo() {
+    // Read only: the catalogue is the standard list of procedures, never written by the clinic.
+    static const TTabelaGravada tabela{
+        .tabela = "procedimentos",
+        .este = "Este procedimento",
+        .versao = TVersao::Nenhuma,
+        .colunas = {{.membro = "descricao", .rotulo = "Descrição"},
+                    {.membro = "codigo_tuss", .rotulo = "Código"},
+                    {.membro = "custo", .rotulo = "Custo", .tipo = TTipoDeColuna::Numero},
+                    {.membro = "fator", .rotulo = "Fator", .tipo = TTipoDeColuna::Numero},
+                    {.membro = "numero_auxiliares",
+                     .rotulo = "Número de auxiliares",
+                     .tipo = TTipoDeColuna::Inteiro},
+                    {.membro = "ordem", .rotulo = "Ordem", .tipo = TTipoDeColuna::Inteiro},
+                    {.membro = "porte_anestesico", .rotulo = "Porte anestésico"},
+                    {.membro = "quantidade", .rotulo = "Qdade", .tipo = TTipoDeColuna::Quantidade},
+                    {.membro = "tipo_procedimento", .rotulo = "Tipo de procedimento"},
+                    {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Numero},
+                    {.membro = "co", .rotulo = "CO", .tipo = TTipoDeColuna::Numero},
+                    {.membro = "porte", .rotulo = "Porte"}}};
     return tabela;
 }
 

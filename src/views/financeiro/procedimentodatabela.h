@@ -54,6 +54,9 @@ struct TNovoProcedimento {
 // {"plano_de_saude_tabela_id": 12,"ativo": "true",…}: in use and billed by guide from the start.
 QByteArray CorpoDoNovoProcedimento(const TNovoProcedimento& procedimento);
 
+// The base catalogue of procedures, which the panel's search reads: never written.
+const TTabelaGravada& TabelaDoCatalogo();
+
 // The catalogue search for what the user typed: its first two words (a third and later are
 // ignored), each found anywhere in a description, letter case aside.
 QString BuscaDeProcedimentos(const QString& texto);

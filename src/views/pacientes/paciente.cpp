@@ -2,6 +2,7 @@
 
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 
 void CarregarPaciente(TPaciente& p, const QJsonObject& row) {
     const JsonRowReader ler(row);
@@ -101,4 +102,19 @@ TGravacao ApagarPaciente(const TLinhaCarregada& carregado) {
 TGravacao GravarNomeDoPaciente(const TLinhaCarregada& carregado, const QString& nome) {
     return GravarLinha(TabelaDePacientes(), carregado,
                        JsonObjectWriter::Spaced().text("nome", nome).toJson());
+}
+
+TMemoryTable* NovaListaDePacientes(QObject* parent) {
+    auto* lista = new TMemoryTable({{"id", TFieldType::Integer},
+                                    {"id_paciente", TFieldType::Integer},
+                                    {"paciente_nome", TFieldType::Text, "nome"},
+                                    {"telefone_celular", TFieldType::Text},
+                                    {"ver_agendamentos", TFieldType::Text},
+                                    {"ver_cadastro", TFieldType::Text},
+                                    {"juntar_prontuario", TFieldType::Text},
+                                    {"ver_exames", TFieldType::Text},
+                                    {"versao", TFieldType::Integer}},
+                                   parent);
+    lista->setObjectName("mListaPacientes");
+    return lista;
 }

@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QString>
 
+class QObject;
+class TMemoryTable;
+
 // A patient (a row of `pacientes`) as the register holds it. Id 0 and an invalid date mean
 // "none". The back end computes the chart number, the phonetic codes and the search column;
 // the client never writes them.
@@ -52,6 +55,11 @@ const TTabelaGravada& TabelaDePacientes();
 TGravacao InserirPaciente(const QByteArray& corpo);
 TGravacao GravarPaciente(const TLinhaCarregada& carregado, const QByteArray& corpo);
 TGravacao ApagarPaciente(const TLinhaCarregada& carregado);
+
+// The patients a search finds (mListaPacientes): id, the chart number, the name (as
+// paciente_nome), the mobile phone, the version, and the texts of the list's action cells
+// (ver_agendamentos, ver_cadastro, juntar_prontuario, ver_exames), filled as the rows load.
+TMemoryTable* NovaListaDePacientes(QObject* parent);
 
 // The rename dialog's change of the patient's name, with the version the patient was read with.
 TGravacao GravarNomeDoPaciente(const TLinhaCarregada& carregado, const QString& nome);

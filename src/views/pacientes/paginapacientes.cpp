@@ -10,10 +10,12 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/fieldtype.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/exames/painelaviso.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
+#include "views/pacientes/paciente.h"
 #include "views/pacientes/pacientecontroller.h"
 
 #include <QHBoxLayout>
@@ -83,17 +85,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     pageControlPacientes->addTab(tabVerExames, "Exames");
     layout->addWidget(pageControlPacientes, 1);
 
-    mListaPacientes = new TMemoryTable({{"id", TFieldType::Integer},
-                                        {"id_paciente", TFieldType::Integer},
-                                        {"paciente_nome", TFieldType::Text, "nome"},
-                                        {"telefone_celular", TFieldType::Text},
-                                        {"ver_agendamentos", TFieldType::Text},
-                                        {"ver_cadastro", TFieldType::Text},
-                                        {"juntar_prontuario", TFieldType::Text},
-                                        {"ver_exames", TFieldType::Text},
-                                        {"versao", TFieldType::Integer}},
-                                       this);
-    mListaPacientes->setObjectName("mListaPacientes");
+    mListaPacientes = NovaListaDePacientes(this);
     gridListaPacientes = NovaGrade(
         tabListaPacientes, "gridListaPacientes", mListaPacientes,
         {TGridColumn::data("id", "Prontuário").setWidth(110).setFooter(TFooter::Count),
@@ -108,7 +100,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     new TColunasNaLargura(gridListaPacientes, {0, 3, 0, 0, 0, 0, 0});
     (new QVBoxLayout(tabListaPacientes))->addWidget(gridListaPacientes);
 
-    mPacientesListaAgendamentos = NovaTabelaAgendamentos(this);
+    mPacientesListaAgendamentos = NovaListaDeAgendamentosDoPaciente(this);
     // "Ver prontuário" and "Óculos" carry no action on this page.
     gridPacientesListaAgendamentos = NovaGrade(
         tabListaAgendamentos, "gridPacientesListaAgendamentos", mPacientesListaAgendamentos,
@@ -142,29 +134,6 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     connect(btnNovoPAciente, &QPushButton::clicked, this, &TPaginaPacientes::btnNovoPAcienteClick);
     connect(pageControlPacientes, &QTabWidget::tabBarClicked, this,
             &TPaginaPacientes::pageControlPacientesChange);
-}
-
-TMemoryTable* TPaginaPacientes::NovaTabelaAgendamentos(QObject* parent) {
-    auto* tabela = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"paciente_id", TFieldType::Integer},
-         {"agenda_id", TFieldType::Integer},
-         {"paciente_nome", TFieldType::Text},
-         {"data", TFieldType::DateTime},
-         {"situacao_atendimento", TFieldType::Text},
-         {"deletado", TFieldType::DateTime},
-         {"plano_de_saude_nome", TFieldType::Text, "plano_de_saude_tabelas.plano_de_saude.nome"},
-         {"ver_prontuario", TFieldType::Text},
-         {"prescricao_oculos", TFieldType::Text},
-         {"medicamentos", TFieldType::Text},
-         {"pedir_exames", TFieldType::Text},
-         {"atestados", TFieldType::Text},
-         {"laudos", TFieldType::Text},
-         {"alterar_nome_paciente", TFieldType::Text},
-         {"versao", TFieldType::Integer}},
-        parent);
-    tabela->setObjectName("mPacientesListaAgendamentos");
-    return tabela;
 }
 
 void TPaginaPacientes::Carregar_PacienteListaAgendamentos(TMemoryTable& tabela,

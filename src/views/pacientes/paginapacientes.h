@@ -29,8 +29,6 @@ public:
     // patients found for the search text.
     void btnProcurarPacienteClick();
 
-    // The appointment table's fields, for the page and for whoever loads it.
-    static TMemoryTable* NovaTabelaAgendamentos(QObject* parent);
     // Appends the reply's appointments, newest first. `hoje` decides which are recent enough
     // to rename the patient from.
     static void Carregar_PacienteListaAgendamentos(TMemoryTable& tabela, const QByteArray& json,

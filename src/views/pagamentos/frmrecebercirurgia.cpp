@@ -128,12 +128,11 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
 
     cbTipoPagamento = NovaLista(this, "cbTipoPagamento");
     lblEm = NovoRotulo(this, "lblEm", "em");
-    edtNumeroParcelas = NovoNumero(this, "edtNumeroParcelas", 0);
+    edtNumeroParcelas = NovoNumero(this, "edtNumeroParcelas", TTipoDeColuna::Inteiro);
     edtNumeroParcelas->setRange(0, 360);
     lblParcelas = NovoRotulo(this, "lblParcelas", "parcelas");
     edtDataPagamento = NovoHorario(this, "edtDataPagamento", "dd/MM/yyyy HH:mm");
-    edtValor = NovoNumero(this, "edtValor");
-    edtValor->setRange(-1e10, 1e10);
+    edtValor = NovoNumero(this, "edtValor", *TabelaDePagamentos().coluna("valor"));
     cbContasRecebimento = NovaLista(this, "cbContasRecebimento");
     edtObservacoes = NovaCaixa(this, "edtObservacoes");
     btnAdicionarProcedimentos = NovoBotao(this, "btnAdicionarProcedimentos", "Adicionar");

@@ -160,18 +160,7 @@ void TfrmPrescricao::CriarTabelas() {
     mRxMedicamentos = NovaTabelaReceitas(this);
     mTemplatesExames = NovaTabelaTemplatesExames(this);
     mExames = NovaTabelaExames(this);
-    mRxExames = new TMemoryTable({{"id", TFieldType::Integer},
-                                  {"paciente_id", TFieldType::Integer},
-                                  {"agendamento_id", TFieldType::Integer},
-                                  {"exame", TFieldType::Text},
-                                  {"codigo", TFieldType::Text},
-                                  {"obs", TFieldType::Text},
-                                  {"data", TFieldType::Date},
-                                  {"PagExaIndex", TFieldType::Text},
-                                  {"inserido_em", TFieldType::DateTime},
-                                  {"pagina", TFieldType::Integer},
-                                  {"titulo", TFieldType::Text}},
-                                 this);
+    mRxExames = NovaTabelaDasPaginasDeExames(this);
     const std::pair<TMemoryTable*, const char*> nomes[] = {
         {mTemplatesMedicamentos, "mTemplatesMedicamentos"},
         {mMedicamentosPrescritos, "mMedicamentosPrescritos"},

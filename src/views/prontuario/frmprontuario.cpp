@@ -7,6 +7,7 @@
 #include "core/leitura.h"
 #include "core/mascara.h"
 #include "platform/memtable/memorytable.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/prontuario/prontuario.h"
 
 #include <QChartView>
@@ -81,31 +82,9 @@ TfrmProntuario::TfrmProntuario(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmProntuario::CriarTabelas() {
-    mAgendamentos = new TMemoryTable({{"id", TFieldType::Integer},
-                                      {"data", TFieldType::Date},
-                                      {"paciente_id", TFieldType::Integer},
-                                      {"paciente_nome", TFieldType::Text},
-                                      {"data_nascimento", TFieldType::Date},
-                                      {"agenda_id", TFieldType::Integer},
-                                      {"hpp", TFieldType::Text},
-                                      {"profissao", TFieldType::Text},
-                                      {"versao", TFieldType::Integer},
-                                      {"situacao_atendimento", TFieldType::Text}},
-                                     this);
-    mAgendamentos->setObjectName("mAgendamentos");
-    mProntuarios = new TMemoryTable(this);
-    for (const char* campo : {"paciente_nome", "user_id", "profissional_nome"})
-        mProntuarios->addField(campo, TFieldType::Text);
-    for (const char* campo : {"id", "agendamento_id", "paciente_id", "versao"})
-        mProntuarios->addField(campo, TFieldType::Integer);
-    mProntuarios->addField("data_consulta", TFieldType::Date);
-    for (const QString& membro : ProntuarioMembros)
-        mProntuarios->addField(membro, TFieldType::Text);
-    mTonometriaGrafico = new TMemoryTable({{"data", TFieldType::Date},
-                                           {"tonometria_od", TFieldType::Text},
-                                           {"tonometria_oe", TFieldType::Text},
-                                           {"prontuario_id", TFieldType::Integer}},
-                                          this);
+    mAgendamentos = NovaListaDoProntuario(this);
+    mProntuarios = NovaTabelaDeProntuarios(this);
+    mTonometriaGrafico = NovaTabelaDaTonometria(this);
 }
 
 QWidget* TfrmProntuario::CriarCabecalho() {

@@ -8,7 +8,10 @@
 #include "componentes/rodapedagrade.h"
 #include "core/getresterror.h"
 #include "core/leitura.h"
+#include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/memtable/recordview.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/exames/carregarexames.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/painelaviso.h"
@@ -57,13 +60,11 @@ QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
 }
 
 QTableView* TfrmProntuario::CriarAutorizacoes(QWidget* parent) {
-    mPreExameAgendamentosAutorizacoes = new TMemoryTable({{"descricao", TFieldType::Text},
-                                                          {"plano_de_saude_nome", TFieldType::Text},
-                                                          {"quantidade", TFieldType::Integer},
-                                                          {"valor", TFieldType::Money},
-                                                          {"total", TFieldType::Money}},
-                                                         this);
-    mPreExameAgendamentosAutorizacoes->setObjectName("mPreExameAgendamentosAutorizacoes");
+    mPreExameAgendamentosAutorizacoes = NovaListaDeAutorizacoesDoAgendamento(this);
+    mPreExameAgendamentosAutorizacoes->addCalculatedField(
+        "total", TFieldType::Money, [](const TRecordView& r) {
+            return QVariant(r.asInteger("quantidade") * r.asCents("valor"));
+        });
     auto* grade =
         NovaGrade(parent, "gridAutorizacoes", mPreExameAgendamentosAutorizacoes,
                   {TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(114),
@@ -100,9 +101,7 @@ void TfrmProntuario::AbrirAgendamentosAutorizacoes(qint32 agendamentoId) {
         const QSignalBlocker semTela(&t);
         t.emptyTable();
     }
-    t.appendJson(resposta.body, [&t](const QJsonObject&) {
-        t.field("total").setCents(t.field("quantidade").asInteger() * t.field("valor").asCents());
-    });
+    t.appendJson(resposta.body);
     t.first();
 }
 

@@ -41,6 +41,15 @@ TMemoryTable* NovaTabelaExames(QObject* parent) {
                             parent);
 }
 
+TMemoryTable* NovaTabelaDasPaginasDeExames(QObject* parent) {
+    TMemoryTable* paginas = NovaTabelaExames(parent);
+    paginas->addField("PagExaIndex", TFieldType::Text);
+    paginas->addField("inserido_em", TFieldType::DateTime);
+    paginas->addField("pagina", TFieldType::Integer);
+    paginas->addField("titulo", TFieldType::Text);
+    return paginas;
+}
+
 TMemoryTable* NovaTabelaTemplatesExames(QObject* parent) {
     return new TMemoryTable({{"id", TFieldType::Integer},
                              {"exame", TFieldType::Text},

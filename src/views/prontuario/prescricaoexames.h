@@ -19,6 +19,9 @@ struct TGravacao;
 // The fields of the patient's requests (mExames) and of the templates (mTemplatesExames).
 TMemoryTable* NovaTabelaExames(QObject* parent);
 TMemoryTable* NovaTabelaTemplatesExames(QObject* parent);
+// The requests laid out on the prescription's pages (mRxExames): a request's fields, then the
+// page it is printed on, its place there ("PagExaIndex"), its title and when it was added.
+TMemoryTable* NovaTabelaDasPaginasDeExames(QObject* parent);
 
 // The patient's exam requests, newest first; the Leitura form for reads that go together.
 void AbrirExamesPorPaciente(qint64 pacienteId, TMemoryTable& DataSet);

@@ -2,6 +2,7 @@
 
 #include "platform/fusohorario.h"
 #include "platform/jsonwriter.h"
+#include "platform/memtable/memorytable.h"
 #include "platform/memtable/recordview.h"
 
 #include <algorithm>
@@ -148,4 +149,24 @@ TGravacao GravarProntuario(const TRecordView& linha, const TLinhaCarregada& carr
         }))
         return NadaAGravar();
     return GravarLinha(TabelaDoProntuario(), carregada, corpo);
+}
+
+TMemoryTable* NovaTabelaDeProntuarios(QObject* parent) {
+    auto* prontuarios = new TMemoryTable(parent);
+    for (const char* campo : {"paciente_nome", "user_id", "profissional_nome"})
+        prontuarios->addField(campo, TFieldType::Text);
+    for (const char* campo : {"id", "agendamento_id", "paciente_id", "versao"})
+        prontuarios->addField(campo, TFieldType::Integer);
+    prontuarios->addField("data_consulta", TFieldType::Date);
+    for (const QString& membro : ProntuarioMembros)
+        prontuarios->addField(membro, TFieldType::Text);
+    return prontuarios;
+}
+
+TMemoryTable* NovaTabelaDaTonometria(QObject* parent) {
+    return new TMemoryTable({{"data", TFieldType::Date},
+                             {"tonometria_od", TFieldType::Text},
+                             {"tonometria_oe", TFieldType::Text},
+                             {"prontuario_id", TFieldType::Integer}},
+                            parent);
 }

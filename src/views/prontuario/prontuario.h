@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+class QObject;
+class TMemoryTable;
 class TRecordView;
 
 // Rules of the record window that hold without a window.
@@ -36,6 +38,13 @@ QByteArray ProntuarioCorpo(const TRecordView& linha);
 // NadaAGravar when its body is the loaded values' (no version moves).
 const TTabelaGravada& TabelaDoProntuario();
 TGravacao GravarProntuario(const TRecordView& linha, const TLinhaCarregada& carregada);
+
+// A patient's records as the record window holds them (mProntuarios): the patient's and the
+// professional's names, the ids, the version, the consultation's day and every member it writes.
+TMemoryTable* NovaTabelaDeProntuarios(QObject* parent);
+// The pressures the chart plots (mTonometriaGrafico): a record's day, its two pressures as
+// typed, and the record's id.
+TMemoryTable* NovaTabelaDaTonometria(QObject* parent);
 
 // The pick lists of the refraction block.
 extern const QStringList av_longe;

@@ -1,0 +1,11 @@
+#include "shell/horariosextras.h"
+
+const TTabelaGravada& TabelaDeHorariosExtras() {
+    // New rows only: nobody else's save can be undone here.
+    static const TTabelaGravada tabela{.tabela = "agendas_horarios_extras", .este = "Este horário"};
+    return tabela;
+}
+
+TGravacao InserirHorariosExtras(const QByteArray& corpo) {
+    return InserirLinha(TabelaDeHorariosExtras(), corpo);
+}
