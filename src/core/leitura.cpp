@@ -138,55 +138,115 @@ void TLeituraEmCurso::pedir(qint64 primeira, qint64 ultima, bool contar) {
         cabecalhos.emplaceBack("Range-Unit", "items");
         cabecalhos.emplaceBack("Range", intervalo(primeira, ultima));
     }
-    m_emVoo.push_back({primeira, ultima, StartRestGet(m_consulta, cabecalhos)});
+    m_emVoo.push_back({.primeira = primeira,
+                       .ultima = ultima,
+                       .contada = contar,
+                       .pedido = StartRestGet(m_consulta, cabecalhos)});
 }
 
-void TLeituraEmCurso::receber(Pagina& pagina, const RestResponse& r,
-                              const QByteArray& contentRange) {
+void TLeituraEmCurso::planejar(const Pagina& primeira, const QByteArray& contentRange) {
+    m_planejada = true;
+    const qint64 linhas = LinhasDoIntervalo(contentRange);
+    const qint64 total = TotalDoIntervalo(contentRange);
+    if (total >= 0)
+        m_fim = std::min(m_fim.value_or(total), total);
+    const qint64 alcancada = primeira.primeira + std::max<qint64>(linhas, 0);
+    // A reply that names no range is the whole list; so is one that reached the end.
+    if (linhas <= 0 || (m_fim && alcancada >= *m_fim) ||
+        (!m_fim && primeira.ultima < 0 && total < 0 && contentRange.isEmpty())) {
+        m_inteira = true;
+        m_fim = alcancada;
+        m_proxima = alcancada;
+        return;
+    }
+    m_totalDesconhecido = !m_fim;
+    m_porPagina = linhas;
+    m_proxima = alcancada;
+}
+
+void TLeituraEmCurso::tomar(Pagina& pagina) {
+    pagina.recebida = true;
+    try {
+        pagina.resposta = pagina.pedido.wait();
+    } catch (...) {
+        pagina.falha = std::current_exception();
+        return;
+    }
+    pagina.intervalo = IntervaloDaUltimaResposta();
+    const bool aceita = pagina.resposta.status == 200 || pagina.resposta.status == 206;
+    if (!aceita || (pagina.contada && m_inteira))
+        return;
+    const QJsonDocument documento = QJsonDocument::fromJson(pagina.resposta.body);
+    pagina.lista = documento.isArray();
+    pagina.linhas = documento.array();
+}
+
+void TLeituraEmCurso::receber(Pagina& pagina) {
+    const RestResponse& r = pagina.resposta;
     if (r.status != 200 && r.status != 206) {
         m_resultado = r;
         m_emVoo.clear();
         return;
     }
-    const qint64 linhas = LinhasDoIntervalo(contentRange);
-    if (!m_primeiraRecebida) {
-        m_primeiraRecebida = true;
-        const qint64 total = TotalDoIntervalo(contentRange);
-        if (total >= 0)
-            m_fim = std::min(m_fim.value_or(total), total);
-        const qint64 alcancada = pagina.primeira + std::max<qint64>(linhas, 0);
-        // A reply that names no range is the whole list; so is one that reached the end.
-        if (linhas <= 0 || (m_fim && alcancada >= *m_fim) ||
-            (!m_fim && pagina.ultima < 0 && total < 0 && contentRange.isEmpty())) {
-            m_unica = r.body;
-            m_inteira = true;
-            m_fim = alcancada;
-            m_proxima = alcancada;
-            return;
-        }
-        m_totalDesconhecido = !m_fim;
-        m_porPagina = linhas;
-        m_proxima = alcancada;
-    } else if (m_totalDesconhecido &&
-               (linhas < m_porPagina || (m_janela.linhas && pagina.ultima + 1 >= *m_fim))) {
+    if (pagina.contada && m_inteira) {
+        m_unica = r.body;
+        return;
+    }
+    const qint64 linhas = LinhasDoIntervalo(pagina.intervalo);
+    if (!pagina.contada && m_totalDesconhecido &&
+        (linhas < m_porPagina || (m_janela.linhas && pagina.ultima + 1 >= *m_fim))) {
         // The end, found by a short page.
         m_fim = pagina.primeira + std::max<qint64>(linhas, 0);
         m_totalDesconhecido = false;
     }
-    const QJsonArray linhasDaPagina = QJsonDocument::fromJson(r.body).array();
-    for (const QJsonValue& linha : linhasDaPagina) {
-        const QString chave = m_chave.isEmpty() ? QString() : chaveDaLinha(linha, m_chave);
-        if (!chave.isEmpty()) {
-            if (m_vistas.contains(chave))
+    juntar(pagina);
+}
+
+void TLeituraEmCurso::juntar(const Pagina& pagina) {
+    // The rows met before (a row pushed from one page onto the next) are left out.
+    std::vector<bool> vista(std::size_t(pagina.linhas.size()), false);
+    bool repetida = false;
+    if (!m_chave.isEmpty()) {
+        for (qsizetype i = 0; i < pagina.linhas.size(); ++i) {
+            const QString chave = chaveDaLinha(pagina.linhas[i], m_chave);
+            if (chave.isEmpty())
                 continue;
+            const qsizetype antes = m_vistas.size();
             m_vistas.insert(chave);
+            vista[std::size_t(i)] = m_vistas.size() == antes;
+            repetida = repetida || vista[std::size_t(i)];
         }
-        m_linhas.append(linha);
     }
+    if (!pagina.lista)
+        return;
+    // The others go on as the body came, unless one had to be left out.
+    QJsonArray novas;
+    for (qsizetype i = 0; repetida && i < pagina.linhas.size(); ++i) {
+        if (!vista[std::size_t(i)])
+            novas.append(pagina.linhas[i]);
+    }
+    const QByteArray reescrita =
+        repetida ? QJsonDocument(novas).toJson(QJsonDocument::Compact) : QByteArray();
+    const QByteArrayView corpo =
+        QByteArrayView(repetida ? reescrita : pagina.resposta.body).trimmed();
+    const QByteArrayView dentro = corpo.sliced(1, corpo.size() - 2).trimmed();
+    if (dentro.isEmpty())
+        return;
+    if (m_corpo.isEmpty()) {
+        // Room for every page, the size of this one each.
+        const qint64 paginas = m_fim && m_porPagina > 0
+                                   ? (*m_fim - pagina.primeira + m_porPagina - 1) / m_porPagina
+                                   : 1;
+        m_corpo.reserve(qsizetype(paginas * (dentro.size() + 1) + 2));
+        m_corpo += '[';
+    } else {
+        m_corpo += ',';
+    }
+    m_corpo += dentro;
 }
 
 void TLeituraEmCurso::pedirAsProximas() {
-    if (!m_primeiraRecebida || m_resultado)
+    if (!m_planejada || m_resultado)
         return;
     // With no total, one page at a time until a short one.
     const int emVooAoMaximo = m_totalDesconhecido ? 1 : LeiturasEmVoo;
@@ -201,18 +261,34 @@ void TLeituraEmCurso::pedirAsProximas() {
 }
 
 bool TLeituraEmCurso::avancar() {
-    while (!m_resultado && !m_emVoo.empty() && m_emVoo.front().pedido.isFinished()) {
+    // The first reply's head gives the pages: the others go out while its body still comes.
+    if (!m_planejada && !m_resultado && !m_emVoo.empty()) {
+        const std::optional<ReplyHead> cabeca = m_emVoo.front().pedido.head();
+        if (cabeca && (cabeca->status == 200 || cabeca->status == 206))
+            planejar(m_emVoo.front(), cabeca->contentRange);
+    }
+    // Each reply is taken as it comes, and kept once those before it have been.
+    for (Pagina& pagina : m_emVoo) {
+        if (!pagina.recebida && pagina.pedido.isFinished())
+            tomar(pagina);
+    }
+    while (!m_resultado && !m_emVoo.empty() && m_emVoo.front().recebida) {
         Pagina pagina = std::move(m_emVoo.front());
         m_emVoo.pop_front();
-        const RestResponse resposta = pagina.pedido.wait();
-        receber(pagina, resposta, IntervaloDaUltimaResposta());
+        if (pagina.falha)
+            std::rethrow_exception(pagina.falha);
+        receber(pagina);
     }
     pedirAsProximas();
-    if (!m_resultado && m_primeiraRecebida && m_emVoo.empty()) {
-        if (m_inteira)
+    if (!m_resultado && m_planejada && m_emVoo.empty()) {
+        if (m_inteira) {
             m_resultado = RestResponse{200, m_unica};
-        else
-            m_resultado = RestResponse{200, QJsonDocument(m_linhas).toJson(QJsonDocument::Compact)};
+        } else {
+            if (m_corpo.isEmpty())
+                m_corpo += '[';
+            m_corpo += ']';
+            m_resultado = RestResponse{200, std::move(m_corpo)};
+        }
     }
     return m_resultado.has_value();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -21,8 +22,10 @@
 //   (another station added a row between them) is kept once;
 // - the first request asks from the first row with "Prefer: count=exact"; the Content-Range of
 //   its reply gives the total and, by the rows it holds, the back end's cap; the other pages then
-//   go out together, LeiturasEmVoo at a time, and their rows are kept in order. 200 and 206 are
-//   both pages; a reply without Content-Range is the whole list;
+//   go out together, LeiturasEmVoo at a time, as soon as that reply's head has come (its body
+//   takes as long again as its rows are many). Each page's rows are read as it comes, whatever
+//   the order, while the others are on their way, and are kept in the rows' order. 200 and 206
+//   are both pages; a reply without Content-Range is the whole list;
 // - a read may name its window (`limit=` and `offset=` of the query, or TJanelaDeLeitura): that
 //   many rows come, across as many capped replies as it takes.
 // The outcome is every row (200, a JSON array), or the first refused page's reply as it came
@@ -60,19 +63,30 @@ public:
 private:
     struct Pagina {
         qint64 primeira = 0;
-        qint64 ultima = -1; // -1: to the end
+        qint64 ultima = -1;   // -1: to the end
+        bool contada = false; // the first, which gives the total
         PendingRequest pedido;
+        // Its reply, taken as soon as it came, whichever page it is, with its rows read.
+        bool recebida = false;
+        RestResponse resposta = {};
+        QByteArray intervalo = {};
+        std::exception_ptr falha = {}; // no reply: thrown when the pages before it are kept
+        bool lista = false;            // the body is a JSON array, of these rows
+        QJsonArray linhas = {};
     };
 
     void pedir(qint64 primeira, qint64 ultima, bool contar);
-    void receber(Pagina& pagina, const RestResponse& r, const QByteArray& contentRange);
+    void planejar(const Pagina& primeira, const QByteArray& contentRange);
+    void tomar(Pagina& pagina);
+    void receber(Pagina& pagina);
+    void juntar(const Pagina& pagina);
     void pedirAsProximas();
 
     QString m_consulta; // with the order, without limit= and offset=
     QString m_chave;
     TJanelaDeLeitura m_janela;
     std::deque<Pagina> m_emVoo;
-    bool m_primeiraRecebida = false;
+    bool m_planejada = false;    // the first reply's head has given the pages
     std::optional<qint64> m_fim; // one past the last row to read, once known
     qint64 m_porPagina = 0;      // the back end's cap, as its first reply showed it
     qint64 m_proxima = 0;        // the first row not asked yet
@@ -80,7 +94,10 @@ private:
     std::optional<RestResponse> m_resultado;
     bool m_inteira = false; // the first reply was the whole read
     QByteArray m_unica;
-    QJsonArray m_linhas;
+    // The rows kept so far, as the text of a JSON array without its closing bracket: each page's
+    // rows are copied in as its body came, not written out again unless it held a row already
+    // kept, into room made once for the whole list.
+    QByteArray m_corpo;
     QSet<QString> m_vistas;
 };
 

@@ -276,6 +276,14 @@ bool PendingRequest::isFinished() const {
     return state_->reply->isFinished();
 }
 
+std::optional<ReplyHead> PendingRequest::head() const {
+    const QNetworkReply* reply = state_->reply;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || (state_->expected && status.toInt() == 417))
+        return std::nullopt;
+    return ReplyHead{status.toInt(), reply->rawHeader("Content-Range")};
+}
+
 RestResponse SendRequest(const HttpRequest& r) {
     return PendingRequest(r).wait();
 }

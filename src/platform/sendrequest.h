@@ -7,6 +7,7 @@
 #include <QSslError>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QIODevice;
@@ -47,6 +48,13 @@ enum class RequestKind {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// What the head of a reply says before its body has come: its status and the rows it holds
+// ("Content-Range", empty when it names none).
+struct ReplyHead {
+    int status = 0;
+    QByteArray contentRange;
+};
+
 struct HttpRequest {
     RequestKind kind = RequestKind::Rest;
     QByteArray method; // GET, POST, PATCH or DELETE
@@ -84,6 +92,10 @@ public:
     // The reply is here (or the request ended without one): wait() returns at once. Its arrival
     // is an event of this thread's loop.
     bool isFinished() const;
+    // The reply's head as soon as it has come, its body perhaps still on the way, so that the
+    // caller can act on it meanwhile; none before, nor for a reply the request will be sent
+    // again after (a refused expectation). Its arrival is an event of this thread's loop too.
+    std::optional<ReplyHead> head() const;
 
 private:
     struct State;

@@ -477,7 +477,9 @@ void TestSchemaDuasMesas::versaoSozinhaNaoMudaNada_data() {
 
 // Another desk sends a row's version alone (a client of its own, or a save that changes
 // nothing): the version stays, and the save of the desk that loaded the row, the doctor's record
-// included, is stored with the version it loaded.
+// included, is stored with the version it loaded; that save sent again changes nothing and keeps
+// its version. The tables' raiser and the record's own trigger share the rule, and each table
+// here runs one of them.
 void TestSchemaDuasMesas::versaoSozinhaNaoMudaNada() {
     QFETCH(QString, tabela);
     QFETCH(QString, insercao);
@@ -522,6 +524,12 @@ void TestSchemaDuasMesas::versaoSozinhaNaoMudaNada() {
     const QJsonObject depois = Gravada(tabela, id);
     QCOMPARE(depois.value("versao").toInt(), 1);
     QCOMPARE(jsonDifference(Objeto(corpo), depois), QString());
+
+    // The same save again changes nothing, and the version stays where the first one put it.
+    resposta = Salvar(quem, tabela, id, "1", corpo);
+    QVERIFY2(resposta.status == 200 && resposta.json().array().size() == 1,
+             qPrintable(describe(resposta)));
+    QCOMPARE(Gravada(tabela, id).value("versao").toInt(-1), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSchemaDuasMesas)

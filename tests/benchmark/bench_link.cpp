@@ -249,13 +249,21 @@ int main(int argc, char* argv[]) {
     }
 
     // A board of four agendas with the day's bookings, a record of twelve visits, a surgery with
-    // its lists, and the day's payments.
+    // its lists, and the day's payments. The board shows active agendas only (the builder makes
+    // them inactive, out of other tests' boards), with hours for every day of the week.
     const QString medico = fixture.userId;
     QStringList agendas;
     for (int k = 1; k <= 4; ++k) {
-        const QString agenda =
-            Rows::Agenda(db).nome("Link " + tag + " " + QString::number(k)).userId(medico).insert();
-        Rows::AgendaHorario(db, agenda).insert();
+        const QString agenda = Rows::Agenda(db)
+                                   .nome("Link " + tag + " " + QString::number(k))
+                                   .userId(medico)
+                                   .ativo(true)
+                                   .ordem(k)
+                                   .insert();
+        Rows::AgendaHorario(db, agenda)
+            .inicio("2020-01-01")
+            .semana("08:00", "18:00", 15, {})
+            .insert();
         agendas << agenda;
     }
     const QString paciente =

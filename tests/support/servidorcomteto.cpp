@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -56,14 +57,27 @@ ServidorComTeto::Resposta ServidorComTeto::linhasPara(const QByteArray& pedido) 
             tem + '/' + todas};
 }
 
-void ServidorComTeto::enviar(QTcpSocket* soquete, const Resposta& resposta) {
+void ServidorComTeto::segurarAoContrario(int quantos, int depois) {
+    segurar(quantos, depois);
+    m_aoContrario = true;
+}
+
+void ServidorComTeto::segurarCorpo(int quantos) {
+    m_segurarCorpo = quantos;
+}
+
+QByteArray ServidorComTeto::cabeca(const Resposta& resposta) {
     const QByteArray intervalo = resposta.intervalo.isEmpty()
                                      ? QByteArray()
                                      : "Content-Range: " + resposta.intervalo + "\r\n";
-    soquete->write("HTTP/1.1 " + QByteArray::number(resposta.status) +
-                   " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
-                   QByteArray::number(resposta.corpo.size()) + "\r\n" + intervalo +
-                   "Connection: close\r\n\r\n" + resposta.corpo);
+    return "HTTP/1.1 " + QByteArray::number(resposta.status) +
+           " Reply\r\nContent-Type: application/json\r\nContent-Length: " +
+           QByteArray::number(resposta.corpo.size()) + "\r\n" + intervalo +
+           "Connection: close\r\n\r\n";
+}
+
+void ServidorComTeto::enviar(QTcpSocket* soquete, const Resposta& resposta) {
+    soquete->write(cabeca(resposta) + resposta.corpo);
     soquete->disconnectFromHost();
 }
 
@@ -74,15 +88,37 @@ void ServidorComTeto::ler(QTcpSocket* soquete) {
         return;
     pedidos.append(recebido);
     m_recebendo.remove(soquete);
+    if (m_corpoAte >= 0 && pedidos.size() >= m_corpoAte) {
+        auto [esperando, corpo] = std::exchange(m_corpoSeguro, {});
+        m_corpoAte = -1;
+        esperando->write(corpo);
+        esperando->disconnectFromHost();
+    }
     const QByteArray range = RecordingServer::parse(pedidos.last()).headers.value("range");
     const Resposta resposta =
         m_porIntervalo.contains(range) ? m_porIntervalo.take(range) : linhasPara(pedidos.last());
+    if (m_segurarCorpo > 0) {
+        soquete->write(cabeca(resposta));
+        m_corpoSeguro = {soquete, resposta.corpo};
+        m_corpoAte = int(pedidos.size()) + std::exchange(m_segurarCorpo, 0);
+        return;
+    }
     if (m_segurar > 0 && pedidos.size() > m_segurarDepois) {
         m_seguras.append({soquete, resposta});
         if (m_seguras.size() < m_segurar)
             return;
         m_segurar = 0;
-        for (const auto& [esperando, sua] : std::exchange(m_seguras, {}))
+        auto seguras = std::exchange(m_seguras, {});
+        if (std::exchange(m_aoContrario, false)) {
+            const auto [ultimo, sua] = seguras.takeLast();
+            enviar(ultimo, sua);
+            QTimer::singleShot(50, this, [seguras] {
+                for (const auto& [esperando, outra] : seguras)
+                    enviar(esperando, outra);
+            });
+            return;
+        }
+        for (const auto& [esperando, sua] : seguras)
             enviar(esperando, sua);
         return;
     }

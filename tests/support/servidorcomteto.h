@@ -28,6 +28,12 @@ public:
     // together once the last has come: a client that waits for one before sending the next
     // never gets one.
     void segurar(int quantos, int depois = 0);
+    // As segurar, the last held one answered first and the others 50 ms later, so that a client
+    // surely has it before them.
+    void segurarAoContrario(int quantos, int depois = 0);
+    // The next reply's head goes at once, and its body once `quantos` more requests have come: a
+    // client that waits for a whole reply before sending the next never gets its body.
+    void segurarCorpo(int quantos);
 
     QList<QByteArray> pedidos;
 
@@ -39,6 +45,7 @@ private:
     };
     void ler(QTcpSocket* soquete);
     Resposta linhasPara(const QByteArray& pedido) const;
+    static QByteArray cabeca(const Resposta& resposta);
     static void enviar(QTcpSocket* soquete, const Resposta& resposta);
 
     QTcpServer m_servidor;
@@ -48,5 +55,9 @@ private:
     QMap<QByteArray, Resposta> m_porIntervalo;
     int m_segurar = 0;
     int m_segurarDepois = 0; // requests recorded before the held ones
+    bool m_aoContrario = false;
     QList<std::pair<QTcpSocket*, Resposta>> m_seguras;
+    int m_segurarCorpo = 0;
+    int m_corpoAte = -1; // the number of requests its body waits for
+    std::pair<QTcpSocket*, QByteArray> m_corpoSeguro;
 };

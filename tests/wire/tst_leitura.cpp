@@ -50,8 +50,10 @@ private Q_SLOTS:
     void pages_data();
     void pages();
     void laterPagesGoTogether();
+    void laterPagesGoOnTheFirstHead();
     void aRefusedPageRefusesTheRead();
     void aRowMetOnTwoPagesIsKeptOnce();
+    void pagesAnsweredLastFirstKeepTheirOrder();
     void aReplyWithoutRangeIsTheWholeList();
     void readsTogether();
     void aWindowsReads_data();
@@ -161,6 +163,18 @@ void TestLeitura::laterPagesGoTogether() {
     QCOMPARE(server.pedidos.size(), 3);
 }
 
+// The pages after the first go out as soon as the first reply's head has named the total, not
+// after its body: a server that sends that body only once they have come still answers the read,
+// every row once and in order.
+void TestLeitura::laterPagesGoOnTheFirstHead() {
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(2500), 1000));
+    server.segurarCorpo(2);
+    const RestResponse r = Ler("t");
+    QCOMPARE(r.status, 200);
+    QCOMPARE(Ids(r.body), DeAte(1, 2500));
+    QCOMPARE(server.pedidos.size(), 3);
+}
+
 // Page 2 of 3 refused: the read is refused with its reply, and no row is handed over.
 void TestLeitura::aRefusedPageRefusesTheRead() {
     auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(20), 7));
@@ -182,6 +196,21 @@ void TestLeitura::aRowMetOnTwoPagesIsKeptOnce() {
     const RestResponse r = Ler("t");
     QCOMPARE(r.status, 200);
     QCOMPARE(Ids(r.body), DeAte(1, 10));
+}
+
+// The later pages answered last first, one of them holding a row of the page before it (added
+// elsewhere meanwhile): the rows come in the list's order, that row once.
+void TestLeitura::pagesAnsweredLastFirstKeepTheirOrder() {
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(20), 7));
+    QJsonArray terceira;
+    for (int id = 13; id <= 20; ++id)
+        terceira.append(QJsonObject{{"id", id}});
+    server.responderAoIntervalo("14-19", 200,
+                                QJsonDocument(terceira).toJson(QJsonDocument::Compact));
+    server.segurarAoContrario(2, 1);
+    const RestResponse r = Ler("t");
+    QCOMPARE(r.status, 200);
+    QCOMPARE(Ids(r.body), DeAte(1, 20));
 }
 
 // A back end (or a test's recorded reply) that names no range gave the list as it is, body and
