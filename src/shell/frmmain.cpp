@@ -80,7 +80,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     base.setPointSize(11);
     setFont(base);
     // Today in the clinic's zone, whatever the computer's.
-    calendario->setSelectedDate(relogio::Agora().date());
+    calendario->setSelectedDate(relogio::Hoje());
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
     tabConsultas->AbrirConfiguracoes();
     tabConsultas->exibirPrimeiraAgenda = 0;
@@ -98,7 +98,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     LerJuntas(leituras);
     // The back end's zone, read with them, may put today on another day than the settings'
     // did: the board then opens on the clinic's today, its agendas read again for that day.
-    const QDate hoje = relogio::Agora().date();
+    const QDate hoje = relogio::Hoje();
     const bool outroDia = hoje != calendario->selectedDate();
     calendario->setSelectedDate(hoje);
     m_usuarioExibido = signinstate::USER_ID;

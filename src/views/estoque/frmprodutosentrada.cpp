@@ -73,7 +73,7 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
     Get_Produtos();
     Get_Fabricantes();
     Get_ProdutosEntrada();
-    const int ano = relogio::Agora().date().year();
+    const int ano = relogio::Hoje().year();
     dataInicioPesquisar->setDate(QDate(ano, 1, 1));
     dataFimPesquisar->setDate(QDate(ano, 12, 31));
 }
@@ -209,7 +209,7 @@ void TfrmProdutosEntrada::LimparEdits() {
         caixa->clear();
     edtQuantidade->setValue(1);
     edtPrecoCompra->setValue(0);
-    data->setDate(relogio::Agora().date());
+    data->setDate(relogio::Hoje());
     cbProdutos->setCurrentIndex(-1);
     for (QComboBox* lista : {cbFabricantes, cbProdutosPesquisar, cbFabricantesPesquisar})
         lista->setCurrentIndex(lista->count() > 0 ? 0 : -1);

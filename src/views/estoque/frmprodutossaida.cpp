@@ -57,7 +57,7 @@ TfrmProdutosSaida::TfrmProdutosSaida(QWidget* owner) : QDialog(owner) {
     connect(moldura.btnFechar, &QPushButton::clicked, this, &TfrmProdutosSaida::btnSalvarClick);
     TamanhoNaTela(this, 1200, 720);
 
-    data->setDate(relogio::Agora().date());
+    data->setDate(relogio::Hoje());
     Get_Produtos();
     Get_ProdutosSaida();
 }

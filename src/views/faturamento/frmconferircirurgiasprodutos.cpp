@@ -171,7 +171,7 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
     margens->addLayout(corpo);
     layout->addLayout(margens, 1);
 
-    DefinirDatas(relogio::Agora().date(), relogio::Agora().date());
+    DefinirDatas(relogio::Hoje(), relogio::Hoje());
     GetListaDeMedicos();
     cbListaDeMedicos->setCurrentIndex(0);
     Get_TipoCirurgiaFromCirurgias();

@@ -147,7 +147,7 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     GetPlanoDeContas();
     GetContasBancarias();
     GetLocalDaDespesa();
-    const QDate hoje = relogio::Agora().date();
+    const QDate hoje = relogio::Hoje();
     dtInicio->setDate(hoje);
     dtFinal->setDate(hoje);
     GetExtrato();

@@ -367,7 +367,7 @@ void TfrmPlanoDeSaude::InserirNovaTabela(qint64 planoId) {
         return;
     }
     const TGravacao gravacao =
-        InserirTabelaDoPlano(planoId, edtNovaTabela->text(), relogio::Agora().date());
+        InserirTabelaDoPlano(planoId, edtNovaTabela->text(), relogio::Hoje());
     if (!gravacao.gravado()) {
         AvisarGravacao(gravacao, "Não foi possível salvar a tabela do plano de saúde.");
         return;

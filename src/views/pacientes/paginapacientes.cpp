@@ -221,8 +221,7 @@ void TPaginaPacientes::Get_PacientesListaAgendamentos(qint64 pacienteId) {
         const QSignalBlocker semTela(mPacientesListaAgendamentos);
         mPacientesListaAgendamentos->emptyTable();
     }
-    Carregar_PacienteListaAgendamentos(*mPacientesListaAgendamentos, r.body,
-                                       relogio::Agora().date());
+    Carregar_PacienteListaAgendamentos(*mPacientesListaAgendamentos, r.body, relogio::Hoje());
 }
 
 void TPaginaPacientes::AlterarNome() {
@@ -289,7 +288,7 @@ void TPaginaPacientes::AbrirPrescricao(TfrmPrescricao::Abertura abertura) {
         mPacientesListaAgendamentos->field("paciente_nome").asString()};
     // No consultation of its own: whatever a record window named before must not be taken for
     // this patient's. New pages show today's date.
-    const TPrescricaoProntuario semConsulta{0, fusohorario::MeiaNoite(relogio::Agora().date())};
+    const TPrescricaoProntuario semConsulta{0, fusohorario::MeiaNoite(relogio::Hoje())};
     TfrmPrescricao::Abrir(window(), paciente, semConsulta, abertura);
 }
 

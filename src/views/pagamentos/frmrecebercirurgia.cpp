@@ -375,7 +375,7 @@ void TfrmReceberCirurgia::LimparCampos() {
     const QSignalBlocker caladoConta(cbContasRecebimento);
     cbTipoPagamento->setCurrentIndex(-1);
     cbContasRecebimento->setCurrentIndex(-1);
-    edtDataPagamento->setDate(relogio::Agora().date());
+    edtDataPagamento->setDate(relogio::Hoje());
     edtValor->setValue(0);
     edtObservacoes->clear();
 }

@@ -313,7 +313,7 @@ void TTabPreExame::PreExame_ExibirPacienteDetalhes() {
     const QDate nascimento = PreExamePaciente.DataNascimento;
     lblPreExameDataNascimento->setText(nascimento.isValid()
                                            ? nascimento.toString("dd/MM/yyyy") + " - " +
-                                                 CalcularIdade(nascimento, relogio::Agora().date())
+                                                 CalcularIdade(nascimento, relogio::Hoje())
                                            : QString());
     edtPreExameTonometriaOd->setText(PreExameProntuario.TonometriaOd);
     edtPreExameTonometriaOe->setText(PreExameProntuario.TonometriaOe);
