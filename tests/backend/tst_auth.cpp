@@ -1,5 +1,6 @@
 #include "support/ownstandin.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
+
+namespace tst_auth {
 
 // Password sign-in, sign-up and recovery over HTTP, and how accounts get their roles: a new
 // sign-up waits for the confirmation of its e-mail, and reaches no clinic data until an Admin
@@ -500,5 +503,8 @@ void TestAuth::signInsLimitedPerAddress() {
     QVERIFY2(answer.startsWith("HTTP/1.1 400"), answer.constData());
 }
 
-QTEST_GUILESS_MAIN(TestAuth)
+VESMA_TEST_GUILESS_MAIN(TestAuth)
+
+} // namespace tst_auth
+
 #include "tst_auth.moc"

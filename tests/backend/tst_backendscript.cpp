@@ -1,3 +1,4 @@
+#include "support/programadetestes.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
@@ -10,6 +11,8 @@
 #include <QUuid>
 
 #include <csignal>
+
+namespace tst_backendscript {
 
 // scripts/backend up on a data folder whose database server was just killed or is hung: the
 // script starts the server again, or says that it cannot connect; it never takes the server it
@@ -158,5 +161,8 @@ void TestBackendScript::userAddLeavesNoPasswordInTheLog() {
     QVERIFY(!logged.contains(senha.toUtf8()));
 }
 
-QTEST_GUILESS_MAIN(TestBackendScript)
+VESMA_TEST_GUILESS_MAIN(TestBackendScript)
+
+} // namespace tst_backendscript
+
 #include "tst_backendscript.moc"

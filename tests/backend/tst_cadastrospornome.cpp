@@ -2,6 +2,7 @@
 // deleted, and where the windows pick a row by its description a second row of the same
 // description (case and accents aside) is refused, while the repeats stored before stay.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+
+namespace tst_cadastrospornome {
 
 class TestCadastrosPorNome : public QObject {
     Q_OBJECT
@@ -135,5 +138,8 @@ void TestCadastrosPorNome::aRepeatedNameIsRefused() {
              "2");
 }
 
-QTEST_GUILESS_MAIN(TestCadastrosPorNome)
+VESMA_TEST_GUILESS_MAIN(TestCadastrosPorNome)
+
+} // namespace tst_cadastrospornome
+
 #include "tst_cadastrospornome.moc"

@@ -1,9 +1,12 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
 #include <QJsonObject>
 #include <QTest>
+
+namespace tst_cep {
 
 // The postal-code lookup in place of the public service: both path forms the program sends, a
 // known code, an unknown one and malformed ones. Only eight digits are a code; anything else is
@@ -101,5 +104,8 @@ void TestCep::needsNoKey() {
     QCOMPARE(reply.json().object().value("uf").toString(), "MG");
 }
 
-QTEST_GUILESS_MAIN(TestCep)
+VESMA_TEST_GUILESS_MAIN(TestCep)
+
+} // namespace tst_cep
+
 #include "tst_cep.moc"

@@ -1,10 +1,13 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+
+namespace tst_cirurgiapagamento {
 
 // The surgery payments as the receipt and the payments list write and read them, over HTTP: the
 // receipt's array with or without a procedure, the day kept from a local date-time, the three
@@ -109,5 +112,8 @@ void TestCirurgiaPagamento::aPaymentProtectsItsSurgeryAndProcedure() {
     QCOMPARE(caller->call("DELETE", "cirurgias?id=eq." + cirurgia).status, 409);
 }
 
-QTEST_GUILESS_MAIN(TestCirurgiaPagamento)
+VESMA_TEST_GUILESS_MAIN(TestCirurgiaPagamento)
+
+} // namespace tst_cirurgiapagamento
+
 #include "tst_cirurgiapagamento.moc"

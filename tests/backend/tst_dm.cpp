@@ -3,12 +3,15 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 #include "support/tablecolumn.h"
 
 #include <QTest>
 #include <QUuid>
+
+namespace tst_dm {
 
 // The data module against the stand-in, with rows of its own (names carry a unique suffix, as
 // other tests share the database).
@@ -169,5 +172,8 @@ void TestDM::deletesARoomFee() {
     QCOMPARE(relogins, 1);
 }
 
-QTEST_MAIN(TestDM)
+VESMA_TEST_MAIN(TestDM)
+
+} // namespace tst_dm
+
 #include "tst_dm.moc"

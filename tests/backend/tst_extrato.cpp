@@ -3,6 +3,7 @@
 // descriptions compared folded, the key's migrations over classified lines, and a user the
 // clinic has granted nothing.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "views/financeiro/extrato.h"
 
@@ -16,6 +17,8 @@
 #include <QUuid>
 
 #include <algorithm>
+
+namespace tst_extrato {
 
 namespace {
 
@@ -323,5 +326,8 @@ void TestExtrato::usuarioSemPapelNaoImporta() {
     QCOMPARE(linhas(tag), "0");
 }
 
-QTEST_GUILESS_MAIN(TestExtrato)
+VESMA_TEST_GUILESS_MAIN(TestExtrato)
+
+} // namespace tst_extrato
+
 #include "tst_extrato.moc"

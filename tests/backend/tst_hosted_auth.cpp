@@ -1,5 +1,6 @@
 #include "support/ownstandin.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/standinhttp.h"
 
@@ -13,6 +14,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+namespace tst_hosted_auth {
 
 // The auth calls of the hosted service's official client: the signed-in user and its own change
 // of password or data, the renewal of a session by its refresh token (used once, replaced, kept
@@ -453,5 +456,8 @@ void TestHostedAuth::passwordsNeverReachTheDatabaseLog() {
     QVERIFY2(!written.contains(marker.toUtf8()), written.constData());
 }
 
-QTEST_GUILESS_MAIN(TestHostedAuth)
+VESMA_TEST_GUILESS_MAIN(TestHostedAuth)
+
+} // namespace tst_hosted_auth
+
 #include "tst_hosted_auth.moc"

@@ -4,6 +4,7 @@
 #include "rolesettings.h"
 #include "support/ownstandin.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -13,6 +14,8 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QUuid>
+
+namespace tst_hosted_rest {
 
 // The REST calls a script makes with the hosted service's official client, answered as the
 // hosted interface answers them: the single-object reply, counted and HEAD reads, columns= on
@@ -477,5 +480,8 @@ void TestHostedRest::statementTimeouts() {
     QCOMPARE(QString::fromStdString(value(next, 0, 0).value_or("")), "1");
 }
 
-QTEST_GUILESS_MAIN(TestHostedRest)
+VESMA_TEST_GUILESS_MAIN(TestHostedRest)
+
+} // namespace tst_hosted_rest
+
 #include "tst_hosted_rest.moc"

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -10,6 +11,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTest>
+
+namespace tst_hosted_storage {
 
 // The storage calls of the hosted service's official client: a file sent as a form, download,
 // list, signed links served until they expire, removal of several objects, replacing with
@@ -431,5 +434,8 @@ void TestHostedStorage::readCalls() {
         QVERIFY2(object.contains(member), member);
 }
 
-QTEST_GUILESS_MAIN(TestHostedStorage)
+VESMA_TEST_GUILESS_MAIN(TestHostedStorage)
+
+} // namespace tst_hosted_storage
+
 #include "tst_hosted_storage.moc"

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
@@ -14,6 +15,8 @@
 #include <latch>
 #include <memory>
 #include <vector>
+
+namespace tst_load {
 
 // Several clients at once on loopback, each working on rows and files of its own with the mix
 // of requests the program makes: every answer must be the right one, none crossed with another
@@ -230,5 +233,8 @@ void TestLoad::clientsAtOnce() {
         "0");
 }
 
-QTEST_GUILESS_MAIN(TestLoad)
+VESMA_TEST_GUILESS_MAIN(TestLoad)
+
+} // namespace tst_load
+
 #include "tst_load.moc"

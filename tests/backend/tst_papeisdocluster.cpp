@@ -2,6 +2,7 @@
 // of their own at the same time (a demo clinic each) run the roles' file at once, and two
 // sessions changing one role's settings together failed with "tuple concurrently updated".
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +10,8 @@
 
 #include <thread>
 #include <vector>
+
+namespace tst_papeisdocluster {
 
 class TestPapeisDoCluster : public QObject {
     Q_OBJECT
@@ -45,5 +48,8 @@ void TestPapeisDoCluster::arquivoDosPapeisAoMesmoTempo() {
         QVERIFY2(erro.isEmpty(), qPrintable(erro));
 }
 
-QTEST_GUILESS_MAIN(TestPapeisDoCluster)
+VESMA_TEST_GUILESS_MAIN(TestPapeisDoCluster)
+
+} // namespace tst_papeisdocluster
+
 #include "tst_papeisdocluster.moc"

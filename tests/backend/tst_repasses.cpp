@@ -1,6 +1,7 @@
 // What the payout statement asks of the back end: the payouts of no surgery but the doctor's
 // dated ones, the payments of the doctor's surgeries only, and the paid rows it locks.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+
+namespace tst_repasses {
 
 namespace {
 
@@ -107,5 +110,8 @@ void TestRepasses::paidMaterialKeepsItsValue() {
              QString("300.00"));
 }
 
-QTEST_GUILESS_MAIN(TestRepasses)
+VESMA_TEST_GUILESS_MAIN(TestRepasses)
+
+} // namespace tst_repasses
+
 #include "tst_repasses.moc"

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -6,6 +7,8 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QUuid>
+
+namespace tst_rest_embedding {
 
 // Embedded resources over HTTP: every shape the client reads (to-one object or null, to-many
 // array, one-to-one through a unique key, nested, named by the key column) and filters, or=,
@@ -316,5 +319,8 @@ void TestRestEmbedding::refusals() {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
-QTEST_GUILESS_MAIN(TestRestEmbedding)
+VESMA_TEST_GUILESS_MAIN(TestRestEmbedding)
+
+} // namespace tst_rest_embedding
+
 #include "tst_rest_embedding.moc"

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QUuid>
+
+namespace tst_rest_errors {
 
 // What /rest/v1 answers to bad input, conflicts and callers without rights: the status and the
 // error object (code, message, details, hint) the hosted back end gives. After each refused
@@ -474,5 +477,8 @@ void TestRestErrors::rowSecurity() {
              usersBefore);
 }
 
-QTEST_GUILESS_MAIN(TestRestErrors)
+VESMA_TEST_GUILESS_MAIN(TestRestErrors)
+
+} // namespace tst_rest_errors
+
 #include "tst_rest_errors.moc"

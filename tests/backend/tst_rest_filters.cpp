@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -7,6 +8,8 @@
 #include <QTest>
 #include <QTime>
 #include <QUuid>
+
+namespace tst_rest_filters {
 
 // Reads through /rest/v1 over HTTP: filter operators with their (any)/(all) forms, logic trees,
 // how the query string is decoded, ordering, limit and Range paging, casts and JSON paths in
@@ -360,5 +363,8 @@ void TestRestFilters::castsAndJsonPaths() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestRestFilters)
+VESMA_TEST_GUILESS_MAIN(TestRestFilters)
+
+} // namespace tst_rest_filters
+
 #include "tst_rest_filters.moc"

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 #include "support/testbackend.h"
@@ -9,6 +10,8 @@
 #include <QUuid>
 
 Q_DECLARE_METATYPE(StandinHttp::Headers)
+
+namespace tst_rest_maxrows {
 
 // The stand-in caps a read as a hosted project does: however many rows a read of a table or a
 // function asks for (none named, limit=, a Range header), it answers at most the server's
@@ -133,5 +136,8 @@ void TestRestMaxRows::writtenRowsAreNotCapped() {
     QCOMPARE(jsonOf(reply.body).toArray().size(), rows);
 }
 
-QTEST_GUILESS_MAIN(TestRestMaxRows)
+VESMA_TEST_GUILESS_MAIN(TestRestMaxRows)
+
+} // namespace tst_rest_maxrows
+
 #include "tst_rest_maxrows.moc"

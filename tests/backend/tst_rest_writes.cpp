@@ -1,5 +1,6 @@
 #include "core/relogio.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QUuid>
+
+namespace tst_rest_writes {
 
 // Writes through /rest/v1 over HTTP: POST of an object, an array or [], with and without
 // Prefer return=representation, representations shaped by select=, upsert with on_conflict,
@@ -379,5 +382,8 @@ void TestRestWrites::functionCall() {
     QCOMPARE(found, lotes);
 }
 
-QTEST_GUILESS_MAIN(TestRestWrites)
+VESMA_TEST_GUILESS_MAIN(TestRestWrites)
+
+} // namespace tst_rest_writes
+
 #include "tst_rest_writes.moc"

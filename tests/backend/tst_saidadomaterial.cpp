@@ -1,6 +1,7 @@
 // A surgery material and its stock exit: one exit per material, and the exit goes when the
 // material or its surgery goes, its packages back in the batch; one operative row per surgery.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -9,6 +10,8 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+
+namespace tst_saidadomaterial {
 
 class TestSaidaDoMaterial : public QObject {
     Q_OBJECT
@@ -109,5 +112,8 @@ void TestSaidaDoMaterial::segundosDadosOperatoriosRecusados() {
              "1");
 }
 
-QTEST_GUILESS_MAIN(TestSaidaDoMaterial)
+VESMA_TEST_GUILESS_MAIN(TestSaidaDoMaterial)
+
+} // namespace tst_saidadomaterial
+
 #include "tst_saidadomaterial.moc"

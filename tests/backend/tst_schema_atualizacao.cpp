@@ -2,6 +2,7 @@
 // brought up to date: the later migrations apply over its rows, and it ends as a new database
 // with the same data does, its paid rows still paid and locked.
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "support/standinhttp.h"
 
 #include <QJsonArray>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_schema_atualizacao {
 
 namespace {
 
@@ -76,5 +79,8 @@ void TestSchemaAtualizacao::pagoSegueTravado() {
              QString("true1"));
 }
 
-QTEST_GUILESS_MAIN(TestSchemaAtualizacao)
+VESMA_TEST_GUILESS_MAIN(TestSchemaAtualizacao)
+
+} // namespace tst_schema_atualizacao
+
 #include "tst_schema_atualizacao.moc"

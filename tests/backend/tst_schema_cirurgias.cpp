@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -8,6 +9,8 @@
 #include <QUuid>
 
 #include <thread>
+
+namespace tst_schema_cirurgias {
 
 // The surgeries' rules kept by the back end, over HTTP: one surgery per room at a time (409,
 // also when two desks book at once), deleting a surgery with its rows but never a paid one, and
@@ -219,5 +222,8 @@ void TestSchemaCirurgias::paidRowsKeepTheirValue() {
     QVERIFY2(resposta.status == 200, qPrintable(describe(resposta)));
 }
 
-QTEST_GUILESS_MAIN(TestSchemaCirurgias)
+VESMA_TEST_GUILESS_MAIN(TestSchemaCirurgias)
+
+} // namespace tst_schema_cirurgias
+
 #include "tst_schema_cirurgias.moc"

@@ -3,6 +3,7 @@
 // deadline of an open one, and a closed consultation keeps its date. Its documents stay with
 // its patient and consultation; only a change of the appointment's patient carries them.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -12,6 +13,8 @@
 #include <QUuid>
 
 #include <memory>
+
+namespace tst_schema_consultaencerrada {
 
 namespace {
 
@@ -225,5 +228,8 @@ void TestSchemaConsultaEncerrada::trocaDePacienteLevaOsDocumentos() {
                  outroPaciente);
 }
 
-QTEST_GUILESS_MAIN(TestSchemaConsultaEncerrada)
+VESMA_TEST_GUILESS_MAIN(TestSchemaConsultaEncerrada)
+
+} // namespace tst_schema_consultaencerrada
+
 #include "tst_schema_consultaencerrada.moc"

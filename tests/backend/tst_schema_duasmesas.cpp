@@ -3,6 +3,7 @@
 // whole, a request that sends a version alone moves nothing, and a paid payment, payout, room
 // fee or material is reopened only by a request of its own and never deleted.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -14,6 +15,8 @@
 #include <latch>
 #include <memory>
 #include <thread>
+
+namespace tst_schema_duasmesas {
 
 namespace {
 
@@ -532,5 +535,8 @@ void TestSchemaDuasMesas::versaoSozinhaNaoMudaNada() {
     QCOMPARE(Gravada(tabela, id).value("versao").toInt(-1), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSchemaDuasMesas)
+VESMA_TEST_GUILESS_MAIN(TestSchemaDuasMesas)
+
+} // namespace tst_schema_duasmesas
+
 #include "tst_schema_duasmesas.moc"

@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -9,6 +10,8 @@
 
 #include <thread>
 #include <vector>
+
+namespace tst_schema_estoque {
 
 // The balance and average price of a batch, kept by the back end from the entries and exits
 // that any station records over HTTP: exact step by step, exact under many stations at once,
@@ -264,5 +267,8 @@ void TestSchemaEstoque::secondDeskSavingAnOldVersionIsRefused() {
              primeira.json().array().first()[lido].toVariant());
 }
 
-QTEST_GUILESS_MAIN(TestSchemaEstoque)
+VESMA_TEST_GUILESS_MAIN(TestSchemaEstoque)
+
+} // namespace tst_schema_estoque
+
 #include "tst_schema_estoque.moc"

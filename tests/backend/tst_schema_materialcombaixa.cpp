@@ -2,6 +2,7 @@
 // took, whoever saves it: 409 until the exit is cancelled ("Cancelar baixa" deletes it), and
 // then the change passes.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -11,6 +12,8 @@
 #include <QUuid>
 
 #include <memory>
+
+namespace tst_schema_materialcombaixa {
 
 namespace {
 const QString Baixado = "A baixa deste material já foi feita: cancele a baixa antes de alterar a "
@@ -94,5 +97,8 @@ void TestSchemaMaterialComBaixa::alteracoes() {
     QCOMPARE(jsonDifference(jsonOf(corpo.toUtf8()), resposta.json().array().first()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestSchemaMaterialComBaixa)
+VESMA_TEST_GUILESS_MAIN(TestSchemaMaterialComBaixa)
+
+} // namespace tst_schema_materialcombaixa
+
 #include "tst_schema_materialcombaixa.moc"

@@ -1,9 +1,12 @@
 #include "support/casosdecodigofonetico.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "views/pacientes/codigofonetico.h"
 
 #include <QTest>
+
+namespace tst_schema_names {
 
 // The phonetic codes the back end stores for a patient's name must equal the codes the client
 // computes for the same words, or the patient search finds nobody.
@@ -114,5 +117,8 @@ void TestSchemaNames::chartNumbersAreAssignedAndUnique() {
              QString("23505"));
 }
 
-QTEST_GUILESS_MAIN(TestSchemaNames)
+VESMA_TEST_GUILESS_MAIN(TestSchemaNames)
+
+} // namespace tst_schema_names
+
 #include "tst_schema_names.moc"

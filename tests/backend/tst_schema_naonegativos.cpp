@@ -5,6 +5,7 @@
 // range, a blank name as blank. A batch's balance is never typed below zero, though exits may
 // still take it there.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -14,6 +15,8 @@
 #include <QUuid>
 
 #include <memory>
+
+namespace tst_schema_naonegativos {
 
 class TestSchemaNaoNegativos : public QObject {
     Q_OBJECT
@@ -326,5 +329,8 @@ void TestSchemaNaoNegativos::nomesEmBranco() {
     QCOMPARE(db.scalar("select descricao from " + tabela + " where id = $1", {id}), marca);
 }
 
-QTEST_GUILESS_MAIN(TestSchemaNaoNegativos)
+VESMA_TEST_GUILESS_MAIN(TestSchemaNaoNegativos)
+
+} // namespace tst_schema_naonegativos
+
 #include "tst_schema_naonegativos.moc"

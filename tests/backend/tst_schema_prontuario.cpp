@@ -3,6 +3,7 @@
 #include "core/relogio.h"
 #include "support/casosdoprazodaconsulta.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QUuid>
+
+namespace tst_schema_prontuario {
 
 class TestSchemaProntuario : public QObject {
     Q_OBJECT
@@ -299,5 +302,8 @@ void TestSchemaProntuario::prazoDaConsulta() {
              aberto ? "t" : "f");
 }
 
-QTEST_MAIN(TestSchemaProntuario)
+VESMA_TEST_MAIN(TestSchemaProntuario)
+
+} // namespace tst_schema_prontuario
+
 #include "tst_schema_prontuario.moc"

@@ -1,10 +1,13 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
 #include <QHash>
 #include <QTest>
 #include <QUuid>
+
+namespace tst_schema_security {
 
 // Row-level security and conflict codes, run the way the stand-in runs a request: as role
 // "authenticated" (or "anon") with the caller's claims.
@@ -351,5 +354,8 @@ void TestSchemaSecurity::everyResourceGuarded() {
     QVERIFY2(names.isEmpty(), qPrintable(names.join(", ")));
 }
 
-QTEST_GUILESS_MAIN(TestSchemaSecurity)
+VESMA_TEST_GUILESS_MAIN(TestSchemaSecurity)
+
+} // namespace tst_schema_security
+
 #include "tst_schema_security.moc"

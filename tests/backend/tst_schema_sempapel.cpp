@@ -4,6 +4,7 @@
 // the same 403, and nothing is stored. Every trigger that runs with its owner's rights before a
 // write is checked refuses such a caller first.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -11,6 +12,8 @@
 #include <QUuid>
 
 #include <memory>
+
+namespace tst_schema_sempapel {
 
 class TestSchemaSemPapel : public QObject {
     Q_OBJECT
@@ -108,5 +111,8 @@ void TestSchemaSemPapel::gatilhosComDireitosDoDonoVemDepoisDoAcesso() {
     QCOMPARE(semAcesso, QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestSchemaSemPapel)
+VESMA_TEST_GUILESS_MAIN(TestSchemaSemPapel)
+
+} // namespace tst_schema_sempapel
+
 #include "tst_schema_sempapel.moc"

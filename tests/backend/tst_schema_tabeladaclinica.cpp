@@ -3,10 +3,13 @@
 // version and a request that changes nothing keeps it, "NaN" and the infinities are refused, and
 // no client may call the set-up itself.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 
 #include <QHash>
 #include <QTest>
 #include <QUuid>
+
+namespace tst_schema_tabeladaclinica {
 
 class TestSchemaTabelaDaClinica : public QObject {
     Q_OBJECT
@@ -125,5 +128,8 @@ void TestSchemaTabelaDaClinica::othersReachNothing() {
         QCOMPARE(r.value(), "0");
 }
 
-QTEST_GUILESS_MAIN(TestSchemaTabelaDaClinica)
+VESMA_TEST_GUILESS_MAIN(TestSchemaTabelaDaClinica)
+
+} // namespace tst_schema_tabeladaclinica
+
 #include "tst_schema_tabeladaclinica.moc"

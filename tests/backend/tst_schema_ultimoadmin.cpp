@@ -4,6 +4,7 @@
 // so that the Admins of other tests do not count.
 #include "support/demobackend.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/standinhttp.h"
 
 #include <QJsonDocument>
@@ -13,6 +14,8 @@
 
 #include <memory>
 #include <thread>
+
+namespace tst_schema_ultimoadmin {
 
 class TestSchemaUltimoAdmin : public QObject {
     Q_OBJECT
@@ -111,5 +114,8 @@ void TestSchemaUltimoAdmin::doisAdminsSeRemovemAoMesmoTempo() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestSchemaUltimoAdmin)
+VESMA_TEST_GUILESS_MAIN(TestSchemaUltimoAdmin)
+
+} // namespace tst_schema_ultimoadmin
+
 #include "tst_schema_ultimoadmin.moc"

@@ -1,5 +1,6 @@
 #include "core/relogio.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -9,6 +10,8 @@
 #include <QUuid>
 
 #include <optional>
+
+namespace tst_schema_values {
 
 // Values the back end computes on write: "no reference" zeros, whole-second change stamps for
 // the local price-table copy, the clinic's day of a surgery, and the list of expiring batches.
@@ -303,5 +306,8 @@ void TestSchemaValues::expiringBatches() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestSchemaValues)
+VESMA_TEST_GUILESS_MAIN(TestSchemaValues)
+
+} // namespace tst_schema_values
+
 #include "tst_schema_values.moc"

@@ -1,5 +1,6 @@
 #include "support/ownstandin.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -25,6 +26,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+namespace tst_standin_faults {
 
 // Requests that end badly, too large or too slow, and a database that goes away: each ends only
 // the request concerned, changes nothing, and the server keeps serving.
@@ -535,5 +538,8 @@ void TestStandinFaults::connectionLostDuringARequest() {
     QCOMPARE(patched.status, 204);
 }
 
-QTEST_GUILESS_MAIN(TestStandinFaults)
+VESMA_TEST_GUILESS_MAIN(TestStandinFaults)
+
+} // namespace tst_standin_faults
+
 #include "tst_standin_faults.moc"

@@ -1,8 +1,11 @@
+#include "support/programadetestes.h"
 #include "support/standinhttp.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QTest>
+
+namespace tst_standin_gateway {
 
 // The checks in front of every service: the public key in "apikey" on every request, and a
 // valid signed token on REST and storage requests.
@@ -153,5 +156,8 @@ void TestStandinGateway::bearer() {
              accepted || refusal == "42501" ? "404" : "403");
 }
 
-QTEST_GUILESS_MAIN(TestStandinGateway)
+VESMA_TEST_GUILESS_MAIN(TestStandinGateway)
+
+} // namespace tst_standin_gateway
+
 #include "tst_standin_gateway.moc"

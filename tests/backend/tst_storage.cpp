@@ -1,4 +1,5 @@
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
+
+namespace tst_storage {
 
 // Exam files: upload, authenticated download and delete in bucket "exames", names
 // percent-decoded and as long as the hosted storage takes them, parts of a file by byte range,
@@ -333,5 +336,8 @@ void TestStorage::onlyTheServerReadsTheFiles() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestStorage)
+VESMA_TEST_GUILESS_MAIN(TestStorage)
+
+} // namespace tst_storage
+
 #include "tst_storage.moc"

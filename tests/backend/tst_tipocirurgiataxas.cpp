@@ -1,12 +1,15 @@
 // Deleting a surgery type: refused while a surgery's room fee names it (the register then says
 // why), taken when only its standard materials point at it, which go with it.
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
 #include <QTest>
 #include <QUuid>
 #include <memory>
+
+namespace tst_tipocirurgiataxas {
 
 class TestTipoCirurgiaTaxas : public QObject {
     Q_OBJECT
@@ -54,5 +57,8 @@ void TestTipoCirurgiaTaxas::deletion() {
              tipos);
 }
 
-QTEST_GUILESS_MAIN(TestTipoCirurgiaTaxas)
+VESMA_TEST_GUILESS_MAIN(TestTipoCirurgiaTaxas)
+
+} // namespace tst_tipocirurgiataxas
+
 #include "tst_tipocirurgiataxas.moc"

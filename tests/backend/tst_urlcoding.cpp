@@ -1,6 +1,9 @@
+#include "support/programadetestes.h"
 #include "urlcoding.h"
 
 #include <QTest>
+
+namespace tst_urlcoding {
 
 // The stand-in's URL decoding: a path refuses a broken escape and keeps '+', a query string
 // keeps a broken escape as it came and reads '+' as a blank.
@@ -83,5 +86,8 @@ void TestUrlCoding::hexValue() {
     QCOMPARE(urlcoding::hexValue(digit), value);
 }
 
-QTEST_GUILESS_MAIN(TestUrlCoding)
+VESMA_TEST_GUILESS_MAIN(TestUrlCoding)
+
+} // namespace tst_urlcoding
+
 #include "tst_urlcoding.moc"

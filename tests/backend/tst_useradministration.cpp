@@ -4,6 +4,7 @@
 // last active Admin.
 #include "support/demobackend.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QTest>
 #include <memory>
+
+namespace tst_useradministration {
 
 class TestUserAdministration : public QObject {
     Q_OBJECT
@@ -160,5 +163,8 @@ void TestUserAdministration::lastActiveAdminIsKept() {
     refused(call("PATCH", "users?id=eq." + admin, ativo.arg("false")));
 }
 
-QTEST_GUILESS_MAIN(TestUserAdministration)
+VESMA_TEST_GUILESS_MAIN(TestUserAdministration)
+
+} // namespace tst_useradministration
+
 #include "tst_useradministration.moc"

@@ -8,6 +8,7 @@
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+
+namespace tst_abadocumentos {
 
 class TestAbaDocumentosGui : public QObject {
     Q_OBJECT
@@ -285,5 +288,8 @@ void TestAbaDocumentosGui::salvoEmOutroComputador() {
     QCOMPARE(guardado(), nome + " revisto|Reescrito no outro");
 }
 
-QTEST_MAIN(TestAbaDocumentosGui)
+VESMA_TEST_MAIN(TestAbaDocumentosGui)
+
+} // namespace tst_abadocumentos
+
 #include "tst_abadocumentos.moc"

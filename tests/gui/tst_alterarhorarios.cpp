@@ -10,6 +10,7 @@
 #include "support/grade.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
 #include "support/standinfixture.h"
@@ -24,6 +25,8 @@
 #include <QUuid>
 
 #include <memory>
+
+namespace tst_alterarhorarios {
 
 namespace {
 
@@ -196,5 +199,8 @@ void TestAlterarHorarios::anHourOpenedAtBothDesksIsStoredOnce() {
     frmmain::frmMain = nullptr;
 }
 
-QTEST_MAIN(TestAlterarHorarios)
+VESMA_TEST_MAIN(TestAlterarHorarios)
+
+} // namespace tst_alterarhorarios
+
 #include "tst_alterarhorarios.moc"

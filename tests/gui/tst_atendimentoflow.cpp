@@ -13,6 +13,7 @@
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_atendimentoflow {
 
 class TestAtendimentoFlow : public QObject {
     Q_OBJECT
@@ -233,5 +236,8 @@ void TestAtendimentoFlow::outroDiaEscondeOPaciente() {
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
-QTEST_MAIN(TestAtendimentoFlow)
+VESMA_TEST_MAIN(TestAtendimentoFlow)
+
+} // namespace tst_atendimentoflow
+
 #include "tst_atendimentoflow.moc"

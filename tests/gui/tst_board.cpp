@@ -12,6 +12,7 @@
 #include "support/controle.h"
 #include "support/gridsdoquadro.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "support/standinhttp.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_board {
 
 namespace {
 
@@ -351,5 +354,8 @@ void TestBoard::scrolledGridKeepsItsHeaderAndRebuildsAtTop() {
     QCOMPARE(rolagem->value(), 0);
 }
 
-QTEST_MAIN(TestBoard)
+VESMA_TEST_MAIN(TestBoard)
+
+} // namespace tst_board
+
 #include "tst_board.moc"

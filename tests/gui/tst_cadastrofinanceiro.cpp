@@ -11,6 +11,7 @@
 #include "support/demobackend.h"
 #include "support/descritordocadastro.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "support/tablecolumn.h"
@@ -27,6 +28,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_cadastrofinanceiro {
 
 namespace {
 
@@ -327,5 +330,8 @@ void TestCadastroFinanceiroGui::aValueBeyondItsColumnIsRefusedOnScreen() {
     Dialogs::takeShown();
 }
 
-QTEST_MAIN(TestCadastroFinanceiroGui)
+VESMA_TEST_MAIN(TestCadastroFinanceiroGui)
+
+} // namespace tst_cadastrofinanceiro
+
 #include "tst_cadastrofinanceiro.moc"

@@ -11,6 +11,7 @@
 #include "support/controle.h"
 #include "support/descritordocadastro.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_cadastrosduasestacoes {
 
 namespace {
 
@@ -450,5 +453,8 @@ void TestCadastrosDuasEstacoes::patientSaved() {
     QCOMPARE(guardado(), "12.345.678-9|rita@outra.test");
 }
 
-QTEST_MAIN(TestCadastrosDuasEstacoes)
+VESMA_TEST_MAIN(TestCadastrosDuasEstacoes)
+
+} // namespace tst_cadastrosduasestacoes
+
 #include "tst_cadastrosduasestacoes.moc"

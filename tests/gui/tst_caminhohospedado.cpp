@@ -10,6 +10,7 @@
 #include "support/logindriver.h"
 #include "support/lotedeextrato.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/standinfixture.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_caminhohospedado {
 
 namespace {
 
@@ -50,7 +53,7 @@ private:
     qsizetype m_lido = 0;
 };
 
-QByteArray Ler(const QString& caminho) {
+QByteArray LerArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -143,7 +146,7 @@ void TestCaminhoHospedado::passosPorHttp2() {
     } else {
         QFile::remove(TExamesController::CaminhoLocal(chave));
         QVERIFY(controller.BaixarArquivo(chave, nullptr));
-        QVERIFY(Ler(TExamesController::CaminhoLocal(chave)) == bytes);
+        QVERIFY(LerArquivo(TExamesController::CaminhoLocal(chave)) == bytes);
     }
     const QList<Dialogs::Shown> mostrados = Dialogs::takeShown();
     QVERIFY2(mostrados.isEmpty(), qPrintable(mostrados.value(0).text));
@@ -240,10 +243,8 @@ void TestCaminhoHospedado::corpoGrande() {
             QCOMPARE(linha.section(' ', 4), "-");
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestCaminhoHospedado test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestCaminhoHospedado, TApplication)
+
+} // namespace tst_caminhohospedado
 
 #include "tst_caminhohospedado.moc"

@@ -9,6 +9,7 @@
 #include "support/controle.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
@@ -23,6 +24,8 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+namespace tst_conferenciadecirurgias {
 
 class TestConferenciaDeCirurgias : public QObject {
     Q_OBJECT
@@ -132,5 +135,8 @@ void TestConferenciaDeCirurgias::feeCheckShowsTheGaps() {
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
-QTEST_MAIN(TestConferenciaDeCirurgias)
+VESMA_TEST_MAIN(TestConferenciaDeCirurgias)
+
+} // namespace tst_conferenciadecirurgias
+
 #include "tst_conferenciadecirurgias.moc"

@@ -10,6 +10,7 @@
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "support/standinfixture.h"
 #include "views/atendimentos/atendimentos.h"
 #include "views/atendimentos/tabatendimentos.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+
+namespace tst_consultasanteriores {
 
 namespace {
 
@@ -185,5 +188,8 @@ void TestConsultasAnteriores::paineisDoProntuarioEOTerceiroSelecionado() {
     QVERIFY(Dialogs::takeShown().isEmpty());
 }
 
-QTEST_MAIN(TestConsultasAnteriores)
+VESMA_TEST_MAIN(TestConsultasAnteriores)
+
+} // namespace tst_consultasanteriores
+
 #include "tst_consultasanteriores.moc"

@@ -3,6 +3,7 @@
 // is told. Against a recording back end that stops halfway through the body it announced.
 #include "platform/dialogs.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/exames/examescontroller.h"
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+
+namespace tst_downloadcortado {
 
 namespace {
 
@@ -73,5 +76,8 @@ void TestDownloadCortado::copiaAnteriorFicaInteira() {
     QCOMPARE(avisos.last(), "Erro ao baixar o arquivo. Tente novamente.");
 }
 
-QTEST_MAIN(TestDownloadCortado)
+VESMA_TEST_MAIN(TestDownloadCortado)
+
+} // namespace tst_downloadcortado
+
 #include "tst_downloadcortado.moc"

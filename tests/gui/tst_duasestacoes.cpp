@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
@@ -19,6 +20,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+namespace tst_duasestacoes {
 
 namespace {
 
@@ -208,5 +211,8 @@ void TestDuasEstacoes::movedAtOneDeskShowsWhereItIsAtTheOther() {
              "11:00:00 Remarcado");
 }
 
-QTEST_MAIN(TestDuasEstacoes)
+VESMA_TEST_MAIN(TestDuasEstacoes)
+
+} // namespace tst_duasestacoes
+
 #include "tst_duasestacoes.moc"

@@ -11,6 +11,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
@@ -30,6 +31,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_duasestacoesnofinanceiro {
 
 namespace {
 
@@ -358,5 +361,8 @@ void TestDuasEstacoesNoFinanceiro::aProcedureChangedElsewhereKeepsTheTypedValue(
     QCOMPARE(db.scalar(procedimento, {id}), "900.00|2");
 }
 
-QTEST_MAIN(TestDuasEstacoesNoFinanceiro)
+VESMA_TEST_MAIN(TestDuasEstacoesNoFinanceiro)
+
+} // namespace tst_duasestacoesnofinanceiro
+
 #include "tst_duasestacoesnofinanceiro.moc"

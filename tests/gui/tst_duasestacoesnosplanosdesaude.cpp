@@ -10,6 +10,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_duasestacoesnosplanosdesaude {
 
 namespace {
 
@@ -166,5 +169,8 @@ void TestDuasEstacoesNosPlanosDeSaude::aProcedureDeletedElsewhereLeavesTheList()
              "0");
 }
 
-QTEST_MAIN(TestDuasEstacoesNosPlanosDeSaude)
+VESMA_TEST_MAIN(TestDuasEstacoesNosPlanosDeSaude)
+
+} // namespace tst_duasestacoesnosplanosdesaude
+
 #include "tst_duasestacoesnosplanosdesaude.moc"

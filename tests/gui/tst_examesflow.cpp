@@ -8,6 +8,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "support/tabeladodia.h"
@@ -27,6 +28,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_examesflow {
 
 namespace {
 
@@ -188,5 +191,8 @@ void TestExamesFlow::preExameEnviaClassificaEApaga() {
     QCOMPARE(banco("select count(*) from storage.objects where name like '%novo dois.png'"), "0");
 }
 
-QTEST_MAIN(TestExamesFlow)
+VESMA_TEST_MAIN(TestExamesFlow)
+
+} // namespace tst_examesflow
+
 #include "tst_examesflow.moc"

@@ -7,6 +7,7 @@
 #include "shell/frmmain.h"
 #include "support/bancolocal.h"
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "views/acesso/frmabrindo.h"
 
 #include "support/showntexts.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+namespace tst_frmabrindo {
 
 namespace {
 
@@ -338,5 +341,8 @@ void TestFrmAbrindo::backEndOutOfReachOnTheFirstStart() {
         QCOMPARE(linhas(QString("select count(*) from %1").arg(tabela)), QStringList{"0"});
 }
 
-QTEST_MAIN(TestFrmAbrindo)
+VESMA_TEST_MAIN(TestFrmAbrindo)
+
+} // namespace tst_frmabrindo
+
 #include "tst_frmabrindo.moc"

@@ -13,6 +13,7 @@
 #include "support/onnextmodal.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
@@ -33,6 +34,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
+
+namespace tst_frmcentrocirurgicosala {
 
 class TestFrmCentroCirurgicoSalaGui : public QObject {
     Q_OBJECT
@@ -295,5 +298,8 @@ void TestFrmCentroCirurgicoSalaGui::descricaoImpressa() {
     QCOMPARE(UnreadNotices(), QStringList());
 }
 
-QTEST_MAIN(TestFrmCentroCirurgicoSalaGui)
+VESMA_TEST_MAIN(TestFrmCentroCirurgicoSalaGui)
+
+} // namespace tst_frmcentrocirurgicosala
+
 #include "tst_frmcentrocirurgicosala.moc"

@@ -15,6 +15,7 @@
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
@@ -30,6 +31,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmextrato {
 
 namespace {
 
@@ -457,5 +460,8 @@ void TestFrmExtratoGui::impressaoNaOrdemDaTela() {
     QVERIFY(texto.contains(QString::number(tabela->recordCount()) + " lançamento(s)"));
 }
 
-QTEST_MAIN(TestFrmExtratoGui)
+VESMA_TEST_MAIN(TestFrmExtratoGui)
+
+} // namespace tst_frmextrato
+
 #include "tst_frmextrato.moc"

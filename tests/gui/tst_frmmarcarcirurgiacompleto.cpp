@@ -13,6 +13,7 @@
 #include "support/controle.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/cirurgia/cirurgiasdodia.h"
@@ -31,6 +32,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmmarcarcirurgiacompleto {
 
 namespace {
 
@@ -405,5 +408,8 @@ void TestFrmMarcarCirurgiaCompletoGui::lateSurgeryOnAMonthsLastDay() {
              esperado);
 }
 
-QTEST_MAIN(TestFrmMarcarCirurgiaCompletoGui)
+VESMA_TEST_MAIN(TestFrmMarcarCirurgiaCompletoGui)
+
+} // namespace tst_frmmarcarcirurgiacompleto
+
 #include "tst_frmmarcarcirurgiacompleto.moc"

@@ -12,6 +12,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
@@ -26,6 +27,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+namespace tst_frmmarcarconsulta {
 
 namespace {
 
@@ -280,5 +283,8 @@ void TestFrmMarcarConsultaGui::authorisedProcedureAddedAndDeleted() {
     QCOMPARE(grade()->OwnText(4, r1000), "Otávio Guia");
 }
 
-QTEST_MAIN(TestFrmMarcarConsultaGui)
+VESMA_TEST_MAIN(TestFrmMarcarConsultaGui)
+
+} // namespace tst_frmmarcarconsulta
+
 #include "tst_frmmarcarconsulta.moc"

@@ -11,6 +11,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "support/tablecolumn.h"
@@ -27,6 +28,8 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+
+namespace tst_frmplanodesaude {
 
 namespace {
 
@@ -195,5 +198,8 @@ void TestFrmPlanoDeSaudeGui::readOnlyLocalFileWarnsAndListsTheCopy() {
     QTRY_COMPARE(Column(tabela("sqlTabelas"), "descricao"), QStringList{"Valores da clínica"});
 }
 
-QTEST_MAIN(TestFrmPlanoDeSaudeGui)
+VESMA_TEST_MAIN(TestFrmPlanoDeSaudeGui)
+
+} // namespace tst_frmplanodesaude
+
 #include "tst_frmplanodesaude.moc"

@@ -10,6 +10,7 @@
 #include "support/controle.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
@@ -35,6 +36,8 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace tst_frmprescricao {
 
 namespace {
 
@@ -625,5 +628,8 @@ void TestFrmPrescricaoGui::linhaGravadaEmOutraEstacao() {
     QCOMPARE(guardado(ids[0]), QString());
 }
 
-QTEST_MAIN(TestFrmPrescricaoGui)
+VESMA_TEST_MAIN(TestFrmPrescricaoGui)
+
+} // namespace tst_frmprescricao
+
 #include "tst_frmprescricao.moc"

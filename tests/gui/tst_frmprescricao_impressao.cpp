@@ -12,6 +12,7 @@
 #include "support/controle.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/rows.h"
 #include "support/showntexts.h"
@@ -33,6 +34,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+namespace tst_frmprescricao_impressao {
 
 namespace {
 
@@ -509,5 +512,8 @@ void TestFrmPrescricaoImpressaoGui::dataDoDocumentoNoFusoDaClinica() {
     }
 }
 
-QTEST_MAIN(TestFrmPrescricaoImpressaoGui)
+VESMA_TEST_MAIN(TestFrmPrescricaoImpressaoGui)
+
+} // namespace tst_frmprescricao_impressao
+
 #include "tst_frmprescricao_impressao.moc"

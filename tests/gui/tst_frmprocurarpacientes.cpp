@@ -4,6 +4,7 @@
 #include "shell/frmmain.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/pacientes/frmprocurarpacientes.h"
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tst_frmprocurarpacientes {
 
 namespace {
 
@@ -94,5 +97,8 @@ void TestFrmProcurarPacientesGui::searchesBySoundAndByWords() {
     QVERIFY(Dialogs::takeShown().isEmpty());
 }
 
-QTEST_MAIN(TestFrmProcurarPacientesGui)
+VESMA_TEST_MAIN(TestFrmProcurarPacientesGui)
+
+} // namespace tst_frmprocurarpacientes
+
 #include "tst_frmprocurarpacientes.moc"

@@ -9,6 +9,7 @@
 #include "platform/report/report.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmprontuario {
 
 class TestFrmProntuarioGui : public QObject {
     Q_OBJECT
@@ -338,5 +341,8 @@ void TestFrmProntuarioGui::nomeComMarcacaoComoDigitado() {
     QVERIFY(rotulo->sizeHint().width() >= QFontMetrics(rotulo->font()).horizontalAdvance(nome));
 }
 
-QTEST_MAIN(TestFrmProntuarioGui)
+VESMA_TEST_MAIN(TestFrmProntuarioGui)
+
+} // namespace tst_frmprontuario
+
 #include "tst_frmprontuario.moc"

@@ -9,6 +9,7 @@
 #include "support/controle.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/prontuario/frmprontuario.h"
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_frmprontuario_oculos {
 
 class TestFrmProntuarioOculos : public QObject {
     Q_OBJECT
@@ -224,5 +227,8 @@ void TestFrmProntuarioOculos::imprimeADataDaConsulta() {
     QVERIFY(!texto.contains(brasil.toString(relogio::Agora().date(), formato)));
 }
 
-QTEST_MAIN(TestFrmProntuarioOculos)
+VESMA_TEST_MAIN(TestFrmProntuarioOculos)
+
+} // namespace tst_frmprontuario_oculos
+
 #include "tst_frmprontuario_oculos.moc"

@@ -7,6 +7,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/financeiro/frmreembolsos.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmreembolsos {
 
 class TestFrmReembolsosGui : public QObject {
     Q_OBJECT
@@ -92,5 +95,8 @@ void TestFrmReembolsosGui::addFilterPayDelete() {
     QCOMPARE(UnreadNotices(), QList<QString>());
 }
 
-QTEST_MAIN(TestFrmReembolsosGui)
+VESMA_TEST_MAIN(TestFrmReembolsosGui)
+
+} // namespace tst_frmreembolsos
+
 #include "tst_frmreembolsos.moc"

@@ -11,6 +11,7 @@
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
@@ -26,6 +27,8 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+namespace tst_frmrepassecompleto {
 
 namespace {
 
@@ -234,5 +237,8 @@ void TestFrmRepasseCompletoGui::paymentOpensItsReceiptAfterSavingTheRow() {
     Dialogs::takeShown();
 }
 
-QTEST_MAIN(TestFrmRepasseCompletoGui)
+VESMA_TEST_MAIN(TestFrmRepasseCompletoGui)
+
+} // namespace tst_frmrepassecompleto
+
 #include "tst_frmrepassecompleto.moc"

@@ -3,6 +3,7 @@
 #include "platform/memtable/memorytable.h"
 #include "support/demobackend.h"
 #include "support/logindriver.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "support/standinhttp.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+
+namespace tst_frmusers {
 
 namespace {
 
@@ -329,5 +332,8 @@ void TestFrmUsers::anotherAdminsChangesAreSaid() {
     QCOMPARE(w<QComboBox>("cbPerfil")->count(), 7);
 }
 
-QTEST_MAIN(TestFrmUsers)
+VESMA_TEST_MAIN(TestFrmUsers)
+
+} // namespace tst_frmusers
+
 #include "tst_frmusers.moc"

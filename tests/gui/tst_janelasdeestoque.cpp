@@ -10,6 +10,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/estoque/frmcadastrodeprodutos.h"
@@ -30,6 +31,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_janelasdeestoque {
 
 namespace {
 
@@ -402,5 +405,8 @@ void TestJanelasDeEstoque::cancelledInvoiceIsAskedAbout() {
     }
 }
 
-QTEST_MAIN(TestJanelasDeEstoque)
+VESMA_TEST_MAIN(TestJanelasDeEstoque)
+
+} // namespace tst_janelasdeestoque
+
 #include "tst_janelasdeestoque.moc"

@@ -18,6 +18,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/standinfixture.h"
 #include "views/acesso/frmusers.h"
@@ -78,6 +79,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tst_janelasnatela {
 
 namespace {
 
@@ -726,12 +729,15 @@ void TestJanelasNaTela::pacientesEncontrados() {
 }
 
 // The screen is the laptop's before the application starts.
-int main(int argc, char** argv) {
+static int RodarNaTela(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             "offscreen:configfile=" VESMA_SOURCE_DIR "/tests/gui/tela1366x768.json");
     QApplication app(argc, argv);
     TestJanelasNaTela teste;
     return QTest::qExec(&teste, argc, argv);
 }
+VESMA_TEST_FUNCTION(RodarNaTela)
+
+} // namespace tst_janelasnatela
 
 #include "tst_janelasnatela.moc"

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/standinfixture.h"
 #include "views/cirurgia/paginacirurgias.h"
 
@@ -24,6 +25,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_mainwindow {
 
 namespace {
 
@@ -325,5 +328,8 @@ void TestMainWindow::agendaAndAttendanceTabsStayReachable() {
              named(*window, "tabConsultas"));
 }
 
-QTEST_MAIN(TestMainWindow)
+VESMA_TEST_MAIN(TestMainWindow)
+
+} // namespace tst_mainwindow
+
 #include "tst_mainwindow.moc"

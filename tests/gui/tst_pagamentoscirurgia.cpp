@@ -9,6 +9,7 @@
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/autorizacoes/frmgerarguiasadt.h"
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_pagamentoscirurgia {
 
 namespace {
 
@@ -261,5 +264,8 @@ void TestPagamentosCirurgia::theInsurerGuides() {
     QCOMPARE(Controle<QTabWidget>(guias, "pgGuias")->currentIndex(), 1);
 }
 
-QTEST_MAIN(TestPagamentosCirurgia)
+VESMA_TEST_MAIN(TestPagamentosCirurgia)
+
+} // namespace tst_pagamentoscirurgia
+
 #include "tst_pagamentoscirurgia.moc"

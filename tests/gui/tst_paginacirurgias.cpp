@@ -9,6 +9,7 @@
 #include "support/grade.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_paginacirurgias {
 
 class TestPaginaCirurgias : public QObject {
     Q_OBJECT
@@ -185,5 +188,8 @@ void TestPaginaCirurgias::printsTheMapOfTheRoomChosen() {
     window->findChild<QComboBox*>("cbFiltroCirurgiaSala")->setCurrentIndex(0);
 }
 
-QTEST_MAIN(TestPaginaCirurgias)
+VESMA_TEST_MAIN(TestPaginaCirurgias)
+
+} // namespace tst_paginacirurgias
+
 #include "tst_paginacirurgias.moc"

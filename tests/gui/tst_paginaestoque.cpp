@@ -8,6 +8,7 @@
 #include "support/controle.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+
+namespace tst_paginaestoque {
 
 class TestPaginaEstoque : public QObject {
     Q_OBJECT
@@ -113,5 +116,8 @@ void TestPaginaEstoque::listsTheExpiringBatches() {
     frmmain::frmMain = nullptr;
 }
 
-QTEST_MAIN(TestPaginaEstoque)
+VESMA_TEST_MAIN(TestPaginaEstoque)
+
+} // namespace tst_paginaestoque
+
 #include "tst_paginaestoque.moc"

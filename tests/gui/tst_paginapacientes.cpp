@@ -7,6 +7,7 @@
 #include "support/controle.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
@@ -20,6 +21,8 @@
 #include <QUuid>
 
 #include <memory>
+
+namespace tst_paginapacientes {
 
 namespace {
 
@@ -120,5 +123,8 @@ void TestPaginaPacientesGui::findListAndRename() {
     QVERIFY(coluna(agendamentos, 1).contains(novo));
 }
 
-QTEST_MAIN(TestPaginaPacientesGui)
+VESMA_TEST_MAIN(TestPaginaPacientesGui)
+
+} // namespace tst_paginapacientes
+
 #include "tst_paginapacientes.moc"

@@ -2,6 +2,7 @@
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/standinhttp.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace tst_procurarcep {
 
 class TestProcurarCep : public QObject {
     Q_OBJECT
@@ -95,5 +98,8 @@ void TestProcurarCep::unknownCodeEmptiesTheBox() {
     QCOMPARE(shown.at(0).text, "CEP não encontrado.");
 }
 
-QTEST_MAIN(TestProcurarCep)
+VESMA_TEST_MAIN(TestProcurarCep)
+
+} // namespace tst_procurarcep
+
 #include "tst_procurarcep.moc"

@@ -6,6 +6,7 @@
 #include "support/controle.h"
 #include "support/pdf.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+namespace tst_rastreio {
 
 class TestRastreioGui : public QObject {
     Q_OBJECT
@@ -107,5 +110,8 @@ void TestRastreioGui::materiaisDoMes() {
     QCOMPARE(UnreadNotices(), QStringList());
 }
 
-QTEST_MAIN(TestRastreioGui)
+VESMA_TEST_MAIN(TestRastreioGui)
+
+} // namespace tst_rastreio
+
 #include "tst_rastreio.moc"

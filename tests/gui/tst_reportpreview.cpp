@@ -6,6 +6,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QTest>
+
+namespace tst_reportpreview {
 
 class TestReportPreview : public QObject {
     Q_OBJECT
@@ -124,5 +127,8 @@ void TestReportPreview::unwritablePlaceIsReported() {
     QVERIFY(!QFileInfo::exists(chosen));
 }
 
-QTEST_MAIN(TestReportPreview)
+VESMA_TEST_MAIN(TestReportPreview)
+
+} // namespace tst_reportpreview
+
 #include "tst_reportpreview.moc"

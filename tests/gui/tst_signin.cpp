@@ -8,6 +8,7 @@
 #include "shell/frmmain.h"
 #include "support/logindriver.h"
 #include "support/pgsession.h"
+#include "support/programadetestes.h"
 #include "support/rows.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QUuid>
 #include <memory>
+
+namespace tst_signin {
 
 using Kind = Dialogs::Kind;
 
@@ -283,10 +286,8 @@ void TestSignIn::backEndDownDuringTheRun() {
     QCOMPARE(window->findChild<QLabel*>("pnlRole")->text(), "Financeiro");
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestSignIn test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestSignIn, TApplication)
+
+} // namespace tst_signin
 
 #include "tst_signin.moc"

@@ -2,10 +2,13 @@
 // carries.
 #include "platform/memtable/memorytable.h"
 #include "shell/agendadoeditor.h"
+#include "support/programadetestes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+
+namespace tst_agendadoeditor {
 
 namespace {
 
@@ -97,5 +100,8 @@ void TestAgendaDoEditor::carriesEveryListOfItsPosition() {
     QCOMPARE(agendas[0].horariosFechados, QStringList{"12:00"});
 }
 
-QTEST_GUILESS_MAIN(TestAgendaDoEditor)
+VESMA_TEST_GUILESS_MAIN(TestAgendaDoEditor)
+
+} // namespace tst_agendadoeditor
+
 #include "tst_agendadoeditor.moc"

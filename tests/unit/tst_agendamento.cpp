@@ -1,7 +1,10 @@
+#include "support/programadetestes.h"
 #include "views/agendamentos/agendamento.h"
 
 #include <QJsonDocument>
 #include <QTest>
+
+namespace tst_agendamento {
 
 class TestAgendamento : public QObject {
     Q_OBJECT
@@ -53,5 +56,8 @@ void TestAgendamento::missingOrNullMembersKeepTheField() {
     QCOMPARE(a.tiss_validade_da_senha, QDate(2026, 4, 30));
 }
 
-QTEST_MAIN(TestAgendamento)
+VESMA_TEST_MAIN(TestAgendamento)
+
+} // namespace tst_agendamento
+
 #include "tst_agendamento.moc"

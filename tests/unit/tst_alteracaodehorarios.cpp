@@ -2,8 +2,11 @@
 // marks a time, what is written, and the checks of the typed times.
 #include "shell/alteracaodehorarios.h"
 #include "shell/criaragendas.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_alteracaodehorarios {
 
 namespace {
 
@@ -279,5 +282,8 @@ void TestAlteracaoDeHorarios::checks() {
     QCOMPARE(ValidarUmHorarioExtra(agenda, inicial), umHorario);
 }
 
-QTEST_GUILESS_MAIN(TestAlteracaoDeHorarios)
+VESMA_TEST_GUILESS_MAIN(TestAlteracaoDeHorarios)
+
+} // namespace tst_alteracaodehorarios
+
 #include "tst_alteracaodehorarios.moc"

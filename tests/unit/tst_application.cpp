@@ -1,6 +1,7 @@
 // The application object speaks Portuguese, the toolkit's own texts included.
 #include "core/application.h"
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include <QTimer>
 
 #include <functional>
+
+namespace tst_application {
 
 class TestApplication : public QObject {
     Q_OBJECT
@@ -50,10 +53,8 @@ void TestApplication::boxesCarryTheProgramsName() {
     QCOMPARE(titulo, QString("Vesmarundalo"));
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestApplication, TApplication)
+
+} // namespace tst_application
 
 #include "tst_application.moc"

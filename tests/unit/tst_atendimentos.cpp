@@ -1,9 +1,12 @@
 #include "componentes/gradedodia.h"
 #include "platform/memtable/memorytable.h"
+#include "support/programadetestes.h"
 #include "support/tabeladodia.h"
 #include "views/atendimentos/atendimentos.h"
 
 #include <QTest>
+
+namespace tst_atendimentos {
 
 namespace {
 
@@ -154,5 +157,8 @@ void TestAtendimentos::larguras() {
     QCOMPARE(LarguraNomeAtendimentos(largura, barra), nome);
 }
 
-QTEST_MAIN(TestAtendimentos)
+VESMA_TEST_MAIN(TestAtendimentos)
+
+} // namespace tst_atendimentos
+
 #include "tst_atendimentos.moc"

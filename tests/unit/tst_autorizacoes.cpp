@@ -1,5 +1,6 @@
 // The authorised-procedure row shared by the appointment and the surgery: one body writer, one
 // reader and one column list, told apart by the owner.
+#include "support/programadetestes.h"
 #include "views/autorizacoes/autorizacoes.h"
 
 #include "platform/memtable/memorytable.h"
@@ -7,6 +8,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_autorizacoes {
 
 namespace {
 
@@ -125,5 +128,8 @@ void TestAutorizacoes::colunas() {
                      "quantidade_autorizada*", "fator*", "valor*", "receber", "salvar", "apagar"}));
 }
 
-QTEST_MAIN(TestAutorizacoes)
+VESMA_TEST_MAIN(TestAutorizacoes)
+
+} // namespace tst_autorizacoes
+
 #include "tst_autorizacoes.moc"

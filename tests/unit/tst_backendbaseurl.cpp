@@ -1,6 +1,9 @@
 #include "core/backendbaseurl.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_backendbaseurl {
 
 // The "url" setting decides where the sign-in and every later request go, token included:
 // only a project label, an https address or plain http on this machine are accepted.
@@ -89,5 +92,8 @@ void TestBackendBaseUrl::baseUrl() {
     QCOMPARE(BackendBaseUrl(url, domain).value_or(QString()), base);
 }
 
-QTEST_GUILESS_MAIN(TestBackendBaseUrl)
+VESMA_TEST_GUILESS_MAIN(TestBackendBaseUrl)
+
+} // namespace tst_backendbaseurl
+
 #include "tst_backendbaseurl.moc"

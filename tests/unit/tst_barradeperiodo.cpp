@@ -1,4 +1,5 @@
 #include "componentes/barradeperiodo.h"
+#include "support/programadetestes.h"
 
 #include "componentes/dica.h"
 #include "componentes/kit.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+
+namespace tst_barradeperiodo {
 
 namespace {
 
@@ -120,5 +123,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBarraDePeriodo)
+VESMA_TEST_MAIN(TestBarraDePeriodo)
+
+} // namespace tst_barradeperiodo
+
 #include "tst_barradeperiodo.moc"

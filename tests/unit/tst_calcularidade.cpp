@@ -1,6 +1,9 @@
 #include "core/calcularidade.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_calcularidade {
 
 class TestCalcularIdade : public QObject {
     Q_OBJECT
@@ -49,5 +52,8 @@ void TestCalcularIdade::age() {
     QCOMPARE(CalcularIdade(birth, today), age);
 }
 
-QTEST_MAIN(TestCalcularIdade)
+VESMA_TEST_MAIN(TestCalcularIdade)
+
+} // namespace tst_calcularidade
+
 #include "tst_calcularidade.moc"

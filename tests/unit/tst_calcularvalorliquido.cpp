@@ -1,3 +1,4 @@
+#include "support/programadetestes.h"
 #include "views/pagamentos/calcularvalorliquido.h"
 
 #include "platform/memtable/memorytablemodel.h"
@@ -6,6 +7,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTest>
+
+namespace tst_calcularvalorliquido {
 
 class TestCalcularValorLiquido : public QObject {
     Q_OBJECT
@@ -113,5 +116,8 @@ void TestCalcularValorLiquido::theGridShowsTheNetOfTheRowAndItsSumIsTheSumOfTheS
     QCOMPARE(grade.footerValue(1).toLongLong(), somaDoQueSeVe - liquidoAntes + esperado);
 }
 
-QTEST_GUILESS_MAIN(TestCalcularValorLiquido)
+VESMA_TEST_GUILESS_MAIN(TestCalcularValorLiquido)
+
+} // namespace tst_calcularvalorliquido
+
 #include "tst_calcularvalorliquido.moc"

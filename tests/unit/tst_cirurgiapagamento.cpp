@@ -1,8 +1,11 @@
+#include "support/programadetestes.h"
 #include "views/pagamentos/cirurgiapagamento.h"
 
 #include "platform/fusohorario.h"
 
 #include <QTest>
+
+namespace tst_cirurgiapagamento {
 
 namespace {
 
@@ -110,5 +113,8 @@ void TestCirurgiaPagamento::correctionBodies() {
              R"(150.00,"conta" : "Itaú"})");
 }
 
-QTEST_GUILESS_MAIN(TestCirurgiaPagamento)
+VESMA_TEST_GUILESS_MAIN(TestCirurgiaPagamento)
+
+} // namespace tst_cirurgiapagamento
+
 #include "tst_cirurgiapagamento.moc"

@@ -1,5 +1,6 @@
 #include "componentes/kit.h"
 #include "core/clearedits.h"
+#include "support/programadetestes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+
+namespace tst_clearedits {
 
 namespace {
 
@@ -102,5 +105,8 @@ void TestClearEdits::clearsTheWindowsOwnBoxesOnly() {
     QCOMPARE(frame->edtRua->text(), "Rua do frame");
 }
 
-QTEST_MAIN(TestClearEdits)
+VESMA_TEST_MAIN(TestClearEdits)
+
+} // namespace tst_clearedits
+
 #include "tst_clearedits.moc"

@@ -1,7 +1,10 @@
 #include "support/casosdecodigofonetico.h"
+#include "support/programadetestes.h"
 #include "views/pacientes/codigofonetico.h"
 
 #include <QTest>
+
+namespace tst_codigofonetico {
 
 class TestCodigoFonetico : public QObject {
     Q_OBJECT
@@ -26,5 +29,8 @@ void TestCodigoFonetico::codes() {
     QCOMPARE(CodigoFonetico(word), code);
 }
 
-QTEST_MAIN(TestCodigoFonetico)
+VESMA_TEST_MAIN(TestCodigoFonetico)
+
+} // namespace tst_codigofonetico
+
 #include "tst_codigofonetico.moc"

@@ -1,9 +1,12 @@
 #include "componentes/colunasnalargura.h"
+#include "support/programadetestes.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+
+namespace tst_colunasnalargura {
 
 // A day list as the surgeries page shows it: hour and phone must read whole, titles never cut,
 // and the other columns share what is left.
@@ -58,5 +61,8 @@ void TestColunasNaLargura::larguras() {
     }
 }
 
-QTEST_MAIN(TestColunasNaLargura)
+VESMA_TEST_MAIN(TestColunasNaLargura)
+
+} // namespace tst_colunasnalargura
+
 #include "tst_colunasnalargura.moc"

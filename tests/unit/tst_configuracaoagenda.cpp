@@ -1,7 +1,10 @@
 #include "core/settings.h"
 #include "shell/configuracaoagenda.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_configuracaoagenda {
 
 using Chaves = QMap<QString, QString>;
 
@@ -47,5 +50,8 @@ void TestConfiguracaoAgenda::configuracoes() {
     QCOMPARE(PosicaoConfigurada(configuracoes, agenda).value_or(-1), posicao);
 }
 
-QTEST_APPLESS_MAIN(TestConfiguracaoAgenda)
+VESMA_TEST_APPLESS_MAIN(TestConfiguracaoAgenda)
+
+} // namespace tst_configuracaoagenda
+
 #include "tst_configuracaoagenda.moc"

@@ -2,6 +2,7 @@
 #include "core/dm.h"
 #include "core/runstate.h"
 #include "support/bancolocal.h"
+#include "support/programadetestes.h"
 #include "support/settingsfolder.h"
 #include "support/wirefixture.h"
 
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
+
+namespace tst_createlocaldatabase {
 
 namespace {
 
@@ -186,5 +189,8 @@ void TestCreateLocalDataBase::fileFromBeforeTheVersionsIsUpgraded() {
     QCOMPARE(rows("select * from plano_de_saude_procedimentos_contagem"), QStringList{"3|1"});
 }
 
-QTEST_GUILESS_MAIN(TestCreateLocalDataBase)
+VESMA_TEST_GUILESS_MAIN(TestCreateLocalDataBase)
+
+} // namespace tst_createlocaldatabase
+
 #include "tst_createlocaldatabase.moc"

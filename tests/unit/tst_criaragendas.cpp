@@ -1,6 +1,9 @@
 #include "shell/criaragendas.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_criaragendas {
 
 // A Wednesday.
 static const QDate Dia(2024, 5, 15);
@@ -340,5 +343,8 @@ void TestCriarAgendas::textoDosHorarios() {
     QCOMPARE(GerarHorarios(inicial, final, intervalo), esperados);
 }
 
-QTEST_APPLESS_MAIN(TestCriarAgendas)
+VESMA_TEST_APPLESS_MAIN(TestCriarAgendas)
+
+} // namespace tst_criaragendas
+
 #include "tst_criaragendas.moc"

@@ -1,3 +1,4 @@
+#include "support/programadetestes.h"
 #include "views/cirurgia/dadosdacirurgia.h"
 #include "views/pacientes/datadenascimento.h"
 
@@ -5,6 +6,8 @@
 #include <QJsonObject>
 #include <QTest>
 #include <QTimeZone>
+
+namespace tst_dadosdacirurgia {
 
 // The surgery's body as the back end takes it: the time in the clinic's zone with its whole-hour
 // offset, a duration that is a number of minutes and nothing else, and the birth date of a
@@ -138,5 +141,8 @@ void TestDadosDaCirurgia::storedRowReadBack() {
     QCOMPARE(lida.sala, "Sala 1");
 }
 
-QTEST_GUILESS_MAIN(TestDadosDaCirurgia)
+VESMA_TEST_GUILESS_MAIN(TestDadosDaCirurgia)
+
+} // namespace tst_dadosdacirurgia
+
 #include "tst_dadosdacirurgia.moc"

@@ -1,5 +1,6 @@
 // The questions of the dialog seam as the user meets them: Enter or Esc never says yes.
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 
 #include "platform/questionwithcancel.h"
 
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <functional>
+
+namespace tst_dialogs {
 
 namespace {
 
@@ -153,5 +156,8 @@ void TestDialogs::caixaCurtaTemOTituloInteiro() {
     QVERIFY2(largura >= precisa, qPrintable(QString("%1 px de %2").arg(largura).arg(precisa)));
 }
 
-QTEST_MAIN(TestDialogs)
+VESMA_TEST_MAIN(TestDialogs)
+
+} // namespace tst_dialogs
+
 #include "tst_dialogs.moc"

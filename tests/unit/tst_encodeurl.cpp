@@ -1,6 +1,9 @@
 #include "core/encodeurl.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_encodeurl {
 
 class TestEncodeUrl : public QObject {
     Q_OBJECT
@@ -79,5 +82,8 @@ void TestEncodeUrl::listValue() {
     QCOMPARE(EncodeListValue(value), encoded);
 }
 
-QTEST_GUILESS_MAIN(TestEncodeUrl)
+VESMA_TEST_GUILESS_MAIN(TestEncodeUrl)
+
+} // namespace tst_encodeurl
+
 #include "tst_encodeurl.moc"

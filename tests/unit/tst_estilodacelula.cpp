@@ -2,10 +2,13 @@
 #include "componentes/estilodacelula.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/recordview.h"
+#include "support/programadetestes.h"
 
 #include <QBrush>
 #include <QFont>
 #include <QTest>
+
+namespace tst_estilodacelula {
 
 class TestEstiloDaCelula : public QObject {
     Q_OBJECT
@@ -42,5 +45,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEstiloDaCelula)
+VESMA_TEST_MAIN(TestEstiloDaCelula)
+
+} // namespace tst_estilodacelula
+
 #include "tst_estilodacelula.moc"

@@ -1,11 +1,14 @@
 // Exam files kept on this computer: which storage keys may name a local file and under which
 // name, where downloads go, and which types are ever opened.
+#include "support/programadetestes.h"
 #include "views/exames/examescontroller.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+
+namespace tst_examescontroller {
 
 class TestExamesController : public QObject {
     Q_OBJECT
@@ -132,5 +135,8 @@ void TestExamesController::listaDeExamesNaOrdemDaClinica() {
     QCOMPARE(controller.ListaDeExames->last(), "UBM");
 }
 
-QTEST_MAIN(TestExamesController)
+VESMA_TEST_MAIN(TestExamesController)
+
+} // namespace tst_examescontroller
+
 #include "tst_examescontroller.moc"

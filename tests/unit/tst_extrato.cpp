@@ -1,5 +1,6 @@
 // The lines an OFX file becomes: their batches, the progress text, lines a statement repeats,
 // bank codes written with leading zeros, and the filters of the statement's check lists.
+#include "support/programadetestes.h"
 #include "views/financeiro/extrato.h"
 #include "views/financeiro/ofxreader.h"
 
@@ -7,6 +8,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+namespace tst_extrato {
 
 namespace {
 
@@ -240,5 +243,8 @@ void TestExtrato::filtroDeNomes() {
     QCOMPARE(FiltroDeNomes("tipo_de_despesa", nomes), filtro);
 }
 
-QTEST_GUILESS_MAIN(TestExtrato)
+VESMA_TEST_GUILESS_MAIN(TestExtrato)
+
+} // namespace tst_extrato
+
 #include "tst_extrato.moc"

@@ -1,8 +1,11 @@
 // The address the booking's register page writes from a postal code, and where the caret goes.
 #include "core/procurarcep.h"
+#include "support/programadetestes.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
 #include <QTest>
+
+namespace tst_frmmarcarconsulta {
 
 class TestFrmMarcarConsultaEndereco : public QObject {
     Q_OBJECT
@@ -39,5 +42,8 @@ void TestFrmMarcarConsultaEndereco::addressAndCaret() {
     QCOMPARE(texto.left(caret), logradouro + ", n.");
 }
 
-QTEST_GUILESS_MAIN(TestFrmMarcarConsultaEndereco)
+VESMA_TEST_GUILESS_MAIN(TestFrmMarcarConsultaEndereco)
+
+} // namespace tst_frmmarcarconsulta
+
 #include "tst_frmmarcarconsulta.moc"

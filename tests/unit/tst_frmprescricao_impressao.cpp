@@ -3,12 +3,15 @@
 #include "core/runstate.h"
 #include "platform/fusohorario.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "views/prontuario/abadocumentos.h"
 #include "views/prontuario/frmprescricao.h"
 
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
+
+namespace tst_frmprescricao_impressao {
 
 class TestFrmPrescricaoImpressao : public QObject {
     Q_OBJECT
@@ -87,5 +90,8 @@ void TestFrmPrescricaoImpressao::variaveis() {
     }
 }
 
-QTEST_MAIN(TestFrmPrescricaoImpressao)
+VESMA_TEST_MAIN(TestFrmPrescricaoImpressao)
+
+} // namespace tst_frmprescricao_impressao
+
 #include "tst_frmprescricao_impressao.moc"

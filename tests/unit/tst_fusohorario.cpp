@@ -5,10 +5,13 @@
 #include "platform/fusohorario.h"
 #include "platform/jsonwriter.h"
 #include "platform/memtable/fieldtype.h"
+#include "support/programadetestes.h"
 #include "support/settingsfolder.h"
 #include "views/acesso/resourcelessloginform.h"
 
 #include <QTest>
+
+namespace tst_fusohorario {
 
 class TestFusoHorario : public QObject {
     Q_OBJECT
@@ -87,5 +90,8 @@ void TestFusoHorario::zoneFromTheSettings() {
     QCOMPARE(relogio::Agora().offsetFromUtc(), horas * 3600);
 }
 
-QTEST_MAIN(TestFusoHorario)
+VESMA_TEST_MAIN(TestFusoHorario)
+
+} // namespace tst_fusohorario
+
 #include "tst_fusohorario.moc"

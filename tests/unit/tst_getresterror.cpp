@@ -1,7 +1,10 @@
 #include "core/getresterror.h"
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_getresterror {
 
 // The error routine's answer for every status and operation word: what the user reads
 // (exact texts, CR LF line breaks), whether the re-login ran, and whether the caller stops.
@@ -131,5 +134,8 @@ void TestGetRestError::statuses() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestGetRestError)
+VESMA_TEST_GUILESS_MAIN(TestGetRestError)
+
+} // namespace tst_getresterror
+
 #include "tst_getresterror.moc"

@@ -1,6 +1,9 @@
+#include "support/programadetestes.h"
 #include "views/consultas/horariosdocombo.h"
 
 #include <QTest>
+
+namespace tst_horariosdocombo {
 
 class TestHorariosDoCombo : public QObject {
     Q_OBJECT
@@ -48,5 +51,8 @@ void TestHorariosDoCombo::offered() {
     QCOMPARE(HorariosDoCombo(todos, ocupados, horario, fechados), itens);
 }
 
-QTEST_MAIN(TestHorariosDoCombo)
+VESMA_TEST_MAIN(TestHorariosDoCombo)
+
+} // namespace tst_horariosdocombo
+
 #include "tst_horariosdocombo.moc"

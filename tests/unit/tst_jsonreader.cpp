@@ -1,6 +1,9 @@
 #include "platform/jsonreader.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_jsonreader {
 
 class TestJsonReader : public QObject {
     Q_OBJECT
@@ -117,5 +120,8 @@ void TestJsonReader::rowReaderCopiesOnlyWhatIsThere() {
     QCOMPARE(dinheiro, 99);
 }
 
-QTEST_MAIN(TestJsonReader)
+VESMA_TEST_MAIN(TestJsonReader)
+
+} // namespace tst_jsonreader
+
 #include "tst_jsonreader.moc"

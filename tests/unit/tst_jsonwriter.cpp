@@ -2,14 +2,18 @@
 #include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
 #include <QTimeZone>
 #include <clocale>
 
+Q_DECLARE_METATYPE(JsonObjectWriter)
+
+namespace tst_jsonwriter {
+
 // Bodies must read the same whatever the user's locale: the screens run in pt-BR, where a
 // number formatted by the locale gets a decimal comma.
-Q_DECLARE_METATYPE(JsonObjectWriter)
 
 class TestJsonWriter : public QObject {
     Q_OBJECT
@@ -157,10 +161,8 @@ void TestJsonWriter::arrayOfRows() {
     QCOMPARE(rows.toJson(), "[{\"id\":1},{\"id\":2}]");
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestJsonWriter test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestJsonWriter, TApplication)
+
+} // namespace tst_jsonwriter
 
 #include "tst_jsonwriter.moc"

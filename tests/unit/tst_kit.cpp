@@ -1,5 +1,6 @@
 #include "componentes/dica.h"
 #include "componentes/kit.h"
+#include "support/programadetestes.h"
 
 #include "platform/dialogs.h"
 
@@ -16,6 +17,10 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(TColunaGravada)
+
+namespace tst_kit {
 
 namespace {
 
@@ -49,8 +54,6 @@ QList<Dialogs::Shown> DigitarESair(QWidget& janela, TCaixaDeNumero* numero, cons
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(TColunaGravada)
 
 class TestKit : public QObject {
     Q_OBJECT
@@ -392,5 +395,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKit)
+VESMA_TEST_MAIN(TestKit)
+
+} // namespace tst_kit
+
 #include "tst_kit.moc"

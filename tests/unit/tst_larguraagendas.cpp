@@ -1,9 +1,15 @@
 #include "shell/larguraagendas.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
 
+namespace tst_larguraagendas {
 using Colunas = std::array<int, 9>;
-Q_DECLARE_METATYPE(Colunas)
+} // namespace tst_larguraagendas
+
+Q_DECLARE_METATYPE(tst_larguraagendas::Colunas)
+
+namespace tst_larguraagendas {
 
 class TestLarguraAgendas : public QObject {
     Q_OBJECT
@@ -45,5 +51,8 @@ void TestLarguraAgendas::larguras() {
     QVERIFY(r.colunas == colunas);
 }
 
-QTEST_APPLESS_MAIN(TestLarguraAgendas)
+VESMA_TEST_APPLESS_MAIN(TestLarguraAgendas)
+
+} // namespace tst_larguraagendas
+
 #include "tst_larguraagendas.moc"

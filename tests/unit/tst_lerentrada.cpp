@@ -1,7 +1,12 @@
 #include "platform/lerentrada.h"
+#include "support/programadetestes.h"
 
 #include <QDate>
 #include <QTest>
+
+Q_DECLARE_METATYPE(TRegraDeEntrada)
+
+namespace tst_lerentrada {
 
 namespace {
 
@@ -15,8 +20,6 @@ TRegraDeEntrada Regra(TFieldType tipo, bool podeVazio = false, bool podeNegativo
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(TRegraDeEntrada)
 
 class TestLerEntrada : public QObject {
     Q_OBJECT
@@ -106,5 +109,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLerEntrada)
+VESMA_TEST_GUILESS_MAIN(TestLerEntrada)
+
+} // namespace tst_lerentrada
+
 #include "tst_lerentrada.moc"

@@ -1,6 +1,9 @@
 #include "shell/listadeagendas.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_listadeagendas {
 
 class TestListaDeAgendas : public QObject {
     Q_OBJECT
@@ -14,5 +17,8 @@ void TestListaDeAgendas::listas() {
     QCOMPARE(ListaDeAgendasDoFiltro(""), "");
 }
 
-QTEST_APPLESS_MAIN(TestListaDeAgendas)
+VESMA_TEST_APPLESS_MAIN(TestListaDeAgendas)
+
+} // namespace tst_listadeagendas
+
 #include "tst_listadeagendas.moc"

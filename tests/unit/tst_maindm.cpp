@@ -1,6 +1,9 @@
+#include "support/programadetestes.h"
 #include "views/maindm.h"
 
 #include <QTest>
+
+namespace tst_maindm {
 
 class TestMainDm : public QObject {
     Q_OBJECT
@@ -106,5 +109,8 @@ void TestMainDm::altura() {
     QCOMPARE(TMain_DM::AjustarAlturaRichMemo(linhas), altura);
 }
 
-QTEST_GUILESS_MAIN(TestMainDm)
+VESMA_TEST_GUILESS_MAIN(TestMainDm)
+
+} // namespace tst_maindm
+
 #include "tst_maindm.moc"

@@ -1,7 +1,10 @@
 #include "core/mascara.h"
+#include "support/programadetestes.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+namespace tst_mascara {
 
 namespace {
 
@@ -367,5 +370,8 @@ void TestMascara::readingTypedDatesAndTimes() {
     QCOMPARE(got, read);
 }
 
-QTEST_MAIN(TestMascara)
+VESMA_TEST_MAIN(TestMascara)
+
+} // namespace tst_mascara
+
 #include "tst_mascara.moc"

@@ -1,9 +1,12 @@
 // Packages taken from stock for a quantity used, and what an addition stores and takes.
+#include "support/programadetestes.h"
 #include "views/cirurgia/materialdacirurgia.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(TEdicaoDoMaterial)
+
+namespace tst_materialdacirurgia {
 
 class TestMaterialDaCirurgia : public QObject {
     Q_OBJECT
@@ -124,5 +127,8 @@ void TestMaterialDaCirurgia::edicoes() {
     QCOMPARE(CorpoDaEdicaoDoMaterial(edicao), corpo);
 }
 
-QTEST_GUILESS_MAIN(TestMaterialDaCirurgia)
+VESMA_TEST_GUILESS_MAIN(TestMaterialDaCirurgia)
+
+} // namespace tst_materialdacirurgia
+
 #include "tst_materialdacirurgia.moc"

@@ -1,5 +1,6 @@
 #include "componentes/mcstringgrid.h"
 #include "support/cliques.h"
+#include "support/programadetestes.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <functional>
+
+namespace tst_mcstringgrid {
 
 namespace {
 
@@ -467,5 +470,8 @@ void TestMCStringGrid::linhaEColunaFixasNaoRolam() {
     QVERIFY(grid.visualRect(grid.currentIndex()).left() >= largura);
 }
 
-QTEST_MAIN(TestMCStringGrid)
+VESMA_TEST_MAIN(TestMCStringGrid)
+
+} // namespace tst_mcstringgrid
+
 #include "tst_mcstringgrid.moc"

@@ -1,9 +1,12 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
+#include "support/programadetestes.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace tst_memorytable {
 
 namespace {
 
@@ -408,5 +411,8 @@ void TestMemoryTable::calculatedFieldsFollowTheirRow() {
     QVERIFY_THROWS_EXCEPTION(std::logic_error, t.field("saldo").setCents(1));
 }
 
-QTEST_GUILESS_MAIN(TestMemoryTable)
+VESMA_TEST_GUILESS_MAIN(TestMemoryTable)
+
+} // namespace tst_memorytable
+
 #include "tst_memorytable.moc"

@@ -1,4 +1,5 @@
 #include "platform/memtable/memorytablemodel.h"
+#include "support/programadetestes.h"
 
 #include <QHeaderView>
 #include <QJsonDocument>
@@ -8,6 +9,8 @@
 #include <QTest>
 #include <stdexcept>
 #include <utility>
+
+namespace tst_memorytablemodel {
 
 namespace {
 
@@ -378,5 +381,8 @@ void TestMemoryTableModel::aRuleLocksCellsAndActionsPerRow() {
     QCOMPARE(deleted, QList<qint64>{2});
 }
 
-QTEST_MAIN(TestMemoryTableModel)
+VESMA_TEST_MAIN(TestMemoryTableModel)
+
+} // namespace tst_memorytablemodel
+
 #include "tst_memorytablemodel.moc"

@@ -1,3 +1,4 @@
+#include "support/programadetestes.h"
 #include "views/estoque/notafiscal.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <cmath>
+
+namespace tst_notafiscal {
 
 // The NF-e reader: the items of an invoice found by their element names whatever blocks stand
 // around them, numbers as the invoice writes them, and a file that is no invoice, is broken or
@@ -270,5 +273,8 @@ void TestNotaFiscal::deepFileIsRefused() {
     QCOMPARE(Resumo(LerNotaFiscalDoTexto(xml)), QStringList{NaoENFe});
 }
 
-QTEST_APPLESS_MAIN(TestNotaFiscal)
+VESMA_TEST_APPLESS_MAIN(TestNotaFiscal)
+
+} // namespace tst_notafiscal
+
 #include "tst_notafiscal.moc"

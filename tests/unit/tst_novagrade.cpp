@@ -1,4 +1,5 @@
 #include "componentes/novagrade.h"
+#include "support/programadetestes.h"
 
 #include "platform/dialogs.h"
 
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+
+namespace tst_novagrade {
 
 namespace {
 
@@ -117,5 +120,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNovaGrade)
+VESMA_TEST_MAIN(TestNovaGrade)
+
+} // namespace tst_novagrade
+
 #include "tst_novagrade.moc"

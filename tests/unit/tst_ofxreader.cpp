@@ -1,6 +1,7 @@
 // The statement reader on hand-written files and on real statements of public projects: the
 // account, period and transactions it yields, or the reason and line of a refused file; line
 // values, text decoding and amounts.
+#include "support/programadetestes.h"
 #include "views/financeiro/ofxreader.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_ofxreader {
 
 namespace {
 
@@ -554,5 +557,8 @@ void TestOFXReader::finsDeLinha() {
     QCOMPARE(leitor.LinhaDoErro(), 11);
 }
 
-QTEST_GUILESS_MAIN(TestOFXReader)
+VESMA_TEST_GUILESS_MAIN(TestOFXReader)
+
+} // namespace tst_ofxreader
+
 #include "tst_ofxreader.moc"

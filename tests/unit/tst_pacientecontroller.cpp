@@ -1,7 +1,10 @@
 // The query of the phonetic search: which words it codes and how it quotes them.
+#include "support/programadetestes.h"
 #include "views/pacientes/pacientecontroller.h"
 
 #include <QTest>
+
+namespace tst_pacientecontroller {
 
 class TestPacienteController : public QObject {
     Q_OBJECT
@@ -33,5 +36,8 @@ void TestPacienteController::query() {
     QCOMPARE(TPacienteController::ConsultaFonetica(nome), consulta);
 }
 
-QTEST_GUILESS_MAIN(TestPacienteController)
+VESMA_TEST_GUILESS_MAIN(TestPacienteController)
+
+} // namespace tst_pacientecontroller
+
 #include "tst_pacientecontroller.moc"

@@ -1,6 +1,9 @@
 #include "componentes/paginacao.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_paginacao {
 
 // Where a paged list stands after each load: the range the user reads, the rows asked for, and
 // which of "<" and ">" lead anywhere, from the rows the page brought back alone.
@@ -48,5 +51,8 @@ void TestPaginacao::afterALoad() {
     QTEST(p.Proxima(), "proxima");
 }
 
-QTEST_APPLESS_MAIN(TestPaginacao)
+VESMA_TEST_APPLESS_MAIN(TestPaginacao)
+
+} // namespace tst_paginacao
+
 #include "tst_paginacao.moc"

@@ -2,6 +2,7 @@
 // one shows, and the order.
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
+#include "support/programadetestes.h"
 #include "support/tablecolumn.h"
 #include "views/agendamentos/agendamento.h"
 #include "views/pacientes/paginapacientes.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_paginapacientes {
 
 namespace {
 
@@ -91,5 +94,8 @@ void TestPaginaPacientes::newestFirst() {
     QCOMPARE(tabela->recNo(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPaginaPacientes)
+VESMA_TEST_GUILESS_MAIN(TestPaginaPacientes)
+
+} // namespace tst_paginapacientes
+
 #include "tst_paginapacientes.moc"

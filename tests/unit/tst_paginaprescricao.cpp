@@ -1,6 +1,9 @@
+#include "support/programadetestes.h"
 #include "views/prontuario/paginaprescricao.h"
 
 #include <QTest>
+
+namespace tst_paginaprescricao {
 
 class TestPaginaPrescricao : public QObject {
     Q_OBJECT
@@ -76,5 +79,8 @@ void TestPaginaPrescricao::apagarAUnicaPagina() {
     QCOMPARE(EsquerdaDaNovaPagina(folhas, 2), 32);
 }
 
-QTEST_GUILESS_MAIN(TestPaginaPrescricao)
+VESMA_TEST_GUILESS_MAIN(TestPaginaPrescricao)
+
+} // namespace tst_paginaprescricao
+
 #include "tst_paginaprescricao.moc"

@@ -1,6 +1,9 @@
 #include "core/pegarprimeirasletras.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_pegarprimeirasletras {
 
 class TestPegarPrimeirasLetras : public QObject {
     Q_OBJECT
@@ -40,5 +43,8 @@ void TestPegarPrimeirasLetras::initials() {
     QCOMPARE(PegarPrimeirasLetras(name), initials);
 }
 
-QTEST_MAIN(TestPegarPrimeirasLetras)
+VESMA_TEST_MAIN(TestPegarPrimeirasLetras)
+
+} // namespace tst_pegarprimeirasletras
+
 #include "tst_pegarprimeirasletras.moc"

@@ -1,8 +1,11 @@
 #include "componentes/periodo.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(TPeriodo)
+
+namespace tst_periodo {
 
 class TestPeriodo : public QObject {
     Q_OBJECT
@@ -49,5 +52,8 @@ void TestPeriodo::intervalo() {
     QCOMPARE(IntervaloDoPeriodo(periodo, hoje), (TIntervaloDeDatas{inicio, fim}));
 }
 
-QTEST_GUILESS_MAIN(TestPeriodo)
+VESMA_TEST_GUILESS_MAIN(TestPeriodo)
+
+} // namespace tst_periodo
+
 #include "tst_periodo.moc"

@@ -1,10 +1,13 @@
 #include "componentes/cordotexto.h"
 #include "componentes/pintarceluladalista.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(TCelulaDaLista)
 Q_DECLARE_METATYPE(TPinturaDaCelula)
+
+namespace tst_pintarceluladalista {
 
 namespace {
 
@@ -123,5 +126,8 @@ void TestPintarCelulaDaLista::clarear() {
     QCOMPARE(clara.hslSaturationF() < 0.01, cor.toHsl().hslSaturationF() < 0.01);
 }
 
-QTEST_MAIN(TestPintarCelulaDaLista)
+VESMA_TEST_MAIN(TestPintarCelulaDaLista)
+
+} // namespace tst_pintarceluladalista
+
 #include "tst_pintarceluladalista.moc"

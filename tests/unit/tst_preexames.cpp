@@ -1,9 +1,12 @@
 #include "componentes/gradedodia.h"
 #include "platform/memtable/memorytable.h"
+#include "support/programadetestes.h"
 #include "support/tabeladodia.h"
 #include "views/preexames/preexames.h"
 
 #include <QTest>
+
+namespace tst_preexames {
 
 namespace {
 
@@ -99,5 +102,8 @@ void TestPreExames::cliqueDaLinha() {
     QCOMPARE(PreExamesMouseClickCell(ColNome1, 1, grade), 0);
 }
 
-QTEST_MAIN(TestPreExames)
+VESMA_TEST_MAIN(TestPreExames)
+
+} // namespace tst_preexames
+
 #include "tst_preexames.moc"

@@ -1,9 +1,12 @@
 // The rules of certificates and reports that hold without a window: the patient's name in a
 // template's text and the day after which a document is locked.
 #include "platform/fusohorario.h"
+#include "support/programadetestes.h"
 #include "views/prontuario/prescricaodocumentos.h"
 
 #include <QTest>
+
+namespace tst_prescricaodocumentos {
 
 class TestPrescricaoDocumentos : public QObject {
     Q_OBJECT
@@ -62,5 +65,8 @@ void TestPrescricaoDocumentos::bloqueio() {
     QCOMPARE(DocumentoBloqueadoEm(data, agora), bloqueado);
 }
 
-QTEST_APPLESS_MAIN(TestPrescricaoDocumentos)
+VESMA_TEST_APPLESS_MAIN(TestPrescricaoDocumentos)
+
+} // namespace tst_prescricaodocumentos
+
 #include "tst_prescricaodocumentos.moc"

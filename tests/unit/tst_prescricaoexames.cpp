@@ -1,3 +1,4 @@
+#include "support/programadetestes.h"
 #include "views/prontuario/prescricaoexames.h"
 
 #include "platform/memtable/memorytable.h"
@@ -6,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+namespace tst_prescricaoexames {
 
 namespace {
 
@@ -107,5 +110,8 @@ void TestPrescricaoExames::pedidosMaisNovosPrimeiro() {
     QVERIFY(exames->record(0).isNull("codigo"));
 }
 
-QTEST_GUILESS_MAIN(TestPrescricaoExames)
+VESMA_TEST_GUILESS_MAIN(TestPrescricaoExames)
+
+} // namespace tst_prescricaoexames
+
 #include "tst_prescricaoexames.moc"

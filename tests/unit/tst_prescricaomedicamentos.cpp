@@ -1,9 +1,12 @@
+#include "support/programadetestes.h"
 #include "views/prontuario/prescricaomedicamentos.h"
 
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 
 #include <QTest>
+
+namespace tst_prescricaomedicamentos {
 
 class TestPrescricaoMedicamentos : public QObject {
     Q_OBJECT
@@ -91,5 +94,8 @@ void TestPrescricaoMedicamentos::filtroDaPagina() {
     QCOMPARE(FiltroDaPagina(5, consulta, 2, linhas), filtro);
 }
 
-QTEST_GUILESS_MAIN(TestPrescricaoMedicamentos)
+VESMA_TEST_GUILESS_MAIN(TestPrescricaoMedicamentos)
+
+} // namespace tst_prescricaomedicamentos
+
 #include "tst_prescricaomedicamentos.moc"

@@ -1,8 +1,11 @@
 // The bodies and the catalogue search of a price table's procedures: which figures go as null,
 // and how typed words reach the query.
+#include "support/programadetestes.h"
 #include "views/financeiro/procedimentodatabela.h"
 
 #include <QTest>
+
+namespace tst_procedimentodatabela {
 
 class TestProcedimentoDaTabela : public QObject {
     Q_OBJECT
@@ -123,5 +126,8 @@ void TestProcedimentoDaTabela::searchText() {
              "procedimentos?descricao=ilike(any).{" + lista + "}&select=*&order=descricao.desc");
 }
 
-QTEST_GUILESS_MAIN(TestProcedimentoDaTabela)
+VESMA_TEST_GUILESS_MAIN(TestProcedimentoDaTabela)
+
+} // namespace tst_procedimentodatabela
+
 #include "tst_procedimentodatabela.moc"

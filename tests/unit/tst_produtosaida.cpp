@@ -1,6 +1,11 @@
+#include "support/programadetestes.h"
 #include "views/estoque/produtosaida.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(TNovaSaida)
+
+namespace tst_produtosaida {
 
 namespace {
 
@@ -19,8 +24,6 @@ TNovaSaida Venda() {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(TNovaSaida)
 
 class TestProdutoSaida : public QObject {
     Q_OBJECT
@@ -68,5 +71,8 @@ void TestProdutoSaida::bodies() {
     QCOMPARE(CorpoDaSaida(saida), corpo);
 }
 
-QTEST_GUILESS_MAIN(TestProdutoSaida)
+VESMA_TEST_GUILESS_MAIN(TestProdutoSaida)
+
+} // namespace tst_produtosaida
+
 #include "tst_produtosaida.moc"

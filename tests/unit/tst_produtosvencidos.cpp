@@ -2,11 +2,14 @@
 // for, and the rows in alert-date order.
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
+#include "support/programadetestes.h"
 #include "views/estoque/produtosvencidos.h"
 
 #include <QTest>
 
 #include <memory>
+
+namespace tst_produtosvencidos {
 
 class TestProdutosVencidos : public QObject {
     Q_OBJECT
@@ -90,5 +93,8 @@ void TestProdutosVencidos::loadsInAlertOrder() {
     QCOMPARE(tabela->recordCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestProdutosVencidos)
+VESMA_TEST_GUILESS_MAIN(TestProdutosVencidos)
+
+} // namespace tst_produtosvencidos
+
 #include "tst_produtosvencidos.moc"

@@ -1,9 +1,12 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/casosdoprazodaconsulta.h"
+#include "support/programadetestes.h"
 #include "views/prontuario/prontuario.h"
 
 #include <QTest>
+
+namespace tst_prontuario {
 
 class TestProntuario : public QObject {
     Q_OBJECT
@@ -142,5 +145,8 @@ void TestProntuario::listaDeAcuidade() {
     QCOMPARE(av_longe.indexOf("20/20"), av_longe.indexOf("") + 1);
 }
 
-QTEST_MAIN(TestProntuario)
+VESMA_TEST_MAIN(TestProntuario)
+
+} // namespace tst_prontuario
+
 #include "tst_prontuario.moc"

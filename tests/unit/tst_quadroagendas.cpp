@@ -4,8 +4,11 @@
 #include "shell/quadroagendas.h"
 #include "support/controle.h"
 #include "support/gridsdoquadro.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_quadroagendas {
 
 namespace {
 
@@ -139,5 +142,8 @@ void TestQuadroAgendas::agendamentosDoDia() {
     QCOMPARE(grid->OwnText(4, 2), "Fechado");
 }
 
-QTEST_MAIN(TestQuadroAgendas)
+VESMA_TEST_MAIN(TestQuadroAgendas)
+
+} // namespace tst_quadroagendas
+
 #include "tst_quadroagendas.moc"

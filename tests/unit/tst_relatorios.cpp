@@ -6,6 +6,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "views/prontuario/prescricaomedicamentos.h"
 
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_relatorios {
 
 namespace {
 
@@ -188,5 +191,8 @@ void TestRelatorios::dataDoDocumento() {
     QVERIFY2(texto.contains("14 de dezembro de 2026"), qPrintable(texto));
 }
 
-QTEST_MAIN(TestRelatorios)
+VESMA_TEST_MAIN(TestRelatorios)
+
+} // namespace tst_relatorios
+
 #include "tst_relatorios.moc"

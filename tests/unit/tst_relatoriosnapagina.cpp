@@ -8,6 +8,7 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 
 #include <QDate>
@@ -19,6 +20,8 @@
 
 #include <map>
 #include <memory>
+
+namespace tst_relatoriosnapagina {
 
 namespace {
 
@@ -185,7 +188,7 @@ struct Leitura {
     QStringList detalhes;
 };
 
-Leitura Ler(const QString& caminho) {
+Leitura LerModelo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(caminho));
@@ -306,7 +309,7 @@ void TestRelatoriosNaPagina::cadaModelo() {
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     ReportFolder pasta;
     pasta.write(modelo, arquivo.readAll());
-    Leitura leitura = Ler(Pasta + modelo);
+    Leitura leitura = LerModelo(Pasta + modelo);
     // A group's field belongs to its master's dataset.
     const QStringList grupos = leitura.campos[QString()];
     leitura.campos.erase(QString());
@@ -336,5 +339,8 @@ void TestRelatoriosNaPagina::cadaModelo() {
     QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
 }
 
-QTEST_MAIN(TestRelatoriosNaPagina)
+VESMA_TEST_MAIN(TestRelatoriosNaPagina)
+
+} // namespace tst_relatoriosnapagina
+
 #include "tst_relatoriosnapagina.moc"

@@ -1,8 +1,11 @@
 // The payout statement's own arithmetic: the thirteen months of "Vencidos", the sign of a
 // payout and the tree's plain amounts.
+#include "support/programadetestes.h"
 #include "views/financeiro/repasse.h"
 
 #include <QTest>
+
+namespace tst_repasse {
 
 class TestRepasse : public QObject {
     Q_OBJECT
@@ -36,5 +39,8 @@ void TestRepasse::payoutSign() {
     QCOMPARE(ValorDoRepasse(100, QString(), "a"), -100);
 }
 
-QTEST_APPLESS_MAIN(TestRepasse)
+VESMA_TEST_APPLESS_MAIN(TestRepasse)
+
+} // namespace tst_repasse
+
 #include "tst_repasse.moc"

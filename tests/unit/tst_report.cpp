@@ -6,6 +6,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/report/reportcomponent.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_report {
 
 namespace {
 
@@ -508,5 +511,8 @@ void TestReport::readmeExampleRunsAsWritten() {
         QVERIFY2(impresso.contains(deve), qPrintable(deve + " not in:\n" + impresso));
 }
 
-QTEST_MAIN(TestReport)
+VESMA_TEST_MAIN(TestReport)
+
+} // namespace tst_report
+
 #include "tst_report.moc"

@@ -1,7 +1,10 @@
 #include "platform/report/reportexpression.h"
+#include "support/programadetestes.h"
 
 #include <QDate>
 #include <QTest>
+
+namespace tst_reportexpression {
 
 namespace {
 
@@ -103,5 +106,8 @@ void TestReportExpression::namesItsTerms() {
     QVERIFY(!terms[2].subtract);
 }
 
-QTEST_MAIN(TestReportExpression)
+VESMA_TEST_MAIN(TestReportExpression)
+
+} // namespace tst_reportexpression
+
 #include "tst_reportexpression.moc"

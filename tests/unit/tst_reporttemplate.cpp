@@ -1,11 +1,14 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/report/reporttemplate.h"
+#include "support/programadetestes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_reporttemplate {
 
 namespace {
 
@@ -230,5 +233,8 @@ void TestReportTemplate::exampleOfTheFolderReadmeIsValid() {
     QCOMPARE(t->Check({{"cirurgias", &cirurgias}}), 0);
 }
 
-QTEST_MAIN(TestReportTemplate)
+VESMA_TEST_MAIN(TestReportTemplate)
+
+} // namespace tst_reporttemplate
+
 #include "tst_reporttemplate.moc"

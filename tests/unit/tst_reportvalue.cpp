@@ -1,11 +1,14 @@
 #include "platform/fusohorario.h"
 #include "platform/report/reportvalue.h"
+#include "support/programadetestes.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TReportValue)
+
+namespace tst_reportvalue {
 
 namespace {
 
@@ -140,5 +143,8 @@ void TestReportValue::variablesKeepTheirKind() {
     QCOMPARE(value.Format(format), text);
 }
 
-QTEST_MAIN(TestReportValue)
+VESMA_TEST_MAIN(TestReportValue)
+
+} // namespace tst_reportvalue
+
 #include "tst_reportvalue.moc"

@@ -1,3 +1,4 @@
+#include "support/programadetestes.h"
 #include "views/resumoconsulta.h"
 
 #include <QJsonObject>
@@ -6,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+
+namespace tst_resumoconsulta {
 
 namespace {
 
@@ -255,5 +258,8 @@ void TestResumoConsulta::linhaQueQuebraGuardaARolagem() {
     QCOMPARE(caixas[1].height(), caixas[0].height());
 }
 
-QTEST_MAIN(TestResumoConsulta)
+VESMA_TEST_MAIN(TestResumoConsulta)
+
+} // namespace tst_resumoconsulta
+
 #include "tst_resumoconsulta.moc"

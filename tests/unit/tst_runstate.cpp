@@ -3,10 +3,13 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "shell/frmmain.h"
+#include "support/programadetestes.h"
 #include "views/acesso/resourcelessloginform.h"
 #include "views/maindm.h"
 
 #include <QTest>
+
+namespace tst_runstate {
 
 // Every module's run-wide variables go back to what a new run starts with; a module that
 // forgets to register its reset leaves one of these behind.
@@ -47,5 +50,8 @@ void TestRunState::clearsEveryModule() {
     QVERIFY(!dm::DM && !frmmain::frmMain && !maindm::Main_DM);
 }
 
-QTEST_GUILESS_MAIN(TestRunState)
+VESMA_TEST_GUILESS_MAIN(TestRunState)
+
+} // namespace tst_runstate
+
 #include "tst_runstate.moc"

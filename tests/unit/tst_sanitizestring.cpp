@@ -1,10 +1,13 @@
 #include "core/sanitizestring.h"
+#include "support/programadetestes.h"
 
 #include "platform/jsonwriter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+namespace tst_sanitizestring {
 
 class TestSanitizeString : public QObject {
     Q_OBJECT
@@ -64,5 +67,8 @@ void TestSanitizeString::sanitizedTextMakesAValidBody() {
     QCOMPARE(doc.object().value("obs").toString(), texto);
 }
 
-QTEST_MAIN(TestSanitizeString)
+VESMA_TEST_MAIN(TestSanitizeString)
+
+} // namespace tst_sanitizestring
+
 #include "tst_sanitizestring.moc"

@@ -1,7 +1,10 @@
 #include "core/settings.h"
+#include "support/programadetestes.h"
 #include "support/settingsfolder.h"
 
 #include <QTest>
+
+namespace tst_settings {
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -57,5 +60,8 @@ void TestSettings::onlyTheSectionAsked() {
     QCOMPARE(ReadSettingsSection("Ausente").value("nome"), QString());
 }
 
-QTEST_MAIN(TestSettings)
+VESMA_TEST_MAIN(TestSettings)
+
+} // namespace tst_settings
+
 #include "tst_settings.moc"

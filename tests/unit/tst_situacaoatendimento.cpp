@@ -1,7 +1,10 @@
 #include "componentes/cordotexto.h"
 #include "componentes/situacaoatendimento.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_situacaoatendimento {
 
 class TestSituacaoAtendimento : public QObject {
     Q_OBJECT
@@ -62,5 +65,8 @@ void TestSituacaoAtendimento::corDoTexto() {
     QCOMPARE(CorDoTexto(texto), cor);
 }
 
-QTEST_APPLESS_MAIN(TestSituacaoAtendimento)
+VESMA_TEST_APPLESS_MAIN(TestSituacaoAtendimento)
+
+} // namespace tst_situacaoatendimento
+
 #include "tst_situacaoatendimento.moc"

@@ -1,10 +1,13 @@
 #include "core/sqlite3connection.h"
+#include "support/programadetestes.h"
 #include "support/settingsfolder.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_sqlite3connection {
 
 namespace {
 
@@ -162,5 +165,8 @@ void TestSQLite3Connection::rowsStopAtTheFirstRefused() {
     QVERIFY(sqlQ.lastError().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSQLite3Connection)
+VESMA_TEST_GUILESS_MAIN(TestSQLite3Connection)
+
+} // namespace tst_sqlite3connection
+
 #include "tst_sqlite3connection.moc"

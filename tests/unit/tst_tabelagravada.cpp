@@ -1,4 +1,5 @@
 #include "platform/tabelagravada.h"
+#include "support/programadetestes.h"
 
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -7,6 +8,8 @@
 
 #include <memory>
 #include <stdexcept>
+
+namespace tst_tabelagravada {
 
 namespace {
 
@@ -165,5 +168,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTabelaGravada)
+VESMA_TEST_GUILESS_MAIN(TestTabelaGravada)
+
+} // namespace tst_tabelagravada
+
 #include "tst_tabelagravada.moc"

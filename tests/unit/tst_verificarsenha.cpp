@@ -1,6 +1,9 @@
 #include "core/verificarsenha.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
+
+namespace tst_verificarsenha {
 
 class TestVerificarSenha : public QObject {
     Q_OBJECT
@@ -36,5 +39,8 @@ void TestVerificarSenha::firstBrokenRule() {
     QCOMPARE(VerificarSenha(senha), problema);
 }
 
-QTEST_GUILESS_MAIN(TestVerificarSenha)
+VESMA_TEST_GUILESS_MAIN(TestVerificarSenha)
+
+} // namespace tst_verificarsenha
+
 #include "tst_verificarsenha.moc"

@@ -6,6 +6,7 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
 #include "support/tabelasdaaba.h"
@@ -21,6 +22,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(TTipoDocumento)
+
+namespace tst_abadocumentos {
 
 namespace {
 
@@ -308,5 +311,8 @@ void TestAbaDocumentos::apagar() {
     QVERIFY(server->request(5).body.contains(R"("titulo":"","texto":"")"));
 }
 
-QTEST_MAIN(TestAbaDocumentos)
+VESMA_TEST_MAIN(TestAbaDocumentos)
+
+} // namespace tst_abadocumentos
+
 #include "tst_abadocumentos.moc"

@@ -7,6 +7,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/tablecolumn.h"
 #include "support/wirefixture.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_autorizacoes {
 
 namespace {
 
@@ -361,5 +364,8 @@ void TestAutorizacoes::guideFieldsReachTheRecordOnExit() {
     QVERIFY(corpo.contains(R"("tiss_tipo_de_atendimento":"Retorno",)"));
 }
 
-QTEST_MAIN(TestAutorizacoes)
+VESMA_TEST_MAIN(TestAutorizacoes)
+
+} // namespace tst_autorizacoes
+
 #include "tst_autorizacoes.moc"

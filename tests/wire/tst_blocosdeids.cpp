@@ -1,10 +1,13 @@
 // Requests naming many ids: cut into pieces that stay under the gateway's line limit, the
 // replies joined, a failed piece failing the whole list.
 #include "core/blocosdeids.h"
+#include "support/programadetestes.h"
 #include "support/wirefixture.h"
 
 #include <QTest>
 #include <memory>
+
+namespace tst_blocosdeids {
 
 class TestBlocosDeIds : public QObject {
     Q_OBJECT
@@ -105,5 +108,8 @@ void TestBlocosDeIds::semIdsNadaEnviado() {
     QVERIFY(server->requests.isEmpty());
 }
 
-QTEST_MAIN(TestBlocosDeIds)
+VESMA_TEST_MAIN(TestBlocosDeIds)
+
+} // namespace tst_blocosdeids
+
 #include "tst_blocosdeids.moc"

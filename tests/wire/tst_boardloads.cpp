@@ -8,6 +8,7 @@
 #include "shell/frmmain.h"
 #include "support/agendareply.h"
 #include "support/gridsdoquadro.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+namespace tst_boardloads {
 
 namespace {
 
@@ -338,10 +341,8 @@ void TestBoardLoads::clinicZoneFromTheBackEnd() {
     }
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestBoardLoads test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestBoardLoads, TApplication)
+
+} // namespace tst_boardloads
 
 #include "tst_boardloads.moc"

@@ -7,6 +7,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/descritordocadastro.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/financeiro/cadastrofinanceiro.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_cadastrofinanceiro {
 
 namespace {
 
@@ -436,5 +439,8 @@ void TestCadastroFinanceiro::escapeAndCloseBox() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Question).size(), 1);
 }
 
-QTEST_MAIN(TestCadastroFinanceiro)
+VESMA_TEST_MAIN(TestCadastroFinanceiro)
+
+} // namespace tst_cadastrofinanceiro
+
 #include "tst_cadastrofinanceiro.moc"

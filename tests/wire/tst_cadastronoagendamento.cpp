@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_cadastronoagendamento {
 
 namespace {
 
@@ -312,5 +315,8 @@ void TestCadastroNoAgendamento::postalCodeLookup() {
     QCOMPARE(mostrados, avisos);
 }
 
-QTEST_MAIN(TestCadastroNoAgendamento)
+VESMA_TEST_MAIN(TestCadastroNoAgendamento)
+
+} // namespace tst_cadastronoagendamento
+
 #include "tst_cadastronoagendamento.moc"

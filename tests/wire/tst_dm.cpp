@@ -2,12 +2,15 @@
 #include "core/getresterror.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 #include "support/tablecolumn.h"
 #include "support/wirefixture.h"
 
 #include <QTest>
 #include <functional>
 #include <memory>
+
+namespace tst_dm {
 
 namespace {
 
@@ -292,5 +295,8 @@ void TestDMWire::deletingARoomFeeReportsFailures() {
     QCOMPARE(relogins, 0);
 }
 
-QTEST_MAIN(TestDMWire)
+VESMA_TEST_MAIN(TestDMWire)
+
+} // namespace tst_dm
+
 #include "tst_dm.moc"

@@ -5,6 +5,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_estoque {
 
 namespace {
 
@@ -711,5 +714,8 @@ void TestEstoque::postalCodeLookup() {
              mensagem.isEmpty() ? QList<QString>{} : QList<QString>{mensagem});
 }
 
-QTEST_MAIN(TestEstoque)
+VESMA_TEST_MAIN(TestEstoque)
+
+} // namespace tst_estoque
+
 #include "tst_estoque.moc"

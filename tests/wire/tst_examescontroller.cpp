@@ -7,6 +7,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_examescontroller {
 
 namespace {
 
@@ -377,5 +380,8 @@ void TestExamesControllerWire::paineisNaoMisturamPacientes() {
     QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
-QTEST_MAIN(TestExamesControllerWire)
+VESMA_TEST_MAIN(TestExamesControllerWire)
+
+} // namespace tst_examescontroller
+
 #include "tst_examescontroller.moc"

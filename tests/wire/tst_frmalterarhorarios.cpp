@@ -6,6 +6,7 @@
 #include "shell/frmalterarhorarios.h"
 #include "support/grade.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmalterarhorarios {
 
 namespace {
 
@@ -239,10 +242,8 @@ void TestFrmAlterarHorarios::closingNeedsAnAgenda() {
     QVERIFY(server->requests.isEmpty());
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestFrmAlterarHorarios test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestFrmAlterarHorarios, TApplication)
+
+} // namespace tst_frmalterarhorarios
 
 #include "tst_frmalterarhorarios.moc"

@@ -4,6 +4,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/wirefixture.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmalterarnomepaciente {
 
 class TestFrmAlterarNomePaciente : public QObject {
     Q_OBJECT
@@ -185,5 +188,8 @@ void TestFrmAlterarNomePaciente::blankNameSendsNothing() {
     QVERIFY(frm->isVisible());
 }
 
-QTEST_MAIN(TestFrmAlterarNomePaciente)
+VESMA_TEST_MAIN(TestFrmAlterarNomePaciente)
+
+} // namespace tst_frmalterarnomepaciente
+
 #include "tst_frmalterarnomepaciente.moc"

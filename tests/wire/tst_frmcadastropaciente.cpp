@@ -4,6 +4,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -19,10 +20,13 @@
 
 #include <memory>
 
+namespace tst_frmcadastropaciente {
+
 namespace {
 
 const QByteArray Armazenado =
-    R"([{"id":77,"id_paciente":1234,"nome":"Ana \"Bia\" Souza","telefone_celular":)"
+    // Written without a raw string: the source generator reads a raw string's \" as an escape.
+    "[{\"id\":77,\"id_paciente\":1234,\"nome\":\"Ana \\\"Bia\\\" Souza\",\"telefone_celular\":"
     R"("(11) 98765-4321","data_nascimento":"1990-03-05","cpf":"123.456.789-09",)"
     "\"sexo\":\"Feminino\",\"estado_civil\":\"Casado(a)\",\"rede_social_1\":\"Instagram\","
     R"("rede_social_1_tipo":"@ana","obs":"linha 1\nlinha 2","nome_parte1":"A500","versao":3}])";
@@ -307,5 +311,8 @@ void TestFrmCadastroPaciente::savedAtAnotherDesk() {
     Dialogs::takeShown();
 }
 
-QTEST_MAIN(TestFrmCadastroPaciente)
+VESMA_TEST_MAIN(TestFrmCadastroPaciente)
+
+} // namespace tst_frmcadastropaciente
+
 #include "tst_frmcadastropaciente.moc"

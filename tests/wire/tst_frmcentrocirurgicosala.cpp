@@ -7,6 +7,7 @@
 #include "platform/memtable/memorytable.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/cirurgia/frmcentrocirurgicosala.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmcentrocirurgicosala {
 
 class TestFrmCentroCirurgicoSala : public QObject {
     Q_OBJECT
@@ -432,5 +435,8 @@ void TestFrmCentroCirurgicoSala::taxasDeSala() {
     QCOMPARE(modelo->rowCount(), 1);
 }
 
-QTEST_MAIN(TestFrmCentroCirurgicoSala)
+VESMA_TEST_MAIN(TestFrmCentroCirurgicoSala)
+
+} // namespace tst_frmcentrocirurgicosala
+
 #include "tst_frmcentrocirurgicosala.moc"

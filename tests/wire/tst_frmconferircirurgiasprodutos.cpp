@@ -12,6 +12,7 @@
 #include "support/controle.h"
 #include "support/onnextmodal.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -30,6 +31,8 @@
 #include <QTimeZone>
 
 #include <memory>
+
+namespace tst_frmconferircirurgiasprodutos {
 
 namespace {
 
@@ -688,5 +691,8 @@ void TestFrmConferirCirurgiasProdutos::receiptClosedReadsThePaymentsAgain() {
     QCOMPARE(pagamentos->field("valor").asCents(), 110000);
 }
 
-QTEST_MAIN(TestFrmConferirCirurgiasProdutos)
+VESMA_TEST_MAIN(TestFrmConferirCirurgiasProdutos)
+
+} // namespace tst_frmconferircirurgiasprodutos
+
 #include "tst_frmconferircirurgiasprodutos.moc"

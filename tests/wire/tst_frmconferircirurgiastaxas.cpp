@@ -8,6 +8,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -23,6 +24,8 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+namespace tst_frmconferircirurgiastaxas {
 
 namespace {
 
@@ -247,5 +250,8 @@ void TestFrmConferirCirurgiasTaxas::printsEachSurgeryWithItsOwnRows() {
     QVERIFY(texto.contains("2 cirurgia(s)"));
 }
 
-QTEST_MAIN(TestFrmConferirCirurgiasTaxas)
+VESMA_TEST_MAIN(TestFrmConferirCirurgiasTaxas)
+
+} // namespace tst_frmconferircirurgiastaxas
+
 #include "tst_frmconferircirurgiastaxas.moc"

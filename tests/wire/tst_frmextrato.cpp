@@ -9,6 +9,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/financeiro/frmextrato.h"
@@ -24,6 +25,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmextrato {
 
 namespace {
 
@@ -775,5 +778,8 @@ void TestFrmExtrato::expectativaRecusadaEnviaDeNovo() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), mensagens);
 }
 
-QTEST_MAIN(TestFrmExtrato)
+VESMA_TEST_MAIN(TestFrmExtrato)
+
+} // namespace tst_frmextrato
+
 #include "tst_frmextrato.moc"

@@ -9,6 +9,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmfinanceirolistapagamentos {
 
 namespace {
 
@@ -302,5 +305,8 @@ void TestFrmFinanceiroListaPagamentos::theNetIsTheConferences() {
     QCOMPARE(liquidos, esperados);
 }
 
-QTEST_MAIN(TestFrmFinanceiroListaPagamentos)
+VESMA_TEST_MAIN(TestFrmFinanceiroListaPagamentos)
+
+} // namespace tst_frmfinanceirolistapagamentos
+
 #include "tst_frmfinanceirolistapagamentos.moc"

@@ -9,6 +9,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/autorizacoes/frmgerarguiasadt.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmmarcarcirurgiacompleto {
 
 namespace {
 
@@ -1018,5 +1021,8 @@ void TestFrmMarcarCirurgiaCompleto::quickRegistration() {
     QVERIFY(pedido(1).body.contains(R"("data_nascimento" : null,)"));
 }
 
-QTEST_MAIN(TestFrmMarcarCirurgiaCompleto)
+VESMA_TEST_MAIN(TestFrmMarcarCirurgiaCompleto)
+
+} // namespace tst_frmmarcarcirurgiacompleto
+
 #include "tst_frmmarcarcirurgiacompleto.moc"

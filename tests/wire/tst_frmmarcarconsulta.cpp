@@ -7,6 +7,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -25,6 +26,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+namespace tst_frmmarcarconsulta {
 
 namespace {
 
@@ -674,5 +677,8 @@ void TestFrmMarcarConsulta::priceTablesLoadedOncePerRun() {
     QCOMPARE(pedidos(), 1);
 }
 
-QTEST_MAIN(TestFrmMarcarConsulta)
+VESMA_TEST_MAIN(TestFrmMarcarConsulta)
+
+} // namespace tst_frmmarcarconsulta
+
 #include "tst_frmmarcarconsulta.moc"

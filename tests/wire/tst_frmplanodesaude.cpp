@@ -9,6 +9,7 @@
 #include "support/bancolocal.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/tablecolumn.h"
 #include "views/financeiro/frmplanodesaude.h"
@@ -22,6 +23,8 @@
 #include <QTableView>
 #include <QTest>
 #include <memory>
+
+namespace tst_frmplanodesaude {
 
 namespace {
 
@@ -471,5 +474,8 @@ void TestFrmPlanoDeSaude::procedureRow() {
                  (QStringList{"Tonometria", "Biometria", "Consulta"}));
 }
 
-QTEST_MAIN(TestFrmPlanoDeSaude)
+VESMA_TEST_MAIN(TestFrmPlanoDeSaude)
+
+} // namespace tst_frmplanodesaude
+
 #include "tst_frmplanodesaude.moc"

@@ -5,6 +5,7 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/wirefixture.h"
 #include "views/prontuario/frmprescricao.h"
@@ -20,6 +21,8 @@
 
 #include <functional>
 #include <memory>
+
+namespace tst_frmprescricao {
 
 namespace {
 
@@ -364,5 +367,8 @@ void TestFrmPrescricaoWire::linhaEmBrancoSoAoSerPreenchida() {
     QCOMPARE(perguntas.at(1).text, "Deseja apagar esta linha?");
 }
 
-QTEST_MAIN(TestFrmPrescricaoWire)
+VESMA_TEST_MAIN(TestFrmPrescricaoWire)
+
+} // namespace tst_frmprescricao
+
 #include "tst_frmprescricao.moc"

@@ -4,6 +4,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/wirefixture.h"
 #include "views/pacientes/frmprocurarpacientes.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmprocurarpacientes {
 
 namespace {
 
@@ -104,5 +107,8 @@ void TestFrmProcurarPacientes::failedSearchKeepsTheList() {
     QCOMPARE(Controle<QTableView>(frm.get(), "dbgListaPacientes")->model()->rowCount(), 2);
 }
 
-QTEST_MAIN(TestFrmProcurarPacientes)
+VESMA_TEST_MAIN(TestFrmProcurarPacientes)
+
+} // namespace tst_frmprocurarpacientes
+
 #include "tst_frmprocurarpacientes.moc"

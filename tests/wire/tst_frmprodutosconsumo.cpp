@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/cirurgia/frmprodutosconsumo.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_frmprodutosconsumo {
 
 class TestFrmProdutosConsumo : public QObject {
     Q_OBJECT
@@ -94,5 +97,8 @@ void TestFrmProdutosConsumo::materialESaida() {
     QVERIFY(janela.isVisible());
 }
 
-QTEST_MAIN(TestFrmProdutosConsumo)
+VESMA_TEST_MAIN(TestFrmProdutosConsumo)
+
+} // namespace tst_frmprodutosconsumo
+
 #include "tst_frmprodutosconsumo.moc"

@@ -6,6 +6,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "views/prontuario/frmprontuario.h"
 
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QValueAxis>
+
+namespace tst_frmprontuario {
 
 namespace {
 
@@ -250,5 +253,8 @@ void TestFrmProntuario::valorForaDaListaVoltaIgual() {
     QVERIFY(server->request(2).body.contains(R"("av_tipo_od":"cc")"));
 }
 
-QTEST_MAIN(TestFrmProntuario)
+VESMA_TEST_MAIN(TestFrmProntuario)
+
+} // namespace tst_frmprontuario
+
 #include "tst_frmprontuario.moc"

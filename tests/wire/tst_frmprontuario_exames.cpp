@@ -2,6 +2,7 @@
 #include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+
+namespace tst_frmprontuario_exames {
 
 namespace {
 
@@ -158,5 +161,8 @@ void TestFrmProntuarioExames::sessaoPerdidaAbreOLoginUmaVez() {
     QCOMPARE(Modelo(janela.get(), "gridExames")->rowCount(), 0);
 }
 
-QTEST_MAIN(TestFrmProntuarioExames)
+VESMA_TEST_MAIN(TestFrmProntuarioExames)
+
+} // namespace tst_frmprontuario_exames
+
 #include "tst_frmprontuario_exames.moc"

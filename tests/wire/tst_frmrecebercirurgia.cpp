@@ -9,6 +9,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/pagamentos/frmrecebercirurgia.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmrecebercirurgia {
 
 namespace {
 
@@ -332,5 +335,8 @@ void TestFrmReceberCirurgia::closedTypesAndAccountsAreNoChoice() {
     QCOMPARE(Celula(janela.get(), 0, "conta"), "Caixa antiga");
 }
 
-QTEST_MAIN(TestFrmReceberCirurgia)
+VESMA_TEST_MAIN(TestFrmReceberCirurgia)
+
+} // namespace tst_frmrecebercirurgia
+
 #include "tst_frmrecebercirurgia.moc"

@@ -9,6 +9,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -24,6 +25,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_frmreembolsos {
 
 namespace {
 
@@ -336,5 +339,8 @@ void TestFrmReembolsos::printGroupsByProfessional() {
     TReport::setTestMode(false);
 }
 
-QTEST_MAIN(TestFrmReembolsos)
+VESMA_TEST_MAIN(TestFrmReembolsos)
+
+} // namespace tst_frmreembolsos
+
 #include "tst_frmreembolsos.moc"

@@ -12,6 +12,7 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pdf.h"
+#include "support/programadetestes.h"
 #include "support/reportfolder.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
@@ -26,6 +27,8 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+namespace tst_frmrepassecompleto {
 
 namespace {
 
@@ -662,5 +665,8 @@ void TestFrmRepasseCompleto::printsWholeAndBySection() {
     TReport::setTestMode(false);
 }
 
-QTEST_MAIN(TestFrmRepasseCompleto)
+VESMA_TEST_MAIN(TestFrmRepasseCompleto)
+
+} // namespace tst_frmrepassecompleto
+
 #include "tst_frmrepassecompleto.moc"

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/sendrequest.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+
+namespace tst_frmusers {
 
 namespace {
 
@@ -626,5 +629,8 @@ void TestFrmUsersWire::savedOrWithdrawnAtAnotherDesk() {
     QVERIFY(w<QComboBox>("cbPerfil")->findText("Recepção") >= 0);
 }
 
-QTEST_MAIN(TestFrmUsersWire)
+VESMA_TEST_MAIN(TestFrmUsersWire)
+
+} // namespace tst_frmusers
+
 #include "tst_frmusers.moc"

@@ -4,9 +4,12 @@
 #include "core/getcopiarplanosdesaude.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
+#include "support/programadetestes.h"
 
 #include <QTest>
 #include <memory>
+
+namespace tst_getatualizarplanosdesaude {
 
 namespace {
 
@@ -234,5 +237,8 @@ void TestGetAtualizarPlanosDeSaude::failedPageKeepsEveryRow() {
     QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
-QTEST_MAIN(TestGetAtualizarPlanosDeSaude)
+VESMA_TEST_MAIN(TestGetAtualizarPlanosDeSaude)
+
+} // namespace tst_getatualizarplanosdesaude
+
 #include "tst_getatualizarplanosdesaude.moc"

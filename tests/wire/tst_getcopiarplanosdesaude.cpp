@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
 #include "support/bancolocal.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 
 #include <QDeadlineTimer>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+
+namespace tst_getcopiarplanosdesaude {
 
 namespace {
 
@@ -352,5 +355,8 @@ void TestGetCopiarPlanosDeSaude::indexesAndHeldConnectionAfterTheCopy() {
              rows.section('|', 0, 0));
 }
 
-QTEST_MAIN(TestGetCopiarPlanosDeSaude)
+VESMA_TEST_MAIN(TestGetCopiarPlanosDeSaude)
+
+} // namespace tst_getcopiarplanosdesaude
+
 #include "tst_getcopiarplanosdesaude.moc"

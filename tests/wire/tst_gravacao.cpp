@@ -5,6 +5,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_gravacao {
 
 namespace {
 
@@ -483,5 +486,8 @@ void TestGravacao::paidMarkTravelsOnlyWhenChanged() {
     Dialogs::takeShown();
 }
 
-QTEST_MAIN(TestGravacao)
+VESMA_TEST_MAIN(TestGravacao)
+
+} // namespace tst_gravacao
+
 #include "tst_gravacao.moc"

@@ -5,6 +5,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/autorizacoes/frmgerarguiasadt.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_guiassadt {
 
 class TestGuiasSADT : public QObject {
     Q_OBJECT
@@ -146,5 +149,8 @@ void TestGuiasSADT::theGuideWindowGroupsMarksAndShowsTheMainNumber() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Número de guia inválido: 12a"});
 }
 
-QTEST_MAIN(TestGuiasSADT)
+VESMA_TEST_MAIN(TestGuiasSADT)
+
+} // namespace tst_guiassadt
+
 #include "tst_guiassadt.moc"

@@ -6,6 +6,7 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/servidorcomteto.h"
 
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_leitura {
 
 namespace {
 
@@ -307,5 +310,8 @@ void TestLeitura::aCopysShortPageIsCompleted() {
     QCOMPARE(ids, DeAte(1, LinhasPorPagina + 20));
 }
 
-QTEST_MAIN(TestLeitura)
+VESMA_TEST_MAIN(TestLeitura)
+
+} // namespace tst_leitura
+
 #include "tst_leitura.moc"

@@ -4,6 +4,7 @@
 #include "core/runstate.h"
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/wirefixture.h"
 #include "views/maindm.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+
+namespace tst_maindm {
 
 namespace {
 
@@ -142,5 +145,8 @@ void TestMainDmWire::pedidoQueFalhaNaoDeixaCaixas() {
     QCOMPARE(relogins, logins);
 }
 
-QTEST_MAIN(TestMainDmWire)
+VESMA_TEST_MAIN(TestMainDmWire)
+
+} // namespace tst_maindm
+
 #include "tst_maindm.moc"

@@ -8,6 +8,7 @@
 #include "shell/frmmain.h"
 #include "support/agendareply.h"
 #include "support/gridsdoquadro.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_mainwindowreloads {
 
 namespace {
 
@@ -303,10 +306,8 @@ void TestMainWindowReloads::dayListsShowTheCalendarsDay() {
         QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestMainWindowReloads test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestMainWindowReloads, TApplication)
+
+} // namespace tst_mainwindowreloads
 
 #include "tst_mainwindowreloads.moc"

@@ -2,6 +2,7 @@
 #include "core/getresterror.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/wirefixture.h"
 #include "views/pacientes/pacientecontroller.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_pacientecontroller {
 
 namespace {
 
@@ -93,5 +96,8 @@ void TestPacienteController::failureGivesNothing() {
     QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
-QTEST_MAIN(TestPacienteController)
+VESMA_TEST_MAIN(TestPacienteController)
+
+} // namespace tst_pacientecontroller
+
 #include "tst_pacientecontroller.moc"

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "support/controle.h"
 #include "support/grade.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/cirurgia/cirurgiasdodia.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_paginacirurgias {
 
 namespace {
 
@@ -229,10 +232,8 @@ void TestPaginaCirurgias::titlesFitOnALaptopScreen() {
     }
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestPaginaCirurgias test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestPaginaCirurgias, TApplication)
+
+} // namespace tst_paginacirurgias
 
 #include "tst_paginacirurgias.moc"

@@ -6,6 +6,7 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/report/report.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/showntexts.h"
 #include "support/wirefixture.h"
 #include "views/estoque/paginaestoque.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace tst_paginaestoque {
 
 namespace {
 
@@ -153,10 +156,8 @@ void TestPaginaEstoque::refusedLoad() {
     QCOMPARE(aviso->text(), "");
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestPaginaEstoque test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestPaginaEstoque, TApplication)
+
+} // namespace tst_paginaestoque
 
 #include "tst_paginaestoque.moc"

@@ -8,6 +8,7 @@
 #include "platform/memtable/memorytablemodel.h"
 #include "support/controle.h"
 #include "support/onnextmodal.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/tablecolumn.h"
 #include "support/wirefixture.h"
@@ -27,6 +28,8 @@
 #include <QTimer>
 
 #include <memory>
+
+namespace tst_paginapacientes {
 
 namespace {
 
@@ -222,5 +225,8 @@ void TestPaginaPacientes::renameShowsTheNewNameInBothLists() {
              Controle<QWidget>(pagina.get(), "tabListaAgendamentos"));
 }
 
-QTEST_MAIN(TestPaginaPacientes)
+VESMA_TEST_MAIN(TestPaginaPacientes)
+
+} // namespace tst_paginapacientes
+
 #include "tst_paginapacientes.moc"

@@ -3,10 +3,13 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "views/preexames/preexameprontuario.h"
 
 #include <QTest>
+
+namespace tst_preexameprontuario {
 
 namespace {
 
@@ -214,5 +217,8 @@ void TestPreExameProntuario::outraEstacaoAlterouRecarrega() {
     QVERIFY(MesmasMedidas(PreExameProntuario, carregado));
 }
 
-QTEST_MAIN(TestPreExameProntuario)
+VESMA_TEST_MAIN(TestPreExameProntuario)
+
+} // namespace tst_preexameprontuario
+
 #include "tst_preexameprontuario.moc"

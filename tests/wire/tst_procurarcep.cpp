@@ -3,12 +3,15 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+
+namespace tst_procurarcep {
 
 class TestProcurarCepWire : public QObject {
     Q_OBJECT
@@ -101,5 +104,8 @@ void TestProcurarCepWire::otherRepliesChangeNothing() {
     QCOMPARE(edit.cursorPosition(), 10);
 }
 
-QTEST_MAIN(TestProcurarCepWire)
+VESMA_TEST_MAIN(TestProcurarCepWire)
+
+} // namespace tst_procurarcep
+
 #include "tst_procurarcep.moc"

@@ -7,6 +7,7 @@
 #include "platform/memtable/memorytable.h"
 #include "support/cliques.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/wirefixture.h"
 #include "views/rastreio/frmrastreamentomedicamentos.h"
 #include "views/rastreio/frmrastreamentosaida.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+
+namespace tst_rastreio {
 
 class TestRastreio : public QObject {
     Q_OBJECT
@@ -141,5 +144,8 @@ void TestRastreio::correcaoDoLote() {
     }
 }
 
-QTEST_MAIN(TestRastreio)
+VESMA_TEST_MAIN(TestRastreio)
+
+} // namespace tst_rastreio
+
 #include "tst_rastreio.moc"

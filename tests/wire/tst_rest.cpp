@@ -4,6 +4,7 @@
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/controle.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 #include "views/acesso/resourcelessloginform.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+
+namespace tst_rest {
 
 namespace {
 
@@ -220,10 +223,8 @@ void TestRest::unreachableThrows() {
     QCOMPARE(server->requests.size(), 0);
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestRest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestRest, TApplication)
+
+} // namespace tst_rest
 
 #include "tst_rest.moc"

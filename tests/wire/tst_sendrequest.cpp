@@ -3,12 +3,15 @@
 #include "core/application.h"
 #include "platform/dialogs.h"
 #include "platform/sendrequest.h"
+#include "support/programadetestes.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
+
+namespace tst_sendrequest {
 
 class TestSendRequest : public QObject {
     Q_OBJECT
@@ -161,10 +164,8 @@ void TestSendRequest::errorBoxShowsTheDetail() {
     Dialogs::setTestMode(false);
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestSendRequest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestSendRequest, TApplication)
+
+} // namespace tst_sendrequest
 
 #include "tst_sendrequest.moc"

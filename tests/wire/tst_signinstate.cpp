@@ -6,6 +6,7 @@
 #include "shell/frmmain.h"
 #include "support/controle.h"
 #include "support/logindriver.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
 #include "support/showntexts.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+
+namespace tst_signinstate {
 
 using Kind = Dialogs::Kind;
 
@@ -358,10 +361,8 @@ void TestSignInState::restErrorReloginSwitchesUser() {
     QCOMPARE(server->request(1).headers.value("authorization"), "Bearer jwt-new");
 }
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestSignInState test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESMA_TEST_MAIN_WITH(TestSignInState, TApplication)
+
+} // namespace tst_signinstate
 
 #include "tst_signinstate.moc"

@@ -8,6 +8,7 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/questionwithcancel.h"
+#include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/tabeladodia.h"
 #include "views/exames/examescontroller.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+namespace tst_tabpreexame {
 
 namespace {
 
@@ -176,5 +179,8 @@ void TestTabPreExame::salvarDizGravadoAs() {
     QCOMPARE(Dialogs::takeShown().size(), 1);
 }
 
-QTEST_MAIN(TestTabPreExame)
+VESMA_TEST_MAIN(TestTabPreExame)
+
+} // namespace tst_tabpreexame
+
 #include "tst_tabpreexame.moc"
