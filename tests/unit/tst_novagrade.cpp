@@ -1,6 +1,7 @@
 #include "componentes/novagrade.h"
 
 #include "platform/dialogs.h"
+#include "platform/tabelagravada.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -77,10 +78,11 @@ private Q_SLOTS:
         Dialogs::takeShown();
         QWidget janela;
         TMemoryTable* taxas = Taxas(&janela);
-        auto* grade =
-            NovaGrade(&janela, "gridTaxas", taxas,
-                      {TGridColumn::data("descricao", "Descrição"),
-                       TGridColumn::data("valor", "Valor").setEditable().setNoNegative()});
+        taxas->field("valor").setEntryRule(RegraDaColuna(
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0}));
+        auto* grade = NovaGrade(&janela, "gridTaxas", taxas,
+                                {TGridColumn::data("descricao", "Descrição"),
+                                 TGridColumn::data("valor", "Valor").setEditable()});
         grade->resize(400, 200);
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));

@@ -316,11 +316,8 @@ void TfrmCentroCirurgicoSala::Get_Produtos(const QString& item) {
         escapada.replace('\\', "\\\\").replace('"', "\\\"");
         valores << EncodeUrl("\"*" + escapada + "*\"");
     }
-    const RestResponse r =
-        Ler("produtos?select=id,descricao,forma_farmaceutica,conteudo,conteudo_apresentacao,"
-            "produtos_estoque(id,lote,estoque,preco_medio,data_validade)&ativo=is.true"
-            "&descricao=ilike(any).{" +
-            valores.join(',') + "}");
+    const RestResponse r = Ler("produtos?select=" + SelecaoDosProdutosPorLote() +
+                               "&ativo=is.true&descricao=ilike(any).{" + valores.join(',') + "}");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProdutosNoDataSet(r.body);
 }

@@ -6,6 +6,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/dadosdacirurgia.h"
+#include "views/estoque/produtoestoque.h"
 
 #include <QJsonArray>
 
@@ -65,21 +66,11 @@ QByteArray CorpoDoMaterial(const TNovoMaterial& m) {
 }
 
 TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent) {
-    return new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"lote", TFieldType::Text},
-         {"codigo_barras", TFieldType::Text},
-         {"data_validade", TFieldType::Date},
-         {"estoque", TFieldType::Integer},
-         {"preco_medio", TFieldType::Money},
-         {"produto_id", TFieldType::Integer, "produtos.id"},
-         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
-         {"produto_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
-         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
-         {"produto_tipo_produto", TFieldType::Text, "produtos.tipo_produto"},
-         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
-         {"produto_ativo", TFieldType::Boolean, "produtos.ativo"}},
-        parent);
+    TMemoryTable* lotes = NovaTabelaDeLotesComProduto(parent);
+    // A batch has no bar code of its own: the exit a material takes from it goes with this
+    // field's empty text.
+    lotes->addField("codigo_barras", TFieldType::Text);
+    return lotes;
 }
 
 bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
@@ -138,6 +129,16 @@ TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes) {
         t->addField(campo, T::Integer);
     for (const QString& acao : acoes)
         t->addField(acao, T::Text);
+    return t;
+}
+
+TMemoryTable* NovaTabelaDeMateriaisRastreados(QObject* parent) {
+    TMemoryTable* t = NovaTabela(TabelaDeMateriais(), parent);
+    t->addField("data_cirurgia", TFieldType::Date, "cirurgias.horario");
+    t->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
+    t->addField("username", TFieldType::Text);
+    t->addField("tipo_de_saida", TFieldType::Text);
+    t->setObjectName("mCirurgiaProdutos");
     return t;
 }
 
