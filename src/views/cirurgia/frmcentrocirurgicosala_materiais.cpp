@@ -495,8 +495,8 @@ bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
 
 void TfrmCentroCirurgicoSala::Get_CirurgiaProdutos(qint64 cirurgiaId) {
     const RestResponse r =
-        Ler("cirurgia_produtos?select=*,produtos(id,forma_farmaceutica,conteudo),"
-            "produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq." +
+        Ler("cirurgia_produtos?select=*," + ProdutoDoMaterialEmbutido() +
+            ",produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq." +
             QString::number(cirurgiaId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_CirurgiaProdutosNoDataSet(r.body);

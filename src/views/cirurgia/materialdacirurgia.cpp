@@ -6,6 +6,7 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/dadosdacirurgia.h"
+#include "views/estoque/produto.h"
 #include "views/estoque/produtoestoque.h"
 
 #include <QJsonArray>
@@ -13,6 +14,9 @@
 #include <cmath>
 
 namespace {
+
+// What the materials' lists hold and read of each material's product.
+const QStringList DoProdutoDoMaterial{"forma_farmaceutica", "conteudo"};
 
 // Quantities and contents are stored with two decimals; four keep any typed one exact.
 qint64 EmDezMilesimos(double valor) {
@@ -120,8 +124,9 @@ const TTabelaGravada& TabelaDeMateriais() {
 TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes) {
     using T = TFieldType;
     TMemoryTable* t = NovaTabela(TabelaDeMateriais(), parent);
-    t->addField("produtos_forma_farmaceutica", T::Text, "produtos.forma_farmaceutica");
-    t->addField("produtos_conteudo", T::Float, "produtos.conteudo");
+    for (const QString& membro : DoProdutoDoMaterial)
+        t->addField("produtos_" + membro, TipoDoCampo(TabelaDeProdutos().coluna(membro)->tipo),
+                    "produtos." + membro);
     CamposDaCirurgiaEmbutida(t);
     // Set by LerSaidaDoMaterial: the exit may come as a list, which no member path reads.
     for (const char* campo :
@@ -140,6 +145,10 @@ TMemoryTable* NovaTabelaDeMateriaisRastreados(QObject* parent) {
     t->addField("tipo_de_saida", TFieldType::Text);
     t->setObjectName("mCirurgiaProdutos");
     return t;
+}
+
+QString ProdutoDoMaterialEmbutido() {
+    return "produtos(" + TabelaDeProdutos().selecao(DoProdutoDoMaterial) + ")";
 }
 
 void LerSaidaDoMaterial(TMemoryTable& materiais, const QJsonObject& material) {

@@ -77,6 +77,8 @@ const TTabelaGravada& TabelaDeMateriais();
 // a list fills from the row as it loaded (a paid material shows none, and ticking it does not
 // take its "Salvar" away before it is saved).
 TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes = {});
+// "produtos(id,...)": what a materials' read embeds of each product, the members that list holds.
+QString ProdutoDoMaterialEmbutido();
 // The medicines' traceability list (mCirurgiaProdutos): the declared columns, the surgery's day
 // and patient read embedded (data_cirurgia, paciente_nome), and the professional and the exit
 // type (username, tipo_de_saida), which the list fills as it loads.
