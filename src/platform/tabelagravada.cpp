@@ -42,6 +42,15 @@ QString TTabelaGravada::selecao() const {
     return membros.join(u',');
 }
 
+QString TTabelaGravada::selecao(const QStringList& membros) const {
+    for (const QString& membro : membros) {
+        if (!coluna(membro))
+            throw std::invalid_argument("undeclared column " + tabela.toStdString() + "." +
+                                        membro.toStdString());
+    }
+    return QStringLiteral("id,") + membros.join(u',');
+}
+
 TFieldType TipoDoCampo(TTipoDeColuna tipo) {
     switch (tipo) {
     case TTipoDeColuna::Dinheiro:

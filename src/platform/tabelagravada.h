@@ -78,6 +78,9 @@ struct TTabelaGravada {
     const TColunaGravada* coluna(const QString& membro) const;
     // "id,versao,valor,...": what a reader asks for, in the declared order.
     QString selecao() const;
+    // "id,descricao,...": what a pick list's reader asks for (NovaTabela over `membros`), in
+    // that order; a member the table does not declare throws std::invalid_argument.
+    QString selecao(const QStringList& membros) const;
 };
 
 // The in-memory table's type of a kind of column.

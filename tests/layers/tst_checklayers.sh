@@ -170,6 +170,16 @@ expect fail src/views/casos/frmcasotabela_apagar.cpp 'void f() { ApagarLinha (t,
 expect fail src/views/casos/frmcasotabela_declarar.cpp 'const TTabelaGravada& T() {\n    static const TTabelaGravada t{.tabela = "x", .este = "Este"};\n    return t;\n}'
 expect pass src/views/casos/frmcasotabela_nova.cpp 'void f(QObject* p) {\n    auto* m = NovaTabela(TabelaDoCaso(), p);\n    m->addCalculatedField("x", TFieldType::Money, Calculo);\n    // m->addField("y") named in a comment\n    AvisarGravacao(GravarCaso(*m), "x");\n}'
 expect pass src/views/casos/caso.cpp 'TMemoryTable* NovaTabelaDoCaso(QObject* p) {\n    return new TMemoryTable({{"id", TFieldType::Integer}}, p);\n}\nTGravacao GravarCaso(const TMemoryTable& m) { return GravarLinha(T(), LinhaCarregada(m, T()), {}); }'
+# A window built on one of the project's own windows, at any depth and in any area: the
+# traceability's base, or a base of a base declared elsewhere.
+expect pass src/views/rastreio/frmcasorastreio.h 'class TfrmCasoRastreio final : public TRastreio {\n    Q_OBJECT\n};'
+expect fail src/views/rastreio/frmcasorastreio.cpp 'void f(QObject* p) {\n    auto* m = new TMemoryTable({{"id", TFieldType::Integer}}, p);\n}'
+expect pass src/componentes/basedecaso.h 'class TBaseDeCaso : public QDialog {\n    Q_OBJECT\n};\nclass TBaseDoMeio : public TBaseDeCaso {};'
+expect pass src/views/financeiro/frmcasoderivado.h 'class TfrmCasoDerivado : public TBaseDoMeio {\n    Q_OBJECT\n};'
+expect fail src/views/financeiro/frmcasoderivado_lista.cpp 'void f(TMemoryTable* m) { m->addField("nome", TFieldType::Text); }'
+# A record that derives from another record is no window: its file declares tables.
+expect pass src/views/casos/registrodocaso.h 'class TRegistroDoCaso : public TRegistroBase {};'
+expect pass src/views/casos/registrodocaso.cpp 'TMemoryTable* NovaTabelaDoRegistro(QObject* p) {\n    return new TMemoryTable({{"id", TFieldType::Integer}}, p);\n}'
 run tables
 
 # Reads of the back end outside the read routine, which alone reads past the back end's cap.

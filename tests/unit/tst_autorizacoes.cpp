@@ -94,13 +94,15 @@ void TestAutorizacoes::leitura_data() {
 void TestAutorizacoes::leitura() {
     QFETCH(bool, cirurgia);
     QFETCH(QStringList, receber);
-    std::unique_ptr<TMemoryTable> tabela(NovaTabelaDeAutorizacoes(nullptr));
+    const TDonoDasAutorizacoes& dono =
+        cirurgia ? AutorizacoesDaCirurgia : AutorizacoesDoAgendamento;
+    std::unique_ptr<TMemoryTable> tabela(NovaTabelaDeAutorizacoes(dono, nullptr));
     tabela->appendJson(R"([{"id":99}])");
     CarregarAutorizacoes(*tabela,
                          R"([{"id":1,"faturar_guia":true,"valor":10.5,"quantidade":2},)"
                          R"({"id":2,"faturar_guia":false,"descricao":null},)"
                          R"({"id":3,"faturar_guia":null}])",
-                         cirurgia ? AutorizacoesDaCirurgia : AutorizacoesDoAgendamento);
+                         dono);
     QCOMPARE(tabela->recordCount(), 3);
     QCOMPARE(tabela->field("id").asInteger(), 1);
     QStringList lidos;

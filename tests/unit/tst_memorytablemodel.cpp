@@ -1,4 +1,5 @@
 #include "platform/memtable/memorytablemodel.h"
+#include "platform/tabelagravada.h"
 #include "support/programadetestes.h"
 
 #include <QHeaderView>
@@ -168,9 +169,13 @@ void TestMemoryTableModel::refusedTypingLeavesTheRow() {
     QFETCH(bool, aceita);
     QFETCH(QString, mostrado);
     auto t = makeFees();
-    TMemoryTableModel m(
-        t.get(),
-        {TGridColumn::data("valor", "Valor").setEditable().setNoNegative().setNullable(podeVazio)});
+    // A fee's value, as its declaration gives it: never negative, empty where it may be.
+    t->field("valor").setEntryRule(RegraDaColuna({.membro = "valor",
+                                                  .rotulo = "Valor",
+                                                  .tipo = TTipoDeColuna::Dinheiro,
+                                                  .minimo = 0,
+                                                  .podeNulo = podeVazio}));
+    TMemoryTableModel m(t.get(), {TGridColumn::data("valor", "Valor").setEditable()});
     int postados = 0;
     connect(t.get(), &TMemoryTable::beforePost, this, [&] { ++postados; });
     const QString antes = m.data(m.index(0, 0)).toString();

@@ -2,6 +2,7 @@
 #include "support/programadetestes.h"
 
 #include "platform/dialogs.h"
+#include "platform/tabelagravada.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -80,10 +81,11 @@ private Q_SLOTS:
         Dialogs::takeShown();
         QWidget janela;
         TMemoryTable* taxas = Taxas(&janela);
-        auto* grade =
-            NovaGrade(&janela, "gridTaxas", taxas,
-                      {TGridColumn::data("descricao", "Descrição"),
-                       TGridColumn::data("valor", "Valor").setEditable().setNoNegative()});
+        taxas->field("valor").setEntryRule(RegraDaColuna(
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0}));
+        auto* grade = NovaGrade(&janela, "gridTaxas", taxas,
+                                {TGridColumn::data("descricao", "Descrição"),
+                                 TGridColumn::data("valor", "Valor").setEditable()});
         grade->resize(400, 200);
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));

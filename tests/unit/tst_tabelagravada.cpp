@@ -140,12 +140,15 @@ private Q_SLOTS:
         QCOMPARE(t->field("imposto_percentual").asFloat(), 100.0);
     }
 
-    // A pick list shows a few of the columns, in its own order, each still by its rule; a member
-    // the table does not declare is a mistake caught when the list is made, not a silent field.
+    // A pick list shows a few of the columns, in its own order, each still by its rule, and its
+    // reader asks for those; a member the table does not declare is a mistake caught when the
+    // list is made or read, not a silent field.
     void aPickListTakesOnlyTheColumnsItNames() {
         std::unique_ptr<TMemoryTable> t(NovaTabela(Pagamentos, {"tipo_pagamento", "deducao"}));
         QCOMPARE(t->fieldCount(), 3);
         QCOMPARE(t->field(1).name(), "tipo_pagamento");
+        QCOMPARE(Pagamentos.selecao({"tipo_pagamento", "deducao"}), "id,tipo_pagamento,deducao");
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Pagamentos.selecao({"deducao", "x"}));
         QCOMPARE(t->field("deducao").type(), TFieldType::Money);
         TMemoryTableModel model(t.get(), {TGridColumn::data("deducao").setEditable()});
         t->appendJson(QByteArray(R"([{"id": 1, "deducao": 2}])"));

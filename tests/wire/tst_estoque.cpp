@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/programadetestes.h"
 #include "support/settingsfolder.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void balanceFiltersAreEncoded();
     void correctionBodyAndFailures_data();
     void correctionBodyAndFailures();
+    void typedNegativesAreRefusedOnScreen_data();
+    void typedNegativesAreRefusedOnScreen();
     void rowSavesNameTheVersionRead_data();
     void rowSavesNameTheVersionRead();
     void deleteByAnotherStationIsNoSuccess_data();
@@ -489,6 +492,58 @@ void TestEstoque::correctionBodyAndFailures() {
         QCOMPARE(Controle<TMemoryTable>(janela, "mProdutosEstoque")->field("lote").asString(),
                  "L-\"1\"");
     }
+}
+
+void TestEstoque::typedNegativesAreRefusedOnScreen_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("batch's balance") << "estoque"
+                                     << "gridProdutosEstoque"
+                                     << "estoque"
+                                     << "-3";
+    QTest::newRow("batch's average price") << "estoque"
+                                           << "gridProdutosEstoque"
+                                           << "preco_medio"
+                                           << "-5,00";
+    QTest::newRow("product's minimum") << "produtos"
+                                       << "dbProdutos"
+                                       << "qdade_minima"
+                                       << "-1";
+    QTest::newRow("exit's price") << "saida"
+                                  << "gridProdutosSaida"
+                                  << "preco_venda"
+                                  << "-5";
+}
+
+// What counts or prices stock is never negative, as the back end has it: typed with keys into
+// the list, it is refused on screen, the stored value stays, and "Salvar" sends nothing.
+void TestEstoque::typedNegativesAreRefusedOnScreen() {
+    QFETCH(QString, janela);
+    QFETCH(QString, grade);
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    std::unique_ptr<QDialog> frm;
+    if (janela == "estoque") {
+        server->answer(200, "[" + Produto + "]");
+        server->answer(200, "[" + Lote + "]");
+        frm = std::make_unique<TfrmProdutosEstoque>();
+    } else {
+        frm = abrirComUmaLinha(janela == "produtos");
+    }
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    auto* grid = Controle<QTableView>(*frm, qPrintable(grade));
+    const int coluna = ColunaDaGrade(grid, campo);
+    const QString antes = grid->model()->index(0, coluna).data().toString();
+    const qsizetype pedidos = server->requests.size();
+    DigitarNaCelula(grid, 0, coluna, texto);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {"Valor inválido: " + texto});
+    QCOMPARE(grid->model()->index(0, coluna).data().toString(), antes);
+    ClicarNaCelula(grid, 0, ColunaDaGrade(grid, "salvar"));
+    QCOMPARE(server->requests.size(), pedidos);
+    frm->hide();
 }
 
 // The product register and the exit window, each with its row acted on here or already

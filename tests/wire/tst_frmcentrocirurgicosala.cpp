@@ -73,7 +73,7 @@ const QByteArray Material =
     R"("incluido_pacote":false,"versao":4,"produtos":{"id":5,"forma_farmaceutica":"Frasco",)"
     R"("conteudo":2},"produtos_saida":null}])";
 const QByteArray Lotes =
-    R"([{"id":40,"lote":"L-1","estoque":5,"preco_medio":10,"data_validade":null,)"
+    R"([{"id":40,"produto_id":5,"lote":"L-1","estoque":5,"preco_medio":10,"data_validade":null,)"
     R"("produtos":{"id":5,"descricao":"Colírio","forma_farmaceutica":"Frasco","conteudo":2,)"
     R"("conteudo_apresentacao":"ml","ativo":true,"tipo_produto":"Medicamento"}}])";
 

@@ -587,17 +587,37 @@ void TestFrmMarcarCirurgiaCompleto::editedValuesPostOncePerRow() {
 void TestFrmMarcarCirurgiaCompleto::valuesPastTheColumnsAreRefusedOnScreen_data() {
     QTest::addColumn<QString>("grade");
     QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("recusa");
-    // The unpaid fee (after the paid "Calázio") and the unpaid payout (the reply's first).
-    QTest::newRow("fee past numeric(12,2)") << "gridTaxaSala" << 1 << "99999999999"
+    // The unpaid fee (after the paid "Calázio"), the unpaid payout (the reply's first) and the
+    // procedure "Exérese de pterígio" (after the plan "A").
+    QTest::newRow("fee past numeric(12,2)") << "gridTaxaSala" << 1 << "valor"
+                                            << "99999999999"
                                             << "Valor fora do limite: 99999999999";
-    QTest::newRow("fee below zero") << "gridTaxaSala" << 1 << "-5"
+    QTest::newRow("fee below zero") << "gridTaxaSala" << 1 << "valor"
+                                    << "-5"
                                     << "Valor inválido: -5";
-    QTest::newRow("payout past numeric(12,2)") << "gridRepassePara" << 0 << "10.000.000.000,00"
+    QTest::newRow("payout past numeric(12,2)") << "gridRepassePara" << 0 << "valor"
+                                               << "10.000.000.000,00"
                                                << "Valor fora do limite: 10.000.000.000,00";
-    QTest::newRow("payout below zero") << "gridRepassePara" << 0 << "-0,01"
+    QTest::newRow("payout below zero") << "gridRepassePara" << 0 << "valor"
+                                       << "-0,01"
                                        << "Valor inválido: -0,01";
+    QTest::newRow("procedure's factor below zero") << "dbgCirurgiaAutorizacoes" << 1 << "fator"
+                                                   << "-1"
+                                                   << "Valor inválido: -1";
+    QTest::newRow("procedure's factor past numeric(10,2)")
+        << "dbgCirurgiaAutorizacoes" << 1 << "fator"
+        << "100000000"
+        << "Valor fora do limite: 100000000";
+    QTest::newRow("procedure's unit value below zero") << "dbgCirurgiaAutorizacoes" << 1 << "valor"
+                                                       << "-5"
+                                                       << "Valor inválido: -5";
+    QTest::newRow("procedure's quantity not whole")
+        << "dbgCirurgiaAutorizacoes" << 1 << "quantidade"
+        << "1.5"
+        << "Valor inválido: 1.5";
 }
 
 // A value typed with keys is read by its column's declared rule: one the back end would refuse
@@ -606,18 +626,20 @@ void TestFrmMarcarCirurgiaCompleto::valuesPastTheColumnsAreRefusedOnScreen_data(
 void TestFrmMarcarCirurgiaCompleto::valuesPastTheColumnsAreRefusedOnScreen() {
     QFETCH(QString, grade);
     QFETCH(int, linha);
+    QFETCH(QString, campo);
     QFETCH(QString, texto);
     QFETCH(QString, recusa);
     auto frm = abrir(77);
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     auto* grid = Em<QTableView>(frm, qPrintable(grade));
-    const QString antes = grid->model()->index(linha, 1).data().toString();
+    const int coluna = ColunaDaGrade(grid, campo);
+    const QString antes = grid->model()->index(linha, coluna).data().toString();
     base = server->requests.size();
-    DigitarNaCelula(grid, linha, 1, texto);
+    DigitarNaCelula(grid, linha, coluna, texto);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {recusa});
-    QCOMPARE(grid->model()->index(linha, 1).data().toString(), antes);
-    ClicarNaCelula(grid, linha, 2);
+    QCOMPARE(grid->model()->index(linha, coluna).data().toString(), antes);
+    ClicarNaCelula(grid, linha, ColunaDaGrade(grid, "salvar"));
     QCOMPARE(pedidos(), 0);
     frm->hide();
 }

@@ -45,7 +45,7 @@ void TestFrmProdutosConsumo::materialESaida() {
     QCOMPARE(server->request(base).target, "/rest/v1/cirurgia_produtos?select=*,"
                                            "cirurgias(id,horario)&cirurgia_id=eq.12"
                                            "&cirurgias=not.is.null&order=id");
-    server->answer(200, R"([{"id":40,"lote":"L-1","estoque":4,"preco_medio":20,)"
+    server->answer(200, R"([{"id":40,"produto_id":5,"lote":"L-1","estoque":4,"preco_medio":20,)"
                         R"("data_validade":"2027-03-31","produtos":{"id":5,"descricao":"Colírio",)"
                         R"("forma_farmaceutica":"Frasco","conteudo":15,)"
                         R"("conteudo_apresentacao":"ml"}}])");
@@ -56,7 +56,7 @@ void TestFrmProdutosConsumo::materialESaida() {
     server->answer(201, R"([{"id":900}])");
     server->answer(201, R"([{"id":70}])");
     // The batches read again after the exit: two bottles fewer.
-    server->answer(200, R"([{"id":40,"lote":"L-1","estoque":2,"preco_medio":20,)"
+    server->answer(200, R"([{"id":40,"produto_id":5,"lote":"L-1","estoque":2,"preco_medio":20,)"
                         R"("data_validade":"2027-03-31","produtos":{"id":5,"descricao":"Colírio",)"
                         R"("forma_farmaceutica":"Frasco","conteudo":15,)"
                         R"("conteudo_apresentacao":"ml"}}])");

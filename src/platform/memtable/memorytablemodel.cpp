@@ -50,16 +50,6 @@ TGridColumn& TGridColumn::setEditable(bool on) {
     return *this;
 }
 
-TGridColumn& TGridColumn::setNullable(bool on) {
-    nullable = on;
-    return *this;
-}
-
-TGridColumn& TGridColumn::setNoNegative() {
-    negative = false;
-    return *this;
-}
-
 TGridColumn& TGridColumn::setWidth(int pixels) {
     width = pixels;
     return *this;
@@ -130,15 +120,13 @@ int TMemoryTableModel::columnOf(const QString& field) const {
 }
 
 TRegraDeEntrada TMemoryTableModel::entryRule(int column) const {
-    const TGridColumn& c = m_columns.at(column);
+    // The rule is the field's, which a table made from its declaration carries; a field of the
+    // window's own takes its kind, never empty.
     const int field = m_fieldOf.at(column);
     if (field >= 0 && m_table->field(field).entryRule())
         return *m_table->field(field).entryRule();
     TRegraDeEntrada regra;
     regra.tipo = field < 0 ? TFieldType::Text : m_table->field(field).type();
-    regra.podeVazio = c.nullable;
-    if (!c.negative)
-        regra.minimo = 0;
     return regra;
 }
 

@@ -31,10 +31,6 @@ struct TGridColumn {
     Kind kind = Kind::Data;
     QString actionText; // text of a button column ("Salvar", "Apagar", ...)
     bool editable = false;
-    // What typing may leave in an editable cell: an emptied cell is null only where the column
-    // may be null; a negative only where the column does not count or price things.
-    bool nullable = false;
-    bool negative = true;
     int width = 0;    // pixels; 0 leaves the view's default
     int decimals = 2; // shown decimals of a float field
     TFooter footer = TFooter::None;
@@ -58,8 +54,6 @@ struct TGridColumn {
                               std::function<void()> onClick);
 
     TGridColumn& setEditable(bool on = true);
-    TGridColumn& setNullable(bool on = true);
-    TGridColumn& setNoNegative();
     TGridColumn& setWidth(int pixels);
     TGridColumn& setDecimals(int count);
     TGridColumn& setFooter(TFooter kind);
@@ -86,7 +80,8 @@ public:
     bool postPending();
     const QList<TGridColumn>& columns() const { return m_columns; }
     int columnOf(const QString& field) const; // first column showing the field, or -1
-    // What typing into a cell of the column accepts, and a text typed there read by it.
+    // What typing into a cell of the column accepts (its field's rule: TField::setEntryRule),
+    // and a text typed there read by it.
     TRegraDeEntrada entryRule(int column) const;
     TEntradaLida readEntry(const QModelIndex& index, const QString& text) const;
 

@@ -9,6 +9,49 @@
 #include <QJsonObject>
 #include <QSignalBlocker>
 
+namespace {
+
+// The authorised-procedure row, as both owners' tables hold it after the owner's id. Both refuse
+// a negative factor; the surgery's also a negative quantity or value.
+QList<TColunaGravada> ColunasDaAutorizacao(const TDonoDasAutorizacoes& dono) {
+    using K = TTipoDeColuna;
+    const bool daCirurgia = dono.tabela == AutorizacoesDaCirurgia.tabela;
+    const std::optional<double> contado = daCirurgia ? std::optional<double>(0) : std::nullopt;
+    return {{.membro = dono.coluna,
+             .rotulo = daCirurgia ? "Cirurgia" : "Agendamento",
+             .tipo = K::Inteiro},
+            {.membro = "plano_de_saude_tabela_id",
+             .rotulo = "Tabela de preços",
+             .tipo = K::Inteiro,
+             .podeNulo = true},
+            {.membro = "plano_de_saude_nome", .rotulo = "Plano de saúde"},
+            {.membro = "codigo_tuss", .rotulo = "Código TUSS"},
+            {.membro = "descricao", .rotulo = "Descrição"},
+            // numeric(10,2)
+            {.membro = "fator",
+             .rotulo = "Fator",
+             .tipo = K::Numero,
+             .minimo = 0,
+             .maximo = 99999999.99},
+            {.membro = "quantidade",
+             .rotulo = "Quantidade solicitada",
+             .tipo = K::Inteiro,
+             .minimo = contado},
+            {.membro = "quantidade_autorizada",
+             .rotulo = "Quantidade autorizada",
+             .tipo = K::Inteiro,
+             .minimo = contado},
+            {.membro = "valor", .rotulo = "Valor", .tipo = K::Dinheiro, .minimo = contado},
+            {.membro = "tipo_procedimento", .rotulo = "Tipo de procedimento"},
+            {.membro = "faturar_guia", .rotulo = "Faturar guia", .tipo = K::Marca},
+            {.membro = "guia_numero", .rotulo = "Guia"},
+            {.membro = "financeiro_situacao", .rotulo = "Financeiro situação"},
+            {.membro = "conferido", .rotulo = "Conferido", .tipo = K::Marca},
+            {.membro = "faturado", .rotulo = "Faturado", .tipo = K::Marca}};
+}
+
+} // namespace
+
 TNovaAutorizacao AutorizacaoDoProcedimento(const TMemoryTable& planos,
                                            const TMemoryTable& procedimentos) {
     TNovaAutorizacao nova;
@@ -24,31 +67,15 @@ TNovaAutorizacao AutorizacaoDoProcedimento(const TMemoryTable& planos,
     return nova;
 }
 
-TMemoryTable* NovaTabelaDeAutorizacoes(QObject* parent) {
-    return new TMemoryTable({{"id", TFieldType::Integer},
-                             {"plano_de_saude_tabela_id", TFieldType::Integer},
-                             {"plano_de_saude_nome", TFieldType::Text},
-                             {"codigo_tuss", TFieldType::Text},
-                             {"descricao", TFieldType::Text},
-                             {"fator", TFieldType::Float},
-                             {"quantidade", TFieldType::Integer},
-                             {"quantidade_autorizada", TFieldType::Integer},
-                             {"valor", TFieldType::Float},
-                             {"tipo_procedimento", TFieldType::Text},
-                             {"faturar_guia", TFieldType::Boolean},
-                             {"guia_numero", TFieldType::Text},
-                             {"financeiro_situacao", TFieldType::Text},
-                             {"conferido", TFieldType::Text},
-                             {"faturado", TFieldType::Text},
-                             {"versao", TFieldType::Integer},
-                             {"receber", TFieldType::Text},
-                             {"salvar", TFieldType::Text},
-                             {"apagar", TFieldType::Text}},
-                            parent);
+TMemoryTable* NovaTabelaDeAutorizacoes(const TDonoDasAutorizacoes& dono, QObject* parent) {
+    TMemoryTable* tabela = NovaTabela(TabelaDasAutorizacoes(dono), parent);
+    for (const char* acao : {"receber", "salvar", "apagar"})
+        tabela->addField(acao, TFieldType::Text);
+    return tabela;
 }
 
 TMemoryTable* NovaTabelaDaGuia(QObject* parent) {
-    TMemoryTable* tabela = NovaTabelaDeAutorizacoes(parent);
+    TMemoryTable* tabela = NovaTabelaDeAutorizacoes(AutorizacoesDaCirurgia, parent);
     tabela->addField("situacao", TFieldType::Text);
     tabela->addField("grupo", TFieldType::Boolean);
     return tabela;
@@ -115,29 +142,15 @@ QByteArray CorpoDaAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutor
 }
 
 const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia() {
-    using K = TTipoDeColuna;
-    static const TTabelaGravada tabela{
-        .tabela = "cirurgia_autorizacoes",
-        .este = "Este procedimento",
-        .colunas = {{.membro = "cirurgia_id", .rotulo = "Cirurgia", .tipo = K::Inteiro},
-                    {.membro = "descricao", .rotulo = "Descrição"},
-                    {.membro = "codigo_tuss", .rotulo = "Código TUSS"},
-                    {.membro = "plano_de_saude_nome", .rotulo = "Plano de saúde"},
-                    {.membro = "guia_numero", .rotulo = "Guia"},
-                    {.membro = "financeiro_situacao", .rotulo = "Financeiro situação"},
-                    {.membro = "quantidade",
-                     .rotulo = "Quantidade solicitada",
-                     .tipo = K::Inteiro,
-                     .minimo = 0},
-                    {.membro = "quantidade_autorizada",
-                     .rotulo = "Quantidade autorizada",
-                     .tipo = K::Inteiro,
-                     .minimo = 0},
-                    {.membro = "fator", .rotulo = "Fator", .tipo = K::Numero, .minimo = 0},
-                    {.membro = "valor", .rotulo = "Valor", .tipo = K::Dinheiro, .minimo = 0},
-                    {.membro = "conferido", .rotulo = "Conferido", .tipo = K::Marca},
-                    {.membro = "faturado", .rotulo = "Faturado", .tipo = K::Marca}}};
+    static const TTabelaGravada tabela{.tabela = AutorizacoesDaCirurgia.tabela,
+                                       .este = "Este procedimento",
+                                       .colunas = ColunasDaAutorizacao(AutorizacoesDaCirurgia)};
     return tabela;
+}
+
+const TTabelaGravada& TabelaDasAutorizacoes(const TDonoDasAutorizacoes& dono) {
+    return dono.tabela == AutorizacoesDaCirurgia.tabela ? TabelaDeAutorizacoesDaCirurgia()
+                                                        : TabelaDeAutorizacoesDoAgendamento();
 }
 
 TMemoryTable* NovaListaDeAutorizacoesDaCirurgia(QObject* parent, const QStringList& acoes) {
@@ -164,16 +177,15 @@ TGravacao GravarAutorizacaoNaConferencia(const TMemoryTable& t) {
 }
 
 TGravacao GravarAutorizacaoNaCirurgia(const TMemoryTable& t) {
-    // The dialog's list holds the unit value as a number, not in cents, and shows neither tick
-    // of the conference: what it loaded is compared in the table's own terms.
+    // The dialog shows neither tick of the conference: a change of one elsewhere is none of its
+    // messages' business.
     TLinhaCarregada carregada = LinhaCarregada(t, TabelaDeAutorizacoesDaCirurgia());
     carregada.valores.remove("conferido");
     carregada.valores.remove("faturado");
-    carregada.valores.insert("valor", qRound64(t.value(t.recNo(), "valor").toDouble() * 100));
     return GravarLinha(
         TabelaDeAutorizacoesDaCirurgia(), carregada,
         JsonObjectWriter::Spaced()
-            .amount("valor", t.field("valor").asFloat())
+            .amountCents("valor", t.field("valor").asCents())
             .amount("fator", t.field("fator").asFloat())
             .integer("quantidade", t.field("quantidade").asInteger())
             .integer("quantidade_autorizada", t.field("quantidade_autorizada").asInteger())
@@ -196,7 +208,8 @@ RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
 const TTabelaGravada& TabelaDeAutorizacoesDoAgendamento() {
     static const TTabelaGravada tabela{.tabela = AutorizacoesDoAgendamento.tabela,
                                        .este = "Este procedimento",
-                                       .versao = TVersao::Nenhuma};
+                                       .versao = TVersao::Nenhuma,
+                                       .colunas = ColunasDaAutorizacao(AutorizacoesDoAgendamento)};
     return tabela;
 }
 
@@ -205,8 +218,5 @@ TGravacao ApagarAutorizacaoDoAgendamento(qint64 id) {
 }
 
 TGravacao InserirAutorizacao(const TDonoDasAutorizacoes& dono, const TNovaAutorizacao& nova) {
-    return InserirLinha(dono.tabela == AutorizacoesDaCirurgia.tabela
-                            ? TabelaDeAutorizacoesDaCirurgia()
-                            : TabelaDeAutorizacoesDoAgendamento(),
-                        CorpoDaAutorizacao(dono, nova));
+    return InserirLinha(TabelaDasAutorizacoes(dono), CorpoDaAutorizacao(dono, nova));
 }

@@ -58,9 +58,11 @@ struct TNovaAutorizacao {
 TNovaAutorizacao AutorizacaoDoProcedimento(const TMemoryTable& planos,
                                            const TMemoryTable& procedimentos);
 
-// The rows of an owner as a list shows them: the members, and the action cells "receber"
-// ("Guia SADT" or "Receber"), "salvar" and "apagar".
-TMemoryTable* NovaTabelaDeAutorizacoes(QObject* parent);
+// The declaration of an owner's rows: the appointment's or the surgery's table.
+const TTabelaGravada& TabelaDasAutorizacoes(const TDonoDasAutorizacoes& dono);
+// The rows of an owner as a list shows them: the declared members, and the action cells
+// "receber" ("Guia SADT" or "Receber"), "salvar" and "apagar".
+TMemoryTable* NovaTabelaDeAutorizacoes(const TDonoDasAutorizacoes& dono, QObject* parent);
 // The same rows as the SADT guide's grid lays them out: each row's state in the guide being made
 // ("situacao") and the rows that head a guide's group ("grupo"), which the grid adds itself.
 TMemoryTable* NovaTabelaDaGuia(QObject* parent);

@@ -316,11 +316,8 @@ void TfrmCentroCirurgicoSala::Get_Produtos(const QString& item) {
         escapada.replace('\\', "\\\\").replace('"', "\\\"");
         valores << EncodeUrl("\"*" + escapada + "*\"");
     }
-    const RestResponse r =
-        Ler("produtos?select=id,descricao,forma_farmaceutica,conteudo,conteudo_apresentacao,"
-            "produtos_estoque(id,lote,estoque,preco_medio,data_validade)&ativo=is.true"
-            "&descricao=ilike(any).{" +
-            valores.join(',') + "}");
+    const RestResponse r = Ler("produtos?select=" + SelecaoDosProdutosPorLote() +
+                               "&ativo=is.true&descricao=ilike(any).{" + valores.join(',') + "}");
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_ProdutosNoDataSet(r.body);
 }
@@ -498,8 +495,8 @@ bool TfrmCentroCirurgicoSala::InserirProdutoSaida(const QJsonArray& linhas) {
 
 void TfrmCentroCirurgicoSala::Get_CirurgiaProdutos(qint64 cirurgiaId) {
     const RestResponse r =
-        Ler("cirurgia_produtos?select=*,produtos(id,forma_farmaceutica,conteudo),"
-            "produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq." +
+        Ler("cirurgia_produtos?select=*," + ProdutoDoMaterialEmbutido() +
+            ",produtos_saida(id,cirurgia_produto_id,lote,versao)&cirurgia_id=eq." +
             QString::number(cirurgiaId));
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_CirurgiaProdutosNoDataSet(r.body);

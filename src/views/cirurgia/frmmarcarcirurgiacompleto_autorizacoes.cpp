@@ -30,7 +30,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarProcedimentos() {
     cbPlanosDeSaudeProcedimentos = NovaLista(painel, "cbPlanosDeSaudeProcedimentos");
     btnAdicionarProcedimentos = NovoBotao(painel, "btnAdicionarProcedimentos", "Adicionar");
 
-    mAutorizacoes = NovaTabelaDeAutorizacoes(this);
+    mAutorizacoes = NovaTabelaDeAutorizacoes(AutorizacoesDaCirurgia, this);
     mAutorizacoes->setObjectName("mAutorizacoes");
     TAcoesDasAutorizacoes acoes;
     acoes.editavel = true;

@@ -6,12 +6,17 @@
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
 #include "views/cirurgia/dadosdacirurgia.h"
+#include "views/estoque/produto.h"
+#include "views/estoque/produtoestoque.h"
 
 #include <QJsonArray>
 
 #include <cmath>
 
 namespace {
+
+// What the materials' lists hold and read of each material's product.
+const QStringList DoProdutoDoMaterial{"forma_farmaceutica", "conteudo"};
 
 // Quantities and contents are stored with two decimals; four keep any typed one exact.
 qint64 EmDezMilesimos(double valor) {
@@ -65,21 +70,11 @@ QByteArray CorpoDoMaterial(const TNovoMaterial& m) {
 }
 
 TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent) {
-    return new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"lote", TFieldType::Text},
-         {"codigo_barras", TFieldType::Text},
-         {"data_validade", TFieldType::Date},
-         {"estoque", TFieldType::Integer},
-         {"preco_medio", TFieldType::Money},
-         {"produto_id", TFieldType::Integer, "produtos.id"},
-         {"produto_descricao", TFieldType::Text, "produtos.descricao"},
-         {"produto_forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
-         {"produto_conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
-         {"produto_tipo_produto", TFieldType::Text, "produtos.tipo_produto"},
-         {"produto_conteudo", TFieldType::Float, "produtos.conteudo"},
-         {"produto_ativo", TFieldType::Boolean, "produtos.ativo"}},
-        parent);
+    TMemoryTable* lotes = NovaTabelaDeLotesComProduto(parent);
+    // A batch has no bar code of its own: the exit a material takes from it goes with this
+    // field's empty text.
+    lotes->addField("codigo_barras", TFieldType::Text);
+    return lotes;
 }
 
 bool Get_ProdutoEstoque(TMemoryTable* lotes, qint64 produtoId,
@@ -129,8 +124,9 @@ const TTabelaGravada& TabelaDeMateriais() {
 TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes) {
     using T = TFieldType;
     TMemoryTable* t = NovaTabela(TabelaDeMateriais(), parent);
-    t->addField("produtos_forma_farmaceutica", T::Text, "produtos.forma_farmaceutica");
-    t->addField("produtos_conteudo", T::Float, "produtos.conteudo");
+    for (const QString& membro : DoProdutoDoMaterial)
+        t->addField("produtos_" + membro, TipoDoCampo(TabelaDeProdutos().coluna(membro)->tipo),
+                    "produtos." + membro);
     CamposDaCirurgiaEmbutida(t);
     // Set by LerSaidaDoMaterial: the exit may come as a list, which no member path reads.
     for (const char* campo :
@@ -139,6 +135,20 @@ TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes) {
     for (const QString& acao : acoes)
         t->addField(acao, T::Text);
     return t;
+}
+
+TMemoryTable* NovaTabelaDeMateriaisRastreados(QObject* parent) {
+    TMemoryTable* t = NovaTabela(TabelaDeMateriais(), parent);
+    t->addField("data_cirurgia", TFieldType::Date, "cirurgias.horario");
+    t->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
+    t->addField("username", TFieldType::Text);
+    t->addField("tipo_de_saida", TFieldType::Text);
+    t->setObjectName("mCirurgiaProdutos");
+    return t;
+}
+
+QString ProdutoDoMaterialEmbutido() {
+    return "produtos(" + TabelaDeProdutos().selecao(DoProdutoDoMaterial) + ")";
 }
 
 void LerSaidaDoMaterial(TMemoryTable& materiais, const QJsonObject& material) {

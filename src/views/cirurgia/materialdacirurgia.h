@@ -57,8 +57,8 @@ struct TNovoMaterial {
 };
 QByteArray CorpoDoMaterial(const TNovoMaterial& material);
 
-// The batches of one product (produtos_estoque with its product embedded), as the windows that
-// take a material from a batch hold them: produto_* fields read from the product.
+// The batches of one product as the windows that take a material from a batch hold them: the
+// batches with their product (NovaTabelaDeLotesComProduto), and the bar code the exit sends.
 TMemoryTable* NovaTabelaDeLotesDoMaterial(QObject* parent);
 // Loads the product's batches into `lotes`, every batch whatever its stock, ordered by the
 // product's description; `filler` completes each row. False when the back end refused (it has
@@ -77,6 +77,12 @@ const TTabelaGravada& TabelaDeMateriais();
 // a list fills from the row as it loaded (a paid material shows none, and ticking it does not
 // take its "Salvar" away before it is saved).
 TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes = {});
+// "produtos(id,...)": what a materials' read embeds of each product, the members that list holds.
+QString ProdutoDoMaterialEmbutido();
+// The medicines' traceability list (mCirurgiaProdutos): the declared columns, the surgery's day
+// and patient read embedded (data_cirurgia, paciente_nome), and the professional and the exit
+// type (username, tipo_de_saida), which the list fills as it loads.
+TMemoryTable* NovaTabelaDeMateriaisRastreados(QObject* parent);
 // The exit of `material` (the reply's row, whose embedded produtos_saida is an array, one object
 // or null) into the produtos_saida_* fields of the row being loaded.
 void LerSaidaDoMaterial(TMemoryTable& materiais, const QJsonObject& material);

@@ -112,7 +112,7 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
                                        gridProcedimentosCellClick();
                                    }).setWidth(40)});
 
-    mProcedimentosAutorizados = NovaTabelaDeAutorizacoes(this);
+    mProcedimentosAutorizados = NovaTabelaDeAutorizacoes(AutorizacoesDoAgendamento, this);
     mProcedimentosAutorizados->setObjectName("mProcedimentosAutorizados");
     // "Receber"/"Guia SADT" and "Salvar" belong to billing: no action here.
     TAcoesDasAutorizacoes acoes;

@@ -93,10 +93,7 @@ void TfrmCadastroDeProdutos::CriarGrade() {
          TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setEditable().setWidth(125),
          TGridColumn::data("conteudo", "Conteúdo").setEditable().setWidth(80),
          TGridColumn::data("conteudo_apresentacao", "Apresentação").setEditable().setWidth(90),
-         TGridColumn::data("qdade_minima", "Quantidade mínima")
-             .setEditable()
-             .setNoNegative()
-             .setWidth(120),
+         TGridColumn::data("qdade_minima", "Quantidade mínima").setEditable().setWidth(120),
          TGridColumn::data("aviso_vencimento", "Avisar vencimento").setEditable().setWidth(115),
          TGridColumn::data("tipo_produto", "Tipo produto").setEditable().setWidth(95),
          TGridColumn::check("med_controlado", "Controlado").setEditable().setWidth(75),

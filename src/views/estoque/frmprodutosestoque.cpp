@@ -66,11 +66,11 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
         this, "gridProdutosEstoque", mProdutosEstoque,
         {TGridColumn::data("produto_descricao", "Descrição").setWidth(215),
          TGridColumn::data("lote", "Lote").setEditable().setWidth(95),
-         TGridColumn::data("estoque", "Estoque").setEditable().setNoNegative().setWidth(60),
+         TGridColumn::data("estoque", "Estoque").setEditable().setWidth(60),
          TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(115),
          TGridColumn::data("produto_conteudo", "Conteúdo").setWidth(70),
          TGridColumn::data("produto_conteudo_apresentacao", "Apresentacao").setWidth(90),
-         TGridColumn::data("preco_medio", "Preço médio").setEditable().setNoNegative().setWidth(85),
+         TGridColumn::data("preco_medio", "Preço médio").setEditable().setWidth(85),
          TGridColumn::data("produto_quantidade_minima", "Qdade mínima").setWidth(95),
          // The expiry date is the entries' to give: a date typed here would be stored nowhere.
          TGridColumn::data("data_validade", "Data de validade").setWidth(105),

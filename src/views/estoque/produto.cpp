@@ -52,22 +52,10 @@ QByteArray CorpoDaAlteracaoDoProduto(const TMemoryTable& m) {
 }
 
 TMemoryTable* NovaTabelaDeProdutos(QObject* owner) {
-    auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
-                                     {"descricao", TFieldType::Text},
-                                     {"codigo_barras", TFieldType::Text},
-                                     {"conteudo", TFieldType::Float},
-                                     {"conteudo_apresentacao", TFieldType::Text},
-                                     {"qdade_minima", TFieldType::Integer},
-                                     {"ativo", TFieldType::Boolean},
-                                     {"observacoes", TFieldType::Text},
-                                     {"aviso_vencimento", TFieldType::Integer},
-                                     {"salvar", TFieldType::Text},
-                                     {"forma_farmaceutica", TFieldType::Text},
-                                     {"tipo_produto", TFieldType::Text},
-                                     {"apagar", TFieldType::Text},
-                                     {"med_controlado", TFieldType::Boolean},
-                                     {"versao", TFieldType::Integer}},
-                                    owner);
+    TMemoryTable* tabela = NovaTabela(TabelaDeProdutos(), owner);
+    // The action cells' texts, which the pages fill as they load.
+    tabela->addField("salvar", TFieldType::Text);
+    tabela->addField("apagar", TFieldType::Text);
     tabela->setObjectName("mProdutos");
     return tabela;
 }

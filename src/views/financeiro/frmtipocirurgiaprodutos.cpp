@@ -129,7 +129,7 @@ void TfrmTipoCirurgiaProdutos::CarregarProdutosNoDataSet(const QByteArray& respo
 void TfrmTipoCirurgiaProdutos::GetTipoCirurgiaProdutos(qint64 cirurgiaTaxasId) {
     const RestResponse r =
         Ler("tipo_cirurgia_produtos?tipo_cirurgia_taxas_id=eq." + QString::number(cirurgiaTaxasId) +
-            "&select=*,produtos(id,descricao,conteudo,conteudo_apresentacao)");
+            "&select=" + SelecaoDosMateriaisDoTipo());
     if (r.status == 200)
         CarregarTipoCirurgiaProdutosNoDataSet(r.body);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/jsonwriter.h"
 #include "platform/memtable/memorytable.h"
+#include "views/estoque/produto.h"
 
 const TTabelaGravada& TabelaDeMateriaisDoTipo() {
     static const TTabelaGravada tabela{
@@ -12,13 +13,23 @@ const TTabelaGravada& TabelaDeMateriaisDoTipo() {
     return tabela;
 }
 
+namespace {
+
+// What the list holds and reads of each material's product.
+const QStringList DoProduto{"descricao", "conteudo", "conteudo_apresentacao"};
+
+} // namespace
+
 TMemoryTable* NovaTabelaDeMateriaisDoTipo(QObject* parent) {
     TMemoryTable* t = NovaTabela(TabelaDeMateriaisDoTipo(), parent);
-    t->addField("produto_descricao", TFieldType::Text, "produtos.descricao");
-    t->addField("produto_conteudo", TFieldType::Float, "produtos.conteudo");
-    t->addField("produto_conteudo_apresentacao", TFieldType::Text,
-                "produtos.conteudo_apresentacao");
+    for (const QString& membro : DoProduto)
+        t->addField("produto_" + membro, TipoDoCampo(TabelaDeProdutos().coluna(membro)->tipo),
+                    "produtos." + membro);
     return t;
+}
+
+QString SelecaoDosMateriaisDoTipo() {
+    return "*,produtos(" + TabelaDeProdutos().selecao(DoProduto) + ")";
 }
 
 TGravacao InserirMaterialDoTipo(qint64 produtoId, qint64 tipoId, double quantidade) {

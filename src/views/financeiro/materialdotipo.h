@@ -2,6 +2,8 @@
 
 #include "core/gravacao.h"
 
+#include <QString>
+
 class QObject;
 class TMemoryTable;
 
@@ -9,9 +11,11 @@ class TMemoryTable;
 // for a surgery of that type. Every request to the table is here.
 
 const TTabelaGravada& TabelaDeMateriaisDoTipo();
-// The type's materials as its register lists them, read with their product embedded
-// ("produtos(id,descricao,conteudo,conteudo_apresentacao)"): produto_* fields.
+// The type's materials as its register lists them, read with their product embedded: its
+// description, content and unit as produto_* fields.
 TMemoryTable* NovaTabelaDeMateriaisDoTipo(QObject* parent);
+// What its read asks for: the rows, and the members of each product the list holds.
+QString SelecaoDosMateriaisDoTipo();
 
 // A product and its quantity added to the type `tipoId`.
 TGravacao InserirMaterialDoTipo(qint64 produtoId, qint64 tipoId, double quantidade);

@@ -25,20 +25,7 @@ void TfrmRastreamentoMedicamentos::Abrir(QWidget* owner) {
 TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
     : TRastreio(owner, "frmRastreamentoMedicamentos", "Rastreamento de medicamentos por paciente",
                 true, "rastreamento_medicamentos.lrf") {
-    mCirurgiaProdutos =
-        new TMemoryTable({{"id", TFieldType::Integer},
-                          {"descricao", TFieldType::Text},
-                          {"quantidade", TFieldType::Float},
-                          {"conteudo_apresentacao", TFieldType::Text},
-                          {"data_validade", TFieldType::Date},
-                          {"lote", TFieldType::Text},
-                          {"data_cirurgia", TFieldType::Date, "cirurgias.horario"},
-                          {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"},
-                          {"username", TFieldType::Text},
-                          {"tipo_de_saida", TFieldType::Text},
-                          {"versao", TFieldType::Integer}},
-                         this);
-    mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
+    mCirurgiaProdutos = NovaTabelaDeMateriaisRastreados(this);
     auto* GridCirurgiaProdutos = NovaGrade(
         this, "GridCirurgiaProdutos", mCirurgiaProdutos,
         {TGridColumn::data("descricao", "Descrição"), TGridColumn::data("quantidade", "Qdade"),
