@@ -40,22 +40,20 @@ template <typename Classe> int RodarSemAplicacao(int argc, char** argv) {
 
 } // namespace programadetestes
 
+// Keeps the file's runner; inside the file's namespace, so that one name serves every file of a
+// unit.
 #define VESMA_TEST_FUNCTION(rodar)                                                                 \
-    [[maybe_unused]] static const bool rodar##Registrado =                                         \
+    [[maybe_unused]] static const bool testeRegistrado =                                           \
         programadetestes::Registrar(__FILE__, rodar);
 
 // As QTEST_MAIN, QTEST_GUILESS_MAIN and QTEST_APPLESS_MAIN.
 #define VESMA_TEST_MAIN(Classe)                                                                    \
-    [[maybe_unused]] static const bool Classe##Registrado = programadetestes::Registrar(           \
-        __FILE__, programadetestes::RodarCom<Classe, QApplication, true>);
+    VESMA_TEST_FUNCTION((programadetestes::RodarCom<Classe, QApplication, true>))
 #define VESMA_TEST_GUILESS_MAIN(Classe)                                                            \
-    [[maybe_unused]] static const bool Classe##Registrado = programadetestes::Registrar(           \
-        __FILE__, programadetestes::RodarCom<Classe, QCoreApplication, true>);
+    VESMA_TEST_FUNCTION((programadetestes::RodarCom<Classe, QCoreApplication, true>))
 #define VESMA_TEST_APPLESS_MAIN(Classe)                                                            \
-    [[maybe_unused]] static const bool Classe##Registrado =                                        \
-        programadetestes::Registrar(__FILE__, programadetestes::RodarSemAplicacao<Classe>);
+    VESMA_TEST_FUNCTION(programadetestes::RodarSemAplicacao<Classe>)
 // A class whose program makes the application `Aplicacao` (the program's own, say) with nothing
 // set.
 #define VESMA_TEST_MAIN_WITH(Classe, Aplicacao)                                                    \
-    [[maybe_unused]] static const bool Classe##Registrado = programadetestes::Registrar(           \
-        __FILE__, programadetestes::RodarCom<Classe, Aplicacao, false>);
+    VESMA_TEST_FUNCTION((programadetestes::RodarCom<Classe, Aplicacao, false>))
