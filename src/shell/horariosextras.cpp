@@ -6,6 +6,12 @@ const TTabelaGravada& TabelaDeHorariosExtras() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeHorariosExtrasRegistrada = RegistrarTabela(&TabelaDeHorariosExtras);
+
+} // namespace
+
 TGravacao InserirHorariosExtras(const QByteArray& corpo) {
     return InserirLinha(TabelaDeHorariosExtras(), corpo);
 }

@@ -77,6 +77,12 @@ const TTabelaGravada& TabelaDeCirurgias() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeCirurgiasRegistrada = RegistrarTabela(&TabelaDeCirurgias);
+
+} // namespace
+
 TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos) {
     TMemoryTable* cirurgias =
         NovaTabela(TabelaDeCirurgias(),

@@ -100,6 +100,12 @@ const TTabelaGravada& TabelaDeProdutos() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeProdutosRegistrada = RegistrarTabela(&TabelaDeProdutos);
+
+} // namespace
+
 TGravacao InserirProduto(const TNovoProduto& p) {
     return InserirLinha(TabelaDeProdutos(), CorpoDaInclusaoDoProduto(p));
 }

@@ -54,6 +54,12 @@ const TTabelaGravada& TabelaDeEntradas() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeEntradasRegistrada = RegistrarTabela(&TabelaDeEntradas);
+
+} // namespace
+
 QByteArray CorpoDaEntrada(const TNovaEntrada& e) {
     return JsonObjectWriter::Spaced()
         .integer("produto_id", e.produtoId)

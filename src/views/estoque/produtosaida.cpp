@@ -39,6 +39,12 @@ const TTabelaGravada& TabelaDeSaidas() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeSaidasRegistrada = RegistrarTabela(&TabelaDeSaidas);
+
+} // namespace
+
 TMemoryTable* NovaTabelaDeSaidas(QObject* parent) {
     TMemoryTable* saidas = NovaTabela(TabelaDeSaidas(), parent);
     // The product of each exit, embedded in the list's read; then the action cells' texts, which

@@ -96,6 +96,12 @@ const TTabelaGravada& TabelaDosPlanosDeSaude() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDosPlanosDeSaudeRegistrada = RegistrarTabela(&TabelaDosPlanosDeSaude);
+
+} // namespace
+
 const TTabelaGravada& TabelaDasTabelasDosPlanos() {
     static const TTabelaGravada tabela{
         .tabela = "plano_de_saude_tabelas",
@@ -106,6 +112,12 @@ const TTabelaGravada& TabelaDasTabelasDosPlanos() {
                     {.membro = "data_inicio", .rotulo = "Início", .tipo = TTipoDeColuna::Data}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDasTabelasDosPlanosRegistrada = RegistrarTabela(&TabelaDasTabelasDosPlanos);
+
+} // namespace
 
 TGravacao InserirPlanoDeSaude(const TPlanoDeSaude& plano) {
     return InserirLinha(TabelaDosPlanosDeSaude(), CorpoDoPlanoDeSaude(plano));

@@ -118,6 +118,13 @@ const TTabelaGravada& TabelaDosProcedimentosDaTabela() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDosProcedimentosDaTabelaRegistrada =
+    RegistrarTabela(&TabelaDosProcedimentosDaTabela);
+
+} // namespace
+
 const TTabelaGravada& TabelaDoCatalogo() {
     // Read only: the catalogue is the standard list of procedures, never written by the clinic.
     static const TTabelaGravada tabela{
@@ -140,6 +147,12 @@ const TTabelaGravada& TabelaDoCatalogo() {
                     {.membro = "porte", .rotulo = "Porte"}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDoCatalogoRegistrada = RegistrarTabela(&TabelaDoCatalogo);
+
+} // namespace
 
 TGravacao InserirProcedimentoDaTabela(const TNovoProcedimento& procedimento) {
     return InserirLinha(TabelaDosProcedimentosDaTabela(), CorpoDoNovoProcedimento(procedimento));

@@ -87,6 +87,12 @@ const TTabelaGravada& TabelaDePacientes() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDePacientesRegistrada = RegistrarTabela(&TabelaDePacientes);
+
+} // namespace
+
 TGravacao InserirPaciente(const QByteArray& corpo) {
     return InserirLinha(TabelaDePacientes(), corpo);
 }
