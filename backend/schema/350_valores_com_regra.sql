@@ -61,6 +61,11 @@ $$;
 -- Days of warning before a product expires count back from the date; a surgery lasts a while.
 create trigger valores_nao_negativos before insert or update on public.cirurgias
     for each row execute function public.valores_nao_negativos('+duracao', 'Duração');
+-- A procedure of the catalogue is never counted below zero, as a price table's is.
+drop trigger valores_nao_negativos on public.procedimentos;
+create trigger valores_nao_negativos before insert or update on public.procedimentos
+    for each row execute function public.valores_nao_negativos(
+        'fator', 'Fator', 'quantidade', 'Quantidade');
 drop trigger valores_nao_negativos on public.produtos;
 create trigger valores_nao_negativos before insert or update on public.produtos
     for each row execute function public.valores_nao_negativos(

@@ -56,8 +56,8 @@ enum class TVersao {
 enum class TGenero { Masculino, Feminino };
 
 struct TColunaGravada {
-    QString membro; // "valor"
-    QString rotulo; // "Valor", as the grids title it and the messages name it
+    QString membro;      // "valor"
+    QString rotulo = {}; // "Valor", as the grids title it and the messages name it
     TTipoDeColuna tipo = TTipoDeColuna::Texto;
     // Limits of a typed value, in the column's units (money in reais); none: the kind's own.
     std::optional<double> minimo = {};

@@ -8,15 +8,12 @@
 #include "platform/tabelagravada.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
-#include "views/financeiro/cadastros.h"
-#include "views/financeiro/tabeladocadastro.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <optional>
 
 Q_DECLARE_METATYPE(QList<TTabelaGravada>)
@@ -27,7 +24,14 @@ namespace {
 
 // Tables staff may write that the program only reads, each with its reason.
 const QHash<QString, QString> SoLidas{
-    {"agendamentos_tipos", "the appointment types are set up by the clinic's owner"},
+    {"agendamentos_tipos", "the appointment types, listed by the data module"},
+    {"agendas", "the agendas the board shows"},
+    {"agendas_horarios", "each agenda's weekly hours, which the board lays out"},
+    {"cirurgia_guia_sadt", "the insurer guides the billing windows list and print"},
+    {"template_atestados", "the professional's certificate texts the prescription offers"},
+    {"template_exames", "the professional's exam lists the prescription offers"},
+    {"template_laudos", "the professional's report texts the prescription offers"},
+    {"template_medicamentos", "the professional's medicine lists the prescription offers"},
 };
 
 // A guard of the back end on one column: its function and the argument naming the column.
@@ -75,10 +79,15 @@ public:
                       "join pg_namespace n on n.oid = c.relnamespace "
                       "where n.nspname = 'public' and c.relname = $1 and not g.tgisinternal and "
                       "p.proname in ('valores_nao_negativos', 'descricao_preenchida', "
-                      "'inteiro_em_texto')",
+                      "'inteiro_em_texto', 'estoque_digitado_nao_negativo')",
                       {tabela});
         for (const QStringList& linha : r.rows) {
             const QString funcao = linha[0];
+            // A batch's balance: never typed below zero, though exits may take it there.
+            if (funcao == "estoque_digitado_nao_negativo") {
+                guardas.insert("estoque", {"valores_nao_negativos", {}, {}});
+                continue;
+            }
             QStringList argumentos;
             for (const QByteArray& a : QByteArray::fromHex(linha[1].toLatin1()).split('\0'))
                 argumentos << QString::fromUtf8(a);
@@ -277,15 +286,13 @@ private:
     PgSession db;
 };
 
-// The program's declarations: the registered ones and the finance registers'.
 void TestSchemaDeclaracoes::cadaDeclaracaoBateComOCatalogo() {
-    QList<const TTabelaGravada*> tabelas = TabelasRegistradas();
-    std::list<TTabelaGravada> cadastros;
-    for (const TCadastro& c : Cadastros())
-        tabelas << &cadastros.emplace_back(TabelaDoCadastro(c.descritor()));
+    const QList<const TTabelaGravada*> tabelas = TabelasRegistradas();
     QVERIFY(tabelas.size() > 20);
     const QStringList problemas = Problemas(db, tabelas, true);
-    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+    for (const QString& problema : problemas)
+        qWarning("%s", qPrintable(problema));
+    QVERIFY(problemas.isEmpty());
 }
 
 // A table staff may write, left out of the list, is named.

@@ -184,7 +184,7 @@ void TestSchemaValoresComRegra::reembolsoPago() {
                          "where id = $1",
                          {id});
     };
-    const QString pago = "true|100.00|" + ids["tag"];
+    const QString pago = "t|100.00|" + ids["tag"];
     for (const char* corpo :
          {R"({"valor":5})", R"({"descricao":"Outro"})", R"({"pago":false,"valor":5})"}) {
         const auto resposta = quem->call("PATCH", caminho, corpo);
@@ -196,7 +196,7 @@ void TestSchemaValoresComRegra::reembolsoPago() {
     QVERIFY2(resposta.status == 204, qPrintable(describe(resposta)));
     resposta = quem->call("PATCH", caminho, R"({"valor":5})");
     QVERIFY2(resposta.status == 204, qPrintable(describe(resposta)));
-    QCOMPARE(guardado(), "false|5.00|" + ids["tag"]);
+    QCOMPARE(guardado(), "f|5.00|" + ids["tag"]);
 }
 
 // A procedure or a record under a booking deleted elsewhere, added there or moved there.

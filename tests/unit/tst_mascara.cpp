@@ -37,6 +37,16 @@ void usarMascara(QLineEdit* edit, const QString& nome) {
         UsarMascaraCEP(edit, [] {});
 }
 
+// Keys typed one by one into the box, "<" standing for backspace.
+void Digitar(QLineEdit* edit, const QString& teclas) {
+    for (const QChar c : teclas) {
+        if (c == u'<')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, QString(c));
+    }
+}
+
 } // namespace
 
 class TestMascara : public QObject {
@@ -236,12 +246,7 @@ void TestMascara::typingIntoTheBox() {
 
     QLineEdit edit;
     usarMascara(&edit, mask);
-    for (const QChar c : typed) {
-        if (c == u'<')
-            QTest::keyClick(&edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(&edit, QString(c));
-    }
+    Digitar(&edit, typed);
     QCOMPARE(edit.text(), result);
 }
 
@@ -277,12 +282,7 @@ void TestMascara::typingOverASelection() {
     usarMascara(&edit, mask);
     edit.setText(before);
     edit.setSelection(start, length);
-    for (const QChar c : typed) {
-        if (c == u'<')
-            QTest::keyClick(&edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(&edit, QString(c));
-    }
+    Digitar(&edit, typed);
     QCOMPARE(edit.text(), result);
 }
 

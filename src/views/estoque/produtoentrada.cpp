@@ -46,7 +46,7 @@ const TTabelaGravada& TabelaDeEntradas() {
                                        .colunas = {{.membro = "quantidade",
                                                     .rotulo = "Quantidade",
                                                     .tipo = TTipoDeColuna::Inteiro,
-                                                    .minimo = 0},
+                                                    .minimo = 1},
                                                    {.membro = "preco_compra",
                                                     .rotulo = "Preço de compra",
                                                     .tipo = TTipoDeColuna::Dinheiro,

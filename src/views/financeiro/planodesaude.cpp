@@ -86,7 +86,7 @@ const TTabelaGravada& TabelaDosPlanosDeSaude() {
     static const TTabelaGravada tabela{
         .tabela = "plano_de_saude",
         .este = "Este plano de saúde",
-        .colunas = {{.membro = "nome", .rotulo = "Plano de saúde"},
+        .colunas = {{.membro = "nome", .rotulo = "Plano de saúde", .tipo = TTipoDeColuna::Nome},
                     {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
                     {.membro = "registro_ans", .rotulo = "Registro ANS"},
                     {.membro = "cep", .rotulo = "CEP"},

@@ -61,7 +61,7 @@ const TTabelaGravada& TabelaDePacientes() {
     static const TTabelaGravada tabela{
         .tabela = "pacientes",
         .este = "Este paciente",
-        .colunas = {{.membro = "nome", .rotulo = "Nome"},
+        .colunas = {{.membro = "nome", .rotulo = "Nome", .tipo = TTipoDeColuna::Nome},
                     {.membro = "telefone_celular", .rotulo = "Telefone celular"},
                     {.membro = "data_nascimento",
                      .rotulo = "Data de nascimento",

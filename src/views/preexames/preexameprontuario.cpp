@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString Membros = QStringLiteral(
+const QString SelecaoDoPreExame = QStringLiteral(
     "select=id,agendamento_id,paciente_id,user_id,paciente_nome,tonometria_od,tonometria_oe,"
     "tonometria_horario,tonometria_tipo,ar_esf_od,ar_esf_oe,ar_cil_od,ar_cil_oe,ar_eixo_od,"
     "ar_eixo_oe,versao,pacientes(data_nascimento)");
@@ -45,11 +45,11 @@ const TMedida Medidas[] = {{"tonometria_od", &TPreExameProntuario::TonometriaOd}
 
 QString ConsultaProntuarioDoAgendamento(qint32 agendamentoId) {
     return QStringLiteral("prontuario?agendamento_id=eq.") + QString::number(agendamentoId) + u'&' +
-           Membros;
+           SelecaoDoPreExame;
 }
 
 QString ConsultaCriarProntuario() {
-    return QStringLiteral("prontuario?") + Membros;
+    return QStringLiteral("prontuario?") + SelecaoDoPreExame;
 }
 
 QByteArray CorpoCriarProntuario(const TPreExamePaciente& paciente,
