@@ -360,8 +360,8 @@ void TestBoardLoads::clinicZoneNotRead_data() {
     // The replies to the zone's two reads (0: dropped; the network layer sends a dropped request
     // once more, so a read without a reply takes two).
     QTest::addColumn<QList<int>>("status");
-    QTest::addColumn<QByteArray>("zona");   // the body of each
-    QTest::addColumn<QString>("mensagem");  // said at each sign-in; empty: the zone was read
+    QTest::addColumn<QByteArray>("zona");  // the body of each
+    QTest::addColumn<QString>("mensagem"); // said at each sign-in; empty: the zone was read
     const QString entreDeNovo =
         "Não foi possível ler o fuso horário da clínica no servidor (%1). Entre novamente.";
     QTest::newRow("503 once") << QList<int>{503, 200} << QByteArray(R"("America/Manaus")")
@@ -378,8 +378,18 @@ void TestBoardLoads::clinicZoneNotRead() {
     QFETCH(QList<int>, status);
     QFETCH(QByteArray, zona);
     QFETCH(QString, mensagem);
-    delete folder;
-    folder = new SettingsFolder(SettingsFolder::geral(server->url(), "anon") + "fuso=Asia/Tokyo\n");
+    // A back end of its own for each sign-in: the network layer sends a dropped request once more
+    // or not, as its connection was kept alive or new, so the drops a read leaves unused must not
+    // reach the next sign-in's.
+    const auto novoServidor = [this] {
+        delete folder;
+        delete server;
+        server = new RecordingServer;
+        signinstate::CONFIG_URL = server->url();
+        folder =
+            new SettingsFolder(SettingsFolder::geral(server->url(), "anon") + "fuso=Asia/Tokyo\n");
+    };
+    novoServidor();
     // 03:30 UTC: the 10th in Manaus, the 11th in São Paulo and in Tokyo.
     relogio::Fixar(QDateTime(QDate(2026, 11, 11), QTime(3, 30), Qt::UTC));
     server->answerPath("users", 200, Users);
@@ -408,6 +418,7 @@ void TestBoardLoads::clinicZoneNotRead() {
     QCOMPARE(ditas(), mensagem.isEmpty() ? outroFuso : mensagem);
 
     // A session in Manaus signs in again from the top band.
+    novoServidor();
     server->answerPath("users", 200, Users);
     server->answerPath("rpc/clinic_zone", 200, R"("America/Manaus")");
     server->answerPath("agendas", 200, Agendas({3}));
