@@ -21,7 +21,10 @@ class ConnectionStream;
 // sent from the file in pieces as the client takes them (replyWithFile).
 //
 // A request whose announced body is over the limit for its target is refused with 413 before
-// any of the body is read, and a chunked body is cut at that limit.
+// any of the body is read, and a chunked body is cut at that limit. One whose body's length
+// cannot be told for sure (two lengths, a length beside a transfer coding, a coding other than
+// chunked last), or whose head the client cut off, is answered 400 and its connection closed,
+// nothing after its head read as a request.
 //
 // The REST interface uses the "Range" header for row paging ("Range: 0-24" with "Range-Unit:
 // items"), which the library would take as a byte range and refuse with 416 before any handler
