@@ -189,7 +189,7 @@ std::optional<ByteRange> byteRange(const std::string& header, unsigned long long
 
 Reply storageError(int code, const std::string& error, const std::string& message) {
     Reply reply;
-    reply.status = code == 500 ? 500 : 400;
+    reply.status = code >= 500 ? code : 400;
     reply.body =
         ordered{{"statusCode", std::to_string(code)}, {"error", error}, {"message", message}}
             .dump();

@@ -48,8 +48,8 @@ struct StorageRequest {
 // row's id under the storage folder. The object's name lives in its row only: a name may be
 // longer than a file name can be.
 // Routes named by their first word (list, sign, authenticated) are read before the bucket and
-// path; errors answer 400 with the real code in the body's "statusCode", as the hosted storage
-// does.
+// path; a client's errors answer 400 with the real code in the body's "statusCode", as the
+// hosted storage does, and the server's own failures their 5xx status.
 class StorageService {
 public:
     // maxLinkSeconds: the longest life a signed link may be given.
@@ -91,5 +91,6 @@ private:
     long long maxLinkSeconds_;
 };
 
-// The storage service's error object, with code as its "statusCode".
+// The storage service's error object, with code as its "statusCode"; HTTP 400 unless code is a
+// server's failure (5xx).
 Reply storageError(int code, const std::string& error, const std::string& message);
