@@ -1,5 +1,7 @@
 #include "httpserver.h"
 
+#include "uploadfile.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -37,6 +39,9 @@ constexpr std::chrono::seconds kLingerIdle{5};
 constexpr std::chrono::seconds kLingerTime{30};
 constexpr size_t kLingerReadPerWake = 1024 * 1024;
 constexpr int kPollTickMs = 100;
+// A client that sends as fast as it is read would keep the poll thread to itself for the whole of
+// a large body: each turn takes at most this much of a connection, the others' turns between.
+constexpr size_t kReadPerTurn = 256 * 1024;
 
 bool namedHeader(const std::string& line, const char* name) {
     const size_t length = std::strlen(name);
@@ -61,7 +66,9 @@ std::string headerValue(const std::string& line) {
 
 // What one request head says about its body.
 struct HeadFacts {
+    std::string method;
     std::string target;
+    bool form = false;                               // a multipart body
     std::optional<unsigned long long> contentLength; // nullopt when absent
     bool chunked = false;
     bool expectsContinue = false;
@@ -94,8 +101,10 @@ std::optional<unsigned long long> lengthValue(std::string_view value) {
 
 // Renames the row-range header in one request head (request line and header lines), drops the
 // Expect line when leave to send the body was already given, and reads the facts about its body
-// on the way.
-std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continued) {
+// on the way. The lines naming a body's file are the server's alone: a client's are dropped, and
+// fileBody's, when given, take the place of the body's length.
+std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continued,
+                        const std::string* fileBody = nullptr) {
     std::string out;
     out.reserve(head.size() + 16);
     size_t pos = 0;
@@ -110,8 +119,21 @@ std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continue
         if (first) {
             const size_t space = line.find(' ');
             const size_t next = space == std::string::npos ? space : line.find(' ', space + 1);
+            facts.method = line.substr(0, space);
             if (next != std::string::npos)
                 facts.target = line.substr(space + 1, next - space - 1);
+        } else if (namedHeader(line, HttpServer::kBodyFileHeader) ||
+                   namedHeader(line, HttpServer::kBodyLengthHeader) ||
+                   namedHeader(line, HttpServer::kBodyMd5Header) ||
+                   namedHeader(line, HttpServer::kBodyFormHeader)) {
+            continue;
+        } else if (fileBody && (line == "\r\n" || line == "\n")) {
+            out += *fileBody;
+        } else if (namedHeader(line, "content-type")) {
+            facts.form = ::strncasecmp(headerValue(line).c_str(), "multipart/", 10) == 0;
+            // A form in a file is not the library's to read: its type goes under another name.
+            if (fileBody && facts.form)
+                line = HttpServer::kBodyFormHeader + line.substr(12);
         } else if (namedHeader(line, "range")) {
             line = HttpServer::kRowRangeHeader + line.substr(5);
         } else if (namedHeader(line, "content-length")) {
@@ -119,6 +141,8 @@ std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continue
             if (!length || (facts.contentLength && *facts.contentLength != *length))
                 facts.unframed = true;
             facts.contentLength = length;
+            if (fileBody)
+                line = "Content-Length: 0\r\n";
         } else if (namedHeader(line, "transfer-encoding")) {
             // Codings may come in several lines; the last one named is the one that counts.
             codings += (codings.empty() ? "" : ",") + headerValue(line);
@@ -186,17 +210,25 @@ struct FileCloser {
 // worker that holds the connection touch it, one at a time; neither ever waits on the socket.
 class ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(int sock, const std::function<size_t(std::string_view)>& bodyLimit)
-        : sock_(sock), bodyLimit_(bodyLimit) {}
+    ConnectionStream(int sock, const HttpServer& server) : sock_(sock), server_(server) {}
+    ~ConnectionStream() override { dropFileBody(); }
+    ConnectionStream(const ConnectionStream&) = delete;
+    ConnectionStream& operator=(const ConnectionStream&) = delete;
 
-    // Takes what has arrived without waiting, up to the end of the request that is arriving.
-    // False when the peer has closed or failed; what it sent before stays.
+    // Takes what has arrived without waiting, up to the end of the request that is arriving
+    // and at most kReadPerTurn; a body written to a file goes there on the way. False when the
+    // peer has closed or failed; what it sent before stays.
     bool receiveAvailable() {
         char buffer[16384];
-        while (raw_.size() < wanted()) {
+        size_t taken = 0;
+        while (true) {
+            writeFileBody();
+            if (raw_.size() >= wanted() || taken >= kReadPerTurn)
+                break;
             const ssize_t n = ::recv(sock_, buffer, sizeof buffer, MSG_DONTWAIT);
             if (n > 0) {
                 raw_.append(buffer, size_t(n));
+                taken += size_t(n);
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -207,6 +239,14 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The body's file goes, unless the handler has taken it elsewhere.
+    void dropFileBody() {
+        fileBody_.reset();
+        if (!fileBodyKept_.empty())
+            ::unlink(fileBodyKept_.c_str());
+        fileBodyKept_.clear();
     }
 
     bool hasBytes() const { return !raw_.empty(); }
@@ -278,7 +318,9 @@ public:
             return;
         }
         HeadFacts facts;
-        pending_ = rewriteHead(raw_.substr(0, arrival->headLength), facts, continued_);
+        const std::string fileBody = fileBodyLines();
+        pending_ = rewriteHead(raw_.substr(0, arrival->headLength), facts, continued_,
+                               fileBody.empty() ? nullptr : &fileBody);
         rawPos_ = arrival->headLength;
         acknowledgeNow();
         if (arrival->chunked) {
@@ -294,6 +336,7 @@ public:
 
     // The request has been answered: what the library took of the received bytes goes.
     void endRequest() {
+        dropFileBody();
         raw_.erase(0, std::min(rawPos_, raw_.size()));
         rawPos_ = 0;
         arrival_.reset();
@@ -508,11 +551,15 @@ private:
         arrival.chunked = facts.chunked;
         arrival.expectsContinue = facts.expectsContinue;
         arrival.unframed = facts.unframed;
-        arrival.limit = bodyLimit_ ? bodyLimit_(facts.target) : SIZE_MAX;
+        arrival.limit = server_.bodyLimit_ ? server_.bodyLimit_(facts.target) : SIZE_MAX;
         arrival.refused =
             !facts.chunked && facts.contentLength && *facts.contentLength > arrival.limit;
         arrival_ = arrival;
         chunked_ = ChunkedReading{length};
+        if (!arrival.refused && !arrival.unframed && !arrival.chunked &&
+            arrival.contentLength.value_or(0) > 0 && server_.fileBodies_.wanted &&
+            server_.fileBodies_.wanted(facts.method, facts.target))
+            openFileBody();
         return &*arrival_;
     }
 
@@ -526,7 +573,40 @@ private:
             return arrival->headLength;
         if (arrival->chunked)
             return arrival->headLength + arrival->limit + kChunkFramingAllowance + 1;
-        return arrival->headLength + size_t(arrival->contentLength.value_or(0));
+        return arrival->headLength +
+               size_t(arrival->contentLength.value_or(0) - (fileBody_ ? fileBody_->size() : 0));
+    }
+
+    // A file for the arriving request's body, which then goes there as it arrives; the body
+    // stays in memory when none can be made.
+    void openFileBody() {
+        fileBody_.emplace();
+        if (!fileBody_->open(server_.fileBodies_.folder))
+            fileBody_.reset();
+    }
+
+    // The body bytes received so far go from memory to the body's file.
+    void writeFileBody() {
+        if (!fileBody_ || !fileBody_->isOpen() || raw_.size() <= arrival_->headLength)
+            return;
+        const size_t head = arrival_->headLength;
+        const size_t n = size_t(std::min<unsigned long long>(
+            raw_.size() - head, *arrival_->contentLength - fileBody_->size()));
+        fileBody_->add(std::string_view(raw_.data() + head, n));
+        raw_.erase(head, n);
+    }
+
+    // The lines of the head handed on that name the body's file, once it is all there; none
+    // for a body held in memory, or one that did not arrive whole (handed on as it is, and the
+    // library meets its end).
+    std::string fileBodyLines() {
+        if (!fileBody_ || !fileBody_->isOpen() || fileBody_->size() != *arrival_->contentLength)
+            return {};
+        std::string md5;
+        fileBodyKept_ = fileBody_->keep(md5);
+        return std::string(HttpServer::kBodyFileHeader) + ": " + fileBodyKept_.string() + "\r\n" +
+               HttpServer::kBodyLengthHeader + ": " + std::to_string(fileBody_->size()) + "\r\n" +
+               HttpServer::kBodyMd5Header + ": " + md5 + "\r\n";
     }
 
     // A client that writes a request's head and body apart, with Nagle's algorithm on (Qt's
@@ -553,16 +633,18 @@ private:
     }
 
     int sock_;
-    const std::function<size_t(std::string_view)>& bodyLimit_;
+    const HttpServer& server_;
     bool peerClosed_ = false;
     std::string raw_;                    // received and not yet handed on
     size_t rawPos_ = 0;                  // what of raw_ the library has taken
     size_t headScanned_ = 0;             // bytes of raw_ searched for the head's end
     size_t headEnd_ = std::string::npos; // where the head ends, once found
     std::optional<Arrival> arrival_;
-    ChunkedReading chunked_; // how far a chunked body has been read
-    bool continued_ = false; // leave to send the body was given
-    std::string pending_;    // the rewritten head of the current request
+    ChunkedReading chunked_;             // how far a chunked body has been read
+    std::optional<UploadFile> fileBody_; // the arriving body's file
+    std::filesystem::path fileBodyKept_; // once all there, until the request is answered
+    bool continued_ = false;             // leave to send the body was given
+    std::string pending_;                // the rewritten head of the current request
     size_t pendingPos_ = 0;
     size_t bodyRead_ = 0;   // body bytes of the current request handed on
     size_t bodyBudget_ = 0; // body bytes the current request may still hand on, in all
@@ -609,14 +691,13 @@ public:
         // request on a kept-alive connection).
         const int noDelay = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-        wait(std::make_unique<Connection>(sock, server_.bodyLimit_, server_.keep_alive_max_count_));
+        wait(std::make_unique<Connection>(sock, server_, server_.keep_alive_max_count_));
     }
 
 private:
     struct Connection {
-        Connection(int sock, const std::function<size_t(std::string_view)>& bodyLimit,
-                   size_t requests)
-            : sock(sock), stream(sock, bodyLimit), requestsLeft(requests) {}
+        Connection(int sock, const HttpServer& server, size_t requests)
+            : sock(sock), stream(sock, server), requestsLeft(requests) {}
         ~Connection() { ::close(sock); }
         int sock;
         ConnectionStream stream;
@@ -666,6 +747,7 @@ private:
         static const std::string reply = closingReply("408 Request Timeout", "Request timeout");
         [[maybe_unused]] const auto sent =
             ::send(connection.sock, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        connection.stream.dropFileBody();
         connection.closing = true;
         startLinger(connection);
     }

@@ -32,6 +32,12 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
     s.cacheControl = request.get_header_value("Cache-Control");
     s.range = request.get_header_value(HttpServer::kRowRangeHeader);
     s.upsert = request.get_header_value("x-upsert") == "true";
+    if (request.has_header(HttpServer::kBodyFileHeader))
+        s.fileBody = StorageRequest::FileBody{
+            request.get_header_value(HttpServer::kBodyFileHeader),
+            request.get_header_value<uint64_t>(HttpServer::kBodyLengthHeader),
+            request.get_header_value(HttpServer::kBodyMd5Header),
+            request.get_header_value(HttpServer::kBodyFormHeader)};
     if (request.is_multipart_form_data()) {
         // The file is the form's part with a file name (a Blob is sent as "blob"), else its
         // unnamed part; "cacheControl" is a field beside it.
@@ -65,6 +71,14 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
         return afterPrefix(target, kStoragePrefix) ? kMaxUpload : kMaxRestBody;
     });
     http_.set_keep_alive_max_count(kKeepAliveRequests);
+    // An upload's body goes to a file as it arrives, beside the objects' files: many large
+    // uploads at once would otherwise be held whole in memory, each twice.
+    http_.setFileBodies(storage_.prepareUploadFolder(),
+                        [](std::string_view method, std::string_view target) {
+                            const auto object = afterPrefix(target, kStoragePrefix);
+                            return method == "POST" && object && !afterPrefix(*object, "list/") &&
+                                   !afterPrefix(*object, "sign/");
+                        });
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         Reply reply;
         try {

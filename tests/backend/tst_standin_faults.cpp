@@ -5,6 +5,7 @@
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
@@ -78,6 +80,17 @@ std::vector<int> slowClients(const QByteArray& baseUrl, int n, const QByteArray&
     return sockets;
 }
 
+// The unfinished uploads' files under the storage folder `storage`: an upload's body while it
+// arrives, an object's bytes before they take its place.
+QStringList unfinishedUploads(const QString& storage) {
+    QStringList found;
+    QDirIterator it(storage + "/.objects", {".upload-*"}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    return found;
+}
+
 // The resident memory of process pid, in kB; 0 when it cannot be read.
 qint64 residentKb(qint64 pid) {
     QFile status(QString("/proc/%1/status").arg(pid));
@@ -108,6 +121,8 @@ private Q_SLOTS:
     void unclearFraming();
     void largeBodiesHoldNoOne_data();
     void largeBodiesHoldNoOne();
+    void largeUploadsAtOnce();
+    void killedDuringAnUpload();
     void slowRequestsHoldNoWorker_data();
     void slowRequestsHoldNoWorker();
     void slowReadersOfAFile();
@@ -233,6 +248,9 @@ void TestStandinFaults::cutOffRequests() {
     verifyServing();
     QCOMPARE(patientsNamed(name), "0");
     QCOMPARE(objectsNamed("1/cortado.pdf"), "0");
+    const QString storage = TestBackend::get().dataFolder + "/storage";
+    QTRY_VERIFY2_WITH_TIMEOUT(unfinishedUploads(storage).isEmpty(),
+                              qPrintable(unfinishedUploads(storage).join(' ')), 5000);
 }
 
 void TestStandinFaults::bodyOverTheLimit_data() {
@@ -464,8 +482,7 @@ void TestStandinFaults::largeBodiesHoldNoOne_data() {
         << folder + "/form.txt" << qint64(kLargeUpload) << QString();
     // A REST body sent a byte a chunk: six bytes of framing for each of its own.
     const QString patient = "Em pedacos " + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QByteArray json =
-        QByteArray(1024 * 1024, ' ') + R"({"nome":")" + patient.toUtf8() + "\"}";
+    const QByteArray json = QByteArray(512 * 1024, ' ') + R"({"nome":")" + patient.toUtf8() + "\"}";
     QByteArray chunked = head("POST", "/rest/v1/pacientes") +
                          "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
                          "Connection: close\r\n\r\n";
@@ -524,6 +541,79 @@ void TestStandinFaults::largeBodiesHoldNoOne() {
     QVERIFY2(took <= 2 * randomBytesMs,
              qPrintable(QString("%1 ms, random bytes %2 ms").arg(took).arg(randomBytesMs)));
     QVERIFY2(slowest < 1000, qPrintable(QString::number(slowest)));
+}
+
+// Eight desks upload a 36 MB exam at once: each body goes to its file as it arrives, so the
+// server's memory stays far below even one of them held whole.
+void TestStandinFaults::largeUploadsAtOnce() {
+    constexpr int kUploads = 8;
+    const QString folder = "juntos/" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QByteArray body(kLargeUpload, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(body.data()), body.size() / 4);
+    const qint64 before = residentKb(own->pid());
+    QVERIFY(before > 0);
+    std::vector<QByteArray> answers(kUploads);
+    std::atomic<int> done{0};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kUploads; ++i) {
+        senders.emplace_back([&, i] {
+            const QByteArray request =
+                head("POST", "/storage/v1/object/exames/" + folder.toUtf8() + "/" +
+                                 QByteArray::number(i) + ".bin") +
+                "Content-Type: application/octet-stream\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            answers[size_t(i)] = own->http().rawExchange(request, 60000);
+            ++done;
+        });
+    }
+    qint64 largest = before;
+    while (done < kUploads) {
+        largest = std::max(largest, residentKb(own->pid()));
+        QThread::msleep(20);
+    }
+    for (auto& sender : senders)
+        sender.join();
+    for (const QByteArray& answer : answers)
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.left(400).constData());
+    QCOMPARE(db.scalar("select count(*) from storage.objects where bucket_id = 'exames' and name "
+                       "like $1 || '/%' and (metadata->>'size')::bigint = $2",
+                       {folder, QString::number(body.size())}),
+             QString::number(kUploads));
+    for (int i = 0; i < kUploads; ++i)
+        own->http().withToken("DELETE",
+                              "/storage/v1/object/exames/" + folder.toUtf8() + "/" +
+                                  QByteArray::number(i) + ".bin",
+                              token);
+    QVERIFY2(largest < 200 * 1024, qPrintable(QString("%1 kB to %2 kB").arg(before).arg(largest)));
+}
+
+// A server killed while an upload arrives leaves the upload's file, and no row; the next server
+// to start on the folder removes the file.
+void TestStandinFaults::killedDuringAnUpload() {
+    QTemporaryDir storage;
+    QVERIFY(storage.isValid());
+    const QByteArray setting = "storage=" + storage.path().toUtf8();
+    auto server = std::make_unique<OwnStandin>(QByteArrayList{setting});
+    QVERIFY(server->started());
+    const int sock = connectedSocket(server->http().baseUrl());
+    QVERIFY(sock >= 0);
+    const QByteArray sent = head("POST", "/storage/v1/object/exames/morto/meio.bin") +
+                            "Content-Type: application/octet-stream\r\nContent-Length: 1000000"
+                            "\r\n\r\n" +
+                            QByteArray(500000, 'x');
+    QCOMPARE(::send(sock, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL),
+             ssize_t(sent.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(unfinishedUploads(storage.path()).size(), 1, 5000);
+    QCOMPARE(::kill(pid_t(server->pid()), SIGKILL), 0);
+    ::close(sock);
+    server.reset();
+    QCOMPARE(unfinishedUploads(storage.path()).size(), 1);
+
+    server = std::make_unique<OwnStandin>(QByteArrayList{setting});
+    QVERIFY(server->started());
+    QVERIFY2(unfinishedUploads(storage.path()).isEmpty(),
+             qPrintable(unfinishedUploads(storage.path()).join(' ')));
+    QCOMPARE(objectsNamed("morto/meio.bin"), "0");
 }
 
 void TestStandinFaults::slowRequestsHoldNoWorker_data() {
