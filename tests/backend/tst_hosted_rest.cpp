@@ -319,7 +319,12 @@ void TestHostedRest::strictHandling() {
 
     const QString banco = QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (const char* fitid : {"a", "b", "c"})
-        Rows::Extrato(db).banco(banco).fitid(fitid).data("2024-05-10").valor("10").insert();
+        Rows::Extrato(db, values["conta"])
+            .banco(banco)
+            .fitid(fitid)
+            .data("2024-05-10")
+            .valor("10")
+            .insert();
     const auto reply = caller->call(method, "extrato?banco=eq." + banco,
                                     method == "PATCH" ? R"({"obs":"marcada"})" : "",
                                     {{"Prefer", prefer.toUtf8()}});
