@@ -133,12 +133,15 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
     esquerda->addWidget(ComRodape(gridListaCirurgias, "rodapeCirurgias", 0), 5, 0, 1, 4);
     esquerda->setRowStretch(5, 1);
 
-    lblPaciente = NovoRotulo(this, "lblPaciente");
-    lblCirurgia = NovoRotulo(this, "lblCirurgia");
+    // The chosen surgery's names share the row with "Imprimir" whatever their length, and the
+    // next surgery chosen finds the window as wide as before.
+    lblPaciente = NovoTextoGuardado(this, "lblPaciente", TTextoGuardado::Forma::Quebra);
+    lblCirurgia = NovoTextoGuardado(this, "lblCirurgia", TTextoGuardado::Forma::Reticencias);
     QFont negrito = lblCirurgia->font();
     negrito.setBold(true);
     lblCirurgia->setFont(negrito);
-    lblProfissional = NovoRotulo(this, "lblProfissional");
+    lblProfissional =
+        NovoTextoGuardado(this, "lblProfissional", TTextoGuardado::Forma::Reticencias);
     auto* btnImprimir = NovoBotao(this, "Button2", "Imprimir");
     auto* identificacao = new QHBoxLayout;
     identificacao->setSpacing(16);

@@ -15,6 +15,7 @@ class QTabWidget;
 class QTableView;
 class TMemoryTable;
 class TMemoryTableModel;
+class TTextoGuardado;
 
 // The billing conference's state, emptied each time the window is created.
 namespace frmconferircirurgiasprodutos {
@@ -109,9 +110,9 @@ private:
     QTableView* gridRepasses = nullptr;
     QTableView* gridTaxas = nullptr;
     QTableView* gridProdutos = nullptr;
-    QLabel* lblPaciente = nullptr;
-    QLabel* lblCirurgia = nullptr;
-    QLabel* lblProfissional = nullptr;
+    TTextoGuardado* lblPaciente = nullptr;
+    TTextoGuardado* lblCirurgia = nullptr;
+    TTextoGuardado* lblProfissional = nullptr;
     QTabWidget* pagControl = nullptr;
     // The lists read since the last surgeries load: the others are read when first shown.
     QList<TLista> m_carregadas;
