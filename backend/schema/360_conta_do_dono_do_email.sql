@@ -8,7 +8,16 @@
 -- What a request may change in a users row: everything but the confirmation, which only the
 -- triggers of the auth service's record write (a PATCH of it is refused, 403).
 revoke update on public.users from authenticated;
-grant update (username, email, ativo, conselho_profissional) on public.users to authenticated;
+do $$
+declare
+    colunas text;
+begin
+    select string_agg(quote_ident(column_name), ', ' order by ordinal_position) into colunas
+      from information_schema.columns
+     where table_schema = 'public' and table_name = 'users' and column_name <> 'email_confirmado_em';
+    execute format('grant update (%s) on public.users to authenticated', colunas);
+end
+$$;
 
 -- Whether an account's e-mail was confirmed, as the auth service keeps it. Definer rights: the
 -- caller cannot read auth.users. It answers an Admin and statements outside a request only, so

@@ -27,20 +27,24 @@ const icu::Normalizer2* nfkc() {
 }
 
 // Controls, format characters (zero-width, bidi marks and overrides), line and paragraph
-// separators and whatever else draws nothing (fillers, variation selectors), a combining mark
-// that the normal form left on its own (i with a second dot, é with a second acute: drawn over
-// the letter, they read as the plain one), or letters of more than one script. The text is in
-// its normal form already.
+// separators and whatever else draws nothing (fillers, variation selectors), and a combining
+// mark that the normal form left on its own (i with a second dot, é with a second acute: drawn
+// over the letter, they read as the plain one).
+bool uncommon(UChar32 c) {
+    const auto kind = u_charType(c);
+    return kind == U_CONTROL_CHAR || kind == U_FORMAT_CHAR || kind == U_UNASSIGNED ||
+           kind == U_PRIVATE_USE_CHAR || kind == U_LINE_SEPARATOR ||
+           kind == U_PARAGRAPH_SEPARATOR || kind == U_NON_SPACING_MARK ||
+           kind == U_COMBINING_SPACING_MARK || kind == U_ENCLOSING_MARK ||
+           u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// No uncommon character, and letters of one script. The text is in its normal form already.
 bool plainText(const icu::UnicodeString& text) {
     std::set<UScriptCode> scripts;
     for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
         const UChar32 c = text.char32At(i);
-        const auto kind = u_charType(c);
-        if (kind == U_CONTROL_CHAR || kind == U_FORMAT_CHAR || kind == U_UNASSIGNED ||
-            kind == U_PRIVATE_USE_CHAR || kind == U_LINE_SEPARATOR ||
-            kind == U_PARAGRAPH_SEPARATOR || kind == U_NON_SPACING_MARK ||
-            kind == U_COMBINING_SPACING_MARK || kind == U_ENCLOSING_MARK ||
-            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        if (uncommon(c))
             return false;
         UErrorCode status = U_ZERO_ERROR;
         const UScriptCode script = uscript_getScript(c, &status);
@@ -105,6 +109,21 @@ bool nameAllowed(const std::string& name) {
     const icu::UnicodeString normal = form->normalize(text, status);
     return U_SUCCESS(status) && text.countChar32() <= int32_t(kMaxNameCharacters) &&
            plainText(normal);
+}
+
+std::optional<size_t> uncommonCharacter(const std::string& typed) {
+    const icu::Normalizer2* form = nfkc();
+    if (!form)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = form->normalize(icu::UnicodeString::fromUTF8(typed), status);
+    size_t position = 1;
+    for (int32_t i = 0; U_SUCCESS(status) && i < text.length(); i = text.moveIndex32(i, 1)) {
+        if (uncommon(text.char32At(i)))
+            return position;
+        ++position;
+    }
+    return std::nullopt;
 }
 
 std::string skeleton(const std::string& email) {

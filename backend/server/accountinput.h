@@ -22,6 +22,10 @@ std::optional<std::string> email(const std::string& typed);
 // characters an e-mail may not hold (once in its normal form), letters of one script.
 bool nameAllowed(const std::string& name);
 
+// The position (from 1, in characters of its normal form) of the first character of the text
+// that is no common letter: what email() and nameAllowed() refuse whatever the rest.
+std::optional<size_t> uncommonCharacter(const std::string& typed);
+
 // What a kept e-mail reads as (its confusable skeleton), taken with the accents removed: two
 // addresses that a person cannot tell apart ("clínica", "clinica", "clınica") have the same
 // one, and an account's address may not read as another's.

@@ -304,16 +304,6 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
                            {"contentLength", bytes.size()},
                            {"httpStatusCode", 200}};
     CallerTransaction transaction(pool_, caller, false);
-    // A bucket that lists the types it takes refuses any other, as hosted: the type without its
-    // parameters, "image/*" taking every image.
-    const std::string type = metadata["mimetype"].get<std::string>();
-    const auto accepted = transaction.execute(
-        "SELECT allowed_mime_types IS NULL OR EXISTS (SELECT FROM unnest(allowed_mime_types) t, "
-        "lower(btrim(split_part($2, ';', 1))) b WHERE b = lower(t) OR (t LIKE '%/*' AND "
-        "left(b, length(t) - 1) = lower(left(t, -1)))) FROM storage.buckets WHERE id = $1",
-        {path.bucket, type});
-    if (PQntuples(accepted.get()) == 1 && value(accepted, 0, 0) == "f")
-        return storageError(415, "invalid_mime_type", "mime type " + type + " is not supported");
     // The row first: its unique key refuses a second object at the same path (unless the upload
     // replaces it), and holds a concurrent upload of the same path until this one has ended. No
     // row: no such bucket.
@@ -328,6 +318,17 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
         {path.bucket, path.name, metadata.dump()});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "Bucket not found", "Bucket not found");
+    // Once the caller may write there, a bucket that lists the types it takes refuses any other,
+    // as hosted (the row goes with the transaction): the type without its parameters, "image/*"
+    // taking every image.
+    const std::string type = metadata["mimetype"].get<std::string>();
+    const auto accepted = transaction.execute(
+        "SELECT allowed_mime_types IS NULL OR EXISTS (SELECT FROM unnest(allowed_mime_types) t, "
+        "lower(btrim(split_part($2, ';', 1))) b WHERE b = lower(t) OR (t LIKE '%/*' AND "
+        "left(b, length(t) - 1) = lower(left(t, -1)))) FROM storage.buckets WHERE id = $1",
+        {path.bucket, type});
+    if (PQntuples(accepted.get()) == 1 && value(accepted, 0, 0) == "f")
+        return storageError(415, "invalid_mime_type", "mime type " + type + " is not supported");
     const std::string id = *value(row, 0, 0);
     const auto file = fileOf(path.bucket, id);
     std::error_code error;

@@ -339,12 +339,10 @@ void TestHostedStorage::errors() {
     QFETCH(QByteArray, body);
     QFETCH(QString, statusCode);
     QFETCH(QString, error);
-    // An upload is a file's bytes, the other calls JSON.
-    const QByteArray type = body.startsWith('{') ? "application/json" : "application/octet-stream";
     const auto reply = StandinHttp().sendRaw(
-        http.rawHead(method, "/storage/v1/object/" + path, token) + "Content-Type: " + type +
-        "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
-        body);
+        http.rawHead(method, "/storage/v1/object/" + path, token) +
+        "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+        "\r\nConnection: close\r\n\r\n" + body);
     QVERIFY2(reply.status == 400, qPrintable(describe(reply)));
     const QJsonObject object = reply.json().object();
     QCOMPARE(object.value("statusCode").toString(), statusCode);

@@ -196,6 +196,11 @@ expect fail src/shell/caso3.cpp 'void f() { QMessageBox::information(nullptr, "x
 expect fail src/componentes/caso4.cpp 'void f(QTableWidgetItem* i) { i->setToolTip (nome); }'
 expect fail src/core/caso5.h 'inline void f(QWidget* w) { QMessageBox caixa(w); }'
 expect pass src/views/pacientes/caso6.cpp '// new QLabel and setToolTip( named in a comment\nvoid f(QWidget* w) { NovoRotulo(w, "lbl", "new QLabel"); Dica(w, nome); QLabel* l = nullptr; }'
+expect fail src/views/prontuario/caso7.cpp 'class TTitulo : public QLabel {\n    using QLabel::QLabel;\n};'
+expect fail src/views/exames/caso8.h 'struct TAviso : QFrame, protected QLabel {};'
+expect fail src/views/exames/caso9.cpp 'TAviso::TAviso(QWidget* w)\n    : QLabel(texto, w) {}'
+expect fail src/shell/caso10.cpp 'TAviso::TAviso(QWidget* w) : QObject(w), QLabel{w} {}'
+expect pass src/views/prontuario/caso11.cpp 'class TTitulo : public TRotuloSimples {\n    TTitulo(QWidget* w) : TRotuloSimples(texto, w), m_l(QLabel(w).sizeHint()) {}\n};'
 run markup
 
 # The toolkit's spin boxes outside the kit, however they are spelt: a window's number box is the

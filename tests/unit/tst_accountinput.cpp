@@ -14,6 +14,8 @@ private Q_SLOTS:
     void lookAlikes();
     void names_data();
     void names();
+    void uncommonCharacterPosition_data();
+    void uncommonCharacterPosition();
 };
 
 void TestAccountInput::lookAlikes_data() {
@@ -75,6 +77,23 @@ void TestAccountInput::names() {
     QFETCH(QString, name);
     QFETCH(bool, allowed);
     QCOMPARE(accountinput::nameAllowed(name.toStdString()), allowed);
+}
+
+void TestAccountInput::uncommonCharacterPosition_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("position"); // 0: none
+    QTest::newRow("plain, accents composed")
+        << "m" + QString("e") + QChar(0x0301) + "dico@x.br" << 0;
+    QTest::newRow("zero-width space") << "med" + QString(QChar(0x200b)) + "ico@x.br" << 4;
+    QTest::newRow("second dot over the i")
+        << "medico@cli" + QString(QChar(0x0307)) + "nica.local" << 11;
+    QTest::newRow("line separator") << "a" + QString(QChar(0x2028)) << 2;
+}
+
+void TestAccountInput::uncommonCharacterPosition() {
+    QFETCH(QString, typed);
+    QFETCH(int, position);
+    QCOMPARE(int(accountinput::uncommonCharacter(typed.toStdString()).value_or(0)), position);
 }
 
 VESMA_TEST_APPLESS_MAIN(TestAccountInput)
