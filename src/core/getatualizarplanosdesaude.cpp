@@ -5,6 +5,7 @@
 #include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,11 +18,13 @@ namespace {
 
 const QString Texto = "planos de saúde procedimentos";
 
-// The procedures of one price table as counted on either side: how many, and the newest
-// updated_at as the back end wrote it (the file keeps that text).
+// The procedures of one price table as counted on either side: how many, the newest updated_at
+// as the back end wrote it (the file keeps that text), and the md5 of their ids in order joined
+// by "," (empty from a back end whose summary does not give it).
 struct Resumo {
     qint64 quantidade = 0;
     QString atualizado;
+    QString ids;
     bool operator==(const Resumo&) const = default;
 };
 
@@ -39,7 +42,8 @@ Resumos resumoDaResposta(const QByteArray& body) {
         const QJsonValue tabela = grupo.value("plano_de_saude_tabela_id");
         const QString chave = tabela.isDouble() ? QString::number(tabela.toInteger()) : QString();
         resumos.insert(chave,
-                       {grupo.value("count").toInteger(), grupo.value("updated_at").toString()});
+                       {grupo.value("count").toInteger(), grupo.value("updated_at").toString(),
+                        grupo.value("ids").toString()});
     }
     return resumos;
 }
@@ -70,6 +74,20 @@ QString ondeLocal(const QString& chave) {
 
 QVariantMap valoresLocais(const QString& chave) {
     return chave.isEmpty() ? QVariantMap() : QVariantMap{{"t", chave.toLongLong()}};
+}
+
+// The md5 of one price table's procedure ids in the file, as the back end's summary computes it.
+QString idsLocais(const QString& chave) {
+    QSqlQuery linhas = TTransacaoLocal::selecionar(
+        "select id from plano_de_saude_procedimentos where " + ondeLocal(chave) + " order by id",
+        valoresLocais(chave));
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    for (bool primeira = true; linhas.next(); primeira = false) {
+        if (!primeira)
+            md5.addData(",");
+        md5.addData(QByteArray::number(linhas.value(0).toLongLong()));
+    }
+    return QString::fromLatin1(md5.result().toHex());
 }
 
 QString filtro(const QString& chave) {
@@ -158,14 +176,20 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
             apagarProcedimentos(local.key());
             mudancas.tabelas << local.key();
         }
-    // What still differs was deleted, moved to another table or written with an older time.
+    // What still differs was deleted, moved to another table or written with an older time; a
+    // table whose figures agree is compared by its ids as well, where the back end gives them.
     QStringList alteradas;
     int total = 0;
-    for (auto remoto = remotos.cbegin(); remoto != remotos.cend(); ++remoto)
-        if (locais.value(remoto.key()) != remoto.value()) {
+    for (auto remoto = remotos.cbegin(); remoto != remotos.cend(); ++remoto) {
+        Resumo local = locais.value(remoto.key());
+        if (!remoto->ids.isEmpty() && local.quantidade == remoto->quantidade &&
+            local.atualizado == remoto->atualizado)
+            local.ids = idsLocais(remoto.key());
+        if (local != remoto.value()) {
             alteradas << remoto.key();
             total += paginas(remoto->quantidade);
         }
+    }
     int feitas = 0;
     if (progresso && !alteradas.isEmpty())
         progresso(feitas, total);

@@ -1,15 +1,17 @@
 #include "core/leitura.h"
 
+#include "core/encodeurl.h"
 #include "core/getresterror.h"
 #include "core/rest.h"
-#include "platform/intervalodaresposta.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -27,6 +29,14 @@ struct Consulta {
             parametros = pathAndQuery.mid(interrogacao + 1).split('&', Qt::SkipEmptyParts);
     }
 
+    QString* parametro(const QString& nome) {
+        for (QString& p : parametros) {
+            if (p.startsWith(nome + '='))
+                return &p;
+        }
+        return nullptr;
+    }
+
     // The value of `nome` taken out of the query; none when absent.
     std::optional<QString> tirar(const QString& nome) {
         for (qsizetype i = 0; i < parametros.size(); ++i) {
@@ -38,19 +48,59 @@ struct Consulta {
         return std::nullopt;
     }
 
-    // The caller's order (where it stands), then `chave` unless it is already one of its terms.
-    void ordenarPor(const QString& chave) {
-        for (QString& parametro : parametros) {
-            if (!parametro.startsWith("order="))
-                continue;
-            for (const QString& termo : parametro.mid(6).split(',')) {
-                if (termo.section('.', 0, 0) == chave)
-                    return;
-            }
-            parametro += ',' + chave;
-            return;
+    // The caller's order (where it stands), then `chave` unless it is already one of its terms;
+    // the terms down to the key.
+    QList<TTermoDeOrdem> ordenarPor(const QString& chave) {
+        QString* ordem = parametro("order");
+        if (!ordem)
+            ordem = &parametros.emplaceBack("order=");
+        QList<TTermoDeOrdem> termos = TermosDaOrdem(ordem->mid(6));
+        for (qsizetype i = 0; i < termos.size(); ++i) {
+            if (termos[i].coluna == chave)
+                return termos.first(i + 1);
         }
-        parametros.append("order=" + chave);
+        *ordem += (termos.isEmpty() ? "" : ",") + chave;
+        termos.append({chave});
+        return termos;
+    }
+
+    // A select= that names its columns gets those the order needs to read the last row's values.
+    void selecionar(const QList<TTermoDeOrdem>& termos) {
+        QString* selecao = parametro("select");
+        if (!selecao)
+            return;
+        const QStringList nomes = MembrosDaSelecao(selecao->mid(7));
+        if (nomes.contains("*"))
+            return;
+        for (const TTermoDeOrdem& termo : termos) {
+            if (!nomes.contains(termo.coluna))
+                *selecao += ',' + termo.coluna;
+        }
+    }
+
+    // The members a select= list gives each row ("a,b:c,d(e,f)": a, b and d); "*" for all.
+    static QStringList MembrosDaSelecao(const QString& selecao) {
+        QStringList nomes;
+        int nivel = 0;
+        QString item;
+        const auto fechar = [&] {
+            QString nome = item.section('(', 0, 0).section('!', 0, 0);
+            nome = nome.section(':', 0, 0) == nome ? nome : nome.section(':', 0, 0);
+            nomes << nome.trimmed();
+            item.clear();
+        };
+        for (const QChar c : selecao) {
+            if (c == '(')
+                ++nivel;
+            else if (c == ')')
+                --nivel;
+            if (c == ',' && nivel == 0)
+                fechar();
+            else
+                item += c;
+        }
+        fechar();
+        return nomes;
     }
 
     QString texto() const {
@@ -62,15 +112,111 @@ QByteArray intervalo(qint64 primeira, qint64 ultima) {
     return QByteArray::number(primeira) + '-' + (ultima >= 0 ? QByteArray::number(ultima) : "");
 }
 
-// A row's key as text, empty when the row has none (the query did not select it).
-QString chaveDaLinha(const QJsonValue& linha, const QString& chave) {
-    const QJsonValue valor = linha.toObject().value(chave);
-    if (valor.isDouble())
-        return QString::number(valor.toInteger());
-    return valor.isString() ? valor.toString() : QString();
+// A value of a row as the back end wrote it, for a filter; none for null.
+std::optional<QString> valorDaLinha(const QJsonValue& valor) {
+    switch (valor.type()) {
+    case QJsonValue::String:
+        return valor.toString();
+    case QJsonValue::Bool:
+        return QString(valor.toBool() ? "true" : "false");
+    case QJsonValue::Double: {
+        // The shortest text that reads back as the same number: "301.11", not "301.11000000000001".
+        const double numero = valor.toDouble();
+        const qint64 inteiro = valor.toInteger();
+        return double(inteiro) == numero
+                   ? QString::number(inteiro)
+                   : QString::number(numero, 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The rows' text of a JSON array's body without its brackets, less its first row.
+QByteArrayView semAPrimeira(QByteArrayView dentro) {
+    int nivel = 0;
+    bool emTexto = false;
+    for (qsizetype i = 0; i < dentro.size(); ++i) {
+        const char c = dentro[i];
+        if (emTexto) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                emTexto = false;
+        } else if (c == '"') {
+            emTexto = true;
+        } else if (c == '{' || c == '[') {
+            ++nivel;
+        } else if (c == '}' || c == ']') {
+            --nivel;
+        } else if (c == ',' && nivel == 0) {
+            return dentro.sliced(i + 1).trimmed();
+        }
+    }
+    return {};
 }
 
 } // namespace
+
+QList<TTermoDeOrdem> TermosDaOrdem(const QString& ordem) {
+    QList<TTermoDeOrdem> termos;
+    for (const QString& texto : ordem.split(',', Qt::SkipEmptyParts)) {
+        const QStringList partes = texto.split('.');
+        TTermoDeOrdem termo{partes.first(), partes.contains("desc")};
+        termo.nulosPrimeiro =
+            partes.contains("nullsfirst") || (termo.descendente && !partes.contains("nullslast"));
+        termos.append(termo);
+    }
+    return termos;
+}
+
+std::optional<QString> FiltroDepoisDe(const QList<TTermoDeOrdem>& termos,
+                                      const QJsonObject& linha) {
+    // The last term is the key; an "id" is a primary key, which no row leaves null (another key,
+    // a view's group, may be null and is ordered as any column). Alone, it is the back end's
+    // plain filter: "id=gt.58".
+    const auto semNulos = [&termos](const TTermoDeOrdem& termo) {
+        return &termo == &termos.last() && termo.coluna == QLatin1String("id");
+    };
+    if (termos.size() == 1 && semNulos(termos.first())) {
+        const TTermoDeOrdem& termo = termos.first();
+        const std::optional<QString> valor = valorDaLinha(linha.value(termo.coluna));
+        if (valor)
+            return termo.coluna + (termo.descendente ? "=lt." : "=gt.") + EncodeUrl(*valor);
+    }
+    // A row comes after `linha` when it equals it on the first terms and follows it on the next:
+    // one alternative for each term.
+    QStringList alternativas;
+    QStringList iguais;
+    for (const TTermoDeOrdem& termo : termos) {
+        const std::optional<QString> valor = valorDaLinha(linha.value(termo.coluna));
+        const QString& c = termo.coluna;
+        const QString depois = termo.descendente ? ".lt." : ".gt.";
+        // Where the nulls go, after a value or after null.
+        std::optional<QString> segue;
+        if (valor && (termo.nulosPrimeiro || semNulos(termo)))
+            segue = c + depois + EncodeListValue(*valor);
+        else if (valor)
+            segue = "or(" + c + depois + EncodeListValue(*valor) + ',' + c + ".is.null)";
+        else if (termo.nulosPrimeiro)
+            segue = c + ".not.is.null";
+        if (segue)
+            alternativas << (iguais.isEmpty()
+                                 ? *segue
+                                 : "and(" + (iguais + QStringList{*segue}).join(',') + ')');
+        iguais << (valor ? c + ".eq." + EncodeListValue(*valor) : c + ".is.null");
+    }
+    if (alternativas.isEmpty())
+        return std::nullopt;
+    if (alternativas.size() > 1)
+        return "or=(" + alternativas.join(',') + ')';
+    const QString& unica = alternativas.first();
+    if (unica.startsWith("and("))
+        return "and=" + unica.mid(3);
+    if (unica.startsWith("or("))
+        return "or=" + unica.mid(2);
+    return "and=(" + unica + ')';
+}
 
 qint64 LinhasDoIntervalo(const QByteArray& contentRange) {
     const QByteArray linhas = contentRange.left(contentRange.indexOf('/'));
@@ -103,65 +249,82 @@ TLeituraEmCurso::TLeituraEmCurso(const QString& pathAndQuery, const QString& cha
                                  const TJanelaDeLeitura& janela)
     : m_janela(janela) {
     Consulta consulta(pathAndQuery);
-    // A function's rows come in its own order; its parameters are its arguments.
-    if (!consulta.caminho.startsWith("rpc/")) {
+    // A function's rows come in its own order, which the client cannot ask after; its
+    // parameters are its arguments, and its window the caller's.
+    const bool funcao = consulta.caminho.startsWith("rpc/");
+    if (!funcao || consulta.parametro("order"))
         m_chave = chave;
+    if (!funcao) {
         const std::optional<QString> limite = consulta.tirar("limit");
         const std::optional<QString> inicio = consulta.tirar("offset");
         if (limite)
             m_janela.linhas = limite->toLongLong();
         if (inicio)
             m_janela.primeira = inicio->toLongLong();
-        if (!m_chave.isEmpty())
-            consulta.ordenarPor(m_chave);
+    }
+    if (!m_chave.isEmpty()) {
+        m_termos = consulta.ordenarPor(m_chave);
+        consulta.selecionar(m_termos);
     }
     m_consulta = consulta.texto();
-    const qint64 ultima = m_janela.linhas ? m_janela.primeira + *m_janela.linhas - 1 : -1;
-    if (m_janela.linhas)
-        m_fim = m_janela.primeira + *m_janela.linhas;
-    if (m_fim && *m_fim <= m_janela.primeira) {
+    if (m_janela.linhas && *m_janela.linhas <= 0) {
         m_resultado = RestResponse{200, "[]"};
         return;
     }
-    pedir(m_janela.primeira, ultima, true);
+    m_emVoo.push_back(
+        pedir(Forma::Primeira, m_consulta, m_janela.primeira, m_janela.linhas.value_or(-1)));
 }
 
 TLeituraEmCurso::TLeituraEmCurso(TLeituraEmCurso&&) noexcept = default;
 TLeituraEmCurso& TLeituraEmCurso::operator=(TLeituraEmCurso&&) noexcept = default;
 TLeituraEmCurso::~TLeituraEmCurso() = default;
 
-void TLeituraEmCurso::pedir(qint64 primeira, qint64 ultima, bool contar) {
+TLeituraEmCurso::Pagina TLeituraEmCurso::pedir(Forma forma, const QString& consulta,
+                                               qint64 primeira, qint64 linhas) {
     HttpHeaders cabecalhos;
-    if (contar)
+    if (forma == Forma::Primeira)
         cabecalhos.emplaceBack("Prefer", "count=exact");
-    if (primeira > 0 || ultima >= 0) {
+    if (primeira > 0 || linhas >= 0) {
         cabecalhos.emplaceBack("Range-Unit", "items");
-        cabecalhos.emplaceBack("Range", intervalo(primeira, ultima));
+        cabecalhos.emplaceBack("Range",
+                               intervalo(primeira, linhas >= 0 ? primeira + linhas - 1 : -1));
     }
-    m_emVoo.push_back({.primeira = primeira,
-                       .ultima = ultima,
-                       .contada = contar,
-                       .pedido = StartRestGet(m_consulta, cabecalhos)});
+    return {.forma = forma, .pedidas = linhas, .pedido = StartRestGet(consulta, cabecalhos)};
 }
 
-void TLeituraEmCurso::planejar(const Pagina& primeira, const QByteArray& contentRange) {
+qint64 TLeituraEmCurso::linhasQueFaltam() const {
+    return m_janela.linhas ? *m_janela.linhas - m_mantidas : -1;
+}
+
+void TLeituraEmCurso::planejar(const QByteArray& contentRange) {
     m_planejada = true;
     const qint64 linhas = LinhasDoIntervalo(contentRange);
     const qint64 total = TotalDoIntervalo(contentRange);
-    if (total >= 0)
-        m_fim = std::min(m_fim.value_or(total), total);
-    const qint64 alcancada = primeira.primeira + std::max<qint64>(linhas, 0);
-    // A reply that names no range is the whole list; so is one that reached the end.
-    if (linhas <= 0 || (m_fim && alcancada >= *m_fim) ||
-        (!m_fim && primeira.ultima < 0 && total < 0 && contentRange.isEmpty())) {
+    // A reply that names no range is the whole list; so is one that holds every row counted,
+    // or the caller's whole window, and one of a read without a key that names no count (nothing
+    // says it was cut).
+    if (linhas <= 0 || (total >= 0 && m_janela.primeira + linhas >= total) ||
+        (total < 0 && m_chave.isEmpty()) || (m_janela.linhas && linhas >= *m_janela.linhas)) {
         m_inteira = true;
-        m_fim = alcancada;
-        m_proxima = alcancada;
         return;
     }
-    m_totalDesconhecido = !m_fim;
+    if (m_chave.isEmpty()) {
+        // No key to ask for the rest by: the part that came is not the list.
+        m_resultado = RestResponse{
+            206, QJsonDocument(QJsonObject{{"message", QString("O servidor mandou %1 de %2 linhas "
+                                                               "da lista.")
+                                                           .arg(linhas)
+                                                           .arg(total)}})
+                     .toJson(QJsonDocument::Compact)};
+        m_emVoo.clear();
+        return;
+    }
     m_porPagina = linhas;
-    m_proxima = alcancada;
+    // A page sent ahead repeats a row: under a cap of one it would bring none.
+    if (total >= 0 && linhas > 1) {
+        m_total = total;
+        m_adiante = m_janela.primeira + linhas - 1;
+    }
 }
 
 void TLeituraEmCurso::tomar(Pagina& pagina) {
@@ -172,9 +335,8 @@ void TLeituraEmCurso::tomar(Pagina& pagina) {
         pagina.falha = std::current_exception();
         return;
     }
-    pagina.intervalo = IntervaloDaUltimaResposta();
     const bool aceita = pagina.resposta.status == 200 || pagina.resposta.status == 206;
-    if (!aceita || (pagina.contada && m_inteira))
+    if (!aceita || (pagina.forma == Forma::Primeira && m_inteira))
         return;
     const QJsonDocument documento = QJsonDocument::fromJson(pagina.resposta.body);
     pagina.lista = documento.isArray();
@@ -183,60 +345,64 @@ void TLeituraEmCurso::tomar(Pagina& pagina) {
 
 void TLeituraEmCurso::receber(Pagina& pagina) {
     const RestResponse& r = pagina.resposta;
-    if (r.status != 200 && r.status != 206) {
+    // A page sent ahead past the end the back end counts at its start.
+    const bool alemDoFim = pagina.forma == Forma::Adiante && r.status == 416;
+    if (r.status != 200 && r.status != 206 && !alemDoFim) {
         m_resultado = r;
-        m_emVoo.clear();
         return;
     }
-    if (pagina.contada && m_inteira) {
+    if (pagina.forma == Forma::Primeira && m_inteira) {
         m_unica = r.body;
+        m_acabou = true;
         return;
     }
-    const qint64 linhas = LinhasDoIntervalo(pagina.intervalo);
-    if (!pagina.contada && m_totalDesconhecido &&
-        (linhas < m_porPagina || (m_janela.linhas && pagina.ultima + 1 >= *m_fim))) {
-        // The end, found by a short page.
-        m_fim = pagina.primeira + std::max<qint64>(linhas, 0);
-        m_totalDesconhecido = false;
+    if (!alemDoFim && !pagina.lista) {
+        m_resultado = r;
+        return;
     }
-    juntar(pagina);
+    if (pagina.forma == Forma::Adiante) {
+        // Kept only when it starts at the row kept last; the rows around its edge moved
+        // otherwise (or it is past an end that moved): the rest is asked after that row.
+        const QJsonObject primeira =
+            alemDoFim || pagina.linhas.isEmpty() ? QJsonObject() : pagina.linhas.first().toObject();
+        const bool continua =
+            !primeira.isEmpty() &&
+            std::all_of(m_termos.begin(), m_termos.end(), [&](const TTermoDeOrdem& termo) {
+                return primeira.value(termo.coluna) == m_ultima.value(termo.coluna);
+            });
+        if (!continua) {
+            // As many rows as it would have brought, so that the next page sent ahead still
+            // starts where this one ends when only this one missed.
+            m_adiante = -1;
+            seguePelaChave(pagina.pedidas - 1);
+            return;
+        }
+        manter(pagina, 1);
+    } else {
+        manter(pagina, 0);
+    }
+    // The first page's length is the cap's, which planejar() has judged.
+    if (pagina.forma != Forma::Primeira && pagina.linhas.size() < pagina.pedidas)
+        m_acabou = true;
+    if (m_janela.linhas && m_mantidas >= *m_janela.linhas)
+        m_acabou = true;
 }
 
-void TLeituraEmCurso::juntar(const Pagina& pagina) {
-    // The rows met before (a row pushed from one page onto the next) are left out.
-    std::vector<bool> vista(std::size_t(pagina.linhas.size()), false);
-    bool repetida = false;
-    if (!m_chave.isEmpty()) {
-        for (qsizetype i = 0; i < pagina.linhas.size(); ++i) {
-            const QString chave = chaveDaLinha(pagina.linhas[i], m_chave);
-            if (chave.isEmpty())
-                continue;
-            const qsizetype antes = m_vistas.size();
-            m_vistas.insert(chave);
-            vista[std::size_t(i)] = m_vistas.size() == antes;
-            repetida = repetida || vista[std::size_t(i)];
-        }
-    }
-    if (!pagina.lista)
+void TLeituraEmCurso::manter(const Pagina& pagina, qsizetype desde) {
+    if (pagina.linhas.size() <= desde)
         return;
-    // The others go on as the body came, unless one had to be left out.
-    QJsonArray novas;
-    for (qsizetype i = 0; repetida && i < pagina.linhas.size(); ++i) {
-        if (!vista[std::size_t(i)])
-            novas.append(pagina.linhas[i]);
-    }
-    const QByteArray reescrita =
-        repetida ? QJsonDocument(novas).toJson(QJsonDocument::Compact) : QByteArray();
-    const QByteArrayView corpo =
-        QByteArrayView(repetida ? reescrita : pagina.resposta.body).trimmed();
-    const QByteArrayView dentro = corpo.sliced(1, corpo.size() - 2).trimmed();
+    m_mantidas += pagina.linhas.size() - desde;
+    m_ultima = pagina.linhas.last().toObject();
+    const QByteArrayView corpo = QByteArrayView(pagina.resposta.body).trimmed();
+    QByteArrayView dentro = corpo.sliced(1, corpo.size() - 2).trimmed();
+    if (desde == 1)
+        dentro = semAPrimeira(dentro);
     if (dentro.isEmpty())
         return;
     if (m_corpo.isEmpty()) {
         // Room for every page, the size of this one each.
-        const qint64 paginas = m_fim && m_porPagina > 0
-                                   ? (*m_fim - pagina.primeira + m_porPagina - 1) / m_porPagina
-                                   : 1;
+        const qint64 paginas =
+            m_total && m_porPagina > 1 ? (*m_total - m_janela.primeira) / (m_porPagina - 1) + 1 : 1;
         m_corpo.reserve(qsizetype(paginas * (dentro.size() + 1) + 2));
         m_corpo += '[';
     } else {
@@ -245,18 +411,35 @@ void TLeituraEmCurso::juntar(const Pagina& pagina) {
     m_corpo += dentro;
 }
 
-void TLeituraEmCurso::pedirAsProximas() {
-    if (!m_planejada || m_resultado)
+void TLeituraEmCurso::seguePelaChave(qint64 linhas) {
+    const std::optional<QString> filtro = FiltroDepoisDe(m_termos, m_ultima);
+    if (!filtro) {
+        m_acabou = true;
         return;
-    // With no total, one page at a time until a short one.
-    const int emVooAoMaximo = m_totalDesconhecido ? 1 : LeiturasEmVoo;
-    while (std::ssize(m_emVoo) < emVooAoMaximo &&
-           (m_totalDesconhecido ? !m_fim || m_proxima < *m_fim : m_proxima < m_fim.value_or(0))) {
-        qint64 ultima = m_proxima + m_porPagina - 1;
-        if (m_fim)
-            ultima = std::min(ultima, *m_fim - 1);
-        pedir(m_proxima, ultima, false);
-        m_proxima = ultima + 1;
+    }
+    const qsizetype interrogacao = m_consulta.indexOf('?');
+    const QString consulta =
+        interrogacao < 0 ? m_consulta + '?' + *filtro : m_consulta + '&' + *filtro;
+    // Before the pages sent ahead that are still on their way: they are judged after it.
+    m_emVoo.push_front(pedir(Forma::PorChave, consulta, 0, linhas));
+}
+
+void TLeituraEmCurso::pedirAsProximas() {
+    if (!m_planejada || m_resultado || m_acabou || m_inteira)
+        return;
+    // The pages the count foresees, by position, each from the last row of the one before.
+    const qint64 fimDaJanela =
+        m_janela.linhas ? m_janela.primeira + *m_janela.linhas : std::numeric_limits<qint64>::max();
+    while (m_adiante >= 0 && std::ssize(m_emVoo) < LeiturasEmVoo && m_adiante < *m_total &&
+           m_adiante + 1 < fimDaJanela) {
+        const qint64 linhas = std::min(m_porPagina, fimDaJanela - m_adiante);
+        m_emVoo.push_back(pedir(Forma::Adiante, m_consulta, m_adiante, linhas));
+        m_adiante += linhas - 1;
+    }
+    // Past what the count foresaw (rows added since), or with no count: by the key, one at a time.
+    if (m_emVoo.empty()) {
+        const qint64 faltam = linhasQueFaltam();
+        seguePelaChave(faltam >= 0 ? std::min(m_porPagina, faltam) : m_porPagina);
     }
 }
 
@@ -265,14 +448,14 @@ bool TLeituraEmCurso::avancar() {
     if (!m_planejada && !m_resultado && !m_emVoo.empty()) {
         const std::optional<ReplyHead> cabeca = m_emVoo.front().pedido.head();
         if (cabeca && (cabeca->status == 200 || cabeca->status == 206))
-            planejar(m_emVoo.front(), cabeca->contentRange);
+            planejar(cabeca->contentRange);
     }
     // Each reply is taken as it comes, and kept once those before it have been.
     for (Pagina& pagina : m_emVoo) {
         if (!pagina.recebida && pagina.pedido.isFinished())
             tomar(pagina);
     }
-    while (!m_resultado && !m_emVoo.empty() && m_emVoo.front().recebida) {
+    while (!m_resultado && !m_acabou && !m_emVoo.empty() && m_emVoo.front().recebida) {
         Pagina pagina = std::move(m_emVoo.front());
         m_emVoo.pop_front();
         if (pagina.falha)
@@ -280,7 +463,7 @@ bool TLeituraEmCurso::avancar() {
         receber(pagina);
     }
     pedirAsProximas();
-    if (!m_resultado && m_planejada && m_emVoo.empty()) {
+    if (!m_resultado && m_acabou) {
         if (m_inteira) {
             m_resultado = RestResponse{200, m_unica};
         } else {
@@ -290,6 +473,9 @@ bool TLeituraEmCurso::avancar() {
             m_resultado = RestResponse{200, std::move(m_corpo)};
         }
     }
+    // The pages still on their way after the end, or after a refusal, are cancelled.
+    if (m_resultado)
+        m_emVoo.clear();
     return m_resultado.has_value();
 }
 

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -16,18 +16,29 @@
 
 // Every REST read (a table, a view, "rpc/") goes through here. A hosted back end answers at most
 // its "max rows" per request, and a list shown in part would be taken for the whole list; so a
-// read gets every row it names, in as few round trips as the back end's cap allows:
+// read gets every row it names, in as few round trips as the back end's cap allows, and while
+// colleagues add and delete rows of the list meanwhile none of the rows that stood through the
+// read is lost or shown twice:
 // - its rows come in a stable order, the caller's order= followed by a unique column (`chave`,
-//   "id" unless named; none for a function, whose own order stands), and a row met on two pages
-//   (another station added a row between them) is kept once;
+//   "id" unless named), whose columns are added to select= when it names others; a function is
+//   keyed only when the caller orders its rows (its own order is not the client's to follow);
 // - the first request asks from the first row with "Prefer: count=exact"; the Content-Range of
-//   its reply gives the total and, by the rows it holds, the back end's cap; the other pages then
-//   go out together, LeiturasEmVoo at a time, as soon as that reply's head has come (its body
-//   takes as long again as its rows are many). Each page's rows are read as it comes, whatever
-//   the order, while the others are on their way, and are kept in the rows' order. 200 and 206
-//   are both pages; a reply without Content-Range is the whole list;
-// - a read may name its window (`limit=` and `offset=` of the query, or TJanelaDeLeitura): that
-//   many rows come, across as many capped replies as it takes.
+//   its reply gives the total and, by the rows it holds, the back end's cap;
+// - each page after the first is the rows after the last row kept: a filter on the order's
+//   columns and the key, with that row's values as the back end wrote them ("id=gt.58",
+//   "or=(horario.gt.<v>,and(horario.eq.<v>,id.gt.<k>))"), descending terms and nulls as ordered.
+//   So that a long list does not wait one round trip a page, the pages the count foresees are
+//   sent ahead by position as soon as the first reply's head has come, LeiturasEmVoo at a time,
+//   each from one row before its edge: it is kept only when its first row is the row kept last
+//   (no colleague's change moved the rows meanwhile); else it is asked again from that row by its
+//   key, and nothing more goes ahead by position. No row is kept or skipped for where it stood;
+// - the list ends at a page holding fewer rows than the cap let it, never at the first count (a
+//   row added or deleted since moves the end); a page sent ahead past the end (empty, or 416) is
+//   checked by the key and refuses nothing;
+// - a read may name its window (`limit=` and `offset=` of the query, or TJanelaDeLeitura): it
+//   starts at its position, the rest by key, until that many rows have come;
+// - a read without a key (a view of one count, a function in its own order) is one request: a
+//   reply that the cap cut is refused, never handed over in part.
 // The outcome is every row (200, a JSON array), or the first refused page's reply as it came
 // (status and body, for GetRestError): part of a list is never handed over as the list. A back
 // end that does not answer throws TransportError.
@@ -40,6 +51,21 @@ struct TJanelaDeLeitura {
     qint64 primeira = 0;
     std::optional<qint64> linhas;
 };
+
+// One term of a read's order: its column, and where its rows and its nulls go.
+struct TTermoDeOrdem {
+    QString coluna;
+    bool descendente = false;
+    bool nulosPrimeiro = false;
+};
+
+// The terms of an order= value ("horario.desc,ordem.nullslast,id"), as the back end reads them:
+// ascending with nulls last unless named, descending with nulls first.
+QList<TTermoDeOrdem> TermosDaOrdem(const QString& ordem);
+
+// The filter that asks for the rows after `linha` in the order `termos` (whose last is unique),
+// as one query parameter ("id=gt.58", "or=(...)"); none when no row can come after it.
+std::optional<QString> FiltroDepoisDe(const QList<TTermoDeOrdem>& termos, const QJsonObject& linha);
 
 // A read under way: its first request goes out when it is made; avancar() and resposta() send
 // the others as the replies come. Dropped before its end, the requests in flight are cancelled.
@@ -61,44 +87,51 @@ public:
     RestResponse resposta();
 
 private:
+    enum class Forma {
+        Primeira, // the first, counted, at the window's position
+        Adiante,  // sent ahead by position, from one row before its edge
+        PorChave, // the rows after the last row kept
+    };
     struct Pagina {
-        qint64 primeira = 0;
-        qint64 ultima = -1;   // -1: to the end
-        bool contada = false; // the first, which gives the total
+        Forma forma = Forma::Primeira;
+        qint64 pedidas = -1; // the rows it asked for; -1: to the end
         PendingRequest pedido;
         // Its reply, taken as soon as it came, whichever page it is, with its rows read.
         bool recebida = false;
         RestResponse resposta = {};
-        QByteArray intervalo = {};
         std::exception_ptr falha = {}; // no reply: thrown when the pages before it are kept
         bool lista = false;            // the body is a JSON array, of these rows
         QJsonArray linhas = {};
     };
 
-    void pedir(qint64 primeira, qint64 ultima, bool contar);
-    void planejar(const Pagina& primeira, const QByteArray& contentRange);
+    Pagina pedir(Forma forma, const QString& consulta, qint64 primeira, qint64 linhas);
+    void planejar(const QByteArray& contentRange);
     void tomar(Pagina& pagina);
     void receber(Pagina& pagina);
-    void juntar(const Pagina& pagina);
+    void manter(const Pagina& pagina, qsizetype desde);
+    void seguePelaChave(qint64 linhas);
     void pedirAsProximas();
+    qint64 linhasQueFaltam() const;
 
-    QString m_consulta; // with the order, without limit= and offset=
+    QString m_consulta; // with the order and the select, without limit= and offset=
     QString m_chave;
+    QList<TTermoDeOrdem> m_termos; // the order down to the key
     TJanelaDeLeitura m_janela;
     std::deque<Pagina> m_emVoo;
-    bool m_planejada = false;    // the first reply's head has given the pages
-    std::optional<qint64> m_fim; // one past the last row to read, once known
-    qint64 m_porPagina = 0;      // the back end's cap, as its first reply showed it
-    qint64 m_proxima = 0;        // the first row not asked yet
-    bool m_totalDesconhecido = false;
+    bool m_planejada = false; // the first reply's head has given the pages
+    bool m_inteira = false;   // the first reply was the whole read
+    qint64 m_porPagina = 0;   // the back end's cap, as its first reply showed it
+    std::optional<qint64> m_total;
+    qint64 m_adiante = -1; // the position the next page sent ahead starts at; -1: none goes
+    qint64 m_mantidas = 0;
+    QJsonObject m_ultima; // the row kept last
+    bool m_acabou = false;
     std::optional<RestResponse> m_resultado;
-    bool m_inteira = false; // the first reply was the whole read
     QByteArray m_unica;
     // The rows kept so far, as the text of a JSON array without its closing bracket: each page's
-    // rows are copied in as its body came, not written out again unless it held a row already
-    // kept, into room made once for the whole list.
+    // rows are copied in as its body came (less the row it repeats), into room made once for the
+    // whole list.
     QByteArray m_corpo;
-    QSet<QString> m_vistas;
 };
 
 // A whole read: Ler(q) == TLeituraEmCurso(q).resposta().

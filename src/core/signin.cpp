@@ -39,20 +39,6 @@ std::optional<RestResponse> PostarLogin(const QString& email, const QString& sen
     return reply;
 }
 
-void CarregarRespostaDoLoginNasVariaveis() {
-    CarregarTokenDoLogin();
-    GetUser();
-}
-
-void CarregarTokenDoLogin() {
-    using namespace signinstate;
-    const QJsonObject login = JsonParseObject(LOGIN_JSON.toUtf8());
-    if (JsonHas(login, "access_token"))
-        TOKEN = JsonText(login, "access_token");
-    if (JsonHas(login, "user.id"))
-        USER_ID = JsonText(login, "user.id");
-}
-
 namespace {
 
 QString consultaDoUsuario() {
@@ -70,6 +56,24 @@ bool carregarUsuario(const RestResponse& reply) {
 
 } // namespace
 
+void CarregarRespostaDoLoginNasVariaveis() {
+    CarregarTokenDoLogin();
+    // The zone is read with the user at every sign-in, so that no session runs in another.
+    TLeituraEmCurso usuario(consultaDoUsuario());
+    TLeituraDoFuso fuso;
+    carregarUsuario(usuario.resposta());
+    fuso.usar();
+}
+
+void CarregarTokenDoLogin() {
+    using namespace signinstate;
+    const QJsonObject login = JsonParseObject(LOGIN_JSON.toUtf8());
+    if (JsonHas(login, "access_token"))
+        TOKEN = JsonText(login, "access_token");
+    if (JsonHas(login, "user.id"))
+        USER_ID = JsonText(login, "user.id");
+}
+
 // Not through LerJuntas: the re-login runs GetUser, and a token refused again must not open the
 // login dialog from inside it.
 void GetUser() {
@@ -77,11 +81,7 @@ void GetUser() {
 }
 
 QList<TLeituraJunta> LeiturasDoLogin() {
-    return {{consultaDoUsuario(), &carregarUsuario},
-            {ConsultaDoFusoDaClinica, [](const RestResponse& r) {
-                 UsarFusoDaClinica(r);
-                 return true;
-             }}};
+    return {{consultaDoUsuario(), &carregarUsuario}};
 }
 
 void CarregarUsuarioNasVariaveis(const QByteArray& reply) {

@@ -20,7 +20,8 @@
 std::optional<RestResponse> PostarLogin(const QString& email, const QString& senha);
 
 // Copies the token and the user id of LOGIN_JSON into the sign-in state (a member missing from
-// the reply leaves its value as it was), then loads the user.
+// the reply leaves its value as it was), then loads the user and, with it, the clinic's zone
+// (TLeituraDoFuso: one that cannot be read is said, and the session keeps the zone it had).
 void CarregarRespostaDoLoginNasVariaveis();
 // The first half of it: the token and the user id alone, for the main window's start, which
 // reads the user together with its own first reads (LeiturasDoLogin).
@@ -28,8 +29,9 @@ void CarregarTokenDoLogin();
 
 // Reads the signed-in user's row with its roles, if the user is active.
 void GetUser();
-// The reads of a sign-in, for the start's one wave of reads: the user (as GetUser loads it) and
-// the clinic's zone (UsarFusoDaClinica).
+// The reads of a sign-in, for the start's one wave of reads: the user (as GetUser loads it). The
+// clinic's zone travels beside them in a TLeituraDoFuso of the start's own, which decides
+// whether the run goes on.
 QList<TLeituraJunta> LeiturasDoLogin();
 
 // Fills the user's name, council number and roles from the users reply; an empty reply leaves

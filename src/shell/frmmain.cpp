@@ -3,6 +3,7 @@
 #include "componentes/kit.h"
 #include "core/dm.h"
 #include "core/filtros.h"
+#include "core/fusodaclinica.h"
 #include "core/leitura.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
@@ -91,6 +92,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     // together: one wait for all of them. The first board takes its agendas from the list, so
     // only the day's appointments are read after it.
     CarregarTokenDoLogin();
+    TLeituraDoFuso fuso;
     QByteArray listaDeAgendas;
     QList<TLeituraJunta> leituras = LeiturasDoLogin();
     leituras << GetListaAgendas(listaDeAgendas);
@@ -99,6 +101,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     if (dm::DM)
         leituras << dm::DM->LeituraDosAgendamentosTipos();
     LerJuntas(leituras);
+    // No board, no times, in a zone that is not the clinic's: the sign-in is repeated instead.
+    if (!fuso.usar())
+        throw TFusoNaoLido();
     // The back end's zone, read with them, may put today on another day than the settings'
     // did: the board then opens on the clinic's today, its agendas read again for that day.
     const QDate hoje = relogio::Hoje();

@@ -328,7 +328,7 @@ void TestHostedRest::functionRows() {
         return;
     }
     // Each expected row names the members it checks; a query that selects a column gets that
-    // column alone, the others the function's four.
+    // column alone, the others the function's five.
     const QJsonArray rows = jsonOf(reply.body).toArray();
     const QJsonArray wanted = jsonOf(fillIn(expected, values).toUtf8()).toArray();
     QCOMPARE(rows.size(), wanted.size());
@@ -340,7 +340,7 @@ void TestHostedRest::functionRows() {
         if (query.contains("select=lote"))
             QCOMPARE(row.keys(), QStringList{"lote"});
         else
-            QCOMPARE(row.keys().size(), 4);
+            QCOMPARE(row.keys().size(), 5);
     }
 }
 

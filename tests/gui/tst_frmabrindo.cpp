@@ -66,6 +66,7 @@ private Q_SLOTS:
     void firstStartCopiesEverything();
     void laterStartReplacesWhatChanged();
     void laterStartLeavesTheFileAsTheBackEnd();
+    void aFileWithAnotherProcedureIsMended();
     void menuEntryTwiceLeavesTheSameRows();
     void firstActivationShowsItOnce();
     void backEndOutOfReachOnTheFirstStart();
@@ -262,6 +263,20 @@ void TestFrmAbrindo::laterStartLeavesTheFileAsTheBackEnd() {
     QVERIFY(esperadas[0].contains("Plano Renomeado") && !esperadas[0].contains("Apagado"));
     QVERIFY(esperadas[2].contains("Renomeado") && esperadas[2].contains("Outro"));
     QCOMPARE(comparaveisLocais(), esperadas);
+}
+
+// A file whose counts and newest times agree with the back end's while its rows do not (a
+// procedure the back end does not have in place of one it has, as a copy read while a colleague
+// deleted and added rows may leave it): the next start copies that price table again.
+void TestFrmAbrindo::aFileWithAnotherProcedureIsMended() {
+    abrir();
+    QCOMPARE(comparaveisLocais(), comparaveisDoBackEnd());
+    const QString id = demo->scalar("select min(id) from plano_de_saude_procedimentos");
+    linhas("update plano_de_saude_procedimentos set id = id + 1000000 where id = " + id);
+    QVERIFY(comparaveisLocais() != comparaveisDoBackEnd());
+    abrir();
+    QVERIFY(Dialogs::shown().isEmpty());
+    QCOMPARE(comparaveisLocais(), comparaveisDoBackEnd());
 }
 
 void TestFrmAbrindo::menuEntryTwiceLeavesTheSameRows() {

@@ -22,6 +22,12 @@ void ContadorDePedidos::ligar(QTcpSocket* cliente) {
     connect(cliente, &QTcpSocket::readyRead, backEnd, [this, cliente, backEnd] {
         const QByteArray dados = cliente->readAll();
         pedidos += int(dados.count(" HTTP/1.1\r\n"));
+        if (aoPedido) {
+            if (const QByteArray resposta = aoPedido(pedidos, dados); !resposta.isEmpty()) {
+                cliente->write(resposta);
+                return;
+            }
+        }
         backEnd->write(dados);
     });
     connect(backEnd, &QTcpSocket::readyRead, cliente,

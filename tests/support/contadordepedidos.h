@@ -15,6 +15,10 @@ public:
     explicit ContadorDePedidos(const QUrl& destino);
     QString url() const;
     int pedidos = 0;
+    // Run with each request's number (from 1) and its bytes before it goes on, as a colleague's
+    // change between two requests of a read; a reply it gives is sent back in its place, and the
+    // back end never sees the request.
+    std::function<QByteArray(int numero, const QByteArray& pedido)> aoPedido;
 
 private:
     void ligar(QTcpSocket* cliente);

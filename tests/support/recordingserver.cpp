@@ -123,7 +123,13 @@ void RecordingServer::read(QTcpSocket* socket) {
     auto& queue = !pathReplies_.value(path).isEmpty()     ? pathReplies_[path]
                   : !rangeReplies_.value(range).isEmpty() ? rangeReplies_[range]
                                                           : replies_;
-    const Reply reply = queue.isEmpty() ? Reply{500, {}} : queue.takeFirst();
+    // Every sign-in reads the clinic's zone beside its other reads: a test that does not name it
+    // gets the default one, and the replies it queued stay for the reads they were meant for.
+    const bool zonaPadrao =
+        path == "/rest/v1/rpc/clinic_zone" && pathReplies_.value(path).isEmpty();
+    const Reply reply = zonaPadrao        ? Reply{200, R"("America/Sao_Paulo")"}
+                        : queue.isEmpty() ? Reply{500, {}}
+                                          : queue.takeFirst();
     if (held_ > 0) {
         holding_.append({socket, reply});
         if (holding_.size() == held_)

@@ -14,8 +14,9 @@ class QTcpSocket;
 
 // A fake back end on loopback for wire tests: it keeps the raw bytes of every request and
 // answers each with the next queued reply (500 with an empty body when none is queued), or with
-// the reply queued for its "Range" header. It runs on the test's thread; the client's waiting
-// loop lets it answer.
+// the reply queued for its "Range" header. A read of the clinic's zone ("rpc/clinic_zone") that
+// no reply was queued for gets the default zone, "America/Sao_Paulo". It runs on the test's thread;
+// the client's waiting loop lets it answer.
 class RecordingServer : public QObject {
 public:
     // Tls: over TLS in HTTP/1.1, as a front that speaks no HTTP/2, with a certificate of its

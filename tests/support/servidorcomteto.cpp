@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -34,9 +36,22 @@ void ServidorComTeto::segurar(int quantos, int depois) {
     m_segurarDepois = int(pedidos.size()) + depois;
 }
 
+void ServidorComTeto::mudarDepois(int pedidos, std::function<void(QList<QByteArray>&)> mudanca) {
+    m_mudarDepois = pedidos;
+    m_mudanca = std::move(mudanca);
+}
+
 ServidorComTeto::Resposta ServidorComTeto::linhasPara(const QByteArray& pedido) const {
     const RecordingServer::Request r = RecordingServer::parse(pedido);
-    const qsizetype total = m_linhas.size();
+    QList<QByteArray> linhas = m_linhas;
+    const QUrlQuery consulta(QUrl::fromEncoded(r.target).query());
+    if (const QString depois = consulta.queryItemValue("id"); depois.startsWith("gt.")) {
+        const qint64 ultima = depois.mid(3).toLongLong();
+        linhas.removeIf([ultima](const QByteArray& linha) {
+            return QJsonDocument::fromJson(linha).object().value("id").toInteger() <= ultima;
+        });
+    }
+    const qsizetype total = linhas.size();
     qsizetype primeira = 0;
     qsizetype fim = total;
     if (const QByteArray range = r.headers.value("range"); !range.isEmpty()) {
@@ -49,7 +64,7 @@ ServidorComTeto::Resposta ServidorComTeto::linhasPara(const QByteArray& pedido) 
     const bool contado = r.headers.value("prefer").contains("count=exact");
     QList<QByteArray> fatia;
     for (qsizetype i = primeira; i < fim; ++i)
-        fatia.append(m_linhas[i]);
+        fatia.append(linhas[i]);
     const QByteArray todas = contado ? QByteArray::number(total) : "*";
     const QByteArray tem =
         fatia.isEmpty() ? "*" : QByteArray::number(primeira) + '-' + QByteArray::number(fim - 1);
@@ -86,6 +101,10 @@ void ServidorComTeto::ler(QTcpSocket* soquete) {
     recebido += soquete->readAll();
     if (!recebido.contains("\r\n\r\n"))
         return;
+    if (m_mudarDepois >= 0 && pedidos.size() >= m_mudarDepois) {
+        m_mudarDepois = -1;
+        m_mudanca(m_linhas);
+    }
     pedidos.append(recebido);
     m_recebendo.remove(soquete);
     if (m_corpoAte >= 0 && pedidos.size() >= m_corpoAte) {

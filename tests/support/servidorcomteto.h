@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <functional>
 #include <utility>
 
 class QTcpSocket;
@@ -14,7 +15,9 @@ class QTcpSocket;
 // A fake back end on loopback that answers reads as a hosted project capped at `teto` rows does:
 // the rows a request's "Range" asks for (all without one), at most `teto` of them, with their
 // Content-Range; counted ("Prefer: count=exact") it names the total, with 206 when the reply holds
-// fewer. It keeps the raw bytes of every request, as the recording server does.
+// fewer. Its rows are in the order of their ids, and a query's "id=gt.<n>" (the rows after one,
+// as the read routine asks by its key) leaves out those up to it. It keeps the raw bytes of every
+// request, as the recording server does.
 class ServidorComTeto : public QObject {
 public:
     // `linhas`: a JSON array of the rows it holds.
@@ -31,6 +34,9 @@ public:
     // As segurar, the last held one answered first and the others 50 ms later, so that a client
     // surely has it before them.
     void segurarAoContrario(int quantos, int depois = 0);
+    // Once `pedidos` requests have been answered, `mudanca` changes the rows before the next is:
+    // a colleague's insert or delete between two pages of a read. Each row is its JSON text.
+    void mudarDepois(int pedidos, std::function<void(QList<QByteArray>&)> mudanca);
     // The next reply's head goes at once, and its body once `quantos` more requests have come: a
     // client that waits for a whole reply before sending the next never gets its body.
     void segurarCorpo(int quantos);
@@ -57,6 +63,8 @@ private:
     int m_segurarDepois = 0; // requests recorded before the held ones
     bool m_aoContrario = false;
     QList<std::pair<QTcpSocket*, Resposta>> m_seguras;
+    int m_mudarDepois = -1;
+    std::function<void(QList<QByteArray>&)> m_mudanca;
     int m_segurarCorpo = 0;
     int m_corpoAte = -1; // the number of requests its body waits for
     std::pair<QTcpSocket*, QByteArray> m_corpoSeguro;

@@ -21,8 +21,8 @@ private Q_SLOTS:
     void storedTimesShownInTheClinicZone();
     void nowAndTodayInTheClinicZone();
     void dayBoundsInTheClinicZone();
-    void zoneFromTheSettings_data();
-    void zoneFromTheSettings();
+    void theLoginDialogLeavesTheZone_data();
+    void theLoginDialogLeavesTheZone();
 };
 
 void TestFusoHorario::init() {
@@ -73,21 +73,20 @@ void TestFusoHorario::dayBoundsInTheClinicZone() {
     QCOMPARE(fusohorario::InicioDoDia(QDate(2025, 3, 5)), "2025-03-05T00:00:00%2B05:30");
 }
 
-void TestFusoHorario::zoneFromTheSettings_data() {
+// The login dialog reads the settings for the address and the key only: a "fuso" there is not
+// the clinic's zone, which the sign-in reads from the back end, so the zone stays as it was.
+void TestFusoHorario::theLoginDialogLeavesTheZone_data() {
     QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<int>("horas");
-    QTest::newRow("default") << QByteArray("[Geral]\nurl=x\n") << -3;
-    QTest::newRow("set") << QByteArray("[Geral]\nfuso=America/Manaus\n") << -4;
-    QTest::newRow("unknown name keeps the default")
-        << QByteArray("[Geral]\nfuso=Lugar/Nenhum\n") << -3;
+    QTest::newRow("no fuso") << QByteArray("[Geral]\nurl=x\n");
+    QTest::newRow("fuso names another") << QByteArray("[Geral]\nfuso=America/Manaus\n");
 }
 
-void TestFusoHorario::zoneFromTheSettings() {
+void TestFusoHorario::theLoginDialogLeavesTheZone() {
     QFETCH(QByteArray, ini);
-    QFETCH(int, horas);
+    QVERIFY(fusohorario::Definir("Asia/Kolkata"));
     const SettingsFolder folder(ini);
     TResourcelessLoginForm login;
-    QCOMPARE(relogio::Agora().offsetFromUtc(), horas * 3600);
+    QCOMPARE(fusohorario::Zona().id(), "Asia/Kolkata");
 }
 
 VESMA_TEST_MAIN(TestFusoHorario)

@@ -1,13 +1,16 @@
 #include "componentes/mcstringgrid.h"
 #include "core/application.h"
 #include "core/filtros.h"
+#include "core/fusodaclinica.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/fusohorario.h"
 #include "shell/frmmain.h"
 #include "support/agendareply.h"
 #include "support/gridsdoquadro.h"
+#include "support/logindriver.h"
 #include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/settingsfolder.h"
@@ -107,6 +110,8 @@ private Q_SLOTS:
     void noShownAgendaLeftLeavesNoGrid();
     void clinicZoneFromTheBackEnd_data();
     void clinicZoneFromTheBackEnd();
+    void clinicZoneNotRead_data();
+    void clinicZoneNotRead();
 
 private:
     QList<QByteArray> targetsFrom(qsizetype first) const {
@@ -301,10 +306,16 @@ void TestBoardLoads::clinicZoneFromTheBackEnd_data() {
     QTest::newRow("the settings name the same")
         << QByteArray("America/Manaus") << 200 << QByteArray(R"("America/Manaus")") << manaus
         << QStringList();
-    QTest::newRow("no answer: the settings' zone")
+    QTest::newRow("no such function: the settings' zone")
         << QByteArray("America/Sao_Paulo") << 404
         << QByteArray(R"({"code":"PGRST202","message":"Could not find the function"})") << saoPaulo
-        << QStringList();
+        << QStringList{"O servidor não informa o fuso horário da clínica; o programa usa o das "
+                       "configurações (America/Sao_Paulo)."};
+    QTest::newRow("no such function, no setting: the default")
+        << QByteArray() << 404
+        << QByteArray(R"({"code":"PGRST202","message":"Could not find the function"})") << saoPaulo
+        << QStringList{"O servidor não informa o fuso horário da clínica; o programa usa o das "
+                       "configurações (America/Sao_Paulo)."};
 }
 
 // The clinic's zone is the back end's, read with the sign-in's other reads: at 03:30 UTC it is
@@ -339,6 +350,96 @@ void TestBoardLoads::clinicZoneFromTheBackEnd() {
             ditas << shown.text;
         QCOMPARE(ditas, entrada == 0 ? mensagens : QStringList());
     }
+}
+
+// The clinic's zone asked and not given: a refusal or a dropped connection is asked once more;
+// a second one, or a name no computer knows, stops the sign-in with its reason. At the start no
+// main window opens (in the settings' zone or any other); at a later sign-in ("Login") the session
+// keeps the zone it has. The settings name Asia/Tokyo, which is never taken.
+void TestBoardLoads::clinicZoneNotRead_data() {
+    // The replies to the zone's two reads (0: dropped; the network layer sends a dropped request
+    // once more, so a read without a reply takes two).
+    QTest::addColumn<QList<int>>("status");
+    QTest::addColumn<QByteArray>("zona");  // the body of each
+    QTest::addColumn<QString>("mensagem"); // said at each sign-in; empty: the zone was read
+    const QString entreDeNovo =
+        "Não foi possível ler o fuso horário da clínica no servidor (%1). Entre novamente.";
+    QTest::newRow("503 once") << QList<int>{503, 200} << QByteArray(R"("America/Manaus")")
+                              << QString();
+    QTest::newRow("503 twice") << QList<int>{503, 503} << QByteArray(R"({"message":"busy"})")
+                               << entreDeNovo.arg(503);
+    QTest::newRow("no reply") << QList<int>{0, 0, 0, 0} << QByteArray()
+                              << entreDeNovo.arg("sem resposta");
+    QTest::newRow("an unknown name")
+        << QList<int>{200, 200} << QByteArray(R"("Mars/Base")") << entreDeNovo.arg(200);
+}
+
+void TestBoardLoads::clinicZoneNotRead() {
+    QFETCH(QList<int>, status);
+    QFETCH(QByteArray, zona);
+    QFETCH(QString, mensagem);
+    // A back end of its own for each sign-in: the network layer sends a dropped request once more
+    // or not, as its connection was kept alive or new, so the drops a read leaves unused must not
+    // reach the next sign-in's.
+    const auto novoServidor = [this] {
+        delete folder;
+        delete server;
+        server = new RecordingServer;
+        signinstate::CONFIG_URL = server->url();
+        folder =
+            new SettingsFolder(SettingsFolder::geral(server->url(), "anon") + "fuso=Asia/Tokyo\n");
+    };
+    novoServidor();
+    // 03:30 UTC: the 10th in Manaus, the 11th in São Paulo and in Tokyo.
+    relogio::Fixar(QDateTime(QDate(2026, 11, 11), QTime(3, 30), Qt::UTC));
+    server->answerPath("users", 200, Users);
+    for (const int s : status)
+        server->answerPath("rpc/clinic_zone", s, zona);
+    // The agendas again, and the bookings, for Manaus's day.
+    server->answerPath("agendas", 200, Agendas({3}));
+    server->answerPath("agendas", 200, Agendas({3}));
+    server->answerPath("agendamentos", 200, "[]");
+    // What was said, one text a line.
+    const auto ditas = [] {
+        QStringList textos;
+        for (const auto& shown : Dialogs::takeShown())
+            textos << shown.text;
+        return textos.join('\n');
+    };
+    // The settings' other zone is named once in a run, at the first zone read.
+    const QString outroFuso = "O fuso horário das configurações (Asia/Tokyo) não é o da clínica no "
+                              "servidor (America/Manaus); o programa usa o do servidor.";
+    if (mensagem.isEmpty()) {
+        TfrmMain window;
+        QCOMPARE(Calendario(window)->selectedDate(), QDate(2026, 11, 10));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(TFusoNaoLido, TfrmMain());
+    }
+    QCOMPARE(ditas(), mensagem.isEmpty() ? outroFuso : mensagem);
+
+    // A session in Manaus signs in again from the top band.
+    novoServidor();
+    server->answerPath("users", 200, Users);
+    server->answerPath("rpc/clinic_zone", 200, R"("America/Manaus")");
+    server->answerPath("agendas", 200, Agendas({3}));
+    server->answerPath("agendas", 200, Agendas({3}));
+    server->answerPath("agendamentos", 200, "[]");
+    TfrmMain window;
+    QCOMPARE(fusohorario::Zona().id(), "America/Manaus");
+    QCOMPARE(ditas(), mensagem.isEmpty() ? QString() : outroFuso);
+    server->answer(200, R"({"access_token":"jwt-2","user":{"id":"u-ana"}})");
+    server->answerPath("users", 200, Users);
+    for (const int s : status)
+        server->answerPath("rpc/clinic_zone", s,
+                           s == 200 && mensagem.isEmpty() ? QByteArray(R"("America/Manaus")")
+                                                          : zona);
+    OnNextLoginDialog(
+        [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "ana@clinica.local", "senha"); });
+    QTest::mouseClick(window.findChild<QPushButton*>("Button6"), Qt::LeftButton);
+    QCOMPARE(signinstate::TOKEN, "jwt-2");
+    QCOMPARE(fusohorario::Zona().id(), "America/Manaus");
+    QCOMPARE(relogio::Hoje(), QDate(2026, 11, 10));
+    QCOMPARE(ditas(), mensagem);
 }
 
 VESMA_TEST_MAIN_WITH(TestBoardLoads, TApplication)

@@ -159,7 +159,7 @@ void TestFrmConferirCirurgiasProdutos::opensEmpty() {
     QCOMPARE(desde(antes),
              QList<QByteArray>(
                  {"GET /rest/v1/user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id",
-                  "GET /rest/v1/cirurgias?select=horario,cirurgia&and=(horario.gte.2024-05-10,"
+                  "GET /rest/v1/cirurgias?select=horario,cirurgia,id&and=(horario.gte.2024-05-10,"
                   "horario.lt.2024-05-11)&order=id"}));
     QCOMPARE(Controle<TMemoryTable>(frm.get(), "mCirurgias")->recordCount(), 0);
     QCOMPARE(Controle<QDateEdit>(frm.get(), "dtInicio")->date(), QDate(2024, 5, 10));
@@ -198,7 +198,7 @@ void TestFrmConferirCirurgiasProdutos::surgeriesPerFilter() {
     qsizetype k = carregar([&] { Controle<QPushButton>(frm.get(), "btnHoje")->click(); });
     QCOMPARE(desde(k),
              QList<QByteArray>({umDia + Selecao,
-                                "GET /rest/v1/cirurgias?select=horario,cirurgia&and=("
+                                "GET /rest/v1/cirurgias?select=horario,cirurgia,id&and=("
                                 "horario.gte.2024-05-10,horario.lt.2024-05-11)&order=id"}));
 
     k = carregar(
@@ -267,11 +267,11 @@ void TestFrmConferirCirurgiasProdutos::loadReadsTheCurrentTabOnly() {
     const qsizetype antes = server->requests.size();
     auto frm = carregado();
     const QList<QByteArray> pedidos = desde(antes).mid(2);
-    QCOMPARE(pedidos,
-             QList<QByteArray>(
-                 {"GET /rest/v1/cirurgias?" + Periodo10a12 + Selecao,
-                  "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=in.(14,12,13)&order=id",
-                  "GET /rest/v1/cirurgias?select=horario,cirurgia&" + Periodo10a12 + "&order=id"}));
+    QCOMPARE(pedidos, QList<QByteArray>(
+                          {"GET /rest/v1/cirurgias?" + Periodo10a12 + Selecao,
+                           "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=in.(14,12,13)&order=id",
+                           "GET /rest/v1/cirurgias?select=horario,cirurgia,id&" + Periodo10a12 +
+                               "&order=id"}));
     auto* cirurgias = Controle<TMemoryTable>(frm.get(), "mCirurgias");
     QCOMPARE(cirurgias->recordCount(), 3);
     QCOMPARE(cirurgias->field("id").asInteger(), 12);

@@ -2,6 +2,7 @@
 // classification it saves, deletions, and the OFX import's batches.
 #include "componentes/combocheckbox.h"
 #include "componentes/novagrade.h"
+#include "core/getresterror.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void listasQueFalhamFicamVazias();
     void filtros_data();
     void filtros();
+    void cargaRecusadaEsvaziaALista_data();
     void cargaRecusadaEsvaziaALista();
     void ordemPeloTitulo();
     void classificacao();
@@ -275,11 +277,32 @@ void TestFrmExtrato::filtros() {
              "/rest/v1/extrato?" + consulta + "&order=id");
 }
 
+// A refused load empties the list. A lost sign-in opens the login dialog once and is no message
+// of its own; another refusal is said with its reply.
+void TestFrmExtrato::cargaRecusadaEsvaziaALista_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("corpo");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addColumn<int>("logins");
+    QTest::newRow("sign-in lost") << 401 << QByteArray(R"({"message":"JWT expired"})")
+                                  << QStringList() << 1;
+    QTest::newRow("refused") << 500 << QByteArray(R"({"message":"x"})")
+                             << QStringList{R"(500-{"message":"x"})"} << 0;
+}
+
 void TestFrmExtrato::cargaRecusadaEsvaziaALista() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, corpo);
+    QFETCH(QStringList, mensagens);
+    QFETCH(int, logins);
     Janela janela = abrir();
-    server->answer(401, R"({"message":"JWT expired"})");
+    int relogins = 0;
+    SetReloginHandler([&relogins] { ++relogins; });
+    server->answer(status, corpo);
     Controle<QPushButton>(janela, "btnMesAtual")->click();
-    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {R"(401-{"message":"JWT expired"})"});
+    SetReloginHandler([] {});
+    QCOMPARE(relogins, logins);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), mensagens);
     QVERIFY(Ids(janela).isEmpty());
     // The search button: an end before the start takes the start.
     Controle<QDateEdit>(janela, "dtInicio")->setDate(QDate(2026, 11, 20));

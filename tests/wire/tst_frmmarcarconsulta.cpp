@@ -396,7 +396,7 @@ void TestFrmMarcarConsulta::newBookingIsPostedThenReadOnce() {
     QCOMPARE(pedidos(), 3);
     QCOMPARE(linha(pedido(0)),
              "GET /rest/v1/agendamentos?agenda_id=eq.3&date=eq.2026-03-10&horario=eq.10:00:00"
-             "&deleted_at=is.null&select=paciente_nome,situacao_atendimento&order=id");
+             "&deleted_at=is.null&select=paciente_nome,situacao_atendimento,id&order=id");
     QCOMPARE(linha(pedido(1)), "POST /rest/v1/agendamentos");
     QCOMPARE(pedido(1).headers.value("prefer"), "return=representation");
     QVERIFY(pedido(1).body.startsWith(

@@ -105,7 +105,7 @@ void TestFrmProntuario::Abrir(const QByteArray& consultas) {
     // The consultation made current brings its authorised procedures.
     QCOMPARE(Linha(server->request(1)),
              "GET /rest/v1/agendamentos_autorizacoes?agendamento_id=eq.40"
-             "&select=descricao,plano_de_saude_nome,quantidade,valor&order=id");
+             "&select=descricao,plano_de_saude_nome,quantidade,valor,id&order=id");
 }
 
 void TestFrmProntuario::carregaAConsultaEOGrafico() {

@@ -115,7 +115,7 @@ void TestFrmProntuarioExames::totalDasAutorizacoes() {
     janela->AbrirAgendamentosAutorizacoes(40);
     QCOMPARE(server->request(0).target,
              "/rest/v1/agendamentos_autorizacoes?agendamento_id=eq.40"
-             "&select=descricao,plano_de_saude_nome,quantidade,valor&order=id");
+             "&select=descricao,plano_de_saude_nome,quantidade,valor,id&order=id");
     auto* modelo = Modelo(janela.get(), "gridAutorizacoes");
     QCOMPARE(modelo->rowCount(), 2);
     QCOMPARE(modelo->index(0, 0).data().toString(), "Unimed");

@@ -195,7 +195,7 @@ void TestFrmRepasseCompleto::opensOnTodayForTheFirstDoctorByName() {
     QCOMPARE(alvos,
              QList<QByteArray>(
                  {Alvo("user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id"),
-                  Alvo("cirurgias?select=id,profissional&horario=gte.2026-12-10&horario=lt."
+                  Alvo("cirurgias?select=id,profissional,horario&horario=gte.2026-12-10&horario=lt."
                        "2026-12-11&profissional=not.is.null&profissional=eq." +
                        Ana + "&order=horario.asc,id"),
                   Alvo("cirurgia_pagamento?select=*,cirurgias(*)&data_pagamento=gte.2026-12-10"

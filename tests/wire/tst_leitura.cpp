@@ -56,6 +56,11 @@ private Q_SLOTS:
     void laterPagesGoOnTheFirstHead();
     void aRefusedPageRefusesTheRead();
     void aRowMetOnTwoPagesIsKeptOnce();
+    void aPageSentAheadPastTheEndEndsTheRead_data();
+    void aPageSentAheadPastTheEndEndsTheRead();
+    void theRowsAfterTheLastKept_data();
+    void theRowsAfterTheLastKept();
+    void aKeylessReadCutIsRefused();
     void pagesAnsweredLastFirstKeepTheirOrder();
     void aReplyWithoutRangeIsTheWholeList();
     void readsTogether();
@@ -101,32 +106,45 @@ void TestLeitura::pages_data() {
         << 3 << 1000 << "t?select=*" << 0LL << -1LL << DeAte(1, 3) << QStringList{t + " "};
     QTest::newRow("exactly the cap")
         << 7 << 7 << "t?select=*" << 0LL << -1LL << DeAte(1, 7) << QStringList{t + " "};
+    // Each page after the first from the last row of the one before, which it must repeat.
     QTest::newRow("2,500 rows under a cap of 1,000")
         << 2500 << 1000 << "t?select=*" << 0LL << -1LL << DeAte(1, 2500)
-        << QStringList{t + " ", t + " 1000-1999", t + " 2000-2499"};
+        << QStringList{t + " ", t + " 999-1998", t + " 1998-2997"};
+    // The count foresaw a full last page: the page after it, sent with the others, ends the list.
+    QTest::newRow("rows filling the last page")
+        << 19 << 7 << "t?select=*" << 0LL << -1LL << DeAte(1, 19)
+        << QStringList{t + " ", t + " 6-12", t + " 12-18", t + " 18-24"};
     QTest::newRow("the caller's order, then the id")
         << 9 << 7 << "t?select=*&order=nome.desc&a=eq.1" << 0LL << -1LL << DeAte(1, 9)
         << QStringList{"/rest/v1/t?select=*&order=nome.desc,id&a=eq.1 ",
-                       "/rest/v1/t?select=*&order=nome.desc,id&a=eq.1 7-8"};
+                       "/rest/v1/t?select=*&order=nome.desc,id&a=eq.1 6-12"};
     QTest::newRow("an order ending in the id keeps it")
         << 2 << 7 << "t?order=id.desc" << 0LL << -1LL << DeAte(1, 2)
         << QStringList{"/rest/v1/t?order=id.desc "};
+    // The order's columns are read from each page's last row.
+    QTest::newRow("a select naming its columns gets the order's")
+        << 2 << 7 << "t?select=nome,x:y,z(id)&order=data.desc" << 0LL << -1LL << DeAte(1, 2)
+        << QStringList{"/rest/v1/t?select=nome,x:y,z(id),data,id&order=data.desc,id "};
     QTest::newRow("a stock page of 25 under a cap of 7")
         << 60 << 7 << "t?select=*" << 25LL << 25LL << DeAte(26, 50)
-        << QStringList{t + " 25-49", t + " 32-38", t + " 39-45", t + " 46-49"};
+        << QStringList{t + " 25-49", t + " 31-37", t + " 37-43", t + " 43-49"};
     QTest::newRow("the last stock page, short")
         << 60 << 7 << "t?select=*" << 50LL << 25LL << DeAte(51, 60)
-        << QStringList{t + " 50-74", t + " 57-59"};
+        << QStringList{t + " 50-74", t + " 56-62"};
     QTest::newRow("limit=100 under a cap of 7")
         << 250 << 7 << "t?select=*&limit=100" << 0LL << -1LL << DeAte(1, 100) << [&] {
                QStringList r{t + " 0-99"};
-               for (int p = 7; p < 100; p += 7)
-                   r << t + QString(" %1-%2").arg(p).arg(std::min(p + 6, 99));
-               return r;
+               for (int p = 6; p < 96; p += 6)
+                   r << t + QString(" %1-%2").arg(p).arg(p + 6);
+               return r << t + " 96-99";
            }();
-    QTest::newRow("a function: no order, its own rows")
-        << 9 << 7 << "rpc/f?x=1" << 0LL << -1LL << DeAte(1, 9)
-        << QStringList{"/rest/v1/rpc/f?x=1 ", "/rest/v1/rpc/f?x=1 7-8"};
+    QTest::newRow("a function in the caller's order, keyed")
+        << 9 << 7 << "rpc/f?x=1&order=nome" << 0LL << -1LL << DeAte(1, 9)
+        << QStringList{"/rest/v1/rpc/f?x=1&order=nome,id ",
+                       "/rest/v1/rpc/f?x=1&order=nome,id 6-12"};
+    QTest::newRow("a function in its own order, whole")
+        << 5 << 7 << "rpc/f?x=1" << 0LL << -1LL << DeAte(1, 5)
+        << QStringList{"/rest/v1/rpc/f?x=1 "};
 }
 
 // Each list comes whole, in as many requests as the cap needs: the first counted, the others
@@ -182,38 +200,129 @@ void TestLeitura::laterPagesGoOnTheFirstHead() {
 void TestLeitura::aRefusedPageRefusesTheRead() {
     auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(20), 7));
     const QByteArray recusa = R"({"code":"57014","message":"canceling statement"})";
-    server.responderAoIntervalo("7-13", 500, recusa);
+    server.responderAoIntervalo("6-12", 500, recusa);
     const RestResponse r = Ler("t");
     QCOMPARE(r.status, 500);
     QCOMPARE(r.body, recusa);
 }
 
-// A row added elsewhere between two pages pushes the last row of the first onto the second:
-// it is kept once, and none is lost.
+// A row added elsewhere before the first page's edge, once it has come, pushes that page's last
+// row onto the page sent ahead: that page no longer starts where the first ended, so the rest is
+// asked after the row kept last, by its id. The row added later is not asked for; none is lost
+// or kept twice.
 void TestLeitura::aRowMetOnTwoPagesIsKeptOnce() {
-    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(10), 7));
-    QJsonArray segunda;
-    for (int id = 7; id <= 10; ++id)
-        segunda.append(QJsonObject{{"id", id}});
-    server.responderAoIntervalo("7-9", 200, QJsonDocument(segunda).toJson(QJsonDocument::Compact));
+    QJsonArray linhas;
+    for (int id = 10; id <= 100; id += 10)
+        linhas.append(QJsonObject{{"id", id}});
+    auto& server = apontar(std::make_unique<ServidorComTeto>(QJsonDocument(linhas).toJson(), 7));
+    server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.insert(1, R"({"id":15})"); });
     const RestResponse r = Ler("t");
     QCOMPARE(r.status, 200);
-    QCOMPARE(Ids(r.body), DeAte(1, 10));
+    QCOMPARE(Ids(r.body), (QList<qint64>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    QStringList sent;
+    for (const QByteArray& pedido : server.pedidos) {
+        const auto request = RecordingServer::parse(pedido);
+        sent << QString::fromUtf8(request.target + ' ' + request.headers.value("range"));
+    }
+    QCOMPARE(sent, (QStringList{"/rest/v1/t?order=id ", "/rest/v1/t?order=id 6-12",
+                                "/rest/v1/t?order=id&id=gt.70 0-5"}));
 }
 
-// The later pages answered last first, one of them holding a row of the page before it (added
-// elsewhere meanwhile): the rows come in the list's order, that row once.
+// Two rows of the first page deleted elsewhere once it has come leave the pages sent ahead short
+// of the rows the count foresaw, the last past the new end (empty, or 416 where the back end
+// counts it): the rest comes by the key, and the read ends there without a refusal. The deleted
+// rows had come with the first page.
+void TestLeitura::aPageSentAheadPastTheEndEndsTheRead_data() {
+    QTest::addColumn<int>("status"); // the reply to the page past the end
+    QTest::newRow("empty") << 200;
+    QTest::newRow("416") << 416;
+}
+
+void TestLeitura::aPageSentAheadPastTheEndEndsTheRead() {
+    QFETCH(int, status);
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(14), 7));
+    server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.remove(2, 2); });
+    if (status == 416)
+        server.responderAoIntervalo("12-18", 416, R"({"code":"PGRST103"})");
+    const RestResponse r = Ler("t");
+    QCOMPARE(r.status, 200);
+    QCOMPARE(Ids(r.body), DeAte(1, 14));
+    QList<QByteArray> porChave;
+    for (const QByteArray& pedido : server.pedidos) {
+        const auto request = RecordingServer::parse(pedido);
+        if (request.target.contains("gt."))
+            porChave << request.target + ' ' + request.headers.value("range");
+    }
+    QCOMPARE(porChave, (QList<QByteArray>{"/rest/v1/t?order=id&id=gt.7 0-5",
+                                          "/rest/v1/t?order=id&id=gt.13 0-5"}));
+}
+
+// The page after a read's last row: the order's terms as the back end reads them, the row's
+// values as it wrote them, quoted inside a list and encoded.
+void TestLeitura::theRowsAfterTheLastKept_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("filter"); // empty: none can follow
+    QTest::newRow("by the key") << "id"
+                                << R"({"id":58})"
+                                << "id=gt.58";
+    QTest::newRow("by the key, descending") << "id.desc"
+                                            << R"({"id":58})"
+                                            << "id=lt.58";
+    QTest::newRow("a time, then the key")
+        << "horario,id"
+        << R"({"horario":"2026-03-02T10:00:00+00:00","id":9})"
+        << "or=(or(horario.gt.%222026-03-02T10%3A00%3A00%2B00%3A00%22,horario.is.null),"
+           "and(horario.eq.%222026-03-02T10%3A00%3A00%2B00%3A00%22,id.gt.9))";
+    QTest::newRow("nulls last, after a value")
+        << "ordem.nullslast,id"
+        << R"({"ordem":3,"id":9})"
+        << "or=(or(ordem.gt.3,ordem.is.null),and(ordem.eq.3,id.gt.9))";
+    QTest::newRow("nulls last, after null") << "ordem.nullslast,id"
+                                            << R"({"ordem":null,"id":9})"
+                                            << "and=(ordem.is.null,id.gt.9)";
+    QTest::newRow("descending, nulls first, after null")
+        << "data.desc,id"
+        << R"({"id":9})"
+        << "or=(data.not.is.null,and(data.is.null,id.gt.9))";
+    QTest::newRow("two descending terms")
+        << "data.desc,id.desc"
+        << R"({"data":"2026-03-02","id":9})"
+        << "or=(data.lt.2026-03-02,and(data.eq.2026-03-02,id.lt.9))";
+    QTest::newRow("money as written, text with a comma")
+        << "valor,nome,id"
+        << R"({"valor":301.11,"nome":"Silva, Ana","id":9})"
+        << "or=(or(valor.gt.%22301.11%22,valor.is.null),"
+           "and(valor.eq.%22301.11%22,or(nome.gt.%22Silva%2C+Ana%22,nome.is.null)),"
+           "and(valor.eq.%22301.11%22,nome.eq.%22Silva%2C+Ana%22,id.gt.9))";
+}
+
+void TestLeitura::theRowsAfterTheLastKept() {
+    QFETCH(QString, order);
+    QFETCH(QString, row);
+    QFETCH(QString, filter);
+    const std::optional<QString> filtro =
+        FiltroDepoisDe(TermosDaOrdem(order), QJsonDocument::fromJson(row.toUtf8()).object());
+    QCOMPARE(filtro.value_or(QString()), filter);
+}
+
+// A read without a key cannot ask for the rows the cap left out: a cut reply is refused, never
+// handed over as the list.
+void TestLeitura::aKeylessReadCutIsRefused() {
+    apontar(std::make_unique<ServidorComTeto>(Linhas(9), 7));
+    const RestResponse r = Ler("rpc/f?x=1");
+    QCOMPARE(r.status, 206);
+    QVERIFY(QJsonDocument::fromJson(r.body).isObject());
+}
+
+// The pages sent ahead answered last first: the rows come in the list's order, each once.
 void TestLeitura::pagesAnsweredLastFirstKeepTheirOrder() {
     auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(20), 7));
-    QJsonArray terceira;
-    for (int id = 13; id <= 20; ++id)
-        terceira.append(QJsonObject{{"id", id}});
-    server.responderAoIntervalo("14-19", 200,
-                                QJsonDocument(terceira).toJson(QJsonDocument::Compact));
-    server.segurarAoContrario(2, 1);
+    server.segurarAoContrario(3, 1);
     const RestResponse r = Ler("t");
     QCOMPARE(r.status, 200);
     QCOMPARE(Ids(r.body), DeAte(1, 20));
+    QCOMPARE(server.pedidos.size(), 4);
 }
 
 // A back end (or a test's recorded reply) that names no range gave the list as it is, body and

@@ -70,10 +70,12 @@ void TestPaginaEstoque::optionPerItem_data() {
     QTest::addColumn<QByteArray>("alvo");
     QTest::addColumn<QString>("titulo");
     QTest::newRow("A Vencer") << 0
-                              << QByteArray("/rest/v1/rpc/produtos_vencidos?option_param=a_vencer")
+                              << QByteArray("/rest/v1/rpc/produtos_vencidos?option_param=a_vencer"
+                                            "&order=data_aviso,descricao,lote,id")
                               << "Lista de produtos a vencer e vencidos";
     QTest::newRow("Vencidos") << 1
-                              << QByteArray("/rest/v1/rpc/produtos_vencidos?option_param=vencido")
+                              << QByteArray("/rest/v1/rpc/produtos_vencidos?option_param=vencido"
+                                            "&order=data_aviso,descricao,lote,id")
                               << "Lista de produtos vencidos";
 }
 

@@ -301,7 +301,7 @@ void TestSignInState::reloginAsUserWithoutRowClearsTopBar() {
     QTest::mouseClick(window.findChild<QPushButton*>("Button6"), Qt::LeftButton);
     QCOMPARE(signinstate::TOKEN, "jwt-bia");
     QCOMPARE(signinstate::USER_ID, "u-bia");
-    QVERIFY(server->request(1).target.contains("id.eq.u-bia,"));
+    QVERIFY(UsersRequest(*server).target.contains("id.eq.u-bia,"));
     QCOMPARE(signinstate::USER_NAME, "");
     QCOMPARE(signinstate::CONSELHO_PROFISSIONAL, "");
     QCOMPARE(signinstate::USER_ROLE, QStringList());
@@ -320,9 +320,15 @@ void TestSignInState::loginButtonCancelledChangesNothing() {
     server->answer(200, UsersAna);
     OnNextLoginDialog([](TResourcelessLoginForm*) {});
     QTest::mouseClick(window.findChild<QPushButton*>("Button6"), Qt::LeftButton);
-    QCOMPARE(server->requests.size(), 1);
-    QCOMPARE(server->request(0).target, usersTarget);
-    QCOMPARE(server->request(0).headers.value("authorization"), "Bearer jwt-ana");
+    // The user and the clinic's zone, read again with the token the session holds.
+    QCOMPARE(server->requests.size(), 2);
+    QList<QByteArray> targets;
+    for (qsizetype i = 0; i < 2; ++i) {
+        targets << server->request(i).target;
+        QCOMPARE(server->request(i).headers.value("authorization"), "Bearer jwt-ana");
+    }
+    QVERIFY(targets.contains(usersTarget));
+    QVERIFY(targets.contains("/rest/v1/rpc/clinic_zone"));
     QCOMPARE(signinstate::LOGIN_JSON.toUtf8(), loginReply("jwt-ana", "u-ana"));
     QCOMPARE(window.findChild<QLabel*>("pnlUsername")->text(), "Ana Lima");
     QCOMPARE(window.findChild<QLabel*>("pnlRole")->text(), "Médico,Admin,,ótimo");
@@ -357,8 +363,10 @@ void TestSignInState::restErrorReloginSwitchesUser() {
         [](TResourcelessLoginForm* dialog) { PressLogin(dialog, "ana@clinica.local", "senha"); });
     QVERIFY(GetRestError("get", 401, R"({"code":"PGRST301"})"));
     QCOMPARE(signinstate::TOKEN, "jwt-new");
-    QCOMPARE(server->requests.size(), 2);
-    QCOMPARE(server->request(1).headers.value("authorization"), "Bearer jwt-new");
+    // The sign-in, then the user and the clinic's zone with the new token.
+    QCOMPARE(server->requests.size(), 3);
+    for (qsizetype i = 1; i < 3; ++i)
+        QCOMPARE(server->request(i).headers.value("authorization"), "Bearer jwt-new");
 }
 
 VESMA_TEST_MAIN_WITH(TestSignInState, TApplication)

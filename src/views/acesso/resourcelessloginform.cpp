@@ -6,7 +6,6 @@
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
-#include "platform/fusohorario.h"
 #include "platform/jsonreader.h"
 
 #include <QGuiApplication>
@@ -73,7 +72,7 @@ void TResourcelessLoginForm::ReadSettings() {
     signinstate::CONFIG_URL = geral.value("url");
     signinstate::API_KEY = geral.value("apikey");
     signinstate::CONFIG_DOMAIN = geral.value("domain", DefaultBackendDomain);
-    fusohorario::Definir(geral.value("fuso", fusohorario::Padrao));
+    // The zone is not the settings' to set: the sign-in reads the clinic's.
 }
 
 void TResourcelessLoginForm::SetupGUI() {

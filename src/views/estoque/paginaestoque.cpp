@@ -92,7 +92,10 @@ void TPaginaEstoque::cbProdutosVencidosFiltroChange() {
 }
 
 bool TPaginaEstoque::Get_ProdutosVencidos(const QString& option) {
-    const RestResponse reply = Ler("rpc/produtos_vencidos?option_param=" + option);
+    // The function's own order, named so that a list past the back end's cap is read by it and
+    // the batch's id.
+    const RestResponse reply =
+        Ler("rpc/produtos_vencidos?option_param=" + option + "&order=data_aviso,descricao,lote");
     if (GetRestError("get", reply.status, QString::fromUtf8(reply.body), " Produtos vencidos",
                      {})) {
         if (m_opcaoCarregada != option) {

@@ -8,6 +8,7 @@
 #include "componentes/novagrade.h"
 #include "componentes/rotulado.h"
 #include "core/encodeurl.h"
+#include "core/getresterror.h"
 #include "core/leitura.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
@@ -331,6 +332,12 @@ void TfrmExtrato::GetExtrato() {
     }
     // Lines of another period or filter must not stay under the new one.
     mExtrato->emptyTable();
+    // A lost sign-in opens the login dialog, once, as every other read does: its reply is no
+    // message for the user.
+    if (SessaoPerdida(r.status, r.body)) {
+        GetRestError("get", r.status, QString::fromUtf8(r.body));
+        return;
+    }
     Dialogs::Message(QString::number(r.status) + "-" + QString::fromUtf8(r.body));
 }
 
