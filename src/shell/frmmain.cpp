@@ -141,12 +141,15 @@ void TfrmMain::MostrarUsuario() {
     AtualizarMenuDoUsuario();
     if (signinstate::USER_ID == m_usuarioExibido)
         return;
+    // The window's own first load names no user before: it reads the pages itself.
+    const bool outraConta = !m_usuarioExibido.isEmpty();
     m_usuarioExibido = signinstate::USER_ID;
     LimparDetalhesDasPaginas();
     // What the pages show was read as the account before, which may reach what this one does
     // not. Read again once the action that signed it in has ended (a refused request's re-login
     // returns into that action first).
-    QTimer::singleShot(0, this, &TfrmMain::LerDeNovoComoOUsuario);
+    if (outraConta)
+        QTimer::singleShot(0, this, &TfrmMain::LerDeNovoComoOUsuario);
 }
 
 void TfrmMain::LerDeNovoComoOUsuario() {

@@ -65,6 +65,8 @@ private:
                           {"password", secret},
                           {"data", QJsonObject{{"username", name}, {"email", who}}}}));
     }
+    int signInOn(QTcpSocket& socket, const QByteArray& body,
+                 const QByteArray& headerLines = {}) const;
     int signInFrom(const char* source, int port, const QByteArray& body,
                    const QByteArray& headerLines = {}) const;
     static QString hashOf(PgSession& db, const QString& who) {
@@ -456,8 +458,21 @@ void TestAuth::administrationNeedsTheServiceKey() {
              401);
 }
 
-// A password sign-in sent from another address of this machine (source) to a stand-in's port,
-// with extra header lines; its status.
+// A password sign-in written on a connected socket, with extra header lines; its status.
+int TestAuth::signInOn(QTcpSocket& socket, const QByteArray& body,
+                       const QByteArray& headerLines) const {
+    socket.write("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: localhost\r\napikey: " +
+                 http.anonKey() + "\r\n" + headerLines +
+                 "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    return answer.mid(9, 3).toInt(); // "HTTP/1.1 429 ..."
+}
+
+// The same sent from another address of this machine (source) to a stand-in's port.
 int TestAuth::signInFrom(const char* source, int port, const QByteArray& body,
                          const QByteArray& headerLines) const {
     QTcpSocket other;
@@ -466,15 +481,7 @@ int TestAuth::signInFrom(const char* source, int port, const QByteArray& body,
     other.connectToHost(QHostAddress::LocalHost, port);
     if (!other.waitForConnected(5000))
         return 0;
-    other.write("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " +
-                http.anonKey() + "\r\n" + headerLines +
-                "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    QByteArray answer;
-    while (other.state() == QAbstractSocket::ConnectedState && other.waitForReadyRead(5000))
-        answer += other.readAll();
-    answer += other.readAll();
-    return answer.mid(9, 3).toInt(); // "HTTP/1.1 429 ..."
+    return signInOn(other, body, headerLines);
 }
 
 // A stand-in of its own with the limits a clinic's back end has (the fixture's are raised for
@@ -571,18 +578,7 @@ void TestAuth::guessesThroughTheProxyLockNoDesk() {
         socket.connectToHostEncrypted("localhost", quint16(proxy.port()));
         if (!socket.waitForEncrypted(5000))
             return 0;
-        const QByteArray body = json({{"email", email}, {"password", secret}});
-        socket.write("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: localhost\r\n"
-                     "apikey: " +
-                     http.anonKey() +
-                     "\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                     "Content-Length: " +
-                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        QByteArray answer;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
-            answer += socket.readAll();
-        answer += socket.readAll();
-        return answer.mid(9, 3).toInt();
+        return signInOn(socket, json({{"email", email}, {"password", secret}}));
     };
     QCOMPARE(signInAs("127.0.0.1", password), 200); // the desk
     QMap<int, int> answers;
