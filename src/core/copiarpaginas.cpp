@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QThreadPool>
 #include <algorithm>
 #include <deque>
@@ -21,18 +22,29 @@ PendingRequest pedirPagina(const QString& pathAndQuery, int pagina) {
     return PedirPaginaDeLeitura(pathAndQuery, inicio, inicio + LinhasPorPagina - 1, "id");
 }
 
+// The rows of pathAndQuery (ordered by id) after the row `ultimo`.
+QString depoisDe(const QString& pathAndQuery, qint64 ultimo) {
+    return pathAndQuery + (pathAndQuery.contains('?') ? '&' : '?') + "id=gt." +
+           QString::number(ultimo);
+}
+
+// The id of a page's last row.
+qint64 ultimoId(const QByteArray& corpo) {
+    const QJsonArray linhas = QJsonDocument::fromJson(corpo).array();
+    return linhas.isEmpty() ? -1 : linhas.last().toObject().value("id").toInteger();
+}
+
 // A page's reply, whole. A back end whose cap is below LinhasPorPagina answers fewer rows than
 // the page asked for, and the rows it left out are not the end of the list: the rest of the page
-// is read through the read routine (past the end of the list it is empty). A reply that names no
-// range, or none of its rows, is taken as it is.
-RestResponse receberPagina(const QString& pathAndQuery, int pagina, PendingRequest& pedido) {
+// is read through the read routine, after the reply's last row by its id (past the end of the
+// list it is empty). A reply that names no range, or none of its rows, is taken as it is.
+RestResponse receberPagina(const QString& pathAndQuery, PendingRequest& pedido) {
     RestResponse r = pedido.wait();
     const qint64 linhas = LinhasDoIntervalo(IntervaloDaUltimaResposta());
     if (r.status != 200 || linhas <= 0 || linhas >= LinhasPorPagina)
         return r;
-    const qint64 inicio = qint64(pagina) * LinhasPorPagina;
-    const RestResponse resto =
-        Ler(pathAndQuery, QStringLiteral("id"), {inicio + linhas, LinhasPorPagina - linhas});
+    const RestResponse resto = Ler(depoisDe(pathAndQuery, ultimoId(r.body)), QStringLiteral("id"),
+                                   {0, LinhasPorPagina - linhas});
     if (resto.status != 200)
         return resto;
     QJsonArray todas = QJsonDocument::fromJson(r.body).array();
@@ -93,8 +105,7 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
                pedidas < escritas + PaginasEmVoo + PaginasAEscrever)
             emVoo.push_back(pedirPagina(pathAndQuery, pedidas++));
         if (!emVoo.empty() && emVoo.front().isFinished()) {
-            const RestResponse pagina =
-                receberPagina(pathAndQuery, pedidas - std::ssize(emVoo), emVoo.front());
+            const RestResponse pagina = receberPagina(pathAndQuery, emVoo.front());
             emVoo.pop_front();
             if (!aceita(pagina, texto))
                 return false;
@@ -119,14 +130,20 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
 
 bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
                           const std::function<qsizetype(const QByteArray&)>& gravar) {
-    qsizetype linhas = LinhasPorPagina;
-    for (int i = 0; linhas >= LinhasPorPagina; ++i) {
-        PendingRequest pedido = pedirPagina(pathAndQuery, i);
-        if (!gravarSeAceita(receberPagina(pathAndQuery, i, pedido), texto,
+    // Each page after the first is the rows after the last one written, by its id: a row deleted
+    // or added meanwhile moves no other from one page to the next.
+    PendingRequest pedido = PedirPaginaDeLeitura(pathAndQuery, 0, LinhasPorPagina - 1, "id");
+    for (;;) {
+        const RestResponse pagina = receberPagina(pathAndQuery, pedido);
+        qsizetype linhas = 0;
+        if (!gravarSeAceita(pagina, texto,
                             [&](const QByteArray& resposta) { linhas = gravar(resposta); }))
             return false;
+        if (linhas < LinhasPorPagina)
+            return true;
+        pedido = PedirPaginaDeLeitura(depoisDe(pathAndQuery, ultimoId(pagina.body)), 0,
+                                      LinhasPorPagina - 1, "id");
     }
-    return true;
 }
 
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,

@@ -32,7 +32,7 @@ using TLeituraDaPagina = std::function<std::function<void()>(const QByteArray&)>
 // wait to be written. Each page that comes is read by `ler` at once, pages side by side, and the
 // steps they give run on escrita's thread in page order; this thread meanwhile only receives.
 // A page the back end's cap cut short (its cap below LinhasPorPagina) is completed through the
-// read routine before it is read.
+// read routine, after its last row by the id, before it is read.
 // Every reply goes to GetRestError with "get" and `texto`. Progress counts the pages written.
 // The first page that does not come back 200, or whose reading or step throws, ends the copy:
 // the pages already asked after it are cancelled and never written, no further page is asked,
@@ -44,9 +44,10 @@ bool CopiarPaginas(const QString& pathAndQuery, int paginas, const QString& text
                    TTransacaoLocalParalela& escrita, const TLeituraDaPagina& ler,
                    const TProgressoDaCopia& progresso = {});
 
-// Pages as above, one at a time, until one comes back with fewer than LinhasPorPagina rows (a
-// page the back end's cap cut short is completed first), for a list whose length is not known
-// beforehand; `gravar` gives the number of rows it wrote.
+// Pages of LinhasPorPagina rows of a list ordered by id, one at a time, until one comes back with
+// fewer (a page the back end's cap cut short is completed first), for a list whose length is not
+// known beforehand: each after the first the rows after the last one written ("id=gt.<last>");
+// `gravar` gives the number of rows it wrote.
 bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
                           const std::function<qsizetype(const QByteArray&)>& gravar);
 

@@ -45,7 +45,9 @@ ServidorComTeto::Resposta ServidorComTeto::linhasPara(const QByteArray& pedido) 
     const RecordingServer::Request r = RecordingServer::parse(pedido);
     QList<QByteArray> linhas = m_linhas;
     const QUrlQuery consulta(QUrl::fromEncoded(r.target).query());
-    if (const QString depois = consulta.queryItemValue("id"); depois.startsWith("gt.")) {
+    for (const QString& depois : consulta.allQueryItemValues("id")) {
+        if (!depois.startsWith("gt."))
+            continue;
         const qint64 ultima = depois.mid(3).toLongLong();
         linhas.removeIf([ultima](const QByteArray& linha) {
             return QJsonDocument::fromJson(linha).object().value("id").toInteger() <= ultima;

@@ -104,7 +104,7 @@ void TestGetAtualizarPlanosDeSaude::priceTablesAsTheBackEndHasThem() {
     QCOMPARE(banco->linhas("select id, descricao from plano_de_saude_tabelas order by id"),
              (QStringList{"6|Tabela 2026 revista", "7|Particular", "8|Nova"}));
 
-    // A full page asks for the next one.
+    // A full page asks for the next one: the rows after its last.
     QByteArrayList muitas;
     for (int id = 1; id <= 500; ++id)
         muitas << tabela(id, "T", Later);
@@ -112,7 +112,8 @@ void TestGetAtualizarPlanosDeSaude::priceTablesAsTheBackEndHasThem() {
     server.answer(200, "[" + tabela(501, "T", Later) + "]");
     QVERIFY(Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal());
     QCOMPARE(server.requests.size(), 3);
-    QCOMPARE(server.request(2).headers.value("range"), "500-999");
+    QCOMPARE(server.request(2).target, "/rest/v1/plano_de_saude_tabelas?order=id.asc&id=gt.500");
+    QCOMPARE(server.request(2).headers.value("range"), "0-499");
     QCOMPARE(banco->linhas("select count(*) from plano_de_saude_tabelas"), QStringList{"501"});
 }
 

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void aWindowsReads_data();
     void aWindowsReads();
     void aCopysShortPageIsCompleted();
+    void aCopysNextPageFollowsItsLastRow();
 
 private:
     // The back end the reads go to.
@@ -417,6 +418,23 @@ void TestLeitura::aCopysShortPageIsCompleted() {
     }));
     QCOMPARE(paginas, (QList<qsizetype>{LinhasPorPagina, 20}));
     QCOMPARE(ids, DeAte(1, LinhasPorPagina + 20));
+}
+
+// A row deleted elsewhere once the copy's first page has come moves no row past the next page:
+// that page is the rows after the last one written, not the rows from its position.
+void TestLeitura::aCopysNextPageFollowsItsLastRow() {
+    auto& server =
+        apontar(std::make_unique<ServidorComTeto>(Linhas(2 * LinhasPorPagina + 100), 1000));
+    server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.removeAt(10); });
+    QList<qint64> ids;
+    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t", [&](const QByteArray& corpo) {
+        const QList<qint64> pagina = Ids(corpo);
+        ids << pagina;
+        return pagina.size();
+    }));
+    QCOMPARE(ids, DeAte(1, 2 * LinhasPorPagina + 100));
+    QCOMPARE(RecordingServer::parse(server.pedidos.value(1)).target,
+             "/rest/v1/t?order=id.asc&id=gt." + QByteArray::number(LinhasPorPagina));
 }
 
 VESMA_TEST_MAIN(TestLeitura)
