@@ -13,7 +13,6 @@
 #include "support/standinfixture.h"
 #include "support/standinhttp.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -43,14 +42,8 @@ private:
 void TestOutraConta::initTestCase() {
     fixture = std::make_unique<StandInFixture>("outra", "Dra Outra", QStringList{"Médico"});
     QVERIFY2(fixture->pronto(), qPrintable(fixture->erro()));
-    // First in the agenda list (before those of earlier runs too), so the board shows it among
-    // its first four.
-    const QString agenda = Rows::Agenda(db)
-                               .nome("Outra " + fixture->tag)
-                               .userId(fixture->userId)
-                               .ordem(-int(QDateTime::currentSecsSinceEpoch() % 1000000000))
-                               .ativo(true)
-                               .insert();
+    const QString agenda =
+        Rows::Agenda(db).nome("Outra " + fixture->tag).userId(fixture->userId).ativo(true).insert();
     Rows::AgendaHorario(db, agenda).inicio("2020-01-01").semana("08:00", "12:00", 30, {}).insert();
     const QString paciente = Rows::Paciente(db).nome("Lia Outra " + fixture->tag).insert();
     Rows::Agendamento(db, agenda)
@@ -85,8 +78,17 @@ void TestOutraConta::contaSemPapelEsvaziaAsPaginas() {
     janela->show();
     QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
     auto* agendas = janela->findChild<QListWidget*>("ckFiltroListaAgendas");
-    QVERIFY(agendas->count() > 0);
-    QCOMPARE(agendas->item(0)->text(), "Outra " + fixture->tag);
+    // The doctor ticks her agenda in the list, which the board and the day's lists then show.
+    const QList<QListWidgetItem*> minha =
+        agendas->findItems("Outra " + fixture->tag, Qt::MatchExactly);
+    QCOMPARE(minha.size(), 1);
+    if (minha.first()->checkState() != Qt::Checked) {
+        agendas->scrollToItem(minha.first());
+        QTest::mouseClick(agendas->viewport(), Qt::LeftButton, {},
+                          agendas->visualItemRect(minha.first()).center());
+        QTest::keyClick(agendas, Qt::Key_Space);
+    }
+    QCOMPARE(minha.first()->checkState(), Qt::Checked);
 
     QTabBar* abas = janela->findChild<QTabWidget*>("pgControl")->tabBar();
     for (int i = 0; i < abas->count(); ++i)
