@@ -22,6 +22,12 @@
 
 namespace tst_auth {
 
+// A clinic's sign-in limits, 30 at once from an address and 30 wrong passwords into an account,
+// but earned back at 30 a day instead of every five minutes: each sign-in checks a bcrypt hash,
+// and on a loaded machine 30 of them may take the ten seconds that earn a token back, which
+// would let one more through the counts these tests make.
+const QByteArrayList LimitesDaClinica{"auth_sign_ins=30/86400", "auth_burst=30"};
+
 // Password sign-in, sign-up and recovery over HTTP, and how accounts get their roles: a new
 // sign-up waits for the confirmation of its e-mail, and reaches no clinic data until an Admin
 // grants it a role, which only a confirmed account takes.
@@ -488,7 +494,7 @@ int TestAuth::signInFrom(const char* source, int port, const QByteArray& body,
 // the tests, which all sign in from this machine): the 31st sign-in at once from one address is
 // refused, while another address is still served.
 void TestAuth::signInsLimitedPerAddress() {
-    const OwnStandin own({"auth_sign_ins=30/300", "auth_burst=30"});
+    const OwnStandin own(LimitesDaClinica);
     QVERIFY(own.started());
     const StandinHttp& own127 = own.http();
 
@@ -510,7 +516,7 @@ void TestAuth::signInsLimitedPerAddress() {
 // addresses come from a proxy the stand-in trusts (here the test's own client); a client it
 // does not trust names a desk's address in vain.
 void TestAuth::guessesFromManyAddressesStopAtTheAccount() {
-    const OwnStandin own({"auth_sign_ins=30/300", "auth_burst=30", "trusted_proxies=127.0.0.1"});
+    const OwnStandin own(LimitesDaClinica + QByteArrayList{"trusted_proxies=127.0.0.1"});
     QVERIFY(own.started());
     const QString who = uniqueEmail();
     StandinHttp::createUser(who, password, "Balcão", {"Recepção"});
@@ -542,7 +548,7 @@ void TestAuth::guessesFromManyAddressesStopAtTheAccount() {
 // the client's address from it, so a stranger's 40 wrong passwords through it leave the desk
 // that uses the account signing in through the same proxy.
 void TestAuth::guessesThroughTheProxyLockNoDesk() {
-    const OwnStandin own({"auth_sign_ins=30/300", "auth_burst=30"});
+    const OwnStandin own(LimitesDaClinica);
     QVERIFY(own.started());
     // The proxy's data folder is the stand-in's own: its settings, its process, its address.
     const QString data = own.folder();
