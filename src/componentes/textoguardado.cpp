@@ -14,8 +14,8 @@ constexpr int LetrasNoMinimo = 10;
 
 } // namespace
 
-TTextoGuardado::TTextoGuardado(QWidget* parent, Forma forma) : QLabel(parent), m_forma(forma) {
-    QLabel::setTextFormat(Qt::PlainText);
+TTextoGuardado::TTextoGuardado(QWidget* parent, Forma forma)
+    : TRotuloSimples({}, parent), m_forma(forma) {
     setWordWrap(forma == Forma::Quebra);
 }
 
