@@ -105,8 +105,9 @@ QWidget* NovoPainel(QWidget* parent, const char* nome);
 // Every window takes its size from TamanhoNaTela (platform/tamanhonatela.h, included above, where
 // the report preview reaches it too).
 
-// Shows a window over the whole screen: the state, for the window manager, and the screen's free
-// area as its size, for a screen where none runs (the window would keep its own size).
+// Shows a window over the whole screen: the state, for the window manager, and on a screen where
+// none runs the free area as its size while it is maximised. Restored, it comes back at its own
+// size (TamanhoNaTela) in the middle of the free area, its frame whole on the screen.
 void Maximizar(QWidget* janela);
 
 // Opens a window over the whole screen and waits until the user closes it: the windows the

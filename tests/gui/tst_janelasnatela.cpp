@@ -478,6 +478,29 @@ QStringList ProblemasComNomesReais(QWidget* janela) {
         }
         barra->setValue(antes);
     }
+    // A column of long names (a product, a fee, a patient) keeps about thirty letters of them
+    // beside the narrow columns of the grid.
+    for (const QTableView* grade : janela->findChildren<QTableView*>()) {
+        const auto* modelo = qobject_cast<const TMemoryTableModel*>(grade->model());
+        if (!grade->isVisible() || !modelo)
+            continue;
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+            if (grade->isColumnHidden(coluna))
+                continue;
+            for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+                const QString texto = modelo->index(linha, coluna).data().toString();
+                if (!QStringList{Paciente, Produto, Procedimento, Taxa}.contains(texto))
+                    continue;
+                const int precisa = grade->fontMetrics().horizontalAdvance(texto.left(30));
+                if (grade->columnWidth(coluna) < precisa)
+                    problemas << QString("%1: \"%2\" em %3 px (30 letras: %4)")
+                                     .arg(Nome(grade), texto)
+                                     .arg(grade->columnWidth(coluna))
+                                     .arg(precisa);
+                break;
+            }
+        }
+    }
     for (const QLineEdit* caixa : janela->findChildren<QLineEdit*>())
         if (caixa->isVisible() && caixa->isReadOnly() && caixa->cursorPosition() != 0 &&
             caixa->fontMetrics().horizontalAdvance(caixa->text()) > caixa->width())
