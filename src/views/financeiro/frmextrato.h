@@ -8,6 +8,9 @@
 
 #include <utility>
 
+struct RestResponse;
+struct TLeituraJunta;
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -50,11 +53,12 @@ public:
 
     void GetExtrato();
     void CarregarExtratoNoDataSet(const QByteArray& resposta);
-    void GetContasBancarias();
+    // The lists' reads, each with what its reply fills, for the opening's one wave of reads.
+    TLeituraJunta GetContasBancarias();
     void CarregarContasBancariasNoDataSet(const QByteArray& resposta);
-    void GetPlanoDeContas();
+    TLeituraJunta GetPlanoDeContas();
     void CarregarPlanoDeContasNoDataSet(const QByteArray& resposta);
-    void GetLocalDaDespesa();
+    TLeituraJunta GetLocalDaDespesa();
     void CarregarLocalDaDespesaNoDataSet(const QByteArray& resposta);
     // Flips entry AIndex and gives the ticked entries' names ("nome") or ids ("id"), joined by
     // ",".
@@ -72,6 +76,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The period's lines as the filters ask for them, and what their reply does to the list.
+    QString ConsultaDoExtrato() const;
+    void MostrarExtrato(const RestResponse& r);
+
     QWidget* CriarCabecalho();
     QWidget* CriarFiltros();
     QWidget* CriarGrade();
