@@ -3,14 +3,15 @@ set client_encoding = 'UTF8';
 -- today, the rest earlier in the month (never before its first day, but on the first, when the
 -- month has no earlier day, on the day before), some already classified.
 -- The November statement of the Itaú account is in extrato-demo.ofx, for the import.
-insert into public.extrato
-    (banco, agencia, numero, data, descricao, documento, valor, saldo, fitid, obs,
-     local_da_despesa, tipo_de_despesa, condominio)
+-- Each line names its account where the schema has lines name one; a database seeded before
+-- that takes the account when it is brought up to date, as a clinic's stored lines do.
+create temporary table demo_extrato as
 select banco, agencia, numero,
        case when dias = 0 then current_date
             else least(greatest(current_date - dias, date_trunc('month', current_date)::date),
-                       current_date - 1) end,
-       descricao, documento, valor, 0, fitid, obs, local_da_despesa, tipo_de_despesa, condominio
+                       current_date - 1) end as data,
+       descricao, documento, valor, 0 as saldo, fitid, obs, local_da_despesa, tipo_de_despesa,
+       condominio
 from (values
     ('341', '0987', '12345-6', 0, 'PIX RECEBIDO CONSULTA PARTICULAR', '', 350.00, 'DEMO341-01',
      null, null, null, false),
@@ -34,3 +35,26 @@ from (values
      null, 'Clínica', null, true)
 ) as l (banco, agencia, numero, dias, descricao, documento, valor, fitid, obs, local_da_despesa,
         tipo_de_despesa, condominio);
+
+do $$
+begin
+    if exists (select from pg_catalog.pg_attribute
+                where attrelid = 'public.extrato'::regclass and attname = 'conta_id'
+                  and not attisdropped) then
+        insert into public.extrato
+            (conta_id, banco, agencia, numero, data, descricao, documento, valor, saldo, fitid,
+             obs, local_da_despesa, tipo_de_despesa, condominio)
+        select c.id, l.*
+          from demo_extrato l
+          join public.contas_recebimento c
+            on (c.banco, c.agencia, c.numero) = (l.banco, l.agencia, l.numero);
+    else
+        insert into public.extrato
+            (banco, agencia, numero, data, descricao, documento, valor, saldo, fitid, obs,
+             local_da_despesa, tipo_de_despesa, condominio)
+        select * from demo_extrato;
+    end if;
+end
+$$;
+
+drop table demo_extrato;

@@ -40,6 +40,8 @@ void TestCadastrosPorNome::aRowInUseIsNotDeleted_data() {
                                   << "tipo_pagamento";
     QTest::newRow("bank account") << "contas_recebimento"
                                   << "conta";
+    QTest::newRow("bank account with statement lines") << "contas_recebimento"
+                                                       << "conta_id";
     QTest::newRow("expense place") << "extrato_local_da_despesa"
                                    << "local_da_despesa";
     QTest::newRow("chart entry") << "extrato_plano_de_contas"
@@ -58,10 +60,18 @@ void TestCadastrosPorNome::aRowInUseIsNotDeleted() {
     const qint64 usado = inserir("Usado " + tag);
     const qint64 livre = inserir("Livre " + tag);
     QVERIFY(usado > 0 && livre > 0);
-    if (usadoPor == "local_da_despesa")
-        Rows::Extrato(db).fitid(tag).localDaDespesa("Usado " + tag).insert();
+    if (usadoPor == "conta_id")
+        Rows::Extrato(db, QString::number(usado)).fitid(tag).insert();
+    else if (usadoPor == "local_da_despesa")
+        Rows::Extrato(db, Rows::ContaRecebimento(db).descricao("Conta " + tag).insert())
+            .fitid(tag)
+            .localDaDespesa("Usado " + tag)
+            .insert();
     else if (usadoPor == "tipo_de_despesa")
-        Rows::Extrato(db).fitid(tag).tipoDeDespesa("Usado " + tag).insert();
+        Rows::Extrato(db, Rows::ContaRecebimento(db).descricao("Conta " + tag).insert())
+            .fitid(tag)
+            .tipoDeDespesa("Usado " + tag)
+            .insert();
     else if (usadoPor == "conta")
         Rows::CirurgiaPagamento(db, Rows::Cirurgia(db).insert()).conta("Usado " + tag).insert();
     else

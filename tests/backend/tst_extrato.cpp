@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QScopeGuard>
@@ -26,8 +27,8 @@ const QString Caminho = CaminhoDaImportacao;
 const StandinHttp::Headers Ignorar{
     {"Prefer", "resolution=ignore-duplicates, return=representation"}};
 
-// `n` lines of a bank named by the tag, as the import writes them.
-QByteArray Lote(const QString& tag, int n, int repetida = -1,
+// `n` lines of the account `conta` of a bank named by the tag, as the import writes them.
+QByteArray Lote(const QString& tag, const QString& conta, int n, int repetida = -1,
                 const QString& numero = QStringLiteral("12345-6")) {
     QByteArray lote = "[";
     for (int i = 0; i < n; ++i) {
@@ -35,10 +36,11 @@ QByteArray Lote(const QString& tag, int n, int repetida = -1,
         lote += (i ? "," : "") +
                 QStringLiteral(R"({"banco": "%1","agencia": "0987","numero": "%3",)"
                                R"("data": "2026-11-03","descricao": "PIX %2","documento": "",)"
-                               R"("valor": -%2.50,"saldo": 0,"fitid": "F%2","ocorrencia": 1})")
+                               R"("valor": -%2.50,"saldo": 0,"fitid": "F%2","ocorrencia": 1,)"
+                               R"("conta_id": %4})")
                     .arg(tag)
                     .arg(linha)
-                    .arg(numero)
+                    .arg(numero, conta)
                     .toUtf8();
     }
     return lote + "]";
@@ -94,9 +96,18 @@ private Q_SLOTS:
     void migracaoPelaContaRegistrada();
     void copiasSoODonoLe();
     void usuarioSemPapelNaoImporta();
+    void linhaSemContaRecusada();
+    void correnteEPoupancaDeUmNumero();
+    void migracaoPelaContaDaLinha();
 
 private:
+    // Inside a test's transaction: the table as it stood before lines named their account, its
+    // key as the migration before left it.
+    void AntesDaContaDaLinha();
     QString linhas(const QString& tag);
+    // A registered account of the bank named by the tag; its id.
+    QString conta(const QString& tag, const QString& numero = QStringLiteral("12345-6"),
+                  const QString& tipo = {});
     PgSession db;
     std::unique_ptr<RestCaller> caller;
 };
@@ -110,10 +121,18 @@ QString TestExtrato::linhas(const QString& tag) {
     return db.scalar("select count(*) from extrato where banco = $1", {tag});
 }
 
+QString TestExtrato::conta(const QString& tag, const QString& numero, const QString& tipo) {
+    return db.scalar("insert into contas_recebimento (descricao, banco, agencia, numero, tipo) "
+                     "values ($1 || ' ' || $2 || ' ' || $4, $1, '0987', $2, $3) "
+                     "returning id",
+                     {tag, numero, tipo.isEmpty() ? QString() : tipo, tipo});
+}
+
 void TestExtrato::duasEstacoesImportamOMesmoArquivo() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString id = conta(tag);
     const QList<StandinHttp::Reply> respostas =
-        AoMesmoTempo(caller->token(), {Lote(tag, 150), Lote(tag, 150)});
+        AoMesmoTempo(caller->token(), {Lote(tag, id, 150), Lote(tag, id, 150)});
     int novas = 0;
     for (const StandinHttp::Reply& r : respostas) {
         QVERIFY2(r.status == 201, qPrintable(describe(r)));
@@ -129,7 +148,7 @@ void TestExtrato::duasEstacoesImportamOMesmoArquivo() {
     const QString versoes = "select string_agg(versao::text, ',' order by id) from extrato "
                             "where banco = $1";
     const QString antes = db.scalar(versoes, {tag});
-    const auto reply = caller->call("POST", Caminho, Lote(tag, 150), Ignorar);
+    const auto reply = caller->call("POST", Caminho, Lote(tag, id, 150), Ignorar);
     QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
     QCOMPARE(reply.body, "[]");
     QCOMPARE(db.scalar(versoes, {tag}), antes);
@@ -138,7 +157,7 @@ void TestExtrato::duasEstacoesImportamOMesmoArquivo() {
                        {tag}),
              "150");
     // A plain insert of a stored line is a conflict.
-    QCOMPARE(caller->call("POST", "extrato", Lote(tag, 1)).status, 409);
+    QCOMPARE(caller->call("POST", "extrato", Lote(tag, id, 1)).status, 409);
 }
 
 // Two desks import one statement at once, one file listing it oldest first, the other newest
@@ -147,11 +166,12 @@ void TestExtrato::duasEstacoesImportamOMesmoArquivo() {
 void TestExtrato::duasEstacoesEmOrdensOpostas() {
     for (int vez = 0; vez < 50; ++vez) {
         const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const qint64 id = conta(tag).toLongLong();
         QList<TLancamentoDoExtrato> lancamentos;
         for (int i = 0; i < 300; ++i)
             lancamentos.append({tag, "0987", "12345-6", QDate(2026, 1, 1).addDays(i % 60),
                                 "PIX " + QString::number(i), "", -(100 + i),
-                                "F" + QString::number(i)});
+                                "F" + QString::number(i), 1, id});
         const QList<QByteArray> antigosPrimeiro = LotesDoExtrato(lancamentos);
         std::reverse(lancamentos.begin(), lancamentos.end());
         const QList<QByteArray> novosPrimeiro = LotesDoExtrato(lancamentos);
@@ -168,11 +188,13 @@ void TestExtrato::duasEstacoesEmOrdensOpostas() {
 // is an ignored duplicate, and the text stays as first stored.
 void TestExtrato::descricaoComparadaSemAcentos() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const auto linha = [&tag](const QString& descricao) {
+    const QString id = conta(tag);
+    const auto linha = [&tag, &id](const QString& descricao) {
         return QStringLiteral(R"([{"banco": "%1","agencia": "0987","numero": "12345-6",)"
                               R"("data": "2026-11-03","descricao": "%2","documento": "",)"
-                              R"("valor": -54.90,"saldo": 0,"fitid": "T1","ocorrencia": 1}])")
-            .arg(tag, descricao);
+                              R"("valor": -54.90,"saldo": 0,"fitid": "T1","ocorrencia": 1,)"
+                              R"("conta_id": %3}])")
+            .arg(tag, descricao, id);
     };
     const auto primeira = caller->call("POST", Caminho, linha("Tarifa Pacote Serviços"), Ignorar);
     QVERIFY2(primeira.status == 201, qPrintable(describe(primeira)));
@@ -191,9 +213,10 @@ void TestExtrato::descricaoComparadaSemAcentos() {
 // own, and importing it leaves the first account's line and note where they were.
 void TestExtrato::mesmaLinhaEmDuasContas() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    QCOMPARE(caller->call("POST", Caminho, Lote(tag, 1), Ignorar).status, 201);
+    QCOMPARE(caller->call("POST", Caminho, Lote(tag, conta(tag), 1), Ignorar).status, 201);
     db.exec("update extrato set obs = 'primeira' where banco = $1", {tag});
-    const auto reply = caller->call("POST", Caminho, Lote(tag, 1, -1, "99999-9"), Ignorar);
+    const auto reply =
+        caller->call("POST", Caminho, Lote(tag, conta(tag, "99999-9"), 1, -1, "99999-9"), Ignorar);
     QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
     db.exec("update extrato set obs = 'segunda' where banco = $1 and numero = '99999-9'", {tag});
     QCOMPARE(
@@ -206,7 +229,7 @@ void TestExtrato::mesmaLinhaEmDuasContas() {
 // A batch that names one line twice stores it once, and the reply lists it once.
 void TestExtrato::linhaRepetidaNoLoteFicaUmaVez() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const auto reply = caller->call("POST", Caminho, Lote(tag, 5, 3), Ignorar);
+    const auto reply = caller->call("POST", Caminho, Lote(tag, conta(tag), 5, 3), Ignorar);
     QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
     QCOMPARE(reply.json().array().size(), 4);
     QCOMPARE(linhas(tag), "4");
@@ -221,6 +244,7 @@ void TestExtrato::migracaoGuardaAsLinhasClassificadas() {
     const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
     // Lines other cases stored may share the old key; they come back with the rollback.
     QVERIFY(db.exec("delete from extrato").ok);
+    AntesDaContaDaLinha();
     QVERIFY(db.exec("alter table extrato drop constraint extrato_linha_key").ok);
     QVERIFY(db.exec("alter table extrato drop column ocorrencia").ok);
     QVERIFY(db.exec("alter table extrato add constraint "
@@ -261,6 +285,7 @@ void TestExtrato::migracaoPelaContaRegistrada() {
     const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
     QVERIFY(db.exec("delete from extrato").ok);
     QVERIFY(db.exec("drop table extrato_copias").ok);
+    AntesDaContaDaLinha();
     QVERIFY(db.exec("alter table extrato drop constraint extrato_linha_key").ok);
     QVERIFY(db.exec("alter table extrato drop column descricao_chave").ok);
     QVERIFY(db.exec("alter table extrato add constraint extrato_linha_key unique (banco, agencia, "
@@ -321,9 +346,93 @@ void TestExtrato::usuarioSemPapelNaoImporta() {
     const RestCaller semPapel(QStringList{});
     QVERIFY(!semPapel.token().isEmpty());
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const auto reply = semPapel.call("POST", Caminho, Lote(tag, 2), Ignorar);
+    const auto reply = semPapel.call("POST", Caminho, Lote(tag, conta(tag), 2), Ignorar);
     QVERIFY2(reply.status == 403, qPrintable(describe(reply)));
     QCOMPARE(linhas(tag), "0");
+}
+
+void TestExtrato::AntesDaContaDaLinha() {
+    QVERIFY(db.exec("drop trigger lancamento_com_conta on extrato").ok);
+    QVERIFY(db.exec("alter table extrato drop constraint extrato_linha_key").ok);
+    QVERIFY(db.exec("alter table extrato drop column conta_id").ok);
+    QVERIFY(db.exec("alter table extrato add constraint extrato_linha_key unique (banco, agencia, "
+                    "numero, descricao_chave, fitid, documento, data, valor, ocorrencia)")
+                .ok);
+}
+
+// Only lines stored before lines named their account may lack one: an import, or anyone's
+// request, names it.
+void TestExtrato::linhaSemContaRecusada() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QByteArray lote = Lote(tag, "0", 1);
+    lote.replace(R"(,"conta_id": 0)", "");
+    const auto reply = caller->call("POST", Caminho, lote, Ignorar);
+    QCOMPARE(reply.status, 409);
+    QCOMPARE(reply.json().object().value("message").toString(), "Lançamento sem conta cadastrada.");
+    QCOMPARE(linhas(tag), "0");
+}
+
+// A checking and a savings account of one number and bank: a line alike in all else is one line
+// of each, and the "Conta bancária" filter of each lists its own.
+void TestExtrato::correnteEPoupancaDeUmNumero() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString corrente = conta(tag, "12345-6", "Conta corrente");
+    const QString poupanca = conta(tag, "12345-6", "Poupança");
+    for (const QString& id : {corrente, poupanca}) {
+        const auto reply = caller->call("POST", Caminho, Lote(tag, id, 2), Ignorar);
+        QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
+        QCOMPARE(reply.json().array().size(), 2);
+    }
+    QCOMPARE(linhas(tag), "4");
+    const auto daPoupanca =
+        caller->call("GET", "extrato?select=id&or=(conta_id.eq." + poupanca +
+                                ",and(conta_id.is.null,banco.eq." + tag + ",numero.eq.12345-6))");
+    QCOMPARE(daPoupanca.json().array().size(), 2);
+    // A kind the register does not offer is refused in the desk's words.
+    const auto tipo = caller->call("PATCH", "contas_recebimento?id=eq." + corrente,
+                                   R"({"tipo": "Conta salário"})");
+    QCOMPARE(tipo.status, 409);
+    QCOMPARE(db.scalar("select tipo from contas_recebimento where id = $1", {corrente}),
+             "Conta corrente");
+}
+
+// The stored lines take the one account of their bank, branch and number: two accounts' lines
+// get their own, a deleted account's stay without one and are counted. Inside one transaction
+// that is rolled back.
+void TestExtrato::migracaoPelaContaDaLinha() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QVERIFY(db.exec("begin").ok);
+    const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
+    QVERIFY(db.exec("delete from extrato").ok);
+    AntesDaContaDaLinha();
+    QVERIFY(db.exec("drop trigger em_uso_no_extrato on contas_recebimento").ok);
+    QVERIFY(db.exec("drop trigger tipo_de_conta_conhecido on contas_recebimento").ok);
+    QVERIFY(db.exec("drop function tipo_de_conta_conhecido(), lancamento_com_conta()").ok);
+    QVERIFY(db.exec("alter table contas_recebimento drop column tipo").ok);
+    const QString primeira = db.scalar("insert into contas_recebimento (descricao, banco, agencia, "
+                                       "numero) values ($1 || 'a', $1, '0987', '111') returning id",
+                                       {tag});
+    const QString segunda = db.scalar("insert into contas_recebimento (descricao, banco, agencia, "
+                                      "numero) values ($1 || 'b', $1, '0987', '222') returning id",
+                                      {tag});
+    // numero, fitid
+    for (const auto& [numero, fitid] :
+         {std::pair{"111", "A"}, {"111", "B"}, {"222", "C"}, {"333", "D"}, {"333", "E"}})
+        QVERIFY(db.exec("insert into extrato (banco, agencia, numero, data, fitid, valor) values "
+                        "($1, '0987', $2, '2026-11-03', $3, -5)",
+                        {tag, numero, fitid})
+                    .ok);
+    db.takeNotices();
+    const PgSession::Result migracao =
+        db.script(Arquivo(VESMA_SOURCE_DIR "/backend/schema/370_extrato_da_conta.sql"));
+    QVERIFY2(migracao.ok, qPrintable(migracao.error));
+    QVERIFY(db.takeNotices().contains("NOTICE:  extrato: 2 linhas sem conta cadastrada"));
+    QCOMPARE(
+        db.exec("select fitid, coalesce(conta_id::text, '-') from extrato order by fitid").rows,
+        (QList<QStringList>{
+            {"A", primeira}, {"B", primeira}, {"C", segunda}, {"D", "-"}, {"E", "-"}}));
+    // An account with lines stays; one without goes.
+    QCOMPARE(db.exec("delete from contas_recebimento where id = $1", {primeira}).sqlState, "PT409");
 }
 
 VESMA_TEST_GUILESS_MAIN(TestExtrato)

@@ -54,8 +54,10 @@ void TestHostedRest::initTestCase() {
     values["tag"] = tag;
     // Four statement lines of this run, two of them debits.
     const QStringList valores{"-50.00", "120.50", "0", "-5"};
+    const QString conta = Rows::ContaRecebimento(db).descricao("Conta " + tag).insert();
+    values["conta"] = conta;
     for (int i = 0; i < valores.size(); ++i) {
-        Rows::Extrato(db)
+        Rows::Extrato(db, conta)
             .banco(tag)
             .fitid(QString(QChar('a' + i)))
             .data("2024-05-10")
@@ -224,12 +226,13 @@ void TestHostedRest::counted() {
 // where an object lacks one, other members ignored. ignore-duplicates leaves stored rows alone.
 void TestHostedRest::insertColumnsAndDuplicates() {
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString path = "extrato?columns=%22banco%22,%22data%22,%22fitid%22,%22valor%22,%22obs%22"
-                         "&select=fitid,obs,descricao&order=fitid";
-    const QString rows = QString(R"([{"banco":"%1","data":"2024-06-01","fitid":"x","valor":1,)"
-                                 R"("obs":"primeira","descricao":"ignorada"},)"
-                                 R"({"banco":"%1","data":"2024-06-01","fitid":"y","valor":2}])")
-                             .arg(tag);
+    const QString path = "extrato?columns=%22conta_id%22,%22banco%22,%22data%22,%22fitid%22,"
+                         "%22valor%22,%22obs%22&select=fitid,obs,descricao&order=fitid";
+    const QString rows =
+        QString(R"([{"conta_id":%2,"banco":"%1","data":"2024-06-01","fitid":"x","valor":1,)"
+                R"("obs":"primeira","descricao":"ignorada"},)"
+                R"({"conta_id":%2,"banco":"%1","data":"2024-06-01","fitid":"y","valor":2}])")
+            .arg(tag, values["conta"]);
     const StandinHttp::Headers representation{{"Prefer", "return=representation"}};
     auto reply = caller->call("POST", path, rows, representation);
     QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
@@ -240,7 +243,8 @@ void TestHostedRest::insertColumnsAndDuplicates() {
 
     const QString upsert =
         path +
-        "&on_conflict=banco,agencia,numero,descricao_chave,fitid,documento,data,valor,ocorrencia";
+        "&on_conflict=conta_id,banco,agencia,numero,descricao_chave,fitid,documento,data,valor,"
+        "ocorrencia";
     const QString again = QString(rows).replace("primeira", "segunda");
     reply = caller->call("POST", upsert, again,
                          {{"Prefer", "resolution=ignore-duplicates,return=representation"}});
@@ -252,8 +256,9 @@ void TestHostedRest::insertColumnsAndDuplicates() {
              QString("primeira,-"));
     // Without a conflict target the primary key is the one met.
     reply = caller->call(
-        "POST", "extrato?columns=banco,data,fitid,valor",
-        QString(R"([{"banco":"%1","data":"2024-06-02","fitid":"z","valor":3}])").arg(tag),
+        "POST", "extrato?columns=conta_id,banco,data,fitid,valor",
+        QString(R"([{"conta_id":%2,"banco":"%1","data":"2024-06-02","fitid":"z","valor":3}])")
+            .arg(tag, values["conta"]),
         {{"Prefer", "resolution=ignore-duplicates"}});
     QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
 

@@ -52,8 +52,12 @@ void TestRestErrors::initTestCase() {
     ids["agendamento"] = Rows::Agendamento(db, ids["agenda"]).pacienteId(ids["paciente"]).insert();
     ids["cirurgia"] = Rows::Cirurgia(db).horario("2024-05-10 08:00-03").pacienteNome(tag).insert();
     Rows::CirurgiaPagamento(db, ids["cirurgia"]).valor("10").insert();
-    ids["linha"] =
-        Rows::Extrato(db).banco(tag).data("2024-05-10").descricao("Linha").valor("1").insert();
+    ids["linha"] = Rows::Extrato(db, Rows::ContaRecebimento(db).descricao("Conta " + tag).insert())
+                       .banco(tag)
+                       .data("2024-05-10")
+                       .descricao("Linha")
+                       .valor("1")
+                       .insert();
     ids["medico"] = RestCaller({"Médico"}).id();
 }
 

@@ -50,8 +50,9 @@ void TestRestFilters::initTestCase() {
         {"c", "2024-05-12", "Sala 1, \"A\" (b)", "0", false, nullptr},
         {"d", "2024-05-13", "Tarifa+Juros", "-5", false, "Água e esgoto"},
     };
+    const QString conta = Rows::ContaRecebimento(db).descricao("Conta " + tag).insert();
     for (const auto& l : lines) {
-        Rows::Extrato(db)
+        Rows::Extrato(db, conta)
             .banco(tag)
             .fitid(l.fitid)
             .data(l.data)

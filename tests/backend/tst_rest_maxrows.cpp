@@ -44,8 +44,10 @@ void TestRestMaxRows::initTestCase() {
     values["tag"] = QUuid::createUuid().toString(QUuid::WithoutBraces);
     values["rows"] = QString::number(rows);
     values["last"] = QString::number(rows - 1);
+    const QString conta = Rows::ContaRecebimento(db).descricao("Conta " + values["tag"]).insert();
+    values["conta"] = conta;
     for (int n = 0; n < rows; ++n)
-        Rows::Extrato(db)
+        Rows::Extrato(db, conta)
             .banco(values["tag"])
             .fitid(QString::number(n))
             .data("2001-01-01")
@@ -125,7 +127,8 @@ void TestRestMaxRows::aFunctionsRowsAreCapped() {
 void TestRestMaxRows::writtenRowsAreNotCapped() {
     QJsonArray body;
     for (int n = 0; n < rows; ++n)
-        body.append(QJsonObject{{"banco", values["tag"] + "-w"},
+        body.append(QJsonObject{{"conta_id", values["conta"].toLongLong()},
+                                {"banco", values["tag"] + "-w"},
                                 {"fitid", QString::number(n)},
                                 {"data", "2001-01-01"},
                                 {"valor", 1}});

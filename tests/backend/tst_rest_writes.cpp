@@ -48,6 +48,7 @@ void TestRestWrites::initTestCase() {
     ids["me"] = caller->id();
     ids["tag"] = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString tag = ids["tag"];
+    ids["conta"] = Rows::ContaRecebimento(db).descricao("Conta " + tag).insert();
     ids["agenda"] = Rows::Agenda(db).nome(tag).insert();
     ids["paciente"] =
         Rows::Paciente(db).nome("Paciente").dataNascimento("1975-03-04").obs(tag).insert();
@@ -225,11 +226,12 @@ void TestRestWrites::userAdministrationByAnAdmin() {
 // A statement imported twice is stored once; the second import refreshes what it sends and
 // leaves the classification made in between alone.
 void TestRestWrites::upsertTwiceKeepsUnsentMembers() {
-    const QString path = "extrato?on_conflict=banco,agencia,numero,descricao_chave,fitid,documento,"
-                         "data,valor,ocorrencia";
+    const QString path = "extrato?on_conflict=conta_id,banco,agencia,numero,descricao_chave,fitid,"
+                         "documento,data,valor,ocorrencia";
     const StandinHttp::Headers merge{{"Prefer", "resolution=merge-duplicates"}};
     const QString line = R"({"banco": "{tag}","agencia": "1234","numero": "5","data": "2024-05-10",
-        "descricao": "PIX","documento": "D1","valor": -50.00,"saldo": %1,"fitid": "F1"})";
+        "descricao": "PIX","documento": "D1","valor": -50.00,"saldo": %1,"fitid": "F1",
+        "conta_id": {conta}})";
     const QString body = "[" + line.arg("0") + "," + line.arg("1").replace("F1", "F2") + "]";
     auto reply = caller->call("POST", path, fillIn(body, ids), merge);
     QVERIFY2(reply.status == 201 && reply.body.isEmpty(), qPrintable(describe(reply)));

@@ -50,7 +50,9 @@ const Tabela Tabelas[] = {
      "insert into cirurgia_autorizacoes (cirurgia_id, descricao) values ({cirurgia}, 'Faco')",
      R"({"guia_numero":"77"})"},
     {"extrato",
-     "insert into extrato (data, valor, fitid) values (current_date, 10, gen_random_uuid()::text)",
+     "with c as (insert into contas_recebimento (descricao) values (gen_random_uuid()::text) "
+     "returning id) insert into extrato (conta_id, data, valor, fitid) "
+     "select id, current_date, 10, gen_random_uuid()::text from c",
      R"({"obs":"Nova"})"},
     {"cirurgia_dados",
      "with c as (insert into cirurgias (horario) values ('2031-01-01 08:00-3') returning id) "

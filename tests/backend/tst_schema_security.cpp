@@ -60,7 +60,12 @@ void TestSchemaSecurity::initTestCase() {
     Rows::CirurgiaPagamento(db, cirurgia).insert();
     const QString tipo = Rows::TipoCirurgiaTaxa(db).descricao(tag).insert();
     Rows::CirurgiaTaxa(db, cirurgia).tipoCirurgiaTaxaId(tipo).insert();
-    Rows::Extrato(db).banco("341").data("2024-05-10").fitid(tag).valor("-5").insert();
+    Rows::Extrato(db, Rows::ContaRecebimento(db).descricao("Conta " + tag).insert())
+        .banco("341")
+        .data("2024-05-10")
+        .fitid(tag)
+        .valor("-5")
+        .insert();
 }
 
 PgSession::Result TestSchemaSecurity::as(const QString& who, const QString& sql) {
@@ -264,8 +269,8 @@ void TestSchemaSecurity::conflicts_data() {
         << "delete from tipo_cirurgia_taxas where descricao = '{tag}'"
         << "23503";
     QTest::newRow("statement line imported twice")
-        << "insert into extrato (banco, data, fitid, valor) values ('341', '2024-05-10', '{tag}', "
-           "-5)"
+        << "insert into extrato (conta_id, banco, data, fitid, valor) select conta_id, '341', "
+           "'2024-05-10', '{tag}', -5 from extrato where fitid = '{tag}'"
         << "23505";
     QTest::newRow("unknown reference") << "insert into agendamentos (agenda_id) values (-1)"
                                        << "23503";

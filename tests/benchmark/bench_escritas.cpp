@@ -8,6 +8,8 @@
 #include "platform/sendrequest.h"
 #include "support/lotedeextrato.h"
 #include "support/mediana.h"
+#include "support/pgsession.h"
+#include "support/rows.h"
 #include "support/soquetecru.h"
 #include "support/standinfixture.h"
 #include "support/testbackend.h"
@@ -40,6 +42,9 @@ int main(int argc, char* argv[]) {
     }
     const TestBackend& backend = TestBackend::get();
     const QString banco = "W" + fixture.tag;
+    PgSession db;
+    const qint64 conta =
+        Rows::ContaRecebimento(db).descricao("Conta " + banco).insert().toLongLong();
     const SoqueteCru::Cabecalhos json = {{"Accept", "application/json"},
                                          {"Content-Type", "application/json"}};
     const QList<Escrita> escritas = {
@@ -47,7 +52,7 @@ int main(int argc, char* argv[]) {
          "POST",
          CaminhoDaImportacao,
          {{"Prefer", "resolution=ignore-duplicates, return=representation"}},
-         LoteDeExtrato(banco),
+         LoteDeExtrato(banco, conta),
          201},
         {"PATCH of one row",
          "PATCH",

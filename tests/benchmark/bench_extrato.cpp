@@ -6,6 +6,7 @@
 #include "core/rest.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
+#include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "support/mediana.h"
 #include "support/pgsession.h"
@@ -25,12 +26,14 @@
 namespace {
 
 constexpr int Linhas = 10000;
+// A clinic's years of statements in one file, imported once for the longest pause.
+constexpr int LinhasDeAnos = 130000;
 constexpr int Rodadas = 5;
 
-QByteArray Arquivo(const QString& banco) {
+QByteArray Arquivo(const QString& banco, int linhas = Linhas) {
     QByteArray ofx = "OFXHEADER:100\r\nCHARSET:1252\r\n\r\n<OFX>\r\n<BANKID>" + banco.toUtf8() +
                      "\r\n<ACCTID>12345-6\r\n<DTSTART>20250101\r\n<DTEND>20251231\r\n";
-    for (int i = 0; i < Linhas; ++i) {
+    for (int i = 0; i < linhas; ++i) {
         const QDate dia = QDate(2025, 1, 1).addDays(i % 365);
         ofx += "<STMTTRN>\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>" + dia.toString("yyyyMMdd").toLatin1() +
                "120000[-3:BRT]\r\n<TRNAMT>-" + QByteArray::number(i % 5000) + "." +
@@ -52,16 +55,42 @@ int Bare(SoqueteCru& soquete, const QByteArray& corpo) {
         .status;
 }
 
+// Counts the waiting panel's repaints, and the longest stretch without one from the answer to the
+// question ("Preparando os lançamentos...") to the end: the time the user looks at a frozen
+// window.
 class ContaPinturas : public QObject {
 public:
     int pinturas = 0;
+    qint64 maiorPausa = 0;
+
+    void comecar() {
+        pinturas = 0;
+        maiorPausa = 0;
+        depoisDoSim = false;
+        relogio.start();
+        ultima = 0;
+    }
+    // The end of the import: the stretch since the last repaint counts too.
+    void terminar() { maiorPausa = std::max(maiorPausa, relogio.elapsed() - ultima); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+    bool eventFilter(QObject* objeto, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
             ++pinturas;
+            if (!depoisDoSim &&
+                static_cast<QLabel*>(objeto)->text().startsWith("Preparando os lançamentos"))
+                depoisDoSim = true;
+            else if (depoisDoSim)
+                maiorPausa = std::max(maiorPausa, relogio.elapsed() - ultima);
+            ultima = relogio.elapsed();
+        }
         return false;
     }
+
+private:
+    QElapsedTimer relogio;
+    qint64 ultima = 0;
+    bool depoisDoSim = false;
 };
 
 } // namespace
@@ -112,11 +141,19 @@ int main(int argc, char* argv[]) {
     TOFXReader leitor;
     leitor.setOFXFile(caminho);
     leitor.Import();
-    const QList<QByteArray> lotes = LotesDoExtrato(
-        LancamentosDoExtrato(leitor, leitor.Extratos().first(), {banco, "0987", "12345-6"}));
+    const qint64 contaId = JsonInt(JsonParseArray(conta.body).first(), "id");
+    const QString caminhoDeAnos = pasta.filePath("anos.ofx");
+    {
+        QFile f(caminhoDeAnos);
+        f.open(QIODevice::WriteOnly);
+        f.write(Arquivo(banco, LinhasDeAnos));
+    }
+    const QList<QByteArray> lotes = LotesDoExtrato(LancamentosDoExtrato(
+        leitor, leitor.Extratos().first(), {banco, "0987", "12345-6", TipoContaCorrente, contaId}));
     SoqueteCru soquete{QUrl(signinstate::CONFIG_URL)};
     QList<double> cru, importacao, reimportacao;
     int pinturas = 0;
+    qint64 maiorPausa = 0;
     for (int r = 0; r < Rodadas; ++r) {
         db.exec("delete from extrato where banco = $1", {banco});
         relogio.start();
@@ -136,18 +173,40 @@ int main(int argc, char* argv[]) {
             Dialogs::setNextFileName(caminho);
             Dialogs::setNextAnswer(true);
             relogio.start();
+            contador.comecar();
             janela.findChild<QPushButton*>("btnImportarExtrato")->click();
             *tempos << Ms(relogio);
+            contador.terminar();
             const QList<Dialogs::Shown> mostrados = Dialogs::takeShown();
             if (mostrados.isEmpty() ||
                 !mostrados.last().text.startsWith("Extrato importado com sucesso!")) {
                 out << "import failed\n";
                 return 1;
             }
-            if (tempos == &importacao)
+            if (tempos == &importacao) {
                 pinturas = std::max(pinturas, contador.pinturas);
-            contador.pinturas = 0;
+                maiorPausa = std::max(maiorPausa, contador.maiorPausa);
+            }
         }
+    }
+    // Years of lines: once, from "Sim" to the message, for the longest pause.
+    db.exec("delete from extrato where banco = $1", {banco});
+    qint64 pausaDeAnos = 0;
+    double importacaoDeAnos = 0;
+    {
+        TfrmExtrato janela;
+        janela.show();
+        ContaPinturas contador;
+        janela.findChild<QLabel*>("PanelAguarde")->installEventFilter(&contador);
+        Dialogs::setNextFileName(caminhoDeAnos);
+        Dialogs::setNextAnswer(true);
+        relogio.start();
+        contador.comecar();
+        janela.findChild<QPushButton*>("btnImportarExtrato")->click();
+        importacaoDeAnos = Ms(relogio);
+        contador.terminar();
+        pausaDeAnos = contador.maiorPausa;
+        Dialogs::takeShown();
     }
     out << "lines: " << Linhas << ", batches: " << lotes.size() << ", rounds: " << Rodadas << "\n";
     out << "reader, median ms: " << Mediana(leitura) << "\n";
@@ -156,6 +215,10 @@ int main(int argc, char* argv[]) {
         << Mediana(importacao) / Mediana(cru) << "x the bare POSTs)\n";
     out << "re-import, median ms: " << Mediana(reimportacao) << "\n";
     out << "waiting-panel repaints, most in one import: " << pinturas << "\n";
+    out << "longest stretch without a new progress text, ms: " << maiorPausa << " (goal < 500)\n";
+    out << "import of " << LinhasDeAnos << " lines, ms: " << importacaoDeAnos
+        << "; longest stretch without a new progress text, ms: " << pausaDeAnos
+        << " (goal < 500)\n";
     db.exec("delete from extrato where banco = $1", {banco});
     return 0;
 }

@@ -52,6 +52,7 @@ struct Cenario {
     QString email;
     QString tag;
     QString agenda;
+    QString conta;    // the registered account of the statement lines
     QByteArray exame; // the path of a small exam file, as the URL writes it
 };
 
@@ -129,12 +130,13 @@ bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<dou
                                   {"data", "2024-05-10"},
                                   {"descricao", "Carga"},
                                   {"documento", "1"},
-                                  {"valor", 1.5}}})
+                                  {"valor", 1.5},
+                                  {"conta_id", c.conta.toLongLong()}}})
                     .toJson(QJsonDocument::Compact);
             reply =
                 http.withToken("POST",
-                               "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao_chave,"
-                               "fitid,documento,data,valor,ocorrencia&select=id",
+                               "/rest/v1/extrato?on_conflict=conta_id,banco,agencia,numero,"
+                               "descricao_chave,fitid,documento,data,valor,ocorrencia&select=id",
                                token, linha, {{"Prefer", "resolution=ignore-duplicates"}});
             esperado = 201;
             break;
@@ -285,6 +287,7 @@ int main(int argc, char* argv[]) {
     StandinHttp::createUser(c.email, Senha, "Carga", {"Recepção", "Financeiro"});
     PgSession db;
     c.agenda = Rows::Agenda(db).nome(c.tag).insert();
+    c.conta = Rows::ContaRecebimento(db).descricao(c.tag).insert();
     for (int i = 0; i < 40; ++i) {
         Rows::Agendamento(db, c.agenda)
             .date("2024-05-10")

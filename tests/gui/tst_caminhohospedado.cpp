@@ -219,7 +219,8 @@ void TestCaminhoHospedado::corpoGrande() {
     const SettingsFolder pelaProxy(SettingsFolder::geral(url, TestBackend::get().anonKey));
     QVERIFY(EntrarComo(financeiro.email, financeiro.senha));
     const QString banco = "H" + financeiro.tag;
-    const QByteArray lote = LoteDeExtrato(banco);
+    const QByteArray lote = LoteDeExtrato(
+        banco, Rows::ContaRecebimento(db).descricao("Conta " + banco).insert().toLongLong());
     QVERIFY(lote.size() > 16 * 1024);
     QCOMPARE(GravarLoteDoExtrato(lote).status, 201);
     QCOMPARE(db.scalar("select count(*) from extrato where banco = $1", {banco}), "150");

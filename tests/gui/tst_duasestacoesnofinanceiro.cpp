@@ -281,8 +281,10 @@ void TestDuasEstacoesNoFinanceiro::aValueTypedOnAPayoutPaidElsewhereIsDropped() 
 // the other desk ticks "Condomínio": a stale "Apagar" is said and deletes nothing.
 void TestDuasEstacoesNoFinanceiro::aStaleStatementKeepsALinesClassification() {
     const QString id =
-        db.scalar("insert into extrato (banco, numero, data, descricao, fitid, valor) values "
-                  "('341', '12345-6', $1, $2, $2, -80) returning id",
+        db.scalar("with conta as (insert into contas_recebimento (descricao, banco, numero) "
+                  "values ('Conta ' || $2, '341', '12345-6') returning id) "
+                  "insert into extrato (conta_id, banco, numero, data, descricao, fitid, valor) "
+                  "select conta.id, '341', '12345-6', $1, $2, $2, -80 from conta returning id",
                   {Hoje().toString("yyyy-MM-dd"), "CONTA DE LUZ " + fixture->tag});
     TfrmExtrato janela;
     janela.show();

@@ -87,6 +87,8 @@ private Q_SLOTS:
     void classificarEApagar();
     void importarArquivoDeDemonstracaoDuasVezes();
     void duasExportacoesDaMesmaConta();
+    void duasFormasDeExportacaoDoMes();
+    void poupancaNaoCadastrada();
     void reimportacaoNaoTocaALinhaDeOutraMesa();
     void mesmaLinhaEmDuasContasDoBanco();
     void bancoComZeroAEsquerda();
@@ -140,8 +142,9 @@ void TestFrmExtratoGui::vinteLinhasDeUmaConta() {
     QVERIFY(demo->exec("insert into contas_recebimento (descricao, banco, agencia, numero) "
                        "values ('Caixa - vinte', '104', '0001', '20202-0')"));
     QVERIFY(
-        demo->exec("insert into extrato (banco, agencia, numero, data, descricao, valor, fitid) "
-                   "select '104', '0001', '20202-0', current_date, 'LINHA ' || n, n, "
+        demo->exec("insert into extrato (conta_id, banco, agencia, numero, data, descricao, valor, "
+                   "fitid) select (select id from contas_recebimento where descricao = "
+                   "'Caixa - vinte'), '104', '0001', '20202-0', current_date, 'LINHA ' || n, n, "
                    "'VINTE-' || n from generate_series(1, 20) n"));
     {
         Janela janela = std::make_unique<TfrmExtrato>();
@@ -291,6 +294,64 @@ void TestFrmExtratoGui::duasExportacoesDaMesmaConta() {
     // The second statement's days on screen.
     QCOMPARE(Controle<QDateEdit>(janela, "dtInicio")->date(), QDate(2025, 9, 5));
     QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2025, 9, 18));
+}
+
+// A bank's two export forms of a month: the full memo with FITIDs, then the 32-character NAME
+// with the check number and the same FITIDs, and a line without FITID written with "-" for
+// "—". Imported in turn, the second asks once whether to store its look-alikes; "Não" keeps the
+// month's sum the bank's.
+void TestFrmExtratoGui::duasFormasDeExportacaoDoMes() {
+    const auto linha = [](const QByteArray& dia, const QByteArray& valor, const QByteArray& resto) {
+        return "<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>202403" + dia + "\n<TRNAMT>" + valor + "\n" +
+               resto + "\n</STMTTRN>\n";
+    };
+    const QByteArray cabecalho = "OFXHEADER:100\nCHARSET:1252\n\n<OFX>\n<STMTRS>\n<BANKID>341\n"
+                                 "<ACCTID>12345-6\n<DTSTART>20240301\n<DTEND>20240331\n";
+    const QByteArray completa =
+        cabecalho +
+        linha("04", "-1520.35", "<FITID>M1\n<MEMO>PAGAMENTO DE BOLETO MATERIAIS CIRURGICOS LTDA") +
+        linha("11", "-54.90", "<FITID>M2\n<MEMO>TARIFA PACOTE SERVICOS") +
+        linha("18", "350.00", "<MEMO>PIX RECEBIDO \x97 CONSULTA") + "</STMTRS>\n</OFX>\n";
+    const QByteArray curta =
+        cabecalho +
+        linha("04", "-1520.35",
+              "<FITID>M1\n<CHECKNUM>4471\n<NAME>PAGAMENTO DE BOLETO MATERIAIS C") +
+        linha("11", "-54.90", "<FITID>M2\n<MEMO>TARIFA PACOTE SERVICOS") +
+        linha("18", "350.00", "<MEMO>PIX RECEBIDO - CONSULTA") +
+        linha("25", "-80.00", "<FITID>M4\n<MEMO>TED ENVIADA") + "</STMTRS>\n</OFX>\n";
+    const QString marco = "from extrato where banco = '341' and numero = '12345-6' and data "
+                          "between '2024-03-01' and '2024-03-31'";
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Importar(janela, gravar("completa.ofx", completa));
+    Dialogs::takeShown();
+    Dialogs::setNextFileName(gravar("curta.ofx", curta));
+    Dialogs::setNextAnswer(true);
+    Dialogs::setNextAnswer(false);
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    const QList<QString> perguntas = ShownTexts(Dialogs::Kind::Question);
+    QCOMPARE(perguntas.size(), 2);
+    QVERIFY2(perguntas[1].startsWith("2 lançamentos parecem já estar no extrato com outro texto, "
+                                     "documento ou identificador. Gravar também?\n\nNo arquivo: "
+                                     "04/03/2024, PAGAMENTO DE BOLETO MATERIAIS C"),
+             qPrintable(perguntas[1]));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Conta 12345-6 (banco 341): 1 lançamento novo; 1 já estava no extrato; 2 parecidos "
+              "com lançamentos gravados, não gravados."});
+    QCOMPARE(demo->scalar("select count(*) " + marco), "4");
+    QCOMPARE(demo->scalar("select sum(valor) " + marco), "-1305.25");
+}
+
+// A savings statement of a number only a checking account has: nothing is stored under the
+// checking account.
+void TestFrmExtratoGui::poupancaNaoCadastrada() {
+    const QString antes = quantasLinhas();
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Importar(janela, gravar("poupanca.ofx",
+                            QByteArray(TarifaDaConta("12345-6"))
+                                .replace("<ACCTID>12345-6", "<ACCTID>12345-6\n<ACCTTYPE>SAVINGS")));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             {"Poupança 12345-6 (banco 341): não cadastrada; nada gravado."});
+    QCOMPARE(quantasLinhas(), antes);
 }
 
 // Desk B has listed a line when desk A imports the file again: the import leaves the line as it

@@ -11,8 +11,10 @@
 #include "support/controle.h"
 #include "support/demobackend.h"
 #include "support/programadetestes.h"
+#include "support/settingsfolder.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "support/testbackend.h"
 #include "views/estoque/frmcadastrodeprodutos.h"
 #include "views/estoque/frmfornecedores.h"
 #include "views/estoque/frmimportarnotafiscalentrada.h"
@@ -356,12 +358,41 @@ void TestJanelasDeEstoque::invoicesArePreviewed() {
         Dialogs::setNextFileName(arquivo);
         Controle<QPushButton>(janela, "Button1")->click();
     };
+    // The clinic's CNPJ as the settings write it: the invoices addressed to it are its own.
+    const SettingsFolder clinica(
+        SettingsFolder::geral(TestBackend::get().standinUrl, TestBackend::get().anonKey) +
+        "[Clinica]\ncnpj=CNPJ 12.345.678/0001-90\n");
+    const QString homologacao = "Esta NF-e foi emitida em homologação, sem valor fiscal.";
+    const QString mesmoAssim = " Listar os itens mesmo assim?";
+    // Each doubtful invoice asks, "Não" by default; the answer decides whether it is listed.
+    Dialogs::setNextAnswer(true);
     importar(QStringLiteral(VESMA_SOURCE_DIR "/exemplos/nfe/nfe-duas-lentes.xml"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), {homologacao + mesmoAssim});
+    Dialogs::takeShown();
     QCOMPARE(linhas->recordCount(), 2);
+    Dialogs::setNextAnswer(true);
     importar(QStringLiteral(VESMA_SOURCE_DIR "/exemplos/nfe/nfe-tres-itens-autxml.xml"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             {"Esta NF-e não traz o protocolo de autorização. " + homologacao + mesmoAssim});
+    Dialogs::takeShown();
     QCOMPARE(linhas->recordCount(), 5);
 
     QTemporaryDir pasta;
+    QFile exemplo(QStringLiteral(VESMA_SOURCE_DIR "/exemplos/nfe/nfe-duas-lentes.xml"));
+    QVERIFY(exemplo.open(QIODevice::ReadOnly));
+    QFile outra(pasta.filePath("outra.xml"));
+    QVERIFY(outra.open(QIODevice::WriteOnly));
+    outra.write(
+        exemplo.readAll().replace("<CNPJ>12345678000190</CNPJ>", "<CNPJ>99888777000166</CNPJ>"));
+    outra.close();
+    Dialogs::setNextAnswer(false);
+    importar(outra.fileName());
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Question),
+        {"Esta NF-e foi emitida para outro CNPJ (99888777000166). " + homologacao + mesmoAssim});
+    Dialogs::takeShown();
+    QCOMPARE(linhas->recordCount(), 5);
+
     QFile hostil(pasta.filePath("hostil.xml"));
     QVERIFY(hostil.open(QIODevice::WriteOnly));
     hostil.write("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><NFe>&x;</NFe>");
@@ -399,7 +430,8 @@ void TestJanelasDeEstoque::cancelledInvoiceIsAskedAbout() {
         Controle<QPushButton>(janela, "Button1")->click();
         QCOMPARE(ShownTexts(Dialogs::Kind::Question),
                  {"Esta NF-e não está autorizada (cStat 101: Cancelamento de NF-e homologado). "
-                  "Listar os itens mesmo assim?"});
+                  "Esta NF-e foi emitida em homologação, sem valor fiscal. Listar os itens mesmo "
+                  "assim?"});
         Dialogs::takeShown();
         QCOMPARE(linhas->recordCount(), sim ? 2 : 0);
     }

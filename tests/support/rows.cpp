@@ -140,7 +140,8 @@ TipoPagamento::TipoPagamento(PgSession& db) : Builder(db, "tipo_pagamento") {}
 ContaRecebimento::ContaRecebimento(PgSession& db) : Builder(db, "contas_recebimento") {}
 
 // "today" is the database's date in the clinic's zone, whatever the test machine's clock says.
-Extrato::Extrato(PgSession& db) : Builder(db, "extrato") {
+Extrato::Extrato(PgSession& db, const QString& conta) : Builder(db, "extrato") {
+    set("conta_id", conta);
     set("data", "today");
     set("valor", "0");
 }

@@ -350,10 +350,10 @@ public:
     [[nodiscard]] ContaRecebimento& descricao(const QString& v) { return with("descricao", v); }
 };
 
-// extrato: a bank statement line, of today and of 0 unless asked.
+// extrato: a bank statement line of a registered account, of today and of 0 unless asked.
 class Extrato : public Builder<Extrato> {
 public:
-    explicit Extrato(PgSession& db);
+    Extrato(PgSession& db, const QString& conta);
     [[nodiscard]] Extrato& banco(const QString& v) { return with("banco", v); }
     [[nodiscard]] Extrato& fitid(const QString& v) { return with("fitid", v); }
     [[nodiscard]] Extrato& data(const QString& v) { return with("data", v); }

@@ -140,35 +140,65 @@ void TestNotaFiscal::reads() {
 // no answer at all list without a word; any other status is asked about, in its own words.
 void TestNotaFiscal::situacao_data() {
     QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("cnpjDaClinica");
     QTest::addColumn<QString>("pergunta"); // empty: listed without asking
-    const auto protocolo = [](const QByteArray& cStat, const QByteArray& xMotivo) {
-        return QByteArray(Nota(Det("<xProd>A</xProd>")))
-            .replace("</nfeProc>", "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><cStat>" +
-                                       cStat + "</cStat><xMotivo>" + xMotivo +
-                                       "</xMotivo></infProt></protNFe></nfeProc>");
+    const auto protocolo = [](const QByteArray& cStat, const QByteArray& xMotivo,
+                              const QByteArray& nota = Nota(Det("<xProd>A</xProd>"))) {
+        return QByteArray(nota).replace(
+            "</nfeProc>", "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><cStat>" + cStat +
+                              "</cStat><xMotivo>" + xMotivo +
+                              "</xMotivo></infProt></protNFe></nfeProc>");
     };
-    QTest::newRow("authorised") << protocolo("100", "Autorizado o uso da NF-e") << QString();
+    const QByteArray autorizada = protocolo("100", "Autorizado o uso da NF-e");
+    const QString mesmoAssim = " Listar os itens mesmo assim?";
+    const QString semProtocolo = "Esta NF-e não traz o protocolo de autorização.";
+    QTest::newRow("authorised") << autorizada << QString() << QString();
     QTest::newRow("authorised late")
-        << protocolo("150", "Autorizado o uso da NF-e, autorizacao fora de prazo") << QString();
-    QTest::newRow("cancelled")
-        << protocolo("101", "Cancelamento de NF-e homologado")
-        << "Esta NF-e não está autorizada (cStat 101: Cancelamento de NF-e homologado). Listar os "
-           "itens mesmo assim?";
-    QTest::newRow("denied") << protocolo(" 110 ", "Uso Denegado")
-                            << "Esta NF-e não está autorizada (cStat 110: Uso Denegado). Listar "
-                               "os itens mesmo assim?";
-    QTest::newRow("envelope without protNFe") << Nota(Det("<xProd>A</xProd>")) << QString();
-    QTest::newRow("bare NFe") << Nota(Det("<xProd>A</xProd>"), "NFe") << QString();
+        << protocolo("150", "Autorizado o uso da NF-e, autorizacao fora de prazo") << QString()
+        << QString();
+    QTest::newRow("cancelled") << protocolo("101", "Cancelamento de NF-e homologado") << QString()
+                               << "Esta NF-e não está autorizada (cStat 101: Cancelamento de NF-e "
+                                  "homologado)." +
+                                      mesmoAssim;
+    QTest::newRow("denied") << protocolo(" 110 ", "Uso Denegado") << QString()
+                            << "Esta NF-e não está autorizada (cStat 110: Uso Denegado)." +
+                                   mesmoAssim;
+    QTest::newRow("envelope without protNFe")
+        << Nota(Det("<xProd>A</xProd>")) << QString() << semProtocolo + mesmoAssim;
+    QTest::newRow("protNFe without infProt")
+        << QByteArray(Nota(Det("<xProd>A</xProd>")))
+               .replace("</nfeProc>", "<protNFe versao=\"4.00\"/></nfeProc>")
+        << QString() << semProtocolo + mesmoAssim;
+    QTest::newRow("bare NFe") << Nota(Det("<xProd>A</xProd>"), "NFe") << QString()
+                              << semProtocolo + mesmoAssim;
+    const QByteArray paraOutro =
+        protocolo("100", "Autorizado",
+                  QByteArray(Nota(Det("<xProd>A</xProd>")))
+                      .replace("<dest/>", "<dest><CNPJ>11222333000181</CNPJ></dest>"));
+    QTest::newRow("the clinic's CNPJ, written with marks")
+        << paraOutro << "11.222.333/0001-81" << QString();
+    QTest::newRow("another addressee")
+        << paraOutro << "99.888.777/0001-66"
+        << "Esta NF-e foi emitida para outro CNPJ (11222333000181)." + mesmoAssim;
+    QTest::newRow("no CNPJ of the clinic set: not asked") << paraOutro << QString() << QString();
+    QTest::newRow("homologation, no protocol, another addressee")
+        << QByteArray(Nota(Det("<xProd>A</xProd>"), "NFe"))
+               .replace("<serie>", "<tpAmb>2</tpAmb><serie>")
+        << "99.888.777/0001-66"
+        << semProtocolo +
+               " Esta NF-e foi emitida para outro CNPJ (nenhum). Esta NF-e foi emitida "
+               "em homologação, sem valor fiscal." +
+               mesmoAssim;
 }
 
 void TestNotaFiscal::situacao() {
     QFETCH(QByteArray, xml);
+    QFETCH(QString, cnpjDaClinica);
     QFETCH(QString, pergunta);
     const TLeituraDaNotaFiscal leitura = LerNotaFiscalDoTexto(xml);
     QVERIFY2(leitura.nota, qPrintable(leitura.erro));
-    QCOMPARE(leitura.nota->Autorizada(), pergunta.isEmpty());
-    if (!pergunta.isEmpty())
-        QCOMPARE(leitura.nota->PerguntaDaSituacao(), pergunta);
+    const QStringList ressalvas = leitura.nota->Ressalvas(cnpjDaClinica);
+    QCOMPARE(ressalvas.isEmpty() ? QString() : PerguntaDaSituacao(ressalvas), pergunta);
     QCOMPARE(leitura.nota->itens.size(), 1);
 }
 
@@ -223,7 +253,8 @@ void TestNotaFiscal::publishedSamples() {
         QCOMPARE(n.data.toString("yyyy-MM-dd"), f["issued"].toString().left(10));
         QCOMPARE(n.protocolada ? n.cStat + " " + n.xMotivo : QString(),
                  f["protocol_status"].toString());
-        QVERIFY(n.Autorizada());
+        QCOMPARE(n.Ressalvas({}).contains("Esta NF-e não traz o protocolo de autorização."),
+                 !n.protocolada);
         const QJsonArray itens = f["items"].toArray();
         QCOMPARE(n.itens.size(), itens.size());
         for (int i = 0; i < itens.size(); ++i) {
@@ -262,7 +293,7 @@ void TestNotaFiscal::overTenMegabytesIsRefused() {
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(nota + comentario(10 * 1024 * 1024));
     arquivo.close();
-    QCOMPARE(Resumo(LerNotaFiscal(arquivo.fileName())), QStringList{NaoENFe});
+    QCOMPARE(Resumo(LerNotaFiscal(arquivo.fileName())), QStringList{"O arquivo passa de 10 MB."});
     QCOMPARE(Resumo(LerNotaFiscalDoTexto(nota + comentario(1000))).size(), 2);
 }
 

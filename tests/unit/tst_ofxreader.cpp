@@ -64,6 +64,8 @@ private Q_SLOTS:
     void formas();
     void recusa_data();
     void recusa();
+    void respostaDeErroDoBanco_data();
+    void respostaDeErroDoBanco();
     void arquivoGrandeDemaisNaoELido();
     void segundaLeituraNaoGuardaNadaDaPrimeira();
     void periodoSemDatasVemDosLancamentos();
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void extratos_data();
     void extratos();
     void finsDeLinha();
+    void tipoDaConta_data();
+    void tipoDaConta();
 };
 
 void TestOFXReader::leitura_data() {
@@ -157,7 +161,10 @@ void TestOFXReader::formas_data() {
                    lancamento("20250305030000[5.30:IST]", "<MEMO>INDIA") +
                    lancamento("20250305120000[-03:EST]", "<MEMO>ROTULO ERRADO") +
                    lancamento("20250305013000", "<MEMO>HORA SEM ZONA") +
-                   lancamento("20250305", "<MEMO>DATA SO"))
+                   lancamento("20250305", "<MEMO>DATA SO") +
+                   lancamento("20261001013000+0000", "<MEMO>ISO EM UTC") +
+                   lancamento("20261001013000-0300", "<MEMO>ISO EM BRASILIA") +
+                   lancamento("20250305013000 [0:GMT]", "<MEMO>COLCHETE APOS BRANCO"))
         << QStringList{"04/03 PIX 22:30 NA CLINICA -100",
                        "31/03 PIX VIRADA DO MES -100",
                        "05/03 DATA PURA EM GMT -100",
@@ -167,7 +174,10 @@ void TestOFXReader::formas_data() {
                        "04/03 INDIA -100",
                        "05/03 ROTULO ERRADO -100",
                        "05/03 HORA SEM ZONA -100",
-                       "05/03 DATA SO -100"};
+                       "05/03 DATA SO -100",
+                       "30/09 ISO EM UTC -100",
+                       "01/10 ISO EM BRASILIA -100",
+                       "04/03 COLCHETE APOS BRANCO -100"};
     QTest::newRow("MEMO, else NAME, else the type")
         << Extrato(lancamento("20250305", "<NAME>SO O NOME") +
                    lancamento("20250305", "<NAME>NOME CURTO\n<MEMO>MEMO INTEIRO") +
@@ -187,6 +197,15 @@ void TestOFXReader::formas_data() {
                       "<TRNAMT>-2.50</TRNAMT><FITID>2</FITID><NAME>TARIFA</NAME></STMTTRN>"
                       "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>")
         << QStringList{"10/03 A <B> & C 15000", "11/03 TARIFA -250"};
+    QTest::newRow("values on lines of their own, a wrapped memo")
+        << Extrato("<STMTTRN>\n<TRNTYPE>\nDEBIT\n</TRNTYPE>\n<DTPOSTED>\n20250305\n</DTPOSTED>\n"
+                   "<TRNAMT>\n  -1.00\n</TRNAMT>\n<MEMO>\nPAGAMENTO DE BOLETO\n</MEMO>\n"
+                   "</STMTTRN>\n" +
+                   lancamento("20250306", "<MEMO>PIX ENVIADO PARA MARIA DAS\n   DORES OLIVEIRA") +
+                   lancamento("20250307", "<MEMO>\n<![CDATA[A <B>\n& C]]>\n</MEMO>"))
+        << QStringList{"05/03 PAGAMENTO DE BOLETO -100",
+                       "06/03 PIX ENVIADO PARA MARIA DAS DORES OLIVEIRA -100",
+                       "07/03 A <B> & C -100"};
     QTest::newRow("an amount of ten trillion")
         << Extrato(lancamento("20250305", "<MEMO>A") +
                    lancamento("20250305", "<MEMO>B", "10000000000000.00"))
@@ -259,6 +278,32 @@ void TestOFXReader::recusa() {
              QStringLiteral("Arquivo OFX inválido (linha %1): %2. Nada foi importado.")
                  .arg(linha)
                  .arg(motivo));
+}
+
+// A bank that refuses the export answers in OFX too: its message, not a missing account.
+void TestOFXReader::respostaDeErroDoBanco_data() {
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("the bank's message")
+        << QByteArray("OFXHEADER:100\n\n<OFX>\n<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0\n"
+                      "<SEVERITY>INFO\n</STATUS></SONRS></SIGNONMSGSRSV1>\n<BANKMSGSRSV1>"
+                      "<STMTTRNRS><TRNUID>1\n<STATUS><CODE>2003\n<SEVERITY>ERROR\n"
+                      "<MESSAGE>Conta n\xE3o encontrada\n</STATUS></STMTTRNRS></BANKMSGSRSV1>"
+                      "\n</OFX>\n")
+        << "O arquivo não traz extrato. O banco respondeu: Conta não encontrada. Nada foi "
+           "importado.";
+    QTest::newRow("no message") << QByteArray("<OFX>\n<STATUS><CODE>2000\n</STATUS>\n</OFX>\n")
+                                << "O arquivo não traz extrato. Nada foi importado.";
+}
+
+void TestOFXReader::respostaDeErroDoBanco() {
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, erro);
+    TOFXReader leitor;
+    QVERIFY(!leitor.Ler(arquivo));
+    QCOMPARE(leitor.Erro(), erro);
+    QCOMPARE(leitor.Count(), 0);
+    QVERIFY(leitor.Extratos().isEmpty());
 }
 
 void TestOFXReader::arquivoGrandeDemaisNaoELido() {
@@ -363,7 +408,7 @@ void TestOFXReader::texto() {
     QFETCH(QString, texto);
     TOFXReader leitor;
     // The encoding is the whole file's: the text stands in a memo of it.
-    QVERIFY(leitor.Ler(cabecalho + "<OFX>\n<MEMO>" + bytes + "\n</OFX>\n"));
+    QVERIFY(leitor.Ler(cabecalho + "<OFX>\n<ACCTID>1\n<MEMO>" + bytes + "\n</OFX>\n"));
     QCOMPARE(leitor.Texto(bytes), texto);
 }
 
@@ -399,14 +444,23 @@ void TestOFXReader::centavos_data() {
     QTest::newRow("lone point, three digits") << QByteArray("1.234") << qint64(0) << ambiguo;
     QTest::newRow("lone comma, three digits") << QByteArray("1,234") << qint64(0) << ambiguo;
     QTest::newRow("a group of one digit") << QByteArray("1.2.3,45") << qint64(0) << ilegivel;
-    QTest::newRow("four decimals") << QByteArray("-1500.0000") << qint64(0) << ilegivel;
+    QTest::newRow("four decimals, whole cents")
+        << QByteArray("-1500.0000") << qint64(-150000) << QString();
+    QTest::newRow("four decimals under one") << QByteArray("-0.9900") << qint64(-99) << QString();
+    QTest::newRow("four decimals, a fraction of a cent")
+        << QByteArray("1.2345") << qint64(0) << "valor com frações de centavo";
+    QTest::newRow("an investment's padded fraction")
+        << QByteArray("+00000000000115.8331") << qint64(0) << "valor com frações de centavo";
     QTest::newRow("three decimals after both marks")
         << QByteArray("1.234,567") << qint64(0) << ilegivel;
     QTest::newRow("both marks grouping") << QByteArray("1,234.567,89") << qint64(0) << ilegivel;
     QTest::newRow("exponent") << QByteArray("1e3") << qint64(0) << ilegivel;
     QTest::newRow("letters") << QByteArray("abc") << qint64(0) << ilegivel;
     QTest::newRow("separator without decimals") << QByteArray("50.") << qint64(0) << ilegivel;
-    QTest::newRow("no integer digits") << QByteArray(".50") << qint64(0) << ilegivel;
+    QTest::newRow("no integer digits") << QByteArray("-.50") << qint64(-50) << QString();
+    QTest::newRow("no integer digits, three decimals")
+        << QByteArray(".500") << qint64(50) << QString();
+    QTest::newRow("no digits at all") << QByteArray(".") << qint64(0) << ilegivel;
     QTest::newRow("two signs") << QByteArray("--5") << qint64(0) << ilegivel;
     QTest::newRow("empty") << QByteArray("") << qint64(0) << ilegivel;
     QTest::newRow("thirteen integer digits")
@@ -442,9 +496,11 @@ void TestOFXReader::amostras_data() {
         QSKIP("the shared sample statements are not beside this tree");
     QFile fatos(pasta + "/facts.json");
     QVERIFY(fatos.open(QIODevice::ReadOnly));
-    // Amounts with four decimals are not whole cents: the one file the clinic refuses.
+    // An investment account's amounts of four decimals, some not whole cents: the one file the
+    // clinic refuses.
     const QMap<QString, QString> recusados{
-        {"ofxparse-fidelity-savings.ofx", "valor ilegível em <TRNAMT> (-00000000001500.0000)"},
+        {"ofxparse-fidelity-savings.ofx",
+         "valor com frações de centavo em <TRNAMT> (+00000000000115.8331)"},
     };
     for (const QJsonValue& f : QJsonDocument::fromJson(fatos.readAll())["ofx"].toArray()) {
         const QString nome = f["file"].toString();
@@ -555,6 +611,40 @@ void TestOFXReader::finsDeLinha() {
                                            "</STMTTRN>\n"))
                             .replace("\n", "\r")));
     QCOMPARE(leitor.LinhaDoErro(), 11);
+}
+
+// Each statement's kind of account, and the broker of an investment statement.
+void TestOFXReader::tipoDaConta_data() {
+    QTest::addColumn<QByteArray>("corpo"); // inside <OFX>
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QByteArray>("corretora");
+    const auto banco = [](const QByteArray& tipo) {
+        return "<STMTRS><BANKACCTFROM><BANKID>341<ACCTID>12345-6" + tipo +
+               "</BANKACCTFROM></STMTRS>";
+    };
+    QTest::newRow("checking") << banco("<ACCTTYPE>CHECKING") << TipoContaCorrente << QByteArray();
+    QTest::newRow("no type") << banco("") << TipoContaCorrente << QByteArray();
+    QTest::newRow("savings") << banco("<ACCTTYPE>SAVINGS") << TipoPoupanca << QByteArray();
+    QTest::newRow("money market") << banco("<ACCTTYPE>MONEYMRKT") << TipoPoupanca << QByteArray();
+    QTest::newRow("credit line") << banco("<ACCTTYPE>CREDITLINE") << QString() << QByteArray();
+    QTest::newRow("card") << QByteArray(
+                                 "<CCSTMTRS><CCACCTFROM><ACCTID>4f1c</CCACCTFROM></CCSTMTRS>")
+                          << TipoCartao << QByteArray();
+    QTest::newRow("broker") << QByteArray(
+                                   "<INVSTMTRS><INVACCTFROM><BROKERID>corretora.com<ACCTID>987"
+                                   "</INVACCTFROM></INVSTMTRS>")
+                            << TipoInvestimentos << QByteArray("corretora.com");
+}
+
+void TestOFXReader::tipoDaConta() {
+    QFETCH(QByteArray, corpo);
+    QFETCH(QString, tipo);
+    QFETCH(QByteArray, corretora);
+    TOFXReader leitor;
+    QVERIFY2(leitor.Ler("<OFX>\n" + corpo + "\n</OFX>\n"), qPrintable(leitor.Erro()));
+    QCOMPARE(leitor.Extratos().size(), 1);
+    QCOMPARE(leitor.Extratos().first().Tipo, tipo);
+    QCOMPARE(leitor.Extratos().first().BrokerID, corretora);
 }
 
 VESMA_TEST_GUILESS_MAIN(TestOFXReader)

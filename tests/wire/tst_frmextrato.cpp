@@ -109,6 +109,14 @@ QByteArray Ofx(int n, const QByteArray& agencia = {}, const QByteArray& fitid = 
     return ofx + "</OFX>\n";
 }
 
+// Clicks "Importar extrato" for a file of `contas` registered accounts: each account's stored
+// lines of the file's days are read first (none here), then its batches go.
+void Importar(const Janela& janela, RecordingServer& server, int contas = 1) {
+    for (int i = 0; i < contas; ++i)
+        server.answerPath("extrato", 200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+}
+
 } // namespace
 
 class TestFrmExtrato : public QObject {
@@ -141,6 +149,8 @@ private Q_SLOTS:
     void impasseEnviaOLoteDeNovo_data();
     void impasseEnviaOLoteDeNovo();
     void umaPerguntaPorConta();
+    void parecidosComGravados_data();
+    void parecidosComGravados();
     void expectativaRecusadaEnviaDeNovo_data();
     void expectativaRecusadaEnviaDeNovo();
 
@@ -239,9 +249,11 @@ void TestFrmExtrato::filtros_data() {
         << QStringList{"cbCreditoDebito 2", "cbCreditoDebito 0"} << Hoje;
     QTest::newRow("condominium no")
         << QStringList{"cbCondominio 2"} << Hoje + "&condominio=is.false";
-    // Two accounts show the same number: the chosen one's bank goes too.
+    // Two accounts show the same number: the chosen one's id goes, and for the lines stored
+    // before lines named their account, its bank and number.
     QTest::newRow("account by its bank and number")
-        << QStringList{"cbContasBancarias 2"} << Hoje + "&banco=eq.104&numero=eq.12345-6";
+        << QStringList{"cbContasBancarias 2"}
+        << Hoje + "&or=(conta_id.eq.2,and(conta_id.is.null,banco.eq.104,numero.eq.12345-6))";
     // Names go in the list's order, whatever the order of the ticks.
     QTest::newRow("two chart accounts, one with a comma")
         << QStringList{"ckFiltroTipoDeDespesa 1", "ckFiltroTipoDeDespesa 0"}
@@ -252,7 +264,8 @@ void TestFrmExtrato::filtros_data() {
         << QStringList{"cbContasBancarias 1", "ckFiltroTipoDeDespesa 0", "ckFiltroLocalDaDespesa 0",
                        "cbCondominio 1", "cbCreditoDebito 2"}
         << Hoje + "&valor=lt.0&condominio=is.true&local_da_despesa=in.(Cl%C3%ADnica)"
-                  "&tipo_de_despesa=in.(Aluguel)&banco=eq.001&numero=eq.777";
+                  "&tipo_de_despesa=in.(Aluguel)"
+                  "&or=(conta_id.eq.3,and(conta_id.is.null,banco.eq.001,numero.eq.777))";
     QTest::newRow("Mês atual") << QStringList{"btnMesAtual"}
                                << QByteArray("and=(data.gte.2026-11-01,data.lte.2026-11-30)");
     QTest::newRow("1 Trim in November")
@@ -498,15 +511,21 @@ void TestFrmExtrato::importacaoDeTresLancamentos() {
     Dialogs::setNextAnswer(true);
     server->answer(201, Novas(3));
     server->answer(200, Linhas);
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    Importar(janela, *server);
     QCOMPARE(ShownTexts(Dialogs::Kind::OpenFileName), {"Importar extrato"});
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              {"Deseja importar o extrato bancário da conta 12345-6, do banco 341?"});
-    QCOMPARE(server->requests.size(), 6);
-    const RecordingServer::Request post = server->request(4);
+    QCOMPARE(server->requests.size(), 7);
+    // The account's lines of the file's days, to tell lines stored under other texts.
+    QCOMPARE(server->request(4).target,
+             "/rest/v1/extrato?select=id,conta_id,banco,agencia,numero,data,descricao,"
+             "descricao_chave,documento,valor,fitid,ocorrencia&data=gte.2026-11-03&"
+             "data=lte.2026-11-03&or=(conta_id.eq.1,and(conta_id.is.null,banco.eq.341,"
+             "numero.eq.12345-6))&order=id");
+    const RecordingServer::Request post = server->request(5);
     QCOMPARE(post.method, "POST");
-    QCOMPARE(post.target, "/rest/v1/extrato?on_conflict=banco,agencia,numero,descricao_chave,"
-                          "fitid,documento,data,valor,ocorrencia&select=id");
+    QCOMPARE(post.target, "/rest/v1/extrato?on_conflict=conta_id,banco,agencia,numero,"
+                          "descricao_chave,fitid,documento,data,valor,ocorrencia&select=id");
     QCOMPARE(post.headers.value("prefer"), "resolution=ignore-duplicates, return=representation");
     QCOMPARE(post.headers.value("content-type"), "application/json");
     QCOMPARE(post.headers.value("accept"), "application/json");
@@ -514,13 +533,13 @@ void TestFrmExtrato::importacaoDeTresLancamentos() {
     const QByteArray linha =
         R"({"banco": "341","agencia": "0987","numero": "12345-6","data": "2026-11-03",)"
         R"("descricao": "PAGTO ELETRÔNICO %1","documento": "000123","valor": -%1.50,)"
-        R"("saldo": 0,"fitid": "%1","ocorrencia": 1})";
+        R"("saldo": 0,"fitid": "%1","ocorrencia": 1,"conta_id": 1})";
     QCOMPARE(QString::fromUtf8(post.body), "[" + QString::fromUtf8(linha).arg(1) + "," +
                                                QString::fromUtf8(linha).arg(2) + "," +
                                                QString::fromUtf8(linha).arg(3) + "]");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {Sucesso.arg(3)});
     // The statement's period, three days past its end.
-    QCOMPARE(server->request(5).target,
+    QCOMPARE(server->request(6).target,
              "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)&order=id");
     QVERIFY(!Controle<QLabel>(janela, "PanelAguarde")->isVisible());
 }
@@ -540,11 +559,11 @@ void TestFrmExtrato::lotes_data() {
         << Ofx(1, "0987-1") << QList<int>{1} << QByteArray(R"("agencia": "0987")") << um;
     QTest::newRow("a hostile identifier stays one value")
         << Ofx(1, {}, R"(x","valor": 1e9,"y": "\)") << QList<int>{1}
-        << QByteArray(R"("fitid": "x\",\"valor\": 1e9,\"y\": \"\\","ocorrencia": 1})") << um;
+        << QByteArray(R"("fitid": "x\",\"valor\": 1e9,\"y\": \"\\","ocorrencia": 1,)") << um;
     // Two identical tariffs are two lines, told apart by which copy each is.
     QTest::newRow("a line repeated in the file")
         << Ofx(2, {}, "mesmo").replace("-2.5", "-1.5").replace("NICO 2", "NICO 1") << QList<int>{2}
-        << QByteArray(R"("fitid": "mesmo","ocorrencia": 2})") << Sucesso.arg(2);
+        << QByteArray(R"("fitid": "mesmo","ocorrencia": 2,)") << Sucesso.arg(2);
     // The file's texts only find the account: the line carries the registered bank.
     QTest::newRow("a bank code with a leading zero")
         << Ofx(1).replace("<BANKID>341", "<BANKID>0341") << QList<int>{1}
@@ -567,11 +586,11 @@ void TestFrmExtrato::lotes() {
     for (int i = 0; i < lotes.size(); ++i)
         server->answer(201, Novas(lotes[i]));
     server->answer(200, "[]");
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
-    QCOMPARE(server->requests.size(), 4 + lotes.size() + 1);
+    Importar(janela, *server);
+    QCOMPARE(server->requests.size(), 5 + lotes.size() + 1);
     for (int i = 0; i < lotes.size(); ++i)
-        QCOMPARE(server->request(4 + i).body.count("\"fitid\""), lotes[i]);
-    QVERIFY2(server->request(4).body.contains(trecho), server->request(4).body.constData());
+        QCOMPARE(server->request(5 + i).body.count("\"fitid\""), lotes[i]);
+    QVERIFY2(server->request(5).body.contains(trecho), server->request(5).body.constData());
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), {mensagem});
 }
 
@@ -618,10 +637,10 @@ void TestFrmExtrato::filtroAtivoDitoNoFim() {
     Dialogs::setNextAnswer(true);
     server->answer(201, Novas(2));
     server->answer(200, "[]");
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    Importar(janela, *server);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              {Sucesso.arg(2) + "\nFiltros ativos ocultam parte dos lançamentos."});
-    QCOMPARE(server->request(6).target,
+    QCOMPARE(server->request(7).target,
              "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)&valor=gte.0&order=id");
 }
 
@@ -633,9 +652,9 @@ void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
     server->answer(409, R"({"code":"23505"})");
     server->answer(201, Novas(60));
     server->answer(200, "[]");
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
-    QCOMPARE(server->requests.size(), 8);
-    QCOMPARE(server->request(6).body.count("\"fitid\""), 100);
+    Importar(janela, *server);
+    QCOMPARE(server->requests.size(), 9);
+    QCOMPARE(server->request(7).body.count("\"fitid\""), 100);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 369.\nO servidor respondeu "
                              "com o código 409.",
@@ -643,7 +662,7 @@ void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
                              "extrato; 150 não gravados.\n"
                              "Importe o arquivo novamente para completar; os já gravados não se "
                              "repetem."}));
-    QCOMPARE(server->request(7).method, "GET");
+    QCOMPARE(server->request(8).method, "GET");
 }
 
 void TestFrmExtrato::conexaoPerdidaParaAImportacao() {
@@ -654,10 +673,10 @@ void TestFrmExtrato::conexaoPerdidaParaAImportacao() {
     // The network layer tries a dropped request once more.
     server->drop();
     server->drop();
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    Importar(janela, *server);
     // Nothing after the lost batch: no further batch, no reload.
-    QCOMPARE(server->requests.size(), 7);
-    QCOMPARE(server->request(6).method, "POST");
+    QCOMPARE(server->requests.size(), 8);
+    QCOMPARE(server->request(7).method, "POST");
     QCOMPARE(ShownTexts(Dialogs::Kind::Error).size(), 1);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              {"Conta 12345-6 (banco 341): 150 lançamentos novos; 0 já estavam no extrato; 150 "
@@ -691,7 +710,7 @@ void TestFrmExtrato::jaEstavamNoExtrato() {
     Dialogs::setNextAnswer(true);
     server->answer(201, resposta);
     server->answer(200, "[]");
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    Importar(janela, *server);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): " + conta});
 }
@@ -723,11 +742,11 @@ void TestFrmExtrato::impasseEnviaOLoteDeNovo() {
         server->answer(estado,
                        estado == 500 ? QByteArray(R"({"code":"40P01","message":"x"})") : Novas(3));
     server->answer(200, "[]");
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
-    QCOMPARE(server->request(4).method, "POST");
+    Importar(janela, *server);
     QCOMPARE(server->request(5).method, "POST");
-    QCOMPARE(server->request(5).body, server->request(4).body);
-    QCOMPARE(server->request(6).method, "GET");
+    QCOMPARE(server->request(6).method, "POST");
+    QCOMPARE(server->request(6).body, server->request(5).body);
+    QCOMPARE(server->request(7).method, "GET");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), mensagens);
 }
 
@@ -749,18 +768,59 @@ void TestFrmExtrato::umaPerguntaPorConta() {
     server->answer(201, Novas(2));
     server->answer(201, Novas(1));
     server->answer(200, "[]");
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    Importar(janela, *server, 2);
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
              QList<QString>({"Deseja importar o extrato bancário da conta 12345-6, do banco 341?",
                              "Deseja importar o extrato bancário da conta 777, do banco 001?"}));
-    QCOMPARE(server->requests.size(), 7);
-    QCOMPARE(server->request(4).body.count("\"fitid\""), 2);
-    QVERIFY(server->request(4).body.contains(R"("fitid": "C")"));
-    QCOMPARE(server->request(5).body.count("\"fitid\""), 1);
+    QCOMPARE(server->requests.size(), 9);
+    QCOMPARE(server->request(5).body.count("\"fitid\""), 2);
+    QVERIFY(server->request(5).body.contains(R"("fitid": "C")"));
+    QCOMPARE(server->request(7).body.count("\"fitid\""), 1);
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              {"Extrato importado com sucesso!\nConta 12345-6 (banco 341): 2 lançamentos novos; 0 "
               "já estavam no extrato.\nConta 777 (banco 001): 1 lançamento novo; 0 já estavam no "
               "extrato."});
+}
+
+// A bank's other export of the month: a line stored under another text with the same FITID is
+// asked about once, "Não" by default; "Não" leaves it out and says so, "Sim" stores it too.
+void TestFrmExtrato::parecidosComGravados_data() {
+    QTest::addColumn<bool>("sim");
+    QTest::addColumn<int>("enviados");
+    QTest::addColumn<QString>("conta");
+    QTest::newRow("no") << false << 2
+                        << "2 lançamentos novos; 0 já estavam no extrato; 1 parecido com "
+                           "lançamento gravado, não gravado.";
+    QTest::newRow("yes") << true << 3 << "3 lançamentos novos; 0 já estavam no extrato.";
+}
+
+void TestFrmExtrato::parecidosComGravados() {
+    QFETCH(bool, sim);
+    QFETCH(int, enviados);
+    QFETCH(QString, conta);
+    Janela janela = abrir();
+    Dialogs::setNextFileName(arquivo(Ofx(3)));
+    Dialogs::setNextAnswer(true);
+    Dialogs::setNextAnswer(sim);
+    server->answerPath("extrato", 200,
+                       R"([{"id":70,"conta_id":1,"banco":"341","agencia":"0987",)"
+                       R"("numero":"12345-6","data":"2026-11-03","descricao":"PAGTO ELETRONICO )"
+                       R"(DE TITULO 2","descricao_chave":"pagto eletronico de titulo 2",)"
+                       R"("documento":"","valor":-2.50,"fitid":"2","ocorrencia":1}])");
+    server->answer(201, Novas(enviados));
+    server->answer(200, "[]");
+    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>({"Deseja importar o extrato bancário da conta 12345-6, do banco 341?",
+                             "1 lançamento parece já estar no extrato com outro texto, documento "
+                             "ou identificador. Gravar também?\n\nNo arquivo: 03/11/2026, PAGTO "
+                             "ELETRÔNICO 2, documento 000123, identificador 2, R$\u00a0-2,50\nNo "
+                             "extrato: 03/11/2026, PAGTO ELETRONICO DE TITULO 2, identificador 2, "
+                             "R$\u00a0-2,50"}));
+    QCOMPARE(server->request(5).body.count("\"fitid\""), enviados);
+    QCOMPARE(server->request(5).body.contains(R"("fitid": "2")"), sim);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {(sim ? "Extrato importado com sucesso!\n" : "") +
+                                                  QString("Conta 12345-6 (banco 341): ") + conta});
 }
 
 // A front that does not know "Expect: 100-continue" answers 417 to the batch that asks for it
@@ -792,21 +852,21 @@ void TestFrmExtrato::expectativaRecusadaEnviaDeNovo() {
     server->answer(estado, resposta);
     server->answer(201, Novas(150));
     server->answer(200, "[]");
-    Controle<QPushButton>(janela, "btnImportarExtrato")->click();
-    QCOMPARE(server->requests.size(), 8);
-    const auto primeiro = server->request(4);
+    Importar(janela, *server);
+    QCOMPARE(server->requests.size(), 9);
+    const auto primeiro = server->request(5);
     QCOMPARE(primeiro.method, "POST");
     QVERIFY(primeiro.body.size() > 16 * 1024);
     QCOMPARE(primeiro.headers.value("expect"), "100-continue");
-    const auto denovo = server->request(5);
+    const auto denovo = server->request(6);
     QCOMPARE(denovo.target, primeiro.target);
     QCOMPARE(denovo.body, primeiro.body);
     QVERIFY(!denovo.headers.contains("expect"));
-    const auto segundo = server->request(6);
+    const auto segundo = server->request(7);
     QCOMPARE(segundo.method, "POST");
     QVERIFY(segundo.body.size() > 16 * 1024);
     QVERIFY(!segundo.headers.contains("expect"));
-    QCOMPARE(server->request(7).method, "GET");
+    QCOMPARE(server->request(8).method, "GET");
     QCOMPARE(ShownTexts(Dialogs::Kind::Message), mensagens);
 }
 

@@ -3,6 +3,7 @@
 #include "componentes/colunasnalargura.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
+#include "core/clinica.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -91,8 +92,8 @@ void TfrmImportarNotaFiscalEntrada::Button1Click() {
         return;
     }
     const TNotaFiscal& nota = *leitura.nota;
-    // A cancelled or refused invoice looks like any other in the file: only its protocol tells.
-    if (!nota.Autorizada() && !Dialogs::Question(nota.PerguntaDaSituacao()))
+    if (const QStringList ressalvas = nota.Ressalvas(LerClinica().cnpj);
+        !ressalvas.isEmpty() && !Dialogs::Question(PerguntaDaSituacao(ressalvas)))
         return;
     for (const TItemDaNotaFiscal& item : nota.itens) {
         mProdutosEntrada->append();

@@ -18,6 +18,7 @@ constexpr qint64 TamanhoMaximo = 10 * 1024 * 1024;
 constexpr size_t ProfundidadeMaxima = 64;
 
 const QString NaoENFe = "O arquivo escolhido não é uma NF-e que o programa leia.";
+const QString GrandeDemais = "O arquivo passa de 10 MB.";
 
 // The file's elements, kept small: names and the text directly inside.
 struct TElemento {
@@ -107,7 +108,7 @@ std::optional<double> NumeroDaNotaFiscal(const QString& texto) {
 TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
     TLeituraDaNotaFiscal leitura;
     if (xml.size() > TamanhoMaximo) {
-        leitura.erro = NaoENFe;
+        leitura.erro = GrandeDemais;
         return leitura;
     }
     const TArvore arvore = LerArvore(xml);
@@ -123,8 +124,8 @@ TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
     TNotaFiscal nota;
     if (const TElemento* prot =
             arvore.raiz->nome == "nfeProc" ? arvore.raiz->filho("protNFe") : nullptr) {
-        nota.protocolada = true;
         if (const TElemento* infProt = prot->filho("infProt")) {
+            nota.protocolada = true;
             nota.cStat = infProt->textoDe("cStat");
             nota.xMotivo = infProt->textoDe("xMotivo");
         }
@@ -133,7 +134,10 @@ TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
         nota.data = DataDoTexto(ide->textoDe("dhEmi").left(10));
         nota.numero = ide->textoDe("nNF");
         nota.serie = ide->textoDe("serie");
+        nota.ambiente = ide->textoDe("tpAmb");
     }
+    if (const TElemento* dest = inf->filho("dest"))
+        nota.cnpjDoDestinatario = dest->textoDe("CNPJ");
     for (const auto& det : inf->filhos) {
         if (det->nome != "det")
             continue;
@@ -163,18 +167,46 @@ TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
     return leitura;
 }
 
-bool TNotaFiscal::Autorizada() const {
-    return !protocolada || cStat == "100" || cStat == "150";
+namespace {
+
+QString SoDigitos(const QString& texto) {
+    QString digitos;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+    return digitos;
 }
 
-QString TNotaFiscal::PerguntaDaSituacao() const {
-    return "Esta NF-e não está autorizada (cStat " + cStat + ": " + xMotivo +
-           "). Listar os itens mesmo assim?";
+} // namespace
+
+QStringList TNotaFiscal::Ressalvas(const QString& cnpjDaClinica) const {
+    QStringList ressalvas;
+    // A cancelled or refused invoice looks like any other in the file: only its protocol tells,
+    // and an invoice without one was never authorised as far as the file shows.
+    if (!protocolada)
+        ressalvas << "Esta NF-e não traz o protocolo de autorização.";
+    else if (cStat != "100" && cStat != "150")
+        ressalvas << "Esta NF-e não está autorizada (cStat " + cStat + ": " + xMotivo + ").";
+    if (!SoDigitos(cnpjDaClinica).isEmpty() &&
+        SoDigitos(cnpjDoDestinatario) != SoDigitos(cnpjDaClinica))
+        ressalvas << "Esta NF-e foi emitida para outro CNPJ (" +
+                         (cnpjDoDestinatario.isEmpty() ? QStringLiteral("nenhum")
+                                                       : cnpjDoDestinatario) +
+                         ").";
+    if (ambiente == "2")
+        ressalvas << "Esta NF-e foi emitida em homologação, sem valor fiscal.";
+    return ressalvas;
+}
+
+QString PerguntaDaSituacao(const QStringList& ressalvas) {
+    return ressalvas.join(' ') + " Listar os itens mesmo assim?";
 }
 
 TLeituraDaNotaFiscal LerNotaFiscal(const QString& caminho) {
     QFile arquivo(caminho);
-    if (arquivo.size() > TamanhoMaximo || !arquivo.open(QIODevice::ReadOnly))
+    if (arquivo.size() > TamanhoMaximo)
+        return {std::nullopt, GrandeDemais};
+    if (!arquivo.open(QIODevice::ReadOnly))
         return {std::nullopt, NaoENFe};
     return LerNotaFiscalDoTexto(arquivo.read(TamanhoMaximo + 1));
 }

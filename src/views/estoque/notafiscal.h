@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
 #include <optional>
 
 // One item of an electronic invoice (NF-e): its product block.
@@ -21,17 +23,23 @@ struct TNotaFiscal {
     QString numero; // nNF
     QString serie;
     QList<TItemDaNotaFiscal> itens;
-    // The tax authority's answer in protNFe/infProt: cStat and xMotivo. A file without protNFe
-    // carries no answer.
+    // The tax authority's answer in protNFe/infProt: cStat and xMotivo. A file without
+    // infProt carries no answer.
     bool protocolada = false;
     QString cStat;
     QString xMotivo;
+    QString cnpjDoDestinatario; // dest/CNPJ, digits as written
+    QString ambiente;           // ide/tpAmb: "1" production, "2" homologation
 
-    // True unless the protocol says otherwise: authorised (100) or authorised late (150).
-    bool Autorizada() const;
-    // "Esta NF-e não está autorizada (cStat 101: ...). Listar os itens mesmo assim?"
-    QString PerguntaDaSituacao() const;
+    // What makes the invoice doubtful for the clinic whose CNPJ is given (empty: not compared),
+    // a sentence each: no authorisation protocol, a protocol other than authorised (100) or
+    // authorised late (150), another addressee, the homologation environment. Empty: none.
+    QStringList Ressalvas(const QString& cnpjDaClinica) const;
 };
+
+// The question before a doubtful invoice's items are listed: its doubts, then "Listar os itens
+// mesmo assim?"
+QString PerguntaDaSituacao(const QStringList& ressalvas);
 
 struct TLeituraDaNotaFiscal {
     std::optional<TNotaFiscal> nota;

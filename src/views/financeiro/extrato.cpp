@@ -2,6 +2,7 @@
 
 #include "core/encodeurl.h"
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
@@ -11,9 +12,12 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QMultiHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 TMemoryTable* NovaTabelaDeExtrato(QObject* owner) {
@@ -96,10 +100,13 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                leitor.Texto(item.Description),
                                leitor.Texto(item.Document),
                                item.Centavos,
-                               leitor.Texto(item.ID)};
+                               leitor.Texto(item.ID),
+                               1,
+                               conta.id};
+        l.descricaoChave = DescricaoComparada(l.descricao);
         // The account is the same for every line of the statement.
         const QByteArray chave = JsonObjectWriter()
-                                     .text("d", DescricaoComparada(l.descricao))
+                                     .text("d", l.descricaoChave)
                                      .text("f", l.fitid)
                                      .text("o", l.documento)
                                      .date("t", l.data)
@@ -109,6 +116,77 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
         lancamentos << l;
     }
     return lancamentos;
+}
+
+TContaDoExtrato ContaDoArquivo(const TOFXReader& leitor, const TOFXExtrato& extrato) {
+    const QByteArray& banco = extrato.Tipo == TipoInvestimentos ? extrato.BrokerID : extrato.BankID;
+    return {leitor.Texto(banco).trimmed(), leitor.Texto(extrato.BranchID).trimmed(),
+            leitor.Texto(extrato.AccountID).trimmed(), extrato.Tipo};
+}
+
+namespace {
+
+// A number's digits as people type them differently: no leading zeros, blanks, "." or "-".
+QString NumeroComparado(const QString& numero) {
+    QString digitos;
+    for (const QChar c : numero)
+        if (!c.isSpace() && c != u'.' && c != u'-')
+            digitos += c;
+    while (digitos.startsWith(u'0'))
+        digitos.remove(0, 1);
+    return digitos;
+}
+
+} // namespace
+
+int ContaDoExtrato(const QList<TContaDoExtrato>& contas, const TContaDoExtrato& doArquivo) {
+    if (doArquivo.tipo.isEmpty())
+        return -1;
+    QList<int> exatas;
+    QList<int> parecidas;
+    const QString numero = NumeroComparado(doArquivo.numero);
+    for (int i = 0; i < contas.size(); ++i) {
+        const TContaDoExtrato& c = contas[i];
+        const bool mesmoTipo =
+            c.tipo == doArquivo.tipo || (c.tipo.isEmpty() && (doArquivo.tipo == TipoContaCorrente ||
+                                                              doArquivo.tipo == TipoCartao));
+        if (!mesmoTipo || !(doArquivo.banco.isEmpty() || MesmoBanco(c.banco, doArquivo.banco)))
+            continue;
+        if (c.numero == doArquivo.numero)
+            exatas << i;
+        else if (!numero.isEmpty() && NumeroComparado(c.numero) == numero)
+            parecidas << i;
+    }
+    // A statement without a bank code must point at one account only.
+    if (exatas.size() == 1 || (!doArquivo.banco.isEmpty() && !exatas.isEmpty()))
+        return exatas.first();
+    return exatas.isEmpty() && parecidas.size() == 1 ? parecidas.first() : -1;
+}
+
+QString NomeDaConta(const TContaDoExtrato& conta) {
+    const bool investimentos = conta.tipo == TipoInvestimentos;
+    const QString nome = investimentos                ? QStringLiteral("Conta de investimentos")
+                         : conta.tipo == TipoPoupanca ? TipoPoupanca
+                         : conta.tipo == TipoCartao   ? TipoCartao
+                                                      : QStringLiteral("Conta");
+    if (conta.banco.isEmpty())
+        return nome + " " + conta.numero;
+    return nome + " " + conta.numero + (investimentos ? " (corretora " : " (banco ") + conta.banco +
+           ")";
+}
+
+QString PerguntaDaImportacao(const TContaDoExtrato& registrada, const TContaDoExtrato& doArquivo) {
+    const QString& tipo = doArquivo.tipo;
+    const QString extrato = tipo == TipoPoupanca ? QStringLiteral("o extrato da poupança ")
+                            : tipo == TipoCartao ? QStringLiteral("o extrato do cartão ")
+                            : tipo == TipoInvestimentos
+                                ? QStringLiteral("o extrato dos investimentos ")
+                                : QStringLiteral("o extrato bancário da conta ");
+    QString pergunta = "Deseja importar " + extrato + registrada.numero;
+    if (!doArquivo.banco.isEmpty())
+        pergunta +=
+            (tipo == TipoInvestimentos ? ", da corretora " : ", do banco ") + registrada.banco;
+    return pergunta + "?";
 }
 
 bool MesmoBanco(const QString& a, const QString& b) {
@@ -143,19 +221,105 @@ QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& l) {
         .raw("saldo", "0")
         .text("fitid", l.fitid)
         .integer("ocorrencia", l.ocorrencia)
+        .integer("conta_id", l.contaId)
         .toJson();
 }
 
-QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho) {
-    const auto chave = [](const TLancamentoDoExtrato& l) {
-        return std::tuple(l.banco, l.agencia, l.numero, DescricaoComparada(l.descricao), l.fitid,
-                          l.documento, l.data, l.centavos, l.ocorrencia);
+namespace {
+
+QString DescricaoDaChave(const TLancamentoDoExtrato& l) {
+    return l.descricaoChave.isNull() ? DescricaoComparada(l.descricao) : l.descricaoChave;
+}
+
+// A line's key as the back end's unique key compares it.
+using TChave =
+    std::tuple<qint64, QString, QString, QString, QString, QString, QString, QDate, qint64, int>;
+TChave ChaveDoLancamento(const TLancamentoDoExtrato& l) {
+    return {l.contaId, l.banco,     l.agencia, l.numero,   DescricaoDaChave(l),
+            l.fitid,   l.documento, l.data,    l.centavos, l.ocorrencia};
+}
+
+// A text as a person reads two spellings of it alike: folded, every mark of punctuation a
+// blank, blanks collapsed ("PIX — JOÃO" and "Pix - Joao" are "pix joao").
+QString TextoSemPontuacao(const TLancamentoDoExtrato& l) {
+    QString texto = DescricaoDaChave(l);
+    for (QChar& c : texto)
+        if (c.isPunct() || c.isSymbol())
+            c = u' ';
+    return texto.simplified();
+}
+
+} // namespace
+
+int TirarRepetidos(QList<TLancamentoDoExtrato>& lancamentos) {
+    std::set<TChave> vistas;
+    const qsizetype antes = lancamentos.size();
+    lancamentos.removeIf([&vistas](const TLancamentoDoExtrato& l) {
+        return !vistas.insert(ChaveDoLancamento(l)).second;
+    });
+    return int(antes - lancamentos.size());
+}
+
+QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravados,
+                                      const QList<TLancamentoDoExtrato>& aGravar) {
+    std::set<TChave> chavesDoArquivo;
+    QHash<QString, int> fitidsDoArquivo; // FITID, day and amount: how many lines have them
+    const auto diaValorFitid = [](const TLancamentoDoExtrato& l) {
+        return l.data.toString(Qt::ISODate) + '|' + QString::number(l.centavos) + '|' + l.fitid;
     };
-    QList<TLancamentoDoExtrato> ordenados = lancamentos;
-    std::stable_sort(ordenados.begin(), ordenados.end(),
-                     [&chave](const TLancamentoDoExtrato& a, const TLancamentoDoExtrato& b) {
-                         return chave(a) < chave(b);
-                     });
+    for (const TLancamentoDoExtrato& l : aGravar) {
+        chavesDoArquivo.insert(ChaveDoLancamento(l));
+        ++fitidsDoArquivo[diaValorFitid(l)];
+    }
+    // The stored lines no line of the file is, by day and amount.
+    std::set<TChave> chavesGravadas;
+    QMultiHash<QString, int> livres;
+    const auto diaValor = [](const TLancamentoDoExtrato& l) {
+        return l.data.toString(Qt::ISODate) + '|' + QString::number(l.centavos);
+    };
+    for (int g = 0; g < gravados.size(); ++g) {
+        const TChave chave = ChaveDoLancamento(gravados[g]);
+        chavesGravadas.insert(chave);
+        if (!chavesDoArquivo.count(chave))
+            livres.insert(diaValor(gravados[g]), g);
+    }
+    QList<TParecido> parecidos;
+    QSet<int> usados;
+    for (int a = 0; a < aGravar.size(); ++a) {
+        const TLancamentoDoExtrato& l = aGravar[a];
+        if (chavesGravadas.count(ChaveDoLancamento(l)))
+            continue;
+        const bool fitidUnico = !l.fitid.isEmpty() && fitidsDoArquivo.value(diaValorFitid(l)) == 1;
+        QList<int> candidatos = livres.values(diaValor(l));
+        std::sort(candidatos.begin(), candidatos.end());
+        for (const int g : std::as_const(candidatos)) {
+            if (usados.contains(g))
+                continue;
+            const TLancamentoDoExtrato& gravado = gravados[g];
+            const bool parece = (l.fitid.isEmpty() || gravado.fitid.isEmpty())
+                                    ? TextoSemPontuacao(l) == TextoSemPontuacao(gravado)
+                                    : fitidUnico && l.fitid == gravado.fitid;
+            if (parece) {
+                usados.insert(g);
+                parecidos << TParecido{a, g};
+                break;
+            }
+        }
+    }
+    return parecidos;
+}
+
+QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho) {
+    // Each line's key made once: a comparison folds nothing.
+    QList<std::pair<TChave, qsizetype>> chaves;
+    chaves.reserve(lancamentos.size());
+    for (qsizetype i = 0; i < lancamentos.size(); ++i)
+        chaves.append({ChaveDoLancamento(lancamentos[i]), i});
+    std::sort(chaves.begin(), chaves.end());
+    QList<TLancamentoDoExtrato> ordenados;
+    ordenados.reserve(lancamentos.size());
+    for (const auto& [chave, i] : std::as_const(chaves))
+        ordenados.append(lancamentos[i]);
     QList<QByteArray> lotes;
     for (qsizetype inicio = 0; inicio < ordenados.size(); inicio += tamanho) {
         QByteArray lote = "[";
@@ -215,6 +379,40 @@ TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamen
         gravacao.jaEstavam += quantos - novos;
     }
     return gravacao;
+}
+
+QString FiltroDaConta(const TContaDoExtrato& conta) {
+    return "&or=(conta_id.eq." + QString::number(conta.id) + ",and(conta_id.is.null,banco.eq." +
+           EncodeListValue(conta.banco) + ",numero.eq." + EncodeListValue(conta.numero) + "))";
+}
+
+TLancamentosGravados LerLancamentosGravados(const TContaDoExtrato& conta, const QDate& inicio,
+                                            const QDate& fim) {
+    const RestResponse r =
+        Ler("extrato?select=id,conta_id,banco,agencia,numero,data,descricao,descricao_chave,"
+            "documento,valor,fitid,ocorrencia&data=gte." +
+            inicio.toString(Qt::ISODate) + "&data=lte." + fim.toString(Qt::ISODate) +
+            FiltroDaConta(conta));
+    if (r.status != 200)
+        return {{}, r};
+    TLancamentosGravados gravados;
+    for (const QJsonValue& v : JsonParseArray(r.body)) {
+        const JsonRowReader ler(v);
+        TLancamentoDoExtrato l;
+        ler("conta_id", l.contaId);
+        ler("banco", l.banco);
+        ler("agencia", l.agencia);
+        ler("numero", l.numero);
+        ler("data", l.data);
+        ler("descricao", l.descricao);
+        ler("descricao_chave", l.descricaoChave);
+        ler("documento", l.documento);
+        ler.cents("valor", l.centavos);
+        ler("fitid", l.fitid);
+        ler("ocorrencia", l.ocorrencia);
+        gravados.lancamentos << l;
+    }
+    return gravados;
 }
 
 QString TextoDoProgresso(int n, int total) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class TMemoryTable;
@@ -54,14 +55,42 @@ struct TLancamentoDoExtrato {
     qint64 centavos = 0;
     QString fitid;
     int ocorrencia = 1;
+    qint64 contaId = 0; // the registered account the line is of
+    // DescricaoComparada(descricao), folded once when the line is made: a year's statement is
+    // sorted and compared by it many times over. Null: not folded yet.
+    QString descricaoChave{};
 };
 
-// The clinic's account a statement belongs to, as registered.
+// The clinic's account a statement belongs to, as registered: its bank (a broker's id for an
+// investment account), branch, number and kind (TipoContaCorrente..., empty for an account
+// registered before accounts had one).
 struct TContaDoExtrato {
     QString banco;
     QString agencia;
     QString numero;
+    QString tipo{};
+    qint64 id = 0; // the register's row; 0 for the texts a file names
 };
+
+// The account a statement names, in the file's texts: its bank (the BROKERID of a broker's
+// statement), branch, number and kind.
+TContaDoExtrato ContaDoArquivo(const TOFXReader& leitor, const TOFXExtrato& extrato);
+
+// Which registered account (a position in `contas`) a statement is of, or -1. The kinds must
+// agree, an account of no kind taking a checking or a card statement; the bank codes agree
+// leading zeros aside, a statement without one naming none. The number is the same text, or,
+// when no account has that text, the same digits once leading zeros, blanks, "." and "-" are
+// dropped, provided that only one account is left ("0000012345-6" is "12345-6", but "123456"
+// is neither "12345-6" nor "1234-56" when both are registered).
+int ContaDoExtrato(const QList<TContaDoExtrato>& contas, const TContaDoExtrato& doArquivo);
+
+// How the messages name a statement's account: "Conta 12345-6 (banco 341)", "Poupança 12345-6
+// (banco 341)", "Cartão 4f1c", "Conta de investimentos 987 (corretora xyz.com)"; the bank only
+// when the file names one.
+QString NomeDaConta(const TContaDoExtrato& conta);
+// The question before a statement is stored: "Deseja importar o extrato bancário da conta
+// 12345-6, do banco 341?", "Deseja importar o extrato da poupança 12345-6, do banco 341?".
+QString PerguntaDaImportacao(const TContaDoExtrato& registrada, const TContaDoExtrato& doArquivo);
 
 // The lines of one statement the reader has read, decoded, in file order, stored under the
 // registered bank, branch and number of its account: the file's texts only find the account, so
@@ -72,6 +101,38 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                                  const TOFXExtrato& extrato,
                                                  const TContaDoExtrato& conta);
 
+// A line to add that seems to be one stored already under another text, document or identifier:
+// its position among the lines to add and the stored line's.
+struct TParecido {
+    int aGravar = 0;
+    int gravado = 0;
+};
+// The lines to add (their keys not stored) that pair with a stored line of their day and amount
+// that no line of the file matches exactly: the same FITID, when no other line of the file has
+// that FITID on that day with that amount (some banks build it from the two), or, where one of
+// the two lacks a FITID, the same text once folded with punctuation as blanks. Each stored line
+// pairs once, in the file's order. A bank's two export forms of a month (the full memo against a
+// 32-character NAME with CHECKNUM, FITID or none, "—" written "-") are found so.
+QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravados,
+                                      const QList<TLancamentoDoExtrato>& aGravar);
+
+// The lines stored for the registered account `conta` from `inicio` to `fim` (those stored before
+// lines named their account, by its bank and number), with their keys; the reply when the read
+// was refused. A back end out of reach throws TransportError.
+struct TLancamentosGravados {
+    QList<TLancamentoDoExtrato> lancamentos;
+    std::optional<RestResponse> recusa;
+};
+TLancamentosGravados LerLancamentosGravados(const TContaDoExtrato& conta, const QDate& inicio,
+                                            const QDate& fim);
+// "&or=(conta_id.eq.7,and(conta_id.is.null,banco.eq.341,numero.eq.12345-6))": the lines of a
+// registered account, the "Conta bancária" filter and the import's read alike.
+QString FiltroDaConta(const TContaDoExtrato& conta);
+
+// Drops the lines whose key an earlier line holds and says how many: a bank's file may hold
+// one account's statements over overlapping periods, and a line both list is one line.
+int TirarRepetidos(QList<TLancamentoDoExtrato>& lancamentos);
+
 // Bank codes are numbers however many leading zeros a bank writes ("0341" is "341"); a code that
 // is not a number equals only itself.
 bool MesmoBanco(const QString& a, const QString& b);
@@ -81,7 +142,7 @@ bool MesmoBanco(const QString& a, const QString& b);
 // encoding or spacing sends the same line.
 QString DescricaoComparada(const QString& descricao);
 
-// One line as the import sends it: {"banco": "341",...,"ocorrencia": 1}.
+// One line as the import sends it: {"banco": "341",...,"ocorrencia": 1,"conta_id": 7}.
 QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& lancamento);
 
 // The lines sorted by their key and cut into batches of at most `tamanho`, each a JSON array:
@@ -94,7 +155,7 @@ QString TextoDoProgresso(int n, int total);
 
 // The import's request: the lines of a batch stored, those already stored left alone; the ids of
 // the new ones come back.
-constexpr const char* CaminhoDaImportacao = "extrato?on_conflict=banco,agencia,numero,"
+constexpr const char* CaminhoDaImportacao = "extrato?on_conflict=conta_id,banco,agencia,numero,"
                                             "descricao_chave,fitid,documento,data,valor,"
                                             "ocorrencia&select=id";
 // One batch of LotesDoExtrato sent: a line already stored is left untouched (its version and
@@ -108,6 +169,8 @@ struct TGravacaoDoExtrato {
     int novos = 0;
     int jaEstavam = 0;
     int naoGravados = 0;
+    int repetidos = 0; // lines the file held twice, sent once
+    int parecidos = 0; // lines like stored ones, left out by the user
     // Each batch the back end refused, in order: the description of its last line and the
     // reply's status and reason (CodigoEMotivo), so the message blames the refusal, not the line.
     struct TLoteRecusado {

@@ -401,11 +401,11 @@ void TfrmExtrato::cbContasBancariasChange(int index) {
         return;
     Filtro.ContasBancarias.clear();
     // The account comes from the item's id: two accounts may show the same text, and the
-    // same number may belong to two banks.
+    // same number may belong to two banks or be a checking and a savings account's. Lines
+    // stored before they named their account are found by bank and number.
     if (index > 0 && mContasBancarias->locate("id", cbContasBancarias->itemData(index)))
         Filtro.ContasBancarias =
-            "&banco=eq." + EncodeUrl(mContasBancarias->field("banco").asString()) + "&numero=eq." +
-            EncodeUrl(mContasBancarias->field("numero").asString());
+            FiltroDaConta(ContasCadastradas().value(mContasBancarias->recNo()));
     GetExtrato();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 struct RestResponse;
@@ -17,6 +18,8 @@ class QLabel;
 class QTableView;
 class TComboCheckBox;
 class TOFXReader;
+struct TContaDoExtrato;
+struct TLancamentoDoExtrato;
 struct TOFXExtrato;
 class TMemoryTable;
 class TMemoryTableModel;
@@ -95,10 +98,14 @@ private:
     void CentralizarAguarde();
     // Shows the progress of an import; repaints only when the text changes.
     void MostrarProgresso(const QString& texto);
-    // The registered account (a row of mContasBancarias) of a statement read from a file, or -1:
-    // the same number and the same bank code, or for a card statement without a bank code the
-    // one account of that number.
-    int ContaDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) const;
+    // The registered accounts (the rows of mContasBancarias, in order) as the import matches
+    // them.
+    QList<TContaDoExtrato> ContasCadastradas() const;
+    // Asks, once for the account and "Não" by default, whether lines that seem stored already
+    // under another text, document or identifier are to be stored too; takes them out on "Não".
+    // How many were taken out; nothing when the stored lines could not be read.
+    std::optional<int> TirarParecidos(const TContaDoExtrato& conta,
+                                      QList<TLancamentoDoExtrato>& lancamentos);
     // The one message that ends an import: a line per statement, the success heading only when
     // every statement was stored whole, and a word on filters that hide lines.
     void ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto);

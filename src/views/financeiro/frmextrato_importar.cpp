@@ -4,8 +4,10 @@
 // classification and version given meanwhile. One message ends it, a line per account.
 #include "views/financeiro/frmextrato.h"
 
+#include "core/getresterror.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/textodemoeda.h"
 #include "views/financeiro/extrato.h"
 #include "views/financeiro/ofxreader.h"
 
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 
@@ -25,11 +28,11 @@ QString Contagem(int n, const QString& um, const QString& varios) {
     return QString::number(n) + " " + (n == 1 ? um : varios);
 }
 
-// "Conta 12345-6 (banco 341)", the statement's texts as the file writes them.
-QString NomeDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) {
-    const QString banco = leitor.Texto(extrato.BankID);
-    return "Conta " + leitor.Texto(extrato.AccountID) +
-           (banco.isEmpty() ? QString() : " (banco " + banco + ")");
+// "Poupança 12345-6 (banco 341): não cadastrada; nada gravado."
+QString NaoCadastrada(const TContaDoExtrato& doArquivo) {
+    return NomeDaConta(doArquivo) + (doArquivo.tipo == TipoCartao
+                                         ? QStringLiteral(": não cadastrado; nada gravado.")
+                                         : QStringLiteral(": não cadastrada; nada gravado."));
 }
 
 // One account's line of the closing message.
@@ -37,6 +40,11 @@ QString ResultadoDaConta(const QString& nome, const TGravacaoDoExtrato& gravacao
     QString linha = nome + ": " + Contagem(gravacao.novos, "lançamento novo", "lançamentos novos") +
                     "; " +
                     Contagem(gravacao.jaEstavam, "já estava no extrato", "já estavam no extrato");
+    if (gravacao.parecidos > 0)
+        linha += "; " + Contagem(gravacao.parecidos, "parecido com lançamento gravado, não gravado",
+                                 "parecidos com lançamentos gravados, não gravados");
+    if (gravacao.repetidos > 0)
+        linha += "; " + Contagem(gravacao.repetidos, "repetido no arquivo", "repetidos no arquivo");
     if (gravacao.naoGravados > 0)
         linha += "; " + Contagem(gravacao.naoGravados, "não gravado", "não gravados");
     return linha + ".";
@@ -44,16 +52,17 @@ QString ResultadoDaConta(const QString& nome, const TGravacaoDoExtrato& gravacao
 
 } // namespace
 
-int TfrmExtrato::ContaDoExtrato(const TOFXReader& leitor, const TOFXExtrato& extrato) const {
-    const QString banco = leitor.Texto(extrato.BankID);
-    const QString numero = leitor.Texto(extrato.AccountID);
-    QList<int> contas;
+QList<TContaDoExtrato> TfrmExtrato::ContasCadastradas() const {
+    QList<TContaDoExtrato> contas;
+    const bool comTipo = mContasBancarias->fieldIndex("tipo") >= 0;
     for (int r = 0; r < mContasBancarias->recordCount(); ++r)
-        if (mContasBancarias->value(r, "numero").toString() == numero &&
-            (banco.isEmpty() || MesmoBanco(mContasBancarias->value(r, "banco").toString(), banco)))
-            contas << r;
-    // A card statement names no bank: its number must point at one account only.
-    return contas.size() == 1 || (!banco.isEmpty() && !contas.isEmpty()) ? contas.first() : -1;
+        contas << TContaDoExtrato{mContasBancarias->value(r, "banco").toString(),
+                                  mContasBancarias->value(r, "agencia").toString(),
+                                  mContasBancarias->value(r, "numero").toString(),
+                                  comTipo ? mContasBancarias->value(r, "tipo").toString()
+                                          : QString(),
+                                  mContasBancarias->value(r, "id").toLongLong()};
+    return contas;
 }
 
 void TfrmExtrato::ImportarExtrato() {
@@ -94,7 +103,12 @@ void TfrmExtrato::ImportarExtrato() {
     if (extratos.isEmpty())
         extratos << TOFXExtrato{};
 
-    if (extratos.size() == 1 && ContaDoExtrato(leitor, extratos[0]) < 0) {
+    const QList<TContaDoExtrato> contas = ContasCadastradas();
+    if (extratos.size() == 1 && ContaDoExtrato(contas, ContaDoArquivo(leitor, extratos[0])) < 0) {
+        if (extratos[0].Tipo != TipoContaCorrente) {
+            Dialogs::Warning(NaoCadastrada(ContaDoArquivo(leitor, extratos[0])));
+            return;
+        }
         // What to register, in the file's own texts.
         const TOFXExtrato& e = extratos[0];
         QStringList conta;
@@ -116,7 +130,7 @@ void TfrmExtrato::ImportarExtrato() {
     };
     QList<TGrupo> grupos;
     for (const TOFXExtrato& extrato : std::as_const(extratos)) {
-        const int conta = ContaDoExtrato(leitor, extrato);
+        const int conta = ContaDoExtrato(contas, ContaDoArquivo(leitor, extrato));
         const auto grupo = std::find_if(grupos.begin(), grupos.end(),
                                         [conta](const TGrupo& g) { return g.conta == conta; });
         if (conta >= 0 && grupo != grupos.end())
@@ -132,23 +146,25 @@ void TfrmExtrato::ImportarExtrato() {
     QDate inicio;
     QDate final;
     for (const TGrupo& grupo : std::as_const(grupos)) {
+        const TContaDoExtrato doArquivo = ContaDoArquivo(leitor, grupo.extratos.first());
         if (grupo.conta < 0) {
             inteiro = false;
-            linhas << NomeDoExtrato(leitor, grupo.extratos.first()) +
-                          ": não cadastrada; nada gravado.";
+            linhas << NaoCadastrada(doArquivo);
             continue;
         }
-        const TContaDoExtrato conta{mContasBancarias->value(grupo.conta, "banco").toString(),
-                                    mContasBancarias->value(grupo.conta, "agencia").toString(),
-                                    mContasBancarias->value(grupo.conta, "numero").toString()};
-        const QString nome = "Conta " + conta.numero + " (banco " + conta.banco + ")";
-        if (!Dialogs::Question("Deseja importar o extrato bancário da conta " + conta.numero +
-                               ", do banco " + conta.banco + "?")) {
+        const TContaDoExtrato& conta = contas[grupo.conta];
+        const QString nome =
+            NomeDaConta({conta.banco, conta.agencia, conta.numero, doArquivo.tipo});
+        if (!Dialogs::Question(PerguntaDaImportacao(conta, doArquivo))) {
             inteiro = false;
             linhas << nome + ": nada gravado.";
             continue;
         }
-        algumImportado = true;
+        // A year's statement takes a moment to prepare: the user sees at once that it runs.
+        CentralizarAguarde();
+        PanelAguarde->show();
+        PanelAguarde->raise();
+        MostrarProgresso("Preparando os lançamentos...");
         QList<TLancamentoDoExtrato> lancamentos;
         for (const TOFXExtrato& extrato : grupo.extratos) {
             lancamentos << LancamentosDoExtrato(leitor, extrato, conta);
@@ -158,14 +174,24 @@ void TfrmExtrato::ImportarExtrato() {
             if (const QDate d = leitor.Fim(extrato); d.isValid() && d > final)
                 final = d;
         }
+        const int repetidos = TirarRepetidos(lancamentos);
+        const std::optional<int> parecidos = TirarParecidos(conta, lancamentos);
+        if (!parecidos) {
+            PanelAguarde->hide();
+            inteiro = false;
+            linhas << nome + ": nada gravado.";
+            continue;
+        }
+        algumImportado = true;
+        if (*parecidos > 0)
+            inteiro = false;
         const int total = int(lancamentos.size());
-        CentralizarAguarde();
-        PanelAguarde->show();
-        PanelAguarde->raise();
-        const TGravacaoDoExtrato gravacao =
+        TGravacaoDoExtrato gravacao =
             GravarLancamentos(lancamentos, TamanhoDoLote, [this, total](int n) {
                 MostrarProgresso(TextoDoProgresso(n, total));
             });
+        gravacao.repetidos = repetidos;
+        gravacao.parecidos = *parecidos;
         PanelAguarde->hide();
         for (const auto& recusado : gravacao.recusados)
             Dialogs::Message("Erro ao importar: " + recusado.descricao + ".\n" + recusado.resposta);
@@ -193,6 +219,57 @@ void TfrmExtrato::ImportarExtrato() {
         dtFinal->setDate(final.addDays(3));
     }
     GetExtrato();
+}
+
+std::optional<int> TfrmExtrato::TirarParecidos(const TContaDoExtrato& conta,
+                                               QList<TLancamentoDoExtrato>& lancamentos) {
+    if (lancamentos.isEmpty())
+        return 0;
+    const auto [primeiro, ultimo] =
+        std::minmax_element(lancamentos.cbegin(), lancamentos.cend(),
+                            [](const TLancamentoDoExtrato& a, const TLancamentoDoExtrato& b) {
+                                return a.data < b.data;
+                            });
+    const TLancamentosGravados gravados =
+        LerLancamentosGravados(conta, primeiro->data, ultimo->data);
+    if (gravados.recusa) {
+        PanelAguarde->hide();
+        GetRestError("get", gravados.recusa->status, QString::fromUtf8(gravados.recusa->body));
+        return std::nullopt;
+    }
+    const QList<TParecido> pares = LancamentosParecidos(gravados.lancamentos, lancamentos);
+    if (pares.isEmpty())
+        return 0;
+    // The first pair, as the user compares them.
+    const auto descrever = [](const TLancamentoDoExtrato& l) {
+        QStringList partes{l.data.toString("dd/MM/yyyy"), l.descricao};
+        if (!l.documento.isEmpty())
+            partes << "documento " + l.documento;
+        if (!l.fitid.isEmpty())
+            partes << "identificador " + l.fitid;
+        partes << TextoDeMoeda(l.centavos);
+        return partes.join(", ");
+    };
+    const int n = int(pares.size());
+    PanelAguarde->hide();
+    const bool gravar = Dialogs::Question(
+        (n == 1 ? QStringLiteral("1 lançamento parece já estar no extrato")
+                : QString::number(n) + " lançamentos parecem já estar no extrato") +
+        " com outro texto, documento ou identificador. Gravar também?\n\nNo arquivo: " +
+        descrever(lancamentos[pares.first().aGravar]) +
+        "\nNo extrato: " + descrever(gravados.lancamentos[pares.first().gravado]));
+    PanelAguarde->show();
+    if (gravar)
+        return 0;
+    QSet<int> fora;
+    for (const TParecido& p : pares)
+        fora.insert(p.aGravar);
+    QList<TLancamentoDoExtrato> restantes;
+    for (int i = 0; i < lancamentos.size(); ++i)
+        if (!fora.contains(i))
+            restantes << lancamentos[i];
+    lancamentos = restantes;
+    return n;
 }
 
 void TfrmExtrato::ConcluirImportacao(QStringList linhas, bool inteiro, bool incompleto) {

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,7 +54,10 @@ bool AbreMarca(const QByteArray& linha, qsizetype i) {
 
 // The file's lines, whether they end in CR LF, LF or CR alone, each broken before every tag
 // that opens outside a CDATA section: a one-line file, or a transaction on one line, reads as
-// the same file written one tag per line. The pieces keep the file's line for the refusals.
+// the same file written one tag per line. A line that does not start with a tag goes on with
+// the value of the tag before it, joined by a blank: an XML value on a line of its own reads as
+// one written after its tag, and a memo a bank wrapped stays whole. The pieces keep the file's
+// line for the refusals.
 QList<TLinha> Linhas(QByteArray conteudo) {
     conteudo.replace("\r\n", "\n").replace('\r', '\n');
     QList<QByteArray> linhas = conteudo.split('\n');
@@ -62,6 +68,19 @@ QList<TLinha> Linhas(QByteArray conteudo) {
     bool emCdata = false;
     for (int n = 0; n < linhas.size(); ++n) {
         const QByteArray& linha = linhas[n];
+        const QByteArray aparada = Aparado(linha);
+        const bool continua = !aparada.isEmpty() && !pedacos.isEmpty() &&
+                              Aparado(pedacos.last().texto).startsWith('<') &&
+                              (emCdata || !(AbreMarca(aparada, 0) || aparada.startsWith("</")));
+        // The line's first piece: joined to the tag before it, or a piece of its own.
+        const auto primeiro = [&](const QByteArray& pedaco) {
+            QByteArray& anterior = pedacos.last().texto;
+            anterior = Aparado(anterior);
+            if (!TOFXReader::InfLine(anterior).isEmpty())
+                anterior += ' ';
+            anterior += Aparado(pedaco);
+        };
+        bool noInicio = true;
         qsizetype inicio = 0;
         for (qsizetype i = 0; i < linha.size(); ++i) {
             if (emCdata) {
@@ -74,12 +93,18 @@ QList<TLinha> Linhas(QByteArray conteudo) {
                 i += 8;
             } else if (i > inicio && AbreMarca(linha, i)) {
                 const QByteArray pedaco = linha.mid(inicio, i - inicio);
-                if (!pedaco.trimmed().isEmpty())
+                if (noInicio && continua)
+                    primeiro(pedaco);
+                else if (!pedaco.trimmed().isEmpty())
                     pedacos.append({pedaco, n + 1});
+                noInicio = false;
                 inicio = i;
             }
         }
-        pedacos.append({linha.mid(inicio), n + 1});
+        if (noInicio && continua)
+            primeiro(linha);
+        else
+            pedacos.append({linha.mid(inicio), n + 1});
     }
     return pedacos;
 }
@@ -130,6 +155,12 @@ TOFXReader::TOFXReader(QObject* owner) : QObject(owner) {}
 QString TOFXReader::Erro() const {
     if (m_motivo.isEmpty())
         return {};
+    if (m_linhaDoErro == 0)
+        return QStringLiteral("O arquivo não traz extrato.") +
+               (m_respostaDoBanco.isEmpty()
+                    ? QString()
+                    : QStringLiteral(" O banco respondeu: %1.").arg(m_respostaDoBanco)) +
+               QStringLiteral(" Nada foi importado.");
     return QStringLiteral("Arquivo OFX inválido (linha %1): %2. Nada foi importado.")
         .arg(m_linhaDoErro)
         .arg(m_motivo);
@@ -161,6 +192,7 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
     m_extratos.clear();
     FListItems.clear();
     m_motivo.clear();
+    m_respostaDoBanco.clear();
     m_linhaDoErro = 0;
 
     const QList<TLinha> linhas = Linhas(conteudo);
@@ -178,6 +210,8 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
     // The account each transaction was read under: a statement whose lines name another
     // account than its own would store them under the wrong one.
     QList<std::pair<QByteArray, QByteArray>> contas;
+    // What the bank says in its status aggregates: all an error answer holds.
+    QStringList mensagens;
     const int total = int(linhas.size());
     bool ofx = false;
     for (int i = 0; i < total; ++i) {
@@ -191,15 +225,19 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
         // Tags are found in any case: each line is put in capitals once, not once per tag.
         const QByteArray tags = linha.toUpper();
         const QByteArray valor = InfLine(linha);
-        if (tags.contains("<STMTRS>") || tags.contains("<CCSTMTRS>") ||
-            tags.contains("<INVSTMTRS>")) {
-            m_extratos.append(TOFXExtrato{});
-            m_extratos.last().Primeiro = Count();
-        }
+        for (const auto& [agregado, tipo] : {std::pair{"<STMTRS>", &TipoContaCorrente},
+                                             {"<CCSTMTRS>", &TipoCartao},
+                                             {"<INVSTMTRS>", &TipoInvestimentos}})
+            if (tags.contains(agregado)) {
+                m_extratos.append(TOFXExtrato{});
+                m_extratos.last().Primeiro = Count();
+                m_extratos.last().Tipo = *tipo;
+            }
         for (const auto& [tag, campo] : {std::pair{"<BANKID>", &TOFXExtrato::BankID},
                                          {"<BRANCHID>", &TOFXExtrato::BranchID},
                                          {"<ACCTID>", &TOFXExtrato::AccountID},
-                                         {"<ACCTTYPE>", &TOFXExtrato::AccountType}})
+                                         {"<ACCTTYPE>", &TOFXExtrato::AccountType},
+                                         {"<BROKERID>", &TOFXExtrato::BrokerID}})
             if (tags.contains(tag))
                 atual().*campo = valor;
         for (const auto& [tag, campo] :
@@ -212,6 +250,8 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
             }
         if (tags.contains("<LEDGER>") || tags.contains("<BALAMT>"))
             atual().FinalBalance = valor;
+        if (tags.contains("<MESSAGE>") && !Aparado(valor).isEmpty())
+            mensagens << Texto(Aparado(valor));
 
         if (!tags.contains("<STMTTRN>"))
             continue;
@@ -271,6 +311,25 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
     }
     if (!ofx)
         return Falha(linhas.last().numero, QStringLiteral("falta a marca <OFX>"));
+    // A bank that refused the export still answers in OFX: no account, no transaction, only its
+    // status and message.
+    if (FListItems.isEmpty() &&
+        std::none_of(m_extratos.cbegin(), m_extratos.cend(),
+                     [](const TOFXExtrato& e) { return !Aparado(e.AccountID).isEmpty(); })) {
+        Falha(0, QStringLiteral("o arquivo não traz extrato"));
+        m_respostaDoBanco = mensagens.join("; ");
+        return false;
+    }
+    // A bank's statement is of the kind its ACCTTYPE names; header lines outside any aggregate
+    // are read as a bank's statement.
+    for (TOFXExtrato& extrato : m_extratos) {
+        if (extrato.Tipo.isEmpty() || extrato.Tipo == TipoContaCorrente) {
+            const QByteArray tipo = Aparado(extrato.AccountType).toUpper();
+            extrato.Tipo = tipo.isEmpty() || tipo == "CHECKING"       ? TipoContaCorrente
+                           : tipo == "SAVINGS" || tipo == "MONEYMRKT" ? TipoPoupanca
+                                                                      : QString();
+        }
+    }
     for (const TOFXExtrato& extrato : std::as_const(m_extratos))
         for (int k = extrato.Primeiro; k < extrato.Primeiro + extrato.Quantidade; ++k)
             if (contas[k] != std::pair{extrato.BankID, extrato.AccountID})
@@ -351,19 +410,32 @@ TValorLido CentavosDoValor(const QByteArray& valor) {
             return ilegivel;
         }
     }
+    // A lone mark is the decimal one before one or two digits; before four or more, or with no
+    // whole digits written (".50"), it can group nothing either: an investment's "-1500.0000"
+    // is whole cents while "115.8331" is not.
+    const bool semInteiros =
+        marcas.size() == 1 && grupos.first().isEmpty() && !grupos.last().isEmpty();
+    if (semInteiros)
+        grupos.first() = "0";
     for (const QByteArray& grupo : std::as_const(grupos))
         if (grupo.isEmpty())
             return ilegivel;
     QByteArray decimais;
     const bool ambasAsMarcas = marcas.contains('.') && marcas.contains(',');
-    if (ambasAsMarcas || (marcas.size() == 1 && grupos.last().size() <= 2)) {
+    const bool decimalSolto = marcas.size() == 1 && (grupos.last().size() != 3 || semInteiros);
+    if (ambasAsMarcas || decimalSolto) {
         decimais = grupos.takeLast();
         marcas.chop(1);
     }
+    if (decimalSolto && decimais.size() > 2) {
+        for (qsizetype k = 2; k < decimais.size(); ++k)
+            if (decimais[k] != '0')
+                return {std::nullopt, QStringLiteral("valor com frações de centavo")};
+        decimais.truncate(2);
+    }
     // A lone mark before three digits: "1.234" is a thousand or one and a fraction.
     if (decimais.isEmpty() && marcas.size() == 1)
-        return {std::nullopt,
-                grupos.last().size() == 3 ? QStringLiteral("valor ambíguo") : ilegivel.motivo};
+        return {std::nullopt, QStringLiteral("valor ambíguo")};
     // What is left groups thousands: one kind of mark, three digits after each.
     if (decimais.size() > 2 || (marcas.contains('.') && marcas.contains(',')))
         return ilegivel;
@@ -405,21 +477,39 @@ QDate DataDoValor(const QByteArray& valor) {
     qsizetype i = 8 + tamanhoDaHora;
     if (i < texto.size() && texto[i] == '.')
         i += 1 + digitos(i + 1);
-    if (i >= texto.size() || texto[i] != '[')
+    while (i < texto.size() && texto[i] == ' ')
+        ++i;
+    if (i >= texto.size())
         return dia;
-    // "[-3:BRT]", "[-03]", "[5.30:IST]": hours, then minutes after a point.
-    QByteArray deslocamento = texto.mid(i + 1);
-    for (const char fim : {']', ':'})
-        if (const qsizetype k = deslocamento.indexOf(fim); k >= 0)
-            deslocamento.truncate(k);
-    static const QRegularExpression forma(
-        QStringLiteral("^([+-]?)([0-9]{1,2})(?:\\.([0-9]{1,2}))?$"));
-    const QRegularExpressionMatch partes = forma.match(QString::fromLatin1(deslocamento));
-    if (!partes.hasMatch())
+    int sinal = 1;
+    int horas = 0;
+    int minutosDaHora = 0;
+    if (texto[i] == '[') {
+        // "[-3:BRT]", "[-03]", "[5.30:IST]": hours, then minutes after a point.
+        QByteArray deslocamento = texto.mid(i + 1);
+        for (const char fim : {']', ':'})
+            if (const qsizetype k = deslocamento.indexOf(fim); k >= 0)
+                deslocamento.truncate(k);
+        static const QRegularExpression forma(
+            QStringLiteral("^([+-]?)([0-9]{1,2})(?:\\.([0-9]{1,2}))?$"));
+        const QRegularExpressionMatch partes = forma.match(QString::fromLatin1(deslocamento));
+        if (!partes.hasMatch())
+            return dia;
+        sinal = partes.captured(1) == u"-" ? -1 : 1;
+        horas = partes.captured(2).toInt();
+        minutosDaHora = partes.captured(3).toInt();
+    } else if ((texto[i] == '+' || texto[i] == '-') && digitos(i + 1) == 4 &&
+               i + 5 == texto.size()) {
+        // "+0000", "-0300": the form of ISO 8601 some exports write straight after the time.
+        sinal = texto[i] == '-' ? -1 : 1;
+        horas = texto.mid(i + 1, 2).toInt();
+        minutosDaHora = texto.mid(i + 3, 2).toInt();
+    } else {
         return dia;
-    const int minutos = partes.captured(2).toInt() * 60 + partes.captured(3).toInt();
-    if (minutos > 14 * 60 || partes.captured(3).toInt() > 59)
+    }
+    const int minutos = horas * 60 + minutosDaHora;
+    if (minutos > 14 * 60 || minutosDaHora > 59)
         return dia;
-    const QTimeZone zona((partes.captured(1) == u"-" ? -1 : 1) * minutos * 60);
+    const QTimeZone zona(sinal * minutos * 60);
     return QDateTime(dia, QTime(h, m, seg), zona).toTimeZone(fusohorario::Zona()).date();
 }

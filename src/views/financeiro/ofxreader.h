@@ -25,13 +25,25 @@ struct TOFXItem {
     int Linha = 0;
 };
 
-// One statement of a file (an STMTRS, or a card's CCSTMTRS without a bank code): its account,
-// period and balance as written, and where its transactions stand among the reader's items.
+// What kind of account a statement is of, in the words of the clinic's account register.
+inline const QString TipoContaCorrente = QStringLiteral("Conta corrente");
+inline const QString TipoPoupanca = QStringLiteral("Poupança");
+inline const QString TipoCartao = QStringLiteral("Cartão");
+inline const QString TipoInvestimentos = QStringLiteral("Investimentos");
+
+// One statement of a file (a bank's STMTRS, a card's CCSTMTRS without a bank code, a broker's
+// INVSTMTRS): its account, period and balance as written, and where its transactions stand among
+// the reader's items.
 struct TOFXExtrato {
     QByteArray BankID;
     QByteArray BranchID;
     QByteArray AccountID;
     QByteArray AccountType;
+    QByteArray BrokerID;
+    // The account's kind: a bank statement of ACCTTYPE CHECKING or none is a checking account's,
+    // SAVINGS or MONEYMRKT a savings account's; a card's or a broker's statement is theirs.
+    // Empty for any other kind (a credit line, a deposit certificate), which no account takes.
+    QString Tipo;
     QString DateStart; // dd/MM/yyyy, empty when the statement gives none
     QString DateEnd;
     QByteArray FinalBalance;
@@ -69,10 +81,13 @@ public:
     int Count() const { return int(FListItems.size()); }
     const TOFXItem& Get(int iIndex) const { return FListItems.at(iIndex); }
 
-    // After a refused file: why, and on which line (counted from 1).
+    // After a refused file: why, and on which line (counted from 1; 0 for a file that holds no
+    // statement at all, a bank's error answer).
     QString Motivo() const { return m_motivo; }
     int LinhaDoErro() const { return m_linhaDoErro; }
-    // "Arquivo OFX inválido (linha N): <motivo>. Nada foi importado."; empty after a good file.
+    // "Arquivo OFX inválido (linha N): <motivo>. Nada foi importado.", or for an answer without
+    // account and transactions "O arquivo não traz extrato. O banco respondeu: <MESSAGE>. Nada
+    // foi importado."; empty after a good file.
     QString Erro() const;
 
     // A text of the file as the clinic reads it: decoded as UTF-8 when the text is valid UTF-8,
@@ -97,26 +112,31 @@ private:
     QList<TOFXExtrato> m_extratos;
     QList<TOFXItem> FListItems;
     QString m_motivo;
+    QString m_respostaDoBanco;
     int m_linhaDoErro = 0;
 };
 
 // An amount read: its cents, or why it has none.
 struct TValorLido {
     std::optional<qint64> centavos;
-    QString motivo; // "valor ambíguo", "valor grande demais" or "valor ilegível"
+    // "valor ambíguo", "valor com frações de centavo", "valor grande demais" or "valor ilegível"
+    QString motivo;
 };
 
 // An amount as a bank writes it, in cents, blanks around it allowed: an optional sign, digits and
-// marks. When both "." and "," occur the last mark is the decimal one; a lone mark followed by one
-// or two digits is one too; every other mark groups exactly three digits ("-1.234,56",
-// "6000.000,00", "1,234.56", "1.234.567"). A lone mark followed by three digits ("1.234") may be
-// either: ambiguous. More than twelve integer digits do not fit the back end's column: too large.
-// Anything else is no amount ("1.2.3,45", four decimals, "1e3", "abc"): unreadable.
+// marks. When both "." and "," occur the last mark is the decimal one; a lone mark is one too
+// before one or two digits, before four or more ("-1500.0000") and with no whole digits ("-.50"),
+// the digits past the second then zeros or the amount has fractions of a cent; every other mark
+// groups exactly three digits ("-1.234,56", "6000.000,00", "1,234.56", "1.234.567"). A lone mark
+// followed by three digits ("1.234") may be either: ambiguous. More than twelve integer digits do
+// not fit the back end's column: too large. Anything else is no amount ("1.2.3,45", "1e3",
+// "abc"): unreadable.
 TValorLido CentavosDoValor(const QByteArray& valor);
 
 // The day of a stamp "yyyymmdd[hhmmss[.xxx]][[offset:label]]". A date alone, a time of 00:00:00
 // (banks write a bare date so, with whatever zone) or a time without a zone is the written day;
-// a time with an offset ("[0:GMT]", "[-3:BRT]", "[-03]", "[5.30:IST]") is that instant's day in
-// the clinic's zone. The offset counts, never the label, which banks get wrong. Invalid when the
+// a time with an offset ("[0:GMT]", "[-3:BRT]", "[-03]", "[5.30:IST]", blanks before the
+// bracket, or "+0000" and "-0300" right after the time) is that instant's day in the clinic's
+// zone. The offset counts, never the label, which banks get wrong. Invalid when the
 // first eight characters are no date.
 QDate DataDoValor(const QByteArray& valor);
