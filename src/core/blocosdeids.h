@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/leitura.h"
 #include "platform/sendrequest.h"
 
 #include <QJsonArray>
@@ -31,3 +32,10 @@ struct TLinhasEmBlocos {
 // filter wants them) and merges the replies by "id". Without ids nothing is sent.
 TLinhasEmBlocos GetEmBlocos(const QList<qint64>& ids,
                             const std::function<QString(const QString&)>& montar);
+
+// The pieces of GetEmBlocos as reads that go with a window's others (LerJuntas): one read a
+// piece, `tratar` given the merged rows (or the first refusal) once the last piece has come.
+// Without ids `montar` is sent once with an empty list, as a window's load of no surgeries is.
+QList<TLeituraJunta> LeiturasEmBlocos(const QList<qint64>& ids,
+                                      const std::function<QString(const QString&)>& montar,
+                                      const std::function<bool(const TLinhasEmBlocos&)>& tratar);
