@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <memory>
+#include <vector>
 
 QStringList BlocosDeIds(const QList<qint64>& ids, qsizetype fixos, qsizetype limite) {
     QStringList blocos;
@@ -53,11 +54,15 @@ void Juntar(TLinhasEmBlocos& resultado, QSet<qint64>& vistos, const RestResponse
 
 TLinhasEmBlocos GetEmBlocos(const QList<qint64>& ids,
                             const std::function<QString(const QString&)>& montar) {
+    // Every piece's read starts at once (a read sends its first request when it is made), so a
+    // far back end costs one wait for all of them; they are taken in order.
+    std::vector<TLeituraEmCurso> pecas;
+    for (const QString& bloco : BlocosDeIds(ids, montar(QString()).toUtf8().size()))
+        pecas.emplace_back(montar(bloco));
     TLinhasEmBlocos resultado;
-    const qsizetype fixos = montar(QString()).toUtf8().size();
     QSet<qint64> vistos;
-    for (const QString& bloco : BlocosDeIds(ids, fixos)) {
-        Juntar(resultado, vistos, Ler(montar(bloco)));
+    for (TLeituraEmCurso& peca : pecas) {
+        Juntar(resultado, vistos, peca.resposta());
         if (!resultado.ok)
             break;
     }

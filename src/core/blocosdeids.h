@@ -28,8 +28,9 @@ struct TLinhasEmBlocos {
     int pedidos = 0;
 };
 
-// GETs montar(piece) for the pieces in turn (montar puts the comma-joined ids where its
-// filter wants them) and merges the replies by "id". Without ids nothing is sent.
+// GETs montar(piece) for the pieces, all sent at once (montar puts the comma-joined ids where
+// its filter wants them), and merges the replies by "id" in the pieces' order. Without ids
+// nothing is sent.
 TLinhasEmBlocos GetEmBlocos(const QList<qint64>& ids,
                             const std::function<QString(const QString&)>& montar);
 
