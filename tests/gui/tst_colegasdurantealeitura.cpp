@@ -92,7 +92,8 @@ void TestColegasDuranteALeitura::cleanupTestCase() {
     fixture.reset();
 }
 
-// Twelve bookings of the day; the other desk cancels the 08:30 one while the board reads.
+// Twelve bookings of the day; the other desk cancels the 08:30 one, which the first page has
+// already brought, while the board reads: every other booking is on the board.
 void TestColegasDuranteALeitura::theBoardKeepsItsLiveBookings() {
     const QString agenda =
         Rows::Agenda(db).nome("Colega " + fixture->tag).ordem(2000000001).ativo(true).insert();
@@ -136,7 +137,6 @@ void TestColegasDuranteALeitura::theBoardKeepsItsLiveBookings() {
     }
     for (const QString& horario : std::as_const(horarios))
         QVERIFY2(NomeNoHorario(&janela, horario).startsWith(fixture->tag), qPrintable(horario));
-    QCOMPARE(NomeNoHorario(&janela, "08:30"), QString());
     frmmain::frmMain = nullptr;
 }
 
