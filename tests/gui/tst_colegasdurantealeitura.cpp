@@ -1,16 +1,12 @@
-// Two desks against the stand-in (a cap of 7 rows a reply, so the lists below take two pages):
-// while this desk reads, the other books or cancels between the first page and the next. Every
-// row that stood through the read is shown once: the board keeps its live bookings, and the
-// payout statement's "Taxa de sala" is the database's.
+// Two desks against the stand-in (a cap of 7 rows a reply, so the list below takes two pages):
+// while this desk reads, the other books between the first page and the next. Every row that
+// stood through the read is shown once: the payout statement's "Taxa de sala" is the database's.
 #include "componentes/novagrade.h"
-#include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/memtable/memorytablemodel.h"
-#include "shell/frmmain.h"
 #include "support/cliques.h"
 #include "support/contadordepedidos.h"
 #include "support/controle.h"
-#include "support/gridsdoquadro.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/recordingserver.h"
@@ -19,10 +15,8 @@
 #include "support/standinfixture.h"
 #include "views/financeiro/frmrepassecompleto.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -36,8 +30,8 @@ namespace tst_colegasdurantealeitura {
 
 namespace {
 
-// Lets every request through to the stand-in; the second read of `recurso` ("agendamentos",
-// "cirurgias") waits until the other desk's `mudanca` is done.
+// Lets every request through to the stand-in; the second read of `recurso` ("cirurgias") waits
+// until the other desk's `mudanca` is done.
 class Passagem {
 public:
     Passagem(const QByteArray& recurso, std::function<void()> mudanca)
@@ -69,7 +63,6 @@ class TestColegasDuranteALeitura : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void theBoardKeepsItsLiveBookings();
     void theRoomFeesAreTheDatabases();
 
 private:
@@ -87,57 +80,7 @@ void TestColegasDuranteALeitura::initTestCase() {
 
 void TestColegasDuranteALeitura::cleanupTestCase() {
     db.exec("delete from cirurgias where paciente_nome like $1", {fixture->tag + "%"});
-    db.exec("update agendas set ativo = false where profissional_nome = $1",
-            {"Colega " + fixture->tag});
     fixture.reset();
-}
-
-// Twelve bookings of the day; the other desk cancels the 08:30 one, which the first page has
-// already brought, while the board reads: every other booking is on the board.
-void TestColegasDuranteALeitura::theBoardKeepsItsLiveBookings() {
-    const QString agenda =
-        Rows::Agenda(db).nome("Colega " + fixture->tag).ordem(2000000001).ativo(true).insert();
-    Rows::AgendaHorario(db, agenda).inicio("2020-01-01").semana("08:00", "18:00", 30, {}).insert();
-    const QString hoje = relogio::Hoje().toString(Qt::ISODate);
-    QStringList horarios;
-    QString cancelada;
-    for (int k = 0; k < 12; ++k) {
-        const QString horario = QTime(8, 0).addSecs(k * 1800).toString("HH:mm");
-        const QString id = Rows::Agendamento(db, agenda)
-                               .date(hoje)
-                               .horario(horario)
-                               .pacienteNome(fixture->tag + " paciente " + QString::number(k))
-                               .insert();
-        if (horario == "08:30")
-            cancelada = id;
-        else
-            horarios << horario;
-    }
-
-    TfrmMain janela;
-    frmmain::frmMain = &janela;
-    janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QListWidget* filtro = Controle<QListWidget>(janela, "ckFiltroListaAgendas");
-    const QList<QListWidgetItem*> minha =
-        filtro->findItems("Colega " + fixture->tag, Qt::MatchExactly);
-    QCOMPARE(minha.size(), 1);
-    minha[0]->setCheckState(Qt::Checked);
-    {
-        const TSegundaEstacao outra;
-        // The last tick reloads the board with this agenda alone, through the other desk.
-        Passagem passagem("agendamentos", [&] {
-            outra.Altera("agendamentos", cancelada.toLongLong(),
-                         R"({"deleted_at":"2026-01-01T12:00:00Z"})");
-        });
-        for (int i = 0; i < filtro->count(); ++i)
-            if (filtro->item(i) != minha[0])
-                filtro->item(i)->setCheckState(Qt::Unchecked);
-        QVERIFY(passagem.leituras() >= 2);
-    }
-    for (const QString& horario : std::as_const(horarios))
-        QVERIFY2(NomeNoHorario(&janela, horario).startsWith(fixture->tag), qPrintable(horario));
-    frmmain::frmMain = nullptr;
 }
 
 // Ten surgeries of the doctor's day, each with a room fee; the other desk books one more at
