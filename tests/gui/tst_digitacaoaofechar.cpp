@@ -1,8 +1,8 @@
 // Closing a window with typing it never saved, against the stand-in: "Fechar", the close box
 // and Esc each ask first ("Não" keeps the window and what was typed), "Sim" closes it and sends
-// nothing; so for a new patient, a stored one, a booking and the booking's register page, and
-// after a save the back end or the window refused. A window left as it was loaded closes at
-// once.
+// nothing; so for a new patient, a stored one, a booking, the booking's register page and a
+// patient's new name, and after a save the back end or the window refused. A window left as it
+// was loaded closes at once.
 #include "componentes/fecharcadastro.h"
 #include "core/relogio.h"
 #include "core/signinstate.h"
@@ -16,6 +16,7 @@
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
+#include "views/pacientes/frmalterarnomepaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
 
 #include <QLineEdit>
@@ -30,7 +31,13 @@ namespace tst_digitacaoaofechar {
 
 namespace {
 
-enum class Janela { CadastroNovo, CadastroGravado, Agendamento, CadastroDoAgendamento };
+enum class Janela {
+    CadastroNovo,
+    CadastroGravado,
+    Agendamento,
+    CadastroDoAgendamento,
+    AlterarNome
+};
 enum class Saida { Fechar, BotaoDaJanela, Esc };
 
 // Typed key by key: letters the test keyboard has.
@@ -75,7 +82,7 @@ private:
     struct Aberta {
         std::unique_ptr<QDialog> janela;
         QWidget* caixa = nullptr;
-        std::function<void()> recusar;
+        std::function<void(QDialog*)> recusar;
     };
     Aberta Abrir(Janela qual);
 
@@ -110,9 +117,8 @@ void TestDigitacaoAoFechar::cleanup() {
 TestDigitacaoAoFechar::Aberta TestDigitacaoAoFechar::Abrir(Janela qual) {
     Aberta a;
     const QDate hoje = relogio::Agora().date();
-    const auto salvar = [&a] {
-        QTest::mouseClick(Controle<QPushButton>(a.janela.get(), "btnSalvarEAgendar"),
-                          Qt::LeftButton);
+    const auto salvar = [](QDialog* janela) {
+        QTest::mouseClick(Controle<QPushButton>(janela, "btnSalvarEAgendar"), Qt::LeftButton);
     };
     switch (qual) {
     case Janela::CadastroNovo:
@@ -127,10 +133,10 @@ TestDigitacaoAoFechar::Aberta TestDigitacaoAoFechar::Abrir(Janela qual) {
                                .insert();
         a.janela = std::make_unique<TfrmCadastroPaciente>(id.toLongLong());
         a.caixa = Controle<QLineEdit>(a.janela.get(), "edtCadastroProfissao");
-        a.recusar = [this, id, salvar] {
+        a.recusar = [this, id, salvar](QDialog* janela) {
             outra->Altera("pacientes", id.toLongLong(),
                           R"({"telefone_celular":"(11) 95555-1234"})");
-            salvar();
+            salvar(janela);
         };
         break;
     }
@@ -148,9 +154,9 @@ TestDigitacaoAoFechar::Aberta TestDigitacaoAoFechar::Abrir(Janela qual) {
             qFatal("the booking could not be opened");
         a.janela = std::move(frm);
         a.caixa = Controle<QPlainTextEdit>(a.janela.get(), "mmMaisInformacoes");
-        a.recusar = [this, id, salvar] {
+        a.recusar = [this, id, salvar](QDialog* janela) {
             outra->Altera("agendamentos", id.toLongLong(), R"({"telefone":"(11) 97777-1111"})");
-            salvar();
+            salvar(janela);
         };
         break;
     }
@@ -163,6 +169,31 @@ TestDigitacaoAoFechar::Aberta TestDigitacaoAoFechar::Abrir(Janela qual) {
         QTest::mouseClick(Controle<QPushButton>(a.janela.get(), "btnNovoPaciente"), Qt::LeftButton);
         a.caixa = Controle<QLineEdit>(a.janela.get(), "edtCadastroNome");
         a.recusar = salvar; // no phone
+        break;
+    }
+    case Janela::AlterarNome: {
+        const QString nome = "Odete Fechar " + fixture->tag;
+        const QString paciente =
+            Rows::Paciente(db).nome(nome).telefoneCelular("(11) 97777-0000").insert();
+        const QString id = Rows::Agendamento(db, agenda)
+                               .date(hoje.toString("yyyy-MM-dd"))
+                               .horario("11:00")
+                               .pacienteId(paciente)
+                               .pacienteNome(nome)
+                               .situacaoAtendimento("Marcado")
+                               .insert();
+        const auto versao = [this](const char* tabela, const QString& linha) {
+            return db.scalar(QString("select versao from %1 where id = $1").arg(tabela), {linha})
+                .toLongLong();
+        };
+        a.janela = std::make_unique<TfrmAlterarNomePaciente>(
+            TRenomeacao{paciente.toLongLong(), nome, id.toLongLong(), versao("agendamentos", id),
+                        versao("pacientes", paciente)});
+        a.caixa = Controle<QLineEdit>(a.janela.get(), "edtNovoNome");
+        a.recusar = [this, id](QDialog* janela) {
+            outra->Altera("agendamentos", id.toLongLong(), R"({"telefone":"(11) 97777-2222"})");
+            QTest::mouseClick(Controle<QPushButton>(janela, "Button1"), Qt::LeftButton);
+        };
         break;
     }
     }
@@ -182,6 +213,7 @@ void TestDigitacaoAoFechar::digitacaoNaoSalvaPerguntaAntes_data() {
         {"cadastro gravado", Janela::CadastroGravado},
         {"agendamento", Janela::Agendamento},
         {"cadastro do agendamento", Janela::CadastroDoAgendamento},
+        {"alterar nome", Janela::AlterarNome},
     };
     const std::pair<const char*, Saida> saidas[] = {
         {"Fechar", Saida::Fechar},
@@ -227,7 +259,7 @@ void TestDigitacaoAoFechar::digitacaoNaoSalvaPerguntaAntes() {
     const QString digitado = TextoDa(a.caixa);
     QCOMPARE(digitado, antes + Digitado);
     if (recusada) {
-        a.recusar();
+        a.recusar(frm);
         QCOMPARE(ShownTexts(Dialogs::Kind::Message).size(), 1);
         Dialogs::takeShown();
         QCOMPARE(TextoDa(a.caixa), digitado);
