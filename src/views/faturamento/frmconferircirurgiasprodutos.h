@@ -16,6 +16,7 @@ class QTableView;
 class TMemoryTable;
 class TMemoryTableModel;
 class TTextoGuardado;
+struct TLeituraJunta;
 
 // The billing conference's state, emptied each time the window is created.
 namespace frmconferircirurgiasprodutos {
@@ -50,6 +51,9 @@ public:
     void GetCirurgias();
     void CarregarCirurgiasNoDataSet(const QByteArray& resposta);
     void Get_TipoCirurgiaFromCirurgias();
+    // The period's surgery types, for a read that goes with the surgeries.
+    TLeituraJunta LeituraDosTiposDeCirurgia();
+    void CarregarTiposDeCirurgia(const QByteArray& resposta);
     void GetListaDeMedicos();
     // Reads one detail list for every surgery of the last load.
     void CarregarLista(TLista lista);
