@@ -25,6 +25,25 @@ std::string md5Hex(std::string_view bytes) {
     return hexDigest(bytes, EVP_md5());
 }
 
+Md5Digest::Md5Digest() : context_(EVP_MD_CTX_new()) {
+    EVP_DigestInit_ex(context_, EVP_md5(), nullptr);
+}
+
+Md5Digest::~Md5Digest() {
+    EVP_MD_CTX_free(context_);
+}
+
+void Md5Digest::add(std::string_view bytes) {
+    EVP_DigestUpdate(context_, bytes.data(), bytes.size());
+}
+
+std::string Md5Digest::hex() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context_, digest, &length);
+    return hexOf(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
 std::string hmacSha256(std::string_view key, std::string_view data) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int length = 0;

@@ -1,5 +1,7 @@
 #include "httpserver.h"
 
+#include "uploadfile.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -37,11 +39,21 @@ constexpr std::chrono::seconds kLingerIdle{5};
 constexpr std::chrono::seconds kLingerTime{30};
 constexpr size_t kLingerReadPerWake = 1024 * 1024;
 constexpr int kPollTickMs = 100;
+// A client that sends as fast as it is read would keep the poll thread to itself for the whole of
+// a large body: each turn takes at most this much of a connection, the others' turns between.
+constexpr size_t kReadPerTurn = 256 * 1024;
 
 bool namedHeader(const std::string& line, const char* name) {
     const size_t length = std::strlen(name);
     return line.size() > length && line[length] == ':' &&
            ::strncasecmp(line.c_str(), name, length) == 0;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const size_t begin = text.find_first_not_of(" \t");
+    const size_t end = text.find_last_not_of(" \t");
+    return begin == std::string_view::npos ? std::string_view()
+                                           : text.substr(begin, end - begin + 1);
 }
 
 std::string headerValue(const std::string& line) {
@@ -54,20 +66,51 @@ std::string headerValue(const std::string& line) {
 
 // What one request head says about its body.
 struct HeadFacts {
+    std::string method;
     std::string target;
-    std::optional<unsigned long long> contentLength; // nullopt when absent or unreadable
+    bool form = false;                               // a multipart body
+    std::optional<unsigned long long> contentLength; // nullopt when absent
     bool chunked = false;
     bool expectsContinue = false;
+    // The body's length cannot be told for sure (RFC 9112 6.3): two lengths that differ, a
+    // length that is no number, a length beside a transfer coding, or codings that do not end
+    // in chunked. Two parties reading such a head differently is how a second request is hidden
+    // in a first one's body, so the request is refused and the connection closed.
+    bool unframed = false;
 };
+
+// A Content-Length value: digits, or a list of the same digits repeated (a header a proxy
+// joined); nothing otherwise.
+std::optional<unsigned long long> lengthValue(std::string_view value) {
+    std::optional<unsigned long long> length;
+    while (true) {
+        const size_t comma = value.find(',');
+        const std::string_view item = trimmed(value.substr(0, comma));
+        if (item.empty() || item.size() > 19 ||
+            item.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        const unsigned long long number = std::stoull(std::string(item));
+        if (length && *length != number)
+            return std::nullopt;
+        length = number;
+        if (comma == std::string_view::npos)
+            return length;
+        value.remove_prefix(comma + 1);
+    }
+}
 
 // Renames the row-range header in one request head (request line and header lines), drops the
 // Expect line when leave to send the body was already given, and reads the facts about its body
-// on the way.
-std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continued) {
+// on the way. The lines naming a body's file are the server's alone: a client's are dropped, and
+// fileBody's, when given, take the place of the body's length.
+std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continued,
+                        const std::string* fileBody = nullptr) {
     std::string out;
     out.reserve(head.size() + 16);
     size_t pos = 0;
     bool first = true;
+    std::string codings; // of the Transfer-Encoding lines
+    bool encoded = false;
     while (pos < head.size()) {
         size_t end = head.find('\n', pos);
         end = end == std::string::npos ? head.size() : end + 1;
@@ -76,19 +119,34 @@ std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continue
         if (first) {
             const size_t space = line.find(' ');
             const size_t next = space == std::string::npos ? space : line.find(' ', space + 1);
+            facts.method = line.substr(0, space);
             if (next != std::string::npos)
                 facts.target = line.substr(space + 1, next - space - 1);
+        } else if (namedHeader(line, HttpServer::kBodyFileHeader) ||
+                   namedHeader(line, HttpServer::kBodyLengthHeader) ||
+                   namedHeader(line, HttpServer::kBodyMd5Header) ||
+                   namedHeader(line, HttpServer::kBodyFormHeader)) {
+            continue;
+        } else if (fileBody && (line == "\r\n" || line == "\n")) {
+            out += *fileBody;
+        } else if (namedHeader(line, "content-type")) {
+            facts.form = ::strncasecmp(headerValue(line).c_str(), "multipart/", 10) == 0;
+            // A form in a file is not the library's to read: its type goes under another name.
+            if (fileBody && facts.form)
+                line = HttpServer::kBodyFormHeader + line.substr(12);
         } else if (namedHeader(line, "range")) {
             line = HttpServer::kRowRangeHeader + line.substr(5);
         } else if (namedHeader(line, "content-length")) {
-            const std::string value = headerValue(line);
-            char* rest = nullptr;
-            errno = 0;
-            const unsigned long long length = std::strtoull(value.c_str(), &rest, 10);
-            if (!value.empty() && errno == 0 && rest && *rest == '\0' && value[0] != '-')
-                facts.contentLength = length;
+            const auto length = lengthValue(headerValue(line));
+            if (!length || (facts.contentLength && *facts.contentLength != *length))
+                facts.unframed = true;
+            facts.contentLength = length;
+            if (fileBody)
+                line = "Content-Length: 0\r\n";
         } else if (namedHeader(line, "transfer-encoding")) {
-            facts.chunked = ::strcasestr(headerValue(line).c_str(), "chunked") != nullptr;
+            // Codings may come in several lines; the last one named is the one that counts.
+            codings += (codings.empty() ? "" : ",") + headerValue(line);
+            encoded = true;
         } else if (namedHeader(line, "expect")) {
             facts.expectsContinue = ::strcasecmp(headerValue(line).c_str(), "100-continue") == 0;
             if (continued)
@@ -97,37 +155,21 @@ std::string rewriteHead(const std::string& head, HeadFacts& facts, bool continue
         out += line;
         first = false;
     }
+    if (encoded) {
+        // Only chunked is read here, and it must be the last coding; nothing else is undone.
+        const size_t comma = codings.rfind(',');
+        const std::string last(
+            trimmed(std::string_view(codings).substr(comma == std::string::npos ? 0 : comma + 1)));
+        facts.chunked = ::strcasecmp(last.c_str(), "chunked") == 0;
+        facts.unframed = facts.unframed || !facts.chunked || comma != std::string::npos ||
+                         facts.contentLength.has_value();
+    }
     return out;
 }
 
-// Where a chunked body that starts at pos ends (after its last chunk and its trailers), npos
-// while it has not all arrived. Framing that does not read as chunks counts as arrived: the
-// library refuses it.
-size_t chunkedEnd(const std::string& raw, size_t pos) {
-    while (true) {
-        const size_t lineEnd = raw.find('\n', pos);
-        if (lineEnd == std::string::npos)
-            return std::string::npos;
-        char* digitsEnd = nullptr;
-        const unsigned long long size = std::strtoull(raw.c_str() + pos, &digitsEnd, 16);
-        if (digitsEnd == raw.c_str() + pos)
-            return raw.size();
-        if (size == 0) {
-            size_t line = lineEnd + 1;
-            while (true) {
-                const size_t end = raw.find('\n', line);
-                if (end == std::string::npos)
-                    return std::string::npos;
-                if (end == line || (end == line + 1 && raw[line] == '\r'))
-                    return end + 1;
-                line = end + 1;
-            }
-        }
-        if (size > raw.size() || lineEnd + 1 + size + 2 > raw.size())
-            return std::string::npos;
-        pos = lineEnd + 1 + size + 2;
-    }
-}
+// A chunk's size line (with its extensions) or a trailer line longer than this is no framing
+// this server reads.
+constexpr size_t kMaxChunkLine = 4096;
 
 // A body or reply gets the head's time plus this much per byte; slower, it is cut off.
 constexpr size_t kFloorBytesPerSecond = 64 * 1024;
@@ -136,6 +178,15 @@ constexpr size_t kFloorBytesPerSecond = 64 * 1024;
 constexpr size_t kMaxQueuedReply = 1024 * 1024;
 // A file is sent in pieces of this size as the client takes them.
 constexpr size_t kFilePiece = 64 * 1024;
+
+// A reply that ends its connection, made here without the library: its status line's code and
+// reason, and the message of its JSON body.
+std::string closingReply(const std::string& status, const std::string& message) {
+    const std::string body = R"({"message":")" + message + R"("})";
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
 
 Clock::duration atFloorRate(unsigned long long bytes) {
     return std::chrono::milliseconds(bytes * 1000 / kFloorBytesPerSecond);
@@ -159,17 +210,25 @@ struct FileCloser {
 // worker that holds the connection touch it, one at a time; neither ever waits on the socket.
 class ConnectionStream : public httplib::Stream {
 public:
-    ConnectionStream(int sock, const std::function<size_t(std::string_view)>& bodyLimit)
-        : sock_(sock), bodyLimit_(bodyLimit) {}
+    ConnectionStream(int sock, const HttpServer& server) : sock_(sock), server_(server) {}
+    ~ConnectionStream() override { dropFileBody(); }
+    ConnectionStream(const ConnectionStream&) = delete;
+    ConnectionStream& operator=(const ConnectionStream&) = delete;
 
-    // Takes what has arrived without waiting, up to the end of the request that is arriving.
-    // False when the peer has closed or failed; what it sent before stays.
+    // Takes what has arrived without waiting, up to the end of the request that is arriving
+    // and at most kReadPerTurn; a body written to a file goes there on the way. False when the
+    // peer has closed or failed; what it sent before stays.
     bool receiveAvailable() {
         char buffer[16384];
-        while (raw_.size() < wanted()) {
+        size_t taken = 0;
+        while (true) {
+            writeFileBody();
+            if (raw_.size() >= wanted() || taken >= kReadPerTurn)
+                break;
             const ssize_t n = ::recv(sock_, buffer, sizeof buffer, MSG_DONTWAIT);
             if (n > 0) {
                 raw_.append(buffer, size_t(n));
+                taken += size_t(n);
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -182,12 +241,20 @@ public:
         return true;
     }
 
+    // The body's file goes, unless the handler has taken it elsewhere.
+    void dropFileBody() {
+        fileBody_.reset();
+        if (!fileBodyKept_.empty())
+            ::unlink(fileBodyKept_.c_str());
+        fileBodyKept_.clear();
+    }
+
     bool hasBytes() const { return !raw_.empty(); }
 
-    // The head of the next request is complete, too long to be one, or cut off by the peer
-    // (the library answers those two).
-    bool headArrived() const {
-        return headLength() != std::string::npos || raw_.size() > kMaxHeadBytes ||
+    // The head of the next request is complete, too long to be one (the library answers it),
+    // or cut off by the peer.
+    bool headArrived() {
+        return arrival_ || headLength() != std::string::npos || raw_.size() > kMaxHeadBytes ||
                (peerClosed_ && !raw_.empty());
     }
 
@@ -197,11 +264,10 @@ public:
         if (!headArrived())
             return false;
         const Arrival* arrival = this->arrival();
-        if (!arrival || peerClosed_)
+        if (!arrival || peerClosed_ || arrival->unframed)
             return true;
         if (arrival->chunked)
-            return chunkedEnd(raw_, arrival->headLength) != std::string::npos ||
-                   raw_.size() >= wanted();
+            return chunked_.end(raw_) != std::string::npos || raw_.size() >= wanted();
         return raw_.size() >= wanted();
     }
 
@@ -221,7 +287,8 @@ public:
     // without the Expect line, so the library does not give leave again.
     void continueIfAsked() {
         const Arrival* arrival = headArrived() ? this->arrival() : nullptr;
-        if (!arrival || !arrival->expectsContinue || arrival->refused || continued_)
+        if (!arrival || !arrival->expectsContinue || arrival->refused || arrival->unframed ||
+            continued_)
             return;
         static constexpr std::string_view leave = "HTTP/1.1 100 Continue\r\n\r\n";
         continued_ = ::send(sock_, leave.data(), leave.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
@@ -237,14 +304,23 @@ public:
         bodyRead_ = 0;
         bodyRefused_ = false;
         const Arrival* arrival = this->arrival();
+        // A head the client closed before it ended is no request: nothing is handed on.
+        unframed_ = arrival ? arrival->unframed : peerClosed_ && raw_.size() <= kMaxHeadBytes;
+        if (unframed_) {
+            rawPos_ = raw_.size();
+            bodyBudget_ = 0;
+            return;
+        }
         if (!arrival) {
-            // Too long for a head, or cut off: handed on untouched; the library refuses it.
+            // Too long for a head: handed on untouched; the library refuses it.
             pending_.swap(raw_);
             bodyBudget_ = 0;
             return;
         }
         HeadFacts facts;
-        pending_ = rewriteHead(raw_.substr(0, arrival->headLength), facts, continued_);
+        const std::string fileBody = fileBodyLines();
+        pending_ = rewriteHead(raw_.substr(0, arrival->headLength), facts, continued_,
+                               fileBody.empty() ? nullptr : &fileBody);
         rawPos_ = arrival->headLength;
         acknowledgeNow();
         if (arrival->chunked) {
@@ -260,9 +336,12 @@ public:
 
     // The request has been answered: what the library took of the received bytes goes.
     void endRequest() {
+        dropFileBody();
         raw_.erase(0, std::min(rawPos_, raw_.size()));
         rawPos_ = 0;
         arrival_.reset();
+        headScanned_ = 0;
+        headEnd_ = std::string::npos;
         continued_ = false;
         if (raw_.capacity() > 2 * kMaxHeadBytes)
             raw_.shrink_to_fit();
@@ -275,6 +354,10 @@ public:
     // The body was over the limit (announced, or cut off while chunked); the connection closes
     // after the reply.
     bool bodyRefused() const { return bodyRefused_; }
+    // The request's length cannot be told for sure, or its head was cut off: it is refused
+    // without the library, and the connection closes after the reply, nothing after the head
+    // read.
+    bool unframed() const { return unframed_; }
 
     // The reply's body is length bytes of the open file fd from offset, sent after the head the
     // library writes (which names that length).
@@ -380,12 +463,50 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // Where a chunked body ends (after its last chunk and its trailers), npos while it has not all
+    // arrived. Reading resumes at `at`, which moves past each whole chunk and trailer line, so that
+    // a body arriving in many pieces is not read again from its start each time. Framing that does
+    // not read as chunks counts as arrived: the library refuses it.
+    struct ChunkedReading {
+        size_t at = 0;
+        bool trailers = false; // the last chunk has been read
+
+        size_t end(const std::string& raw) {
+            while (true) {
+                const size_t lineEnd = raw.find('\n', at);
+                if (lineEnd == std::string::npos)
+                    return raw.size() - at > kMaxChunkLine ? raw.size() : std::string::npos;
+                if (lineEnd - at > kMaxChunkLine)
+                    return raw.size();
+                if (trailers) {
+                    if (lineEnd == at || (lineEnd == at + 1 && raw[at] == '\r'))
+                        return lineEnd + 1;
+                    at = lineEnd + 1;
+                    continue;
+                }
+                char* digitsEnd = nullptr;
+                const unsigned long long size = std::strtoull(raw.c_str() + at, &digitsEnd, 16);
+                if (digitsEnd == raw.c_str() + at)
+                    return raw.size();
+                if (size == 0) {
+                    trailers = true;
+                    at = lineEnd + 1;
+                    continue;
+                }
+                if (size > raw.size() || lineEnd + 1 + size + 2 > raw.size())
+                    return std::string::npos;
+                at = lineEnd + 1 + size + 2;
+            }
+        }
+    };
+
     // What the head of the arriving request says about its body.
     struct Arrival {
         size_t headLength = 0;
         std::optional<unsigned long long> contentLength;
         bool chunked = false;
         bool refused = false; // announced over the limit
+        bool unframed = false;
         bool expectsContinue = false;
         size_t limit = SIZE_MAX;
     };
@@ -399,13 +520,20 @@ private:
         unsigned long long fileLeft = 0;
     };
 
-    size_t headLength() const {
-        const size_t crlf = raw_.find("\r\n\r\n");
-        const size_t lf = raw_.find("\n\n");
-        if (crlf == std::string::npos && lf == std::string::npos)
-            return std::string::npos;
-        return crlf != std::string::npos && (lf == std::string::npos || crlf < lf) ? crlf + 4
-                                                                                   : lf + 2;
+    // The length of the arriving request's head, through the blank line that ends it (CR LF
+    // CR LF, or LF LF from a lenient client, whichever ends first); npos while it has not come.
+    // Only the bytes a head may have are looked at, each once, as they arrive: the body after
+    // it, however large, is never searched.
+    size_t headLength() {
+        const size_t searched = std::min(raw_.size(), kMaxHeadBytes + 4);
+        for (; headEnd_ == std::string::npos && headScanned_ < searched; ++headScanned_) {
+            const size_t i = headScanned_;
+            if (raw_[i] == '\n' && i >= 1 &&
+                (raw_[i - 1] == '\n' ||
+                 (i >= 3 && raw_[i - 1] == '\r' && raw_[i - 2] == '\n' && raw_[i - 3] == '\r')))
+                headEnd_ = i + 1;
+        }
+        return headEnd_;
     }
 
     // The arriving request's head read once; nothing while it is incomplete or no head.
@@ -422,10 +550,16 @@ private:
         arrival.contentLength = facts.contentLength;
         arrival.chunked = facts.chunked;
         arrival.expectsContinue = facts.expectsContinue;
-        arrival.limit = bodyLimit_ ? bodyLimit_(facts.target) : SIZE_MAX;
+        arrival.unframed = facts.unframed;
+        arrival.limit = server_.bodyLimit_ ? server_.bodyLimit_(facts.target) : SIZE_MAX;
         arrival.refused =
             !facts.chunked && facts.contentLength && *facts.contentLength > arrival.limit;
         arrival_ = arrival;
+        chunked_ = ChunkedReading{length};
+        if (!arrival.refused && !arrival.unframed && !arrival.chunked &&
+            arrival.contentLength.value_or(0) > 0 && server_.fileBodies_.wanted &&
+            server_.fileBodies_.wanted(facts.method, facts.target))
+            openFileBody();
         return &*arrival_;
     }
 
@@ -435,11 +569,44 @@ private:
         const Arrival* arrival = headArrived() ? this->arrival() : nullptr;
         if (!arrival)
             return kMaxHeadBytes + 1;
-        if (arrival->refused)
+        if (arrival->refused || arrival->unframed)
             return arrival->headLength;
         if (arrival->chunked)
             return arrival->headLength + arrival->limit + kChunkFramingAllowance + 1;
-        return arrival->headLength + size_t(arrival->contentLength.value_or(0));
+        return arrival->headLength +
+               size_t(arrival->contentLength.value_or(0) - (fileBody_ ? fileBody_->size() : 0));
+    }
+
+    // A file for the arriving request's body, which then goes there as it arrives; the body
+    // stays in memory when none can be made.
+    void openFileBody() {
+        fileBody_.emplace();
+        if (!fileBody_->open(server_.fileBodies_.folder))
+            fileBody_.reset();
+    }
+
+    // The body bytes received so far go from memory to the body's file.
+    void writeFileBody() {
+        if (!fileBody_ || !fileBody_->isOpen() || raw_.size() <= arrival_->headLength)
+            return;
+        const size_t head = arrival_->headLength;
+        const size_t n = size_t(std::min<unsigned long long>(
+            raw_.size() - head, *arrival_->contentLength - fileBody_->size()));
+        fileBody_->add(std::string_view(raw_.data() + head, n));
+        raw_.erase(head, n);
+    }
+
+    // The lines of the head handed on that name the body's file, once it is all there; none
+    // for a body held in memory, or one that did not arrive whole (handed on as it is, and the
+    // library meets its end).
+    std::string fileBodyLines() {
+        if (!fileBody_ || !fileBody_->isOpen() || fileBody_->size() != *arrival_->contentLength)
+            return {};
+        std::string md5;
+        fileBodyKept_ = fileBody_->keep(md5);
+        return std::string(HttpServer::kBodyFileHeader) + ": " + fileBodyKept_.string() + "\r\n" +
+               HttpServer::kBodyLengthHeader + ": " + std::to_string(fileBody_->size()) + "\r\n" +
+               HttpServer::kBodyMd5Header + ": " + md5 + "\r\n";
     }
 
     // A client that writes a request's head and body apart, with Nagle's algorithm on (Qt's
@@ -466,17 +633,23 @@ private:
     }
 
     int sock_;
-    const std::function<size_t(std::string_view)>& bodyLimit_;
+    const HttpServer& server_;
     bool peerClosed_ = false;
-    std::string raw_;   // received and not yet handed on
-    size_t rawPos_ = 0; // what of raw_ the library has taken
+    std::string raw_;                    // received and not yet handed on
+    size_t rawPos_ = 0;                  // what of raw_ the library has taken
+    size_t headScanned_ = 0;             // bytes of raw_ searched for the head's end
+    size_t headEnd_ = std::string::npos; // where the head ends, once found
     std::optional<Arrival> arrival_;
-    bool continued_ = false; // leave to send the body was given
-    std::string pending_;    // the rewritten head of the current request
+    ChunkedReading chunked_;             // how far a chunked body has been read
+    std::optional<UploadFile> fileBody_; // the arriving body's file
+    std::filesystem::path fileBodyKept_; // once all there, until the request is answered
+    bool continued_ = false;             // leave to send the body was given
+    std::string pending_;                // the rewritten head of the current request
     size_t pendingPos_ = 0;
     size_t bodyRead_ = 0;   // body bytes of the current request handed on
     size_t bodyBudget_ = 0; // body bytes the current request may still hand on, in all
     bool bodyRefused_ = false;
+    bool unframed_ = false;
     std::optional<Segment> file_; // the current reply's file, after its head
     std::deque<Segment> out_;     // the reply not yet sent
 };
@@ -518,14 +691,13 @@ public:
         // request on a kept-alive connection).
         const int noDelay = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-        wait(std::make_unique<Connection>(sock, server_.bodyLimit_, server_.keep_alive_max_count_));
+        wait(std::make_unique<Connection>(sock, server_, server_.keep_alive_max_count_));
     }
 
 private:
     struct Connection {
-        Connection(int sock, const std::function<size_t(std::string_view)>& bodyLimit,
-                   size_t requests)
-            : sock(sock), stream(sock, bodyLimit), requestsLeft(requests) {}
+        Connection(int sock, const HttpServer& server, size_t requests)
+            : sock(sock), stream(sock, server), requestsLeft(requests) {}
         ~Connection() { ::close(sock); }
         int sock;
         ConnectionStream stream;
@@ -572,14 +744,10 @@ private:
 
     // A request too slow to arrive whole: answered, then closed.
     static void timeOut(Connection& connection) {
-        static const std::string reply = [] {
-            const std::string body = R"({"message":"Request timeout"})";
-            return "HTTP/1.1 408 Request Timeout\r\nContent-Type: application/json\r\n"
-                   "Content-Length: " +
-                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        }();
+        static const std::string reply = closingReply("408 Request Timeout", "Request timeout");
         [[maybe_unused]] const auto sent =
             ::send(connection.sock, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        connection.stream.dropFileBody();
         connection.closing = true;
         startLinger(connection);
     }
@@ -818,6 +986,12 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
 bool HttpServer::serveArrived(ConnectionStream& stream, size_t& requestsLeft) {
     while (requestsLeft > 0 && is_running()) {
         stream.startRequest();
+        if (stream.unframed()) {
+            static const std::string reply = closingReply("400 Bad Request", "Bad request");
+            stream.write(reply.data(), reply.size());
+            stream.endRequest();
+            return false;
+        }
         bool closed = false;
         const bool ok =
             process_request(stream, requestsLeft == 1, closed, [&](httplib::Request& request) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -21,7 +22,18 @@ class ConnectionStream;
 // sent from the file in pieces as the client takes them (replyWithFile).
 //
 // A request whose announced body is over the limit for its target is refused with 413 before
-// any of the body is read, and a chunked body is cut at that limit.
+// any of the body is read, and a chunked body is cut at that limit. One whose body's length
+// cannot be told for sure (two lengths, a length beside a transfer coding, a coding other than
+// chunked last), or whose head the client cut off, is answered 400 and its connection closed,
+// nothing after its head read as a request.
+//
+// The body of a request that setFileBodies names goes, piece by piece as it arrives, to a file
+// of its own, its MD5 taken on the way, and is never held whole: the library sees the request
+// with an empty body and a head that names the file (kBodyFileHeader; empty when it could not be
+// written), the body's length and its MD5, and a form's Content-Type under kBodyFormHeader (the
+// library would read the empty body as a broken form). Headers of those names that a client
+// sends are dropped. The file is removed once the request has been answered (unless the handler
+// moved it elsewhere), or with the connection when the body never arrived whole.
 //
 // The REST interface uses the "Range" header for row paging ("Range: 0-24" with "Range-Unit:
 // items"), which the library would take as a byte range and refuse with 416 before any handler
@@ -30,6 +42,10 @@ class ConnectionStream;
 class HttpServer : public httplib::Server {
 public:
     static constexpr const char* kRowRangeHeader = "X-Row-Range";
+    static constexpr const char* kBodyFileHeader = "X-Body-File";
+    static constexpr const char* kBodyLengthHeader = "X-Body-Length";
+    static constexpr const char* kBodyMd5Header = "X-Body-Md5";
+    static constexpr const char* kBodyFormHeader = "X-Body-Form"; // a form's Content-Type
     static constexpr std::chrono::seconds kHeadDeadline{10};
 
     explicit HttpServer(size_t workers);
@@ -45,6 +61,13 @@ public:
     void setBodyLimit(std::function<size_t(std::string_view target)> limit) {
         bodyLimit_ = std::move(limit);
     }
+    // Bodies of the requests that wanted names (by method and target) are written to files
+    // under folder, each as it arrives.
+    void
+    setFileBodies(std::filesystem::path folder,
+                  std::function<bool(std::string_view method, std::string_view target)> wanted) {
+        fileBodies_ = {std::move(folder), std::move(wanted)};
+    }
     // The library's error handler, which also sees a body refused here as a 413.
     void setErrorHandler(Handler handler);
 
@@ -56,10 +79,16 @@ public:
 
 private:
     friend class ConnectionSet;
+    friend class ConnectionStream;
     bool process_and_close_socket(socket_t sock) override;
     // Serves the requests whose heads have arrived on a connection; false when it must close.
     bool serveArrived(ConnectionStream& stream, size_t& requestsLeft);
 
     std::function<size_t(std::string_view)> bodyLimit_;
+    struct FileBodies {
+        std::filesystem::path folder;
+        std::function<bool(std::string_view, std::string_view)> wanted;
+    };
+    FileBodies fileBodies_;
     std::atomic<ConnectionSet*> connections_{nullptr};
 };

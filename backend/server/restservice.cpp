@@ -36,6 +36,9 @@ Reply answer(const postgrest::Plan& plan, const PgResult& last) {
     if (!plan.rowCount || !hasRow)
         return reply;
     const long long rows = number(last, 1);
+    if (plan.maxAffected && rows > *plan.maxAffected)
+        return restError(400, "PGRST124", "Query result exceeds max-affected preference constraint",
+                         "The query affects " + std::to_string(rows) + " rows");
     if (plan.singleObject) {
         if (rows != 1)
             return notSingle(rows);
@@ -69,6 +72,14 @@ Reply answer(const postgrest::Plan& plan, const PgResult& last) {
 
 Reply serveRest(const postgrest::Request& request, const gateway::Caller& caller,
                 ConnectionPool& pool, const Planner& planner) {
+    if (const auto preferences = postgrest::readPreferences(request.prefer);
+        preferences.strict && !preferences.invalid.empty()) {
+        std::string named;
+        for (const auto& preference : preferences.invalid)
+            named += (named.empty() ? "" : ", ") + preference;
+        return restError(400, "PGRST122", "Invalid preferences given with handling=strict",
+                         "Invalid preferences: " + named);
+    }
     const auto planned = planner(request);
     if (const auto* refused = std::get_if<postgrest::Error>(&planned))
         return restError(refused->httpStatus, refused->code, refused->message, refused->details,
@@ -76,9 +87,9 @@ Reply serveRest(const postgrest::Request& request, const gateway::Caller& caller
     const auto& plan = std::get<postgrest::Plan>(planned);
     const bool readOnly = request.method == "GET" || request.method == "HEAD";
     try {
-        if (plan.singleObject && !readOnly) {
-            // A write that does not yield exactly one row is undone: its transaction is left
-            // uncommitted.
+        if ((plan.singleObject || plan.maxAffected) && !readOnly) {
+            // A write that does not yield exactly one row, or more than it may, is undone: its
+            // transaction is left uncommitted.
             CallerTransaction transaction(pool, caller, false);
             PgResult last;
             for (const auto& statement : plan.statements)

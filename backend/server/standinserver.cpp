@@ -15,6 +15,7 @@ constexpr std::string_view kCepPrefix = "/ws/";
 constexpr std::string_view kRestPrefix = "/rest/v1/";
 constexpr std::string_view kAuthPrefix = "/auth/v1/";
 constexpr std::string_view kStoragePrefix = "/storage/v1/object/";
+constexpr std::string_view kStorageService = "/storage/v1/";
 
 Reply messageReply(int status, const std::string& message) {
     return jsonReply(status, nlohmann::json{{"message", message}});
@@ -31,6 +32,12 @@ StorageRequest storageRequest(const httplib::Request& request, std::string rawPa
     s.cacheControl = request.get_header_value("Cache-Control");
     s.range = request.get_header_value(HttpServer::kRowRangeHeader);
     s.upsert = request.get_header_value("x-upsert") == "true";
+    if (request.has_header(HttpServer::kBodyFileHeader))
+        s.fileBody = StorageRequest::FileBody{
+            request.get_header_value(HttpServer::kBodyFileHeader),
+            request.get_header_value<uint64_t>(HttpServer::kBodyLengthHeader),
+            request.get_header_value(HttpServer::kBodyMd5Header),
+            request.get_header_value(HttpServer::kBodyFormHeader)};
     if (request.is_multipart_form_data()) {
         // The file is the form's part with a file name (a Blob is sent as "blob"), else its
         // unnamed part; "cacheControl" is a field beside it.
@@ -64,15 +71,26 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
         return afterPrefix(target, kStoragePrefix) ? kMaxUpload : kMaxRestBody;
     });
     http_.set_keep_alive_max_count(kKeepAliveRequests);
+    // An upload's body goes to a file as it arrives, beside the objects' files: many large
+    // uploads at once would otherwise be held whole in memory, each twice.
+    http_.setFileBodies(storage_.prepareUploadFolder(),
+                        [](std::string_view method, std::string_view target) {
+                            const auto object = afterPrefix(target, kStoragePrefix);
+                            return method == "POST" && object && !afterPrefix(*object, "list/") &&
+                                   !afterPrefix(*object, "sign/");
+                        });
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         Reply reply;
         try {
             reply = route(request);
         } catch (const DbError& error) {
             // Only a database that cannot be reached gets here; the request ends, the server
-            // goes on and opens the connection again for the next one.
+            // goes on and opens the connection again for the next one. A storage client reads
+            // the storage's error object.
             std::cerr << "database unavailable: " << error.what() << std::endl;
-            reply = restError(503, error.sqlstate, "Database client error", error.what());
+            reply = afterPrefix(request.path, kStorageService)
+                        ? storageError(503, "DatabaseError", "The database cannot be reached")
+                        : restError(503, error.sqlstate, "Database client error", error.what());
         }
         if (reply.file && !HttpServer::replyWithFile(request, response, reply.file->path,
                                                      reply.file->offset, reply.file->length))
@@ -85,11 +103,34 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
         if (!reply.body.empty())
             response.set_content(reply.body, reply.contentType);
     };
-    http_.Get(".*", handler);
-    http_.Post(".*", handler);
-    http_.Put(".*", handler);
-    http_.Patch(".*", handler);
-    http_.Delete(".*", handler);
+    // Every path, whatever it holds: a decoded CR or LF is not matched by ".", and such a path
+    // would be answered as no route at all rather than by the service it names.
+    const std::string anyPath = "[\\s\\S]*";
+    http_.Get(anyPath, handler);
+    http_.Post(anyPath, handler);
+    http_.Put(anyPath, handler);
+    http_.Patch(anyPath, handler);
+    http_.Delete(anyPath, handler);
+    // A web page's script may call the services, as the hosted gateway lets it: its browser first
+    // asks (without key) which methods and headers it may send, and reads a reply's rows range
+    // only when told it may.
+    http_.Options(anyPath, [](const httplib::Request& request, httplib::Response& response) {
+        if (!afterPrefix(request.path, kRestPrefix) && !afterPrefix(request.path, kAuthPrefix) &&
+            !afterPrefix(request.path, kStorageService)) {
+            const Reply reply = messageReply(404, "no Route matched with those values");
+            response.status = reply.status;
+            response.set_content(reply.body, reply.contentType);
+            return;
+        }
+        response.status = 200;
+        response.set_header("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, PATCH, DELETE");
+        if (request.has_header("Access-Control-Request-Headers"))
+            response.set_header("Access-Control-Allow-Headers",
+                                request.get_header_value("Access-Control-Request-Headers"));
+        response.set_header("Access-Control-Max-Age", "3600");
+    });
+    http_.set_default_headers(
+        {{"Access-Control-Allow-Origin", "*"}, {"Access-Control-Expose-Headers", "Content-Range"}});
     http_.setErrorHandler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty())
             return;

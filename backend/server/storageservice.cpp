@@ -3,6 +3,7 @@
 #include "afterprefix.h"
 #include "callertransaction.h"
 #include "digest.h"
+#include "formfile.h"
 #include "jwt.h"
 #include "postgrest/jsonbody.h"
 #include "postgrest/querystring.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <strings.h>
 #include <vector>
 
@@ -189,7 +191,7 @@ std::optional<ByteRange> byteRange(const std::string& header, unsigned long long
 
 Reply storageError(int code, const std::string& error, const std::string& message) {
     Reply reply;
-    reply.status = code == 500 ? 500 : 400;
+    reply.status = code >= 500 ? code : 400;
     reply.body =
         ordered{{"statusCode", std::to_string(code)}, {"error", error}, {"message", message}}
             .dump();
@@ -287,21 +289,67 @@ void StorageService::removeFiles(const ObjectPath& path, const std::string& id) 
     std::filesystem::remove(legacyFileOf(path), error);
 }
 
+std::filesystem::path StorageService::prepareUploadFolder() const {
+    const auto folder = root_ / kObjectsFolder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const auto& owned : {root_, folder})
+        ownerOnly(owned, kOwnerFolder);
+    std::vector<std::filesystem::path> unfinished;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        // The bodies' files lie in the folder, the objects' temporaries in the buckets' folders.
+        if (it.depth() > 0)
+            it.disable_recursion_pending();
+        if (it->path().filename().string().starts_with(".upload-"))
+            unfinished.push_back(it->path());
+    }
+    for (const auto& file : unfinished)
+        std::filesystem::remove(file, error);
+    return folder;
+}
+
 Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& caller,
                              const StorageRequest& request) {
     // A form (a browser's Blob) carries the file as one of its parts; any other body is the file.
-    const bool form = request.formFile.has_value();
-    const std::string_view bytes = form ? *request.formFile : request.body;
-    const std::string mimetype = form ? request.formFileType : request.contentType;
-    std::string cacheControl = form ? request.formCacheControl : request.cacheControl;
+    // A body written to a file as it arrived is taken from there (a form's part cut out into a
+    // file of its own), a smaller one from memory.
+    std::optional<StorageRequest::FileBody> fileBody = request.fileBody;
+    // Only a file the HTTP layer wrote for a body is taken, whatever the request said.
+    if (fileBody && (fileBody->path.empty() ||
+                     std::filesystem::path(fileBody->path).parent_path() != root_ / kObjectsFolder))
+        return storageError(500, "internal", "The file could not be stored");
+    std::optional<FormFile> formFile;
+    if (fileBody && !fileBody->formType.empty()) {
+        formFile = cutFormFile(fileBody->path, fileBody->formType);
+        if (!formFile)
+            return storageError(400, "Error", "The form could not be read");
+        fileBody =
+            StorageRequest::FileBody{formFile->path.string(), formFile->size, formFile->md5, {}};
+    }
+    // The part cut out goes when this upload does not take it.
+    const std::unique_ptr<FormFile, void (*)(FormFile*)> partGuard(
+        formFile ? &*formFile : nullptr, [](FormFile* part) {
+            std::error_code ignored;
+            std::filesystem::remove(part->path, ignored);
+        });
+    const bool form = request.formFile.has_value() || formFile.has_value();
+    const std::string_view bytes = request.formFile ? *request.formFile : request.body;
+    const unsigned long long size = fileBody ? fileBody->size : bytes.size();
+    const std::string mimetype = formFile           ? formFile->contentType
+                                 : request.formFile ? request.formFileType
+                                                    : request.contentType;
+    std::string cacheControl = formFile           ? formFile->cacheControl
+                               : request.formFile ? request.formCacheControl
+                                                  : request.cacheControl;
     if (form && !cacheControl.empty() && cacheControl.find('=') == std::string::npos)
         cacheControl = "max-age=" + cacheControl;
-    const ordered metadata{{"eTag", "\"" + md5Hex(bytes) + "\""},
-                           {"size", bytes.size()},
+    const ordered metadata{{"eTag", "\"" + (fileBody ? fileBody->md5 : md5Hex(bytes)) + "\""},
+                           {"size", size},
                            {"mimetype", mimetype.empty() ? "text/plain;charset=UTF-8" : mimetype},
                            {"cacheControl", cacheControl.empty() ? "no-cache" : cacheControl},
                            {"lastModified", utcNow()},
-                           {"contentLength", bytes.size()},
+                           {"contentLength", size},
                            {"httpStatusCode", 200}};
     CallerTransaction transaction(pool_, caller, false);
     // The row first: its unique key refuses a second object at the same path (unless the upload
@@ -324,8 +372,9 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
     std::filesystem::create_directories(file.parent_path(), error);
     for (const auto& folder : {root_, root_ / kObjectsFolder, file.parent_path()})
         ownerOnly(folder, kOwnerFolder);
-    const auto temporary = file.parent_path() / temporaryName();
-    {
+    const auto temporary =
+        fileBody ? std::filesystem::path(fileBody->path) : file.parent_path() / temporaryName();
+    if (!fileBody) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         ownerOnly(temporary, kOwnerFile);
         out.write(bytes.data(), std::streamsize(bytes.size()));

@@ -41,6 +41,16 @@ struct StorageRequest {
     std::optional<std::string_view> formFile;
     std::string formFileType;
     std::string formCacheControl;
+    // An upload's body as the HTTP layer wrote it to a file while it arrived, in place of body:
+    // the file (empty when it could not be written), its length and MD5; for a form, the form's
+    // Content-Type (the file is then cut out of it).
+    struct FileBody {
+        std::string path;
+        unsigned long long size = 0;
+        std::string md5;
+        std::string formType;
+    };
+    std::optional<FileBody> fileBody;
 };
 
 // Files of the storage buckets: one row per object in the database, both changed only as the
@@ -48,8 +58,8 @@ struct StorageRequest {
 // row's id under the storage folder. The object's name lives in its row only: a name may be
 // longer than a file name can be.
 // Routes named by their first word (list, sign, authenticated) are read before the bucket and
-// path; errors answer 400 with the real code in the body's "statusCode", as the hosted storage
-// does.
+// path; a client's errors answer 400 with the real code in the body's "statusCode", as the
+// hosted storage does, and the server's own failures their 5xx status.
 class StorageService {
 public:
     // maxLinkSeconds: the longest life a signed link may be given.
@@ -59,6 +69,11 @@ public:
           maxLinkSeconds_(maxLinkSeconds) {}
 
     Reply serve(const StorageRequest& request, const gateway::Caller& caller);
+
+    // The folder where uploads' bodies are written as they arrive, made if missing; the
+    // unfinished files of uploads a killed server left there, or beside the objects, are
+    // removed. Run at the server's start.
+    std::filesystem::path prepareUploadFolder() const;
 
     // GET sign/<bucket>/<path>?token=...: served to whoever holds the link, until it expires,
     // while the object it was made for is there unchanged and its maker may still read it.
@@ -91,5 +106,6 @@ private:
     long long maxLinkSeconds_;
 };
 
-// The storage service's error object, with code as its "statusCode".
+// The storage service's error object, with code as its "statusCode"; HTTP 400 unless code is a
+// server's failure (5xx).
 Reply storageError(int code, const std::string& error, const std::string& message);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 
 namespace {
@@ -31,6 +32,8 @@ void TCaixaDeNumero::setRegra(const TRegraDeEntrada& regra) {
 
 TEntradaLida TCaixaDeNumero::Ler(const QString& textoNaCaixa) const {
     const QString texto = SemPrefixoESufixo(*this, textoNaCaixa);
+    if (m_podeVazia && texto.isEmpty())
+        return {};
     // Read in the box's units and decimals, within its range: a window may narrow the rule's
     // (no more than 360 instalments), never widen it.
     TRegraDeEntrada regra = m_regra;
@@ -47,13 +50,33 @@ QValidator::State TCaixaDeNumero::validate(QString& texto, int&) const {
 }
 
 double TCaixaDeNumero::valueFromText(const QString& texto) const {
-    return Ler(texto).valor.toDouble();
+    const TEntradaLida lida = Ler(texto);
+    m_vazia = m_podeVazia && lida.aceita() && !lida.valor.isValid();
+    return m_vazia ? minimum() : lida.valor.toDouble();
 }
 
 QString TCaixaDeNumero::textFromValue(double valor) const {
+    if (m_vazia)
+        return {};
     if (m_comPonto)
         return QString::number(valor, 'f', decimals());
     return QDoubleSpinBox::textFromValue(valor);
+}
+
+QString TCaixaDeNumero::texto() const {
+    return SemPrefixoESufixo(*this, text());
+}
+
+void TCaixaDeNumero::setTexto(const QString& texto) {
+    const TEntradaLida lida = Ler(texto);
+    m_vazia = m_podeVazia && lida.aceita() && !lida.valor.isValid();
+    setValue(lida.valor.isValid() ? lida.valor.toDouble() : minimum());
+    lineEdit()->setText(lida.aceita() ? textFromValue(value()) : texto);
+}
+
+void TCaixaDeNumero::stepBy(int passos) {
+    m_vazia = false;
+    QDoubleSpinBox::stepBy(passos);
 }
 
 void TCaixaDeNumero::fixup(QString& texto) const {

@@ -25,6 +25,17 @@ public:
     // Shows the value with a point and no grouping ("1200.50"), as price lists print it.
     void setComPonto(bool sim) { m_comPonto = sim; }
 
+    // A box whose column keeps its number as text and may hold none (an eye pressure): an
+    // emptied box is taken, and holds no value.
+    void setPodeVazia(bool sim) { m_podeVazia = sim; }
+    // The number as such a column keeps it: the box's text without its unit, empty for none.
+    QString texto() const;
+    // Shows a stored text: the number it reads, nothing for an empty one; a text the rule does
+    // not read (stored before the rule) shows as it is.
+    void setTexto(const QString& texto);
+
+    void stepBy(int passos) override;
+
     QValidator::State validate(QString& texto, int& posicao) const override;
     double valueFromText(const QString& texto) const override;
     QString textFromValue(double valor) const override;
@@ -42,6 +53,8 @@ private:
 
     TRegraDeEntrada m_regra;
     bool m_comPonto = false;
+    bool m_podeVazia = false;
+    mutable bool m_vazia = false;     // the value shown is "none", kept as the least
     mutable bool m_recusando = false; // the message box takes the focus, which reads again
     bool m_saindoPeloMouse = false;
 };

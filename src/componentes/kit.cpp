@@ -88,7 +88,9 @@ TCaixaDeNumero* NovoNumeroDaRegra(QWidget* parent, const char* nome, const TRegr
 } // namespace
 
 TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, const TColunaGravada& coluna) {
-    return NovoNumeroDaRegra(parent, nome, RegraDaColuna(coluna));
+    TCaixaDeNumero* numero = NovoNumeroDaRegra(parent, nome, RegraDaColuna(coluna));
+    numero->setPodeVazia(coluna.tipo == TTipoDeColuna::InteiroEmTexto && coluna.podeNulo);
+    return numero;
 }
 
 TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, TTipoDeColuna tipo) {

@@ -48,7 +48,8 @@ QLineEdit* NovaCaixa(QWidget* parent, const char* nome);
 // (TCaixaDeNumero): a keypad's point is the decimal mark, other text is refused. The box of a
 // column takes the column's kind and limits, so that it takes only what the table stores (money
 // and other numbers with two decimals, whole numbers with none); a box that writes no column
-// (a filter, a count of instalments) takes a kind with the kind's own limits.
+// (a filter, a count of instalments) takes a kind with the kind's own limits. A whole number kept
+// as text that may be left out (an eye pressure) may be emptied: its text is the column's value.
 TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, const TColunaGravada& coluna);
 TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, TTipoDeColuna tipo);
 

@@ -5,6 +5,7 @@
 #include "core/leitura.h"
 #include "core/rest.h"
 #include "core/runstate.h"
+#include "core/tabelasdoscadastros.h"
 #include "platform/dialogs.h"
 #include "platform/jsonreader.h"
 
@@ -42,6 +43,13 @@ using T = TFieldType;
 
 TMemoryTable* table(const char* name, std::initializer_list<TFieldDef> fields, QObject* parent) {
     auto* t = new TMemoryTable(fields, parent);
+    t->setObjectName(name);
+    return t;
+}
+
+// A register's list, with the fields of its declaration.
+TMemoryTable* declarada(const char* name, const TTabelaGravada& tabela, QObject* parent) {
+    TMemoryTable* t = NovaTabela(tabela, parent);
     t->setObjectName(name);
     return t;
 }
@@ -109,19 +117,8 @@ TDM::TDM(QObject* parent)
                             {"adicionar", T::Text},
                             {"ordem", T::Integer}},
                            this)),
-      mTipoPagamento(table("mTipoPagamento",
-                           {{"id", T::Integer},
-                            {"descricao", T::Text},
-                            {"impostos_percentual", T::Float},
-                            {"taxa01_percentual", T::Float},
-                            {"taxa02_valor", T::Money},
-                            {"taxa03_valor", T::Money},
-                            {"pode_dividir", T::Boolean},
-                            {"ativo", T::Boolean}},
-                           this)),
-      mContasRecebimento(table("mContasRecebimento",
-                               {{"id", T::Integer}, {"descricao", T::Text}, {"ativo", T::Boolean}},
-                               this)),
+      mTipoPagamento(declarada("mTipoPagamento", TabelaDeTiposDePagamento(), this)),
+      mContasRecebimento(declarada("mContasRecebimento", TabelaDeContasDeRecebimento(), this)),
       mListaDeMedicos(table("mListaDeMedicos",
                             {{"user_id", T::Text, "user_id.id"},
                              {"username", T::Text, "user_id.username"},

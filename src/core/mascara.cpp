@@ -116,6 +116,13 @@ bool em(qsizetype n, std::initializer_list<qsizetype> tamanhos) {
 // `voltaAoFim` first moves the caret to the end. True when the key needs nothing more.
 bool cheioOuBackspace(QLineEdit* edit, QChar& key, qsizetype cheio,
                       std::initializer_list<qsizetype> voltaAoFim) {
+    // A selection is what the key replaces, as in any box: a full time selected and typed over
+    // is a new time, not a key swallowed. A backspace deletes the selection as usual.
+    if (edit->hasSelectedText()) {
+        if (key == Backspace)
+            return true;
+        edit->del();
+    }
     const qsizetype n = edit->text().size();
     if (n == cheio) {
         if (key != Backspace)

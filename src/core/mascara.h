@@ -15,7 +15,9 @@ class QLineEdit;
 // checks that keys are digits: the screens read the text when the box is left (TextoParaData,
 // TextoParaHorario) or send it as typed.
 //
-// Each mask works on the length n of the text before the key. A full box takes only backspace;
+// A key typed over a selection first replaces it (a backspace just deletes it), then the mask
+// works on what is left. Each mask works on the length n of the text before the key. A full box
+// takes only backspace;
 // a backspace right after a separator first moves the caret to the end, so it deletes from
 // there; any other key where a separator belongs first appends it.
 //   Date "dd/mm/yyyy": full at 10; backspace at 2, 3, 5, 6; "/" at 2 and 5.

@@ -30,7 +30,8 @@ const TColunaGravada* TTabelaGravada::coluna(const QString& membro) const {
     for (const TColunaGravada& c : colunas)
         if (c.membro == membro)
             return &c;
-    return nullptr;
+    throw std::invalid_argument("undeclared column " + tabela.toStdString() + "." +
+                                membro.toStdString());
 }
 
 QString TTabelaGravada::selecao() const {
@@ -43,12 +44,31 @@ QString TTabelaGravada::selecao() const {
 }
 
 QString TTabelaGravada::selecao(const QStringList& membros) const {
-    for (const QString& membro : membros) {
-        if (!coluna(membro))
-            throw std::invalid_argument("undeclared column " + tabela.toStdString() + "." +
-                                        membro.toStdString());
-    }
+    for (const QString& membro : membros)
+        coluna(membro);
     return QStringLiteral("id,") + membros.join(u',');
+}
+
+namespace {
+
+// The declarations registered so far: filled while the libraries load, read by the tests.
+QList<const TTabelaGravada& (*)()>& Registradas() {
+    static QList<const TTabelaGravada& (*)()> registradas;
+    return registradas;
+}
+
+} // namespace
+
+bool RegistrarTabela(const TTabelaGravada& (*declaracao)()) {
+    Registradas().append(declaracao);
+    return true;
+}
+
+QList<const TTabelaGravada*> TabelasRegistradas() {
+    QList<const TTabelaGravada*> tabelas;
+    for (const auto declaracao : Registradas())
+        tabelas.append(&declaracao());
+    return tabelas;
 }
 
 TFieldType TipoDoCampo(TTipoDeColuna tipo) {
@@ -71,6 +91,7 @@ TFieldType TipoDoCampo(TTipoDeColuna tipo) {
         return TFieldType::Boolean;
     case TTipoDeColuna::Texto:
     case TTipoDeColuna::Nome:
+    case TTipoDeColuna::InteiroEmTexto:
         break;
     }
     return TFieldType::Text;
@@ -90,6 +111,8 @@ TRegraDeEntrada RegraDoTipo(TTipoDeColuna tipo) {
         regra.maximo = MaiorValor;
         break;
     case TTipoDeColuna::Inteiro:
+    case TTipoDeColuna::InteiroEmTexto:
+        regra.tipo = TFieldType::Integer;
         regra.minimo = MenorInteiro;
         regra.maximo = MaiorInteiro;
         break;
@@ -139,9 +162,6 @@ TMemoryTable* NovaTabela(const TTabelaGravada& tabela, const QStringList& membro
     t->addField(QStringLiteral("id"), TFieldType::Integer);
     for (const QString& membro : membros) {
         const TColunaGravada* c = tabela.coluna(membro);
-        if (!c)
-            throw std::invalid_argument("undeclared column " + tabela.tabela.toStdString() + "." +
-                                        membro.toStdString());
         t->addField(c->membro, TipoDoCampo(c->tipo)).setEntryRule(RegraDaColuna(*c));
     }
     t->setParent(parent);

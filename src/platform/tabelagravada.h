@@ -32,6 +32,9 @@ enum class TTipoDeColuna {
     Dinheiro,   // money in cents; numeric(12,2): below 10^10 either way
     Quantidade, // a count of things that may be fractional (packages, units); never negative
     Inteiro,    // a whole number; integer: -2^31 to 2^31-1
+    // A whole number the back end keeps as text, as the screens have always sent it (an eye
+    // pressure "15"): typed and limited as a whole number, held and sent as its text.
+    InteiroEmTexto,
     Percentual, // 0 to 100
     Numero,     // any other decimal number (a factor, a content)
     Data,
@@ -53,8 +56,8 @@ enum class TVersao {
 enum class TGenero { Masculino, Feminino };
 
 struct TColunaGravada {
-    QString membro; // "valor"
-    QString rotulo; // "Valor", as the grids title it and the messages name it
+    QString membro;      // "valor"
+    QString rotulo = {}; // "Valor", as the grids title it and the messages name it
     TTipoDeColuna tipo = TTipoDeColuna::Texto;
     // Limits of a typed value, in the column's units (money in reais); none: the kind's own.
     std::optional<double> minimo = {};
@@ -74,7 +77,8 @@ struct TTabelaGravada {
     bool feminina() const { return genero == TGenero::Feminino; }
     // "versao", "updated_at", or empty for a table without one.
     QString colunaDaVersao() const;
-    // The column of a member, or null when the table declares none.
+    // The column of a member; a member the table does not declare throws
+    // std::invalid_argument naming it.
     const TColunaGravada* coluna(const QString& membro) const;
     // "id,versao,valor,...": what a reader asks for, in the declared order.
     QString selecao() const;
@@ -82,6 +86,13 @@ struct TTabelaGravada {
     // that order; a member the table does not declare throws std::invalid_argument.
     QString selecao(const QStringList& membros) const;
 };
+
+// Every table the program declares, each added by a line beside its declaration
+// (`const bool reembolsosRegistrada = RegistrarTabela(&TabelaDeReembolsos);`), so that one list
+// reaches them all: the back end's tests hold each against the database's catalogue. Returns
+// true, so that a record file registers from a namespace-scope initialiser.
+bool RegistrarTabela(const TTabelaGravada& (*declaracao)());
+QList<const TTabelaGravada*> TabelasRegistradas();
 
 // The in-memory table's type of a kind of column.
 TFieldType TipoDoCampo(TTipoDeColuna tipo);

@@ -186,6 +186,28 @@ void TAlteracaoDeHorarios::HorariosExtrasGravados(const QStringList& extras) {
     CarregarListaDeHorariosNoGrid();
 }
 
+QStringList TAlteracaoDeHorarios::HorariosAFechar() const {
+    QStringList horarios;
+    for (int row = 1; row < m_gridFecharHorarios.RowCount(); ++row)
+        if (!m_gridFecharHorarios.Cells(3, row).isEmpty())
+            horarios << m_gridFecharHorarios.Cells(3, row);
+    return horarios;
+}
+
+void TAlteracaoDeHorarios::HorariosFechadosGravados(const QStringList& fechados) {
+    horariosFechados = fechados;
+    if (m_gridFecharHorarios.RowCount() < fechados.size() + 1)
+        m_gridFecharHorarios.SetRowCount(int(fechados.size()) + 1);
+    for (int row = 1; row < m_gridFecharHorarios.RowCount(); ++row) {
+        const QString aFechar = m_gridFecharHorarios.Cells(3, row);
+        if (fechados.contains(aFechar)) {
+            m_gridFecharHorarios.SetCells(1, row, aFechar);
+            m_gridFecharHorarios.SetCells(3, row, {});
+        }
+        m_gridFecharHorarios.SetCells(2, row, fechados.value(row - 1));
+    }
+}
+
 QByteArray TAlteracaoDeHorarios::CorpoHorariosExtras(const QDate& dia) const {
     return Corpo(m_gridHorarios, [&](const QString& horario) {
         return JsonObjectWriter()

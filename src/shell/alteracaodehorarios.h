@@ -64,6 +64,11 @@ public:
     // The agenda's extra times of the day as stored now ("hh:mm:ss"), read again after another
     // desk opened some: they show as the agenda's, and only the others stay to be opened.
     void HorariosExtrasGravados(const QStringList& extras);
+    // The times column 3 of gridFecharHorarios will close, "hh:mm", in grid order.
+    QStringList HorariosAFechar() const;
+    // The agenda's closed times of the day as stored now ("hh:mm"), read again after another
+    // desk closed some: they show as closed, and only the others stay to be closed.
+    void HorariosFechadosGravados(const QStringList& fechados);
 
     const TGradeDeHorarios& gridHorarios() const { return m_gridHorarios; }
     const TGradeDeHorarios& gridFecharHorarios() const { return m_gridFecharHorarios; }

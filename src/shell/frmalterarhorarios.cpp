@@ -349,33 +349,57 @@ void TfrmAlterarHorarios::Gravar_Horarios() {
 }
 
 bool TfrmAlterarHorarios::HorarioJaAberto(const QDate& dia) {
+    return JaGravados("agendas_horarios_extras?select=horario&data=eq." + dia.toString(Qt::ISODate),
+                      m_alteracao.HorariosAAbrir(), "aberto", [this](const QStringList& gravados) {
+                          m_alteracao.HorariosExtrasGravados(gravados);
+                      });
+}
+
+bool TfrmAlterarHorarios::HorarioJaFechado(const QDate& dia) {
+    return JaGravados("agendamentos?select=horario&date=eq." + dia.toString(Qt::ISODate) +
+                          "&situacao_atendimento=eq.Fechado&deleted_at=is.null",
+                      m_alteracao.HorariosAFechar(), "fechado",
+                      [this](const QStringList& gravados) {
+                          QStringList fechados;
+                          for (const QString& horario : gravados)
+                              fechados << horario.left(5);
+                          m_alteracao.HorariosFechadosGravados(fechados);
+                      });
+}
+
+bool TfrmAlterarHorarios::JaGravados(const QString& consulta, const QStringList& horarios,
+                                     const QString& estado,
+                                     const std::function<void(const QStringList&)>& atualizar) {
     const int agenda = cbListaDeAgendas->currentIndex();
     if (agenda <= 0 || agenda > m_agendas.size())
         return false;
-    const RestResponse r = Ler("agendas_horarios_extras?select=horario&agenda_id=eq." +
-                               QString::number(m_agendas[agenda - 1].id) + "&data=eq." +
-                               dia.toString(Qt::ISODate) + "&order=horario");
+    const RestResponse r = Ler(consulta + "&agenda_id=eq." +
+                               QString::number(m_agendas[agenda - 1].id) + "&order=horario");
     if (r.status != 200)
         return false;
     QStringList gravados;
     for (const QJsonValue& linha : JsonParseArray(r.body))
         gravados << JsonText(linha.toObject(), "horario");
-    QStringList abertos;
-    for (const QString& horario : m_alteracao.HorariosAAbrir())
+    QStringList ja;
+    for (const QString& horario : horarios)
         if (gravados.contains(horario + ":00"))
-            abertos << "O horário " + horario + " já está aberto nesta agenda.";
-    if (abertos.isEmpty())
+            ja << "O horário " + horario + " já está " + estado + " nesta agenda.";
+    if (ja.isEmpty())
         return false;
-    m_alteracao.HorariosExtrasGravados(gravados);
+    atualizar(gravados);
     MostrarGrids();
-    Dialogs::Message(abertos.join('\n'));
+    Dialogs::Message(ja.join('\n'));
     return true;
 }
 
 void TfrmAlterarHorarios::Fechar_Horarios() {
     // A closed time is a booking row of its own.
-    const TGravacao g =
-        InserirHorariosFechados(m_alteracao.CorpoFecharHorarios(TextoParaData(edtData->text())));
+    const QDate dia = TextoParaData(edtData->text());
+    const TGravacao g = InserirHorariosFechados(m_alteracao.CorpoFecharHorarios(dia));
+    // Another desk closed one of these hours first: nothing was stored, and the day's closed
+    // hours are read again so that only the others are offered.
+    if (g.resultado == TResultadoDaGravacao::Recusado && g.status == 409 && HorarioJaFechado(dia))
+        return;
     AvisarGravacao(g, "Erro ao fechar os horários.");
     if (g.gravado())
         accept();

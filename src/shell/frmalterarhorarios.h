@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +46,13 @@ private:
     // After a 409 to the opening: the day's extra hours of the agenda read again; true when one
     // being opened is among them, said and no longer offered.
     bool HorarioJaAberto(const QDate& dia);
+    // After a 409 to the closing: the same for the day's closed hours.
+    bool HorarioJaFechado(const QDate& dia);
+    // The agenda's hours of `consulta` (a read of the day's rows, "horario" each) as stored now;
+    // those among `horarios` are said ("O horário 10:30 já está <estado> nesta agenda.") and
+    // the stored ones handed to `atualizar`. True when one was among them.
+    bool JaGravados(const QString& consulta, const QStringList& horarios, const QString& estado,
+                    const std::function<void(const QStringList&)>& atualizar);
     // Shows what the editor holds in both grids.
     void MostrarGrids();
 

@@ -2,27 +2,34 @@
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tst_backendscript {
 
 // scripts/backend up on a data folder whose database server was just killed or is hung: the
 // script starts the server again, or says that it cannot connect; it never takes the server it
-// cannot reach for a missing database. scripts/backend user add makes an account without
-// handing its password to the database.
+// cannot reach for a missing database. A stand-in that was killed is started again, even when
+// the process its pid file names has ended without being reaped. scripts/backend user add makes an
+// account without handing its password to the database.
 class TestBackendScript : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void upAfterTheStandinIsGone();
     void upAfterTheServerIsGone_data();
     void upAfterTheServerIsGone();
     void userAddLeavesNoPasswordInTheLog();
@@ -33,7 +40,8 @@ private:
         int exitCode = -1;
         QString output;
     };
-    Run backend(const QString& command) const;
+    // withStandin: the build's stand-in is started beside the database server.
+    Run backend(const QString& command, bool withStandin = false) const;
     qint64 postmasterPid() const;
     QString pgData() const;
 
@@ -46,11 +54,12 @@ constexpr const char* kCreating = "creating the database and applying the schema
 
 } // namespace
 
-TestBackendScript::Run TestBackendScript::backend(const QString& command) const {
+TestBackendScript::Run TestBackendScript::backend(const QString& command, bool withStandin) const {
     QProcess script;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The database server is the subject here: no stand-in is started beside it.
-    env.insert("BUILD_DIR", folder.filePath("no-build"));
+    // Unless asked for, the database server is the subject: no stand-in is started beside it.
+    env.insert("BUILD_DIR", withStandin ? QCoreApplication::applicationDirPath() + "/.."
+                                        : folder.filePath("no-build"));
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(QStringLiteral(VESMA_SOURCE_DIR "/scripts/backend"), {command, folder.path()});
@@ -124,6 +133,46 @@ void TestBackendScript::upAfterTheServerIsGone() {
         QVERIFY2(again.output.contains("cannot connect to the database server"),
                  qPrintable(again.output));
     }
+}
+
+// The stand-in is killed, and its pid file then names a child of this test that has ended and
+// that the test has not reaped (as a server dies under a shell that still runs): the process
+// is there for kill -0, but nothing serves. up starts a stand-in that answers.
+void TestBackendScript::upAfterTheStandinIsGone() {
+    const Run started = backend("up", true);
+    QVERIFY2(started.exitCode == 0, qPrintable(started.output));
+    QFile pidFile(folder.filePath("standin.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t server = pid_t(pidFile.readAll().trimmed().toLongLong());
+    pidFile.close();
+    QVERIFY(server > 0);
+    QCOMPARE(::kill(server, SIGKILL), 0);
+    for (int i = 0; i < 100 && ::kill(server, 0) == 0; ++i)
+        QThread::msleep(50);
+
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    QVERIFY(ended > 0);
+    QVERIFY(pidFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pidFile.write(QByteArray::number(ended) + "\n");
+    pidFile.close();
+    QThread::msleep(100);
+    QCOMPARE(::kill(ended, 0), 0); // still there, unreaped
+
+    const Run again = backend("up", true);
+    ::waitpid(ended, nullptr, 0);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.output));
+    QFile port(folder.filePath("standin.port"));
+    QVERIFY(port.open(QIODevice::ReadOnly));
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", quint16(port.readAll().trimmed().toUInt()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET /auth/v1/health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 "), answer.constData());
 }
 
 // On the fixture's back end: the password goes through the stand-in, never into a statement, so

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void counted_data();
     void counted();
     void insertColumnsAndDuplicates();
+    void strictHandling_data();
+    void strictHandling();
     void functionRows_data();
     void functionRows();
     void embeddingHints_data();
@@ -274,6 +276,77 @@ void TestHostedRest::insertColumnsAndDuplicates() {
     QVERIFY2(reply.status == 400, qPrintable(describe(reply)));
     const QString problem = errorBodyProblem(reply.body, "PGRST204");
     QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
+}
+
+void TestHostedRest::strictHandling_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("prefer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");    // the error's, if refused
+    QTest::addColumn<QString>("details"); // likewise
+
+    const QString tooMany = "The query affects 3 rows";
+    QTest::newRow("strict, at most 1: patch")
+        << QByteArray("PATCH") << "handling=strict, max-affected=1" << 400 << "PGRST124" << tooMany;
+    QTest::newRow("strict, at most 1: delete")
+        << QByteArray("DELETE") << "handling=strict,max-affected=1" << 400 << "PGRST124" << tooMany;
+    QTest::newRow("strict, at most 1, the rows asked back: delete")
+        << QByteArray("DELETE") << "return=representation,handling=strict,max-affected=1" << 400
+        << "PGRST124" << tooMany;
+    QTest::newRow("strict, at most 3: delete")
+        << QByteArray("DELETE") << "handling=strict,max-affected=3" << 204 << ""
+        << "";
+    QTest::newRow("at most 1, not strict: patch")
+        << QByteArray("PATCH") << "max-affected=1" << 204 << ""
+        << "";
+    QTest::newRow("strict, a preference not known")
+        << QByteArray("PATCH") << "handling=strict, frobnicate=1" << 400 << "PGRST122"
+        << "Invalid preferences: frobnicate=1";
+    QTest::newRow("lenient, a preference not known")
+        << QByteArray("PATCH") << "handling=lenient, frobnicate=1" << 204 << ""
+        << "";
+}
+
+// Prefer: handling=strict (the client's maxAffected()) on a write that matches three rows: a
+// PATCH or DELETE over max-affected is refused and undone, a preference not known is refused;
+// handled leniently, both are ignored.
+void TestHostedRest::strictHandling() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, prefer);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(QString, details);
+
+    const QString banco = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (const char* fitid : {"a", "b", "c"})
+        Rows::Extrato(db, values["conta"])
+            .banco(banco)
+            .fitid(fitid)
+            .data("2024-05-10")
+            .valor("10")
+            .insert();
+    const auto reply = caller->call(method, "extrato?banco=eq." + banco,
+                                    method == "PATCH" ? R"({"obs":"marcada"})" : "",
+                                    {{"Prefer", prefer.toUtf8()}});
+    QVERIFY2(reply.status == status, qPrintable(describe(reply)));
+    const QString left = db.scalar("select count(*) from extrato where banco = $1", {banco});
+    const QString marked =
+        db.scalar("select count(*) from extrato where banco = $1 and obs = 'marcada'", {banco});
+    if (status >= 400) {
+        const QString problem = errorBodyProblem(reply.body, code);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem + "\n" + describe(reply)));
+        const QJsonObject error = jsonOf(reply.body).toObject();
+        QCOMPARE(error.value("message").toString(),
+                 code == "PGRST124" ? "Query result exceeds max-affected preference constraint"
+                                    : "Invalid preferences given with handling=strict");
+        QCOMPARE(error.value("details").toString(), details);
+        QCOMPARE(left, "3");
+        QCOMPARE(marked, "0");
+    } else if (method == "DELETE") {
+        QCOMPARE(left, "0");
+    } else {
+        QCOMPARE(marked, "3");
+    }
 }
 
 void TestHostedRest::functionRows_data() {

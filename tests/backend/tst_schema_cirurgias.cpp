@@ -80,10 +80,11 @@ void TestSchemaCirurgias::clashes_data() {
                                            << "30" << 201;
     QTest::newRow("no duration takes a minute") << sala << "2031-03-10 10:00-3"
                                                 << "null" << 201;
+    // A duration of 0 is refused as a duration (a surgery lasts a while); these take a minute.
     QTest::newRow("inside that minute") << sala << "2031-03-10 10:00-3"
-                                        << "0" << 409;
+                                        << "null" << 409;
     QTest::newRow("the minute after") << sala << "2031-03-10 10:01-3"
-                                      << "0" << 201;
+                                      << "null" << 201;
 }
 
 void TestSchemaCirurgias::clashes() {

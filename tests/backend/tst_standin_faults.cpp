@@ -5,18 +5,22 @@
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -32,6 +36,18 @@ namespace tst_standin_faults {
 // Requests that end badly, too large or too slow, and a database that goes away: each ends only
 // the request concerned, changes nothing, and the server keeps serving.
 namespace {
+
+constexpr int kLargeUpload = 36 * 1024 * 1024;
+
+// Lines of a text export, each ending in end, none of them empty, up to size bytes.
+QByteArray textLines(int size, const QByteArray& end) {
+    QByteArray text;
+    text.reserve(size);
+    for (int i = 0; text.size() < size; ++i)
+        text += "linha " + QByteArray::number(i).rightJustified(8, '0') +
+                " do exame: 0,12;0,25;0,50;1,00" + end;
+    return text.left(size);
+}
 
 // A plain socket connected to the stand-in at baseUrl, or -1.
 int connectedSocket(const QByteArray& baseUrl) {
@@ -64,6 +80,17 @@ std::vector<int> slowClients(const QByteArray& baseUrl, int n, const QByteArray&
     return sockets;
 }
 
+// The unfinished uploads' files under the storage folder `storage`: an upload's body while it
+// arrives, an object's bytes before they take its place.
+QStringList unfinishedUploads(const QString& storage) {
+    QStringList found;
+    QDirIterator it(storage + "/.objects", {".upload-*"}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    return found;
+}
+
 // The resident memory of process pid, in kB; 0 when it cannot be read.
 qint64 residentKb(qint64 pid) {
     QFile status(QString("/proc/%1/status").arg(pid));
@@ -90,12 +117,19 @@ private Q_SLOTS:
     void announcedBodyOverTheLimit_data();
     void announcedBodyOverTheLimit();
     void refusedBodyStillArriving();
+    void unclearFraming_data();
+    void unclearFraming();
+    void largeBodiesHoldNoOne_data();
+    void largeBodiesHoldNoOne();
+    void largeUploadsAtOnce();
+    void killedDuringAnUpload();
     void slowRequestsHoldNoWorker_data();
     void slowRequestsHoldNoWorker();
     void slowReadersOfAFile();
     void folderAmongManyObjects();
     void idleConnectionsLost();
     void connectionLostDuringARequest();
+    void storageWithoutTheDatabase();
 
 private:
     // The database connections of a stand-in are ended on purpose below. So that requests of
@@ -118,6 +152,8 @@ private:
         return http.rawHead(method, path, token);
     }
 
+    // How long largeBodiesHoldNoOne's first case, random bytes, took.
+    qint64 randomBytesMs = 0;
     StandinHttp http;
     PgSession db;
     QString token;
@@ -212,6 +248,9 @@ void TestStandinFaults::cutOffRequests() {
     verifyServing();
     QCOMPARE(patientsNamed(name), "0");
     QCOMPARE(objectsNamed("1/cortado.pdf"), "0");
+    const QString storage = TestBackend::get().dataFolder + "/storage";
+    QTRY_VERIFY2_WITH_TIMEOUT(unfinishedUploads(storage).isEmpty(),
+                              qPrintable(unfinishedUploads(storage).join(' ')), 5000);
 }
 
 void TestStandinFaults::bodyOverTheLimit_data() {
@@ -330,6 +369,251 @@ void TestStandinFaults::refusedBodyStillArriving() {
     ::close(sock);
     QVERIFY2(answer.startsWith("HTTP/1.1 413 "), answer.constData());
     verifyServing();
+}
+
+void TestStandinFaults::unclearFraming_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("halfClose"); // our side closed after sending
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("served"); // the patient the first request creates, if served
+
+    // A second request hidden in the first one's body: served only by a server that reads the
+    // first one's length as the smaller or the other of its two descriptions.
+    const QString smuggled = "Contrabando " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray body = R"({"nome":")" + smuggled.toUtf8() + R"("})";
+    const QByteArray second =
+        head("POST", "/rest/v1/pacientes") +
+        "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+        "\r\n\r\n" + body;
+    const QByteArray post =
+        head("POST", "/rest/v1/pacientes") + "Content-Type: application/json\r\n";
+    const QByteArray first16 = R"({"nome":"Xxxxx"})";
+    QCOMPARE(first16.size(), 16);
+    QByteArray padded = first16 + second;
+    padded += QByteArray(651 - padded.size(), ' ');
+    QTest::newRow("two lengths") << post + "Content-Length: 16\r\nContent-Length: 651\r\n\r\n" +
+                                        padded
+                                 << false << 400 << QString();
+    QTest::newRow("a length beside chunked")
+        << post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + second
+        << false << 400 << QString();
+    QTest::newRow("a length of -1")
+        << post + "Content-Length: -1\r\n\r\n" + second << false << 400 << QString();
+    QTest::newRow("chunked, then gzip")
+        << post + "Transfer-Encoding: chunked, gzip\r\n\r\n0\r\n\r\n" + second << false << 400
+        << QString();
+    QTest::newRow("a request line, then closed")
+        << QByteArray("POST /rest/v1/pacientes HTTP/1.1\r\n") << true << 400 << QString();
+    const QString kept = "Duas vezes " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray keptBody = R"({"nome":")" + kept.toUtf8() + R"("})";
+    const QByteArray length = "Content-Length: " + QByteArray::number(keptBody.size()) + "\r\n";
+    QTest::newRow("the same length twice")
+        << post + length + length + "Connection: close\r\n\r\n" + keptBody << false << 201 << kept;
+}
+
+// A head whose body's length two readers could tell apart is refused with 400 and its
+// connection closed: nothing after the head is read as a request.
+void TestStandinFaults::unclearFraming() {
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, halfClose);
+    QFETCH(int, status);
+    QFETCH(QString, served);
+
+    const int sock = connectedSocket(http.baseUrl());
+    QVERIFY(sock >= 0);
+    QCOMPARE(::send(sock, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL),
+             ssize_t(sent.size()));
+    if (halfClose)
+        ::shutdown(sock, SHUT_WR);
+    const timeval wait{5, 0};
+    ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, int(n));
+    ::close(sock);
+    QVERIFY2(n == 0, "the connection stayed open");
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "), answer.constData());
+    QCOMPARE(answer.count("HTTP/1.1 "), 1);
+    if (status == 400)
+        QVERIFY2(answer.endsWith(R"({"message":"Bad request"})"), answer.constData());
+    QCOMPARE(db.scalar("select count(*) from pacientes where nome like 'Contrabando %'"), "0");
+    if (!served.isEmpty())
+        QCOMPARE(patientsNamed(served), "1");
+    verifyServing();
+}
+
+void TestStandinFaults::largeBodiesHoldNoOne_data() {
+    QTest::addColumn<QByteArray>("sent"); // the whole request, on a connection of its own
+    QTest::addColumn<int>("status");      // its reply's
+    QTest::addColumn<QString>("object");  // the object it stores, if any
+    QTest::addColumn<qint64>("size");     // and that object's size
+    QTest::addColumn<QString>("patient"); // the patient it creates, if any
+
+    const QString folder = "grandes/" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto upload = [&](const QString& name, const QByteArray& contentType,
+                            const QByteArray& body) {
+        return head("POST", "/storage/v1/object/exames/" + (folder + "/" + name).toUtf8()) +
+               "Content-Type: " + contentType +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    };
+    QByteArray random(kLargeUpload, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(random.data()),
+                                          random.size() / 4);
+    QTest::newRow("random bytes") << upload("aleatorio.bin", "application/octet-stream", random)
+                                  << 200 << folder + "/aleatorio.bin" << qint64(kLargeUpload)
+                                  << QString();
+    QTest::newRow("one byte repeated")
+        << upload("repetido.bin", "application/octet-stream", QByteArray(kLargeUpload, '\0')) << 200
+        << folder + "/repetido.bin" << qint64(kLargeUpload) << QString();
+    QTest::newRow("text lines, LF")
+        << upload("lf.txt", "text/plain", textLines(kLargeUpload, "\n")) << 200
+        << folder + "/lf.txt" << qint64(kLargeUpload) << QString();
+    QTest::newRow("text lines, CR LF")
+        << upload("crlf.txt", "text/plain", textLines(kLargeUpload, "\r\n")) << 200
+        << folder + "/crlf.txt" << qint64(kLargeUpload) << QString();
+    const QByteArray form = "--fronteira\r\nContent-Disposition: form-data; name=\"\"; "
+                            "filename=\"exame.txt\"\r\nContent-Type: text/plain\r\n\r\n" +
+                            textLines(kLargeUpload, "\r\n") + "\r\n--fronteira--\r\n";
+    QTest::newRow("a form of text lines")
+        << upload("form.txt", "multipart/form-data; boundary=fronteira", form) << 200
+        << folder + "/form.txt" << qint64(kLargeUpload) << QString();
+    // A REST body sent a byte a chunk: six bytes of framing for each of its own.
+    const QString patient = "Em pedacos " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray json = QByteArray(512 * 1024, ' ') + R"({"nome":")" + patient.toUtf8() + "\"}";
+    QByteArray chunked = head("POST", "/rest/v1/pacientes") +
+                         "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+                         "Connection: close\r\n\r\n";
+    chunked.reserve(chunked.size() + json.size() * 6 + 5);
+    for (const char byte : json)
+        chunked += QByteArray("1\r\n") + byte + "\r\n";
+    chunked += "0\r\n\r\n";
+    QTest::newRow("a REST body a byte a chunk")
+        << chunked << 201 << QString() << qint64(0) << patient;
+}
+
+// A large body, whichever bytes it holds, is taken as quickly as random bytes are (within
+// twice their time), and meanwhile a read on a fresh connection is answered within a second:
+// nothing the server does as the body arrives grows with what has arrived of it.
+void TestStandinFaults::largeBodiesHoldNoOne() {
+    QFETCH(QByteArray, sent);
+    QFETCH(int, status);
+    QFETCH(QString, object);
+    QFETCH(qint64, size);
+    QFETCH(QString, patient);
+
+    QByteArray answer;
+    qint64 took = 0;
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        QElapsedTimer timer;
+        timer.start();
+        answer = own->http().rawExchange(sent, 60000);
+        took = timer.elapsed();
+        done = true;
+    });
+    qint64 slowest = 0;
+    while (!done) {
+        QElapsedTimer one;
+        one.start();
+        const auto reply =
+            own->http().withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
+        slowest = std::max(slowest, one.elapsed());
+        QCOMPARE(reply.status, 200);
+        QThread::msleep(100);
+    }
+    sender.join();
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + " "),
+             answer.left(400).constData());
+    if (!object.isEmpty()) {
+        QCOMPARE(db.scalar("select metadata->>'size' from storage.objects where bucket_id = "
+                           "'exames' and name = $1",
+                           {object}),
+                 QString::number(size));
+        own->http().withToken("DELETE", "/storage/v1/object/exames/" + object.toUtf8(), token);
+    }
+    if (!patient.isEmpty())
+        QCOMPARE(patientsNamed(patient), "1");
+    if (randomBytesMs == 0)
+        randomBytesMs = took;
+    QVERIFY2(took <= 2 * randomBytesMs,
+             qPrintable(QString("%1 ms, random bytes %2 ms").arg(took).arg(randomBytesMs)));
+    QVERIFY2(slowest < 1000, qPrintable(QString::number(slowest)));
+}
+
+// Eight desks upload a 36 MB exam at once: each body goes to its file as it arrives, so the
+// server's memory stays far below even one of them held whole.
+void TestStandinFaults::largeUploadsAtOnce() {
+    constexpr int kUploads = 8;
+    const QString folder = "juntos/" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QByteArray body(kLargeUpload, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(body.data()), body.size() / 4);
+    const qint64 before = residentKb(own->pid());
+    QVERIFY(before > 0);
+    std::vector<QByteArray> answers(kUploads);
+    std::atomic<int> done{0};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kUploads; ++i) {
+        senders.emplace_back([&, i] {
+            const QByteArray request =
+                head("POST", "/storage/v1/object/exames/" + folder.toUtf8() + "/" +
+                                 QByteArray::number(i) + ".bin") +
+                "Content-Type: application/octet-stream\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            answers[size_t(i)] = own->http().rawExchange(request, 60000);
+            ++done;
+        });
+    }
+    qint64 largest = before;
+    while (done < kUploads) {
+        largest = std::max(largest, residentKb(own->pid()));
+        QThread::msleep(20);
+    }
+    for (auto& sender : senders)
+        sender.join();
+    for (const QByteArray& answer : answers)
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.left(400).constData());
+    QCOMPARE(db.scalar("select count(*) from storage.objects where bucket_id = 'exames' and name "
+                       "like $1 || '/%' and (metadata->>'size')::bigint = $2",
+                       {folder, QString::number(body.size())}),
+             QString::number(kUploads));
+    for (int i = 0; i < kUploads; ++i)
+        own->http().withToken("DELETE",
+                              "/storage/v1/object/exames/" + folder.toUtf8() + "/" +
+                                  QByteArray::number(i) + ".bin",
+                              token);
+    QVERIFY2(largest < 200 * 1024, qPrintable(QString("%1 kB to %2 kB").arg(before).arg(largest)));
+}
+
+// A server killed while an upload arrives leaves the upload's file, and no row; the next server
+// to start on the folder removes the file.
+void TestStandinFaults::killedDuringAnUpload() {
+    QTemporaryDir storage;
+    QVERIFY(storage.isValid());
+    const QByteArray setting = "storage=" + storage.path().toUtf8();
+    auto server = std::make_unique<OwnStandin>(QByteArrayList{setting});
+    QVERIFY(server->started());
+    const int sock = connectedSocket(server->http().baseUrl());
+    QVERIFY(sock >= 0);
+    const QByteArray sent = head("POST", "/storage/v1/object/exames/morto/meio.bin") +
+                            "Content-Type: application/octet-stream\r\nContent-Length: 1000000"
+                            "\r\n\r\n" +
+                            QByteArray(500000, 'x');
+    QCOMPARE(::send(sock, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL),
+             ssize_t(sent.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(unfinishedUploads(storage.path()).size(), 1, 5000);
+    QCOMPARE(::kill(pid_t(server->pid()), SIGKILL), 0);
+    ::close(sock);
+    server.reset();
+    QCOMPARE(unfinishedUploads(storage.path()).size(), 1);
+
+    server = std::make_unique<OwnStandin>(QByteArrayList{setting});
+    QVERIFY(server->started());
+    QVERIFY2(unfinishedUploads(storage.path()).isEmpty(),
+             qPrintable(unfinishedUploads(storage.path()).join(' ')));
+    QCOMPARE(objectsNamed("morto/meio.bin"), "0");
 }
 
 void TestStandinFaults::slowRequestsHoldNoWorker_data() {
@@ -451,6 +735,8 @@ void TestStandinFaults::slowReadersOfAFile() {
 
 // A folder of three files among 50,000 objects of the bucket is listed by its range of names
 // alone: quickly, and without holding a database connection while a REST read waits for one.
+// The bucket's root and a folder of 5,000 folders, which read every object under them, take
+// under a second: who the caller is is asked once a listing, not once an object.
 void TestStandinFaults::folderAmongManyObjects() {
     const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QVERIFY(db.exec("insert into storage.objects (bucket_id, name, metadata) "
@@ -459,20 +745,33 @@ void TestStandinFaults::folderAmongManyObjects() {
                     {tag})
                 .ok);
     QVERIFY(db.exec("insert into storage.objects (bucket_id, name, metadata) "
+                    "select 'exames', $1 || '/pastas/' || i || '/exame.pdf', '{}'::jsonb "
+                    "from generate_series(1, 5000) i",
+                    {tag})
+                .ok);
+    QVERIFY(db.exec("insert into storage.objects (bucket_id, name, metadata) "
                     "select 'exames', $1 || '/pasta/' || i || '.pdf', '{}'::jsonb "
                     "from generate_series(1, 3) i",
                     {tag})
                 .ok);
     QVERIFY(db.exec("analyze storage.objects").ok);
-    qint64 listed = 0;
-    StandinHttp::Reply list;
-    std::thread lister([&] {
+    const auto listing = [&](const QString& prefix, qint64& took, const QString& search = {}) {
         QElapsedTimer timer;
         timer.start();
-        list = own->http().withToken("POST", "/storage/v1/object/list/exames", token,
-                                     R"({"prefix":")" + tag.toUtf8() + R"(/pasta"})");
-        listed = timer.elapsed();
-    });
+        const auto reply =
+            own->http().withToken("POST", "/storage/v1/object/list/exames", token,
+                                  R"({"prefix":")" + prefix.toUtf8() +
+                                      R"(","limit":1000,"search":")" + search.toUtf8() + R"("})");
+        took = timer.elapsed();
+        return reply;
+    };
+    qint64 rootIn = 0;
+    const auto root = listing("", rootIn, tag);
+    qint64 foldersIn = 0;
+    const auto folders = listing(tag + "/pastas", foldersIn);
+    qint64 listed = 0;
+    StandinHttp::Reply list;
+    std::thread lister([&] { list = listing(tag + "/pasta", listed); });
     QElapsedTimer timer;
     timer.start();
     const auto read = own->http().withToken("GET", "/rest/v1/pacientes?select=id&limit=1", token);
@@ -481,7 +780,14 @@ void TestStandinFaults::folderAmongManyObjects() {
     db.exec("delete from storage.objects where bucket_id = 'exames' and name like $1 || '/%'",
             {tag});
     QCOMPARE(read.status, 200);
+    QVERIFY2(root.status == 200 && root.json().array().size() == 1 &&
+                 root.json().array().first().toObject().value("name") == tag,
+             root.body.left(400).constData());
+    QVERIFY2(folders.status == 200 && folders.json().array().size() == 1000,
+             folders.body.left(400).constData());
     QVERIFY2(list.status == 200 && list.json().array().size() == 3, list.body.constData());
+    QVERIFY2(rootIn < 1000, qPrintable(QString::number(rootIn)));
+    QVERIFY2(foldersIn < 1000, qPrintable(QString::number(foldersIn)));
     QVERIFY2(listed < 500, qPrintable(QString::number(listed)));
     QVERIFY2(readIn < 1000, qPrintable(QString::number(readIn)));
 }
@@ -536,6 +842,55 @@ void TestStandinFaults::connectionLostDuringARequest() {
     const auto patched = own->http().withToken("PATCH", "/rest/v1/pacientes?id=eq." + id.toUtf8(),
                                                token, R"({"obs":"depois"})");
     QCOMPARE(patched.status, 204);
+}
+
+// A stand-in whose database cannot be reached (its login taken away and its connections ended)
+// answers the storage's calls with a failure of the server in the storage's own error object,
+// which the storage's clients read, not the REST interface's.
+void TestStandinFaults::storageWithoutTheDatabase() {
+    const QString role = "faults_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString password = QUuid::createUuid().toString(QUuid::Id128);
+    QVERIFY(
+        db.exec(QString("create role %1 login password '%2' in role standin").arg(role, password))
+            .ok);
+    QByteArrayList database;
+    for (const QByteArray& part : OwnStandin::fixtureSetting("database").split(' ')) {
+        if (!part.startsWith("user=") && !part.startsWith("password="))
+            database.append(part);
+    }
+    database.append("user=" + role.toUtf8());
+    database.append("password=" + password.toUtf8());
+    auto server = std::make_unique<OwnStandin>(QByteArrayList{"database=" + database.join(' ')});
+    QVERIFY(server->started());
+    const auto upload = [&] {
+        return server->http().withToken("POST", "/storage/v1/object/exames/sem-banco/a.pdf", token,
+                                        "%PDF-1.4", {{"Content-Type", "application/pdf"}});
+    };
+    const auto stored = upload();
+    QVERIFY2(stored.status == 200, stored.body.constData());
+
+    QVERIFY(db.exec(QString("alter role %1 nologin").arg(role)).ok);
+    db.exec("select pg_terminate_backend(pid) from pg_stat_activity where usename = $1", {role});
+    const StandinHttp::Reply replies[] = {
+        upload(),
+        server->http().withToken("POST", "/storage/v1/object/list/exames", token,
+                                 R"({"prefix":"sem-banco"})"),
+        server->http().withToken("GET", "/storage/v1/object/authenticated/exames/sem-banco/a.pdf",
+                                 token),
+    };
+    for (const auto& reply : replies) {
+        QVERIFY2(reply.status >= 500, reply.body.constData());
+        const QJsonObject error = reply.json().object();
+        QCOMPARE(error.value("statusCode").toString(), QString::number(reply.status));
+        QVERIFY2(!error.value("error").toString().isEmpty() &&
+                     !error.value("message").toString().isEmpty() && !error.contains("code"),
+                 reply.body.constData());
+    }
+
+    server.reset();
+    db.exec("select pg_terminate_backend(pid) from pg_stat_activity where usename = $1", {role});
+    QVERIFY(db.exec(QString("drop role %1").arg(role)).ok);
+    http.withToken("DELETE", "/storage/v1/object/exames/sem-banco/a.pdf", token);
 }
 
 VESMA_TEST_GUILESS_MAIN(TestStandinFaults)

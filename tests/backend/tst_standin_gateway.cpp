@@ -8,7 +8,8 @@
 namespace tst_standin_gateway {
 
 // The checks in front of every service: the public key in "apikey" on every request, and a
-// valid signed token on REST and storage requests.
+// valid signed token on REST and storage requests. A web page's browser asks first, without
+// key, what it may send, and is told as the hosted gateway tells it.
 class TestStandinGateway : public QObject {
     Q_OBJECT
 
@@ -18,6 +19,9 @@ private Q_SLOTS:
     void apiKey();
     void bearer_data();
     void bearer();
+    void webPage_data();
+    void webPage();
+    void keyWithALineBreak();
 
 private:
     StandinHttp http;
@@ -154,6 +158,66 @@ void TestStandinGateway::bearer() {
     QCOMPARE(storage.status, 400);
     QCOMPARE(storage.json().object().value("statusCode").toString(),
              accepted || refusal == "42501" ? "404" : "403");
+}
+
+void TestStandinGateway::webPage_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status");
+
+    for (const QByteArray& path : {QByteArray("/rest/v1/pacientes?select=id"),
+                                   QByteArray("/auth/v1/token?grant_type=password"),
+                                   QByteArray("/storage/v1/object/exames/1/a.pdf")})
+        QTest::addRow("asks first: %s", path.constData()) << QByteArray("OPTIONS") << path << 200;
+    QTest::newRow("asks first: no service")
+        << QByteArray("OPTIONS") << QByteArray("/outro/v1/x") << 404;
+    QTest::newRow("reads") << QByteArray("GET") << QByteArray("/rest/v1/pacientes?select=id")
+                           << 200;
+    QTest::newRow("is refused") << QByteArray("GET") << QByteArray("/rest/v1/nenhuma_tabela")
+                                << 404;
+}
+
+// Raw requests without key, as a browser's question goes; a read carries the key and token.
+void TestStandinGateway::webPage() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+
+    QByteArray request = method + ' ' + path +
+                         " HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: https://clinica.example\r\n"
+                         "Connection: close\r\n";
+    if (method == "OPTIONS")
+        request += "Access-Control-Request-Method: POST\r\n"
+                   "Access-Control-Request-Headers: apikey, authorization, x-upsert\r\n";
+    else
+        request +=
+            "apikey: " + http.anonKey() + "\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n";
+    const auto reply = http.sendRaw(request + "\r\n");
+    QVERIFY2(reply.status == status, qPrintable(reply.error + QString::fromUtf8(reply.body)));
+    QCOMPARE(reply.header("Access-Control-Allow-Origin"), QByteArray("*"));
+    QCOMPARE(reply.header("Access-Control-Expose-Headers"), QByteArray("Content-Range"));
+    if (method == "OPTIONS" && status == 200) {
+        QVERIFY2(reply.header("Access-Control-Allow-Methods").contains("PATCH"),
+                 reply.header("Access-Control-Allow-Methods").constData());
+        QCOMPARE(reply.header("Access-Control-Allow-Headers"),
+                 QByteArray("apikey, authorization, x-upsert"));
+        QVERIFY(reply.header("Access-Control-Max-Age").toInt() > 0);
+    }
+}
+
+// An object key holding an encoded line break is no key: refused as such by the storage, not
+// taken for a route that does not exist.
+void TestStandinGateway::keyWithALineBreak() {
+    for (const QByteArray& method : {QByteArray("GET"), QByteArray("POST"), QByteArray("DELETE")}) {
+        const QByteArray path = method == "GET"
+                                    ? "/storage/v1/object/authenticated/exames/1/a%0D%0Ab.pdf"
+                                    : "/storage/v1/object/exames/1/a%0D%0Ab.pdf";
+        const auto reply = http.withToken(method, path, token);
+        QCOMPARE(reply.status, 400);
+        const QJsonObject error = reply.json().object();
+        QCOMPARE(error.value("statusCode").toString(), "400");
+        QCOMPARE(error.value("error").toString(), "InvalidKey");
+    }
 }
 
 VESMA_TEST_GUILESS_MAIN(TestStandinGateway)

@@ -1,6 +1,6 @@
 // The agenda-hours editor as reception uses it from the menu, against the stand-in: evening
 // hours opened and a morning time closed show on the board once it closes, and each opening
-// starts from the board's times alone; an hour two desks open at once is stored once.
+// starts from the board's times alone; an hour two desks open or close at once is stored once.
 #include "componentes/mcstringgrid.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
@@ -66,6 +66,7 @@ private Q_SLOTS:
     void initTestCase();
     void opensEveningHoursAndClosesAMorningTime();
     void anHourOpenedAtBothDesksIsStoredOnce();
+    void anHourClosedAtBothDesksIsStoredOnce();
 
 private:
     PgSession db;
@@ -192,6 +193,44 @@ void TestAlterarHorarios::anHourOpenedAtBothDesksIsStoredOnce() {
         QCOMPARE(Dialogs::takeShown().last().text, "O horário 21:00 já está aberto nesta agenda.");
         QVERIFY(GradeColuna(grid, 3).isEmpty());
         QVERIFY(GradeColuna(grid, 1).contains("21:00"));
+        Clicar(editor, "btnFechar");
+    });
+    Controle<QAction>(&janela, "MenuItem22")->trigger();
+    QCOMPARE(db.scalar(contagem), "1");
+    frmmain::frmMain = nullptr;
+}
+
+// Both desks close 11:00; the other desk stores it first. This desk is told, nothing more is
+// stored, and the editor shows 11:00 as closed with nothing left to close.
+void TestAlterarHorarios::anHourClosedAtBothDesksIsStoredOnce() {
+    TfrmMain janela;
+    frmmain::frmMain = &janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    const QString hoje = relogio::Agora().date().toString("yyyy-MM-dd");
+    const QString contagem = "select count(*) from agendamentos where agenda_id = " + agenda +
+                             " and date = '" + hoje + "' and horario = '11:00' and " +
+                             "situacao_atendimento = 'Fechado' and deleted_at is null";
+    Dialogs::takeShown();
+    OnNextModal<TfrmAlterarHorarios>([&](TfrmAlterarHorarios* editor) {
+        auto* lista = Controle<QComboBox>(editor, "cbListaDeAgendas");
+        lista->setCurrentIndex(lista->findText(nome));
+        Clicar(editor, "btnFecharHorarios");
+        auto* fechar = Controle<QTableWidget>(editor, "gridFecharHorarios");
+        GradeClicar(fechar, 1, GradeLinha(fechar, 1, "11:00"));
+        QCOMPARE(GradeColuna(fechar, 3), QStringList{"11:00"});
+
+        TSegundaEstacao outra(QStringList{"Recepção", "Admin"});
+        outra.Insere("agendamentos",
+                     QString(R"({"agenda_id":%1,"date":"%2","horario":"11:00",)"
+                             R"("paciente_nome":"Fechado","situacao_atendimento":"Fechado"})")
+                         .arg(agenda, hoje));
+        Dialogs::setNextAnswer(true);
+        Clicar(editor, "btnAlterar");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Dialogs::takeShown().last().text, "O horário 11:00 já está fechado nesta agenda.");
+        QVERIFY(GradeColuna(fechar, 3).isEmpty());
+        QVERIFY(GradeColuna(fechar, 2).contains("11:00"));
         Clicar(editor, "btnFechar");
     });
     Controle<QAction>(&janela, "MenuItem22")->trigger();

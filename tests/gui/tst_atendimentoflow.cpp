@@ -1,6 +1,7 @@
 // A consultation from the pre-exam to its end, against the stand-in: the pre-exam makes the
 // record row once and stores the pressures, the doctor writes the record and concludes it, and
 // the record stays the doctor's and whole.
+#include "componentes/caixadenumero.h"
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
 #include "core/filtros.h"
@@ -11,16 +12,19 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/quadroagendas.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/rows.h"
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/exames/examescontroller.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/preexames/tabpreexame.h"
 #include "views/prontuario/frmprontuario.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,21 +131,31 @@ void TestAtendimentoFlow::preExameCriaALinhaUmaVezEGuardaAsPressoes() {
     QCOMPARE(Valor("user_id"), medico);
     QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Rita \"Fluxo\" " + tag);
 
-    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
-    auto* oe = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOe");
+    auto* od = pagina->findChild<TCaixaDeNumero*>("edtPreExameTonometriaOd");
+    auto* horario = pagina->findChild<QLineEdit*>("edtPreExameTonometriaHorario");
     auto* salvar = pagina->findChild<QPushButton*>("btnPreExameSalvar");
     QVERIFY(salvar->isEnabled());
-    od->setFocus();
-    od->setText("15,5");
-    oe->setFocus();
-    oe->setText("17");
-    // "Salvar" takes the focus from the field still being typed in: its value goes too, and
-    // leaving the left eye stamps the time.
-    salvar->setFocus();
+    // A pressure that is no whole number of mmHg is said when its box is left, and "Salvar"
+    // sends nothing.
+    DigitarNaCaixa(od, "abc");
     QTest::mouseClick(salvar, Qt::LeftButton);
-    QCOMPARE(Valor("tonometria_od"), "15,5");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"Valor inválido: abc"});
+    Dialogs::takeShown();
+    QCOMPARE(Valor("tonometria_od"), "(null)");
+    // The nurse types both eyes; leaving the left eye stamps the time, which she types over.
+    DigitarNaCaixa(od, "15");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "17");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(horario->hasFocus());
+    QCOMPARE(horario->text(), "09:07");
+    QCOMPARE(horario->selectedText(), "09:07");
+    QTest::keyClicks(horario, "1430");
+    QCOMPARE(horario->text(), "14:30");
+    QTest::mouseClick(salvar, Qt::LeftButton);
+    QCOMPARE(Valor("tonometria_od"), "15");
     QCOMPARE(Valor("tonometria_oe"), "17");
-    QCOMPARE(Valor("tonometria_horario"), "09:07:00");
+    QCOMPARE(Valor("tonometria_horario"), "14:30:00");
 }
 
 void TestAtendimentoFlow::medicoConcluiEOProntuarioVoltaInteiro() {
@@ -150,7 +164,7 @@ void TestAtendimentoFlow::medicoConcluiEOProntuarioVoltaInteiro() {
         TfrmProntuario janela;
         janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
         QVERIFY(janela.findChild<QPushButton*>("btnConcluir")->isVisibleTo(&janela));
-        QCOMPARE(janela.findChild<QLineEdit*>("edtTonometriaOD")->text(), "15,5");
+        QCOMPARE(janela.findChild<TCaixaDeNumero*>("edtTonometriaOD")->texto(), "15");
         janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText(texto);
         janela.findChild<QPushButton*>("btnConcluir")->click();
         QCOMPARE(janela.result(), int(QDialog::Accepted));
@@ -161,7 +175,7 @@ void TestAtendimentoFlow::medicoConcluiEOProntuarioVoltaInteiro() {
     TfrmProntuario janela;
     janela.AbrirProntuario(paciente.toInt(), agendamento.toInt());
     QCOMPARE(janela.findChild<QPlainTextEdit*>("dbAnamnese")->toPlainText(), texto);
-    QCOMPARE(janela.findChild<QLineEdit*>("edtTonometriaOE")->text(), "17");
+    QCOMPARE(janela.findChild<TCaixaDeNumero*>("edtTonometriaOE")->texto(), "17");
 }
 
 void TestAtendimentoFlow::outroUsuarioAbreBloqueado() {
@@ -181,8 +195,8 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     janela.findChild<QPlainTextEdit*>("dbAnamnese")->setPlainText("Escrito na consulta.");
     // The pre-exam, having read the row again as it stands now, stores new pressures meanwhile.
     pagina->KGridPreExamesMouseClickCell(6, LinhaDoPaciente());
-    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
-    od->setText("21");
+    auto* od = pagina->findChild<TCaixaDeNumero*>("edtPreExameTonometriaOd");
+    DigitarNaCaixa(od, "21");
     QFocusEvent saida(QEvent::FocusOut);
     QCoreApplication::sendEvent(od, &saida);
     pagina->findChild<QPushButton*>("btnPreExameSalvar")->click();
@@ -197,7 +211,7 @@ void TestAtendimentoFlow::mudancaPorBaixoNaoEGravada() {
     QCOMPARE(Valor("tonometria_od"), "21");
     QVERIFY(Valor("anamnese").startsWith("Vê"));
     // The pre-exam's pressure shows as stored; concluded again, both are kept.
-    QCOMPARE(janela.findChild<QLineEdit*>("edtTonometriaOD")->text(), "21");
+    QCOMPARE(janela.findChild<TCaixaDeNumero*>("edtTonometriaOD")->texto(), "21");
     janela.findChild<QPushButton*>("btnConcluir")->click();
     QCOMPARE(Dialogs::takeShown().size(), 0);
     QCOMPARE(janela.result(), int(QDialog::Accepted));
@@ -211,9 +225,8 @@ void TestAtendimentoFlow::outroDiaEscondeOPaciente() {
     pagina->KGridPreExamesMouseClickCell(6, LinhaDoPaciente());
     auto* detalhes = pagina->findChild<QWidget*>("pnlPreExameDetalhes");
     QVERIFY(detalhes->isVisible());
-    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
-    od->setFocus();
-    QTest::keyClicks(od, "9");
+    auto* od = pagina->findChild<TCaixaDeNumero*>("edtPreExameTonometriaOd");
+    DigitarNaCaixa(od, "9");
     QFocusEvent saida(QEvent::FocusOut);
     QCoreApplication::sendEvent(od, &saida);
     const QString digitado = od->text();

@@ -1,8 +1,10 @@
 // Two reception desks on one booking, against the stand-in: the dialog under test has loaded the
 // booking when the other desk changes or deletes it. No change made at one desk is lost or
 // undone without a word at the other, and a deleted booking is never booked again.
+#include "core/dm.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void cancelledAtOneDeskIsNotConfirmedOverAtTheOther();
     void deletedAtOneDeskIsNotSavedBackAtTheOther_data();
     void deletedAtOneDeskIsNotSavedBackAtTheOther();
+    void noProcedureIsAddedToABookingDeletedElsewhere();
     void bothDesksBookTheSameFreeSlot();
     void movedAtOneDeskShowsWhereItIsAtTheOther();
 
@@ -151,6 +155,46 @@ void TestDuasEstacoes::deletedAtOneDeskIsNotSavedBackAtTheOther() {
     QVERIFY(!Controle<QPushButton>(balcao.get(), "btnSalvarEAgendar")->isEnabled());
     QVERIFY(!Controle<QPushButton>(balcao.get(), "btnApagar")->isEnabled());
     QCOMPARE(db.scalar("select count(*) from agendamentos where paciente_nome = $1", {nome}), "1");
+}
+
+// The other desk deletes the booking while this one chooses its procedures: the "+" adds
+// nothing, and once the deletion is said neither list takes a click.
+void TestDuasEstacoes::noProcedureIsAddedToABookingDeletedElsewhere() {
+    const QString plano = Rows::PlanoDeSaude(db).nome("Plano Duas " + fixture->tag).insert();
+    const QString tabela = Rows::PlanoDeSaudeTabela(db, plano).descricao("Tabela 2026").insert();
+    Rows::PlanoDeSaudeProcedimento(db)
+        .planoDeSaudeTabelaId(tabela)
+        .descricao("Mapeamento de retina")
+        .ordem(1)
+        .valor("85.50")
+        .quantidade("1")
+        .insert();
+    dm::DM->Get_PlanosDeSaude_DM();
+    const QString id = reserva("09:00", "Bia Duas " + fixture->tag);
+    auto balcao = estacao(id.toLongLong());
+    balcao->show();
+    auto* planos = Controle<QComboBox>(balcao.get(), "cbPlanosDeSaude");
+    EscolherItemNaLista(planos, planos->findText("Plano Duas " + fixture->tag + "-Tabela 2026"));
+    auto* procedimentos = Controle<QTableView>(balcao.get(), "gridProcedimentos");
+    QCOMPARE(procedimentos->model()->rowCount(), 1);
+    outra->Altera("agendamentos", id.toLongLong(), R"({"deleted_at":"2026-01-05T10:00:00Z"})");
+
+    ClicarComOMouse(procedimentos, 0, 1);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
+             QList<QString>{"Não foi possível incluir o procedimento.\nEste agendamento foi "
+                            "apagado."});
+    Dialogs::takeShown();
+    const QString autorizacoes =
+        "select count(*) from agendamentos_autorizacoes where agendamento_id = $1";
+    QCOMPARE(db.scalar(autorizacoes, {id}), "0");
+
+    Controle<QPushButton>(balcao.get(), "btnSalvarEAgendar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{Apagado});
+    Dialogs::takeShown();
+    QVERIFY(!procedimentos->isEnabled());
+    QVERIFY(!Controle<QTableView>(balcao.get(), "gridAutorizacoes")->isEnabled());
+    ClicarComOMouse(procedimentos, 0, 1);
+    QCOMPARE(db.scalar(autorizacoes, {id}), "0");
 }
 
 void TestDuasEstacoes::bothDesksBookTheSameFreeSlot() {

@@ -20,6 +20,7 @@
 #include "views/faturamento/frmconferircirurgiasprodutos.h"
 #include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/financeiro/frmreembolsos.h"
 #include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QComboBox>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void aPaymentDeletedElsewhereLeavesTheReceipt();
     void aPayoutPaidElsewhereIsNotReopenedByTheConference();
     void aValueTypedOnAPayoutPaidElsewhereIsDropped();
+    void aValueTypedOnARefundPaidElsewhereIsDropped();
     void aStaleStatementKeepsALinesClassification();
     void aProcedureChangedElsewhereKeepsTheTypedValue();
 
@@ -274,6 +276,42 @@ void TestDuasEstacoesNoFinanceiro::aValueTypedOnAPayoutPaidElsewhereIsDropped() 
     QCOMPARE(
         db.scalar("select valor || ' ' || repasse_pago from cirurgia_repasse where id = $1", {id}),
         "900.00 true");
+}
+
+// The other desk pays a refund this desk's list shows unpaid; this desk's new value is said not
+// to be stored, the paid row shows its stored value and takes no typing in its value or
+// description any more.
+void TestDuasEstacoesNoFinanceiro::aValueTypedOnARefundPaidElsewhereIsDropped() {
+    const QString descricao = "Táxi " + fixture->tag;
+    const QString id = Rows::Reembolso(db, fixture->userId)
+                           .descricao(descricao)
+                           .valor("80")
+                           .data(Hoje().toString("yyyy-MM-dd"))
+                           .insert();
+    TfrmReembolsos janela;
+    janela.show();
+    auto* grade = Controle<QTableView>(janela, "gridReembolsos");
+    auto* reembolsos = Controle<TMemoryTable>(janela, "mReembolsos");
+    QVERIFY(LinhaDe(reembolsos, id.toLongLong()) >= 0);
+
+    outra->Altera("reembolsos", id.toLongLong(), R"({"pago":true})");
+    const int linha = LinhaDe(reembolsos, id.toLongLong());
+    DigitarNaCelula(grade, linha, Coluna(grade, "valor"), "95,00");
+    ClicarComOMouse(grade, linha, Coluna(grade, "salvar"));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             QList<QString>{"Este reembolso foi alterado em outra estação. Gravado agora: "
+                            "Pago: Sim. O lançamento está pago; o que você digitou não foi "
+                            "gravado."});
+    Dialogs::takeShown();
+    QTRY_VERIFY(reembolsos->locate("id", id.toLongLong()) && reembolsos->field("pago").asBoolean());
+    const int agora = LinhaDe(reembolsos, id.toLongLong());
+    QCOMPARE(grade->model()->index(agora, Coluna(grade, "valor")).data().toString(), "80,00");
+    for (const char* campo : {"valor", "descricao"})
+        QVERIFY(!(grade->model()->flags(grade->model()->index(agora, Coluna(grade, campo))) &
+                  Qt::ItemIsEditable));
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    QCOMPARE(db.scalar("select valor || ' ' || pago from reembolsos where id = $1", {id}),
+             "80.00 true");
 }
 
 // The statement lists a line of today; the other desk classifies it. A note typed here is said to

@@ -33,7 +33,7 @@ namespace tst_examesflow {
 
 namespace {
 
-QByteArray Ler(const QString& caminho) {
+QByteArray LerArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -108,8 +108,9 @@ void TestExamesFlow::prontuarioAbreOArquivoGuardado() {
     QVERIFY(modelo->triggerAction(modelo->index(2, 2)));
     QCOMPARE(ShownTexts(Dialogs::Kind::OpenWithDefaultApp),
              QList<QString>{TExamesController::CaminhoLocal(chave)});
-    QCOMPARE(Ler(TExamesController::CaminhoLocal(chave)),
-             Ler(QString(VESMA_SOURCE_DIR) + "/backend/seed/exames/mapeamento retina ã.pdf"));
+    QCOMPARE(
+        LerArquivo(TExamesController::CaminhoLocal(chave)),
+        LerArquivo(QString(VESMA_SOURCE_DIR) + "/backend/seed/exames/mapeamento retina ã.pdf"));
     Dialogs::takeShown();
 }
 

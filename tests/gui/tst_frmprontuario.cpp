@@ -1,6 +1,7 @@
 // The record window against the stand-in, as the doctor uses it: what was typed is never lost to
 // Esc or the close box, "Salvar" stores without moving the appointment on, and "Fazer exames" and
 // "Concluir" act on the consultation the window was opened for, whichever one is shown.
+#include "componentes/caixadenumero.h"
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -288,7 +289,7 @@ void TestFrmProntuarioGui::preExameGravadoNoMeioDaConsulta() {
                             "Tonometria OD: 18. O que você digitou continua na tela; confira e "
                             "salve de novo."});
     Dialogs::takeShown();
-    QCOMPARE(janela->findChild<QLineEdit*>("edtTonometriaOD")->text(), "18");
+    QCOMPARE(janela->findChild<TCaixaDeNumero*>("edtTonometriaOD")->texto(), "18");
     QCOMPARE(janela->findChild<QPlainTextEdit*>("dbAnamnese")->toPlainText(), "Dor de cabeça");
     QTest::mouseClick(janela->findChild<QPushButton*>("btnSalvar"), Qt::LeftButton);
     QCOMPARE(db.scalar("select anamnese || ' ' || tonometria_od from prontuario where "

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void addFilterPayDelete();
+    void blanksAndNegativesAreRefused();
 
 private:
     std::unique_ptr<DemoBackend> demo;
@@ -92,6 +93,33 @@ void TestFrmReembolsosGui::addFilterPayDelete() {
     EscolherItemNaLista(filtro, filtro->findText("Dra. Helena Prado"));
     QVERIFY(!tabela->locate("descricao", "Táxi até o hospital"));
     QCOMPARE(tabela->recordCount(), 1);
+    QCOMPARE(UnreadNotices(), QList<QString>());
+}
+
+// A description of blanks is no description, in the new refund's box and in the grid; nor is a
+// negative value a refund. Nothing is stored.
+void TestFrmReembolsosGui::blanksAndNegativesAreRefused() {
+    const QString contagem = "select count(*) || ' ' || sum(valor) from reembolsos";
+    const QString antes = demo->scalar(contagem);
+    TfrmReembolsos janela;
+    janela.show();
+    auto* para = Controle<QComboBox>(janela, "cbProfissional");
+    para->setCurrentIndex(para->findText("Dra. Helena Prado"));
+    DigitarNaCaixa(Controle<QLineEdit>(janela, "edtDescricao"), "   ");
+    QTest::mouseClick(Controle<QPushButton>(janela, "btnAdicionar"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), QList<QString>{"Favor detalhar o reembolso."});
+    Dialogs::takeShown();
+
+    auto* grade = Controle<QTableView>(janela, "gridReembolsos");
+    const int linha = LinhaDaGrade(grade, "descricao", "Táxi até o hospital");
+    QVERIFY(linha >= 0);
+    DigitarNaCelula(grade, linha, ColunaDaGrade(grade, "valor"), "-5");
+    DigitarNaCelula(grade, linha, ColunaDaGrade(grade, "descricao"), "  ");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             (QList<QString>{"Valor inválido: -5", "Valor inválido: "}));
+    Dialogs::takeShown();
+    ClicarComOMouse(grade, linha, ColunaDaGrade(grade, "salvar"));
+    QCOMPARE(demo->scalar(contagem), antes);
     QCOMPARE(UnreadNotices(), QList<QString>());
 }
 

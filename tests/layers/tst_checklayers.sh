@@ -128,7 +128,12 @@ expect fail src/core/caso12.cpp 'namespace { QString nome{"a"}; }'
 expect fail src/views/consultas/caso13.cpp 'namespace {\nQFile arquivo(Caminho() + "/x");\nQDate dia(2024, 1, 2);\n} // namespace'
 expect fail src/shell/caso14.cpp 'namespace caso14 {\nstatic QTimer relogio(nullptr);\n} // namespace caso14'
 expect fail src/core/caso15.cpp 'static int restantes(-1);'
-expect pass src/core/caso16.cpp 'static QString f(int);\nstatic QString g(const QString& a, int b = 0);\nQString h();\nstatic void k(void (*cb)(int), std::function<void(int, int)> f, ...);\nstatic QString m(QString);\nstatic const QString Nome("a");\nconst QStringList Nomes{"a", "b"};\nbool operator==(const A& a, const B& b);'
+expect pass src/core/caso16.cpp 'static QString f(int);\nstatic QString p(const QString& a, int b = 0);\nQString h();\nstatic void k(void (*cb)(int), std::function<void(int, int)> f, ...);\nstatic QString m(QString);\nstatic const QString Rotulo("a");\nconst QStringList Nomes{"a", "b"};\nbool operator==(const A& a, const B& b);'
+# A private name in two files of one library; in two libraries it is no clash.
+expect fail src/views/casos/privado1.cpp 'namespace {\n\nQString Dia(const QDate& d) {\n    return d.toString();\n}\n\n} // namespace'
+expect fail src/views/outros/privado2.cpp 'static const int Dia = 4;'
+expect pass src/core/privado3.cpp 'namespace {\n\nconst int Unico = 1;\n\n} // namespace'
+expect pass src/shell/privado4.cpp 'namespace {\n\nconst int Unico = 2;\n\n} // namespace'
 run globals
 
 # Tests that read a window's field instead of finding the control by its name.
@@ -180,6 +185,10 @@ expect fail src/views/financeiro/frmcasoderivado_lista.cpp 'void f(TMemoryTable*
 # A record that derives from another record is no window: its file declares tables.
 expect pass src/views/casos/registrodocaso.h 'class TRegistroDoCaso : public TRegistroBase {};'
 expect pass src/views/casos/registrodocaso.cpp 'TMemoryTable* NovaTabelaDoRegistro(QObject* p) {\n    return new TMemoryTable({{"id", TFieldType::Integer}}, p);\n}'
+# A statement split over lines reads as on one; a table's name declared in a second file.
+expect fail src/views/casos/frmcasotabela_partida.cpp 'void f(QObject* p) {\n    auto* m = new TMemoryTable(\n        {{"id", TFieldType::Integer}}, p);\n}'
+expect fail src/views/casos/frmcasotabela_campo.cpp 'void f(TMemoryTable* m) {\n    m->addField\n        ("nome", TFieldType::Text);\n}'
+expect fail src/views/casos/prontuariodenovo.cpp 'const TTabelaGravada& T() {\n    static const TTabelaGravada t{.tabela = "prontuario", .este = "Este"};\n    return t;\n}'
 run tables
 
 # Reads of the back end outside the read routine, which alone reads past the back end's cap.
@@ -196,6 +205,8 @@ expect fail src/shell/caso3.cpp 'void f() { QMessageBox::information(nullptr, "x
 expect fail src/componentes/caso4.cpp 'void f(QTableWidgetItem* i) { i->setToolTip (nome); }'
 expect fail src/core/caso5.h 'inline void f(QWidget* w) { QMessageBox caixa(w); }'
 expect pass src/views/pacientes/caso6.cpp '// new QLabel and setToolTip( named in a comment\nvoid f(QWidget* w) { NovoRotulo(w, "lbl", "new QLabel"); Dica(w, nome); QLabel* l = nullptr; }'
+expect fail src/views/pacientes/caso7.cpp 'void f(QWidget* w) {\n    auto* l = new\n        QLabel(nome, w);\n}'
+expect fail src/views/pacientes/caso8.cpp 'void f(QWidget* w) {\n    w->setToolTip\n        (nome);\n}'
 run markup
 
 # The toolkit's spin boxes outside the kit, however they are spelt: a window's number box is the
@@ -206,6 +217,7 @@ expect fail src/shell/caso3.cpp 'void f(QObject* o) { if (auto* c = qobject_cast
 expect fail src/core/caso4.cpp '#include <QSpinBox>'
 expect pass src/views/estoque/caso5.cpp '// Novo<QSpinBox> named in a comment\nvoid f(QWidget* w) { NovoNumero(w, "edtQuantidade", 0); const char* t = "QDoubleSpinBox"; }'
 expect pass src/componentes/caso6.h 'class TCaso6 : public QDoubleSpinBox {};'
+expect fail src/views/estoque/caso7.cpp 'void f(QWidget* w) {\n    caixa = Novo<\n        QDoubleSpinBox\n    >(w, "edtValor");\n}'
 run spinboxes
 
 # What reads or converts the computer's local time, in src/ and tests/, however it is spelt.

@@ -2,6 +2,7 @@
 
 #include "views/financeiro/cadastrofinanceiro.h"
 #include "views/financeiro/cadastros.h"
+#include "views/financeiro/tabeladocadastro.h"
 
 const TDescritorCadastro& DescritorDoCadastro(const TCadastroFinanceiro* janela) {
     for (const TCadastro& cadastro : Cadastros())
@@ -12,7 +13,7 @@ const TDescritorCadastro& DescritorDoCadastro(const TCadastroFinanceiro* janela)
 
 const TCadastro& CadastroDaTabela(const QString& tabela) {
     for (const TCadastro& cadastro : Cadastros())
-        if (tabela == cadastro.descritor().tabela)
+        if (tabela == cadastro.descritor().declaracao().tabela)
             return cadastro;
     qFatal("no register of %s", qPrintable(tabela));
 }

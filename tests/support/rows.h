@@ -311,6 +311,8 @@ public:
     Reembolso(PgSession& db, const QString& profissional);
     [[nodiscard]] Reembolso& data(const QString& v) { return with("data", v); }
     [[nodiscard]] Reembolso& pago(bool v) { return with("pago", v); }
+    [[nodiscard]] Reembolso& descricao(const QString& v) { return with("descricao", v); }
+    [[nodiscard]] Reembolso& valor(const QString& v) { return with("valor", v); }
 };
 
 // tipo_cirurgia_taxas

@@ -37,6 +37,16 @@ void usarMascara(QLineEdit* edit, const QString& nome) {
         UsarMascaraCEP(edit, [] {});
 }
 
+// Keys typed one by one into the box, "<" standing for backspace.
+void Digitar(QLineEdit* edit, const QString& teclas) {
+    for (const QChar c : teclas) {
+        if (c == u'<')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, QString(c));
+    }
+}
+
 } // namespace
 
 class TestMascara : public QObject {
@@ -46,6 +56,8 @@ private Q_SLOTS:
     void keyRules();
     void typingIntoTheBox_data();
     void typingIntoTheBox();
+    void typingOverASelection_data();
+    void typingOverASelection();
     void pastedTextTakesTheForm_data();
     void pastedTextTakesTheForm();
     void keysThatTypeNothingPassUntouched();
@@ -234,12 +246,43 @@ void TestMascara::typingIntoTheBox() {
 
     QLineEdit edit;
     usarMascara(&edit, mask);
-    for (const QChar c : typed) {
-        if (c == u'<')
-            QTest::keyClick(&edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(&edit, QString(c));
-    }
+    Digitar(&edit, typed);
+    QCOMPARE(edit.text(), result);
+}
+
+void TestMascara::typingOverASelection_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("start"); // the selection, from the start of the text
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("typed"); // "<" stands for backspace
+    QTest::addColumn<QString>("result");
+    QTest::newRow("a full time typed over") << QString("time") << "21:54" << 0 << 5 << "1430"
+                                            << "14:30";
+    QTest::newRow("the minutes typed over") << QString("time") << "21:54" << 3 << 2 << "30"
+                                            << "21:30";
+    QTest::newRow("a full date typed over")
+        << QString("date") << "25/12/2024" << 0 << 10 << "01022025"
+        << "01/02/2025";
+    QTest::newRow("the year typed over") << QString("date") << "25/12/2024" << 6 << 4 << "2026"
+                                         << "25/12/2026";
+    QTest::newRow("a selection backspaced") << QString("time") << "21:54" << 0 << 5 << "<"
+                                            << "";
+}
+
+// A filled-in box selected and typed over takes what is typed, as any box does, in form.
+void TestMascara::typingOverASelection() {
+    QFETCH(QString, mask);
+    QFETCH(QString, before);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QLineEdit edit;
+    usarMascara(&edit, mask);
+    edit.setText(before);
+    edit.setSelection(start, length);
+    Digitar(&edit, typed);
     QCOMPARE(edit.text(), result);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/tabelagravada.h"
 #include "support/casosdoprazodaconsulta.h"
 #include "support/programadetestes.h"
 #include "views/prontuario/prontuario.h"
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void prazo();
     void pressoes_data();
     void pressoes();
+    void pressaoDigitada_data();
+    void pressaoDigitada();
     void eixo();
     void corpo();
     void listaDeAcuidade();
@@ -104,6 +107,28 @@ void TestProntuario::pressoes() {
     QCOMPARE(pressao.has_value(), plotada);
     if (plotada)
         QCOMPARE(*pressao, valor);
+}
+
+void TestProntuario::pressaoDigitada_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("recusa"); // empty: taken
+    for (const char* texto : {"", "0", "80", " 15 "})
+        QTest::addRow("taken: '%s'", texto) << texto << QString();
+    for (const char* texto : {"NaN", "-5", "abc", "1,5", "1.5", "15 mmHg"})
+        QTest::addRow("refused: '%s'", texto) << texto << "Valor inválido: " + QString(texto);
+    QTest::newRow("above the scale") << "81"
+                                     << "Valor fora do limite: 81";
+}
+
+// An eye pressure is a whole number of mmHg from 0 to 80, or none, in each eye's box.
+void TestProntuario::pressaoDigitada() {
+    QFETCH(QString, texto);
+    QFETCH(QString, recusa);
+    for (const char* membro : {"tonometria_od", "tonometria_oe"}) {
+        const TColunaGravada* coluna = TabelaDoProntuario().coluna(membro);
+        QVERIFY(coluna);
+        QCOMPARE(LerEntrada(texto, RegraDaColuna(*coluna)).recusa, recusa);
+    }
 }
 
 void TestProntuario::eixo() {

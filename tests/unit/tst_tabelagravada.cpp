@@ -149,6 +149,13 @@ private Q_SLOTS:
         QCOMPARE(t->field(1).name(), "tipo_pagamento");
         QCOMPARE(Pagamentos.selecao({"tipo_pagamento", "deducao"}), "id,tipo_pagamento,deducao");
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Pagamentos.selecao({"deducao", "x"}));
+        // A column asked by its member names the member it lacks.
+        try {
+            Pagamentos.coluna("parcela");
+            QFAIL("an undeclared member was answered");
+        } catch (const std::invalid_argument& erro) {
+            QVERIFY2(QString(erro.what()).endsWith(".parcela"), erro.what());
+        }
         QCOMPARE(t->field("deducao").type(), TFieldType::Money);
         TMemoryTableModel model(t.get(), {TGridColumn::data("deducao").setEditable()});
         t->appendJson(QByteArray(R"([{"id": 1, "deducao": 2}])"));

@@ -198,11 +198,11 @@ void TestPreExameProntuario::outraEstacaoAlterouRecarrega() {
     QCOMPARE(Linha1(server->request(1)), "GET /rest/v1/prontuario?select=*&id=eq.77");
     const auto shown = Dialogs::takeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, "Este pré-exame foi alterado em outra estação. Gravado agora: "
-                            "Tonometria OD: 15,5; Tonometria OE: 14; Horário da tonometria: "
-                            "08:20; Tonometria: Tono-Pen; Esf. OD: -1,25; Esf. OE: (vazio); "
-                            "Eixo OD: 180. O que você digitou continua na tela; confira e salve "
-                            "de novo.");
+    QCOMPARE(shown[0].text, "Este prontuário foi alterado em outra estação. Gravado agora: "
+                            "Tonometria OD: 15,5; Tonometria OE: 14; Tonometria às: 08:20; "
+                            "Tipo de tonometria: Tono-Pen; Auto Refração esférico OD: -1,25; "
+                            "Auto Refração eixo OD: 180; Auto Refração esférico OE: (vazio). O "
+                            "que você digitou continua na tela; confira e salve de novo.");
     // The row as it holds now, a value stored empty as empty, but for what was typed here.
     QCOMPARE(PreExameProntuario.TonometriaOd, "30");
     QCOMPARE(PreExameProntuario.AR_Esf_OE, QString());

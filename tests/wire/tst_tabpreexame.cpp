@@ -1,4 +1,5 @@
 // The pre-exam page against a recording back end: what a choice puts on screen.
+#include "componentes/caixadenumero.h"
 #include "componentes/gradedodia.h"
 #include "core/getresterror.h"
 #include "core/relogio.h"
@@ -8,6 +9,7 @@
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/questionwithcancel.h"
+#include "support/cliques.h"
 #include "support/programadetestes.h"
 #include "support/recordingserver.h"
 #include "support/tabeladodia.h"
@@ -95,7 +97,7 @@ void TestTabPreExame::pacienteSemNascimentoNaoHerdaOAnterior() {
     QVERIFY(pagina->findChild<QLabel*>("lblPreExameDataNascimento")
                 ->text()
                 .startsWith("06/03/1980 - "));
-    QCOMPARE(pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd")->text(), "18");
+    QCOMPARE(pagina->findChild<TCaixaDeNumero*>("edtPreExameTonometriaOd")->text(), "18");
 
     server->answer(200, R"([{"id":78,"pacientes":null}])");
     server->answer(200, "[]");
@@ -103,7 +105,7 @@ void TestTabPreExame::pacienteSemNascimentoNaoHerdaOAnterior() {
     QCOMPARE(pagina->findChild<QLabel*>("lblPreExameNome")->text(), "Caio Lemos");
     QCOMPARE(pagina->findChild<QLabel*>("lblPreExameId")->text(), "6");
     QCOMPARE(pagina->findChild<QLabel*>("lblPreExameDataNascimento")->text(), "");
-    QCOMPARE(pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd")->text(), "");
+    QCOMPARE(pagina->findChild<TCaixaDeNumero*>("edtPreExameTonometriaOd")->text(), "");
     QCOMPARE(pagina->findChild<QLineEdit*>("PreExameAR_Esf_OD")->text(), "");
     QVERIFY(Dialogs::takeShown().isEmpty());
 }
@@ -127,8 +129,8 @@ void TestTabPreExame::trocarDePacienteComMedidasDigitadasPergunta() {
                         R"("pacientes":{"data_nascimento":"1980-03-06"}}])");
     server->answer(200, "[]");
     pagina->KGridPreExamesMouseClickCell(6, 1);
-    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
-    od->setText("22"); // typed, then the field was left
+    auto* od = pagina->findChild<TCaixaDeNumero*>("edtPreExameTonometriaOd");
+    DigitarNaCaixa(od, "22"); // typed, then the field was left
     QFocusEvent saida(QEvent::FocusOut);
     QCoreApplication::sendEvent(od, &saida);
 
@@ -158,8 +160,8 @@ void TestTabPreExame::salvarDizGravadoAs() {
     server->answer(200, R"([{"id":77,"versao":3,"tonometria_od":"18"}])");
     server->answer(200, "[]");
     pagina->KGridPreExamesMouseClickCell(6, 1);
-    auto* od = pagina->findChild<QLineEdit*>("edtPreExameTonometriaOd");
-    od->setText("21");
+    auto* od = pagina->findChild<TCaixaDeNumero*>("edtPreExameTonometriaOd");
+    DigitarNaCaixa(od, "21");
     QFocusEvent saida(QEvent::FocusOut);
     QCoreApplication::sendEvent(od, &saida);
     auto* gravado = pagina->findChild<QLabel*>("lblPreExameGravado");
@@ -171,7 +173,7 @@ void TestTabPreExame::salvarDizGravadoAs() {
     QVERIFY(Dialogs::takeShown().isEmpty());
 
     // A refused save keeps its box and says nothing stored.
-    od->setText("23");
+    DigitarNaCaixa(od, "23");
     QCoreApplication::sendEvent(od, &saida);
     server->answer(500, R"({"message":"fora do ar"})");
     pagina->findChild<QPushButton*>("btnPreExameSalvar")->click();

@@ -93,6 +93,11 @@ Plan writePlan(const Request& request, const Preferences& preferences, int statu
     return plan;
 }
 
+// The most rows a PATCH or DELETE may change: as max-affected asks, when handled strictly.
+std::optional<long long> limitOfChanges(const Preferences& preferences) {
+    return preferences.strict ? preferences.maxAffected : std::nullopt;
+}
+
 // columns=a,b or columns="a","b": the members of the body that are written, all others ignored.
 std::optional<std::vector<std::string>> requestedColumns(const Relation& relation,
                                                          const std::vector<QueryParam>& params) {
@@ -201,6 +206,7 @@ Plan updatePlan(const Catalogue& catalogue, const Relation& relation, const Requ
     const Preferences preferences = readPreferences(request.prefer);
     const bool representation = preferences.representation;
     Plan plan = writePlan(request, preferences, representation ? 200 : 204);
+    plan.maxAffected = limitOfChanges(preferences);
     if (columns.empty()) {
         plan.statements.push_back(emptyReply(representation));
         return plan;
@@ -230,6 +236,7 @@ Plan deletePlan(const Catalogue& catalogue, const Relation& relation, const Requ
     const Preferences preferences = readPreferences(request.prefer);
     const bool representation = preferences.representation;
     Plan plan = writePlan(request, preferences, representation ? 200 : 204);
+    plan.maxAffected = limitOfChanges(preferences);
     SqlWriter w;
     const std::string target = w.alias();
     std::string sql = "DELETE FROM " + tableName(relation) + " AS " + target;

@@ -1,6 +1,8 @@
 #include "preferences.h"
 #include "querystring.h"
 
+#include <string_view>
+
 namespace postgrest {
 
 namespace {
@@ -11,6 +13,18 @@ std::string trimmed(const std::string& text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The N of "max-affected=N", a count of rows; nothing for any other token.
+std::optional<long long> maxAffected(const std::string& token) {
+    static constexpr std::string_view key = "max-affected=";
+    if (token.compare(0, key.size(), key) != 0)
+        return std::nullopt;
+    const std::string digits = token.substr(key.size());
+    if (digits.empty() || digits.size() > 18 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(digits);
 }
 
 } // namespace
@@ -30,6 +44,12 @@ Preferences readPreferences(const std::string& header) {
         } else if (token == "count=exact" || token == "count=planned" ||
                    token == "count=estimated") {
             preferences.count = true;
+        } else if (token == "handling=strict" || token == "handling=lenient") {
+            preferences.strict = token == "handling=strict";
+        } else if (const auto limit = maxAffected(token)) {
+            preferences.maxAffected = limit;
+        } else if (!token.empty()) {
+            preferences.invalid.push_back(token);
         }
     }
     return preferences;

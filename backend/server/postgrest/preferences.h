@@ -1,16 +1,22 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace postgrest {
 
 // What a request's "Prefer" header asks for. Unknown or malformed preferences are ignored, as the
-// hosted interface does when it handles them leniently.
+// hosted interface does when it handles them leniently (the default); with handling=strict the
+// request is refused instead.
 struct Preferences {
     enum class Resolution { None, MergeDuplicates, IgnoreDuplicates };
     bool representation = false; // return=representation
     Resolution resolution = Resolution::None;
-    bool count = false; // count=exact (or planned/estimated, which are exact here)
+    bool count = false;  // count=exact (or planned/estimated, which are exact here)
+    bool strict = false; // handling=strict
+    // max-affected=N: the most rows a PATCH or DELETE may change (heeded only when strict).
+    std::optional<long long> maxAffected;
+    std::vector<std::string> invalid; // the preferences not understood, as written
 };
 
 Preferences readPreferences(const std::string& header);

@@ -39,6 +39,8 @@ struct Plan {
     // The reply is the one row as an object; any other number of rows is refused (and a write
     // undone).
     bool singleObject = false;
+    // A PATCH or DELETE that changes more rows than this is refused and undone.
+    std::optional<long long> maxAffected;
 };
 
 // A request refused before any SQL runs.

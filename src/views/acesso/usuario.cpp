@@ -13,11 +13,23 @@ const TTabelaGravada& TabelaDeUsuarios() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeUsuariosRegistrada = RegistrarTabela(&TabelaDeUsuarios);
+
+} // namespace
+
 const TTabelaGravada& TabelaDePerfis() {
     static const TTabelaGravada tabela{
         .tabela = "user_roles", .este = "Este tipo de acesso", .versao = TVersao::Nenhuma};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDePerfisRegistrada = RegistrarTabela(&TabelaDePerfis);
+
+} // namespace
 
 TMemoryTable* NovaTabelaDeUsuarios(QObject* parent) {
     auto* usuarios = new TMemoryTable({{"id", TFieldType::Text},

@@ -117,6 +117,12 @@ const TTabelaGravada& TabelaDeAgendamentos() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeAgendamentosRegistrada = RegistrarTabela(&TabelaDeAgendamentos);
+
+} // namespace
+
 TLinhaCarregada AgendamentoCarregado(const TAgendamento& a) {
     return {a.id,
             a.versao,

@@ -148,6 +148,13 @@ const TTabelaGravada& TabelaDeAutorizacoesDaCirurgia() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeAutorizacoesDaCirurgiaRegistrada =
+    RegistrarTabela(&TabelaDeAutorizacoesDaCirurgia);
+
+} // namespace
+
 const TTabelaGravada& TabelaDasAutorizacoes(const TDonoDasAutorizacoes& dono) {
     return dono.tabela == AutorizacoesDaCirurgia.tabela ? TabelaDeAutorizacoesDaCirurgia()
                                                         : TabelaDeAutorizacoesDoAgendamento();
@@ -200,6 +207,13 @@ TGravacao ApagarAutorizacaoDaCirurgia(const TMemoryTable& t) {
 QString ConsultaDasAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
     return dono.tabela + '?' + dono.coluna + "=eq." + QString::number(donoId) + "&select=*";
 }
+
+namespace {
+
+const bool tabelaDeAutorizacoesDoAgendamentoRegistrada =
+    RegistrarTabela(&TabelaDeAutorizacoesDoAgendamento);
+
+} // namespace
 
 RestResponse GetAutorizacoes(const TDonoDasAutorizacoes& dono, qint64 donoId) {
     return Ler(ConsultaDasAutorizacoes(dono, donoId));

@@ -13,6 +13,12 @@ const TTabelaGravada& TabelaDeCirurgiaDados() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeCirurgiaDadosRegistrada = RegistrarTabela(&TabelaDeCirurgiaDados);
+
+} // namespace
+
 QByteArray CorpoDaCirurgiaDados(qint64 cirurgiaId, const QString& descricao, bool complicacao) {
     return JsonObjectWriter::Spaced()
         .integer("cirurgia_id", cirurgiaId)

@@ -64,18 +64,25 @@ const TTabelaGravada& TabelaDeCirurgias() {
         .tabela = "cirurgias",
         .este = "Esta cirurgia",
         .genero = TGenero::Feminino,
-        .colunas = {{.membro = "paciente_nome", .rotulo = "Paciente"},
-                    {.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::DataHora},
-                    {.membro = "sala", .rotulo = "Sala"},
-                    {.membro = "duracao", .rotulo = "Duração", .tipo = TTipoDeColuna::Inteiro},
-                    {.membro = "profissional", .rotulo = "Médico"},
-                    {.membro = "plano_de_saude", .rotulo = "Plano de saúde"},
-                    {.membro = "cirurgia", .rotulo = "Cirurgia"},
-                    {.membro = "material", .rotulo = "Material"},
-                    {.membro = "lateralidade", .rotulo = "Lateralidade"},
-                    {.membro = "telefone_celular", .rotulo = "Telefone"}}};
+        .colunas = {
+            {.membro = "paciente_nome", .rotulo = "Paciente"},
+            {.membro = "horario", .rotulo = "Horário", .tipo = TTipoDeColuna::DataHora},
+            {.membro = "sala", .rotulo = "Sala"},
+            {.membro = "duracao", .rotulo = "Duração", .tipo = TTipoDeColuna::Inteiro, .minimo = 1},
+            {.membro = "profissional", .rotulo = "Médico"},
+            {.membro = "plano_de_saude", .rotulo = "Plano de saúde"},
+            {.membro = "cirurgia", .rotulo = "Cirurgia"},
+            {.membro = "material", .rotulo = "Material"},
+            {.membro = "lateralidade", .rotulo = "Lateralidade"},
+            {.membro = "telefone_celular", .rotulo = "Telefone"}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDeCirurgiasRegistrada = RegistrarTabela(&TabelaDeCirurgias);
+
+} // namespace
 
 TMemoryTable* NovaListaDeCirurgias(QObject* parent, const QStringList& textos) {
     TMemoryTable* cirurgias =

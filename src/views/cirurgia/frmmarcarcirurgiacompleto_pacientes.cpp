@@ -13,6 +13,7 @@
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
+#include "views/pacientes/codigofonetico.h"
 #include "views/pacientes/datadenascimento.h"
 #include "views/pacientes/enderecodocadastro.h"
 #include "views/pacientes/listadepacientes.h"
@@ -38,8 +39,8 @@ const QStringList RedesSociais = {"Facebook", "Instagram", "TikTok", "X"};
 
 // The search sends the first four words that are there; the blanks between them count for
 // nothing.
-QString PalavrasProcuradas(const QString& texto) {
-    return texto.split(u' ', Qt::SkipEmptyParts).mid(0, 4).join(u' ');
+QString PrimeirasPalavras(const QString& texto) {
+    return texto.split(u' ', Qt::SkipEmptyParts).mid(0, PalavrasProcuradas).join(u' ');
 }
 
 } // namespace
@@ -216,7 +217,7 @@ void TfrmMarcarCirurgiaCompleto::ProcurarPaciente(const QString& nome) {
     if (nome.size() < 2)
         return;
     const RestResponse r =
-        Ler("pacientes?" + TPacienteController::ConsultaFonetica(PalavrasProcuradas(nome)));
+        Ler("pacientes?" + TPacienteController::ConsultaFonetica(PrimeirasPalavras(nome)));
     if (r.status == 200) {
         CarregarPacientes(*mListaPacientes, r.body);
         if (mListaPacientes->recordCount() > 0)

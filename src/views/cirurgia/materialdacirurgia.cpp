@@ -121,6 +121,12 @@ const TTabelaGravada& TabelaDeMateriais() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeMateriaisRegistrada = RegistrarTabela(&TabelaDeMateriais);
+
+} // namespace
+
 TMemoryTable* NovaTabelaDeMateriais(QObject* parent, const QStringList& acoes) {
     using T = TFieldType;
     TMemoryTable* t = NovaTabela(TabelaDeMateriais(), parent);

@@ -30,6 +30,12 @@ const TTabelaGravada& TabelaDeRepasses() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeRepassesRegistrada = RegistrarTabela(&TabelaDeRepasses);
+
+} // namespace
+
 TMemoryTable* NovaTabelaDeRepasses(QObject* parent, const QStringList& acoes) {
     using T = TFieldType;
     TMemoryTable* repasses = NovaTabela(TabelaDeRepasses(), parent);

@@ -88,6 +88,12 @@ const TTabelaGravada& TabelaDeTaxas() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeTaxasRegistrada = RegistrarTabela(&TabelaDeTaxas);
+
+} // namespace
+
 QByteArray CorpoDaTaxa(qint64 cirurgiaId, const TMemoryTable& tipos, const QDate& data) {
     return JsonObjectWriter::Spaced()
         .integer("cirurgia_id", cirurgiaId)

@@ -521,9 +521,12 @@ bool TfrmMarcarConsulta::Gravado(const TGravacao& gravacao, const QString& falha
         return false;
     }
     case TResultadoDaGravacao::ApagadoEmOutraEstacao:
-        // Saving again would book anew what the other desk deleted.
+        // Saving again would book anew what the other desk deleted; nor are procedures added
+        // to it or taken from it.
         btnSalvarEAgendar->setEnabled(false);
         btnApagar->setEnabled(false);
+        gridProcedimentos->setEnabled(false);
+        gridAutorizacoes->setEnabled(false);
         return false;
     case TResultadoDaGravacao::Recusado:
         break;

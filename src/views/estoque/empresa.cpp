@@ -38,11 +38,23 @@ const TTabelaGravada& TabelaDeFabricantes() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeFabricantesRegistrada = RegistrarTabela(&TabelaDeFabricantes);
+
+} // namespace
+
 const TTabelaGravada& TabelaDeFornecedores() {
     static const TTabelaGravada tabela{
         .tabela = "fornecedores", .este = "Este fornecedor", .colunas = ColunasDaEmpresa()};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDeFornecedoresRegistrada = RegistrarTabela(&TabelaDeFornecedores);
+
+} // namespace
 
 QByteArray CorpoDaEmpresa(const TEmpresa& e) {
     return Membros(e).toJson();

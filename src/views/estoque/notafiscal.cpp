@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint64 TamanhoMaximo = 10 * 1024 * 1024;
+constexpr qint64 TamanhoMaximoDaNota = 10 * 1024 * 1024;
 // An invoice nests a dozen elements deep; a file far deeper is no invoice, and a tree without
 // bound would overflow the stack when it is built or freed.
 constexpr size_t ProfundidadeMaxima = 64;
@@ -107,7 +107,7 @@ std::optional<double> NumeroDaNotaFiscal(const QString& texto) {
 
 TLeituraDaNotaFiscal LerNotaFiscalDoTexto(const QByteArray& xml) {
     TLeituraDaNotaFiscal leitura;
-    if (xml.size() > TamanhoMaximo) {
+    if (xml.size() > TamanhoMaximoDaNota) {
         leitura.erro = GrandeDemais;
         return leitura;
     }
@@ -204,9 +204,9 @@ QString PerguntaDaSituacao(const QStringList& ressalvas) {
 
 TLeituraDaNotaFiscal LerNotaFiscal(const QString& caminho) {
     QFile arquivo(caminho);
-    if (arquivo.size() > TamanhoMaximo)
+    if (arquivo.size() > TamanhoMaximoDaNota)
         return {std::nullopt, GrandeDemais};
     if (!arquivo.open(QIODevice::ReadOnly))
         return {std::nullopt, NaoENFe};
-    return LerNotaFiscalDoTexto(arquivo.read(TamanhoMaximo + 1));
+    return LerNotaFiscalDoTexto(arquivo.read(TamanhoMaximoDaNota + 1));
 }

@@ -92,13 +92,22 @@ const TTabelaGravada& TabelaDeProdutos() {
             {.membro = "conteudo", .rotulo = "Conteúdo", .tipo = K::Numero},
             {.membro = "conteudo_apresentacao", .rotulo = "Apresentação"},
             {.membro = "qdade_minima", .rotulo = "Qdade mínima", .tipo = K::Inteiro, .minimo = 0},
-            {.membro = "aviso_vencimento", .rotulo = "Aviso de vencimento", .tipo = K::Inteiro},
+            {.membro = "aviso_vencimento",
+             .rotulo = "Aviso de vencimento",
+             .tipo = K::Inteiro,
+             .minimo = 0},
             {.membro = "tipo_produto", .rotulo = "Tipo"},
             {.membro = "med_controlado", .rotulo = "Controlado", .tipo = K::Marca},
             {.membro = "ativo", .rotulo = "Ativo", .tipo = K::Marca},
             {.membro = "observacoes", .rotulo = "Observações"}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDeProdutosRegistrada = RegistrarTabela(&TabelaDeProdutos);
+
+} // namespace
 
 TGravacao InserirProduto(const TNovoProduto& p) {
     return InserirLinha(TabelaDeProdutos(), CorpoDaInclusaoDoProduto(p));

@@ -46,13 +46,19 @@ const TTabelaGravada& TabelaDeEntradas() {
                                        .colunas = {{.membro = "quantidade",
                                                     .rotulo = "Quantidade",
                                                     .tipo = TTipoDeColuna::Inteiro,
-                                                    .minimo = 0},
+                                                    .minimo = 1},
                                                    {.membro = "preco_compra",
                                                     .rotulo = "Preço de compra",
                                                     .tipo = TTipoDeColuna::Dinheiro,
                                                     .minimo = 0}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDeEntradasRegistrada = RegistrarTabela(&TabelaDeEntradas);
+
+} // namespace
 
 QByteArray CorpoDaEntrada(const TNovaEntrada& e) {
     return JsonObjectWriter::Spaced()

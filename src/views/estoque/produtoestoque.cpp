@@ -75,6 +75,12 @@ const TTabelaGravada& TabelaDeLotes() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeLotesRegistrada = RegistrarTabela(&TabelaDeLotes);
+
+} // namespace
+
 TGravacao GravarLoteDaLista(const TMemoryTable& m) {
     return GravarLinha(TabelaDeLotes(), LinhaCarregada(m, TabelaDeLotes()),
                        JsonObjectWriter::Spaced()

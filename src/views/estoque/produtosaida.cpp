@@ -39,6 +39,25 @@ const TTabelaGravada& TabelaDeSaidas() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeSaidasRegistrada = RegistrarTabela(&TabelaDeSaidas);
+
+} // namespace
+
+TMemoryTable* NovaTabelaDeSaidasRastreadas(QObject* parent) {
+    TMemoryTable* saidas =
+        NovaTabela(TabelaDeSaidas(),
+                   {"descricao", "data_validade", "lote", "quantidade", "tipo_de_saida"}, parent);
+    saidas->addField("data_saida", TFieldType::Date, "data");
+    saidas->addField("conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao");
+    // An exit counts whole packages: its quantity prints with their form.
+    saidas->addField("forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica");
+    saidas->addField("paciente_nome", TFieldType::Text, "cirurgias.paciente_nome");
+    saidas->setObjectName("mProdutosSaida");
+    return saidas;
+}
+
 TMemoryTable* NovaTabelaDeSaidas(QObject* parent) {
     TMemoryTable* saidas = NovaTabela(TabelaDeSaidas(), parent);
     // The product of each exit, embedded in the list's read; then the action cells' texts, which

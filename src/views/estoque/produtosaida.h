@@ -17,6 +17,10 @@ const TTabelaGravada& TabelaDeSaidas();
 // (produto_descricao, produto_forma_farmaceutica, produto_conteudo,
 // produto_conteudo_apresentacao, produto_tipo_produto) and the "salvar" and "apagar" cells.
 TMemoryTable* NovaTabelaDeSaidas(QObject* parent);
+// The exits as the traceability of stock exits lists them: each exit's description, expiry,
+// batch, quantity and kind, its day as "data_saida", and from its product and surgery the
+// presentation, the form and the patient.
+TMemoryTable* NovaTabelaDeSaidasRastreadas(QObject* parent);
 
 // The product's batch an exit (or a surgery's material) is taken from; id 0 for none.
 struct TLoteDoMaterial {

@@ -123,6 +123,12 @@ const TTabelaGravada& TExamesController::TabelaDeExames() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeExamesRegistrada = RegistrarTabela(&TExamesController::TabelaDeExames);
+
+} // namespace
+
 TGravacao TExamesController::Salvar_Exame(const TMemoryTable& exames) const {
     return GravarLinha(TabelaDeExames(), LinhaCarregada(exames, TabelaDeExames()),
                        JsonObjectWriter::Spaced()

@@ -18,12 +18,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int PalavrasProcuradas = 4;
-
-} // namespace
-
 void TfrmCirurgiaGuiasSADT::Abrir(QWidget* owner) {
     TfrmCirurgiaGuiasSADT janela(owner);
     janela.exec();

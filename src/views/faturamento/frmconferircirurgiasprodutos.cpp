@@ -10,6 +10,7 @@
 #include "core/leitura.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
+#include "platform/datadotexto.h"
 #include "platform/jsonreader.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
@@ -81,13 +82,10 @@ TPedidoDaLista Pedido(TfrmConferirCirurgiasProdutos::TLista lista) {
     return {};
 }
 
-QString Dia(const QDate& data) {
-    return data.toString("yyyy-MM-dd");
-}
-
 // The period from the start day's midnight up to, not including, the midnight after the end day.
 QString PecaDoPeriodo(const QDate& inicio, const QDate& fim) {
-    return "and=(horario.gte." + Dia(inicio) + ",horario.lt." + Dia(fim.addDays(1)) + ")";
+    return "and=(horario.gte." + TextoDoDia(inicio) + ",horario.lt." + TextoDoDia(fim.addDays(1)) +
+           ")";
 }
 
 } // namespace

@@ -55,7 +55,8 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
         if (!m.controle)
             continue;
         QWidget* controle = nullptr;
-        if (m.tipo == TFieldType::Boolean) {
+        const TFieldType tipo = TipoDoMembro(m_descritor, m);
+        if (tipo == TFieldType::Boolean) {
             auto* marcacao = NovaMarcacao(painel, m.controle, m.rotulo);
             // A flag the user types before adding starts ticked and stays as left after an
             // addition ("Permitir parcelar o valor").
@@ -64,7 +65,7 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
             m_entradas.insert(m.membro, marcacao);
             continue;
         }
-        if (m.tipo == TFieldType::Text) {
+        if (tipo == TFieldType::Text) {
             auto* caixa = NovaCaixa(painel, m.controle);
             if (m.membro == "descricao")
                 edtDescricao = caixa;
@@ -87,10 +88,11 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
 void TCadastroFinanceiro::CriarGrade() {
     QList<TGridColumn> colunas;
     for (const TMembroDoCadastro& m : m_descritor.membros) {
-        if (m.tipo == TFieldType::Boolean)
-            colunas << TGridColumn::check(m.membro, m.tituloDaColuna).setEditable();
+        const QString titulo = TabelaDoCadastro(m_descritor).coluna(m.membro)->rotulo;
+        if (TipoDoMembro(m_descritor, m) == TFieldType::Boolean)
+            colunas << TGridColumn::check(m.membro, titulo).setEditable();
         else
-            colunas << TGridColumn::data(m.membro, m.tituloDaColuna)
+            colunas << TGridColumn::data(m.membro, titulo)
                            .setEditable()
                            .setWidth(m.membro == "descricao" ? 300 : 120);
     }
@@ -121,7 +123,7 @@ void TCadastroFinanceiro::showEvent(QShowEvent* event) {
 }
 
 void TCadastroFinanceiro::Get() {
-    const RestResponse r = Ler(QString(m_descritor.tabela) + "?select=*");
+    const RestResponse r = Ler(TabelaDoCadastro(m_descritor).tabela + "?select=*");
     if (r.status == 200)
         Carregar(r.body);
 }
@@ -143,7 +145,7 @@ QVariantMap TCadastroFinanceiro::ValoresDigitados() const {
         if (auto* caixa = qobject_cast<QLineEdit*>(controle))
             valores.insert(m.membro, caixa->text());
         else if (auto* numero = dynamic_cast<TCaixaDeNumero*>(controle))
-            valores.insert(m.membro, m.tipo == TFieldType::Money
+            valores.insert(m.membro, TipoDoMembro(m_descritor, m) == TFieldType::Money
                                          ? QVariant(qRound64(numero->value() * 100))
                                          : QVariant(numero->value()));
         else if (auto* marcacao = qobject_cast<QCheckBox*>(controle))

@@ -64,6 +64,12 @@ const TTabelaGravada& TabelaDoExtrato() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDoExtratoRegistrada = RegistrarTabela(&TabelaDoExtrato);
+
+} // namespace
+
 TGravacao GravarClassificacao(const TMemoryTable& t) {
     return GravarLinha(TabelaDoExtrato(), LinhaCarregada(t, TabelaDoExtrato()),
                        CorpoDaClassificacao(t.field("obs").asString(),

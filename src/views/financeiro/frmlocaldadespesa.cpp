@@ -8,19 +8,18 @@ void TfrmLocalDaDespesa::Abrir(QWidget* owner) {
 const TDescritorCadastro& TfrmLocalDaDespesa::Descritor() {
     static const TDescritorCadastro descritor{
         .janela = "frmLocalDaDespesa",
-        .tabela = "extrato_local_da_despesa",
+        .declaracao = &TabelaDosLocaisDaDespesa,
         .tabelaMem = "mExtratoLocalDaDespesa",
         .grade = "dbLocalDaDespesa",
         .botaoAdicionar = "btnAdicionar1",
         .titulo = "Local da despesa",
         .cabecalho = "  Local da despesa",
-        .membros = {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Descrição",
+        .membros = {{"descricao", "edtDescricao", "Descrição",
                      "Favor inserir o nome do local da despesa."}},
         .erroAoAdicionar = "Erro ao adicionar o nome do local da despesa.",
         .descricaoVazia = "Favor inserir o nome do local onde a despesa.",
         .perguntaApagar = "Apagar o local da despesa ",
         .erroAoSalvar = "Erro ao salvar.",
-        .focoAposAdicionar = true,
-        .este = "Este local da despesa"};
+        .focoAposAdicionar = true};
     return descritor;
 }

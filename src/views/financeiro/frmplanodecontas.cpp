@@ -8,20 +8,18 @@ void TfrmPlanoDeContas::Abrir(QWidget* owner) {
 const TDescritorCadastro& TfrmPlanoDeContas::Descritor() {
     static const TDescritorCadastro descritor{
         .janela = "frmPlanoDeContas",
-        .tabela = "extrato_plano_de_contas",
+        .declaracao = &TabelaDoPlanoDeContas,
         .tabelaMem = "mExtratoPlanoDeContas",
         .grade = "dbContasRecebimento",
         .botaoAdicionar = "btnAdicionar1",
         .titulo = "  Plano de contas",
         .cabecalho = "  Plano de contas",
-        .membros = {{"descricao", TFieldType::Text, "Descrição", "edtDescricao", "Descrição",
+        .membros = {{"descricao", "edtDescricao", "Descrição",
                      "Favor inserir a descrição do plano de conta."}},
         .erroAoAdicionar = "Erro ao adicionar plano de conta.",
         .descricaoVazia = "Favor inserir a descrição do plano de contas.",
         .perguntaApagar = "Apagar conta ",
         .erroAoSalvar = "Erro ao salvar.",
-        .focoAposAdicionar = true,
-        .este = "Esta conta do plano de contas",
-        .feminino = true};
+        .focoAposAdicionar = true};
     return descritor;
 }

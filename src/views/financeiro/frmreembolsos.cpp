@@ -33,6 +33,13 @@ namespace {
 // blank.
 const QDate SemData(1900, 1, 1);
 
+// A paid refund keeps its description and value until its mark is cleared and saved alone.
+const TLinhaPaga ReembolsoPago{.marca = "pago", .travados = {"descricao", "valor"}};
+
+bool ReembolsoNaoPago(const TRecordView& linha) {
+    return !linha.asBoolean("pago");
+}
+
 } // namespace
 
 void TfrmReembolsos::Abrir(QWidget* owner) {
@@ -135,10 +142,14 @@ void TfrmReembolsos::CriarGrade() {
         NovaGrade(this, "gridReembolsos", mReembolsos,
                   {TGridColumn::data("data", "Data").setWidth(100),
                    TGridColumn::data("profissional", "Reembolso para").setWidth(220),
-                   TGridColumn::data("descricao", "Descrição").setWidth(300).setEditable(),
+                   TGridColumn::data("descricao", "Descrição")
+                       .setWidth(300)
+                       .setEditable()
+                       .setActiveWhen(ReembolsoNaoPago),
                    TGridColumn::data("valor", "Valor")
                        .setWidth(110)
                        .setEditable()
+                       .setActiveWhen(ReembolsoNaoPago)
                        .setRoleData(CelulaADireita),
                    TGridColumn::check("pago", "Pago?").setWidth(60).setEditable(),
                    ColunaSalvar(mReembolsos, 80).setRoleData(CelulaCentrada),
@@ -199,7 +210,7 @@ void TfrmReembolsos::Inserir_Reembolso() {
         cbProfissional->setFocus();
         return;
     }
-    if (edtDescricao->text().isEmpty()) {
+    if (edtDescricao->text().trimmed().isEmpty()) {
         Dialogs::Message("Favor detalhar o reembolso.");
         edtDescricao->setFocus();
         return;
@@ -218,8 +229,9 @@ void TfrmReembolsos::Inserir_Reembolso() {
 }
 
 bool TfrmReembolsos::Salvar_AlteracoesEmReembolso() {
-    return VersaoGravada(this, mReembolsos, GravarReembolso(*mReembolsos),
-                         "Não foi possível salvar o reembolso.", [this] { Get_Reembolsos(); });
+    return VersaoGravada(
+        this, mReembolsos, GravarReembolso(*mReembolsos), "Não foi possível salvar o reembolso.",
+        [this] { Get_Reembolsos(); }, ReembolsoPago);
 }
 
 void TfrmReembolsos::gridReembolsosApagarClick() {

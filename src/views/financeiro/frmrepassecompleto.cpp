@@ -37,7 +37,7 @@
 
 namespace {
 
-const QColor Azul(0x00, 0x64, 0xC8);
+const QColor AzulDoRepasse(0x00, 0x64, 0xC8);
 
 // A tab's filter line over its grid: the boxes with their captions, "Imprimir" at the right
 // end.
@@ -48,8 +48,8 @@ QHBoxLayout* LinhaDeFiltros(QVBoxLayout* layout) {
 }
 
 // "Salvar" in the statement's blue, centred.
-TGridColumn Salvar(TMemoryTable* tabela) {
-    return ColunaSalvar(tabela, 70).setRoleData(CelulaDeAcao(Azul));
+TGridColumn SalvarNoRepasse(TMemoryTable* tabela) {
+    return ColunaSalvar(tabela, 70).setRoleData(CelulaDeAcao(AzulDoRepasse));
 }
 
 void Esconder(QTableView* grade, const QStringList& campos) {
@@ -259,7 +259,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
                        .setWidth(140)
                        .setEditable(),
                    TGridColumn::check("repasse_pago", "Repasse pago").setWidth(95).setEditable(),
-                   Salvar(mPagamentos),
+                   SalvarNoRepasse(mPagamentos),
                    TGridColumn::action("editar", "", [this] { gridPagamentosEditarClick(); })
                        .setWidth(70)
                        .setRoleData(CelulaCentrada)});
@@ -302,7 +302,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
          TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
-         Salvar(mRepasses), TGridColumn::data("editar", "").setWidth(70),
+         SalvarNoRepasse(mRepasses), TGridColumn::data("editar", "").setWidth(70),
          TGridColumn::data("apagar", "").setWidth(70)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
     new TColunasNaLargura(gridRepasses, {0, 3, 1, 3, 3, 3, 1, 0, 0, 0, 0});
@@ -360,7 +360,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
              .setEditable()
              .setActiveWhen([this](const TRecordView&) { return !m_produtoTravado; }),
          TGridColumn::check("produto_pago", "Produto pago").setWidth(100).setEditable(),
-         Salvar(mProdutos),
+         SalvarNoRepasse(mProdutos),
          TGridColumn::data("editar", "").setWidth(70).setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70).setRoleData(CelulaCentrada)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
@@ -405,7 +405,8 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
          TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(100).setEditable(),
-         TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(100).setEditable(), Salvar(mTaxas),
+         TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(100).setEditable(),
+         SalvarNoRepasse(mTaxas),
          TGridColumn::action("editar", "", [this] { gridTaxasEditarClick(); })
              .setWidth(70)
              .setRoleData(CelulaCentrada),
@@ -433,16 +434,17 @@ QWidget* TfrmRepasseCompleto::CriarAbaReembolso() {
     linha->addStretch();
     linha->addWidget(imprimir);
 
-    gridReembolsos = NovaGrade(
-        aba, "gridReembolsos", mReembolsos,
-        {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("profissional", "Reembolso para").setWidth(240),
-         TGridColumn::data("descricao", "Descrição").setWidth(320),
-         TGridColumn::data("valor", "Valor")
-             .setWidth(110)
-             .setFooter(TFooter::Sum)
-             .setRoleData(CelulaADireita),
-         TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(), Salvar(mReembolsos)});
+    gridReembolsos =
+        NovaGrade(aba, "gridReembolsos", mReembolsos,
+                  {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
+                   TGridColumn::data("profissional", "Reembolso para").setWidth(240),
+                   TGridColumn::data("descricao", "Descrição").setWidth(320),
+                   TGridColumn::data("valor", "Valor")
+                       .setWidth(110)
+                       .setFooter(TFooter::Sum)
+                       .setRoleData(CelulaADireita),
+                   TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(),
+                   SalvarNoRepasse(mReembolsos)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
     new TColunasNaLargura(gridReembolsos, {0, 3, 3, 1, 0, 0});
     layout->addWidget(

@@ -21,7 +21,7 @@ const TSecaoImpressa Secoes[] = {{"cabecalhoPagamentos", "detailPagamentos", "so
                                  {"cabecalhoProdutos", "detailProdutos", "somaProdutos"},
                                  {"cabecalhoReembolsos", "detailReembolsos", "somaReembolsos"}};
 
-void Esconder(const TReport& relatorio, const char* nome) {
+void EsconderNoRelatorio(const TReport& relatorio, const char* nome) {
     if (TReportComponent* objeto = relatorio.FindObject(nome))
         objeto->visible = false;
 }
@@ -63,11 +63,11 @@ void TfrmRepasseCompleto::Imprimir(Secao secao) {
         for (int i = 0; i < 5; ++i) {
             if (i == escolhida)
                 continue;
-            Esconder(frReport1, Secoes[i].cabecalho);
-            Esconder(frReport1, Secoes[i].detalhe);
-            Esconder(frReport1, Secoes[i].soma);
+            EsconderNoRelatorio(frReport1, Secoes[i].cabecalho);
+            EsconderNoRelatorio(frReport1, Secoes[i].detalhe);
+            EsconderNoRelatorio(frReport1, Secoes[i].soma);
         }
-        Esconder(frReport1, "somaTotal");
+        EsconderNoRelatorio(frReport1, "somaTotal");
         // The section's sum stands where the payments' sum stands on a whole print.
         TReportComponent* soma = frReport1.FindObject(Secoes[escolhida].soma);
         const TReportComponent* pagamentos = frReport1.FindObject("somaPagamentos");

@@ -15,6 +15,12 @@ const TTabelaGravada& TabelaDeMateriaisDoTipo() {
 
 namespace {
 
+const bool tabelaDeMateriaisDoTipoRegistrada = RegistrarTabela(&TabelaDeMateriaisDoTipo);
+
+} // namespace
+
+namespace {
+
 // What the list holds and reads of each material's product.
 const QStringList DoProduto{"descricao", "conteudo", "conteudo_apresentacao"};
 

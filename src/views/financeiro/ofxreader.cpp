@@ -15,7 +15,7 @@
 namespace {
 
 // A statement of many years is a few megabytes; anything far bigger is not a statement.
-constexpr qint64 TamanhoMaximo = 50LL * 1024 * 1024;
+constexpr qint64 TamanhoMaximoDoExtrato = 50LL * 1024 * 1024;
 // numeric(14, 2) of the back end's column: twelve digits before the point.
 constexpr int DigitosInteirosMaximos = 12;
 
@@ -177,7 +177,7 @@ bool TOFXReader::Falha(int linha, const QString& motivo) {
 
 bool TOFXReader::Import() {
     QFile arquivo(FOFXFile);
-    if (QFileInfo(arquivo).size() > TamanhoMaximo) {
+    if (QFileInfo(arquivo).size() > TamanhoMaximoDoExtrato) {
         Ler({});
         return Falha(1, QStringLiteral("o arquivo passa de 50 MB"));
     }

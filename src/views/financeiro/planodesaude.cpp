@@ -86,7 +86,7 @@ const TTabelaGravada& TabelaDosPlanosDeSaude() {
     static const TTabelaGravada tabela{
         .tabela = "plano_de_saude",
         .este = "Este plano de saúde",
-        .colunas = {{.membro = "nome", .rotulo = "Plano de saúde"},
+        .colunas = {{.membro = "nome", .rotulo = "Plano de saúde", .tipo = TTipoDeColuna::Nome},
                     {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
                     {.membro = "registro_ans", .rotulo = "Registro ANS"},
                     {.membro = "cep", .rotulo = "CEP"},
@@ -95,6 +95,12 @@ const TTabelaGravada& TabelaDosPlanosDeSaude() {
                     {.membro = "telefone", .rotulo = "Telefone"}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDosPlanosDeSaudeRegistrada = RegistrarTabela(&TabelaDosPlanosDeSaude);
+
+} // namespace
 
 const TTabelaGravada& TabelaDasTabelasDosPlanos() {
     static const TTabelaGravada tabela{
@@ -106,6 +112,12 @@ const TTabelaGravada& TabelaDasTabelasDosPlanos() {
                     {.membro = "data_inicio", .rotulo = "Início", .tipo = TTipoDeColuna::Data}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDasTabelasDosPlanosRegistrada = RegistrarTabela(&TabelaDasTabelasDosPlanos);
+
+} // namespace
 
 TGravacao InserirPlanoDeSaude(const TPlanoDeSaude& plano) {
     return InserirLinha(TabelaDosPlanosDeSaude(), CorpoDoPlanoDeSaude(plano));

@@ -91,6 +91,8 @@ QString BuscaDeProcedimentos(const QString& texto) {
 }
 
 const TTabelaGravada& TabelaDosProcedimentosDaTabela() {
+    // A price table's numbers are numeric(10,2): below 10^8.
+    constexpr double MaiorDaTabela = 99999999.99;
     static const TTabelaGravada tabela{
         .tabela = "plano_de_saude_procedimentos",
         .este = "Este procedimento",
@@ -98,25 +100,52 @@ const TTabelaGravada& TabelaDosProcedimentosDaTabela() {
             {.membro = "descricao", .rotulo = "Descrição"},
             {.membro = "ordem", .rotulo = "Ordem", .tipo = TTipoDeColuna::Inteiro},
             {.membro = "codigo_tuss", .rotulo = "Código"},
-            {.membro = "custo", .rotulo = "Custo", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "custo",
+             .rotulo = "Custo",
+             .tipo = TTipoDeColuna::Numero,
+             .minimo = 0,
+             .maximo = MaiorDaTabela},
             {.membro = "numero_auxiliares",
              .rotulo = "Número de auxiliares",
              .tipo = TTipoDeColuna::Inteiro},
             {.membro = "porte_anestesico", .rotulo = "Porte anestésico"},
-            {.membro = "quantidade", .rotulo = "Qdade", .tipo = TTipoDeColuna::Quantidade},
+            {.membro = "quantidade",
+             .rotulo = "Qdade",
+             .tipo = TTipoDeColuna::Quantidade,
+             .maximo = MaiorDaTabela},
             {.membro = "tipo_procedimento", .rotulo = "Tipo de procedimento"},
             {.membro = "porte", .rotulo = "Porte"},
-            {.membro = "fator", .rotulo = "Fator", .tipo = TTipoDeColuna::Numero, .minimo = 0},
-            {.membro = "co", .rotulo = "CO", .tipo = TTipoDeColuna::Numero, .minimo = 0},
-            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "fator",
+             .rotulo = "Fator",
+             .tipo = TTipoDeColuna::Numero,
+             .minimo = 0,
+             .maximo = MaiorDaTabela},
+            {.membro = "co",
+             .rotulo = "CO",
+             .tipo = TTipoDeColuna::Numero,
+             .minimo = 0,
+             .maximo = MaiorDaTabela},
+            {.membro = "valor",
+             .rotulo = "Valor",
+             .tipo = TTipoDeColuna::Numero,
+             .minimo = 0,
+             .maximo = MaiorDaTabela},
             {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca},
             {.membro = "faturar_guia", .rotulo = "Faturar Guia Tiss", .tipo = TTipoDeColuna::Marca},
             {.membro = "repasse_fixo",
              .rotulo = "Repasse fixo ($)",
              .tipo = TTipoDeColuna::Numero,
-             .minimo = 0}}};
+             .minimo = 0,
+             .maximo = MaiorDaTabela}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDosProcedimentosDaTabelaRegistrada =
+    RegistrarTabela(&TabelaDosProcedimentosDaTabela);
+
+} // namespace
 
 const TTabelaGravada& TabelaDoCatalogo() {
     // Read only: the catalogue is the standard list of procedures, never written by the clinic.
@@ -124,22 +153,29 @@ const TTabelaGravada& TabelaDoCatalogo() {
         .tabela = "procedimentos",
         .este = "Este procedimento",
         .versao = TVersao::Nenhuma,
-        .colunas = {{.membro = "descricao", .rotulo = "Descrição"},
-                    {.membro = "codigo_tuss", .rotulo = "Código"},
-                    {.membro = "custo", .rotulo = "Custo", .tipo = TTipoDeColuna::Numero},
-                    {.membro = "fator", .rotulo = "Fator", .tipo = TTipoDeColuna::Numero},
-                    {.membro = "numero_auxiliares",
-                     .rotulo = "Número de auxiliares",
-                     .tipo = TTipoDeColuna::Inteiro},
-                    {.membro = "ordem", .rotulo = "Ordem", .tipo = TTipoDeColuna::Inteiro},
-                    {.membro = "porte_anestesico", .rotulo = "Porte anestésico"},
-                    {.membro = "quantidade", .rotulo = "Qdade", .tipo = TTipoDeColuna::Quantidade},
-                    {.membro = "tipo_procedimento", .rotulo = "Tipo de procedimento"},
-                    {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Numero},
-                    {.membro = "co", .rotulo = "CO", .tipo = TTipoDeColuna::Numero},
-                    {.membro = "porte", .rotulo = "Porte"}}};
+        .colunas = {
+            {.membro = "descricao", .rotulo = "Descrição"},
+            {.membro = "codigo_tuss", .rotulo = "Código"},
+            {.membro = "custo", .rotulo = "Custo", .tipo = TTipoDeColuna::Numero},
+            {.membro = "fator", .rotulo = "Fator", .tipo = TTipoDeColuna::Numero, .minimo = 0},
+            {.membro = "numero_auxiliares",
+             .rotulo = "Número de auxiliares",
+             .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "ordem", .rotulo = "Ordem", .tipo = TTipoDeColuna::Inteiro},
+            {.membro = "porte_anestesico", .rotulo = "Porte anestésico"},
+            {.membro = "quantidade", .rotulo = "Qdade", .tipo = TTipoDeColuna::Quantidade},
+            {.membro = "tipo_procedimento", .rotulo = "Tipo de procedimento"},
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Numero},
+            {.membro = "co", .rotulo = "CO", .tipo = TTipoDeColuna::Numero},
+            {.membro = "porte", .rotulo = "Porte"}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDoCatalogoRegistrada = RegistrarTabela(&TabelaDoCatalogo);
+
+} // namespace
 
 TGravacao InserirProcedimentoDaTabela(const TNovoProcedimento& procedimento) {
     return InserirLinha(TabelaDosProcedimentosDaTabela(), CorpoDoNovoProcedimento(procedimento));

@@ -5,17 +5,14 @@
 #include "views/cirurgia/listademedicos.h"
 
 TMemoryTable* NovaTabelaDeReembolsos(QObject* parent) {
-    auto* reembolsos = new TMemoryTable({{"id", TFieldType::Integer},
-                                         {"data", TFieldType::Date},
-                                         {"descricao", TFieldType::Text},
-                                         {"profissional", TFieldType::Text},
-                                         {"user_id", TFieldType::Text, "profissional"},
-                                         {"valor", TFieldType::Money},
-                                         {"pago", TFieldType::Boolean},
-                                         {"versao", TFieldType::Integer},
-                                         {"salvar", TFieldType::Text},
-                                         {"apagar", TFieldType::Text}},
-                                        parent);
+    // The declared columns read what is typed by their rules (no negative value, no blank
+    // description); the rest is shown only.
+    auto* reembolsos = NovaTabela(TabelaDeReembolsos(), parent);
+    reembolsos->addField("data", TFieldType::Date);
+    reembolsos->addField("profissional", TFieldType::Text);
+    reembolsos->addField("user_id", TFieldType::Text, "profissional");
+    reembolsos->addField("salvar", TFieldType::Text);
+    reembolsos->addField("apagar", TFieldType::Text);
     reembolsos->setObjectName("mReembolsos");
     return reembolsos;
 }
@@ -55,11 +52,17 @@ const TTabelaGravada& TabelaDeReembolsos() {
         .tabela = "reembolsos",
         .este = "Este reembolso",
         .colunas = {
-            {.membro = "descricao", .rotulo = "Descrição"},
+            {.membro = "descricao", .rotulo = "Descrição", .tipo = TTipoDeColuna::Nome},
             {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
             {.membro = "pago", .rotulo = "Pago", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDeReembolsosRegistrada = RegistrarTabela(&TabelaDeReembolsos);
+
+} // namespace
 
 TGravacao InserirReembolso(const TNovoReembolso& reembolso) {
     return InserirLinha(TabelaDeReembolsos(), CorpoDoNovoReembolso(reembolso));

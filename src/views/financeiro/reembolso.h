@@ -12,8 +12,8 @@ class TMemoryTable;
 // A refund the clinic owes a professional: the `reembolsos` row as the refunds window and the
 // payout statement read and write it.
 
-// id, data, descricao, profissional (the doctor's name), user_id, valor, pago, versao, salvar,
-// apagar.
+// The declared columns (id, versao, descricao, valor, pago), then data, profissional (the
+// doctor's name), user_id, salvar, apagar.
 TMemoryTable* NovaTabelaDeReembolsos(QObject* parent);
 
 // The refunds dated from `inicio` to `fim`, both days included, narrowed by `filtros`

@@ -1,12 +1,6 @@
 #include "views/financeiro/repasse.h"
 
-namespace {
-
-QString Dia(const QDate& data) {
-    return data.toString(Qt::ISODate);
-}
-
-} // namespace
+#include "platform/datadotexto.h"
 
 TIntervaloDeDatas PeriodoVencidos(const QDate& hoje) {
     const TIntervaloDeDatas mes = IntervaloDoPeriodo(TPeriodo::MesAtual, hoje);
@@ -14,13 +8,13 @@ TIntervaloDeDatas PeriodoVencidos(const QDate& hoje) {
 }
 
 QString UrlDasCirurgias(const QDate& inicio, const QDate& fim, const QString& filtroMedico) {
-    return "cirurgias?select=id,profissional&horario=gte." + Dia(inicio) + "&horario=lt." +
-           Dia(fim.addDays(1)) + filtroMedico + "&order=horario.asc";
+    return "cirurgias?select=id,profissional&horario=gte." + TextoDoDia(inicio) + "&horario=lt." +
+           TextoDoDia(fim.addDays(1)) + filtroMedico + "&order=horario.asc";
 }
 
 QString UrlDosPagamentos(const QDate& inicio, const QDate& fim, const QString& filtros) {
-    return "cirurgia_pagamento?select=*,cirurgias(*)&data_pagamento=gte." + Dia(inicio) +
-           "&data_pagamento=lte." + Dia(fim) + filtros + "&cirurgias.order=horario.asc";
+    return "cirurgia_pagamento?select=*,cirurgias(*)&data_pagamento=gte." + TextoDoDia(inicio) +
+           "&data_pagamento=lte." + TextoDoDia(fim) + filtros + "&cirurgias.order=horario.asc";
 }
 
 QString UrlDasTaxas(const QString& ids, const QString& filtros) {
@@ -36,8 +30,8 @@ QString UrlDosRepasses(const QString& ids, const QDate& inicio, const QDate& fim
     // `data` is a day: "lte." the end day itself.
     return "cirurgia_repasse?select=*,users(username),"
            "cirurgias(paciente_nome,horario,cirurgia,profissional)&or=(cirurgia_id.in.(" +
-           ids + "),and(data.gte." + Dia(inicio) + ",data.lte." + Dia(fim) + ",user_id.eq." +
-           medico + "))" + filtros;
+           ids + "),and(data.gte." + TextoDoDia(inicio) + ",data.lte." + TextoDoDia(fim) +
+           ",user_id.eq." + medico + "))" + filtros;
 }
 
 qint64 ValorDoRepasse(qint64 centavos, const QString& recebedor, const QString& medico) {

@@ -5,8 +5,9 @@
 
 namespace {
 
-void EscreverMembro(JsonObjectWriter& corpo, const TMembroDoCadastro& m, const QVariant& valor) {
-    switch (m.tipo) {
+void EscreverMembro(JsonObjectWriter& corpo, const TMembroDoCadastro& m, TFieldType tipo,
+                    const QVariant& valor) {
+    switch (tipo) {
     case TFieldType::Float:
         corpo.amount(m.membro, valor.toDouble());
         break;
@@ -22,8 +23,8 @@ void EscreverMembro(JsonObjectWriter& corpo, const TMembroDoCadastro& m, const Q
 }
 
 // Money travels between the boxes and the bodies in cents, so a fee never drifts.
-QVariant ValorDoCampo(const TMembroDoCadastro& m, const TField& campo) {
-    switch (m.tipo) {
+QVariant ValorDoCampo(TFieldType tipo, const TField& campo) {
+    switch (tipo) {
     case TFieldType::Float:
         return campo.asFloat();
     case TFieldType::Money:
@@ -35,27 +36,13 @@ QVariant ValorDoCampo(const TMembroDoCadastro& m, const TField& campo) {
     }
 }
 
-// A register's names are required; its rates are percentages or money.
-TTipoDeColuna TipoDaColuna(const TMembroDoCadastro& m) {
-    switch (m.tipo) {
-    case TFieldType::Money:
-        return TTipoDeColuna::Dinheiro;
-    case TFieldType::Float:
-        return m.membro.endsWith("_percentual") ? TTipoDeColuna::Percentual : TTipoDeColuna::Numero;
-    case TFieldType::Boolean:
-        return TTipoDeColuna::Marca;
-    default:
-        return m.membro == "descricao" ? TTipoDeColuna::Nome : TTipoDeColuna::Texto;
-    }
-}
-
 } // namespace
 
 QByteArray CorpoDaInclusao(const TDescritorCadastro& descritor, const QVariantMap& valores) {
     JsonObjectWriter corpo = JsonObjectWriter::Spaced();
     for (const TMembroDoCadastro& m : descritor.membros)
         if (m.controle)
-            EscreverMembro(corpo, m, valores.value(m.membro));
+            EscreverMembro(corpo, m, TipoDoMembro(descritor, m), valores.value(m.membro));
     return corpo.toJson();
 }
 
@@ -63,26 +50,56 @@ QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantM
                             bool ativo) {
     JsonObjectWriter corpo = JsonObjectWriter::Spaced();
     for (const TMembroDoCadastro& m : descritor.membros)
-        EscreverMembro(corpo, m, valores.value(m.membro));
+        EscreverMembro(corpo, m, TipoDoMembro(descritor, m), valores.value(m.membro));
     corpo.text("ativo", ativo ? "true" : "false");
     return corpo.toJson();
 }
 
-TTabelaGravada TabelaDoCadastro(const TDescritorCadastro& descritor) {
-    TTabelaGravada tabela{.tabela = descritor.tabela,
-                          .este = descritor.este,
-                          .genero = descritor.feminino ? TGenero::Feminino : TGenero::Masculino};
-    for (const TMembroDoCadastro& m : descritor.membros) {
-        TColunaGravada coluna{
-            .membro = m.membro, .rotulo = m.tituloDaColuna, .tipo = TipoDaColuna(m)};
-        // A register's numbers are rates and fees: the back end refuses a negative one.
-        if (m.tipo == TFieldType::Money || m.tipo == TFieldType::Float)
-            coluna.minimo = 0;
-        tabela.colunas.append(coluna);
-    }
-    tabela.colunas.append({.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca});
+const TTabelaGravada& TabelaDoCadastro(const TDescritorCadastro& descritor) {
+    return descritor.declaracao();
+}
+
+TFieldType TipoDoMembro(const TDescritorCadastro& descritor, const TMembroDoCadastro& membro) {
+    return TipoDoCampo(TabelaDoCadastro(descritor).coluna(membro.membro)->tipo);
+}
+
+const TTabelaGravada& TabelaDeTiposDeCirurgia() {
+    static const TTabelaGravada tabela{
+        .tabela = "tipo_cirurgia_taxas",
+        .este = "Este tipo de cirurgia",
+        .colunas = {
+            {.membro = "descricao", .rotulo = "Descrição", .tipo = TTipoDeColuna::Nome},
+            {.membro = "valor", .rotulo = "Valor", .tipo = TTipoDeColuna::Dinheiro, .minimo = 0},
+            {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
     return tabela;
 }
+
+const TTabelaGravada& TabelaDosLocaisDaDespesa() {
+    static const TTabelaGravada tabela{
+        .tabela = "extrato_local_da_despesa",
+        .este = "Este local da despesa",
+        .colunas = {{.membro = "descricao", .rotulo = "Descrição", .tipo = TTipoDeColuna::Nome},
+                    {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
+    return tabela;
+}
+
+const TTabelaGravada& TabelaDoPlanoDeContas() {
+    static const TTabelaGravada tabela{
+        .tabela = "extrato_plano_de_contas",
+        .este = "Esta conta do plano de contas",
+        .genero = TGenero::Feminino,
+        .colunas = {{.membro = "descricao", .rotulo = "Descrição", .tipo = TTipoDeColuna::Nome},
+                    {.membro = "ativo", .rotulo = "Ativo", .tipo = TTipoDeColuna::Marca}}};
+    return tabela;
+}
+
+namespace {
+
+const bool tiposDeCirurgiaRegistrados = RegistrarTabela(&TabelaDeTiposDeCirurgia);
+const bool locaisDaDespesaRegistrados = RegistrarTabela(&TabelaDosLocaisDaDespesa);
+const bool planoDeContasRegistrado = RegistrarTabela(&TabelaDoPlanoDeContas);
+
+} // namespace
 
 TMemoryTable* NovaTabelaDoCadastro(const TDescritorCadastro& descritor, QObject* parent) {
     TMemoryTable* tabela = NovaTabela(TabelaDoCadastro(descritor), parent);
@@ -100,13 +117,13 @@ TGravacao InserirNoCadastro(const TDescritorCadastro& descritor, const QVariantM
 TGravacao GravarNoCadastro(const TDescritorCadastro& descritor, const TMemoryTable& linhas) {
     QVariantMap valores;
     for (const TMembroDoCadastro& m : descritor.membros)
-        valores.insert(m.membro, ValorDoCampo(m, linhas.field(m.membro)));
-    const TTabelaGravada tabela = TabelaDoCadastro(descritor);
+        valores.insert(m.membro, ValorDoCampo(TipoDoMembro(descritor, m), linhas.field(m.membro)));
+    const TTabelaGravada& tabela = TabelaDoCadastro(descritor);
     return GravarLinha(tabela, LinhaCarregada(linhas, tabela),
                        CorpoDaAlteracao(descritor, valores, linhas.field("ativo").asBoolean()));
 }
 
 TGravacao ApagarDoCadastro(const TDescritorCadastro& descritor, const TMemoryTable& linhas) {
-    const TTabelaGravada tabela = TabelaDoCadastro(descritor);
+    const TTabelaGravada& tabela = TabelaDoCadastro(descritor);
     return ApagarLinha(tabela, LinhaCarregada(linhas, tabela));
 }

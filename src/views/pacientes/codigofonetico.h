@@ -18,3 +18,6 @@ QString CodigoFonetico(const QString& palavra);
 // the three name-part codes: "nome_parte1.eq.C,nome_parte2.eq.C,nome_parte3.eq.C" a word, joined
 // by commas, for an or=(...) list.
 QString CondicoesFoneticas(const QStringList& palavras);
+
+// How many of the typed words a search of patients sends; the others count for nothing.
+inline constexpr int PalavrasProcuradas = 4;

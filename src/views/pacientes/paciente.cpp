@@ -61,7 +61,7 @@ const TTabelaGravada& TabelaDePacientes() {
     static const TTabelaGravada tabela{
         .tabela = "pacientes",
         .este = "Este paciente",
-        .colunas = {{.membro = "nome", .rotulo = "Nome"},
+        .colunas = {{.membro = "nome", .rotulo = "Nome", .tipo = TTipoDeColuna::Nome},
                     {.membro = "telefone_celular", .rotulo = "Telefone celular"},
                     {.membro = "data_nascimento",
                      .rotulo = "Data de nascimento",
@@ -86,6 +86,12 @@ const TTabelaGravada& TabelaDePacientes() {
                     {.membro = "obs", .rotulo = "Mais Informações"}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDePacientesRegistrada = RegistrarTabela(&TabelaDePacientes);
+
+} // namespace
 
 TGravacao InserirPaciente(const QByteArray& corpo) {
     return InserirLinha(TabelaDePacientes(), corpo);

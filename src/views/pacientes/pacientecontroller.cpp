@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int PalavrasProcuradas = 4;
 constexpr qsizetype BytesMinimosDoController = 2;
 
 } // namespace

@@ -104,6 +104,12 @@ const TTabelaGravada& TabelaDePagamentos() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDePagamentosRegistrada = RegistrarTabela(&TabelaDePagamentos);
+
+} // namespace
+
 TMemoryTable* NovaListaDePagamentos(QObject* parent, const QStringList& acoes) {
     TMemoryTable* pagamentos = NovaTabela(TabelaDePagamentos(), parent);
     pagamentos->addField("cirurgia_cirurgia", TFieldType::Text, "cirurgias.cirurgia");

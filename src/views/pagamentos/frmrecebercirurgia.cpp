@@ -105,7 +105,7 @@ void PreencherComAtivos(QComboBox* caixa, const TMemoryTable& registro) {
     caixa->addItems(ativos.items());
 }
 
-bool NaoPago(const TRecordView& linha) {
+bool SemRepassePago(const TRecordView& linha) {
     return !linha.asBoolean("repasse_pago");
 }
 
@@ -164,40 +164,44 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
     // A paid payout locks its payment: no action texts. A confirmed one is kept (no "Apagar"),
     // and the cell follows the tick at once.
     mPagamentos->addCalculatedField("salvar", TFieldType::Text, [](const TRecordView& r) {
-        return NaoPago(r) ? QVariant("Salvar") : QVariant();
+        return SemRepassePago(r) ? QVariant("Salvar") : QVariant();
     });
     mPagamentos->addCalculatedField("apagar", TFieldType::Text, [](const TRecordView& r) {
-        return NaoPago(r) && !r.asBoolean("pagamento_confirmado") ? QVariant("Apagar") : QVariant();
+        return SemRepassePago(r) && !r.asBoolean("pagamento_confirmado") ? QVariant("Apagar")
+                                                                         : QVariant();
     });
 
     rxPagamentos = NovaGrade(
         this, "rxPagamentos", mPagamentos,
         {TGridColumn::data("data_pagamento", "Data pagamento")
              .setEditable()
-             .setActiveWhen(NaoPago)
+             .setActiveWhen(SemRepassePago)
              .setWidth(100),
          TGridColumn::data("tipo_pagamento", "Tipo pagamento")
              .setEditable()
-             .setActiveWhen(NaoPago)
+             .setActiveWhen(SemRepassePago)
              .setWidth(150),
-         TGridColumn::data("conta", "Conta").setEditable().setActiveWhen(NaoPago).setWidth(150),
+         TGridColumn::data("conta", "Conta")
+             .setEditable()
+             .setActiveWhen(SemRepassePago)
+             .setWidth(150),
          TGridColumn::data("observacoes", "Observações")
              .setEditable()
-             .setActiveWhen(NaoPago)
+             .setActiveWhen(SemRepassePago)
              .setWidth(160),
          TGridColumn::data("valor", "Valor")
              .setEditable()
-             .setActiveWhen(NaoPago)
+             .setActiveWhen(SemRepassePago)
              .setFooter(TFooter::Sum)
              .setWidth(90),
          TGridColumn::data("deducao", "Dedução")
              .setEditable()
-             .setActiveWhen(NaoPago)
+             .setActiveWhen(SemRepassePago)
              .setFooter(TFooter::Sum)
              .setWidth(90),
          TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
              .setEditable()
-             .setActiveWhen(NaoPago)
+             .setActiveWhen(SemRepassePago)
              .setWidth(150),
          ColunaSalvar(mPagamentos, 70).setRoleData(CelulaDeAcao(QColor(0x00, 0x00, 0x8b))),
          TGridColumn::action("apagar", "", [this] {

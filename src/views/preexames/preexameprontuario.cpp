@@ -6,10 +6,11 @@
 #include "core/rest.h"
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
+#include "views/prontuario/prontuario.h"
 
 namespace {
 
-const QString Membros = QStringLiteral(
+const QString SelecaoDoPreExame = QStringLiteral(
     "select=id,agendamento_id,paciente_id,user_id,paciente_nome,tonometria_od,tonometria_oe,"
     "tonometria_horario,tonometria_tipo,ar_esf_od,ar_esf_oe,ar_cil_od,ar_cil_oe,ar_eixo_od,"
     "ar_eixo_oe,versao,pacientes(data_nascimento)");
@@ -23,48 +24,32 @@ bool LerDeNovo(qint32 agendamentoId, TPreExamePaciente& paciente, TPreExamePront
     return prontuario.Id > 0;
 }
 
-// The measurements a save sends, as the message names them.
+// The measurements a save sends: the pre-exam's members of the record row, which the record's
+// declaration names in its messages.
 struct TMedida {
     const char* membro;
-    const char* rotulo;
     QString TPreExameProntuario::*campo;
 };
-const TMedida Medidas[] = {
-    {"tonometria_od", "Tonometria OD", &TPreExameProntuario::TonometriaOd},
-    {"tonometria_oe", "Tonometria OE", &TPreExameProntuario::TonometriaOe},
-    {"tonometria_horario", "Horário da tonometria", &TPreExameProntuario::TonometriaHorario},
-    {"tonometria_tipo", "Tonometria", &TPreExameProntuario::TonometriaTipo},
-    {"ar_esf_od", "Esf. OD", &TPreExameProntuario::AR_Esf_OD},
-    {"ar_esf_oe", "Esf. OE", &TPreExameProntuario::AR_Esf_OE},
-    {"ar_cil_od", "Cil. OD", &TPreExameProntuario::AR_Cil_OD},
-    {"ar_cil_oe", "Cil. OE", &TPreExameProntuario::AR_Cil_OE},
-    {"ar_eixo_od", "Eixo OD", &TPreExameProntuario::AR_Eixo_OD},
-    {"ar_eixo_oe", "Eixo OE", &TPreExameProntuario::AR_Eixo_OE}};
-
-// The pre-exam's part of the record row.
-const TTabelaGravada& TabelaDoPreExame() {
-    static const TTabelaGravada tabela = [] {
-        TTabelaGravada t{.tabela = "prontuario", .este = "Este pré-exame"};
-        for (const TMedida& m : Medidas)
-            t.colunas.append({.membro = m.membro,
-                              .rotulo = m.rotulo,
-                              .tipo = QByteArray(m.membro) == "tonometria_horario"
-                                          ? TTipoDeColuna::Hora
-                                          : TTipoDeColuna::Texto});
-        return t;
-    }();
-    return tabela;
-}
+const TMedida Medidas[] = {{"tonometria_od", &TPreExameProntuario::TonometriaOd},
+                           {"tonometria_oe", &TPreExameProntuario::TonometriaOe},
+                           {"tonometria_horario", &TPreExameProntuario::TonometriaHorario},
+                           {"tonometria_tipo", &TPreExameProntuario::TonometriaTipo},
+                           {"ar_esf_od", &TPreExameProntuario::AR_Esf_OD},
+                           {"ar_esf_oe", &TPreExameProntuario::AR_Esf_OE},
+                           {"ar_cil_od", &TPreExameProntuario::AR_Cil_OD},
+                           {"ar_cil_oe", &TPreExameProntuario::AR_Cil_OE},
+                           {"ar_eixo_od", &TPreExameProntuario::AR_Eixo_OD},
+                           {"ar_eixo_oe", &TPreExameProntuario::AR_Eixo_OE}};
 
 } // namespace
 
 QString ConsultaProntuarioDoAgendamento(qint32 agendamentoId) {
     return QStringLiteral("prontuario?agendamento_id=eq.") + QString::number(agendamentoId) + u'&' +
-           Membros;
+           SelecaoDoPreExame;
 }
 
 QString ConsultaCriarProntuario() {
-    return QStringLiteral("prontuario?") + Membros;
+    return QStringLiteral("prontuario?") + SelecaoDoPreExame;
 }
 
 QByteArray CorpoCriarProntuario(const TPreExamePaciente& paciente,
@@ -161,7 +146,7 @@ bool PreExames_Salvar(TPreExameProntuario& p, TPreExameProntuario& carregado) {
     TLinhaCarregada linha{p.Id, p.Versao, {}};
     for (const TMedida& m : Medidas)
         linha.valores.insert(m.membro, carregado.*m.campo);
-    const TGravacao g = GravarLinha(TabelaDoPreExame(), linha, CorpoPreExame(p));
+    const TGravacao g = GravarLinha(TabelaDoProntuario(), linha, CorpoPreExame(p));
     AvisarGravacao(g, "Não foi possível gravar as medidas.");
     if (g.gravado()) {
         JsonRowReader(g.linha())("versao", p.Versao);

@@ -1,5 +1,6 @@
 #include "views/preexames/tabpreexame.h"
 
+#include "componentes/caixadenumero.h"
 #include "componentes/combocheckbox.h"
 #include "componentes/gradedodia.h"
 #include "componentes/gravadoas.h"
@@ -14,10 +15,12 @@
 #include "platform/memtable/memorytable.h"
 #include "platform/memtable/memorytablemodel.h"
 #include "platform/questionwithcancel.h"
+#include "views/agendamentos/agendamento.h"
 #include "views/exames/paineisdeexames.h"
 #include "views/exames/painelaviso.h"
 #include "views/preexames/preexameprontuario.h"
 #include "views/preexames/preexames.h"
+#include "views/prontuario/prontuario.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -37,8 +40,7 @@ TTabPreExame::TTabPreExame(const TMemoryTable* agendamentos, TCarregarDia carreg
     : QWidget(parent), m_agendamentos(agendamentos), m_carregarDia(std::move(carregarDia)),
       m_exames(exames) {
     setObjectName("tabPreExame");
-    mPreExameAgendamentosAutorizacoes = new TMemoryTable(
-        {{"descricao", TFieldType::Text}, {"plano_de_saude_nome", TFieldType::Text}}, this);
+    mPreExameAgendamentosAutorizacoes = NovaListaDeAutorizacoesDoAgendamento(this);
 
     KGridPreExames = Novo<TGradeDoDia>(this, "KGridPreExames");
     KGridPreExames->SetBotao(botaoDetalhes);
@@ -124,8 +126,10 @@ QWidget* TTabPreExame::CriarDetalhes() {
 
 QWidget* TTabPreExame::CriarPaginaPreExames() {
     auto* pagina = NovoPainel(this, "tabPreExames");
-    edtPreExameTonometriaOd = NovaCaixa(pagina, "edtPreExameTonometriaOd");
-    edtPreExameTonometriaOe = NovaCaixa(pagina, "edtPreExameTonometriaOe");
+    edtPreExameTonometriaOd = NovoNumero(pagina, "edtPreExameTonometriaOd",
+                                         *TabelaDoProntuario().coluna("tonometria_od"));
+    edtPreExameTonometriaOe = NovoNumero(pagina, "edtPreExameTonometriaOe",
+                                         *TabelaDoProntuario().coluna("tonometria_oe"));
     edtPreExameTonometriaHorario = NovaCaixa(pagina, "edtPreExameTonometriaHorario");
     edtPreExameTonometriaHorario->setText("12:00");
     UsarMascaraHorario(edtPreExameTonometriaHorario);
@@ -182,11 +186,17 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     grade->setRowStretch(linha, 1);
 
     for (QLineEdit* e :
-         {edtPreExameTonometriaOd, edtPreExameTonometriaOe, edtPreExameTonometriaHorario,
-          PreExameAR_Esf_OD, PreExameAR_Cil_OD, PreExameAR_Eixo_OD, PreExameAR_Esf_OE,
-          PreExameAR_Cil_OE, PreExameAR_Eixo_OE}) {
+         {edtPreExameTonometriaHorario, PreExameAR_Esf_OD, PreExameAR_Cil_OD, PreExameAR_Eixo_OD,
+          PreExameAR_Esf_OE, PreExameAR_Cil_OE, PreExameAR_Eixo_OE}) {
         e->setFixedWidth(70);
         e->installEventFilter(this);
+    }
+    // A pressure is taken once its box has read it: a refused text has gone back to the stored
+    // value by then.
+    for (TCaixaDeNumero* pressao : {edtPreExameTonometriaOd, edtPreExameTonometriaOe}) {
+        pressao->setFixedWidth(70);
+        connect(pressao, &QAbstractSpinBox::editingFinished, this,
+                [this, pressao] { SairDaPressao(pressao); });
     }
     const std::pair<QToolButton*, const char*> tipos[] = {
         {btnPreExameTonometriaSopro, "Sopro"},
@@ -315,8 +325,8 @@ void TTabPreExame::PreExame_ExibirPacienteDetalhes() {
                                            ? nascimento.toString("dd/MM/yyyy") + " - " +
                                                  CalcularIdade(nascimento, relogio::Hoje())
                                            : QString());
-    edtPreExameTonometriaOd->setText(PreExameProntuario.TonometriaOd);
-    edtPreExameTonometriaOe->setText(PreExameProntuario.TonometriaOe);
+    edtPreExameTonometriaOd->setTexto(PreExameProntuario.TonometriaOd);
+    edtPreExameTonometriaOe->setTexto(PreExameProntuario.TonometriaOe);
     edtPreExameTonometriaHorario->setText(PreExameProntuario.TonometriaHorario.left(5));
     PreExameAR_Esf_OD->setText(PreExameProntuario.AR_Esf_OD);
     PreExameAR_Esf_OE->setText(PreExameProntuario.AR_Esf_OE);
@@ -360,15 +370,20 @@ bool TTabPreExame::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TTabPreExame::SairDaPressao(TCaixaDeNumero* pressao) {
+    TPreExameProntuario& p = PreExameProntuario;
+    if (pressao == edtPreExameTonometriaOd) {
+        p.TonometriaOd = pressao->texto();
+    } else {
+        edtPreExameTonometriaHorario->setText(relogio::Agora().time().toString("hh:mm"));
+        p.TonometriaOe = pressao->texto();
+        p.TonometriaHorario = edtPreExameTonometriaHorario->text();
+    }
+}
+
 void TTabPreExame::SairDoCampo(QLineEdit* campo) {
     TPreExameProntuario& p = PreExameProntuario;
-    if (campo == edtPreExameTonometriaOd) {
-        p.TonometriaOd = campo->text();
-    } else if (campo == edtPreExameTonometriaOe) {
-        edtPreExameTonometriaHorario->setText(relogio::Agora().time().toString("hh:mm"));
-        p.TonometriaOe = campo->text();
-        p.TonometriaHorario = edtPreExameTonometriaHorario->text();
-    } else if (campo == edtPreExameTonometriaHorario) {
+    if (campo == edtPreExameTonometriaHorario) {
         const QString texto = campo->text();
         try {
             if (!texto.isEmpty())

@@ -12,6 +12,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TCaixaDeNumero;
 class TComboCheckBox;
 class TGradeDoDia;
 class TMemoryTable;
@@ -58,8 +59,8 @@ public:
     QTabWidget* PageControlPreExame = nullptr;
     QWidget* tabPreExames = nullptr;
     QWidget* tabPreExamesExame = nullptr;
-    QLineEdit* edtPreExameTonometriaOd = nullptr;
-    QLineEdit* edtPreExameTonometriaOe = nullptr;
+    TCaixaDeNumero* edtPreExameTonometriaOd = nullptr;
+    TCaixaDeNumero* edtPreExameTonometriaOe = nullptr;
     QLineEdit* edtPreExameTonometriaHorario = nullptr;
     QToolButton* btnPreExameTonometriaSopro = nullptr;
     QToolButton* btnPreExameTonometriaAplanacao = nullptr;
@@ -89,6 +90,7 @@ private:
     void PreExame_AbrirAgendamentosAutorizacoes(qint32 agendamentoId);
     // What leaving a field does: copies its text into the record.
     void SairDoCampo(QLineEdit* campo);
+    void SairDaPressao(TCaixaDeNumero* pressao);
     void PreExames_SelecionarTonometriaTipo(QToolButton* botao, const QString& tipo);
     void ckPreExamesSituacaoAtendimentoItemChange();
     // Before another patient is chosen: typed measurements not stored are stored, dropped or

@@ -15,13 +15,13 @@ namespace {
 
 const QString TituloDoPedido = QStringLiteral("Solicitação de exames");
 
-QString Chave(int pagina, int exame) {
+QString ChaveDoExame(int pagina, int exame) {
     return QStringLiteral("%1-%2").arg(pagina).arg(exame);
 }
 
 QString ChaveDaLinha(QWidget* linha) {
-    return Chave(Acima(linha, "pnlPagina")->property("posicao").toInt(),
-                 linha->property("posicao").toInt());
+    return ChaveDoExame(Acima(linha, "pnlPagina")->property("posicao").toInt(),
+                        linha->property("posicao").toInt());
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void TfrmPrescricao::ExamesInserirExameNaReceita(int pagina, const QString& exam
     folha.Exames.append(linha);
 
     mRxExames->append();
-    mRxExames->field("PagExaIndex").setValue(Chave(p, int(folha.Exames.size()) - 1));
+    mRxExames->field("PagExaIndex").setValue(ChaveDoExame(p, int(folha.Exames.size()) - 1));
     mRxExames->field("pagina").setValue(p);
     mRxExames->field("exame").setValue(exame);
     mRxExames->field("obs").setValue(obs);

@@ -1,6 +1,7 @@
 // The record window's controls, built once when it is created.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/caixadenumero.h"
 #include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
@@ -294,11 +295,18 @@ QWidget* TfrmProntuario::CriarRefracao() {
 
 QWidget* TfrmProntuario::CriarTonometria() {
     auto* bloco = new QWidget(this);
-    edtTonometriaOD = Medida(NovaCaixa(bloco, "edtTonometriaOD"), 60);
-    edtTonometriaOE = Medida(NovaCaixa(bloco, "edtTonometriaOE"), 60);
+    edtTonometriaOD =
+        NovoNumero(bloco, "edtTonometriaOD", *TabelaDoProntuario().coluna("tonometria_od"));
+    edtTonometriaOE =
+        NovoNumero(bloco, "edtTonometriaOE", *TabelaDoProntuario().coluna("tonometria_oe"));
     edtTonometriaHorario = Medida(NovaCaixa(bloco, "edtTonometriaHorario"), 60);
-    edtTonometriaOD->setAlignment(Qt::AlignRight);
-    edtTonometriaOE->setAlignment(Qt::AlignRight);
+    // A pressure is taken once its box has read it: a refused text has gone back to the stored
+    // value by then.
+    for (TCaixaDeNumero* pressao : {edtTonometriaOD, edtTonometriaOE}) {
+        pressao->setFixedWidth(60);
+        connect(pressao, &QAbstractSpinBox::editingFinished, this,
+                [this, pressao] { SairDoCampo(pressao); });
+    }
     UsarMascaraHorario(edtTonometriaHorario);
     auto* sopro = NovoBotao(bloco, "btnSopro", "Sopro");
     sopro->setFocusPolicy(Qt::NoFocus);
@@ -348,9 +356,11 @@ void TfrmProntuario::showEvent(QShowEvent* event) {
 }
 
 bool TfrmProntuario::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut)
+    // The pressures are taken on their own editingFinished, once their boxes have read them.
+    const bool pressao = watched == edtTonometriaOD || watched == edtTonometriaOE;
+    if (event->type() == QEvent::FocusOut && !pressao)
         SairDoCampo(watched);
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || pressao)) {
         // Enter in a refraction or pressure box goes on to the next box, as Tab does.
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

@@ -23,6 +23,7 @@ class QScrollArea;
 class QTableView;
 class QTextEdit;
 class QVBoxLayout;
+class TCaixaDeNumero;
 class TExamesController;
 class TMemoryTable;
 
@@ -112,8 +113,8 @@ public:
     QComboBox* cbOculosObservacoes = nullptr;
     QPushButton* Button1 = nullptr; // "Cartão"
     QPushButton* Button2 = nullptr; // "A5"
-    QLineEdit* edtTonometriaOD = nullptr;
-    QLineEdit* edtTonometriaOE = nullptr;
+    TCaixaDeNumero* edtTonometriaOD = nullptr;
+    TCaixaDeNumero* edtTonometriaOE = nullptr;
     QLineEdit* edtTonometriaHorario = nullptr;
     QPlainTextEdit* dbMapeamento = nullptr;
     QPlainTextEdit* mmObservacoes = nullptr;

@@ -2,6 +2,7 @@
 // the lock, the save and the finishing of a consultation.
 #include "views/prontuario/frmprontuario.h"
 
+#include "componentes/caixadenumero.h"
 #include "componentes/gravadoas.h"
 #include "core/calcularidade.h"
 #include "core/getresterror.h"
@@ -187,11 +188,11 @@ void TfrmProntuario::MostrarProntuario() {
         {edtEsfOE, "esf_oe"},
         {edtCilOE, "cil_oe"},
         {edtEixoOE, "eixo_oe"},
-        {edtTonometriaOD, "tonometria_od"},
-        {edtTonometriaOE, "tonometria_oe"},
         {edtTonometriaHorario, "tonometria_horario"}};
     for (const auto& [campo, membro] : edits)
         campo->setText(valor(membro));
+    edtTonometriaOD->setTexto(valor("tonometria_od"));
+    edtTonometriaOE->setTexto(valor("tonometria_oe"));
     const struct {
         QComboBox* lista;
         const QStringList& itens;
@@ -228,8 +229,8 @@ QList<std::pair<QString, QString>> TfrmProntuario::ValoresNaTela() const {
             {"adicao_oe", cbAdicaoOE->currentText()},
             {"av_p_oe", cbAVPertoOE->currentText()},
             {"oculos_obs", cbOculosObservacoes->currentText()},
-            {"tonometria_od", edtTonometriaOD->text()},
-            {"tonometria_oe", edtTonometriaOE->text()},
+            {"tonometria_od", edtTonometriaOD->texto()},
+            {"tonometria_oe", edtTonometriaOE->texto()},
             {"tonometria_horario", edtTonometriaHorario->text()}};
 }
 
@@ -271,9 +272,11 @@ void TfrmProntuario::BloquearMemosEEdits(bool b) {
     for (QPlainTextEdit* memo : {dbAnamnese, dbBiomicroscopia, dbMapeamento, mmObservacoes,
                                  dbDiagnostico, dbConduta, mmCID})
         memo->setReadOnly(b);
-    for (QLineEdit* e : {edtEsfOD, edtCilOD, edtEixoOD, edtEsfOE, edtCilOE, edtEixoOE,
-                         edtTonometriaOD, edtTonometriaOE, edtTonometriaHorario})
+    for (QLineEdit* e :
+         {edtEsfOD, edtCilOD, edtEixoOD, edtEsfOE, edtCilOE, edtEixoOE, edtTonometriaHorario})
         e->setReadOnly(b);
+    edtTonometriaOD->setReadOnly(b);
+    edtTonometriaOE->setReadOnly(b);
     for (QComboBox* c : {cbAVOD, cbAVTipoOD, cbAdicaoOD, cbAVPertoOD, cbAVOE, cbAVTipoOE,
                          cbAdicaoOE, cbAVPertoOE, cbOculosObservacoes})
         c->setEnabled(!b);
@@ -457,8 +460,8 @@ void TfrmProntuario::SairDoCampo(QObject* campo) {
             edtTonometriaHorario->setText(relogio::Agora().time().toString("hh:mm"));
         const qint64 id = mProntuarios->isEmpty() ? 0 : mProntuarios->field("id").asInteger();
         if (mTonometriaGrafico->locate("prontuario_id", id)) {
-            mTonometriaGrafico->field("tonometria_od").setValue(edtTonometriaOD->text());
-            mTonometriaGrafico->field("tonometria_oe").setValue(edtTonometriaOE->text());
+            mTonometriaGrafico->field("tonometria_od").setValue(edtTonometriaOD->texto());
+            mTonometriaGrafico->field("tonometria_oe").setValue(edtTonometriaOE->texto());
             mTonometriaGrafico->post();
             AtualizarGrafico();
         }

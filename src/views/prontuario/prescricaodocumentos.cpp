@@ -140,6 +140,15 @@ const TTabelaGravada& TabelaGravadaDoDocumento(TTipoDocumento tipo) {
     return tipo == TTipoDocumento::Atestado ? atestados : laudos;
 }
 
+namespace {
+
+const bool atestadosRegistrados = RegistrarTabela(
+    []() -> const TTabelaGravada& { return TabelaGravadaDoDocumento(TTipoDocumento::Atestado); });
+const bool laudosRegistrados = RegistrarTabela(
+    []() -> const TTabelaGravada& { return TabelaGravadaDoDocumento(TTipoDocumento::Laudo); });
+
+} // namespace
+
 TGravacao Salvar_Documento(TTipoDocumento tipo, qint64 pacienteId, TDocumento& documento,
                            const QString& cid, qint32 ProntuarioId,
                            const TLinhaCarregada& carregado) {

@@ -9,12 +9,17 @@
 
 const QString GrupoGeral = QStringLiteral("Geral");
 
-namespace {
-
 // The requests keep no version: this program changes them only a consultation at a time, by
 // filter.
-const TTabelaGravada Pedidos{
-    .tabela = "prontuario_exames", .este = "Este pedido de exame", .versao = TVersao::Nenhuma};
+const TTabelaGravada& TabelaDePedidosDeExame() {
+    static const TTabelaGravada tabela{
+        .tabela = "prontuario_exames", .este = "Este pedido de exame", .versao = TVersao::Nenhuma};
+    return tabela;
+}
+
+namespace {
+
+const bool tabelaDePedidosDeExameRegistrada = RegistrarTabela(&TabelaDePedidosDeExame);
 
 // Every stored request of the patient's consultation, in one request that asks them back.
 // Without a consultation there is none to reach (prontuario_id=eq.0 matches nothing): nothing is
@@ -22,7 +27,7 @@ const TTabelaGravada Pedidos{
 TGravacao Alterar(qint64 PacienteId, qint64 ProntuarioId, const JsonObjectWriter& corpo) {
     if (ProntuarioId <= 0)
         return NadaAGravar();
-    return GravarLinhasDoFiltro(Pedidos,
+    return GravarLinhasDoFiltro(TabelaDePedidosDeExame(),
                                 "paciente_id=eq." + QString::number(PacienteId) +
                                     "&prontuario_id=eq." + QString::number(ProntuarioId),
                                 corpo.toJson());

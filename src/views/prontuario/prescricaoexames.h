@@ -11,10 +11,14 @@ class QObject;
 class TMemoryTable;
 class TRecordView;
 struct TGravacao;
+struct TTabelaGravada;
 
 // The patient's exam requests on the back end (prontuario_exames, made outside this program:
 // only read, and their date and title changed) and the signed-in doctor's exam templates,
 // arranged under their groups.
+
+// How the write routine changes the patient's requests: by filter, without a version.
+const TTabelaGravada& TabelaDePedidosDeExame();
 
 // The fields of the patient's requests (mExames) and of the templates (mTemplatesExames).
 TMemoryTable* NovaTabelaExames(QObject* parent);

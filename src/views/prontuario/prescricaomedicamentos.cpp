@@ -42,6 +42,12 @@ const TTabelaGravada& TabelaDeMedicamentos() {
     return tabela;
 }
 
+namespace {
+
+const bool tabelaDeMedicamentosRegistrada = RegistrarTabela(&TabelaDeMedicamentos);
+
+} // namespace
+
 void CarregarPrescricoes(TMemoryTable& DataSet, const QByteArray& lista,
                          const TMemoryTable::RowFiller& filler, const QList<TSortKey>& ordem) {
     DataSet.emptyTable();

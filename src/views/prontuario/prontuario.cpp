@@ -109,8 +109,19 @@ const TTabelaGravada& TabelaDoProntuario() {
                     {.membro = "conduta", .rotulo = "Conduta"},
                     {.membro = "cid", .rotulo = "CID"},
                     // The pre-exam's, as its page and the record show them.
-                    {.membro = "tonometria_od", .rotulo = "Tonometria OD"},
-                    {.membro = "tonometria_oe", .rotulo = "Tonometria OE"},
+                    // Eye pressures in whole mmHg, kept as the text the screens send.
+                    {.membro = "tonometria_od",
+                     .rotulo = "Tonometria OD",
+                     .tipo = TTipoDeColuna::InteiroEmTexto,
+                     .minimo = 0,
+                     .maximo = 80,
+                     .podeNulo = true},
+                    {.membro = "tonometria_oe",
+                     .rotulo = "Tonometria OE",
+                     .tipo = TTipoDeColuna::InteiroEmTexto,
+                     .minimo = 0,
+                     .maximo = 80,
+                     .podeNulo = true},
                     {.membro = "tonometria_horario",
                      .rotulo = "Tonometria às",
                      .tipo = TTipoDeColuna::Hora},
@@ -139,6 +150,12 @@ const TTabelaGravada& TabelaDoProntuario() {
                     {.membro = "oculos_obs", .rotulo = "Óculos - observações"}}};
     return tabela;
 }
+
+namespace {
+
+const bool tabelaDoProntuarioRegistrada = RegistrarTabela(&TabelaDoProntuario);
+
+} // namespace
 
 TGravacao GravarProntuario(const TRecordView& linha, const TLinhaCarregada& carregada) {
     const QByteArray corpo = ProntuarioCorpo(linha);

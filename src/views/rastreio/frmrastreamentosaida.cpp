@@ -7,6 +7,7 @@
 #include "core/getresterror.h"
 #include "core/leitura.h"
 #include "platform/memtable/memorytable.h"
+#include "views/estoque/produtosaida.h"
 
 #include <QTableView>
 
@@ -17,20 +18,7 @@ void TfrmRastreamentoSaida::Abrir(QWidget* owner) {
 TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
     : TRastreio(owner, "frmRastreamentoSaida", "Rastreamento de saída", false,
                 "rastreamento_saida.lrf") {
-    mProdutosSaida = new TMemoryTable(
-        {{"id", TFieldType::Integer},
-         {"descricao", TFieldType::Text},
-         {"data_saida", TFieldType::Date, "data"},
-         {"data_validade", TFieldType::Date},
-         {"lote", TFieldType::Text},
-         {"quantidade", TFieldType::Float},
-         {"tipo_de_saida", TFieldType::Text},
-         {"conteudo_apresentacao", TFieldType::Text, "produtos.conteudo_apresentacao"},
-         // An exit counts whole packages: its quantity prints with their form.
-         {"forma_farmaceutica", TFieldType::Text, "produtos.forma_farmaceutica"},
-         {"paciente_nome", TFieldType::Text, "cirurgias.paciente_nome"}},
-        this);
-    mProdutosSaida->setObjectName("mProdutosSaida");
+    mProdutosSaida = NovaTabelaDeSaidasRastreadas(this);
     auto* grid = NovaGrade(
         this, "grid", mProdutosSaida,
         {TGridColumn::data("data_saida", "Data da saída").setRoleData(CelulaCentrada),
