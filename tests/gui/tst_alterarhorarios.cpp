@@ -58,6 +58,18 @@ QString NomeNoHorario(QWidget* janela, const QString& hhmm) {
     return {};
 }
 
+// The board shows this test's agenda alone. The board ticks the first four agendas of the
+// list, and the suite's other tests add agendas before this one: the editor lists the ticked.
+void SoEstaAgenda(QWidget* janela, const QString& nome) {
+    QListWidget* filtro = Controle<QListWidget>(janela, "ckFiltroListaAgendas");
+    const QList<QListWidgetItem*> minha = filtro->findItems(nome, Qt::MatchExactly);
+    QCOMPARE(minha.size(), 1);
+    minha[0]->setCheckState(Qt::Checked);
+    for (int i = 0; i < filtro->count(); ++i)
+        if (filtro->item(i) != minha[0])
+            filtro->item(i)->setCheckState(Qt::Unchecked);
+}
+
 } // namespace
 
 class TestAlterarHorarios : public QObject {
@@ -97,14 +109,7 @@ void TestAlterarHorarios::opensEveningHoursAndClosesAMorningTime() {
     frmmain::frmMain = &janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    // The board shows this test's agenda alone.
-    QListWidget* filtro = Controle<QListWidget>(janela, "ckFiltroListaAgendas");
-    const QList<QListWidgetItem*> minha = filtro->findItems(nome, Qt::MatchExactly);
-    QCOMPARE(minha.size(), 1);
-    minha[0]->setCheckState(Qt::Checked);
-    for (int i = 0; i < filtro->count(); ++i)
-        if (filtro->item(i) != minha[0])
-            filtro->item(i)->setCheckState(Qt::Unchecked);
+    SoEstaAgenda(&janela, nome);
     QCOMPARE(Controle<TMCStringGrid>(&janela, "gridAgenda0")->Cells(1, 0), nome);
     QCOMPARE(Horarios(&janela).last(), "12:00");
 
@@ -161,10 +166,7 @@ void TestAlterarHorarios::anHourOpenedAtBothDesksIsStoredOnce() {
     frmmain::frmMain = &janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QListWidget* filtro = Controle<QListWidget>(janela, "ckFiltroListaAgendas");
-    for (int i = 0; i < filtro->count(); ++i)
-        filtro->item(i)->setCheckState(filtro->item(i)->text() == nome ? Qt::Checked
-                                                                       : Qt::Unchecked);
+    SoEstaAgenda(&janela, nome);
 
     const QString hoje = relogio::Agora().date().toString("yyyy-MM-dd");
     const QString contagem =
@@ -207,6 +209,7 @@ void TestAlterarHorarios::anHourClosedAtBothDesksIsStoredOnce() {
     frmmain::frmMain = &janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    SoEstaAgenda(&janela, nome);
     const QString hoje = relogio::Agora().date().toString("yyyy-MM-dd");
     const QString contagem = "select count(*) from agendamentos where agenda_id = " + agenda +
                              " and date = '" + hoje + "' and horario = '11:00' and " +
@@ -214,6 +217,7 @@ void TestAlterarHorarios::anHourClosedAtBothDesksIsStoredOnce() {
     Dialogs::takeShown();
     OnNextModal<TfrmAlterarHorarios>([&](TfrmAlterarHorarios* editor) {
         auto* lista = Controle<QComboBox>(editor, "cbListaDeAgendas");
+        QVERIFY(lista->findText(nome) > 0);
         lista->setCurrentIndex(lista->findText(nome));
         Clicar(editor, "btnFecharHorarios");
         auto* fechar = Controle<QTableWidget>(editor, "gridFecharHorarios");
