@@ -238,9 +238,12 @@ double Vazao(const std::function<bool()>& pedido) {
 
 // The same transactions as the search through the stand-in, sent to the database by the
 // stand-in's own routines on ClientesContinuos connections: the statements its planner makes, as
-// the signed-in user, with the role's settings. Measured before the stand-in has opened its own
-// connections, so that both sets fit in the database's limit.
-double VazaoDireta(const Cenario& c, const QString& token) {
+// the signed-in user, with the role's settings. The stand-in's idle connections are closed first,
+// so that both sets fit in the database's limit (it opens them again as it needs them, as after a
+// database restart): a second run against the same back end found them all held.
+double VazaoDireta(const Cenario& c, const QString& token, PgSession& db) {
+    db.exec("select pg_terminate_backend(pid) from pg_stat_activity where usename = 'standin' "
+            "and state = 'idle'");
     ConnectionPool pool(OwnStandin::fixtureSetting("database").toStdString(), ClientesContinuos);
     auto lease = std::make_unique<ConnectionPool::Lease>(pool.acquire());
     const auto catalogo = postgrest::Catalogue::load(lease->get());
@@ -414,6 +417,7 @@ int Medir(QTextStream& out) {
     }
     out << "load average at the start: " << Carga() << " (" << QThread::idealThreadCount()
         << " processors)\n";
+    out.flush();
     Cenario c;
     c.tag = "Carga " + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     c.email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@carga.bench";
@@ -440,7 +444,7 @@ int Medir(QTextStream& out) {
     http.withToken("POST", "/storage/v1/object/" + c.exame, token, QByteArray(200 * 1024, 'p'),
                    {{"Content-Type", "application/pdf"}});
 
-    Vazoes(c, VazaoDireta(c, token), out);
+    Vazoes(c, VazaoDireta(c, token, db), out);
 
     // Each client signs in first (a password check costs far more than a read, and the program
     // does it once a day), then all of them send at once.
