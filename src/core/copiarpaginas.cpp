@@ -60,14 +60,6 @@ bool aceita(const RestResponse& r, const QString& texto) {
     return r.status == 200;
 }
 
-bool gravarSeAceita(const RestResponse& r, const QString& texto,
-                    const std::function<void(const QByteArray&)>& gravar) {
-    if (!aceita(r, texto))
-        return false;
-    gravar(r.body);
-    return true;
-}
-
 // Reads a page's body on the pool; the step it gives, or what the reading threw, waits in the
 // future for the writing thread.
 std::shared_future<std::function<void()>>
@@ -136,7 +128,7 @@ bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
     for (;;) {
         const RestResponse pagina = receberPagina(pathAndQuery, pedido);
         qsizetype linhas = 0;
-        if (!gravarSeAceita(pagina, texto,
+        if (!GravarSeAceita(pagina, texto,
                             [&](const QByteArray& resposta) { linhas = gravar(resposta); }))
             return false;
         if (linhas < LinhasPorPagina)
@@ -146,7 +138,15 @@ bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
     }
 }
 
+bool GravarSeAceita(const RestResponse& r, const QString& texto,
+                    const std::function<void(const QByteArray&)>& gravar) {
+    if (!aceita(r, texto))
+        return false;
+    gravar(r.body);
+    return true;
+}
+
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
                     const std::function<void(const QByteArray&)>& gravar, const QString& chave) {
-    return gravarSeAceita(Ler(pathAndQuery, chave), texto, gravar);
+    return GravarSeAceita(Ler(pathAndQuery, chave), texto, gravar);
 }

@@ -63,7 +63,7 @@ Resumos resumoLocal() {
         "from plano_de_saude_procedimentos_contagem c where c.quantidade > 0");
     while (linhas.next())
         resumos.insert(chaveLocal(linhas.value(0)),
-                       {linhas.value(1).toLongLong(), linhas.value(2).toString()});
+                       {linhas.value(1).toLongLong(), linhas.value(2).toString(), {}});
     return resumos;
 }
 
@@ -140,35 +140,52 @@ bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() {
 }
 
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso,
-                                                         TProcedimentosMudados* mudados) {
+                                                         TProcedimentosMudados* mudados,
+                                                         const QList<TLeituraJunta>& junto) {
     TProcedimentosMudados mudancas;
     const QString desde = ateOSegundo(maisRecente());
     if (desde.isEmpty()) {
+        if (!junto.isEmpty() && !LerJuntas(junto))
+            return false;
         mudancas.todos = true;
         if (mudados)
             *mudados = mudancas;
         return Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(progresso);
     }
 
-    TTransacaoLocal transacao;
+    // The changed rows and the summary go with the caller's reads: one wait for all. Their
+    // replies are judged after the caller's are handled, in that order.
     // "gte.": a procedure changed in the same second as the newest local one, after the file
     // took that second's rows, is fetched again; a strict comparison would leave it stale for
     // good, and so would the figures below, which that change leaves as they were.
-    if (!CopiarPaginasAteOFim("plano_de_saude_procedimentos?updated_at=gte." + desde +
-                                  "&order=id.asc",
-                              Texto, [&mudancas, mudados](const QByteArray& resposta) {
-                                  if (mudados)
-                                      for (const QJsonValue linha : LinhasDaResposta(resposta))
-                                          mudancas.ids << linha.toObject().value("id").toInteger();
-                                  return SubstituirProcedimentos(resposta);
-                              }))
+    RestResponse alterados;
+    RestResponse resumo;
+    QList<TLeituraJunta> leituras = junto;
+    leituras << TLeituraJunta{"plano_de_saude_procedimentos?updated_at=gte." + desde,
+                              [&alterados](const RestResponse& r) {
+                                  alterados = r;
+                                  return true;
+                              }} // One row a price table: its id keys the view.
+             << TLeituraJunta{"plano_de_saude_procedimentos_resumo",
+                              [&resumo](const RestResponse& r) {
+                                  resumo = r;
+                                  return true;
+                              },
+                              "plano_de_saude_tabela_id"};
+    if (!LerJuntas(leituras))
+        return false;
+
+    TTransacaoLocal transacao;
+    if (!GravarSeAceita(alterados, Texto, [&mudancas, mudados](const QByteArray& resposta) {
+            if (mudados)
+                for (const QJsonValue linha : LinhasDaResposta(resposta))
+                    mudancas.ids << linha.toObject().value("id").toInteger();
+            SubstituirProcedimentos(resposta);
+        }))
         return false;
     Resumos remotos;
-    // One row a price table: its id keys the view.
-    if (!CopiarResposta(
-            "plano_de_saude_procedimentos_resumo", Texto,
-            [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); },
-            "plano_de_saude_tabela_id"))
+    if (!GravarSeAceita(resumo, Texto,
+                        [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); }))
         return false;
     const Resumos locais = resumoLocal();
     for (auto local = locais.cbegin(); local != locais.cend(); ++local)

@@ -15,6 +15,7 @@ class QTabWidget;
 class QTableView;
 class TMemoryTable;
 class TMemoryTableModel;
+struct TLeituraJunta;
 
 // The billing conference's state, emptied each time the window is created.
 namespace frmconferircirurgiasprodutos {
@@ -49,6 +50,9 @@ public:
     void GetCirurgias();
     void CarregarCirurgiasNoDataSet(const QByteArray& resposta);
     void Get_TipoCirurgiaFromCirurgias();
+    // The period's surgery types, for a read that goes with the surgeries.
+    TLeituraJunta LeituraDosTiposDeCirurgia();
+    void CarregarTiposDeCirurgia(const QByteArray& resposta);
     void GetListaDeMedicos();
     // Reads one detail list for every surgery of the last load.
     void CarregarLista(TLista lista);

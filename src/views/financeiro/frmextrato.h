@@ -9,6 +9,9 @@
 #include <optional>
 #include <utility>
 
+struct RestResponse;
+struct TLeituraJunta;
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -53,11 +56,12 @@ public:
 
     void GetExtrato();
     void CarregarExtratoNoDataSet(const QByteArray& resposta);
-    void GetContasBancarias();
+    // The lists' reads, each with what its reply fills, for the opening's one wave of reads.
+    TLeituraJunta GetContasBancarias();
     void CarregarContasBancariasNoDataSet(const QByteArray& resposta);
-    void GetPlanoDeContas();
+    TLeituraJunta GetPlanoDeContas();
     void CarregarPlanoDeContasNoDataSet(const QByteArray& resposta);
-    void GetLocalDaDespesa();
+    TLeituraJunta GetLocalDaDespesa();
     void CarregarLocalDaDespesaNoDataSet(const QByteArray& resposta);
     // Flips entry AIndex and gives the ticked entries' names ("nome") or ids ("id"), joined by
     // ",".
@@ -75,6 +79,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The period's lines as the filters ask for them, and what their reply does to the list.
+    QString ConsultaDoExtrato() const;
+    void MostrarExtrato(const RestResponse& r);
+
     QWidget* CriarCabecalho();
     QWidget* CriarFiltros();
     QWidget* CriarGrade();
