@@ -404,8 +404,7 @@ void TfrmExtrato::cbContasBancariasChange(int index) {
     // same number may belong to two banks or be a checking and a savings account's. Lines
     // stored before they named their account are found by bank and number.
     if (index > 0 && mContasBancarias->locate("id", cbContasBancarias->itemData(index)))
-        Filtro.ContasBancarias =
-            FiltroDaConta(ContasCadastradas().value(mContasBancarias->recNo()));
+        Filtro.ContasBancarias = FiltroDaConta(ContaCadastrada(mContasBancarias->recNo()));
     GetExtrato();
 }
 

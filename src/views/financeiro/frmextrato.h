@@ -99,8 +99,9 @@ private:
     // Shows the progress of an import; repaints only when the text changes.
     void MostrarProgresso(const QString& texto);
     // The registered accounts (the rows of mContasBancarias, in order) as the import matches
-    // them.
+    // them; one of them by its row.
     QList<TContaDoExtrato> ContasCadastradas() const;
+    TContaDoExtrato ContaCadastrada(int linha) const;
     // Asks, once for the account and "Não" by default, whether lines that seem stored already
     // under another text, document or identifier are to be stored too; takes them out on "Não".
     // How many were taken out; nothing when the stored lines could not be read.
