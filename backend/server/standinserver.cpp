@@ -18,6 +18,17 @@ constexpr std::string_view kAuthPrefix = "/auth/v1/";
 constexpr std::string_view kStoragePrefix = "/storage/v1/object/";
 constexpr std::string_view kStorageService = "/storage/v1/";
 
+// Every line of a header that holds a list, as one list (RFC 9110 5.3): a client that appends
+// its preferences one by one may send "handling=strict" and "max-affected=1" on lines of their
+// own, and the hosted interface reads them all; the first line alone let a capped delete remove
+// every row it matched.
+std::string listHeader(const httplib::Request& request, const std::string& name) {
+    std::string list;
+    for (size_t i = 0, lines = request.get_header_value_count(name); i < lines; ++i)
+        list += (i == 0 ? "" : ", ") + request.get_header_value(name, i);
+    return list;
+}
+
 Reply messageReply(int status, const std::string& message) {
     return jsonReply(status, nlohmann::json{{"message", message}});
 }
@@ -271,7 +282,7 @@ Reply StandinServer::rest(const httplib::Request& request, std::string_view rawP
     rest.path = std::move(*path);
     rest.rawQuery = rawQuery;
     rest.body = request.body;
-    rest.prefer = request.get_header_value("Prefer");
+    rest.prefer = listHeader(request, "Prefer");
     rest.accept = request.get_header_value("Accept");
     rest.range = request.get_header_value(HttpServer::kRowRangeHeader);
     rest.rangeUnit = request.get_header_value("Range-Unit");

@@ -293,6 +293,12 @@ void TestHostedRest::strictHandling_data() {
     QTest::newRow("strict, at most 1, the rows asked back: delete")
         << QByteArray("DELETE") << "return=representation,handling=strict,max-affected=1" << 400
         << "PGRST124" << tooMany;
+    QTest::newRow("strict and at most 1 on Prefer lines of their own: delete")
+        << QByteArray("DELETE") << "handling=strict\nmax-affected=1" << 400 << "PGRST124"
+        << tooMany;
+    QTest::newRow("strict and at most 1 on Prefer lines of their own: patch")
+        << QByteArray("PATCH") << "return=minimal\nhandling=strict, max-affected=1" << 400
+        << "PGRST124" << tooMany;
     QTest::newRow("strict, at most 3: delete")
         << QByteArray("DELETE") << "handling=strict,max-affected=3" << 204 << ""
         << "";
@@ -309,7 +315,8 @@ void TestHostedRest::strictHandling_data() {
 
 // Prefer: handling=strict (the client's maxAffected()) on a write that matches three rows: a
 // PATCH or DELETE over max-affected is refused and undone, a preference not known is refused;
-// handled leniently, both are ignored.
+// handled leniently, both are ignored. Each line of `prefer` goes as a Prefer header of its own,
+// as a client that appends its preferences may send them.
 void TestHostedRest::strictHandling() {
     QFETCH(QByteArray, method);
     QFETCH(QString, prefer);
@@ -325,9 +332,11 @@ void TestHostedRest::strictHandling() {
             .data("2024-05-10")
             .valor("10")
             .insert();
-    const auto reply = caller->call(method, "extrato?banco=eq." + banco,
-                                    method == "PATCH" ? R"({"obs":"marcada"})" : "",
-                                    {{"Prefer", prefer.toUtf8()}});
+    StandinHttp::Headers headers;
+    for (const QString& line : prefer.split('\n'))
+        headers.append({"Prefer", line.toUtf8()});
+    const auto reply = caller->raw(method, "extrato?banco=eq." + banco.toUtf8(),
+                                   method == "PATCH" ? R"({"obs":"marcada"})" : "", headers);
     QVERIFY2(reply.status == status, qPrintable(describe(reply)));
     const QString left = db.scalar("select count(*) from extrato where banco = $1", {banco});
     const QString marked =

@@ -66,10 +66,13 @@ StandinHttp::Reply RestCaller::readPages(const QString& pathAndQuery,
 }
 
 StandinHttp::Reply RestCaller::raw(const QByteArray& method, const QByteArray& pathAndQuery,
-                                   const QByteArray& body) const {
+                                   const QByteArray& body,
+                                   const StandinHttp::Headers& headers) const {
     const StandinHttp http;
-    return http.sendRaw(http.rawHead(method, "/rest/v1/" + pathAndQuery, token_) +
-                        "Content-Length: " + QByteArray::number(body.size()) +
+    QByteArray head = http.rawHead(method, "/rest/v1/" + pathAndQuery, token_);
+    for (const auto& [name, value] : headers)
+        head += name + ": " + value + "\r\n";
+    return http.sendRaw(head + "Content-Length: " + QByteArray::number(body.size()) +
                         "\r\nConnection: close\r\n\r\n" + body);
 }
 

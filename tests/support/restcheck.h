@@ -28,9 +28,11 @@ public:
                                  StandinHttp::Headers headers = {}) const;
 
     // The same request written byte for byte on a fresh connection, so that the query string
-    // reaches the server exactly as given (raw braces, quotes or UTF-8 included).
+    // reaches the server exactly as given (raw braces, quotes or UTF-8 included); each of
+    // `headers` is a line of its own, a name given twice twice.
     StandinHttp::Reply raw(const QByteArray& method, const QByteArray& pathAndQuery,
-                           const QByteArray& body = {}) const;
+                           const QByteArray& body = {},
+                           const StandinHttp::Headers& headers = {}) const;
 
     QString id() const { return id_; }
     QString token() const { return token_; }
