@@ -13,5 +13,8 @@ bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal();
 // local tables replaced in one transaction: what a start asks of them, so that no price table
 // ever names a plan the file lacks.
 bool Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal();
-// The procedures in pages of 500 ordered by id, as many pages as the back end's count asks for.
+// The procedures in pages of 500 by the id until the last (copiarpaginas.h), then each price
+// table whose ids differ from the back end's summary again: a colleague's change while the pages
+// came leaves the file's procedures the back end's all the same. A refused summary or table
+// leaves the pages' copy, every procedure that stood through it.
 bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {});

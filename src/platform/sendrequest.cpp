@@ -1,7 +1,5 @@
 #include "platform/sendrequest.h"
 
-#include "platform/intervalodaresposta.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -268,7 +266,6 @@ RestResponse PendingRequest::wait() {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || cutOff(reply->error()))
         throw TransportErrorFor(reply->error(), reply->errorString(), state_->sslErrors);
-    GuardarIntervaloDaResposta(reply->rawHeader("Content-Range"));
     return {status.toInt(), reply->readAll()};
 }
 

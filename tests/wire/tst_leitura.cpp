@@ -66,7 +66,7 @@ private Q_SLOTS:
     void readsTogether();
     void aWindowsReads_data();
     void aWindowsReads();
-    void aCopysShortPageIsCompleted();
+    void aCopysPagesUnderALowerCap();
     void aCopysNextPageFollowsItsLastRow();
 
 private:
@@ -403,37 +403,42 @@ void TestLeitura::aWindowsReads() {
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
-// The local copy asks pages of LinhasPorPagina rows: under a cap of 7 each page is completed
-// before it is written, and the copy ends at the end of the list, not at the first reply the
-// cap cut short.
-void TestLeitura::aCopysShortPageIsCompleted() {
-    apontar(std::make_unique<ServidorComTeto>(Linhas(LinhasPorPagina + 20), 7));
+// The local copy asks pages of LinhasPorPagina rows, the first counted: under a cap of 7 the
+// pages are the cap's, each sent ahead from the last row of the one before, and the copy ends at
+// the end of the list, not at the first reply the cap cut short.
+void TestLeitura::aCopysPagesUnderALowerCap() {
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(20), 7));
     QList<qint64> ids;
-    QList<qsizetype> paginas;
-    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t", [&](const QByteArray& corpo) {
-        const QList<qint64> pagina = Ids(corpo);
-        ids << pagina;
-        paginas << pagina.size();
-        return pagina.size();
-    }));
-    QCOMPARE(paginas, (QList<qsizetype>{LinhasPorPagina, 20}));
-    QCOMPARE(ids, DeAte(1, LinhasPorPagina + 20));
+    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t",
+                                 [&](const QByteArray& corpo) { ids << Ids(corpo); }));
+    QCOMPARE(ids, DeAte(1, 20));
+    QStringList sent;
+    for (const QByteArray& pedido : server.pedidos) {
+        const auto request = RecordingServer::parse(pedido);
+        sent << QString::fromUtf8(request.headers.value("range-unit") + ' ' +
+                                  request.headers.value("range"));
+    }
+    QCOMPARE(sent, (QStringList{"id 0-499", "id 6-12", "id 12-18", "id 18-24"}));
 }
 
-// A row deleted elsewhere once the copy's first page has come moves no row past the next page:
-// that page is the rows after the last one written, not the rows from its position.
+// A row deleted elsewhere once the copy's first page has come moves the rows under the page sent
+// ahead: it no longer starts at the last row written, and the rest is the rows after that one,
+// by its id. None is lost or written twice.
 void TestLeitura::aCopysNextPageFollowsItsLastRow() {
     auto& server =
         apontar(std::make_unique<ServidorComTeto>(Linhas(2 * LinhasPorPagina + 100), 1000));
     server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.removeAt(10); });
     QList<qint64> ids;
-    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t", [&](const QByteArray& corpo) {
-        const QList<qint64> pagina = Ids(corpo);
-        ids << pagina;
-        return pagina.size();
-    }));
+    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t",
+                                 [&](const QByteArray& corpo) { ids << Ids(corpo); }));
     QCOMPARE(ids, DeAte(1, 2 * LinhasPorPagina + 100));
-    QCOMPARE(RecordingServer::parse(server.pedidos.value(1)).target,
+    QList<QByteArray> porChave;
+    for (const QByteArray& pedido : server.pedidos) {
+        const auto request = RecordingServer::parse(pedido);
+        if (request.target.contains("gt."))
+            porChave << request.target;
+    }
+    QCOMPARE(porChave.value(0),
              "/rest/v1/t?order=id.asc&id=gt." + QByteArray::number(LinhasPorPagina));
 }
 
