@@ -120,5 +120,7 @@ grant execute on function auth.create_user_with_hash(text, text, jsonb, boolean,
 grant select, update (last_sign_in_at, updated_at, encrypted_password, raw_user_meta_data,
                       email_confirmed_at, confirmation_token)
     on auth.users to standin;
+-- An account never confirmed gives way to the administration's creation of its address.
+grant delete on auth.users to standin;
 grant select, insert, update (revoked, updated_at) on auth.refresh_tokens to standin;
 grant usage on sequence auth.refresh_tokens_id_seq to standin;

@@ -23,6 +23,9 @@ alter table storage.objects add column if not exists updated_at timestamptz not 
 alter table storage.objects add column if not exists last_accessed_at timestamptz not null default now();
 alter table storage.objects add column if not exists metadata jsonb;
 
+-- The types a bucket takes (null: any), as a hosted project keeps them.
+alter table storage.buckets add column if not exists allowed_mime_types text[];
+
 -- Row-level security is on as on a hosted project (the schema adds the policies for
 -- "authenticated"); the stand-in's own role manages the rows directly.
 alter table storage.objects enable row level security;

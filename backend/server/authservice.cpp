@@ -20,6 +20,10 @@ constexpr int kTokenLifetime = 3600;
 // A confirmation link is good for a day, as a hosted project's mail links by default.
 constexpr const char* kLinkLifetime = "24 hours";
 
+// A desk that signed into the account within this time still signs in while strangers' wrong
+// passwords hold the account's count empty.
+constexpr auto kUsualDesk = std::chrono::hours(24 * 30);
+
 #define UTC_TEXT(column) "to_char(" column " AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"')"
 // The columns userObject reads, in its order.
 constexpr const char* kUserColumns = "u.id::text, u.email, u.raw_user_meta_data::text, " UTC_TEXT(
@@ -133,11 +137,40 @@ std::optional<Reply> passwordRefusal(const std::string& password) {
     return std::nullopt;
 }
 
-// The name in a sign-up's or an account's data, when there is one, as accountinput allows it.
-bool allowedMetadata(const ordered& metadata) {
+// The most an account's data may hold, as the schema's sign-up trigger keeps it.
+constexpr size_t kMaxMetadataBytes = 4096;
+
+// A sign-up's or an account's data refused: a name accountinput does not allow, or more than
+// kMaxMetadataBytes. Answered before the database is asked, which refuses the same.
+std::optional<Reply> metadataRefusal(const ordered& metadata) {
+    if (metadata.dump().size() > kMaxMetadataBytes)
+        return authError(400, "validation_failed", "The user's data is too large");
     const auto name = metadata.find("username");
-    return name == metadata.end() || name->is_null() ||
-           (name->is_string() && accountinput::nameAllowed(name->get<std::string>()));
+    if (name == metadata.end() || name->is_null() ||
+        (name->is_string() && accountinput::nameAllowed(name->get<std::string>())))
+        return std::nullopt;
+    return authError(400, "validation_failed", "Invalid name in the user's data");
+}
+
+// The accounts whose address is the e-mail or reads as it (the same skeleton), run inside a
+// transaction that holds the lock of account creation, so two look-alikes made at once cannot
+// both pass. A clinic has few accounts: each one's skeleton is taken here.
+struct Holder {
+    std::string id;
+    bool confirmed = false;
+};
+std::vector<Holder> holdersOf(PGconn* conn, const std::string& email) {
+    execute(conn, "SELECT pg_advisory_xact_lock(hashtext('auth.users.email'))");
+    const auto accounts =
+        execute(conn, "SELECT id::text, email, email_confirmed_at IS NOT NULL FROM auth.users");
+    const std::string wanted = accountinput::skeleton(email);
+    std::vector<Holder> holders;
+    for (int row = 0; row < PQntuples(accounts.get()); ++row) {
+        const std::string held = value(accounts, row, 1).value_or("");
+        if (held == email || accountinput::skeleton(held) == wanted)
+            holders.push_back({*value(accounts, row, 0), value(accounts, row, 2) == "t"});
+    }
+    return holders;
 }
 
 // A statement refused for its data (a text the database cannot hold, such as a zero byte in
@@ -155,7 +188,26 @@ Reply fromDbError(const DbError& error, const char* what) {
 AuthService::AuthService(ConnectionPool& pool, const Config& config)
     : pool_(pool), jwtSecret_(config.jwtSecret), reuseInterval_(config.refreshReuseInterval),
       siteUrl_("http://127.0.0.1:" + std::to_string(config.port)), mailbox_(config.mail),
-      signIns_(config.signIns), signUps_(config.signUps), renewals_(config.renewals) {}
+      signIns_(config.signIns), signUps_(config.signUps), renewals_(config.renewals),
+      accountFailures_(config.signIns) {}
+
+bool AuthService::usualDesk(const std::string& email, const std::string& client) {
+    const std::lock_guard lock(desksMutex_);
+    const auto account = desks_.find(email);
+    if (account == desks_.end())
+        return false;
+    const auto desk = account->second.find(client);
+    return desk != account->second.end() &&
+           std::chrono::steady_clock::now() - desk->second < kUsualDesk;
+}
+
+void AuthService::rememberDesk(const std::string& email, const std::string& client) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(desksMutex_);
+    Desks& desks = desks_[email];
+    std::erase_if(desks, [&](const auto& desk) { return now - desk.second >= kUsualDesk; });
+    desks[client] = now;
+}
 
 Reply AuthService::serve(const std::string& method, const std::string& endpoint,
                          const std::string& rawQuery, const std::string& body,
@@ -188,13 +240,13 @@ Reply AuthService::token(const std::string& rawQuery, const std::string& body,
                          const std::string& client) {
     const std::string grant = queryValue(rawQuery, "grant_type");
     if (grant == "password")
-        return signIns_.take(client) ? passwordGrant(body) : tooManyRequests();
+        return signIns_.take(client) ? passwordGrant(body, client) : tooManyRequests();
     if (grant == "refresh_token")
         return renewals_.take(client) ? refreshGrant(body) : tooManyRequests();
     return authError(400, "validation_failed", "unsupported_grant_type");
 }
 
-Reply AuthService::passwordGrant(const std::string& body) {
+Reply AuthService::passwordGrant(const std::string& body, const std::string& client) {
     ordered request;
     if (!parseObject(body, request))
         return authError(400, "bad_json", "Could not parse request body as JSON");
@@ -206,14 +258,22 @@ Reply AuthService::passwordGrant(const std::string& body) {
     // password answer alike, after the same work; a full-width or otherwise folded form of an
     // address names the same account.
     const std::string kept = accountinput::email(email).value_or(std::string());
+    // Guesses from many addresses end at the account's count; the desks that use the account
+    // are still let in. Counted by address, whether it has an account or not, so the refusal
+    // tells nobody which addresses have one.
+    if (!kept.empty() && accountFailures_.empty(kept) && !usualDesk(kept, client))
+        return tooManyRequests();
     const auto account = executeAsServer(pool_,
                                          "SELECT id::text, encrypted_password, email_confirmed_at "
                                          "IS NOT NULL FROM auth.users WHERE lower(email) = $1",
                                          {kept});
     const bool found = !kept.empty() && PQntuples(account.get()) == 1;
     const std::string hash = found ? value(account, 0, 1).value_or("") : "";
-    if (!passwordhash::matches(password, hash) || !found)
+    if (!passwordhash::matches(password, hash) || !found) {
+        if (!kept.empty())
+            accountFailures_.take(kept);
         return authError(400, "invalid_credentials", "Invalid login credentials");
+    }
     if (value(account, 0, 2) != "t")
         return authError(400, "email_not_confirmed", "Email not confirmed");
     if (passwordhash::cheaper(hash))
@@ -231,6 +291,7 @@ Reply AuthService::passwordGrant(const std::string& body) {
         {value(account, 0, 0), sha256Hex(refreshToken)});
     if (PQntuples(started.get()) != 1)
         return authError(400, "invalid_credentials", "Invalid login credentials");
+    rememberDesk(kept, client);
     return session(*value(account, 0, 0), *value(started, 0, 0), refreshToken);
 }
 
@@ -398,8 +459,8 @@ Reply AuthService::updateUser(const std::string& authorization, const std::strin
     }
     std::optional<std::string> metadata;
     if (data != request.end() && data->is_object()) {
-        if (!allowedMetadata(*data))
-            return authError(400, "validation_failed", "Invalid name in the user's data");
+        if (const auto refusal = metadataRefusal(*data))
+            return *refusal;
         metadata = data->dump();
     }
     // Keys of data are set, a null one removed, the others kept. A new password ends the user's
@@ -445,33 +506,46 @@ Reply AuthService::signup(const std::string& body) {
         return *refusal;
     const auto data = request.find("data");
     const ordered metadata = data != request.end() && data->is_object() ? *data : ordered::object();
-    if (!allowedMetadata(metadata))
-        return authError(400, "validation_failed", "Invalid name in the user's data");
-    // The account waits for its e-mail's confirmation; only the link's hash is kept.
+    if (const auto refusal = metadataRefusal(metadata))
+        return *refusal;
+    // Hashed here: the database never sees the password. The account waits for its e-mail's
+    // confirmation; only the link's hash is kept.
+    const std::string hash = passwordhash::make(text(request, "password"));
     const std::string link = randomHex(16);
-    PgResult created;
+    auto lease = pool_.acquire();
+    PGconn* conn = lease.get();
+    PgResult result;
     try {
-        // Hashed here: the database never sees the password.
-        created = executeAsServer(
-            pool_, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb, false, $4)::text",
-            {*email, passwordhash::make(text(request, "password")), metadata.dump(),
-             sha256Hex(link)});
-    } catch (const DbError& error) {
-        // An address that has an account is answered as a new one, with nothing sent: the reply
-        // tells nobody which addresses have accounts.
-        if (error.sqlstate == "23505")
+        execute(conn, "BEGIN");
+        // An address that has an account, or one that reads as it, is answered as a new one
+        // with nothing made and nothing sent: the reply tells nobody which addresses have
+        // accounts, and a sign-up never takes the place of one, so no stranger voids the link
+        // the owner of the address was sent. The data comes back as the database gives a new
+        // account's (its members in jsonb's order).
+        if (!holdersOf(conn, *email).empty()) {
+            const auto stored = execute(conn, "SELECT $1::jsonb::text", {metadata.dump()});
             return orderedReply(userObject(
-                {randomUuid(), *email, metadata.dump(), utcNow(), std::nullopt, utcNow()}));
+                {randomUuid(), *email, *value(stored, 0, 0), utcNow(), std::nullopt, utcNow()}));
+        }
+        const auto created =
+            execute(conn, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb, false, $4)::text",
+                    {*email, hash, metadata.dump(), sha256Hex(link)});
+        result = execute(conn,
+                         std::string("SELECT ") + kUserColumns +
+                             " FROM auth.users u WHERE u.id = $1::uuid",
+                         {value(created, 0, 0)});
+        if (PQntuples(result.get()) != 1)
+            return authError(500, "unexpected_failure", "Database error saving new user");
+        // An account whose mail was not written could never be confirmed, and would hold the
+        // address: nothing is kept.
+        if (!mailbox_.deliver(*email, "Confirm Your Signup",
+                              "Follow this link to confirm your user:\r\n" + siteUrl_ +
+                                  "/auth/v1/verify?token=" + link + "&type=signup\r\n"))
+            return authError(500, "unexpected_failure", "Error sending confirmation email");
+        execute(conn, "COMMIT");
+    } catch (const DbError& error) {
         return fromDbError(error, "Database error saving new user");
     }
-    const auto result = executeAsServer(
-        pool_, std::string("SELECT ") + kUserColumns + " FROM auth.users u WHERE u.id = $1::uuid",
-        {value(created, 0, 0)});
-    if (PQntuples(result.get()) != 1)
-        return authError(500, "unexpected_failure", "Database error saving new user");
-    mailbox_.deliver(*email, "Confirm Your Signup",
-                     "Follow this link to confirm your user:\r\n" + siteUrl_ +
-                         "/auth/v1/verify?token=" + link + "&type=signup\r\n");
     return userReply(result);
 }
 
@@ -543,26 +617,40 @@ Reply AuthService::adminCreateUser(const std::string& authorization, const std::
     }
     const auto data = request.find("user_metadata");
     const ordered metadata = data != request.end() && data->is_object() ? *data : ordered::object();
-    if (!allowedMetadata(metadata))
-        return authError(400, "validation_failed", "Invalid name in the user's data");
+    if (const auto refusal = metadataRefusal(metadata))
+        return *refusal;
     const auto confirm = request.find("email_confirm");
     const bool confirmed =
         confirm != request.end() && confirm->is_boolean() && confirm->get<bool>();
+    auto lease = pool_.acquire();
+    PGconn* conn = lease.get();
     try {
-        const auto created = executeAsServer(
-            pool_, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb, $4::boolean, NULL)::text",
+        execute(conn, "BEGIN");
+        // A confirmed account holding the address, or one that reads as it, stays. One never
+        // confirmed does not hold the address against its owner: it is replaced, and the links
+        // it was sent go with it.
+        std::string waiting = "{";
+        for (const Holder& holder : holdersOf(conn, *email)) {
+            if (holder.confirmed)
+                return authError(422, "email_exists",
+                                 "A user with this email address has already been registered");
+            waiting += (waiting.size() > 1 ? "," : "") + holder.id;
+        }
+        execute(conn,
+                "DELETE FROM auth.users WHERE id = ANY($1::uuid[]) AND email_confirmed_at IS NULL",
+                {waiting + "}"});
+        const auto created = execute(
+            conn, "SELECT auth.create_user_with_hash($1, $2, $3::jsonb, $4::boolean, NULL)::text",
             {*email, hash, metadata.dump(), confirmed ? "true" : "false"});
-        const auto result = executeAsServer(pool_,
-                                            std::string("SELECT ") + kUserColumns +
-                                                " FROM auth.users u WHERE u.id = $1::uuid",
-                                            {value(created, 0, 0)});
+        const auto result = execute(conn,
+                                    std::string("SELECT ") + kUserColumns +
+                                        " FROM auth.users u WHERE u.id = $1::uuid",
+                                    {value(created, 0, 0)});
         if (PQntuples(result.get()) != 1)
             return authError(500, "unexpected_failure", "Database error creating new user");
+        execute(conn, "COMMIT");
         return userReply(result);
     } catch (const DbError& error) {
-        if (error.sqlstate == "23505")
-            return authError(422, "email_exists",
-                             "A user with this email address has already been registered");
         return fromDbError(error, "Database error creating new user");
     }
 }

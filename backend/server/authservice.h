@@ -7,13 +7,17 @@
 #include "reply.h"
 
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <string>
 #include <variant>
 
 // Password sign-in and its renewal by refresh token, the signed-in user and the change of its
 // password or data, sign-up with the confirmation of its e-mail, password recovery and the
 // administration's creation of accounts, answered as the hosted auth service does with
-// "confirm e-mail" on. Sign-ins, sign-ups and renewals are limited per client address.
+// "confirm e-mail" on. Sign-ins, sign-ups and renewals are limited per client address; wrong
+// passwords are counted per account too, and an account whose count ran out still takes the
+// sign-ins of the desks that signed into it lately.
 class AuthService {
 public:
     // The refresh token a renewal spent still renews for config.refreshReuseInterval, giving the
@@ -36,7 +40,7 @@ private:
     std::variant<TokenUser, Reply> tokenUser(const std::string& authorization) const;
 
     Reply token(const std::string& rawQuery, const std::string& body, const std::string& client);
-    Reply passwordGrant(const std::string& body);
+    Reply passwordGrant(const std::string& body, const std::string& client);
     Reply refreshGrant(const std::string& body);
     Reply logout(const std::string& rawQuery, const std::string& authorization);
     Reply session(const std::string& userId, const std::string& sessionId,
@@ -57,4 +61,12 @@ private:
     RateLimiter signIns_;
     RateLimiter signUps_;
     RateLimiter renewals_;
+    // Wrong passwords per account (its kept e-mail), at the sign-ins' rate.
+    RateLimiter accountFailures_;
+    // Per account, the addresses that signed into it and when.
+    using Desks = std::map<std::string, std::chrono::steady_clock::time_point>;
+    bool usualDesk(const std::string& email, const std::string& client);
+    void rememberDesk(const std::string& email, const std::string& client);
+    std::mutex desksMutex_;
+    std::map<std::string, Desks> desks_;
 };

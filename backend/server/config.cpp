@@ -27,9 +27,7 @@ std::string readSecret(const std::string& file) {
     return secret;
 }
 
-} // namespace
-
-Config Config::load(const std::string& file) {
+std::map<std::string, std::string> valuesOf(const std::string& file) {
     std::ifstream in(file);
     if (!in)
         throw std::runtime_error("cannot read " + file);
@@ -44,6 +42,29 @@ Config Config::load(const std::string& file) {
             throw std::runtime_error("not a key=value line in " + file);
         values[trimmed(line.substr(0, eq))] = trimmed(line.substr(eq + 1));
     }
+    return values;
+}
+
+std::vector<std::string> addressList(const std::string& text) {
+    std::vector<std::string> addresses;
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        item = trimmed(item);
+        if (!item.empty())
+            addresses.push_back(item);
+    }
+    return addresses;
+}
+
+} // namespace
+
+std::vector<std::string> Config::trustedProxiesOf(const std::string& file) {
+    return addressList(valuesOf(file)["trusted_proxies"]);
+}
+
+Config Config::load(const std::string& file) {
+    auto values = valuesOf(file);
     const auto required = [&](const std::string& key) {
         const auto it = values.find(key);
         if (it == values.end() || it->second.empty())
@@ -72,6 +93,7 @@ Config Config::load(const std::string& file) {
             throw std::runtime_error("refresh_token_reuse_interval is negative in " + file);
     }
     config.mail = values["mail"];
+    config.trustedProxies = addressList(values["trusted_proxies"]);
     const auto number = [&](const std::string& key, const std::string& text) {
         try {
             size_t used = 0;

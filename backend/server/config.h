@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 // The server's settings file: key=value lines written by the back-end script. The secrets are
 // read from the files it names, so they never travel on a command line.
@@ -24,6 +25,10 @@ struct Config {
     RateLimit signIns{30, 300, 30};
     RateLimit signUps{30, 300, 30};
     RateLimit renewals{1800, 3600, 30};
+    // The addresses of the proxies whose X-Forwarded-For names the client ("trusted_proxies",
+    // separated by commas; none unless named): a request from anywhere else is counted under
+    // the address it came from, whatever it says.
+    std::vector<std::string> trustedProxies;
     // The longest life a signed link may be given ("signed_url_max_seconds"), a week.
     long long maxSignedUrlSeconds = 7 * 24 * 3600;
     // The most rows one read answers, as a hosted project's "max rows" (max_rows=, 1,000 when
@@ -32,4 +37,6 @@ struct Config {
 
     // Throws std::runtime_error naming what is missing or unreadable.
     static Config load(const std::string& file);
+    // The trusted proxies a settings file names now (read again when the proxy starts).
+    static std::vector<std::string> trustedProxiesOf(const std::string& file);
 };

@@ -1,5 +1,6 @@
 // vesmarundalo-standin --config FILE
-// Serves the local stand-in for the hosted back end on 127.0.0.1 until SIGTERM or SIGINT.
+// Serves the local stand-in for the hosted back end on 127.0.0.1 until SIGTERM or SIGINT;
+// SIGHUP reads the trusted proxies of its settings again.
 // vesmarundalo-standin --anon-key SECRET_FILE KEY_FILE
 // Writes the public key signed with the secret into KEY_FILE, unless it already holds one.
 // vesmarundalo-standin --service-key SECRET_FILE KEY_FILE
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -98,9 +100,17 @@ int main(int argc, char** argv) {
             return postgrest::plan(schema->catalogue, request);
         },
         schema->roles);
-    std::thread waiter([&] {
+    // SIGHUP: the settings file's trusted proxies are read again (a proxy started in front).
+    const std::string settings = argv[2];
+    std::thread waiter([&server, signals, settings] {
         int received = 0;
-        sigwait(&signals, &received);
+        while (sigwait(&signals, &received) == 0 && received == SIGHUP) {
+            try {
+                server.trustProxies(Config::trustedProxiesOf(settings));
+            } catch (const std::exception& error) {
+                std::cerr << error.what() << std::endl;
+            }
+        }
         server.stop();
     });
     waiter.detach();

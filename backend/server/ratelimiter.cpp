@@ -36,3 +36,9 @@ bool RateLimiter::take(const std::string& address, std::chrono::steady_clock::ti
     bucket.tokens -= 1;
     return true;
 }
+
+bool RateLimiter::empty(const std::string& address) {
+    const std::lock_guard lock(mutex_);
+    const auto it = buckets_.find(address);
+    return it != buckets_.end() && refilled(it->second, std::chrono::steady_clock::now()) < 1;
+}

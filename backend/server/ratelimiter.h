@@ -14,7 +14,8 @@ struct RateLimit {
     double burst = 0;
 };
 
-// One limit kept per client address; safe to call from the server's worker threads.
+// One limit kept per key (a client address, an account); safe to call from the server's worker
+// threads.
 class RateLimiter {
 public:
     explicit RateLimiter(RateLimit limit) : limit_(limit) {}
@@ -23,6 +24,8 @@ public:
     bool take(const std::string& address);
     // The same at a given time (tests).
     bool take(const std::string& address, std::chrono::steady_clock::time_point now);
+    // Whether address's bucket is empty, taking nothing.
+    bool empty(const std::string& address);
 
 private:
     struct Bucket {

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "urlcoding.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -65,7 +66,7 @@ StandinServer::StandinServer(const Config& config, ConnectionPool& pool, Planner
     : config_(config), pool_(pool), planner_(std::move(planner)), roles_(std::move(roles)),
       auth_(pool, config),
       storage_(pool, config.storage, config.jwtSecret, config.maxSignedUrlSeconds), cep_(pool),
-      http_(kWorkers) {
+      http_(kWorkers), trustedProxies_(config.trustedProxies) {
     http_.set_payload_max_length(kMaxUpload);
     http_.setBodyLimit([](std::string_view target) {
         return afterPrefix(target, kStoragePrefix) ? kMaxUpload : kMaxRestBody;
@@ -200,7 +201,7 @@ Reply StandinServer::route(const httplib::Request& request) {
     }
     // So is the confirmation link of a sign-up's mail.
     if (authPath && *authPath == "verify" && request.method == "GET")
-        return auth_.serve(request.method, "verify", rawQuery, {}, {}, request.remote_addr);
+        return auth_.serve(request.method, "verify", rawQuery, {}, {}, clientOf(request));
     if (!request.has_header("apikey"))
         return messageReply(401, "No API key found in request");
     if (!gateway::hasApiKey(request, config_.anonKey))
@@ -210,7 +211,7 @@ Reply StandinServer::route(const httplib::Request& request) {
         if (request.body.size() > kMaxRestBody)
             return messageReply(413, "Request size limit exceeded");
         return auth_.serve(request.method, std::string(*authPath), rawQuery, request.body,
-                           request.get_header_value("Authorization"), request.remote_addr);
+                           request.get_header_value("Authorization"), clientOf(request));
     }
     if (restPath)
         return rest(request, *restPath, rawQuery);
@@ -220,6 +221,28 @@ Reply StandinServer::route(const httplib::Request& request) {
         return storageError(403, "Unauthorized", refusal->message);
     return storage_.serve(storageRequest(request, std::string(*storagePath), rawQuery),
                           std::get<gateway::Caller>(caller));
+}
+
+void StandinServer::trustProxies(std::vector<std::string> addresses) {
+    const std::lock_guard lock(proxiesMutex_);
+    trustedProxies_ = std::move(addresses);
+}
+
+std::string StandinServer::clientOf(const httplib::Request& request) const {
+    {
+        const std::lock_guard lock(proxiesMutex_);
+        if (std::find(trustedProxies_.begin(), trustedProxies_.end(), request.remote_addr) ==
+            trustedProxies_.end())
+            return request.remote_addr;
+    }
+    // The proxy sets the header to its own client's address; the last entry is the one it
+    // wrote, whatever its client sent before it.
+    const std::string forwarded = request.get_header_value("X-Forwarded-For");
+    const auto comma = forwarded.rfind(',');
+    std::string client = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    client.erase(0, client.find_first_not_of(' '));
+    client.erase(client.find_last_not_of(' ') + 1);
+    return client.empty() ? request.remote_addr : client;
 }
 
 std::variant<gateway::Caller, gateway::Refusal>

@@ -366,6 +366,17 @@ Reply StorageService::upload(const ObjectPath& path, const gateway::Caller& call
         {path.bucket, path.name, metadata.dump()});
     if (PQntuples(row.get()) == 0)
         return storageError(404, "Bucket not found", "Bucket not found");
+    // Once the caller may write there, a bucket that lists the types it takes refuses any other,
+    // as hosted (the row goes with the transaction): the type without its parameters, "image/*"
+    // taking every image.
+    const std::string type = metadata["mimetype"].get<std::string>();
+    const auto accepted = transaction.execute(
+        "SELECT allowed_mime_types IS NULL OR EXISTS (SELECT FROM unnest(allowed_mime_types) t, "
+        "lower(btrim(split_part($2, ';', 1))) b WHERE b = lower(t) OR (t LIKE '%/*' AND "
+        "left(b, length(t) - 1) = lower(left(t, -1)))) FROM storage.buckets WHERE id = $1",
+        {path.bucket, type});
+    if (PQntuples(accepted.get()) == 1 && value(accepted, 0, 0) == "f")
+        return storageError(415, "invalid_mime_type", "mime type " + type + " is not supported");
     const std::string id = *value(row, 0, 0);
     const auto file = fileOf(path.bucket, id);
     std::error_code error;
@@ -442,6 +453,10 @@ Reply StorageService::fileReply(const ObjectPath& path, const PgResult& row,
                                                         std::to_string(size));
     }
     reply.headers.emplace_back("Accept-Ranges", "bytes");
+    // A stored file is a document to save, never a page for a browser to run: its type is the
+    // uploader's word.
+    reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    reply.headers.emplace_back("Content-Disposition", "attachment");
     // The head a client checks before reading (the storage's HEAD answers it alone).
     for (const auto& [column, header] :
          {std::pair{2, "ETag"}, std::pair{3, "Cache-Control"}, std::pair{4, "Last-Modified"}}) {

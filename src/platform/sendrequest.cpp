@@ -266,6 +266,12 @@ RestResponse PendingRequest::wait() {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || cutOff(reply->error()))
         throw TransportErrorFor(reply->error(), reply->errorString(), state_->sslErrors);
+    // A success the toolkit ended with an error of its own (a compressed body past its limit of
+    // inflation, a body it could not decode) has lost its body; a 4xx or 5xx always comes with
+    // the toolkit's error for that status.
+    if (status.toInt() < 400 && reply->error() != QNetworkReply::NoError)
+        throw TransportError("A resposta do servidor chegou ilegível e foi recusada.",
+                             reply->errorString());
     return {status.toInt(), reply->readAll()};
 }
 

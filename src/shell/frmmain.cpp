@@ -2,12 +2,14 @@
 
 #include "componentes/kit.h"
 #include "core/dm.h"
+#include "core/filtros.h"
 #include "core/fusodaclinica.h"
 #include "core/leitura.h"
 #include "core/relogio.h"
 #include "core/runstate.h"
 #include "core/signin.h"
 #include "core/signinstate.h"
+#include "platform/memtable/memorytable.h"
 #include "shell/quadroagendas.h"
 #include "views/acesso/frmabrindo.h"
 #include "views/atendimentos/tabatendimentos.h"
@@ -28,6 +30,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
@@ -136,9 +139,35 @@ void TfrmMain::MostrarUsuario() {
     pnlUsername->setText(signinstate::USER_NAME);
     pnlRole->setText(signinstate::USER_ROLE.join(','));
     AtualizarMenuDoUsuario();
-    if (signinstate::USER_ID != m_usuarioExibido)
-        LimparDetalhesDasPaginas();
+    if (signinstate::USER_ID == m_usuarioExibido)
+        return;
+    // The window's own first load names no user before: it reads the pages itself.
+    const bool outraConta = !m_usuarioExibido.isEmpty();
     m_usuarioExibido = signinstate::USER_ID;
+    LimparDetalhesDasPaginas();
+    // What the pages show was read as the account before, which may reach what this one does
+    // not. Read again once the action that signed it in has ended (a refused request's re-login
+    // returns into that action first).
+    if (outraConta)
+        QTimer::singleShot(0, this, &TfrmMain::LerDeNovoComoOUsuario);
+}
+
+void TfrmMain::LerDeNovoComoOUsuario() {
+    ckFiltroListaAgendas->clear();
+    FiltroAgendas.clear();
+    mListaAgendas->emptyTable();
+    filtros::Filtros.AgendasExibidas.clear();
+    QByteArray lista;
+    LerJuntas({GetListaAgendas(lista)});
+    // No agenda read: the board asks for none.
+    if (FiltroAgendas.isEmpty())
+        filtros::Filtros.AgendasExibidas.clear();
+    tabConsultas->RecarregarQuadro(calendario->selectedDate());
+    QWidget* pagina = pgControl->currentWidget();
+    if (pagina == tabEstoque)
+        tabEstoque->cbProdutosVencidosFiltroChange();
+    else if (pagina != tabConsultas)
+        CarregarODia(pagina);
 }
 
 void TfrmMain::LimparDetalhesDasPaginas() {

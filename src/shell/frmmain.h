@@ -134,6 +134,9 @@ private:
     void AtualizarMenuDoUsuario();
     // A user other than the one before signed in: no page keeps the patient it had open.
     void LimparDetalhesDasPaginas();
+    // ... and the agenda list, the board and the current page are read again as that user
+    // (emptied when it reads nothing); the other pages read their day when shown.
+    void LerDeNovoComoOUsuario();
     QString m_usuarioExibido; // USER_ID of the user the pages were last shown for
     // Writes the calendar's date as the caption of the agenda and surgeries page headers.
     void EscreverDataNosCabecalhos();

@@ -69,6 +69,8 @@ void TfrmMain::Carregar_ListaAgendas_NoDataSet(const QByteArray& lista) {
         linha->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
     }
     m_preenchendoFiltro = false;
+    // Filled again when another user signs in: one connection.
+    disconnect(ckFiltroListaAgendas, &QListWidget::itemChanged, this, nullptr);
     connect(ckFiltroListaAgendas, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!m_preenchendoFiltro)
             ckFiltroListaAgendasItemClick(ckFiltroListaAgendas->row(item));

@@ -4,21 +4,29 @@
 #include "support/rows.h"
 #include "support/standinhttp.h"
 
-#include "support/testbackend.h"
-
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QMessageAuthenticationCode>
-#include <QRegularExpression>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
 
 namespace tst_auth {
+
+// A clinic's sign-in limits, 30 at once from an address and 30 wrong passwords into an account,
+// but earned back at 30 a day instead of every five minutes: each sign-in checks a bcrypt hash,
+// and on a loaded machine 30 of them may take the ten seconds that earn a token back, which
+// would let one more through the counts these tests make.
+const QByteArrayList LimitesDaClinica{"auth_sign_ins=30/86400", "auth_burst=30"};
 
 // Password sign-in, sign-up and recovery over HTTP, and how accounts get their roles: a new
 // sign-up waits for the confirmation of its e-mail, and reaches no clinic data until an Admin
@@ -41,6 +49,8 @@ private Q_SLOTS:
     void everyHashAtOneCost();
     void administrationNeedsTheServiceKey();
     void signInsLimitedPerAddress();
+    void guessesFromManyAddressesStopAtTheAccount();
+    void guessesThroughTheProxyLockNoDesk();
     void recover_data();
     void recover();
 
@@ -61,8 +71,10 @@ private:
                           {"password", secret},
                           {"data", QJsonObject{{"username", name}, {"email", who}}}}));
     }
-    // The confirmation links the stand-in wrote into its mail folder for an address.
-    static QStringList confirmationLinks(const QString& to);
+    int signInOn(QTcpSocket& socket, const QByteArray& body,
+                 const QByteArray& headerLines = {}) const;
+    int signInFrom(const char* source, int port, const QByteArray& body,
+                   const QByteArray& headerLines = {}) const;
     static QString hashOf(PgSession& db, const QString& who) {
         return db.scalar("select encrypted_password from auth.users where email = $1", {who});
     }
@@ -261,7 +273,7 @@ void TestAuth::signUp() {
         // The account that was there is untouched and nobody was sent a link.
         QCOMPARE(accountsOfTheAddress(), "1");
         QVERIFY(!http.signIn(email, password).isEmpty());
-        QCOMPARE(confirmationLinks(email), QStringList());
+        QVERIFY(StandinHttp::confirmationLinks(email).isEmpty());
         return;
     }
     // A new account: its users row from the metadata, waiting; a sign-in is refused until the
@@ -273,25 +285,7 @@ void TestAuth::signUp() {
                             json({{"email", account}, {"password", signUpPassword}}));
     QCOMPARE(early.status, 400);
     QCOMPARE(early.json().object().value("error_code").toString(), "email_not_confirmed");
-    QCOMPARE(confirmationLinks(account).size(), 1);
-}
-
-QStringList TestAuth::confirmationLinks(const QString& to) {
-    QStringList links;
-    const QDir mail(TestBackend::get().dataFolder + "/mail");
-    for (const QString& name : mail.entryList({"*.eml"}, QDir::Files)) {
-        QFile file(mail.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        if (!text.startsWith("To: " + to + "\r\n"))
-            continue;
-        const QRegularExpressionMatch link =
-            QRegularExpression(R"(http://\S+/auth/v1/verify\?\S+)").match(text);
-        if (link.hasMatch())
-            links << link.captured(0);
-    }
-    return links;
+    QCOMPARE(StandinHttp::confirmationLinks(account).size(), 1);
 }
 
 // Metadata nested deeper than any account needs is refused before it is copied: copying it
@@ -329,10 +323,9 @@ void TestAuth::newAccountWaitsForARoleGrantedByAnAdmin() {
              "Esta conta ainda não confirmou o e-mail; conceda o acesso depois da confirmação.");
 
     // The link of the mail confirms it, once.
-    const QStringList links = confirmationLinks(newEmail);
+    const QList<QByteArray> links = StandinHttp::confirmationLinks(newEmail);
     QCOMPARE(links.size(), 1);
-    const QByteArray link =
-        QUrl(links.first()).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toUtf8();
+    const QByteArray link = links.first();
     const auto followed = http.send("GET", link, {{"apikey", ""}});
     QCOMPARE(followed.status, 200);
     QVERIFY(!db.scalar("select email_confirmado_em from users where id = $1", {newId}).isNull());
@@ -471,14 +464,39 @@ void TestAuth::administrationNeedsTheServiceKey() {
              401);
 }
 
+// A password sign-in written on a connected socket, with extra header lines; its status.
+int TestAuth::signInOn(QTcpSocket& socket, const QByteArray& body,
+                       const QByteArray& headerLines) const {
+    socket.write("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: localhost\r\napikey: " +
+                 http.anonKey() + "\r\n" + headerLines +
+                 "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    return answer.mid(9, 3).toInt(); // "HTTP/1.1 429 ..."
+}
+
+// The same sent from another address of this machine (source) to a stand-in's port.
+int TestAuth::signInFrom(const char* source, int port, const QByteArray& body,
+                         const QByteArray& headerLines) const {
+    QTcpSocket other;
+    if (!other.bind(QHostAddress(QString::fromLatin1(source))))
+        return 0;
+    other.connectToHost(QHostAddress::LocalHost, port);
+    if (!other.waitForConnected(5000))
+        return 0;
+    return signInOn(other, body, headerLines);
+}
+
 // A stand-in of its own with the limits a clinic's back end has (the fixture's are raised for
 // the tests, which all sign in from this machine): the 31st sign-in at once from one address is
 // refused, while another address is still served.
 void TestAuth::signInsLimitedPerAddress() {
-    const OwnStandin own({"auth_sign_ins=30/300", "auth_burst=30"});
+    const OwnStandin own(LimitesDaClinica);
     QVERIFY(own.started());
     const StandinHttp& own127 = own.http();
-    const int port = QUrl(own127.baseUrl()).port();
 
     const QByteArray body = json({{"email", email}, {"password", "senha errada"}});
     for (int i = 1; i <= 30; ++i)
@@ -487,20 +505,94 @@ void TestAuth::signInsLimitedPerAddress() {
     QCOMPARE(refused.status, 429);
     QCOMPARE(refused.json().object().value("error_code").toString(), "over_request_rate_limit");
 
-    // From another address of this machine.
-    QTcpSocket other;
-    QVERIFY(other.bind(QHostAddress("127.0.0.2")));
-    other.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(other.waitForConnected(5000));
-    other.write("POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " +
-                http.anonKey() +
-                "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    QByteArray answer;
-    while (other.state() == QAbstractSocket::ConnectedState && other.waitForReadyRead(5000))
-        answer += other.readAll();
-    answer += other.readAll();
-    QVERIFY2(answer.startsWith("HTTP/1.1 400"), answer.constData());
+    // From another address of this machine, into an account nobody guessed at.
+    QCOMPARE(signInFrom("127.0.0.2", QUrl(own127.baseUrl()).port(),
+                        json({{"email", inactiveEmail}, {"password", "senha errada"}})),
+             400);
+}
+
+// Guesses from many addresses (each within its own limit) end at the account's count, while
+// the desk that signed into the account before still signs in and a new address does not. The
+// addresses come from a proxy the stand-in trusts (here the test's own client); a client it
+// does not trust names a desk's address in vain.
+void TestAuth::guessesFromManyAddressesStopAtTheAccount() {
+    const OwnStandin own(LimitesDaClinica + QByteArrayList{"trusted_proxies=127.0.0.1"});
+    QVERIFY(own.started());
+    const QString who = uniqueEmail();
+    StandinHttp::createUser(who, password, "Balcão", {"Recepção"});
+    const auto signInAs = [&](const QByteArray& address, const QString& secret) {
+        // What the client sent before the proxy's own entry counts for nothing.
+        return own.http()
+            .send("POST", "/auth/v1/token?grant_type=password",
+                  {{"X-Forwarded-For", "10.0.0.1, " + address}},
+                  json({{"email", who}, {"password", secret}}))
+            .status;
+    };
+    QCOMPARE(signInAs("10.0.0.1", password), 200); // the desk, in the morning
+    QMap<int, int> answers;
+    for (int client = 1; client <= 10; ++client) {
+        for (int guess = 0; guess < 30; ++guess)
+            ++answers[signInAs("10.0.1." + QByteArray::number(client), "senha errada")];
+    }
+    QCOMPARE(answers.value(400), 30);
+    QCOMPARE(answers.value(429), 270);
+    QCOMPARE(signInAs("10.0.0.1", password), 200);
+    QCOMPARE(signInAs("10.0.2.1", password), 429);
+    QCOMPARE(signInFrom("127.0.0.2", QUrl(own.http().baseUrl()).port(),
+                        json({{"email", who}, {"password", password}}),
+                        "X-Forwarded-For: 10.0.0.1\r\n"),
+             429);
+}
+
+// The proxy in front of a stand-in with a clinic's limits: `proxy up` makes the stand-in take
+// the client's address from it, so a stranger's 40 wrong passwords through it leave the desk
+// that uses the account signing in through the same proxy.
+void TestAuth::guessesThroughTheProxyLockNoDesk() {
+    const OwnStandin own(LimitesDaClinica);
+    QVERIFY(own.started());
+    // The proxy's data folder is the stand-in's own: its settings, its process, its address.
+    const QString data = own.folder();
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(data + "/" + name);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(write("backend.env", "STANDIN_URL=" + own.http().baseUrl() + "\n"));
+    QVERIFY(write("standin.pid", QByteArray::number(own.pid()) + "\n"));
+    const QString script = VESMA_SOURCE_DIR "/scripts/proxy";
+    QCOMPARE(QProcess::execute(script, {"up", data}), 0);
+    const auto down = qScopeGuard([&] { QProcess::execute(script, {"down", data}); });
+    QFile env(data + "/proxy.env");
+    QVERIFY(env.open(QIODevice::ReadOnly));
+    QUrl proxy;
+    QString ca;
+    for (const QByteArray& line : env.readAll().split('\n')) {
+        if (line.startsWith("PROXY_H1_URL="))
+            proxy = QUrl(QString::fromUtf8(line.mid(13)));
+        else if (line.startsWith("PROXY_CA="))
+            ca = QString::fromUtf8(line.mid(9));
+    }
+    const auto certificates = QSslCertificate::fromPath(ca);
+    QVERIFY(proxy.isValid() && !certificates.isEmpty());
+
+    const auto signInAs = [&](const char* source, const QString& secret) {
+        QSslSocket socket;
+        QSslConfiguration tls = socket.sslConfiguration();
+        tls.addCaCertificates(certificates);
+        socket.setSslConfiguration(tls);
+        if (!socket.bind(QHostAddress(QString::fromLatin1(source))))
+            return 0;
+        socket.connectToHostEncrypted("localhost", quint16(proxy.port()));
+        if (!socket.waitForEncrypted(5000))
+            return 0;
+        return signInOn(socket, json({{"email", email}, {"password", secret}}));
+    };
+    QCOMPARE(signInAs("127.0.0.1", password), 200); // the desk
+    QMap<int, int> answers;
+    for (int guess = 0; guess < 40; ++guess)
+        ++answers[signInAs("127.0.0.2", "senha errada")];
+    QCOMPARE(answers.value(400), 30);
+    QCOMPARE(answers.value(429), 10);
+    QCOMPARE(signInAs("127.0.0.1", password), 200);
 }
 
 VESMA_TEST_GUILESS_MAIN(TestAuth)

@@ -1,3 +1,4 @@
+#include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/standinhttp.h"
 #include "support/testbackend.h"
@@ -23,7 +24,7 @@ namespace tst_backendscript {
 // script starts the server again, or says that it cannot connect; it never takes the server it
 // cannot reach for a missing database. A stand-in that was killed is started again, even when
 // the process its pid file names has ended without being reaped. scripts/backend user add makes an
-// account without handing its password to the database.
+// account without handing its password to the database, and checks its roles first.
 class TestBackendScript : public QObject {
     Q_OBJECT
 
@@ -32,7 +33,7 @@ private Q_SLOTS:
     void upAfterTheStandinIsGone();
     void upAfterTheServerIsGone_data();
     void upAfterTheServerIsGone();
-    void userAddLeavesNoPasswordInTheLog();
+    void userAdd();
     void cleanupTestCase();
 
 private:
@@ -178,21 +179,47 @@ void TestBackendScript::upAfterTheStandinIsGone() {
 // On the fixture's back end: the password goes through the stand-in, never into a statement, so
 // even a statement that fails (a role that does not exist), which the database logs whole,
 // shows none of it.
-void TestBackendScript::userAddLeavesNoPasswordInTheLog() {
+// An unknown role makes nothing; a new address is made with its roles; the address again gets
+// the new roles and keeps its password. No password reaches the database's log.
+void TestBackendScript::userAdd() {
     const TestBackend& b = TestBackend::get();
     const QString marca = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString email = marca + "@script.test";
     const QString senha = "Senha-" + marca;
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QStringLiteral(VESMA_SOURCE_DIR "/scripts/backend"),
-                 {"user", "add", b.dataFolder, email, "Pelo Script", "Recepção", "Papel " + marca});
-    script.write((senha + "\n").toUtf8());
-    script.closeWriteChannel();
-    QVERIFY(script.waitForFinished(60000));
-    const QString output = QString::fromUtf8(script.readAll());
-    QVERIFY2(script.exitCode() != 0, qPrintable(output));
-    QVERIFY(!output.contains(senha));
+    const struct {
+        QStringList roles;
+        QString password;
+        int exitCode;
+        QString said;
+        QString roleCount; // the account's roles afterwards
+    } runs[] = {
+        {{"Recepção", "Medico"},
+         senha,
+         1,
+         "papel desconhecido: Medico; papéis: Admin, Centro cirúrgico, Enfermeiro, Financeiro, "
+         "Médico, Pré exame, Recepção",
+         "0"},
+        {{"Recepção"}, senha, 0, "conta criada: " + email + "; papéis: Recepção", "1"},
+        {{"Médico"}, "Outra-" + marca, 0, "conta já existia; senha mantida", "2"},
+    };
+    PgSession db;
+    for (const auto& run : runs) {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral(VESMA_SOURCE_DIR "/scripts/backend"),
+                     QStringList{"user", "add", b.dataFolder, email, "Pelo Script"} + run.roles);
+        script.write((run.password + "\n").toUtf8());
+        script.closeWriteChannel();
+        QVERIFY(script.waitForFinished(60000));
+        const QString output = QString::fromUtf8(script.readAll());
+        QVERIFY2(script.exitCode() == run.exitCode, qPrintable(output));
+        QVERIFY2(output.contains(run.said), qPrintable(output));
+        QVERIFY(!output.contains(run.password));
+        QCOMPARE(db.scalar("select count(*) from user_roles r join users u on u.id = r.user_id "
+                           "where u.email = $1",
+                           {email}),
+                 run.roleCount);
+    }
     QVERIFY(!StandinHttp().signIn(email, senha).isEmpty());
 
     // Where scripts/backend keeps the fixture's cluster.
@@ -206,8 +233,8 @@ void TestBackendScript::userAddLeavesNoPasswordInTheLog() {
     QFile log(cluster + "/server.log");
     QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
     const QByteArray logged = log.readAll();
-    QVERIFY(logged.contains(("Papel " + marca).toUtf8()));
     QVERIFY(!logged.contains(senha.toUtf8()));
+    QVERIFY(!logged.contains(("Outra-" + marca).toUtf8()));
 }
 
 VESMA_TEST_GUILESS_MAIN(TestBackendScript)

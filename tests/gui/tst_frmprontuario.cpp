@@ -332,6 +332,18 @@ void TestFrmProntuarioGui::nomeComMarcacaoComoDigitado() {
                                     .situacaoAtendimento("Em consulta")
                                     .insert();
     Rows::Prontuario(db, agendamento).pacienteId(outra).agendaId(agenda).userId(medico).insert();
+    // An earlier consultation by an account whose sign-up named it in markup.
+    const QString marcado = R"(<font color="red">ALÉRGICA A DIPIRONA</font> Dr )" + fixture->tag;
+    const QString autor = db.createUser(marcado, {"Médico"});
+    const QString anterior = Rows::Agendamento(db, agenda)
+                                 .pacienteId(outra)
+                                 .pacienteNome(nome)
+                                 .userId(autor)
+                                 .date(relogio::Agora().date().addDays(-7).toString("yyyy-MM-dd"))
+                                 .horario("09:00")
+                                 .situacaoAtendimento("Liberado")
+                                 .insert();
+    Rows::Prontuario(db, anterior).pacienteId(outra).agendaId(agenda).userId(autor).insert();
     auto janela = std::make_unique<TfrmProntuario>();
     janela->AbrirProntuario(outra.toInt(), agendamento.toInt());
     janela->show();
@@ -340,6 +352,14 @@ void TestFrmProntuarioGui::nomeComMarcacaoComoDigitado() {
     QCOMPARE(rotulo->text(), nome);
     // As wide as the whole text: the tags are drawn, not read.
     QVERIFY(rotulo->sizeHint().width() >= QFontMetrics(rotulo->font()).horizontalAdvance(nome));
+    // The consultation's title bar shows its author's name as typed too.
+    QLabel* titulo = nullptr;
+    for (QLabel* t : janela->findChildren<QLabel*>("pnlData"))
+        if (t->text().contains(marcado))
+            titulo = t;
+    QVERIFY(titulo);
+    QVERIFY(titulo->sizeHint().width() >=
+            QFontMetrics(titulo->font()).horizontalAdvance(titulo->text()));
 }
 
 VESMA_TEST_MAIN(TestFrmProntuarioGui)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void adminGrantsAndWithdraws();
     void adminRenamesAndDeactivates();
     void adminSignsUpANewUser();
+    void lookAlikesRefusedBeforeTheSignUp();
+    void adminRemovesAnAccountNeverConfirmed();
     void senhaDeMaisDe72Bytes();
     void adminSendsTheRecoveryMail();
     void receptionIsRefused();
@@ -121,8 +124,15 @@ void TestFrmUsers::listsEveryUserWithTheirRoles() {
     const QAbstractItemModel* grid = w<QTableView>("dbgUsuarios")->model();
     QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), "Nome do usuário");
     QCOMPARE(grid->headerData(1, Qt::Horizontal).toString(), "Email");
-    QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), "Ativo");
-    QCOMPARE(grid->data(grid->index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), "Situação");
+    QCOMPARE(grid->headerData(3, Qt::Horizontal).toString(), "Ativo");
+    QCOMPARE(grid->data(grid->index(1, 3), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    // Every column in view on the laptop's screen, "Situação" and "Ativo" whole.
+    const QTableView* usuarios = w<QTableView>("dbgUsuarios");
+    for (int coluna = 0; coluna < 4; ++coluna)
+        QVERIFY2(usuarios->columnViewportPosition(coluna) + usuarios->columnWidth(coluna) <=
+                     usuarios->viewport()->width(),
+                 qPrintable(grid->headerData(coluna, Qt::Horizontal).toString()));
 
     // The first row is selected when the list opens.
     QCOMPARE(w<QLineEdit>("edtUsuarioSelecionado")->text(), "Administrador");
@@ -205,9 +215,10 @@ void TestFrmUsers::adminSignsUpANewUser() {
     const int linha = int(coluna(w<TMemoryTable>("jUsuarios"), "username").indexOf("Zélia Nova"));
     QVERIFY(linha >= 0);
     const QAbstractItemModel* grid = w<QTableView>("dbgUsuarios")->model();
-    QCOMPARE(grid->headerData(3, Qt::Horizontal).toString(), "Situação");
-    QCOMPARE(grid->data(grid->index(linha, 3)).toString(), "aguardando confirmação");
-    QCOMPARE(grid->data(grid->index(0, 3)).toString(), "");
+    QCOMPARE(grid->data(grid->index(linha, 2)).toString(), "aguardando confirmação");
+    QCOMPARE(grid->data(grid->index(0, 2)).toString(), "");
+    // Neither active nor inactive yet: no box.
+    QVERIFY(!grid->data(grid->index(linha, 3), Qt::CheckStateRole).isValid());
     selecionar("Zélia Nova");
     w<QComboBox>("cbPerfil")->setCurrentText("Médico");
     QTest::mouseClick(w<QPushButton>("btnInserirPerfil"), Qt::LeftButton);
@@ -220,7 +231,8 @@ void TestFrmUsers::adminSignsUpANewUser() {
                    email + "'"),
              "0");
 
-    // The same address again, in capitals: the list says it has an account, nothing is sent.
+    // The same address again, in capitals: the list says an account of it waits, and with the
+    // default answer nothing is removed or sent.
     const int contas = banco("select count(*) from auth.users").toInt();
     QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
     w<QLineEdit>("edtNovoUsuarioNome")->setText("Zélia Outra");
@@ -228,9 +240,84 @@ void TestFrmUsers::adminSignsUpANewUser() {
     QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "Senha-nova1");
     QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "Senha-nova1");
     QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
-             QList<QString>{"Já existe uma conta com este e-mail."});
+    QCOMPARE(
+        ShownTexts(Dialogs::Kind::Question),
+        QList<QString>{"Uma conta de " + email + " aguarda confirmação. Removê-la e criar esta?"});
     QCOMPARE(banco("select count(*) from auth.users").toInt(), contas);
+    QCOMPARE(w<QTabWidget>("pgControl")->currentWidget(), w<QWidget>("tabNovoUsuario"));
+
+    // Answered "Sim": the waiting account goes and this one is made in its place.
+    Dialogs::setNextAnswer(true);
+    QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
+    Dialogs::takeShown();
+    QCOMPARE(banco("select string_agg(username, ',') from users where email = '" + email + "'"),
+             "Zélia Outra");
+}
+
+// Before anything is sent: an address holding a character that is no common letter, a name too
+// long, an address that reads as a staff member's; a name the back end refuses is said in
+// words.
+void TestFrmUsers::lookAlikesRefusedBeforeTheSignUp() {
+    // Pasted, as such a text comes: no keyboard types a stacked dot or a line separator.
+    const auto colar = [](QLineEdit* caixa, const QString& texto) {
+        QApplication::clipboard()->setText(texto);
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto tentar = [&](const QString& nome, const QString& email) {
+        QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+        colar(w<QLineEdit>("edtNovoUsuarioNome"), nome);
+        colar(w<QLineEdit>("edtNovoUsuarioemail"), email);
+        QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword1"), "Senha-nova1");
+        QTest::keyClicks(w<QLineEdit>("edtNovoUsuarioPassword2"), "Senha-nova1");
+        QTest::mouseClick(w<QPushButton>("btnNovoUsuario"), Qt::LeftButton);
+        const QList<Dialogs::Shown> vistos = Dialogs::takeShown();
+        // Back to the list, leaving what was typed.
+        Dialogs::setNextAnswer(true);
+        QTest::mouseClick(w<QPushButton>("btnHeader"), Qt::LeftButton);
+        Dialogs::takeShown();
+        return vistos.isEmpty() ? QString() : vistos.first().text;
+    };
+    const int contas = banco("select count(*) from auth.users").toInt();
+    QCOMPARE(tentar("Estranho", "medi" + QString(QChar(0x0307)) + "co@clinica.local"),
+             "E-mail inválido: contém um caractere que não é letra comum (posição 5).");
+    QCOMPARE(tentar(QString(101, 'a'), "longo@clinica.local"),
+             "O nome deve ter no máximo 100 caracteres.");
+    QCOMPARE(tentar("Dra Ana Souza", "m" + QString(QChar(0x00e9)) + "dico@clinica.local"),
+             "Já existe uma conta com um e-mail parecido: medico@clinica.local.");
+    QCOMPARE(tentar("Dra Ana Souza", "med" + QString(QChar(0x0131)) + "co@cl" +
+                                         QString(QChar(0x026a)) + "nica.local"),
+             "Já existe uma conta com um e-mail parecido: medico@clinica.local.");
+    QCOMPARE(tentar("Dra Ana Souza" + QString(QChar(0x2028)) + "(Administradora)",
+                    "ana.nova@clinica.local"),
+             "O servidor recusou o e-mail ou o nome do novo usuário.");
+    QCOMPARE(banco("select count(*) from auth.users").toInt(), contas);
+}
+
+// An account that never confirmed its e-mail is removed from the list by its own button.
+void TestFrmUsers::adminRemovesAnAccountNeverConfirmed() {
+    const QString email =
+        "espera." + QUuid::createUuid().toString(QUuid::Id128).left(8) + "@clinica.local";
+    QVERIFY(StandinHttp(demo->url().toUtf8(), demo->anonKey().toUtf8())
+                .send("POST", "/auth/v1/signup", {},
+                      R"({"email":")" + email.toUtf8() +
+                          R"(","password":"123456","data":{"username":"Yara Espera"}})")
+                .status == 200);
+    window.reset();
+    entrarComo("admin");
+    selecionar("Administrador");
+    QVERIFY(!w<QPushButton>("btnRemoverConta")->isEnabled());
+    selecionar("Yara Espera");
+    QVERIFY(w<QPushButton>("btnRemoverConta")->isEnabled());
+    QTest::mouseClick(w<QPushButton>("btnRemoverConta"), Qt::LeftButton);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>{"A conta de " + email + " nunca confirmou o e-mail. Removê-la?"});
+    QCOMPARE(banco("select count(*) from users where email = '" + email + "'"), "1");
+    Dialogs::setNextAnswer(true);
+    QTest::mouseClick(w<QPushButton>("btnRemoverConta"), Qt::LeftButton);
+    Dialogs::takeShown();
+    QCOMPARE(banco("select count(*) from auth.users where email = '" + email + "'"), "0");
+    QVERIFY(!coluna(w<TMemoryTable>("jUsuarios"), "username").contains("Yara Espera"));
 }
 
 // bcrypt reads 72 bytes of a password: an accented letter takes two of them.
@@ -332,7 +419,7 @@ void TestFrmUsers::anotherAdminsChangesAreSaid() {
     QCOMPARE(w<QComboBox>("cbPerfil")->count(), 7);
 }
 
-VESMA_TEST_MAIN(TestFrmUsers)
+VESMA_TEST_MAIN_NA_TELA(TestFrmUsers)
 
 } // namespace tst_frmusers
 

@@ -185,9 +185,11 @@ expect fail src/views/financeiro/frmcasoderivado_lista.cpp 'void f(TMemoryTable*
 # A record that derives from another record is no window: its file declares tables.
 expect pass src/views/casos/registrodocaso.h 'class TRegistroDoCaso : public TRegistroBase {};'
 expect pass src/views/casos/registrodocaso.cpp 'TMemoryTable* NovaTabelaDoRegistro(QObject* p) {\n    return new TMemoryTable({{"id", TFieldType::Integer}}, p);\n}'
-# A statement split over lines reads as on one; a table's name declared in a second file.
+# A statement split over lines reads as on one, and so does one that ends its file with no ";"
+# after it; a table's name declared in a second file.
 expect fail src/views/casos/frmcasotabela_partida.cpp 'void f(QObject* p) {\n    auto* m = new TMemoryTable(\n        {{"id", TFieldType::Integer}}, p);\n}'
 expect fail src/views/casos/frmcasotabela_campo.cpp 'void f(TMemoryTable* m) {\n    m->addField\n        ("nome", TFieldType::Text);\n}'
+expect fail src/views/casos/frmcasotabela_construtor.cpp 'TfrmCasoTabela::TfrmCasoTabela(QWidget* w)\n    : QDialog(w), m_t(new TMemoryTable({{"id", TFieldType::Integer}}, this)) {}'
 expect fail src/views/casos/prontuariodenovo.cpp 'const TTabelaGravada& T() {\n    static const TTabelaGravada t{.tabela = "prontuario", .este = "Este"};\n    return t;\n}'
 run tables
 
@@ -205,6 +207,11 @@ expect fail src/shell/caso3.cpp 'void f() { QMessageBox::information(nullptr, "x
 expect fail src/componentes/caso4.cpp 'void f(QTableWidgetItem* i) { i->setToolTip (nome); }'
 expect fail src/core/caso5.h 'inline void f(QWidget* w) { QMessageBox caixa(w); }'
 expect pass src/views/pacientes/caso6.cpp '// new QLabel and setToolTip( named in a comment\nvoid f(QWidget* w) { NovoRotulo(w, "lbl", "new QLabel"); Dica(w, nome); QLabel* l = nullptr; }'
+expect fail src/views/prontuario/caso7.cpp 'class TTitulo : public QLabel {\n    using QLabel::QLabel;\n};'
+expect fail src/views/exames/caso8.h 'struct TAviso : QFrame, protected QLabel {};'
+expect fail src/views/exames/caso9.cpp 'TAviso::TAviso(QWidget* w)\n    : QLabel(texto, w) {}'
+expect fail src/shell/caso10.cpp 'TAviso::TAviso(QWidget* w) : QObject(w), QLabel{w} {}'
+expect pass src/views/prontuario/caso11.cpp 'class TTitulo : public TRotuloSimples {\n    TTitulo(QWidget* w) : TRotuloSimples(texto, w), m_l(QLabel(w).sizeHint()) {}\n};'
 expect fail src/views/pacientes/caso7.cpp 'void f(QWidget* w) {\n    auto* l = new\n        QLabel(nome, w);\n}'
 expect fail src/views/pacientes/caso8.cpp 'void f(QWidget* w) {\n    w->setToolTip\n        (nome);\n}'
 run markup
@@ -218,6 +225,7 @@ expect fail src/core/caso4.cpp '#include <QSpinBox>'
 expect pass src/views/estoque/caso5.cpp '// Novo<QSpinBox> named in a comment\nvoid f(QWidget* w) { NovoNumero(w, "edtQuantidade", 0); const char* t = "QDoubleSpinBox"; }'
 expect pass src/componentes/caso6.h 'class TCaso6 : public QDoubleSpinBox {};'
 expect fail src/views/estoque/caso7.cpp 'void f(QWidget* w) {\n    caixa = Novo<\n        QDoubleSpinBox\n    >(w, "edtValor");\n}'
+expect fail src/views/estoque/caso8.cpp 'TCaso8::TCaso8(QWidget* w) : m_caixa(new QSpinBox(w)) {}'
 run spinboxes
 
 # What reads or converts the computer's local time, in src/ and tests/, however it is spelt.

@@ -25,6 +25,8 @@ public:
     const StandinHttp& http() const { return *http_; }
     QProcess::ProcessState state() const { return server_.state(); }
     qint64 pid() const { return server_.processId(); }
+    // The folder of its settings file (standin.conf).
+    QString folder() const { return folder_.path(); }
 
     // The value of a setting of the fixture's server ("database").
     static QByteArray fixtureSetting(const QByteArray& key);

@@ -33,6 +33,14 @@ template <typename Classe, typename Aplicacao, bool dpi96> int RodarCom(int argc
     return QTest::qExec(&teste, argc, argv);
 }
 
+// As RodarCom for a window test, on the clinic's smallest laptop screen (1366 x 768), which the
+// screen takes before the application starts.
+template <typename Classe> int RodarNaTela(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" VESMA_SOURCE_DIR "/tests/gui/tela1366x768.json");
+    return RodarCom<Classe, QApplication, true>(argc, argv);
+}
+
 template <typename Classe> int RodarSemAplicacao(int argc, char** argv) {
     Classe teste;
     return QTest::qExec(&teste, argc, argv);
@@ -49,6 +57,8 @@ template <typename Classe> int RodarSemAplicacao(int argc, char** argv) {
 // As QTEST_MAIN, QTEST_GUILESS_MAIN and QTEST_APPLESS_MAIN.
 #define VESMA_TEST_MAIN(Classe)                                                                    \
     VESMA_TEST_FUNCTION((programadetestes::RodarCom<Classe, QApplication, true>))
+// The same on the laptop's screen of 1366 x 768.
+#define VESMA_TEST_MAIN_NA_TELA(Classe) VESMA_TEST_FUNCTION(programadetestes::RodarNaTela<Classe>)
 #define VESMA_TEST_GUILESS_MAIN(Classe)                                                            \
     VESMA_TEST_FUNCTION((programadetestes::RodarCom<Classe, QCoreApplication, true>))
 #define VESMA_TEST_APPLESS_MAIN(Classe)                                                            \

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -143,6 +145,26 @@ QByteArray StandinHttp::serviceKey() {
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("the data folder's service key cannot be read");
     return file.readAll().trimmed();
+}
+
+QList<QByteArray> StandinHttp::confirmationLinks(const QString& to) {
+    QList<QByteArray> links;
+    const QDir mail(TestBackend::get().dataFolder + "/mail");
+    for (const QString& name : mail.entryList({"*.eml"}, QDir::Files)) {
+        QFile file(mail.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!text.startsWith("To: " + to + "\r\n"))
+            continue;
+        const QRegularExpressionMatch link =
+            QRegularExpression(R"(http://\S+/auth/v1/verify\?\S+)").match(text);
+        if (link.hasMatch())
+            links << QUrl(link.captured(0))
+                         .toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                         .toUtf8();
+    }
+    return links;
 }
 
 QByteArray StandinHttp::jwtSecret() {

@@ -64,6 +64,9 @@ public:
                             const QString& username) const;
     // The data folder's service key (secrets/service_key).
     static QByteArray serviceKey();
+    // The confirmation links the fixture's stand-in wrote into its mail folder for an address,
+    // as paths with their query ("/auth/v1/verify?token=...").
+    static QList<QByteArray> confirmationLinks(const QString& to);
 
     // A signed token with the given claims, made with the data folder's secret (for expired,
     // anonymous or forged tokens).

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void errorBoxShowsTheDetail();
     void replyTooLargeToHold_data();
     void replyTooLargeToHold();
+    void compressedReplyPastTheToolkitsLimit();
 };
 
 void TestSendRequest::unreachable_data() {
@@ -147,6 +148,37 @@ void TestSendRequest::replyTooLargeToHold() {
     } catch (const TransportError& error) {
         QCOMPARE(QString::fromUtf8(error.what()),
                  "A resposta do servidor passou de 64 MB e foi recusada.");
+    }
+}
+
+// A small compressed body that would inflate a thousandfold (20 MB of one letter) is ended by
+// the toolkit's check as it arrives; the 200 it came with is no success: the body is refused.
+void TestSendRequest::compressedReplyPastTheToolkitsLimit() {
+    // The zlib stream qCompress makes, without its four bytes of length: a "deflate" body.
+    const QByteArray body = qCompress(QByteArray(20 * 1024 * 1024, 'x'), 9).mid(4);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, &body] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " +
+                          QByteArray::number(body.size()) +
+                          "\r\nContent-Type: application/json\r\n\r\n" + body);
+        });
+    });
+    HttpRequest request;
+    request.method = "GET";
+    request.kind = RequestKind::Public;
+    request.url = "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/rest/v1/x";
+    try {
+        const RestResponse reply = SendRequest(request);
+        QFAIL(qPrintable("taken as " + QString::number(reply.status) + " with " +
+                         QString::number(reply.body.size()) + " bytes"));
+    } catch (const TransportError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 "A resposta do servidor chegou ilegível e foi recusada.");
     }
 }
 

@@ -184,7 +184,7 @@ QVariant TMemoryTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return check ? QVariant() : displayValue(column, index.row());
     case Qt::CheckStateRole:
-        if (!check)
+        if (!check || !active(column, index.row()))
             return {};
         return memtable::toBoolean(shownValue(index.row(), field), TFieldType::Boolean)
                    ? Qt::Checked

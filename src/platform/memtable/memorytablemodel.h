@@ -39,9 +39,9 @@ struct TGridColumn {
     // Optional per-cell data for any role (colours, tooltips, a different display text);
     // an invalid result falls back to the default.
     std::function<QVariant(const TRecordView&, int role)> roleData;
-    // Rows where the column applies: an editable cell takes typing, and an action cell shows
-    // its text and acts, only on rows where it holds (a paid row is read-only and has no
-    // "Apagar"). Empty: every row.
+    // Rows where the column applies: an editable cell takes typing, an action cell shows its
+    // text and acts, and a check cell shows its box, only on rows where it holds (a paid row is
+    // read-only and has no "Apagar"). Empty: every row.
     std::function<bool(const TRecordView&)> activeWhen;
 
     static TGridColumn data(const QString& field, const QString& caption = {});

@@ -1,11 +1,13 @@
 // The user administration window: building it and moving between its two pages.
 #include "views/acesso/frmusers.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/dica.h"
 #include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
 #include "views/acesso/usuario.h"
 
 #include <QApplication>
@@ -91,6 +93,7 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     });
     connect(btnInserirPerfil, &QPushButton::clicked, this, &TfrmUsers::btnInserirPerfilClick);
     connect(btnSalvarUsuario, &QPushButton::clicked, this, &TfrmUsers::btnSalvarUsuarioClick);
+    connect(btnRemoverConta, &QPushButton::clicked, this, &TfrmUsers::btnRemoverContaClick);
     connect(btnEnviarEmail, &QPushButton::clicked, this, &TfrmUsers::btnEnviarEmailClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmUsers::SpeedButton1Click);
     connect(btnNovoUsuario, &QPushButton::clicked, this, &TfrmUsers::btnNovoUsuarioClick);
@@ -102,12 +105,16 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
 
 QWidget* TfrmUsers::CriarListaUsuarios() {
     tabListaUsuarios = NovoPainel(this, "tabListaUsuarios");
-    dbgUsuarios = NovaGrade(tabListaUsuarios, "dbgUsuarios", jUsuarios,
-                            {TGridColumn::data("username", "Nome do usuário").setWidth(320),
-                             TGridColumn::data("email", "Email").setWidth(320),
-                             TGridColumn::check("ativo", "Ativo"),
-                             TGridColumn::data("situacao", "Situação").setWidth(180)});
-    dbgUsuarios->horizontalHeader()->setStretchLastSection(true);
+    // An account waiting for its confirmation is neither active nor inactive yet: its "Ativo"
+    // shows no box.
+    dbgUsuarios = NovaGrade(
+        tabListaUsuarios, "dbgUsuarios", jUsuarios,
+        {TGridColumn::data("username", "Nome do usuário"), TGridColumn::data("email", "Email"),
+         TGridColumn::data("situacao", "Situação"),
+         TGridColumn::check("ativo", "Ativo").setActiveWhen([](const TRecordView& usuario) {
+             return usuario.asString("situacao") != SituacaoAguardando;
+         })});
+    new TColunasNaLargura(dbgUsuarios, {1, 1, 0, 0});
 
     auto* direita = new QVBoxLayout;
     direita->addWidget(NovoTitulo(tabListaUsuarios, nullptr, "Usuário"));
@@ -116,8 +123,10 @@ QWidget* TfrmUsers::CriarListaUsuarios() {
     auto* salvar = new QHBoxLayout;
     cbAtivo = NovaMarcacao(tabListaUsuarios, "cbAtivo", "Ativo");
     btnSalvarUsuario = NovoBotao(tabListaUsuarios, "btnSalvarUsuario", "Salvar");
+    btnRemoverConta = NovoBotao(tabListaUsuarios, "btnRemoverConta", "Remover conta");
     salvar->addWidget(cbAtivo);
     salvar->addStretch();
+    salvar->addWidget(btnRemoverConta);
     salvar->addWidget(btnSalvarUsuario);
     direita->addLayout(salvar);
 

@@ -39,6 +39,7 @@ public:
     QLineEdit* edtUsuarioSelecionado = nullptr;
     QCheckBox* cbAtivo = nullptr;
     QPushButton* btnSalvarUsuario = nullptr;
+    QPushButton* btnRemoverConta = nullptr;
     QComboBox* cbPerfil = nullptr;
     QPushButton* btnInserirPerfil = nullptr;
     QTableView* dbgDetalhe = nullptr;
@@ -78,6 +79,8 @@ public:
     void dbgDetalheCellClick();
     void ApagarRole(qint64 id);
     void btnSalvarUsuarioClick();
+    // The selected account, never confirmed, removed after a question.
+    void btnRemoverContaClick();
     void btnEnviarEmailClick();
     void EnviarEmailParaUsuarioEsqueceuASenha();
     void edtNovoUsuarioPassword1KeyUp();
@@ -95,6 +98,13 @@ private:
     QWidget* CriarListaUsuarios();
     QWidget* CriarNovoUsuario();
     QString IdSelecionado() const;
+    QString SituacaoSelecionada() const;
+    // An account never confirmed removed; false (said) when the back end refused.
+    bool RemoverConta(const QString& id);
+    // Before the sign-up: the e-mail and name as the auth service takes them, and no account of
+    // the list whose address reads as the new one (one waiting for its confirmation may be
+    // removed). False when the sign-up must not go.
+    bool NovoUsuarioAceito(const QString& email);
     // The shown roles and boxes are the selected user's only when these name it: a failed or
     // dropped read leaves them naming nobody, and the actions refuse rather than act on rows of
     // the user selected before.

@@ -2,6 +2,8 @@
 // sign-up and password recovery.
 #include "views/acesso/frmusers.h"
 
+#include "accountinput.h"
+
 #include "core/getresterror.h"
 #include "core/rest.h"
 #include "core/signinstate.h"
@@ -15,25 +17,59 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+
+#include <utility>
 
 namespace {
 
 // An e-mail as the back end keeps it: compatibility forms folded (a full-width letter is the
-// letter), trimmed, lower case.
+// letter), trimmed, lower case; what it reads as, by the auth service's own rule.
 QString EmailComparavel(const QString& email) {
-    return email.normalized(QString::NormalizationForm_KC).trimmed().toLower();
+    return QString::fromStdString(
+        accountinput::email(email.toStdString())
+            .value_or(
+                email.normalized(QString::NormalizationForm_KC).trimmed().toLower().toStdString()));
+}
+QString Esqueleto(const QString& email) {
+    return QString::fromStdString(accountinput::skeleton(EmailComparavel(email).toStdString()));
+}
+
+// The ids of the accounts whose address reads as that of an account made before them: listed
+// beside the real one, such a row would pass for it.
+QSet<QString> ParecidosComOutro(const QByteArray& resposta) {
+    struct Conta {
+        QString id, criada, esqueleto;
+    };
+    QList<Conta> contas;
+    for (const QJsonValue& usuario : JsonParseArray(resposta))
+        contas.append({JsonText(usuario, "id"), JsonText(usuario, "created_at"),
+                       Esqueleto(JsonText(usuario, "email"))});
+    QSet<QString> parecidos;
+    for (const Conta& conta : contas)
+        for (const Conta& outra : contas)
+            if (outra.id != conta.id && outra.esqueleto == conta.esqueleto &&
+                std::pair(outra.criada, outra.id) < std::pair(conta.criada, conta.id))
+                parecidos.insert(conta.id);
+    return parecidos;
 }
 
 // The sign-up and recovery carry no token: a 400 or 401 from them says nothing about the
 // sign-in, so it is reported as the unexpected failure it is instead of asking to sign in again.
 void JulgarRespostaDeAutenticacao(const QString& tipo, const RestResponse& r,
                                   const QString& mensagem) {
-    // An e-mail already registered is the user's slip, said in words, not a reply in English.
-    if (r.status == 422 && JsonText(JsonParseObject(r.body), "error_code") == "user_already_exists")
+    // An e-mail already registered is the user's slip, said in words, not a reply in English;
+    // so is an e-mail or name the auth service does not take.
+    const QString codigo = JsonText(JsonParseObject(r.body), "error_code");
+    if (r.status == 422 && codigo == "user_already_exists")
         Dialogs::Warning("Já existe uma conta com este e-mail.");
+    else if (r.status == 400 && codigo == "validation_failed")
+        Dialogs::Warning("O servidor recusou o e-mail ou o nome do novo usuário.");
     else if (r.status == 429)
         Dialogs::Warning(MuitasTentativasMessage);
     else if (r.status == 400 || r.status == 401)
@@ -46,6 +82,10 @@ void JulgarRespostaDeAutenticacao(const QString& tipo, const RestResponse& r,
 
 QString TfrmUsers::IdSelecionado() const {
     return jUsuarios->isEmpty() ? QString() : jUsuarios->field("id").asString();
+}
+
+QString TfrmUsers::SituacaoSelecionada() const {
+    return jUsuarios->isEmpty() ? QString() : jUsuarios->field("situacao").asString();
 }
 
 bool TfrmUsers::RolesDoSelecionado() const {
@@ -71,11 +111,15 @@ void TfrmUsers::CarregarUsuariosNoDataSet(const QByteArray& resposta,
                                           const QString& idSelecionado) {
     m_carregando = true;
     jUsuarios->emptyTable();
-    // An account whose e-mail is not confirmed takes no role yet: the row says it waits.
-    jUsuarios->appendJson(resposta, [this](const QJsonObject& usuario) {
-        if (usuario.contains("email_confirmado_em") &&
-            usuario.value("email_confirmado_em").isNull())
-            jUsuarios->field("situacao").setValue("aguardando confirmação");
+    // An account whose e-mail is not confirmed takes no role yet: the row says it waits. One
+    // whose address reads as an older account's is said too, and is offered no role.
+    const QSet<QString> parecidos = ParecidosComOutro(resposta);
+    jUsuarios->appendJson(resposta, [this, &parecidos](const QJsonObject& usuario) {
+        if (parecidos.contains(usuario.value("id").toString()))
+            jUsuarios->field("situacao").setValue(SituacaoParecido);
+        else if (usuario.contains("email_confirmado_em") &&
+                 usuario.value("email_confirmado_em").isNull())
+            jUsuarios->field("situacao").setValue(SituacaoAguardando);
     });
     jUsuarios->first();
     if (!idSelecionado.isEmpty())
@@ -99,6 +143,7 @@ void TfrmUsers::jUsuariosAfterScroll() {
     const QString id = jUsuarios->field("id").asString();
     edtUsuarioSelecionado->setText(jUsuarios->field("username").asString());
     cbAtivo->setChecked(jUsuarios->field("ativo").asBoolean());
+    btnRemoverConta->setEnabled(SituacaoSelecionada() == SituacaoAguardando);
     m_camposDe = id;
     GetRoles(id);
 }
@@ -125,8 +170,9 @@ void TfrmUsers::CarregarRolesNoDataSet(const QByteArray& resposta) {
 
 void TfrmUsers::ApagarRoleDoComboBoxPerfil() {
     cbPerfil->clear();
-    // Without the user's roles the missing ones are unknown: nothing is offered.
-    if (RolesDoSelecionado())
+    // Without the user's roles the missing ones are unknown, and an address that reads as
+    // another account's is granted nothing: nothing is offered.
+    if (RolesDoSelecionado() && SituacaoSelecionada() != SituacaoParecido)
         cbPerfil->addItems(perfilLista);
     for (int row = 0; row < jRoles->recordCount(); ++row) {
         const int index = cbPerfil->findText(jRoles->value(row, "role").toString());
@@ -220,6 +266,25 @@ void TfrmUsers::btnSalvarUsuarioClick() {
     }
 }
 
+void TfrmUsers::btnRemoverContaClick() {
+    if (IdSelecionado().isEmpty() || !CamposDoSelecionado() ||
+        SituacaoSelecionada() != SituacaoAguardando)
+        return;
+    if (Dialogs::Question("A conta de " + jUsuarios->field("email").asString() +
+                          " nunca confirmou o e-mail. Removê-la?") &&
+        RemoverConta(IdSelecionado()))
+        GetUsuarios();
+}
+
+bool TfrmUsers::RemoverConta(const QString& id) {
+    const RestResponse r = RemoverContaNaoConfirmada(id);
+    if (r.status / 100 == 2)
+        return true;
+    GetRestError("apagar", r.status, QString::fromUtf8(r.body), " Usuário");
+    GetUsuarios(id);
+    return false;
+}
+
 void TfrmUsers::btnEnviarEmailClick() {
     EnviarEmailParaUsuarioEsqueceuASenha();
 }
@@ -272,16 +337,9 @@ void TfrmUsers::btnNovoUsuarioClick() {
     if (senha != edtNovoUsuarioPassword2->text())
         return recusar("Senha não confere.", nullptr);
 
-    // The back end answers a sign-up of an address that has an account as it answers a new one
-    // (so that it tells nobody which addresses have accounts): the list says it here.
     const QString email = edtNovoUsuarioemail->text();
-    for (int row = 0; row < jUsuarios->recordCount(); ++row) {
-        if (EmailComparavel(jUsuarios->value(row, "email").toString()) == EmailComparavel(email)) {
-            Dialogs::Warning("Já existe uma conta com este e-mail.");
-            edtNovoUsuarioemail->setFocus();
-            return;
-        }
-    }
+    if (!NovoUsuarioAceito(email))
+        return;
     const RestResponse r =
         AuthPost("signup",
                  JsonObjectWriter()
@@ -297,4 +355,47 @@ void TfrmUsers::btnNovoUsuarioClick() {
         GetUsuarios();
     }
     JulgarRespostaDeAutenticacao("salvar", r, " Usuário - Novo");
+}
+
+bool TfrmUsers::NovoUsuarioAceito(const QString& email) {
+    if (const auto posicao = accountinput::uncommonCharacter(email.toStdString())) {
+        Dialogs::Message(
+            QString("E-mail inválido: contém um caractere que não é letra comum (posição %1).")
+                .arg(*posicao));
+        edtNovoUsuarioemail->setFocus();
+        return false;
+    }
+    if (edtNovoUsuarioNome->text().toUcs4().size() > qsizetype(accountinput::kMaxNameCharacters)) {
+        Dialogs::Message("O nome deve ter no máximo 100 caracteres.");
+        edtNovoUsuarioNome->setFocus();
+        return false;
+    }
+    // The back end answers a sign-up of an address that has an account, or of one that reads as
+    // it, as it answers a new one (so that it tells nobody which addresses have accounts), and
+    // makes nothing: the list says it here. An account still waiting for its confirmation holds
+    // the address against nobody.
+    const QString esqueleto = Esqueleto(email);
+    QList<int> aguardando;
+    for (int row = 0; row < jUsuarios->recordCount(); ++row) {
+        const QString outro = jUsuarios->value(row, "email").toString();
+        if (Esqueleto(outro) != esqueleto)
+            continue;
+        if (jUsuarios->value(row, "situacao").toString() == SituacaoAguardando) {
+            aguardando << row;
+            continue;
+        }
+        Dialogs::Warning(EmailComparavel(outro) == EmailComparavel(email)
+                             ? "Já existe uma conta com este e-mail."
+                             : "Já existe uma conta com um e-mail parecido: " + outro + ".");
+        edtNovoUsuarioemail->setFocus();
+        return false;
+    }
+    for (const int row : aguardando) {
+        const QString outro = jUsuarios->value(row, "email").toString();
+        if (!Dialogs::Question("Uma conta de " + outro +
+                               " aguarda confirmação. Removê-la e criar esta?") ||
+            !RemoverConta(jUsuarios->value(row, "id").toString()))
+            return false;
+    }
+    return true;
 }

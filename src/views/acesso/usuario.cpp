@@ -77,3 +77,8 @@ TGravacao InserirPerfil(const QString& userId, const QString& role) {
 TGravacao ApagarPerfil(qint64 id) {
     return ApagarLinha(TabelaDePerfis(), {id, {}, {}});
 }
+
+RestResponse RemoverContaNaoConfirmada(const QString& userId) {
+    return RestPost("rpc/remover_conta_nao_confirmada",
+                    JsonObjectWriter().text("id", userId).toJson());
+}

@@ -1,7 +1,7 @@
 #include "views/exames/painelaviso.h"
 
 TPainelAviso::TPainelAviso(const char* nome, const QString& texto, QWidget* parent)
-    : QLabel(texto, parent) {
+    : TRotuloSimples(texto, parent) {
     setObjectName(nome);
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);

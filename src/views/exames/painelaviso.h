@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QLabel>
+#include "componentes/rotulosimples.h"
 
 // A notice panel over its page while a transfer runs ("Fazendo upload do arquivo 1",
 // "Abrindo"): hidden until shown, outside the page's layout, centred on the page whenever it
 // appears.
-class TPainelAviso : public QLabel {
+class TPainelAviso : public TRotuloSimples {
     Q_OBJECT
 public:
     TPainelAviso(const char* nome, const QString& texto, QWidget* parent);

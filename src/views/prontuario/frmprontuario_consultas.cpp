@@ -3,6 +3,7 @@
 #include "views/prontuario/frmprontuario.h"
 
 #include "componentes/kit.h"
+#include "componentes/rotulosimples.h"
 #include "views/maindm.h"
 #include "views/resumoconsulta.h"
 
@@ -20,10 +21,10 @@ const QColor Fundo(0xfd, 0xfd, 0xfd);
 const QColor SelecaoEscura(0x3e, 0x3e, 0x3e);
 constexpr int AlturaDoTitulo = 26;
 
-class TTituloConsulta : public QLabel {
+class TTituloConsulta : public TRotuloSimples {
 public:
     TTituloConsulta(const QString& texto, QWidget* parent, std::function<void(QLabel*)> clique)
-        : QLabel(texto, parent), m_clique(std::move(clique)) {}
+        : TRotuloSimples(texto, parent), m_clique(std::move(clique)) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
