@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_leitura {
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void pages();
     void laterPagesGoTogether();
     void laterPagesGoOnTheFirstHead();
+    void firstPagesGoTogether_data();
+    void firstPagesGoTogether();
     void aRefusedPageRefusesTheRead();
     void aRowMetOnTwoPagesIsKeptOnce();
     void aPageSentAheadPastTheEndEndsTheRead_data();
@@ -195,6 +198,41 @@ void TestLeitura::laterPagesGoOnTheFirstHead() {
     QCOMPARE(r.status, 200);
     QCOMPARE(Ids(r.body), DeAte(1, 2500));
     QCOMPARE(server.pedidos.size(), 3);
+}
+
+// A period's list sends the two pages after its first with it, taking the hosted cap of 1,000:
+// all three reach a server that holds its replies until they have come. At that cap they are
+// kept and the rest goes on the first reply's head; under another they are dropped there and the
+// rest follows the first reply's last row. Every row comes once.
+void TestLeitura::firstPagesGoTogether_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QStringList>("ranges"); // of each request, sorted
+    const QStringList juntas{"", "999-1998", "1998-2997"};
+    QTest::newRow("5,000 rows at the hosted cap")
+        << 5000 << 1000 << juntas + QStringList{"2997-3996", "3996-4995", "4995-5994"};
+    QTest::newRow("20 rows under a cap of 7")
+        << 20 << 7 << juntas + QStringList{"6-12", "12-18", "18-24"};
+    QTest::newRow("one page") << 600 << 1000 << juntas;
+}
+
+void TestLeitura::firstPagesGoTogether() {
+    QFETCH(int, stored);
+    QFETCH(int, cap);
+    QFETCH(QStringList, ranges);
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(stored), cap));
+    server.segurar(3);
+    TJanelaDeLeitura janela;
+    janela.juntoComAPrimeira = 2;
+    const RestResponse r = Ler("t?select=*", "id", janela);
+    QCOMPARE(r.status, 200);
+    QCOMPARE(Ids(r.body), DeAte(1, stored));
+    QStringList sent;
+    for (const QByteArray& pedido : server.pedidos)
+        sent << QString::fromUtf8(RecordingServer::parse(pedido).headers.value("range"));
+    std::sort(sent.begin(), sent.end());
+    std::sort(ranges.begin(), ranges.end());
+    QCOMPARE(sent, ranges);
 }
 
 // Page 2 of 3 refused: the read is refused with its reply, and no row is handed over.
