@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 class TMemoryTableModel;
 
@@ -23,3 +24,9 @@ bool PodeFechar(TMemoryTableModel* modelo, const std::function<bool()>& haDigita
 void FecharCadastro(QDialog* janela, TMemoryTableModel* modelo,
                     const std::function<bool()>& haDigitacao,
                     const QString& pergunta = PerguntaNaoAdicionados);
+
+// Every way out of a window that takes typing, its "Fechar" (`fechar`), the close box and Esc,
+// asks `pergunta` ("Não" by default) while `haDigitacao` says something typed is not saved:
+// "Não" keeps the window and the typing, "Sim" closes it (rejected) and writes nothing.
+void PerguntarAoFechar(QDialog* janela, QAbstractButton* fechar, std::function<bool()> haDigitacao,
+                       const QString& pergunta = PerguntaNaoSalvos);

@@ -2,6 +2,7 @@
 // booked for a patient found by the sound of the name, a booking confirmed, a closed slot
 // opened again, a new patient registered and booked from the dialog, an authorised procedure
 // added to a booking and deleted. The board shows each change once the dialog closes.
+#include "componentes/fecharcadastro.h"
 #include "componentes/mcstringgrid.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
@@ -14,6 +15,7 @@
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/rows.h"
+#include "support/showntexts.h"
 #include "support/standinfixture.h"
 #include "views/consultas/frmmarcarconsulta.h"
 
@@ -278,6 +280,12 @@ void TestFrmMarcarConsultaGui::authorisedProcedureAddedAndDeleted() {
                           CentroDaCelula(autorizados, 8, 0));
         QCOMPARE(autorizados->model()->rowCount(), 0);
         QCOMPARE(db.scalar(autorizacoes, {agenda}), "0");
+
+        // The price table chosen was not saved with the booking: closing asks first.
+        Dialogs::setNextAnswer(true);
+        QTest::mouseClick(Controle<QPushButton>(frm, "btnFechar"), Qt::LeftButton);
+        QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{PerguntaNaoSalvos});
+        Dialogs::takeShown();
     });
     DuploClique(grade(), 4, r1000);
     QCOMPARE(grade()->OwnText(4, r1000), "Otávio Guia");

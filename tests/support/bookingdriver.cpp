@@ -22,6 +22,10 @@ void tryAgain(std::function<void(TfrmMarcarConsulta*)> action, int attemptsLeft)
         action(dialog);
         if (dialog->isVisible())
             QTest::mouseClick(Controle<QPushButton>(dialog, "btnFechar"), Qt::LeftButton);
+        // Typing left unsaved keeps it open on the question's "Não": the test has failed, and
+        // must not wait on it.
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);
     });
 }
 

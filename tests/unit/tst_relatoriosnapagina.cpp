@@ -1,9 +1,11 @@
 // Every template of relatorios/, prepared over three sheets' worth of rows holding the longest
 // texts the windows let a user type or choose (an account "Banco do Brasil - conta movimento",
 // totals of nine digits), and again with the names a real clinic stores (its legal name of 77
-// characters, a patient's of 78, a doctor's, a product's and a plan's of their full length): no
-// text runs past its box unless the box stretches, no two texts overlap, no word is broken
-// across two lines, and no page holds headings and totals alone.
+// characters, a patient's of 78, a doctor's, a product's and a plan's of their full length, a
+// batch of 21): no text runs past its box unless the box stretches, no two texts overlap, no
+// word is broken across two lines, no page holds headings and totals alone, a row that fits on
+// a page lies whole on one, every box of a row starts on the row's top (the next row below its
+// tallest box), and a batch stays on one line.
 #include "platform/dialogs.h"
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
@@ -15,9 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -124,6 +128,7 @@ const std::map<QString, QString> NomesReais{
                  "com filtro de luz azul 22,0 D injetor"},
     {"plano_de_saude", "Unimed Seguros Saúde - Plano Empresarial Nacional Executivo Plus"},
     {"plano_de_saude_nome", "Unimed Seguros Saúde - Plano Empresarial Nacional Executivo Plus"},
+    {"lote", "LT2409-0831-ACRI-2205"},
 };
 
 const QString TextoQualquer = QStringLiteral("Texto de exemplo com algumas palavras");
@@ -186,6 +191,10 @@ struct Leitura {
     std::map<QString, QStringList> campos;
     QStringList mestres;
     QStringList detalhes;
+    // Every row band's boxes stand on one height in the template: on paper, each row's boxes
+    // start on the row's top.
+    bool linhasNumaAltura = true;
+    QStringList literais; // the texts the template prints as they stand
 };
 
 Leitura LerModelo(const QString& caminho) {
@@ -201,17 +210,33 @@ Leitura LerModelo(const QString& caminho) {
             if (!leitura.campos[c.captured(1)].contains(c.captured(2)))
                 leitura.campos[c.captured(1)] << c.captured(2);
     QXmlStreamReader xml(texto);
+    QSet<QString> topos; // of the objects of the band being read
+    bool dentroDeLinha = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QString dataset = xml.attributes().value("dataset").toString();
+        const bool linha = xml.name() == u"masterdata" || xml.name() == u"detail";
         if (xml.name() == u"masterdata")
             leitura.mestres << dataset;
         else if (xml.name() == u"detail")
             leitura.detalhes << dataset;
         else if (xml.name() == u"groupheader")
             leitura.campos[QString()] << xml.attributes().value("field").toString();
+        if (xml.attributes().hasAttribute("top"))
+            topos.insert(xml.attributes().value("top").toString());
+        if (xml.name() == u"text") {
+            if (const QString texto = xml.readElementText(); !texto.contains(u'['))
+                leitura.literais << texto;
+        } else {
+            // A band (or the page) ends the band before it.
+            leitura.linhasNumaAltura =
+                leitura.linhasNumaAltura && (!dentroDeLinha || topos.size() <= 1);
+            topos.clear();
+            dentroDeLinha = linha;
+        }
     }
+    leitura.linhasNumaAltura = leitura.linhasNumaAltura && (!dentroDeLinha || topos.size() <= 1);
     return leitura;
 }
 
@@ -239,7 +264,47 @@ QString Texto(const TPreparedItem& item) {
     return "\"" + item.lines.join(' ') + "\"";
 }
 
-QStringList Problemas(const TPreparedReport& preparado) {
+// Every text a row may be given, whole.
+QStringList TodosOsTextos() {
+    QStringList todos{TextoQualquer};
+    for (const auto& textos : {Textos, NomesReais})
+        for (const auto& [nome, texto] : textos)
+            todos << texto;
+    return todos;
+}
+
+// A row's text cut at a page break: the lines of a whole value on one page, the rest on the
+// next.
+bool PedacoDeTexto(const TPreparedItem& item, const QStringList& literais) {
+    static const QStringList todos = TodosOsTextos();
+    const QString texto = item.lines.join(' ');
+    if (todos.contains(texto) || literais.contains(texto))
+        return false;
+    return std::any_of(todos.cbegin(), todos.cend(), [&texto](const QString& inteiro) {
+        return inteiro.startsWith(texto) || inteiro.endsWith(texto);
+    });
+}
+
+// The rows of a page, top-down: each row's boxes start on one height, and no box reaches into
+// the row below it.
+QStringList LinhasForaDoLugar(const QList<TPreparedItem>& pagina, const QString& onde) {
+    QList<const TPreparedItem*> itens;
+    for (const TPreparedItem& item : pagina)
+        if (item.row && !item.lines.isEmpty())
+            itens << &item;
+    std::sort(itens.begin(), itens.end(),
+              [](const auto* a, const auto* b) { return a->rect.top() < b->rect.top(); });
+    QStringList problemas;
+    for (const TPreparedItem* item : itens)
+        for (const TPreparedItem* abaixo : itens)
+            if (abaixo->rect.top() > item->rect.top() + 0.05 &&
+                abaixo->rect.top() < Tinta(*item).bottom() - 0.05)
+                problemas << onde + Texto(*abaixo) + " começa dentro da linha de " + Texto(*item);
+    return problemas;
+}
+
+QStringList Problemas(const TPreparedReport& preparado, const Leitura& leitura) {
+    const QString lote = NomesReais.at("lote");
     QStringList problemas;
     bool temLinhas = false;
     for (const auto& pagina : preparado.pages)
@@ -267,7 +332,13 @@ QStringList Problemas(const TPreparedReport& preparado) {
                                     QStringLiteral(".,;:)!?%").contains(item.lines.at(l).front()));
             if (item.wordBroken || pontuacaoSozinha)
                 problemas << onde + Texto(item) + " parte uma palavra";
+            if (item.row && PedacoDeTexto(item, leitura.literais))
+                problemas << onde + Texto(item) + " é parte de uma linha cortada entre páginas";
+            if (item.lines.size() > 1 && item.lines.join(QString()) == lote)
+                problemas << onde + Texto(item) + " quebra o lote";
         }
+        if (leitura.linhasNumaAltura)
+            problemas << LinhasForaDoLugar(pagina, onde);
         for (qsizetype i = 0; i < textos.size(); ++i)
             for (qsizetype j = i + 1; j < textos.size(); ++j) {
                 const QRectF comum = Tinta(*textos[i]).intersected(Tinta(*textos[j]));
@@ -335,7 +406,7 @@ void TestRelatoriosNaPagina::cadaModelo() {
     QVERIFY(relatorio.LoadFromFile(modelo));
     QVERIFY(relatorio.PrepareReport());
     QVERIFY(relatorio.Prepared());
-    const QStringList problemas = Problemas(*relatorio.Prepared());
+    const QStringList problemas = Problemas(*relatorio.Prepared(), leitura);
     QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
 }
 

@@ -1,5 +1,6 @@
 // What the booking dialog sends: the booking read, the save body, the checks that keep a save
 // from going out, the delete mark and the replies that keep the dialog open.
+#include "componentes/fecharcadastro.h"
 #include "core/dm.h"
 #include "core/getresterror.h"
 #include "core/signinstate.h"
@@ -609,7 +610,10 @@ void TestFrmMarcarConsulta::closingWritesNothing() {
     frm->show();
     Controle<QToolButton>(frm.get(), "btnCancelado")->click();
     Controle<QPlainTextEdit>(frm.get(), "mmMaisInformacoes")->setPlainText("outra coisa");
+    // The note typed is not saved: closing asks, and "Sim" closes writing nothing.
+    Dialogs::setNextAnswer(true);
     Controle<QPushButton>(frm.get(), "btnFechar")->click();
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{PerguntaNaoSalvos});
     QVERIFY(!frm->isVisible());
     QCOMPARE(pedidos(), 1);
 }

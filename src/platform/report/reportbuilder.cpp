@@ -174,9 +174,9 @@ void TReportBuilder::KeepHeadersWithRow(const TReportTemplate::Section& section,
     if (height > available + epsilon)
         return; // Place breaks the page for the headers themselves
     const BandRender row = Render(section.master, 0);
-    // A row that may be cut needs one line of room; any other row, all of it.
+    // A row taller than a page, which is cut, needs one line of room; any other row, all of it.
     const qreal needed =
-        row.splittable.contains(true) ? std::min(row.height, FindFirstLine(row)) : row.height;
+        BreaksAcrossPages(row) ? std::min(row.height, FindFirstLine(row)) : row.height;
     if (height + needed > available + epsilon)
         NewPage();
 }
@@ -248,9 +248,28 @@ qreal TReportBuilder::Limit() const {
     return m_area.bottom() - (footer && footer->visible ? footer->rect.height() : 0);
 }
 
+// The height a new page gives the body: under the page header and the group headers that
+// repeat on it, above the page footer.
+qreal TReportBuilder::PageRoom() {
+    qreal top = m_area.top();
+    if (const TReportBand* header = m_template.pageHeader(); header && header->visible)
+        top += Render(header, 0).height;
+    for (const auto& [header, level] : std::as_const(m_openHeaders))
+        if (header)
+            top += Render(header, level).height;
+    return Limit() - top;
+}
+
+// Whether a band is cut at a page break: only one with a stretched text that no page could
+// hold whole (a long surgical description). Any other, a row above all, goes on whole, so no
+// page ends with half a patient's name beside nothing.
+bool TReportBuilder::BreaksAcrossPages(const BandRender& render) {
+    return render.splittable.contains(true) && render.height > PageRoom() + epsilon;
+}
+
 // Places a band at the current height, going on to a new page when it does not fit. A band
-// with a stretched text is cut between two lines of that text instead, and the rest goes on
-// at the top of the next page. A band taller than a whole page prints as it is.
+// taller than a page with a stretched text is cut between two lines of that text instead, and
+// the rest goes on at the top of the next page; one without prints as it is.
 void TReportBuilder::Place(BandRender render) {
     for (;;) {
         const qreal available = Limit() - m_y;
@@ -259,8 +278,7 @@ void TReportBuilder::Place(BandRender render) {
             m_pageHasBody = true;
             return;
         }
-        const bool splittable = render.splittable.contains(true);
-        const qreal cut = splittable ? FindCut(render, available) : 0;
+        const qreal cut = BreaksAcrossPages(render) ? FindCut(render, available) : 0;
         if (cut <= epsilon) {
             if (m_pageHasBody) {
                 NewPage();
@@ -284,7 +302,7 @@ void TReportBuilder::Place(BandRender render) {
 // that footer along.
 void TReportBuilder::PlaceClosing(BandRender render) {
     const RowStart row = m_lastRow;
-    if (render.height > Limit() - m_y + epsilon && !render.splittable.contains(true) &&
+    if (render.height > Limit() - m_y + epsilon && !BreaksAcrossPages(render) &&
         row.page == qsizetype(m_out.pages.size()) - 1) {
         QList<TPreparedItem>& page = m_out.pages.back();
         const QList<TPreparedItem> moved = page.mid(row.item);

@@ -49,6 +49,8 @@ private:
     void FinishPage();
     void NewPage();
     qreal Limit() const;
+    qreal PageRoom();
+    bool BreaksAcrossPages(const BandRender& render);
     void Place(BandRender render);
     void PlaceClosing(BandRender render);
     void Put(const BandRender& render);

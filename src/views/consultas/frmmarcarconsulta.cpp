@@ -2,6 +2,7 @@
 
 #include "componentes/cordotexto.h"
 #include "componentes/dica.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/situacaoatendimento.h"
 #include "core/dm.h"
@@ -13,6 +14,7 @@
 #include "platform/jsonreader.h"
 #include "platform/jsonwriter.h"
 #include "views/consultas/horariosdocombo.h"
+#include "views/pacientes/cadastropaciente.h"
 #include "views/pacientes/semacentos.h"
 
 #include <QButtonGroup>
@@ -247,7 +249,13 @@ QWidget* TfrmMarcarConsulta::CriarRodape() {
     connect(btnSalvarEAgendar, &QPushButton::clicked, this,
             &TfrmMarcarConsulta::btnSalvarEAgendarClick);
     connect(btnApagar, &QPushButton::clicked, this, &TfrmMarcarConsulta::btnApagarClick);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    // The booking's boxes, lists and time, and the register page's patient, each against
+    // what was loaded: typing not saved is dropped only when the user says so. What is typed
+    // into the search is no data.
+    PerguntarAoFechar(this, btnFechar, [this] {
+        return m_texto.Alterado(this, {tabPesquisarPaciente, tabCadastroPaciente}) ||
+               Cadastro->Alterado();
+    });
     connect(btnProcurar, &QPushButton::clicked, this, &TfrmMarcarConsulta::Procurar_paciente);
     connect(btnVoltar, &QPushButton::clicked, this,
             &TfrmMarcarConsulta::MostrarPaginaDoAgendamento);
@@ -335,6 +343,7 @@ bool TfrmMarcarConsulta::Abrir_Agendamento(int agendamentoId, qint64 agendaId,
         return true;
     }
     agendamento.id = 0;
+    m_texto.Guardar(this);
     Procurar_paciente();
     return true;
 }

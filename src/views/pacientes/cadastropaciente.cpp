@@ -235,6 +235,7 @@ void TCadastroPaciente::PreencherContato(const QString& nome, const QString& tel
     edtCadastroTelefoneCelular->setText(telefone);
     paciente.Nome = nome;
     paciente.TelefoneCelular = telefone;
+    m_texto.Guardar(this);
 }
 
 void TCadastroPaciente::ExibirPaciente() {

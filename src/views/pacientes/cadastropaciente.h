@@ -27,7 +27,8 @@ public:
 
     // Every box emptied and the record reset, the caret at the start of the name.
     void Novo_Paciente();
-    // A new patient's name and phone, as typed elsewhere, in their boxes and the record.
+    // A new patient's name and phone, as typed elsewhere, in their boxes and the record; the
+    // window they were typed in asks about them, so here they count as loaded.
     void PreencherContato(const QString& nome, const QString& telefone);
     // Reads the stored patient and shows it. False, with the boxes left as they were, when the
     // read failed: an empty register there would store its save as a new patient.
@@ -46,6 +47,9 @@ public:
 
     // The patient as read or saved, with what was typed since.
     const TPaciente& Paciente() const { return paciente; }
+    // Whether a box or list differs from the patient as loaded, emptied or saved: closing asks
+    // before that typing is dropped.
+    bool Alterado() const { return m_texto.Alterado(this); }
 
     QLineEdit* edtCadastroId = nullptr;
     QLineEdit* edtCadastroNome = nullptr;

@@ -1,5 +1,6 @@
 #include "views/pacientes/frmalterarnomepaciente.h"
 
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "platform/dialogs.h"
 #include "views/agendamentos/agendamento.h"
@@ -45,7 +46,9 @@ TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, 
     connect(Button1, &QPushButton::clicked, this, &TfrmAlterarNomePaciente::Button1Click);
     // Enter in the new name renames, as "Alterar nome" does.
     connect(edtNovoNome, &QLineEdit::returnPressed, this, &TfrmAlterarNomePaciente::Button1Click);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    // A new name typed and not stored (never tried, or refused) is dropped only when the user
+    // says so.
+    PerguntarAoFechar(this, btnFechar, [this] { return !edtNovoNome->text().isEmpty(); });
 }
 
 bool TfrmAlterarNomePaciente::Abrir(QWidget* owner, const TRenomeacao& renomeacao) {

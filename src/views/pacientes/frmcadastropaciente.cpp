@@ -1,5 +1,6 @@
 #include "views/pacientes/frmcadastropaciente.h"
 
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "core/procurarcep.h"
 #include "platform/dialogs.h"
@@ -38,7 +39,9 @@ TfrmCadastroPaciente::TfrmCadastroPaciente(qint64 pacienteID, QWidget* parent) :
     connect(btnSalvarEAgendar, &QPushButton::clicked, Cadastro,
             &TCadastroPaciente::SalvarOuAtualizarPaciente);
     connect(btnApagar, &QPushButton::clicked, this, &TfrmCadastroPaciente::btnApagarClick);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    // Typing not saved, a new patient's or after a refused save, is dropped only when the
+    // user says so.
+    PerguntarAoFechar(this, btnFechar, [this] { return Cadastro->Alterado(); });
 
     if (pacienteID > 0)
         m_lido = Editar_Paciente(pacienteID);
