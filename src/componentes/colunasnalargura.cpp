@@ -40,6 +40,16 @@ int LarguraDaAcao(const QTableView* grid, int coluna) {
     return largura;
 }
 
+// A title's width on two lines, broken at the blank that leaves the narrower of them ("Data de
+// validade" as "Data de" over "validade"); a title of one word keeps its width.
+int LarguraEmDuasLinhas(const QFontMetrics& medida, const QString& titulo) {
+    int largura = medida.horizontalAdvance(titulo);
+    for (qsizetype i = titulo.indexOf(' '); i > 0; i = titulo.indexOf(' ', i + 1))
+        largura = std::min(largura, std::max(medida.horizontalAdvance(titulo.left(i)),
+                                             medida.horizontalAdvance(titulo.mid(i + 1))));
+    return largura;
+}
+
 // The columns the grid was built with as action cells.
 QList<int> ColunasDeAcao(const QTableView* grid) {
     QList<int> acoes;
@@ -142,18 +152,24 @@ void TColunasNaLargura::AjustarUmaVez() {
     const QFontMetrics titulos(letraDoTitulo);
     int ocupado = 0;
     int pesoTotal = 0;
+    bool duasLinhas = false;
     for (int col = 0; col < colunas; ++col) {
         if (m_grid->isColumnHidden(col))
             continue;
         const QString titulo =
             m_grid->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
-        int largura = titulos.horizontalAdvance(titulo) + MargemDoTitulo;
+        const int umaLinha = titulos.horizontalAdvance(titulo) + MargemDoTitulo;
+        int largura = umaLinha;
         const bool acao = acoes.contains(col);
         // An action reads whole on every row: "Cancelar baixa" as well as "Dar baixa".
         if (acao)
             largura = std::max(largura, LarguraDaAcao(m_grid, col));
+        // A column as wide as its cells, with a title wider than they are, takes its title on
+        // two lines: "Forma farmacêutica" over a few letters leaves the description its room.
         else if (m_pesos[col] == 0)
-            largura = std::max(largura, LarguraDoConteudo(m_grid, col));
+            largura = std::max(LarguraEmDuasLinhas(titulos, titulo) + MargemDoTitulo,
+                               LarguraDoConteudo(m_grid, col));
+        duasLinhas = duasLinhas || largura < umaLinha;
         // The header never draws a column narrower than its least section.
         largura = std::max(largura, cabecalho->minimumSectionSize());
         // A total under the column (its footer) is wider than any of its cells: it reads whole.
@@ -166,6 +182,7 @@ void TColunasNaLargura::AjustarUmaVez() {
         if (!acao)
             pesoTotal += m_pesos[col];
     }
+    TitulosEmDuasLinhas(duasLinhas, titulos);
     const int sobra = std::max(0, m_grid->viewport()->width() - ocupado);
     m_grid->setHorizontalScrollBarPolicy(sobra > 0 ? Qt::ScrollBarAlwaysOff
                                                    : Qt::ScrollBarAsNeeded);
@@ -187,10 +204,49 @@ void TColunasNaLargura::AjustarUmaVez() {
         if (!m_grid->isColumnHidden(col))
             m_grid->setColumnWidth(col, larguras[col]);
     const bool cabe = ocupado <= m_grid->viewport()->width();
-    if (!cabe && !acoes.isEmpty())
+    if (!cabe && !acoes.isEmpty()) {
         Congelar(acoes, larguras);
-    else if (m_fixas)
+    } else if (m_fixas) {
         m_fixas->hide();
+        DevolverAcoes();
+    }
+}
+
+// The header two lines tall while a title needs them, its titles wrapped at their blanks.
+void TColunasNaLargura::TitulosEmDuasLinhas(bool duasLinhas, const QFontMetrics& titulos) {
+    QHeaderView* cabecalho = m_grid->horizontalHeader();
+    const Qt::Alignment alinhamento = cabecalho->defaultAlignment();
+    if (duasLinhas) {
+        if (m_alturaDoCabecalho < 0)
+            m_alturaDoCabecalho = cabecalho->minimumHeight();
+        cabecalho->setDefaultAlignment(
+            Qt::Alignment::fromInt(alinhamento.toInt() | Qt::TextWordWrap));
+        cabecalho->setTextElideMode(Qt::ElideNone);
+        cabecalho->setMinimumHeight(cabecalho->sizeHint().height() + titulos.lineSpacing());
+    } else if (m_alturaDoCabecalho >= 0) {
+        cabecalho->setDefaultAlignment(
+            Qt::Alignment::fromInt(alinhamento.toInt() & ~Qt::TextWordWrap));
+        cabecalho->setMinimumHeight(m_alturaDoCabecalho);
+        m_alturaDoCabecalho = -1;
+    }
+}
+
+// The grid's own action cells go last while frozen: scrolled to the right end they lie under the
+// frozen ones, and at any other position past the view's right edge, so each action reads once
+// wherever the list is scrolled (a column after them, as an inert one, would leave a second
+// "Salvar" in view beside the frozen one).
+void TColunasNaLargura::AcoesNoFim(const QList<int>& acoes) {
+    QHeaderView* cabecalho = m_grid->horizontalHeader();
+    for (int col : acoes)
+        cabecalho->moveSection(cabecalho->visualIndex(col), cabecalho->count() - 1);
+}
+
+// Unfrozen, every column back in the order the grid was built with.
+void TColunasNaLargura::DevolverAcoes() {
+    QHeaderView* cabecalho = m_grid->horizontalHeader();
+    for (int col = 0; col < cabecalho->count(); ++col)
+        if (cabecalho->visualIndex(col) != col)
+            cabecalho->moveSection(cabecalho->visualIndex(col), col);
 }
 
 void TColunasNaLargura::Congelar(const QList<int>& acoes, const QList<int>& larguras) {
@@ -230,6 +286,7 @@ void TColunasNaLargura::Congelar(const QList<int>& acoes, const QList<int>& larg
             m_larguraFixas += larguras.value(col);
         }
     }
+    AcoesNoFim(acoes);
     PosicionarFixas();
     m_fixas->show();
     m_fixas->raise();

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -59,6 +61,13 @@ QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto) {
     return rotulo;
 }
 
+TTextoGuardado* NovoTextoGuardado(QWidget* parent, const char* nome, TTextoGuardado::Forma forma) {
+    auto* texto = new TTextoGuardado(parent, forma);
+    if (nome)
+        texto->setObjectName(nome);
+    return texto;
+}
+
 QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto) {
     auto* titulo = NovoRotulo(parent, nome, texto);
     QFont negrito = titulo->font();
@@ -68,7 +77,15 @@ QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto) {
 }
 
 QLineEdit* NovaCaixa(QWidget* parent, const char* nome) {
-    return Novo<QLineEdit>(parent, nome);
+    auto* caixa = Novo<QLineEdit>(parent, nome);
+    // A box the user only reads (a patient's current name, a stock count) shows the start of what
+    // was set in it: the toolkit leaves the cursor at the end, and a name longer than the box
+    // would read as its last letters.
+    QObject::connect(caixa, &QLineEdit::textChanged, caixa, [caixa] {
+        if (caixa->isReadOnly())
+            caixa->setCursorPosition(0);
+    });
+    return caixa;
 }
 
 namespace {
@@ -97,8 +114,9 @@ TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, TTipoDeColuna tipo
     return NovoNumeroDaRegra(parent, nome, RegraDoTipo(tipo));
 }
 
-QLabel* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto) {
-    auto* cabecalho = NovoRotulo(parent, nome, texto);
+TTextoGuardado* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto) {
+    auto* cabecalho = NovoTextoGuardado(parent, nome, TTextoGuardado::Forma::Reticencias);
+    cabecalho->setText(texto);
     cabecalho->setAutoFillBackground(true);
     cabecalho->setMinimumHeight(48);
     cabecalho->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -226,10 +244,54 @@ QWidget* NovoPainel(QWidget* parent, const char* nome) {
     return Novo<QWidget>(parent, nome);
 }
 
+namespace {
+
+// A screen with no window manager leaves the maximised state to the program: the window fills the
+// free area while maximised and goes back to its own size when restored. A window manager draws
+// a frame around the window, which tells the two apart.
+class TMaximizadaSemGerente : public QObject {
+public:
+    TMaximizadaSemGerente(QWidget* janela, const QRect& normal)
+        : QObject(janela), m_janela(janela), m_normal(normal) {
+        janela->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)
+            QTimer::singleShot(0, this, &TMaximizadaSemGerente::Seguir);
+        return false;
+    }
+
+private:
+    void Seguir() {
+        const QWindow* janela = m_janela->windowHandle();
+        if (!janela || !m_janela->isVisible() || !janela->frameMargins().isNull())
+            return;
+        const QRect livre = m_janela->screen()->availableGeometry();
+        if (m_janela->windowState() & Qt::WindowMaximized) {
+            if (m_janela->geometry() != livre)
+                m_janela->setGeometry(livre);
+        } else if (m_janela->geometry() == livre) {
+            m_janela->setGeometry(m_normal);
+        }
+    }
+
+    QWidget* m_janela;
+    QRect m_normal;
+};
+
+} // namespace
+
 void Maximizar(QWidget* janela) {
     const QWidget* dono = janela->parentWidget();
-    janela->setGeometry((dono ? dono->screen() : janela->screen())->availableGeometry());
+    const QRect livre = (dono ? dono->screen() : janela->screen())->availableGeometry();
+    // Restored, the window comes back at its own size (TamanhoNaTela), in the middle of the free
+    // area: the whole free area as the normal size would put the frame's title bar above the
+    // screen and the window's bottom buttons below it.
+    QRect normal(QPoint(), janela->size().boundedTo(livre.size()));
+    normal.moveCenter(livre.center());
+    janela->setGeometry(normal);
     janela->setWindowState(janela->windowState() | Qt::WindowMaximized);
+    new TMaximizadaSemGerente(janela, normal);
 }
 
 void AbrirMaximizada(QDialog& janela) {

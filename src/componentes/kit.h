@@ -1,6 +1,7 @@
 #pragma once
 
 #include "componentes/caixadenumero.h"
+#include "componentes/textoguardado.h"
 #include "platform/tabelagravada.h"
 #include "platform/tamanhonatela.h"
 
@@ -39,6 +40,10 @@ QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto);
 // A text. A caption no one looks up may go without a name (nome null).
 QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto = {});
 
+// A text the clinic stored, which may run longer than the window has room for: a patient's name
+// (Quebra) wraps, any other (Reticencias) is cut with "…" and read whole in its tooltip.
+TTextoGuardado* NovoTextoGuardado(QWidget* parent, const char* nome, TTextoGuardado::Forma forma);
+
 // A caption in bold above the control it names.
 QLabel* NovoTitulo(QWidget* parent, const char* nome, const QString& texto);
 
@@ -53,8 +58,9 @@ QLineEdit* NovaCaixa(QWidget* parent, const char* nome);
 TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, const TColunaGravada& coluna);
 TCaixaDeNumero* NovoNumero(QWidget* parent, const char* nome, TTipoDeColuna tipo);
 
-// The band across the top of a window with its title in large white letters on dark blue.
-QLabel* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto);
+// The band across the top of a window with its title in large white letters on dark blue; a title
+// that names stored rows (a plan and its table) is cut with "…" as a stored text is.
+TTextoGuardado* NovoCabecalho(QWidget* parent, const char* nome, const QString& texto);
 
 // A list of fixed choices with none chosen.
 QComboBox* NovaLista(QWidget* parent, const char* nome, const QStringList& itens = {});
@@ -99,8 +105,9 @@ QWidget* NovoPainel(QWidget* parent, const char* nome);
 // Every window takes its size from TamanhoNaTela (platform/tamanhonatela.h, included above, where
 // the report preview reaches it too).
 
-// Shows a window over the whole screen: the state, for the window manager, and the screen's free
-// area as its size, for a screen where none runs (the window would keep its own size).
+// Shows a window over the whole screen: the state, for the window manager, and on a screen where
+// none runs the free area as its size while it is maximised. Restored, it comes back at its own
+// size (TamanhoNaTela) in the middle of the free area, its frame whole on the screen.
 void Maximizar(QWidget* janela);
 
 // Opens a window over the whole screen and waits until the user closes it: the windows the

@@ -13,7 +13,7 @@
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program's name as the clinic knows it, on every message box and question, instead of
     // the executable's file name.
-    setApplicationDisplayName(QStringLiteral("Vesmarundalo"));
+    Dialogs::setTitle(QStringLiteral("Vesmarundalo"));
     // Screens show dates, numbers and amounts the Brazilian way (decimal comma, thousands
     // point). Request bodies never go through the locale, so they keep the point.
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/leitura.h"
 #include "platform/sendrequest.h"
 
 #include <QJsonArray>
@@ -27,7 +28,15 @@ struct TLinhasEmBlocos {
     int pedidos = 0;
 };
 
-// GETs montar(piece) for the pieces in turn (montar puts the comma-joined ids where its
-// filter wants them) and merges the replies by "id". Without ids nothing is sent.
+// GETs montar(piece) for the pieces, all sent at once (montar puts the comma-joined ids where
+// its filter wants them), and merges the replies by "id" in the pieces' order. Without ids
+// nothing is sent.
 TLinhasEmBlocos GetEmBlocos(const QList<qint64>& ids,
                             const std::function<QString(const QString&)>& montar);
+
+// The pieces of GetEmBlocos as reads that go with a window's others (LerJuntas): one read a
+// piece, `tratar` given the merged rows (or the first refusal) once the last piece has come.
+// Without ids `montar` is sent once with an empty list, as a window's load of no surgeries is.
+QList<TLeituraJunta> LeiturasEmBlocos(const QList<qint64>& ids,
+                                      const std::function<QString(const QString&)>& montar,
+                                      const std::function<bool(const TLinhasEmBlocos&)>& tratar);

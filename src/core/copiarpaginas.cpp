@@ -30,14 +30,6 @@ bool aceita(const RestResponse& r, const QString& texto) {
     return r.status == 200;
 }
 
-bool gravarSeAceita(const RestResponse& r, const QString& texto,
-                    const std::function<void(const QByteArray&)>& gravar) {
-    if (!aceita(r, texto))
-        return false;
-    gravar(r.body);
-    return true;
-}
-
 // Reads a page's body on the pool; the step it gives, or what the reading threw, waits in the
 // future for the writing thread.
 std::shared_future<std::function<void()>>
@@ -105,7 +97,15 @@ bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
     return aceita(leituraDaCopia(pathAndQuery, gravar).resposta(), texto);
 }
 
+bool GravarSeAceita(const RestResponse& r, const QString& texto,
+                    const std::function<void(const QByteArray&)>& gravar) {
+    if (!aceita(r, texto))
+        return false;
+    gravar(r.body);
+    return true;
+}
+
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
                     const std::function<void(const QByteArray&)>& gravar, const QString& chave) {
-    return gravarSeAceita(Ler(pathAndQuery, chave), texto, gravar);
+    return GravarSeAceita(Ler(pathAndQuery, chave), texto, gravar);
 }

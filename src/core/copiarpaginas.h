@@ -5,6 +5,7 @@
 #include <functional>
 
 class TTransacaoLocalParalela;
+struct RestResponse;
 
 // Once the first page of a paged copy has been counted, and after each page written: the pages
 // done and how many there are.
@@ -55,3 +56,7 @@ bool CopiarPaginasAteOFim(const QString& pathAndQuery, const QString& texto,
 bool CopiarResposta(const QString& pathAndQuery, const QString& texto,
                     const std::function<void(const QByteArray&)>& gravar,
                     const QString& chave = QStringLiteral("id"));
+
+// A reply of such a read made with others (LerJuntas), judged the same way.
+bool GravarSeAceita(const RestResponse& resposta, const QString& texto,
+                    const std::function<void(const QByteArray&)>& gravar);

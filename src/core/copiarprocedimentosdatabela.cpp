@@ -32,11 +32,15 @@ QString IdsDosProcedimentosLocais(const QString& tabela) {
     return QString::fromLatin1(md5.result().toHex());
 }
 
-bool CopiarProcedimentosDaTabela(const QString& tabela, const QString& texto) {
+void ApagarProcedimentosDaTabela(const QString& tabela) {
     TTransacaoLocal::executar("delete from plano_de_saude_procedimentos where " +
                                   ondeDaTabela(tabela),
                               valoresDaTabela(tabela));
     RecontarProcedimentos({tabela});
+}
+
+bool CopiarProcedimentosDaTabela(const QString& tabela, const QString& texto) {
+    ApagarProcedimentosDaTabela(tabela);
     const QString filtro = tabela.isEmpty() ? "plano_de_saude_tabela_id=is.null"
                                             : "plano_de_saude_tabela_id=eq." + tabela;
     return CopiarPaginasAteOFim("plano_de_saude_procedimentos?" + filtro + "&order=id.asc", texto,

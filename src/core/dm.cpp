@@ -149,9 +149,16 @@ TLeituraJunta TDM::LeituraDosAgendamentosTipos() {
 }
 
 void TDM::Get_PlanosDeSaude_DM() {
-    const RestResponse r = Ler("plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)");
-    if (r.status == 200)
-        Carregar_ListaDePlanosDeSaude_NoDataSet(r.body);
+    LerJuntas({LeituraDosPlanosDeSaude_DM()});
+}
+
+TLeituraJunta TDM::LeituraDosPlanosDeSaude_DM() {
+    return {"plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)",
+            [this](const RestResponse& r) {
+                if (r.status == 200)
+                    Carregar_ListaDePlanosDeSaude_NoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TDM::Get_PlanosDeSaudeProcedimentos_DM(int planoDeSaudeTabelasId) {
@@ -196,15 +203,27 @@ void TDM::ApagarCirurgiaTaxas(qint64 id) {
 }
 
 void TDM::Get_TipoPagamento() {
-    const RestResponse r = Ler("tipo_pagamento?select=*");
-    if (r.status == 200)
-        Carregar_TiposDePagamentoNoDataSet(r.body);
+    LerJuntas({LeituraDosTiposDePagamento()});
+}
+
+TLeituraJunta TDM::LeituraDosTiposDePagamento() {
+    return {"tipo_pagamento?select=*", [this](const RestResponse& r) {
+                if (r.status == 200)
+                    Carregar_TiposDePagamentoNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TDM::Get_ContasRecebimento() {
-    const RestResponse r = Ler("contas_recebimento?select=*");
-    if (r.status == 200)
-        Carregar_ContasRecebimentoNoDataSet(r.body);
+    LerJuntas({LeituraDasContasRecebimento()});
+}
+
+TLeituraJunta TDM::LeituraDasContasRecebimento() {
+    return {"contas_recebimento?select=*", [this](const RestResponse& r) {
+                if (r.status == 200)
+                    Carregar_ContasRecebimentoNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TDM::Get_ListaDeMedicos() {

@@ -40,6 +40,7 @@ public:
     // The same read, for a wave of reads that go together.
     TLeituraJunta LeituraDosAgendamentosTipos();
     void Get_PlanosDeSaude_DM();
+    TLeituraJunta LeituraDosPlanosDeSaude_DM();
     // Appends the procedures of one price table, once per run: a table already loaded sends
     // no request.
     void Get_PlanosDeSaudeProcedimentos_DM(int planoDeSaudeTabelasId);
@@ -49,7 +50,9 @@ public:
     TLeituraJunta LeituraDeTipoCirurgiaTaxas();
     void ApagarCirurgiaTaxas(qint64 id);
     void Get_TipoPagamento();
+    TLeituraJunta LeituraDosTiposDePagamento();
     void Get_ContasRecebimento();
+    TLeituraJunta LeituraDasContasRecebimento();
     void Get_ListaDeMedicos();
 
     // Each loads one reply body into its table and list. The procedures are appended; every

@@ -1,11 +1,11 @@
 #include "core/getatualizarplanosdesaude.h"
 
 #include "core/copiarplanodesaude.h"
+#include "core/copiarprocedimentosdatabela.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,42 +63,8 @@ Resumos resumoLocal() {
         "from plano_de_saude_procedimentos_contagem c where c.quantidade > 0");
     while (linhas.next())
         resumos.insert(chaveLocal(linhas.value(0)),
-                       {linhas.value(1).toLongLong(), linhas.value(2).toString()});
+                       {linhas.value(1).toLongLong(), linhas.value(2).toString(), {}});
     return resumos;
-}
-
-// The rows of one price table's procedures, in the file's SQL and in the back end's query.
-QString ondeLocal(const QString& chave) {
-    return chave.isEmpty() ? "plano_de_saude_tabela_id is null" : "plano_de_saude_tabela_id = :t";
-}
-
-QVariantMap valoresLocais(const QString& chave) {
-    return chave.isEmpty() ? QVariantMap() : QVariantMap{{"t", chave.toLongLong()}};
-}
-
-// The md5 of one price table's procedure ids in the file, as the back end's summary computes it.
-QString idsLocais(const QString& chave) {
-    QSqlQuery linhas = TTransacaoLocal::selecionar(
-        "select id from plano_de_saude_procedimentos where " + ondeLocal(chave) + " order by id",
-        valoresLocais(chave));
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    for (bool primeira = true; linhas.next(); primeira = false) {
-        if (!primeira)
-            md5.addData(",");
-        md5.addData(QByteArray::number(linhas.value(0).toLongLong()));
-    }
-    return QString::fromLatin1(md5.result().toHex());
-}
-
-QString filtro(const QString& chave) {
-    return chave.isEmpty() ? "plano_de_saude_tabela_id=is.null"
-                           : "plano_de_saude_tabela_id=eq." + chave;
-}
-
-void apagarProcedimentos(const QString& chave) {
-    TTransacaoLocal::executar("delete from plano_de_saude_procedimentos where " + ondeLocal(chave),
-                              valoresLocais(chave));
-    RecontarProcedimentos({chave});
 }
 
 // "2024-05-10T17:30:00" from the back end's text, or empty when it is no such time.
@@ -112,12 +78,6 @@ QString ateOSegundo(const QString& atualizado) {
 
 int paginas(qint64 linhas) {
     return int(linhas / LinhasPorPagina) + 1;
-}
-
-bool copiarTabelaInteira(const QString& chave) {
-    apagarProcedimentos(chave);
-    return CopiarPaginasAteOFim("plano_de_saude_procedimentos?" + filtro(chave) + "&order=id.asc",
-                                Texto, SubstituirProcedimentos);
 }
 
 // Empty when the file holds no procedure with a time.
@@ -140,40 +100,57 @@ bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal() {
 }
 
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso,
-                                                         TProcedimentosMudados* mudados) {
+                                                         TProcedimentosMudados* mudados,
+                                                         const QList<TLeituraJunta>& junto) {
     TProcedimentosMudados mudancas;
     const QString desde = ateOSegundo(maisRecente());
     if (desde.isEmpty()) {
+        if (!junto.isEmpty() && !LerJuntas(junto))
+            return false;
         mudancas.todos = true;
         if (mudados)
             *mudados = mudancas;
         return Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(progresso);
     }
 
-    TTransacaoLocal transacao;
+    // The changed rows and the summary go with the caller's reads: one wait for all. Their
+    // replies are judged after the caller's are handled, in that order.
     // "gte.": a procedure changed in the same second as the newest local one, after the file
     // took that second's rows, is fetched again; a strict comparison would leave it stale for
     // good, and so would the figures below, which that change leaves as they were.
-    if (!CopiarPaginasAteOFim("plano_de_saude_procedimentos?updated_at=gte." + desde +
-                                  "&order=id.asc",
-                              Texto, [&mudancas, mudados](const QByteArray& resposta) {
-                                  if (mudados)
-                                      for (const QJsonValue linha : LinhasDaResposta(resposta))
-                                          mudancas.ids << linha.toObject().value("id").toInteger();
-                                  return SubstituirProcedimentos(resposta);
-                              }))
+    RestResponse alterados;
+    RestResponse resumo;
+    QList<TLeituraJunta> leituras = junto;
+    leituras << TLeituraJunta{"plano_de_saude_procedimentos?updated_at=gte." + desde,
+                              [&alterados](const RestResponse& r) {
+                                  alterados = r;
+                                  return true;
+                              }} // One row a price table: its id keys the view.
+             << TLeituraJunta{"plano_de_saude_procedimentos_resumo",
+                              [&resumo](const RestResponse& r) {
+                                  resumo = r;
+                                  return true;
+                              },
+                              "plano_de_saude_tabela_id"};
+    if (!LerJuntas(leituras))
+        return false;
+
+    TTransacaoLocal transacao;
+    if (!GravarSeAceita(alterados, Texto, [&mudancas, mudados](const QByteArray& resposta) {
+            if (mudados)
+                for (const QJsonValue linha : LinhasDaResposta(resposta))
+                    mudancas.ids << linha.toObject().value("id").toInteger();
+            SubstituirProcedimentos(resposta);
+        }))
         return false;
     Resumos remotos;
-    // One row a price table: its id keys the view.
-    if (!CopiarResposta(
-            "plano_de_saude_procedimentos_resumo", Texto,
-            [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); },
-            "plano_de_saude_tabela_id"))
+    if (!GravarSeAceita(resumo, Texto,
+                        [&](const QByteArray& resposta) { remotos = resumoDaResposta(resposta); }))
         return false;
     const Resumos locais = resumoLocal();
     for (auto local = locais.cbegin(); local != locais.cend(); ++local)
         if (!remotos.contains(local.key())) {
-            apagarProcedimentos(local.key());
+            ApagarProcedimentosDaTabela(local.key());
             mudancas.tabelas << local.key();
         }
     // What still differs was deleted, moved to another table or written with an older time; a
@@ -184,7 +161,7 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
         Resumo local = locais.value(remoto.key());
         if (!remoto->ids.isEmpty() && local.quantidade == remoto->quantidade &&
             local.atualizado == remoto->atualizado)
-            local.ids = idsLocais(remoto.key());
+            local.ids = IdsDosProcedimentosLocais(remoto.key());
         if (local != remoto.value()) {
             alteradas << remoto.key();
             total += paginas(remoto->quantidade);
@@ -194,7 +171,7 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
     if (progresso && !alteradas.isEmpty())
         progresso(feitas, total);
     for (const QString& chave : std::as_const(alteradas)) {
-        if (!copiarTabelaInteira(chave))
+        if (!CopiarProcedimentosDaTabela(chave, Texto))
             return false;
         feitas += paginas(remotos.value(chave).quantidade);
         if (progresso)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/copiarpaginas.h"
+#include "core/leitura.h"
 
 #include <QList>
 #include <QStringList>
@@ -14,10 +15,10 @@
 // end has it afterwards.
 bool Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal();
 
-// The procedures: those changed since the newest local updated_at (that second included), then
-// one request for the back end's count and newest updated_at of each price table's procedures;
-// a price table whose figures still differ from the file's (rows deleted, moved to another
-// table or written with an older time) is asked for whole, and one the back end no longer
+// The procedures: those changed since the newest local updated_at (that second included), and
+// with them one request for the back end's count and newest updated_at of each price table's
+// procedures; a price table whose figures still differ from the file's (rows deleted, moved to
+// another table or written with an older time) is asked for whole, and one the back end no longer
 // lists loses its local procedures. An empty table, or one whose newest updated_at is no time,
 // gets the full copy. With nothing changed, two small requests are all.
 // `mudados`, when given, learns what the update wrote, so that a list of some of the procedures
@@ -27,5 +28,8 @@ struct TProcedimentosMudados {
     QStringList tabelas; // price tables whose procedures went or came whole (empty: no table)
     bool todos = false;  // every procedure was copied again
 };
+// `junto`: the caller's own reads, sent with the update's first two and handled before them
+// (false, and nothing of the update written, when one of them stops the handling).
 bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {},
-                                                         TProcedimentosMudados* mudados = nullptr);
+                                                         TProcedimentosMudados* mudados = nullptr,
+                                                         const QList<TLeituraJunta>& junto = {});

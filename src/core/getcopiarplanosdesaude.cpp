@@ -2,6 +2,7 @@
 
 #include "core/copiarplanodesaude.h"
 #include "core/copiarprocedimentosdatabela.h"
+#include "core/leitura.h"
 #include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
 #include "core/transacaolocalparalela.h"
@@ -86,21 +87,26 @@ bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal() {
 }
 
 bool Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal() {
-    return CopiarResposta("plano_de_saude?select=*,plano_de_saude_tabelas(*)", "planos de saúde",
-                          [](const QByteArray& resposta) {
-                              QJsonArray tabelas;
-                              for (const QJsonValue plano : LinhasDaResposta(resposta))
-                                  for (const QJsonValue tabela :
-                                       plano.toObject().value("plano_de_saude_tabelas").toArray())
-                                      tabelas.append(tabela);
-                              TTransacaoLocal transacao;
-                              TTransacaoLocal::executar("delete from plano_de_saude_tabelas");
-                              TTransacaoLocal::executar("delete from plano_de_saude");
-                              Copiar_PlanoDeSaude_ParaLocal(resposta);
-                              Copiar_PlanoDeSaude_Tabelas_ParaLocal(
-                                  QJsonDocument(tabelas).toJson(QJsonDocument::Compact));
-                              transacao.concluir();
-                          });
+    return LerJuntas({LeituraDosPlanosDeSaude_ComTabelas()});
+}
+
+TLeituraJunta LeituraDosPlanosDeSaude_ComTabelas() {
+    return {"plano_de_saude?select=*,plano_de_saude_tabelas(*)", [](const RestResponse& r) {
+                return GravarSeAceita(r, "planos de saúde", [](const QByteArray& resposta) {
+                    QJsonArray tabelas;
+                    for (const QJsonValue plano : LinhasDaResposta(resposta))
+                        for (const QJsonValue tabela :
+                             plano.toObject().value("plano_de_saude_tabelas").toArray())
+                            tabelas.append(tabela);
+                    TTransacaoLocal transacao;
+                    TTransacaoLocal::executar("delete from plano_de_saude_tabelas");
+                    TTransacaoLocal::executar("delete from plano_de_saude");
+                    Copiar_PlanoDeSaude_ParaLocal(resposta);
+                    Copiar_PlanoDeSaude_Tabelas_ParaLocal(
+                        QJsonDocument(tabelas).toJson(QJsonDocument::Compact));
+                    transacao.concluir();
+                });
+            }};
 }
 
 bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso) {

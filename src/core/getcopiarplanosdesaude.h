@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/copiarpaginas.h"
+#include "core/leitura.h"
 
 // Full copies of the health-plan tables into the local file: each table's rows are replaced by
 // the back end's in one transaction. False when a request was refused (GetRestError has told
@@ -13,6 +14,8 @@ bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal();
 // local tables replaced in one transaction: what a start asks of them, so that no price table
 // ever names a plan the file lacks.
 bool Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal();
+// The same, as a read that goes with others (LerJuntas); false when refused.
+TLeituraJunta LeituraDosPlanosDeSaude_ComTabelas();
 // The procedures in pages of 500 by the id until the last (copiarpaginas.h), then each price
 // table whose ids differ from the back end's summary again: a colleague's change while the pages
 // came leaves the file's procedures the back end's all the same. A refused summary or table

@@ -26,6 +26,7 @@ const TTabelaGravada& TabelaDeContasDeRecebimento() {
                     {.membro = "banco", .rotulo = "Banco"},
                     {.membro = "agencia", .rotulo = "Agência"},
                     {.membro = "numero", .rotulo = "Número"},
+                    {.membro = "tipo", .rotulo = "Tipo"},
                     {.membro = "ativo", .rotulo = "Ativo", .tipo = K::Marca}}};
     return tabela;
 }

@@ -31,6 +31,11 @@ TestState& state() {
     return s;
 }
 
+QString& title() {
+    static QString t;
+    return t;
+}
+
 bool record(Kind kind, const QString& text, const QString& detail = {}) {
     if (!state().on)
         return false;
@@ -60,7 +65,8 @@ void TituloInteiro(QMessageBox& caixa) {
 // as typed, never drawn as markup.
 int mostrar(QMessageBox::Icon icone, const QString& text, QMessageBox::StandardButtons botoes,
             const std::function<void(QMessageBox&)>& preparar = {}) {
-    QMessageBox caixa(icone, QApplication::applicationDisplayName(), text, botoes, parentWindow());
+    QMessageBox caixa(icone, title().isEmpty() ? QApplication::applicationDisplayName() : title(),
+                      text, botoes, parentWindow());
     caixa.setTextFormat(Qt::PlainText);
     if (preparar)
         preparar(caixa);
@@ -70,6 +76,10 @@ int mostrar(QMessageBox::Icon icone, const QString& text, QMessageBox::StandardB
 }
 
 } // namespace
+
+void setTitle(const QString& t) {
+    title() = t;
+}
 
 void Message(const QString& text) {
     if (!record(Kind::Message, text))

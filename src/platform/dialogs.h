@@ -11,6 +11,11 @@ class QWidget;
 // is recorded, and questions and pickers take the answers queued beforehand.
 namespace Dialogs {
 
+// The title of every box and question: the program's name as the clinic knows it. It is not the
+// application's display name, which the system would add to every window's title, the main
+// window's "Vesmarundalo 0.1.0.0" and the login's " Vesmarundalo - Login " included.
+void setTitle(const QString& title);
+
 // A notice or a validation message (one OK button).
 void Message(const QString& text);
 // A warning dialog with one OK button: the back-end error texts.

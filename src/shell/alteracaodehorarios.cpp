@@ -10,6 +10,15 @@ const QString Apagar = QStringLiteral("Apagar");
 const QString Fechar = QStringLiteral("Fechar");
 const QString Fechado = QStringLiteral("Fechado");
 
+// The times of a grid's third column (those to open, or to close), from its first row on.
+QStringList HorariosDaColunaAlterada(const TGradeDeHorarios& grid) {
+    QStringList horarios;
+    for (int row = 1; row < grid.RowCount(); ++row)
+        if (!grid.Cells(3, row).isEmpty())
+            horarios << grid.Cells(3, row);
+    return horarios;
+}
+
 // The times of the lists, each once, in text order.
 QStringList Unir(std::initializer_list<const QStringList*> listas) {
     QStringList todos;
@@ -173,11 +182,7 @@ void TAlteracaoDeHorarios::EditarCelula(int col, int row, const QString& texto) 
 }
 
 QStringList TAlteracaoDeHorarios::HorariosAAbrir() const {
-    QStringList horarios;
-    for (int row = 1; row < m_gridHorarios.RowCount(); ++row)
-        if (!m_gridHorarios.Cells(3, row).isEmpty())
-            horarios << m_gridHorarios.Cells(3, row);
-    return horarios;
+    return HorariosDaColunaAlterada(m_gridHorarios);
 }
 
 void TAlteracaoDeHorarios::HorariosExtrasGravados(const QStringList& extras) {
@@ -187,11 +192,7 @@ void TAlteracaoDeHorarios::HorariosExtrasGravados(const QStringList& extras) {
 }
 
 QStringList TAlteracaoDeHorarios::HorariosAFechar() const {
-    QStringList horarios;
-    for (int row = 1; row < m_gridFecharHorarios.RowCount(); ++row)
-        if (!m_gridFecharHorarios.Cells(3, row).isEmpty())
-            horarios << m_gridFecharHorarios.Cells(3, row);
-    return horarios;
+    return HorariosDaColunaAlterada(m_gridFecharHorarios);
 }
 
 void TAlteracaoDeHorarios::HorariosFechadosGravados(const QStringList& fechados) {

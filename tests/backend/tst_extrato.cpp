@@ -74,6 +74,13 @@ QList<StandinHttp::Reply> AoMesmoTempo(const QString& token, const QList<QByteAr
     return lidas;
 }
 
+// A migration's test has the statement's lines and the accounts to itself until its rollback.
+// The other tests import while it runs: a line one of them stored after the test emptied the
+// table would be migrated with the test's own (counted among them, or holding a key the
+// migration meets twice).
+const QString SoParaOTeste =
+    QStringLiteral("lock table public.extrato, public.contas_recebimento in access exclusive mode");
+
 QByteArray Arquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -242,6 +249,7 @@ void TestExtrato::migracaoGuardaAsLinhasClassificadas() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(db.exec("begin").ok);
     const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
+    QVERIFY(db.exec(SoParaOTeste).ok);
     // Lines other cases stored may share the old key; they come back with the rollback.
     QVERIFY(db.exec("delete from extrato").ok);
     AntesDaContaDaLinha();
@@ -283,6 +291,7 @@ void TestExtrato::migracaoPelaContaRegistrada() {
     const QString numero = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(db.exec("begin").ok);
     const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
+    QVERIFY(db.exec(SoParaOTeste).ok);
     QVERIFY(db.exec("delete from extrato").ok);
     QVERIFY(db.exec("drop table extrato_copias").ok);
     AntesDaContaDaLinha();
@@ -403,6 +412,7 @@ void TestExtrato::migracaoPelaContaDaLinha() {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QVERIFY(db.exec("begin").ok);
     const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
+    QVERIFY(db.exec(SoParaOTeste).ok);
     QVERIFY(db.exec("delete from extrato").ok);
     AntesDaContaDaLinha();
     QVERIFY(db.exec("drop trigger em_uso_no_extrato on contas_recebimento").ok);

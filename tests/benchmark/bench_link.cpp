@@ -12,6 +12,7 @@
 #include "core/signinstate.h"
 #include "platform/memtable/memorytable.h"
 #include "shell/frmmain.h"
+#include "support/cliques.h"
 #include "support/controle.h"
 #include "support/gridsdoquadro.h"
 #include "support/logindriver.h"
@@ -21,12 +22,17 @@
 #include "support/settingsfolder.h"
 #include "support/standinfixture.h"
 #include "support/testbackend.h"
+#include "views/acesso/frmabrindo.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 #include "views/exames/examescontroller.h"
+#include "views/faturamento/frmconferircirurgiasprodutos.h"
+#include "views/financeiro/frmextrato.h"
 #include "views/financeiro/frmfinanceirolistapagamentos.h"
+#include "views/financeiro/frmrepassecompleto.h"
 #include "views/maindm.h"
 #include "views/prontuario/frmprontuario.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTcpServer>
@@ -46,6 +52,8 @@ namespace {
 constexpr int AtrasoMs = 80;
 constexpr double IdaEVoltaMs = 2 * AtrasoMs;
 constexpr int PagamentosDoPeriodo = 5000;
+// The conference's previous month: past the hosted cap of 1,000 rows a reply.
+constexpr int CirurgiasDoMesAnterior = 1100;
 
 // One direction of a connection: what came, each piece with the time it may go on.
 struct Sentido {
@@ -295,6 +303,14 @@ int main(int argc, char* argv[]) {
             "conta) select $1::bigint, 'Pix', current_date, 100 + k, 'Hoje' "
             "from generate_series(1, 20) k",
             {cirurgia});
+    // The previous month's surgeries of a busy centre, for the conference; an account for the
+    // bank statement.
+    db.exec("insert into cirurgias (paciente_nome, horario, sala, profissional, cirurgia) "
+            "select 'Paciente Link', date_trunc('month', current_date) - interval '1 month' + "
+            "(k % 27) * interval '1 day' + interval '10 hours', 'Sala 1', $1::uuid, 'Catarata' "
+            "from generate_series(1, $2::int) k",
+            {medico, QString::number(CirurgiasDoMesAnterior)});
+    db.exec("insert into contas_recebimento (descricao) values ('Link ' || $1)", {tag});
     if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;
@@ -302,6 +318,12 @@ int main(int argc, char* argv[]) {
     fixture.criarDM();
     dm::DM->Get_PlanosDeSaude_DM();
     const TExamesController exames;
+    // The payout statement and the conference stay open, as at a desk: a round is a period read
+    // again.
+    TfrmRepasseCompleto repasse;
+    auto* medicos = Controle<QComboBox>(&repasse, "cbListaDeMedicos");
+    EscolherItemNaLista(medicos, medicos->findData(medico));
+    TfrmConferirCirurgiasProdutos conferencia;
 
     const QList<Janela> janelas = {
         {"sign-in to the drawn board", 5,
@@ -312,6 +334,10 @@ int main(int argc, char* argv[]) {
              });
              TDM* anterior = dm::DM;
              std::unique_ptr<TfrmMain> janela = StartRun();
+             // "Abrindo…", as the main window runs it once it is first active: the round ends
+             // when it has closed.
+             if (janela)
+                 TfrmAbrindo::Abrir(janela.get());
              const bool quadro = janela && GridsDoQuadro(janela.get()).size() == 4;
              janela.reset();
              frmmain::frmMain = nullptr;
@@ -340,6 +366,22 @@ int main(int argc, char* argv[]) {
              janela.show();
              return Controle<TMemoryTable>(janela, "rxMemFinanceiroListaPagamentos")
                         ->recordCount() >= 20;
+         }},
+        {"bank statement's opening", 2,
+         [&] {
+             TfrmExtrato janela;
+             return Controle<QComboBox>(&janela, "cbContasBancarias")->count() > 0;
+         }},
+        {"payout statement, a period", 3,
+         [&] {
+             Controle<QPushButton>(&repasse, "BitBtn1")->click();
+             return Controle<TMemoryTable>(&repasse, "mPagamentos")->recordCount() >= 20;
+         }},
+        {"conference, \"Mês anterior\"", 3,
+         [&] {
+             Controle<QPushButton>(&conferencia, "btnMesAnterior")->click();
+             return Controle<TMemoryTable>(&conferencia, "mCirurgias")->recordCount() >=
+                    CirurgiasDoMesAnterior;
          }},
     };
     const QList<QPair<const char*, QString>> caminhos = {

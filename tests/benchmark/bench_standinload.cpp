@@ -1,13 +1,23 @@
-// The stand-in under a clinic's load: 200 clients at once, each on a kept-alive connection,
-// sending the program's reads with one upsert in ten, one request every 100 ms (50 to 150), timed
-// one by one (goals: the 99th percentile under 250 ms, none over a second); 50 kept-alive clients
-// sending one of the program's reads as fast as they are answered, against the same transactions
-// (BEGIN, the caller's settings, the statement, COMMIT) sent to the database directly on 50
-// connections (goal: at least 0.7 of that throughput); then rounds of 60 MB bodies, to REST and
-// to the storage, eight at a time, with the server's resident memory read before and after (goal:
-// back within a tenth of where it started). The machine's load average is printed beside each
-// figure: on a machine busy with other work the figures say little. Run by
-// scripts/benchmark-standin-load against a back end of its own; not a test.
+// The stand-in under a clinic's load, each figure printed with the machine's load average:
+// - 200 clients at once, each on a kept-alive connection, sending the program's reads with one
+//   upsert in ten, one request every 100 ms (50 to 150), timed one by one (goals: the 99th
+//   percentile under 250 ms, none over a second);
+// - 50 kept-alive clients sending the patient search as fast as they are answered, against the
+//   same transactions (BEGIN, the caller's settings, the statement, COMMIT) sent to the database
+//   directly by as many threads for as long, timed by the same clock (goal: at least 0.7 of that
+//   throughput);
+// - rounds of eight 60 MB bodies at once, to REST and to the storage (goal: the server's resident
+//   memory back within a tenth of where it started);
+// - eight 60 MB uploads of text without blank lines at once, beside a read on a fresh connection
+//   every half second (goal: each read answered within a second);
+// - sixteen of those uploads at once, the server's resident memory read every 20 ms (goal: under
+//   200 MB while they arrive);
+// - the bucket's root listed among 55,000 objects (goal: under 0.3 s).
+// Given back ends as NAME=DATA_FOLDER (scripts/benchmark-standin-load gives this commit's, and
+// with --old an older commit's as well), the program runs itself against each in turn, --runs N
+// times, the order swapped each time so that both meet the same machine, and prints each
+// figure's median per back end beside the median load average: compare commits in one sitting;
+// on a machine busy with other work the figures say little. Not a test.
 #include "callertransaction.h"
 #include "core/signinstate.h"
 #include "postgrest/engine.h"
@@ -26,7 +36,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
 #include <QUrl>
@@ -36,6 +49,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -45,14 +60,21 @@ constexpr int PedidosPorCliente = 50;
 constexpr int ClientesContinuos = 50;
 constexpr int SegundosDeVazao = 5;
 constexpr int Corpos = 8;
+constexpr int RodadasDeCorpos = 3;
 constexpr qsizetype MegasPorCorpo = 60;
+constexpr int ObjetosNoBalde = 55000;
+constexpr int Listagens = 5;
+// Far longer than the program waits for a reply: a server that holds large bodies shows how long
+// it takes, rather than uploads given up.
+constexpr int EsperaPorCorpo = 10 * 60 * 1000;
 constexpr const char* Senha = "senha da carga";
 
 struct Cenario {
     QString email;
     QString tag;
     QString agenda;
-    QString conta;    // the registered account of the statement lines
+    QString conta;    // the registered account of the statement lines; empty on a back end whose
+                      // lines name none (an older commit's)
     QByteArray exame; // the path of a small exam file, as the URL writes it
 };
 
@@ -81,6 +103,26 @@ QString Carga() {
 // The program's patient search, a read every desk sends.
 QByteArray Busca(const Cenario& c) {
     return "pacientes?select=id,nome&nome=ilike.*" + QUrl::toPercentEncoding(c.tag) + "*&limit=25";
+}
+
+// A figure's goal, in the figure's unit.
+struct Meta {
+    bool abaixo = true; // under limite; else at least limite
+    double limite = 0;
+
+    bool cumprida(double valor) const { return abaixo ? valor < limite : valor >= limite; }
+};
+
+// One figure, in the line a comparing run reads back:
+// "NAME: VALUE UNIT  (goal under|at least LIMIT UNIT: met|MISSED)  [load average LOAD]".
+void Figura(QTextStream& out, const QString& nome, double valor, const QString& unidade,
+            std::optional<Meta> meta = {}) {
+    out << nome << ": " << valor << ' ' << unidade;
+    if (meta)
+        out << "  (goal " << (meta->abaixo ? "under " : "at least ") << meta->limite << ' '
+            << unidade << ": " << (meta->cumprida(valor) ? "met" : "MISSED") << ')';
+    out << "  [load average " << Carga() << "]\n";
+    out.flush();
 }
 
 // One client's requests, one every 100 ms (50 to 150), each one's milliseconds appended to
@@ -123,21 +165,20 @@ bool Cliente(const Cenario& c, const QString& token, int numero, std::vector<dou
             break;
         case 5: {
             // The statement import's request: the same lines again leave the stored ones alone.
-            const QByteArray linha =
-                QJsonDocument(QJsonArray{QJsonObject{
-                                  {"banco", c.tag},
-                                  {"fitid", QString("c%1-%2").arg(numero).arg(pedido % 20)},
-                                  {"data", "2024-05-10"},
-                                  {"descricao", "Carga"},
-                                  {"documento", "1"},
-                                  {"valor", 1.5},
-                                  {"conta_id", c.conta.toLongLong()}}})
-                    .toJson(QJsonDocument::Compact);
-            reply =
-                http.withToken("POST",
-                               "/rest/v1/extrato?on_conflict=conta_id,banco,agencia,numero,"
-                               "descricao_chave,fitid,documento,data,valor,ocorrencia&select=id",
-                               token, linha, {{"Prefer", "resolution=ignore-duplicates"}});
+            QJsonObject linha{
+                {"banco", c.tag},       {"fitid", QString("c%1-%2").arg(numero).arg(pedido % 20)},
+                {"data", "2024-05-10"}, {"descricao", "Carga"},
+                {"documento", "1"},     {"valor", 1.5}};
+            QByteArray chave = "banco,agencia,numero,descricao_chave,fitid,documento,data,valor,"
+                               "ocorrencia";
+            if (!c.conta.isEmpty()) {
+                linha.insert("conta_id", c.conta.toLongLong());
+                chave.prepend("conta_id,");
+            }
+            reply = http.withToken("POST", "/rest/v1/extrato?on_conflict=" + chave + "&select=id",
+                                   token,
+                                   QJsonDocument(QJsonArray{linha}).toJson(QJsonDocument::Compact),
+                                   {{"Prefer", "resolution=ignore-duplicates"}});
             esperado = 201;
             break;
         }
@@ -197,9 +238,12 @@ double Vazao(const std::function<bool()>& pedido) {
 
 // The same transactions as the search through the stand-in, sent to the database by the
 // stand-in's own routines on ClientesContinuos connections: the statements its planner makes, as
-// the signed-in user, with the role's settings. Measured before the stand-in has opened its own
-// connections, so that both sets fit in the database's limit.
-double VazaoDireta(const Cenario& c, const QString& token) {
+// the signed-in user, with the role's settings. The stand-in's idle connections are closed first,
+// so that both sets fit in the database's limit (it opens them again as it needs them, as after a
+// database restart): a second run against the same back end found them all held.
+double VazaoDireta(const Cenario& c, const QString& token, PgSession& db) {
+    db.exec("select pg_terminate_backend(pid) from pg_stat_activity where usename = 'standin' "
+            "and state = 'idle'");
     ConnectionPool pool(OwnStandin::fixtureSetting("database").toStdString(), ClientesContinuos);
     auto lease = std::make_unique<ConnectionPool::Lease>(pool.acquire());
     const auto catalogo = postgrest::Catalogue::load(lease->get());
@@ -226,54 +270,146 @@ double VazaoDireta(const Cenario& c, const QString& token) {
 // client is a bare socket, the request in one write and its reply read whole, as light a client
 // as libpq is to the direct figure: through the toolkit's network stack the clients took more of
 // the machine than the stand-in and the database together, and the figure measured them.
-void Vazoes(const Cenario& c, const QString& token, double direto, QTextStream& out) {
+void Vazoes(const Cenario& c, double direto, QTextStream& out) {
     const QByteArray caminho = "/rest/v1/" + Busca(c);
-    signinstate::API_KEY = QString::fromUtf8(StandinHttp().anonKey());
-    signinstate::TOKEN = token;
     const QUrl base(QString::fromUtf8(StandinHttp().baseUrl()));
     const double http = Vazao([&] {
         thread_local SoqueteCru cliente(base);
         return cliente.enviar("GET", caminho, {{"Accept", "application/json"}}).status == 200;
     });
-    out << ClientesContinuos << " kept-alive clients, the patient search for " << SegundosDeVazao
-        << " s: " << http << " requests/s through the stand-in, " << direto
-        << " transactions/s sent to the database directly: " << (direto > 0 ? http / direto : 0)
-        << "x" << (direto > 0 && http >= 0.7 * direto ? "  (goal met)" : "  (GOAL MISSED)")
-        << "  [load average " << Carga() << "]\n";
-    out.flush();
+    const QString quem = QString::number(ClientesContinuos) + " kept-alive clients";
+    Figura(out, quem + ", the patient search through the stand-in", http, "requests/s");
+    Figura(out, quem + ", the same transactions sent to the database directly", direto,
+           "transactions/s");
+    Figura(out, quem + ", through the stand-in against directly", direto > 0 ? http / direto : 0,
+           "x", Meta{false, 0.7});
 }
 
-// Corpos bodies of MegasPorCorpo MB at once, to REST (refused as too large) or to the storage
-// (stored, then deleted).
-void CorposGrandes(const Cenario& c, const QString& token, bool armazenamento, int rodada) {
+enum class Destino { Rest, Armazenamento };
+
+// What the server did while large bodies arrived.
+struct Enquanto {
+    double lentidao = 0; // its slowest answer to a read on a fresh connection, in ms
+    double memoria = 0;  // the most resident memory it held, in MB
+    double duracao = 0;  // until the last body was answered, in ms
+    QStringList erradas; // answers other than the one expected
+};
+
+// quantos bodies at once, to REST (refused as too large) or to the storage (stored as nome-<i>,
+// then deleted); meanwhile a read on a fresh connection every half second, as another desk's,
+// and the server's memory every 20 ms.
+Enquanto CorposGrandes(const Cenario& c, const QString& token, const QByteArray& corpo, int quantos,
+                       Destino destino, const QByteArray& nome) {
+    Enquanto visto;
+    std::mutex guarda;
+    const auto errada = [&](const QString& qual, const StandinHttp::Reply& resposta) {
+        const std::lock_guard trava(guarda);
+        visto.erradas << QString("%1: %2 %3")
+                             .arg(qual)
+                             .arg(resposta.status)
+                             .arg(resposta.error + QString::fromUtf8(resposta.body.left(200)));
+    };
+    std::atomic<int> feitos = 0;
+    QElapsedTimer relogio;
+    relogio.start();
     std::vector<std::unique_ptr<QThread>> threads;
-    for (int i = 0; i < Corpos; ++i) {
+    for (int i = 0; i < quantos; ++i) {
         threads.emplace_back(QThread::create([&, i] {
             StandinHttp http;
-            const QByteArray corpo(MegasPorCorpo * 1024 * 1024, 'x');
-            if (armazenamento) {
-                const QByteArray caminho = "exames/" + QUrl::toPercentEncoding(c.tag) + "/grande-" +
-                                           QByteArray::number(rodada) + "-" +
-                                           QByteArray::number(i) + ".bin";
-                http.withToken("POST", "/storage/v1/object/" + caminho, token, corpo,
-                               {{"Content-Type", "application/octet-stream"}});
-                http.withToken("DELETE", "/storage/v1/object/" + caminho, token);
-            } else {
-                http.withToken("POST", "/rest/v1/pacientes", token, corpo);
+            const QByteArray caminho = "/storage/v1/object/exames/" +
+                                       QUrl::toPercentEncoding(c.tag) + "/" + nome + "-" +
+                                       QByteArray::number(i);
+            const QByteArray cabeca =
+                destino == Destino::Armazenamento
+                    ? http.rawHead("POST", caminho, token) + "Content-Type: text/plain\r\n"
+                    : http.rawHead("POST", "/rest/v1/pacientes", token) +
+                          "Content-Type: application/json\r\n";
+            const StandinHttp::Reply resposta =
+                http.sendRaw(cabeca + "Content-Length: " + QByteArray::number(corpo.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + corpo,
+                             EsperaPorCorpo);
+            {
+                const std::lock_guard trava(guarda);
+                visto.duracao = std::max(visto.duracao, double(relogio.nsecsElapsed()) / 1e6);
             }
+            if (resposta.status != (destino == Destino::Armazenamento ? 200 : 413))
+                errada(nome + "-" + QByteArray::number(i), resposta);
+            if (destino == Destino::Armazenamento)
+                http.withToken("DELETE", caminho, token);
+            ++feitos;
         }));
         threads.back()->start();
     }
+    const QUrl base(QString::fromUtf8(StandinHttp().baseUrl()));
+    const QByteArray busca = "/rest/v1/" + Busca(c);
+    std::unique_ptr<QThread> leitor(QThread::create([&] {
+        for (qint64 proxima = 0;; proxima += 500) {
+            while (feitos < quantos && relogio.elapsed() < proxima)
+                QThread::msleep(10);
+            if (feitos == quantos)
+                return;
+            QElapsedTimer um;
+            um.start();
+            SoqueteCru novo(base);
+            const SoqueteCru::Resposta resposta = novo.enviar(
+                "GET", busca, {{"Accept", "application/json"}, {"Connection", "close"}});
+            visto.lentidao = std::max(visto.lentidao, double(um.nsecsElapsed()) / 1e6);
+            if (resposta.status != 200)
+                errada("a read", {resposta.status, resposta.corpo, {}, {}});
+        }
+    }));
+    leitor->start();
+    while (feitos < quantos) {
+        visto.memoria = std::max(visto.memoria, MemoriaDoServidor());
+        QThread::msleep(20);
+    }
     for (auto& thread : threads)
         thread->wait();
+    leitor->wait();
+    return visto;
 }
 
-} // namespace
+// The answers other than the one expected, a line each.
+void Erradas(QTextStream& out, const Enquanto& visto) {
+    for (const QString& errada : visto.erradas)
+        out << "  answered wrongly, " << errada << '\n';
+}
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    const int rodadas = RodadasPedidas(app.arguments(), 3);
+// Lines of a text export, none of them empty, MegasPorCorpo MB in all.
+QByteArray TextoSemLinhaVazia() {
+    QByteArray texto;
+    texto.reserve(MegasPorCorpo * 1024 * 1024);
+    for (int i = 0; texto.size() < MegasPorCorpo * 1024 * 1024; ++i)
+        texto += "linha " + QByteArray::number(i).rightJustified(8, '0') +
+                 " do exame: 0,12;0,25;0,50;1,00\n";
+    return texto.left(MegasPorCorpo * 1024 * 1024);
+}
+
+// The bucket's root listed among ObjetosNoBalde objects (put in and taken out here), Listagens
+// times: the median in ms.
+double ListagemDaRaiz(const Cenario& c, const QString& token, PgSession& db, QTextStream& out) {
+    db.exec("insert into storage.objects (bucket_id, name, metadata) select 'exames', $1 || '/' "
+            "|| (i % 500) || '/' || i || '.pdf', '{}'::jsonb from generate_series(1, $2::int) i",
+            {c.tag + " muitos", QString::number(ObjetosNoBalde)});
+    db.exec("analyze storage.objects");
+    QList<double> tempos;
+    for (int i = 0; i < Listagens; ++i) {
+        QElapsedTimer relogio;
+        relogio.start();
+        const StandinHttp::Reply resposta = StandinHttp().withToken(
+            "POST", "/storage/v1/object/list/exames", token, R"({"prefix":"","limit":100})");
+        tempos << Ms(relogio);
+        if (resposta.status != 200)
+            out << "  the root listing answered " << resposta.status << ' '
+                << QString::fromUtf8(resposta.body.left(200)) << '\n';
+    }
+    db.exec("delete from storage.objects where bucket_id = 'exames' and name like $1 || '/%'",
+            {c.tag + " muitos"});
+    return Mediana(tempos);
+}
+
+// One run against the back end of VESMA_TEST_BACKEND.
+int Medir(QTextStream& out) {
     StandinHttp http;
     if (!http.available()) {
         out << "no stand-in\n";
@@ -281,13 +417,16 @@ int main(int argc, char* argv[]) {
     }
     out << "load average at the start: " << Carga() << " (" << QThread::idealThreadCount()
         << " processors)\n";
+    out.flush();
     Cenario c;
     c.tag = "Carga " + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     c.email = QUuid::createUuid().toString(QUuid::WithoutBraces) + "@carga.bench";
     StandinHttp::createUser(c.email, Senha, "Carga", {"Recepção", "Financeiro"});
     PgSession db;
     c.agenda = Rows::Agenda(db).nome(c.tag).insert();
-    c.conta = Rows::ContaRecebimento(db).descricao(c.tag).insert();
+    if (db.scalar("select count(*) from information_schema.columns where table_schema = 'public' "
+                  "and table_name = 'extrato' and column_name = 'conta_id'") == "1")
+        c.conta = Rows::ContaRecebimento(db).descricao(c.tag).insert();
     for (int i = 0; i < 40; ++i) {
         Rows::Agendamento(db, c.agenda)
             .date("2024-05-10")
@@ -299,11 +438,13 @@ int main(int argc, char* argv[]) {
     }
     Rows::LocalCep(db, "01310100").logradouro("Avenida Paulista").localidade("São Paulo").insert();
     const QString token = http.signIn(c.email, Senha);
+    signinstate::API_KEY = QString::fromUtf8(http.anonKey());
+    signinstate::TOKEN = token;
     c.exame = "exames/" + QUrl::toPercentEncoding(c.tag) + "/laudo.pdf";
     http.withToken("POST", "/storage/v1/object/" + c.exame, token, QByteArray(200 * 1024, 'p'),
                    {{"Content-Type", "application/pdf"}});
 
-    const double direto = VazaoDireta(c, token);
+    Vazoes(c, VazaoDireta(c, token, db), out);
 
     // Each client signs in first (a password check costs far more than a read, and the program
     // does it once a day), then all of them send at once.
@@ -320,8 +461,6 @@ int main(int argc, char* argv[]) {
     emParalelo([&](int i) { tokens[size_t(i)] = StandinHttp().signIn(c.email, Senha); });
     std::vector<std::vector<double>> tempos(Clientes);
     std::vector<QString> falhas(Clientes);
-    QElapsedTimer total;
-    total.start();
     emParalelo(
         [&](int i) { Cliente(c, tokens[size_t(i)], i, tempos[size_t(i)], falhas[size_t(i)]); });
     std::vector<double> todos;
@@ -329,31 +468,151 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < Clientes; ++i) {
         todos.insert(todos.end(), tempos[size_t(i)].begin(), tempos[size_t(i)].end());
         if (!falhas[size_t(i)].isEmpty() && falhou++ < 3)
-            out << "client " << i << ": " << falhas[size_t(i)] << "\n";
+            out << "  client " << i << ": " << falhas[size_t(i)] << "\n";
     }
-    const double p99 = Percentil(todos, 0.99);
-    const double maior = todos.empty() ? 0 : *std::max_element(todos.begin(), todos.end());
-    out << Clientes << " paced clients, " << todos.size() << " requests in " << Ms(total)
-        << " ms: p50 " << Percentil(todos, 0.5) << " ms, p99 " << p99 << " ms, slowest " << maior
-        << " ms" << (p99 < 250 && maior < 1000 && falhou == 0 ? "  (goal met)" : "  (GOAL MISSED)")
-        << "  [load average " << Carga() << "]\n";
-    out.flush();
-    Vazoes(c, token, direto, out);
+    const QString pacientes = QString::number(Clientes) + " paced clients";
+    Figura(out, pacientes + ", the 99th percentile", Percentil(todos, 0.99), "ms", Meta{true, 250});
+    Figura(out, pacientes + ", the slowest",
+           todos.empty() ? 0 : *std::max_element(todos.begin(), todos.end()), "ms",
+           Meta{true, 1000});
+    Figura(out, pacientes + ", answered wrongly", falhou, "clients", Meta{true, 1});
 
     // Large bodies: the memory each round took is given back.
+    const QByteArray repetido(MegasPorCorpo * 1024 * 1024, 'x');
+    const QString rodadas = QString("%1 rounds of %2 bodies of %3 MB at once (REST and storage)")
+                                .arg(RodadasDeCorpos)
+                                .arg(Corpos)
+                                .arg(MegasPorCorpo);
     const double antes = MemoriaDoServidor();
     double pico = antes;
-    for (int rodada = 0; rodada < rodadas; ++rodada) {
-        CorposGrandes(c, token, false, rodada);
-        CorposGrandes(c, token, true, rodada);
-        pico = std::max(pico, MemoriaDoServidor());
+    for (int rodada = 0; rodada < RodadasDeCorpos; ++rodada) {
+        for (const Destino destino : {Destino::Rest, Destino::Armazenamento}) {
+            const Enquanto visto = CorposGrandes(c, token, repetido, Corpos, destino,
+                                                 "grande-" + QByteArray::number(rodada));
+            Erradas(out, visto);
+            pico = std::max(pico, visto.memoria);
+        }
     }
     QThread::msleep(500);
-    const double depois = MemoriaDoServidor();
-    out << rodadas << " rounds of " << Corpos << " bodies of " << MegasPorCorpo
-        << " MB (REST and storage): resident memory " << antes << " MB before, " << pico
-        << " MB at most between rounds, " << depois << " MB after"
-        << (depois <= antes * 1.1 ? "  (goal met)" : "  (GOAL MISSED)") << "  [load average "
-        << Carga() << "]\n";
+    Figura(out, rodadas + ", resident memory before", antes, "MB");
+    Figura(out, rodadas + ", resident memory at most", pico, "MB");
+    Figura(out, rodadas + ", resident memory after against before",
+           antes > 0 ? MemoriaDoServidor() / antes : 0, "x", Meta{true, 1.1});
+
+    const QByteArray texto = TextoSemLinhaVazia();
+    const QString textos = QString("%1 uploads of %2 MB of text without blank lines at once")
+                               .arg(Corpos)
+                               .arg(MegasPorCorpo);
+    const Enquanto texto8 = CorposGrandes(c, token, texto, Corpos, Destino::Armazenamento, "texto");
+    Erradas(out, texto8);
+    Figura(out, textos + ", all answered in", texto8.duracao, "ms");
+    Figura(out, textos + ", the slowest read on a fresh connection every 0.5 s beside them",
+           texto8.lentidao, "ms", Meta{true, 1000});
+    const Enquanto muitos =
+        CorposGrandes(c, token, texto, 2 * Corpos, Destino::Armazenamento, "memoria");
+    Erradas(out, muitos);
+    Figura(out,
+           QString("%1 uploads of %2 MB at once, resident memory at most while they arrive")
+               .arg(2 * Corpos)
+               .arg(MegasPorCorpo),
+           muitos.memoria, "MB", Meta{true, 200});
+    Figura(out, QString("the bucket's root listed among %1 objects").arg(ObjetosNoBalde),
+           ListagemDaRaiz(c, token, db, out), "ms", Meta{true, 300});
     return 0;
+}
+
+// A back end the figures are compared on: what its runs gave, by figure.
+struct Lado {
+    struct Medidas {
+        QString unidade;
+        std::optional<Meta> meta;
+        QList<double> valores;
+        QList<double> cargas;
+    };
+
+    QString nome;
+    QString pasta; // its data folder
+    QMap<QString, Medidas> figuras;
+};
+
+// One run of this program against lado's back end, its lines echoed as they come under the back
+// end's name, its figures kept (in the order first met, in ordem); false when it failed.
+bool Rodar(Lado& lado, int rodada, QStringList& ordem, QTextStream& out) {
+    static const QRegularExpression figura(
+        R"(^(.+?): (\S+) (\S+)(?:  \(goal (under|at least) (\S+) .*\))?  \[load average (\S+)\]$)");
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("VESMA_TEST_BACKEND", lado.pasta);
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    filho.start(QCoreApplication::applicationFilePath(), {});
+    const QString quem = QString("[%1, run %2] ").arg(lado.nome).arg(rodada + 1);
+    for (;;) {
+        while (filho.canReadLine()) {
+            const QString linha = QString::fromUtf8(filho.readLine()).chopped(1);
+            out << quem << linha << '\n';
+            out.flush();
+            const QRegularExpressionMatch lida = figura.match(linha);
+            if (!lida.hasMatch())
+                continue;
+            Lado::Medidas& medidas = lado.figuras[lida.captured(1)];
+            medidas.unidade = lida.captured(3);
+            if (lida.hasCaptured(4))
+                medidas.meta = Meta{lida.captured(4) == "under", lida.captured(5).toDouble()};
+            medidas.valores << lida.captured(2).toDouble();
+            medidas.cargas << lida.captured(6).toDouble();
+            if (!ordem.contains(lida.captured(1)))
+                ordem << lida.captured(1);
+        }
+        if (filho.state() == QProcess::NotRunning)
+            break;
+        filho.waitForReadyRead(-1);
+    }
+    return filho.exitStatus() == QProcess::NormalExit && filho.exitCode() == 0;
+}
+
+// rodadas runs against each back end, the order swapped each time, then each figure's median
+// per back end, with the median load average of the moments it was taken.
+int Comparar(QList<Lado> lados, int rodadas, QTextStream& out) {
+    QStringList ordem;
+    for (int rodada = 0; rodada < rodadas; ++rodada) {
+        for (qsizetype i = 0; i < lados.size(); ++i) {
+            Lado& lado = lados[rodada % 2 == 0 ? i : lados.size() - 1 - i];
+            if (!Rodar(lado, rodada, ordem, out)) {
+                out << lado.nome << ": the run failed\n";
+                return 1;
+            }
+        }
+    }
+    out << "\nmedians of " << rodadas << " runs each, the load average's beside them:\n";
+    for (const QString& nome : ordem) {
+        out << nome << '\n';
+        for (const Lado& lado : lados) {
+            const auto medidas = lado.figuras.constFind(nome);
+            if (medidas == lado.figuras.cend())
+                continue;
+            const double valor = Mediana(medidas->valores);
+            out << "    " << lado.nome << ": " << valor << ' ' << medidas->unidade
+                << "  [load average " << Mediana(medidas->cargas) << ']';
+            if (medidas->meta)
+                out << "  goal " << (medidas->meta->abaixo ? "under " : "at least ")
+                    << medidas->meta->limite << ": "
+                    << (medidas->meta->cumprida(valor) ? "met" : "MISSED");
+            out << '\n';
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QList<Lado> lados;
+    for (const QString& argumento : app.arguments().mid(1)) {
+        if (argumento.contains('='))
+            lados.append({argumento.section('=', 0, 0), argumento.section('=', 1), {}});
+    }
+    return lados.isEmpty() ? Medir(out) : Comparar(lados, RodadasPedidas(app.arguments(), 3), out);
 }

@@ -8,6 +8,7 @@
 #include "shell/frmmain.h"
 #include "support/controle.h"
 #include "support/grade.h"
+#include "support/gridsdoquadro.h"
 #include "support/onnextmodal.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
@@ -48,14 +49,6 @@ QStringList Horarios(QWidget* janela) {
     for (int row = 1; row < grid->RowCount(); ++row)
         horarios << grid->OwnText(0, row);
     return horarios;
-}
-
-QString NomeNoHorario(QWidget* janela, const QString& hhmm) {
-    auto* grid = Controle<TMCStringGrid>(janela, "gridAgenda0");
-    for (int row = 1; row < grid->RowCount(); ++row)
-        if (grid->OwnText(0, row) == hhmm)
-            return grid->OwnText(4, row);
-    return {};
 }
 
 // The board shows this test's agenda alone. The board ticks the first four agendas of the

@@ -18,6 +18,7 @@
 #include "views/financeiro/cadastros.h"
 #include "views/financeiro/frmcadastrotiposdepagamentos.h"
 #include "views/financeiro/frmcirurgiasrealizadas.h"
+#include "views/financeiro/frmcontasrecebimento.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 
 #include <QComboBox>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void aBlankNameIsNoName();
     void aValueBeyondItsColumnIsRefusedOnScreen_data();
     void aValueBeyondItsColumnIsRefusedOnScreen();
+    void anAccountKeepsItsKind();
 
 private:
     std::unique_ptr<DemoBackend> demo;
@@ -328,6 +330,67 @@ void TestCadastroFinanceiroGui::aValueBeyondItsColumnIsRefusedOnScreen() {
         "0");
     SetReloginHandler({});
     Dialogs::takeShown();
+}
+
+// An account's kind, picked from its list as a clerk does, is stored and shown when the register
+// opens again, and changed in its cell; an account registered before accounts had a kind keeps
+// none when its name is saved.
+void TestCadastroFinanceiroGui::anAccountKeepsItsKind() {
+    Dialogs::takeShown();
+    const QString nome =
+        "Banco Cooperativo Sicredi - poupanca da clinica de olhos e centro cirurgico";
+    const auto tipoDe = [this](const QString& descricao) {
+        return demo->scalar(
+            "select coalesce(tipo, '-') from contas_recebimento where descricao = '" + descricao +
+            "'");
+    };
+    {
+        TfrmContasRecebimento janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        auto* tipo = Controle<QComboBox>(&janela, "cbTipo");
+        QCOMPARE(tipo->currentText(), "Conta corrente");
+        DigitarNaCaixa(Controle<QLineEdit>(&janela, "edtDescricao"), nome);
+        DigitarNaCaixa(Controle<QLineEdit>(&janela, "edtBanco"), "748");
+        DigitarNaCaixa(Controle<QLineEdit>(&janela, "edtAgencia"), "0101");
+        DigitarNaCaixa(Controle<QLineEdit>(&janela, "edtNumero"), "99887-1");
+        tipo->setFocus();
+        QTest::keyClick(tipo, Qt::Key_Down);
+        QCOMPARE(tipo->currentText(), "Poupança");
+        QTest::mouseClick(Controle<QPushButton>(&janela, "btnAdicionar1"), Qt::LeftButton);
+        QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
+        QCOMPARE(tipoDe(nome), "Poupança");
+        // The next account starts as a checking account again.
+        QCOMPARE(tipo->currentText(), "Conta corrente");
+    }
+
+    {
+        TfrmContasRecebimento janela;
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        auto* grade = Controle<QTableView>(&janela, "dbContasRecebimento");
+        const int linha = LinhaDaGrade(grade, "descricao", nome);
+        QVERIFY(linha >= 0);
+        const int coluna = ColunaDaGrade(grade, "tipo");
+        QCOMPARE(grade->model()->index(linha, coluna).data().toString(), "Poupança");
+        DigitarNaCelula(grade, linha, coluna, "Inv");
+        ClicarComOMouse(grade, linha, ColunaDaGrade(grade, "salvar"));
+        QCOMPARE(tipoDe(nome), "Investimentos");
+    }
+
+    QVERIFY(
+        demo->exec("update contas_recebimento set tipo = null where descricao = '" + nome + "'"));
+    TfrmContasRecebimento janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    auto* grade = Controle<QTableView>(&janela, "dbContasRecebimento");
+    const int linha = LinhaDaGrade(grade, "descricao", nome);
+    DigitarNaCelula(grade, linha, ColunaDaGrade(grade, "descricao"), nome + " 2");
+    ClicarComOMouse(grade, linha, ColunaDaGrade(grade, "salvar"));
+    QCOMPARE(tipoDe(nome + " 2"), "-");
+    QCOMPARE(ShownTexts(Dialogs::Kind::Warning), {});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message), {});
+    QVERIFY(demo->exec("delete from contas_recebimento where descricao = '" + nome + " 2'"));
 }
 
 VESMA_TEST_MAIN(TestCadastroFinanceiroGui)

@@ -31,6 +31,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 namespace tst_frmextrato {
 
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void duasExportacoesDaMesmaConta();
     void duasFormasDeExportacaoDoMes();
     void poupancaNaoCadastrada();
+    void correnteEPoupancaDeUmNumero();
     void reimportacaoNaoTocaALinhaDeOutraMesa();
     void mesmaLinhaEmDuasContasDoBanco();
     void bancoComZeroAEsquerda();
@@ -352,6 +354,54 @@ void TestFrmExtratoGui::poupancaNaoCadastrada() {
     QCOMPARE(ShownTexts(Dialogs::Kind::Warning),
              {"Poupança 12345-6 (banco 341): não cadastrada; nada gravado."});
     QCOMPARE(quantasLinhas(), antes);
+}
+
+// A checking and a savings account of one bank and number, both in one file, a line alike in all
+// else in each: each is asked for in its kind, and each account's filter lists its own lines
+// and sum.
+void TestFrmExtratoGui::correnteEPoupancaDeUmNumero() {
+    QVERIFY(demo->exec("insert into contas_recebimento (descricao, banco, agencia, numero, tipo) "
+                       "values ('Bradesco - corrente', '237', '0500', '55555-5', 'Conta corrente'),"
+                       " ('Bradesco - poupança', '237', '0500', '55555-5', 'Poupança')"));
+    const auto extrato = [](const QByteArray& tipo, const QByteArray& linhas) {
+        return "<STMTRS>\n<BANKACCTFROM>\n<BANKID>237\n<ACCTID>55555-5\n<ACCTTYPE>" + tipo +
+               "\n</BANKACCTFROM>\n<BANKTRANLIST>\n<DTSTART>20240401\n<DTEND>20240430\n" + linhas +
+               "</BANKTRANLIST>\n</STMTRS>\n";
+    };
+    const auto linha = [](const QByteArray& dia, const QByteArray& valor, const QByteArray& fitid,
+                          const QByteArray& memo) {
+        return "<STMTTRN>\n<TRNTYPE>OTHER\n<DTPOSTED>202404" + dia + "\n<TRNAMT>" + valor +
+               "\n<FITID>" + fitid + "\n<MEMO>" + memo + "\n</STMTTRN>\n";
+    };
+    const QByteArray arquivo =
+        "OFXHEADER:100\n\n<OFX>\n" +
+        extrato("CHECKING", linha("02", "-120.00", "B1", "TARIFA") +
+                                linha("09", "1500.00", "B2", "TED RECEBIDA")) +
+        extrato("SAVINGS",
+                linha("02", "-120.00", "B1", "TARIFA") + linha("30", "3.21", "B3", "RENDIMENTO")) +
+        "</OFX>\n";
+    Janela janela = std::make_unique<TfrmExtrato>();
+    Dialogs::setNextAnswer(true);
+    Importar(janela, gravar("corrente-e-poupanca.ofx", arquivo));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question),
+             QList<QString>({"Deseja importar o extrato bancário da conta 55555-5, do banco 237?",
+                             "Deseja importar o extrato da poupança 55555-5, do banco 237?"}));
+    QCOMPARE(ShownTexts(Dialogs::Kind::Message),
+             {"Extrato importado com sucesso!\nConta 55555-5 (banco 237): 2 lançamentos novos; 0 "
+              "já estavam no extrato.\nPoupança 55555-5 (banco 237): 2 lançamentos novos; 0 já "
+              "estavam no extrato."});
+    for (const auto& [conta, descricoes, soma] :
+         {std::tuple{"Bradesco - corrente-55555-5", QStringList{"TARIFA", "TED RECEBIDA"},
+                     "1.380,00"},
+          {"Bradesco - poupança-55555-5", QStringList{"RENDIMENTO", "TARIFA"}, "-116,79"}}) {
+        Escolher(Controle<QComboBox>(janela, "cbContasBancarias"), conta);
+        QStringList linhas = Coluna(janela, "descricao");
+        linhas.sort();
+        QCOMPARE(linhas, descricoes);
+        QCOMPARE(Controle<QLabel>(janela, "lblRodapeValor")->text(), QString(soma));
+    }
+    QVERIFY(demo->exec("delete from extrato where numero = '55555-5'"));
+    QVERIFY(demo->exec("delete from contas_recebimento where numero = '55555-5'"));
 }
 
 // Desk B has listed a line when desk A imports the file again: the import leaves the line as it

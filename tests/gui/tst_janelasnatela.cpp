@@ -7,6 +7,7 @@
 // sideways, on every row, on an empty list as on a list filled as a clinic's is; a batch number
 // reads whole. Each page of a tab is looked at as the user reaches it, the main window's pages
 // included.
+#include "componentes/textoguardado.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -18,8 +19,10 @@
 #include "support/cliques.h"
 #include "support/controle.h"
 #include "support/demobackend.h"
+#include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/reportfolder.h"
+#include "support/rows.h"
 #include "support/standinfixture.h"
 #include "views/acesso/frmusers.h"
 #include "views/acesso/resourcelessloginform.h"
@@ -61,12 +64,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -163,6 +169,9 @@ void TitulosCortados(const QAbstractItemView* grade, QStringList& problemas) {
     QFont letra = cabecalho->font();
     letra.setBold(letra.bold() || cabecalho->highlightSections());
     const QFontMetrics medida(letra);
+    const bool duasLinhas = (cabecalho->defaultAlignment() & Qt::TextWordWrap) &&
+                            cabecalho->textElideMode() == Qt::ElideNone &&
+                            cabecalho->height() >= 2 * medida.lineSpacing();
     for (int coluna = 0; coluna < cabecalho->count(); ++coluna) {
         if (cabecalho->isSectionHidden(coluna) || cabecalho->sectionSize(coluna) == 0)
             continue;
@@ -171,6 +180,11 @@ void TitulosCortados(const QAbstractItemView* grade, QStringList& problemas) {
         int largura = 0;
         for (const QString& linha : titulo.split('\n'))
             largura = std::max(largura, medida.horizontalAdvance(linha));
+        // A header two lines tall wraps a title at a blank: its wider line must fit.
+        if (duasLinhas)
+            for (qsizetype i = titulo.indexOf(' '); i > 0; i = titulo.indexOf(' ', i + 1))
+                largura = std::min(largura, std::max(medida.horizontalAdvance(titulo.left(i)),
+                                                     medida.horizontalAdvance(titulo.mid(i + 1))));
         if (largura > 0 && cabecalho->sectionSize(coluna) < largura + margem)
             problemas << QString("%1: título \"%2\" cortado (%3 px de %4)")
                              .arg(Nome(grade), titulo)
@@ -326,8 +340,9 @@ QStringList ProblemasDaJanela(const QWidget* janela) {
             }
         }
         const auto* rotulo = qobject_cast<const QLabel*>(w);
-        if (rotulo && !rotulo->wordWrap() && !rotulo->text().isEmpty() &&
-            LarguraDoTexto(rotulo) > EspacoDoTexto(rotulo) + 1)
+        // A stored text is cut with "…" where its room ends, and read whole in its tooltip.
+        if (rotulo && !rotulo->wordWrap() && !qobject_cast<const TTextoGuardado*>(rotulo) &&
+            !rotulo->text().isEmpty() && LarguraDoTexto(rotulo) > EspacoDoTexto(rotulo) + 1)
             problemas << QString("%1: \"%2\" mais largo que o rótulo (%3 px de %4)")
                              .arg(Nome(rotulo), rotulo->text())
                              .arg(LarguraDoTexto(rotulo))
@@ -400,6 +415,134 @@ QStringList AoMostrar(QWidget& janela) {
     return ProblemasEmCadaAba(&janela);
 }
 
+// The names a clinic stores, at their real lengths: its legal name (77 letters) with CNPJ, address
+// and phones, a doctor (60, and 34), a patient (70), a procedure and a product (80), a plan (67)
+// and a batch (21).
+const QString RazaoSocial =
+    "Instituto de Oftalmologia e Cirurgia Refrativa Santa Luzia do Vale Verde Ltda";
+const QString Medico = "Dra Maria Aparecida Fernandes de Albuquerque Cavalcanti Neto";
+const QString MedicoMedio = "Dr Roberto Carlos Almeida Siqueira";
+const QString Paciente = "Ícaro Gonçalves de Albuquerque Cavalcanti Figueiredo Gomes da Silveira";
+const QString Procedimento =
+    "Facoemulsificação com implante de lente intraocular dobrável acrílica e asférica";
+const QString Produto =
+    "Lente intraocular acrílica hidrofóbica dobrável monofocal asférica amarela 21,5 D";
+const QString Taxa =
+    "Taxa de sala cirúrgica com anestesia local assistida e monitorização contínua 2h";
+const QString Plano = "Caixa de Assistência dos Funcionários do Banco do Brasil - CASSI SP";
+const QString Lote = "LT2026-0915-ABX-00731";
+
+QString Geometria(const QRect& r) {
+    return QString("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What the real names must not do to a window, besides what every window is held to: its least
+// size lies within the screen's free area; maximised it fills that area and restored its frame
+// lies on the screen; scrolled to the far right, every action of a grid reads once and whole; a
+// read-only box shows the start of its text.
+QStringList ProblemasComNomesReais(QWidget* janela) {
+    QStringList problemas;
+    const QRect livre = janela->screen()->availableGeometry();
+    const QSize minimo = janela->minimumSizeHint().expandedTo(janela->minimumSize());
+    if (minimo.width() > livre.width() || minimo.height() > livre.height())
+        problemas << QString("tamanho mínimo %1 x %2 maior que a tela")
+                         .arg(minimo.width())
+                         .arg(minimo.height());
+    for (QTableView* grade : janela->findChildren<QTableView*>()) {
+        QScrollBar* barra = grade->horizontalScrollBar();
+        if (!grade->isVisible() || barra->maximum() == 0 ||
+            !qobject_cast<const TMemoryTableModel*>(grade->model()))
+            continue;
+        const int antes = barra->value();
+        barra->setValue(barra->maximum());
+        QApplication::processEvents();
+        AcoesDeclaradasForaDeVista(grade, problemas);
+        const auto* modelo = qobject_cast<const TMemoryTableModel*>(grade->model());
+        const QRect vista(grade->viewport()->mapTo(grade, QPoint(0, 0)), grade->viewport()->size());
+        QRect coberta;
+        for (const QTableView* fixas : grade->findChildren<QTableView*>())
+            if (fixas->isVisible())
+                coberta = fixas->geometry();
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+            if (modelo->columns().at(coluna).kind != TGridColumn::Kind::Action ||
+                grade->isColumnHidden(coluna) || coberta.isNull())
+                continue;
+            // The grid's own cell, scrolled into view beside the frozen one, reads twice.
+            QRect propria(
+                grade->viewport()->mapTo(grade, QPoint(grade->columnViewportPosition(coluna), 0)),
+                QSize(grade->columnWidth(coluna), 1));
+            propria = propria.intersected(vista);
+            if (propria.width() > 0 && propria.left() < coberta.left())
+                problemas << QString("%1: a ação \"%2\" duas vezes à direita")
+                                 .arg(Nome(grade), modelo->columns().at(coluna).field);
+        }
+        barra->setValue(antes);
+    }
+    // A column of long names (a product, a fee, a patient) keeps about thirty letters of them
+    // beside the narrow columns of the grid.
+    for (const QTableView* grade : janela->findChildren<QTableView*>()) {
+        const auto* modelo = qobject_cast<const TMemoryTableModel*>(grade->model());
+        if (!grade->isVisible() || !modelo)
+            continue;
+        for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
+            if (grade->isColumnHidden(coluna))
+                continue;
+            for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+                const QString texto = modelo->index(linha, coluna).data().toString();
+                if (!QStringList{Paciente, Produto, Procedimento, Taxa}.contains(texto))
+                    continue;
+                const int precisa = grade->fontMetrics().horizontalAdvance(texto.left(30));
+                if (grade->columnWidth(coluna) < precisa)
+                    problemas << QString("%1: \"%2\" em %3 px (30 letras: %4)")
+                                     .arg(Nome(grade), texto)
+                                     .arg(grade->columnWidth(coluna))
+                                     .arg(precisa);
+                break;
+            }
+        }
+    }
+    for (const QLineEdit* caixa : janela->findChildren<QLineEdit*>())
+        if (caixa->isVisible() && caixa->isReadOnly() && caixa->cursorPosition() != 0 &&
+            caixa->fontMetrics().horizontalAdvance(caixa->text()) > caixa->width())
+            problemas << QString("%1 mostra o fim de \"%2\"").arg(Nome(caixa), caixa->text());
+    const bool maximizada = janela->windowState() & Qt::WindowMaximized;
+    for (int vez = 0; vez < 2; ++vez) {
+        if (janela->windowState() & Qt::WindowMaximized) {
+            janela->showNormal();
+            QTest::qWait(50);
+            if (!livre.contains(janela->frameGeometry()))
+                problemas << "restaurada, a moldura (" + Geometria(janela->frameGeometry()) +
+                                 ") passa da tela";
+        } else {
+            janela->showMaximized();
+            QTest::qWait(50);
+            if (janela->frameGeometry() != livre)
+                problemas << "maximizada, a janela (" + Geometria(janela->frameGeometry()) +
+                                 ") não cobre a tela";
+        }
+    }
+    if (maximizada != bool(janela->windowState() & Qt::WindowMaximized))
+        problemas << "a janela não voltou ao estado em que abriu";
+    return problemas;
+}
+
+using Casos = QList<std::pair<QString, std::function<QStringList()>>>;
+
+// A row of the test's table for each window.
+void LinhasDosCasos(const Casos& casos) {
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < casos.size(); ++i)
+        QTest::newRow(casos[i].first.toUtf8()) << i;
+}
+
+// The window of the row, opened and looked at.
+void OlharOCaso(const Casos& casos) {
+    QFETCH(int, caso);
+    const QStringList problemas = casos[caso].second();
+    Dialogs::takeShown();
+    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+}
+
 } // namespace
 
 class TestJanelasNaTela : public QObject {
@@ -410,12 +553,17 @@ private Q_SLOTS:
     // First: the sign-in window of the table reads the settings anew.
     void paginasDaJanelaPrincipal();
     void pacientesEncontrados();
+    // Before the table's login window, which leaves the run without the back end's address.
+    void nomesReais_data();
+    void nomesReais();
     void janelas_data();
     void janelas();
 
 private:
+    void criarNomesReais();
+    Casos casosComNomesReais();
     QString valor(const QString& sql) const { return m_demo->scalar(sql); }
-    QList<std::pair<QString, std::function<QStringList()>>> casos();
+    Casos casos();
 
     std::unique_ptr<DemoBackend> m_demo;
     std::unique_ptr<StandInFixture> m_fixture;
@@ -423,6 +571,11 @@ private:
     std::unique_ptr<TMemoryTable> m_linhas;
     std::unique_ptr<TReport> m_relatorio;
     QWidget m_dono;
+    // The rows of the real names, this test's own.
+    qint64 m_paciente = 0;
+    qint64 m_agendamento = 0;
+    qint32 m_cirurgia = 0;
+    QString m_produto;
 };
 
 void TestJanelasNaTela::initTestCase() {
@@ -434,6 +587,7 @@ void TestJanelasNaTela::initTestCase() {
     m_fixture = std::make_unique<StandInFixture>(*m_demo, "admin");
     QVERIFY(m_fixture->entrar());
     m_fixture->criarDM();
+    criarNomesReais();
     // The windows open over the main window, as in the program.
     m_dono.setWindowState(Qt::WindowMaximized);
     m_dono.show();
@@ -460,7 +614,7 @@ void TestJanelasNaTela::cleanupTestCase() {
     m_demo.reset();
 }
 
-QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos() {
+Casos TestJanelasNaTela::casos() {
     QWidget* dono = &m_dono;
     const qint32 cirurgia = valor("select min(id) from cirurgias").toInt();
     const QString pacienteDaCirurgia =
@@ -531,7 +685,7 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
                            QTest::qWait(50);
                        });
     };
-    QList<std::pair<QString, std::function<QStringList()>>> todos{
+    Casos todos{
         {"Rastreamento de saída",
          [=] { return AoAbrir([=] { TfrmRastreamentoSaida::Abrir(dono); }); }},
         {"Rastreamento de medicamentos",
@@ -677,17 +831,165 @@ QList<std::pair<QString, std::function<QStringList()>>> TestJanelasNaTela::casos
 }
 
 void TestJanelasNaTela::janelas_data() {
-    QTest::addColumn<int>("caso");
-    const auto todos = casos();
-    for (int i = 0; i < todos.size(); ++i)
-        QTest::newRow(todos[i].first.toUtf8()) << i;
+    LinhasDosCasos(casos());
 }
 
 void TestJanelasNaTela::janelas() {
-    QFETCH(int, caso);
-    const QStringList problemas = casos()[caso].second();
-    Dialogs::takeShown();
-    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+    OlharOCaso(casos());
+}
+
+// The clinic's settings and the rows this test opens with real names, beside the demo's.
+void TestJanelasNaTela::criarNomesReais() {
+    QFile ini(QDir(m_fixture->pasta()).filePath("settings.ini"));
+    QVERIFY(ini.open(QIODevice::Append));
+    ini.write(("\n[Clinica]\nnome=" + RazaoSocial +
+               "\ncnpj=12.345.678/0001-90\nendereco=Avenida Presidente Juscelino Kubitschek de "
+               "Oliveira, 1234, sala 1501, Centro, Belo Horizonte - MG, 30130-000\n"
+               "telefones=(31) 3333-4444 / (31) 98888-7777 / (31) 3222-1100\n")
+                  .toUtf8());
+    ini.close();
+    PgSession db(m_demo->database());
+    const QString agenda = valor("select min(id) from agendas where ativo");
+    m_paciente =
+        Rows::Paciente(db).nome(Paciente).telefoneCelular("(31) 98888-7777").insert().toLongLong();
+    m_agendamento = Rows::Agendamento(db, agenda)
+                        .pacienteId(QString::number(m_paciente))
+                        .pacienteNome(Paciente)
+                        .date(relogio::Hoje().toString("yyyy-MM-dd"))
+                        .horario("07:10")
+                        .insert()
+                        .toLongLong();
+    const QString cirurgia = Rows::Cirurgia(db)
+                                 .pacienteId(QString::number(m_paciente))
+                                 .pacienteNome(Paciente)
+                                 .profissional(valor("select profissional from cirurgias "
+                                                     "order by id limit 1"))
+                                 .tipo(Procedimento)
+                                 .planoDeSaude(Plano)
+                                 .telefoneCelular("(31) 98888-7777")
+                                 .insert();
+    m_cirurgia = cirurgia.toInt();
+    for (const char* valorDaTaxa : {"350.00", "1250.00"})
+        (void)Rows::CirurgiaTaxa(db, cirurgia).descricao(Taxa).valor(valorDaTaxa).insert();
+    const QString produto =
+        Rows::Produto(db).descricao(Produto).formaFarmaceutica("unidade(s)").insert();
+    m_produto = Produto;
+    (void)Rows::ProdutoEstoque(db, produto)
+        .lote(Lote)
+        .estoque(12)
+        .dataValidade(relogio::Hoje().addYears(1).toString("yyyy-MM-dd"))
+        .precoMedio("950.00")
+        .insert();
+}
+
+Casos TestJanelasNaTela::casosComNomesReais() {
+    QWidget* dono = &m_dono;
+    const QDateTime agora = relogio::Agora();
+    const qint64 agenda = valor("select min(id) from agendas where ativo").toLongLong();
+    const QStringList horarios{"07:10:00", "08:00:00", "08:30:00"};
+    const qint64 paciente = m_paciente;
+    const qint64 agendamento = m_agendamento;
+    const qint32 cirurgia = m_cirurgia;
+    const QString produto = m_produto;
+    // Opens the window, works it as `preparar` says, then holds it to what real names must not
+    // do besides what every window is held to.
+    const auto comNomes = [](const std::function<void()>& abrir,
+                             const std::function<void(QDialog*)>& preparar = {}) {
+        auto extra = std::make_shared<QStringList>();
+        QStringList problemas = AoAbrir(abrir, [=](QDialog* janela) {
+            if (preparar)
+                preparar(janela);
+            *extra = ProblemasComNomesReais(janela);
+        });
+        return problemas + *extra;
+    };
+    const auto marcarConsulta = [=](const QString& medico) {
+        TAberturaAgendamento abertura;
+        abertura.horariosTodos = horarios;
+        abertura.horario = QTime(7, 10);
+        abertura.agendaId = agenda;
+        abertura.agendamentoId = int(agendamento);
+        abertura.profissional = medico;
+        abertura.data = agora.date();
+        return comNomes([=] { TfrmMarcarConsulta::Abrir(dono, abertura); });
+    };
+    // This month's surgeries of every doctor, the one of the long names chosen, then a short one.
+    const auto escolherCirurgia = [](QDialog* janela, bool longa) {
+        auto* medicos = Controle<QComboBox>(janela, "cbListaDeMedicos");
+        EscolherItemNaLista(medicos, 0);
+        Controle<QPushButton>(janela, "btnMesAtual")->click();
+        QTest::qWait(50);
+        auto* lista = Controle<QTableView>(janela, "gridListaCirurgias");
+        const int longaNaLista = LinhaDaGrade(lista, "paciente_nome", Paciente);
+        QVERIFY(longaNaLista >= 0);
+        ClicarComOMouse(lista, longaNaLista, 1);
+        QTest::qWait(50);
+        if (!longa) {
+            ClicarComOMouse(lista, longaNaLista == 0 ? 1 : 0, 1);
+            QTest::qWait(50);
+        }
+    };
+    return {
+        {"Sala do centro cirúrgico",
+         [=] {
+             TCirurgia c;
+             c.id = cirurgia;
+             c.data = agora;
+             c.paciente = Paciente;
+             c.cirurgia = Procedimento;
+             c.profissional = Medico;
+             c.telefone = "(31) 98888-7777";
+             return comNomes([=] { TfrmCentroCirurgicoSala::Abrir(dono, c); });
+         }},
+        {"Marcar consulta (médico de 60)", [=] { return marcarConsulta(Medico); }},
+        {"Marcar consulta (médico de 34)", [=] { return marcarConsulta(MedicoMedio); }},
+        {"Conferir cirurgias (cirurgia longa)",
+         [=] {
+             return comNomes([=] { TfrmConferirCirurgiasProdutos::Abrir(dono); },
+                             [=](QDialog* janela) { escolherCirurgia(janela, true); });
+         }},
+        {"Conferir cirurgias (depois uma curta)",
+         [=] {
+             return comNomes([=] { TfrmConferirCirurgiasProdutos::Abrir(dono); },
+                             [=](QDialog* janela) { escolherCirurgia(janela, false); });
+         }},
+        {"Marcar cirurgia (taxas de sala)",
+         [=] {
+             return comNomes([=] {
+                 TfrmMarcarCirurgiaCompleto::Abrir(dono, {cirurgia, Paciente, {}});
+             });
+         }},
+        {"Alterar nome do paciente",
+         [=] {
+             return comNomes([=] {
+                 TfrmAlterarNomePaciente::Abrir(dono, {paciente, Paciente, agendamento});
+             });
+         }},
+        {"Saída de produtos (lote escolhido)",
+         [=] {
+             return comNomes([=] { TfrmProdutosSaida::Abrir(dono); },
+                             [=](QDialog* janela) {
+                                 auto* produtos = Controle<QComboBox>(janela, "cbProdutos");
+                                 EscolherItemNaLista(produtos, produtos->findText(produto));
+                                 QTest::qWait(50);
+                                 auto* lotes = Controle<QComboBox>(janela, "cbLotes");
+                                 EscolherItemNaLista(lotes, lotes->findText(Lote));
+                                 QTest::qWait(50);
+                                 QCOMPARE(Controle<QLineEdit>(janela, "edtEstoque")->text(),
+                                          "12 unidade(s)");
+                             });
+         }},
+        {"Estoque de produtos",
+         [=] { return comNomes([=] { TfrmProdutosEstoque::Abrir(dono); }); }},
+    };
+}
+
+void TestJanelasNaTela::nomesReais_data() {
+    LinhasDosCasos(casosComNomesReais());
+}
+
+void TestJanelasNaTela::nomesReais() {
+    OlharOCaso(casosComNomesReais());
 }
 
 void TestJanelasNaTela::paginasDaJanelaPrincipal() {

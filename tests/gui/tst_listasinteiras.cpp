@@ -170,11 +170,10 @@ void TestListasInteiras::aListReadWhileItChanges() {
     passagem.aoPedido = [&](int numero, const QByteArray& pedido) {
         const RecordingServer::Request r = RecordingServer::parse(pedido);
         alvos << QString::fromUtf8(r.target + ' ' + r.headers.value("range"));
-        if (numero == 2 && !sql.isEmpty())
-            if (const PgSession::Result feito = db.script(sql.toUtf8()); feito.ok)
-                mudou = "ok";
-            else
-                mudou = feito.error;
+        if (numero == 2 && !sql.isEmpty()) {
+            const PgSession::Result feito = db.script(sql.toUtf8());
+            mudou = feito.ok ? QString("ok") : feito.error;
+        }
         if (numero != recusada)
             return QByteArray();
         const QByteArray corpo =

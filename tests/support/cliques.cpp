@@ -70,8 +70,12 @@ void DigitarNaCelula(QTableView* grade, int linha, int coluna, const QString& te
         editor = grade->indexWidget(grade->currentIndex());
     if (!editor)
         return;
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor, Qt::Key_Backspace);
+    // A list searches its items by the keys typed: Ctrl+A's control character would start the
+    // search.
+    if (!qobject_cast<QComboBox*>(editor)) {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    }
     QTest::keyClicks(editor, texto);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the view commits the cell's text queued

@@ -34,7 +34,8 @@ void DuploCliqueComOMouse(QWidget* alvo, const QPoint& ponto);
 // A click (press and release of the mouse) on an item of a list of check boxes, opened first.
 void TicarComOMouse(TComboCheckBox* lista, int indice);
 // Text typed into a grid's cell as a person types it: the cell chosen, F2, the old text
-// selected and replaced by `texto`, Enter. The grid's window must be shown.
+// selected and replaced by `texto`, Enter; in a cell chosen from a list, `texto` is the first
+// letters of the item, which the list finds. The grid's window must be shown.
 void DigitarNaCelula(QTableView* grade, int linha, int coluna, const QString& texto);
 // Text typed into a box as a person types it: a click into the box, its text selected (Ctrl+A:
 // a number box selects its number, not its unit) and replaced by `texto`. The box's window must

@@ -9,3 +9,13 @@ QVector<TMCStringGrid*> GridsDoQuadro(const QWidget* window) {
         grids << grid;
     return grids;
 }
+
+QString NomeNoHorario(const QWidget* window, const QString& hhmm) {
+    const QVector<TMCStringGrid*> grids = GridsDoQuadro(window);
+    if (grids.isEmpty())
+        return {};
+    for (int row = 1; row < grids.first()->RowCount(); ++row)
+        if (grids.first()->OwnText(0, row) == hhmm)
+            return grids.first()->OwnText(4, row);
+    return {};
+}

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // A certificate for 127.0.0.1 and its key, made once per test process by the openssl tool,
@@ -82,6 +84,10 @@ void RecordingServer::answerPath(const QByteArray& path, int status, const QByte
     pathReplies_["/rest/v1/" + path].append({status, body});
 }
 
+void RecordingServer::answerTarget(const QByteArray& fragment, int status, const QByteArray& body) {
+    targetReplies_.append({fragment, {status, body}});
+}
+
 void RecordingServer::holdUntil(int count) {
     held_ = count;
     holdExpired_ = false;
@@ -127,9 +133,19 @@ void RecordingServer::read(QTcpSocket* socket) {
     // gets the default one, and the replies it queued stay for the reads they were meant for.
     const bool zonaPadrao =
         path == "/rest/v1/rpc/clinic_zone" && pathReplies_.value(path).isEmpty();
-    const Reply reply = zonaPadrao        ? Reply{200, R"("America/Sao_Paulo")"}
-                        : queue.isEmpty() ? Reply{500, {}}
-                                          : queue.takeFirst();
+    const auto porAlvo =
+        std::find_if(targetReplies_.begin(), targetReplies_.end(), [&](const auto& resposta) {
+            return request.method == "GET" && request.target.contains(resposta.first);
+        });
+    Reply reply{500, {}};
+    if (porAlvo != targetReplies_.end()) {
+        reply = porAlvo->second;
+        targetReplies_.erase(porAlvo);
+    } else if (zonaPadrao) {
+        reply = {200, R"("America/Sao_Paulo")"};
+    } else if (!queue.isEmpty()) {
+        reply = queue.takeFirst();
+    }
     if (held_ > 0) {
         holding_.append({socket, reply});
         if (holding_.size() == held_)

@@ -41,6 +41,10 @@ public:
     // "rpc/clinic_zone") gets this reply, wherever it comes among the others: a window's reads
     // that go together reach the server in no fixed order.
     void answerPath(const QByteArray& path, int status, const QByteArray& body);
+    // The next read (GET) whose path and query holds `fragment` gets this reply, wherever it
+    // comes among the others: for reads of one resource that go together ("cirurgias?and=(",
+    // "cirurgias?select=horario"). Looked up before the replies by path.
+    void answerTarget(const QByteArray& fragment, int status, const QByteArray& body);
     // The next `count` requests are held, unanswered, until the last of them has come; then all
     // are answered. A client that waits for one reply before sending its next request would
     // never get one: after a few seconds the held requests are answered all the same and
@@ -77,6 +81,7 @@ private:
     QList<Reply> replies_;
     QMap<QByteArray, QList<Reply>> rangeReplies_;
     QMap<QByteArray, QList<Reply>> pathReplies_;
+    QList<std::pair<QByteArray, Reply>> targetReplies_;
     int held_ = 0;
     bool holdExpired_ = false;
     int holdRound_ = 0;

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void toolkitTextsInPortuguese();
     void boxesCarryTheProgramsName_data();
     void boxesCarryTheProgramsName();
+    void noTitleRepeatsTheProgramsName();
 };
 
 void TestApplication::toolkitTextsInPortuguese() {
@@ -51,6 +52,14 @@ void TestApplication::boxesCarryTheProgramsName() {
     });
     mostrar();
     QCOMPARE(titulo, QString("Vesmarundalo"));
+}
+
+// The system writes the application's display name after every window's title: the main
+// window's "Vesmarundalo 0.1.0.0" read "Vesmarundalo 0.1.0.0 — Vesmarundalo", and the login's
+// " Vesmarundalo - Login " the same. The program's name is in the titles that carry it only.
+void TestApplication::noTitleRepeatsTheProgramsName() {
+    QVERIFY2(!QGuiApplication::applicationDisplayName().contains("Vesmarundalo"),
+             qPrintable(QGuiApplication::applicationDisplayName()));
 }
 
 VESMA_TEST_MAIN_WITH(TestApplication, TApplication)

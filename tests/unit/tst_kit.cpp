@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -383,7 +384,64 @@ private Q_SLOTS:
         janela.resize(854, 421);
         Maximizar(&janela);
         QVERIFY(janela.windowState() & Qt::WindowMaximized);
-        QCOMPARE(janela.geometry(), dono.screen()->availableGeometry());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QTRY_COMPARE(janela.frameGeometry(), dono.screen()->availableGeometry());
+    }
+
+    // Restored, a maximised window comes back at its own size in the middle of the free area,
+    // its frame (title bar and buttons at the bottom) whole on the screen.
+    void aRestoredWindowFitsTheScreen() {
+        QWidget dono;
+        QDialog janela(&dono);
+        TamanhoNaTela(&janela, 1200, 720);
+        const QSize propria = janela.size();
+        Maximizar(&janela);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        const QRect livre = janela.screen()->availableGeometry();
+        QTRY_COMPARE(janela.frameGeometry(), livre);
+        janela.showNormal();
+        QTRY_COMPARE(janela.size(), propria);
+        QVERIFY2(livre.contains(janela.frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4")
+                                .arg(janela.frameGeometry().x())
+                                .arg(janela.frameGeometry().y())
+                                .arg(janela.frameGeometry().width())
+                                .arg(janela.frameGeometry().height())));
+    }
+
+    // A stored text of 20 letters and one of 300 ask one least width, alone and in a window:
+    // a long name never widens its window. The tooltip holds the whole text, tags as typed.
+    void aStoredTextKeepsItsWidth_data() {
+        QTest::addColumn<int>("forma");
+        QTest::newRow("nome do paciente") << int(TTextoGuardado::Forma::Quebra);
+        QTest::newRow("outro texto") << int(TTextoGuardado::Forma::Reticencias);
+    }
+    void aStoredTextKeepsItsWidth() {
+        QFETCH(int, forma);
+        QList<int> rotulo;
+        QList<int> janela;
+        for (int letras : {20, 300}) {
+            QString texto = "<b>Maria</b>";
+            while (texto.size() < letras)
+                texto += " Aparecida dos Santos";
+            texto.truncate(letras);
+            QWidget dono;
+            auto* campo = new QLineEdit(&dono);
+            auto* nome = NovoTextoGuardado(&dono, "lblNome", TTextoGuardado::Forma(forma));
+            nome->setText(texto);
+            auto* layout = new QHBoxLayout(&dono);
+            layout->addWidget(nome);
+            layout->addWidget(campo);
+            QCOMPARE(nome->textFormat(), Qt::PlainText);
+            QCOMPARE(nome->text(), texto);
+            QCOMPARE(QTextDocumentFragment::fromHtml(nome->toolTip()).toPlainText(), texto);
+            rotulo << nome->minimumSizeHint().width();
+            janela << dono.minimumSizeHint().width();
+        }
+        QCOMPARE(rotulo[0], rotulo[1]);
+        QCOMPARE(janela[0], janela[1]);
     }
 
     void aListStartsWithNoChoice() {

@@ -4,6 +4,7 @@
 #include "support/programadetestes.h"
 #include "support/wirefixture.h"
 
+#include <QJsonObject>
 #include <QTest>
 #include <memory>
 
@@ -67,15 +68,25 @@ void TestBlocosDeIds::juntaAsRespostasPorId() {
     QList<qint64> ids;
     for (int i = 0; i < 1800; ++i)
         ids.append(1000000 + i);
-    server->answer(200, R"([{"id":1,"v":"a"},{"id":2}])");
-    server->answer(200, R"([{"id":2},{"id":3}])");
-    server->answer(200, R"([])");
-    const TLinhasEmBlocos r = GetEmBlocos(ids, [](const QString& bloco) {
+    const auto montar = [](const QString& bloco) {
         return "cirurgias?select=id&id=in.(" + bloco + ")&order=id";
-    });
+    };
+    // The pieces go at once and arrive in no fixed order: each gets its reply by its first id.
+    const QStringList blocos = BlocosDeIds(ids, montar(QString()).toUtf8().size());
+    QCOMPARE(blocos.size(), 3);
+    const QByteArray respostas[] = {R"([{"id":1,"v":"a"},{"id":2}])", R"([{"id":2},{"id":3}])",
+                                    R"([])"};
+    for (int i = 0; i < 3; ++i)
+        server->answerTarget("in.(" + blocos[i].section(',', 0, 0).toUtf8() + ",", 200,
+                             respostas[i]);
+    server->holdUntil(3);
+    const TLinhasEmBlocos r = GetEmBlocos(ids, montar);
+    QVERIFY(!server->holdExpired());
     QVERIFY(r.ok);
     QCOMPARE(r.pedidos, 3);
+    // Merged by id in the pieces' order: the first piece's "a" kept.
     QCOMPARE(r.linhas.size(), 3);
+    QCOMPARE(r.linhas.first().toObject().value("v").toString(), "a");
     QCOMPARE(server->requests.size(), 3);
     for (int i = 0; i < 3; ++i) {
         const QByteArray alvo = server->request(i).target;
@@ -89,15 +100,17 @@ void TestBlocosDeIds::umaFalhaDerrubaALista() {
     QList<qint64> ids;
     for (int i = 0; i < 1800; ++i)
         ids.append(1000000 + i);
-    server->answer(200, R"([{"id":1}])");
-    server->answer(414, "URI Too Long");
-    const TLinhasEmBlocos r =
-        GetEmBlocos(ids, [](const QString& bloco) { return "cirurgias?id=in.(" + bloco + ")"; });
+    const auto montar = [](const QString& bloco) { return "cirurgias?id=in.(" + bloco + ")"; };
+    const QStringList blocos = BlocosDeIds(ids, montar(QString()).toUtf8().size());
+    server->answerTarget("in.(" + blocos[0].section(',', 0, 0).toUtf8() + ",", 200,
+                         R"([{"id":1}])");
+    server->answerTarget("in.(" + blocos[1].section(',', 0, 0).toUtf8() + ",", 414, "URI Too Long");
+    server->answerTarget("in.(" + blocos[2].section(',', 0, 0).toUtf8() + ",", 200,
+                         R"([{"id":2}])");
+    const TLinhasEmBlocos r = GetEmBlocos(ids, montar);
     QVERIFY(!r.ok);
     QCOMPARE(r.falha.status, 414);
     QVERIFY(r.linhas.isEmpty());
-    // The third piece is not asked for.
-    QCOMPARE(server->requests.size(), 2);
 }
 
 void TestBlocosDeIds::semIdsNadaEnviado() {

@@ -47,8 +47,8 @@ const QMap<QString, Registro>& Registros() {
            {"edtTaxa01Percentual", 1.5},
            {"edtTaxa02Valor", 0.5}}}},
         {"contas_recebimento",
-         {R"({"id":7,"descricao":"Pix","banco":"001","agencia":"1234","numero":"5-6","ativo":true,)"
-          R"("versao":4})",
+         {R"({"id":7,"descricao":"Pix","banco":"001","agencia":"1234","numero":"5-6",)"
+          R"("tipo":"Poupança","ativo":true,"versao":4})",
           {{"edtDescricao", Aspas},
            {"edtBanco", "341"},
            {"edtAgencia", "0987"},
@@ -160,9 +160,9 @@ void TestCadastroFinanceiro::bodies_data() {
     QTest::newRow("bank accounts")
         << "contas_recebimento"
         << QByteArray(R"({"descricao" : "Pi\"x\\","banco" : "341","agencia" : "0987",)"
-                      R"("numero" : "12345-6"})")
+                      R"("numero" : "12345-6","tipo" : "Conta corrente"})")
         << QByteArray(R"({"descricao" : "Pi\"x\\","banco" : "001","agencia" : "1234",)"
-                      R"("numero" : "5-6","ativo" : "false"})");
+                      R"("numero" : "5-6","tipo" : "Poupança","ativo" : "false"})");
     QTest::newRow("expense places")
         << "extrato_local_da_despesa" << QByteArray(R"({"descricao" : "Pi\"x\\"})")
         << QByteArray(R"({"descricao" : "Pi\"x\\","ativo" : "false"})");

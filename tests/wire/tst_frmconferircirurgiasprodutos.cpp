@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_frmconferircirurgiasprodutos {
@@ -114,6 +115,11 @@ private:
         return linhas;
     }
     void mostrarAba(TfrmConferirCirurgiasProdutos* frm, int aba, const QByteArray& resposta);
+    // A load's surgeries and the period's types go together, in no fixed order.
+    void responderCarga(const QByteArray& cirurgias, const QByteArray& tipos = Tipos) {
+        server->answerTarget("/cirurgias?and=", 200, cirurgias);
+        server->answerTarget("/cirurgias?select=horario,cirurgia", 200, tipos);
+    }
 
     std::unique_ptr<WireFixture> server;
 };
@@ -138,9 +144,8 @@ std::unique_ptr<TfrmConferirCirurgiasProdutos> TestFrmConferirCirurgiasProdutos:
 std::unique_ptr<TfrmConferirCirurgiasProdutos>
 TestFrmConferirCirurgiasProdutos::carregado(const QByteArray& aba) {
     auto frm = abrir();
-    server->answer(200, Cirurgias);
+    responderCarga(Cirurgias);
     server->answer(200, aba);
-    server->answer(200, Tipos);
     Controle<QDateEdit>(frm.get(), "dtFinal")->setDate(QDate(2024, 5, 12));
     return frm;
 }
@@ -186,20 +191,23 @@ void TestFrmConferirCirurgiasProdutos::surgeriesPerFilter() {
                 return linha;
         return QByteArray();
     };
+    // Each load's two reads go out before either is answered.
     const auto carregar = [this](const std::function<void()>& acao) {
-        server->answer(200, "[]");
-        server->answer(200, Tipos);
+        responderCarga("[]");
         const qsizetype antes = server->requests.size();
+        server->holdUntil(2);
         acao();
+        [&] { QVERIFY(!server->holdExpired()); }();
         return antes;
     };
     const QByteArray umDia = "GET /rest/v1/cirurgias?and=(horario.gte.2024-05-10,"
                              "horario.lt.2024-05-11)";
     qsizetype k = carregar([&] { Controle<QPushButton>(frm.get(), "btnHoje")->click(); });
-    QCOMPARE(desde(k),
-             QList<QByteArray>({umDia + Selecao,
-                                "GET /rest/v1/cirurgias?select=horario,cirurgia,id&and=("
-                                "horario.gte.2024-05-10,horario.lt.2024-05-11)&order=id"}));
+    QList<QByteArray> juntas = desde(k);
+    std::sort(juntas.begin(), juntas.end());
+    QCOMPARE(juntas, QList<QByteArray>({umDia + Selecao,
+                                        "GET /rest/v1/cirurgias?select=horario,cirurgia,id&and=("
+                                        "horario.gte.2024-05-10,horario.lt.2024-05-11)&order=id"}));
 
     k = carregar(
         [&] { EscolherNaLista(Controle<QComboBox>(frm.get(), "cbListaDeMedicos"), "Dra. Ana"); });
@@ -215,10 +223,8 @@ void TestFrmConferirCirurgiasProdutos::surgeriesPerFilter() {
     QCOMPARE(ultimaCirurgias(k), umDia + "&cirurgia=eq.Catarata+%28OD%29" + Selecao);
     QCOMPARE(Controle<QComboBox>(frm.get(), "cbTipoCirurgia")->currentText(), "Catarata (OD)");
     // A period without that type drops the filter with it, and the list is read without it.
-    server->answer(200, "[]");
-    server->answer(200, R"([{"horario":"2024-05-10T10:00:00-03:00","cirurgia":"Pterígio"}])");
-    server->answer(200, "[]");
-    server->answer(200, R"([{"horario":"2024-05-10T10:00:00-03:00","cirurgia":"Pterígio"}])");
+    for (int vez = 0; vez < 2; ++vez)
+        responderCarga("[]", R"([{"horario":"2024-05-10T10:00:00-03:00","cirurgia":"Pterígio"}])");
     k = server->requests.size();
     Controle<QPushButton>(frm.get(), "btnHoje")->click();
     QList<QByteArray> listas;
@@ -250,8 +256,7 @@ void TestFrmConferirCirurgiasProdutos::datesTypedClampThenLoad() {
     auto frm = abrir();
     auto* inicio = Controle<QDateEdit>(frm.get(), "dtInicio");
     auto* fim = Controle<QDateEdit>(frm.get(), "dtFinal");
-    server->answer(200, "[]");
-    server->answer(200, Tipos);
+    responderCarga("[]");
     const qsizetype k = server->requests.size();
     // A start after the end goes back to the end.
     inicio->setDate(QDate(2024, 5, 20));
@@ -266,12 +271,14 @@ void TestFrmConferirCirurgiasProdutos::datesTypedClampThenLoad() {
 void TestFrmConferirCirurgiasProdutos::loadReadsTheCurrentTabOnly() {
     const qsizetype antes = server->requests.size();
     auto frm = carregado();
-    const QList<QByteArray> pedidos = desde(antes).mid(2);
-    QCOMPARE(pedidos, QList<QByteArray>(
-                          {"GET /rest/v1/cirurgias?" + Periodo10a12 + Selecao,
-                           "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=in.(14,12,13)&order=id",
-                           "GET /rest/v1/cirurgias?select=horario,cirurgia,id&" + Periodo10a12 +
-                               "&order=id"}));
+    // The surgeries and the types together, then the current tab's list for the surgeries.
+    QList<QByteArray> pedidos = desde(antes).mid(2);
+    std::sort(pedidos.begin(), pedidos.begin() + 2);
+    QCOMPARE(pedidos,
+             QList<QByteArray>(
+                 {"GET /rest/v1/cirurgias?" + Periodo10a12 + Selecao,
+                  "GET /rest/v1/cirurgias?select=horario,cirurgia,id&" + Periodo10a12 + "&order=id",
+                  "GET /rest/v1/cirurgia_autorizacoes?cirurgia_id=in.(14,12,13)&order=id"}));
     auto* cirurgias = Controle<TMemoryTable>(frm.get(), "mCirurgias");
     QCOMPARE(cirurgias->recordCount(), 3);
     QCOMPARE(cirurgias->field("id").asInteger(), 12);

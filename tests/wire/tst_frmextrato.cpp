@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_frmextrato {
@@ -176,10 +177,11 @@ void TestFrmExtrato::cleanup() {
 }
 
 Janela TestFrmExtrato::abrir(const QByteArray& linhas) {
-    server->answer(200, Tipos);
-    server->answer(200, Contas);
-    server->answer(200, Locais);
-    server->answer(200, linhas);
+    // The opening's four reads go together and reach the server in no fixed order.
+    server->answerPath("extrato_plano_de_contas", 200, Tipos);
+    server->answerPath("contas_recebimento", 200, Contas);
+    server->answerPath("extrato_local_da_despesa", 200, Locais);
+    server->answerPath("extrato", 200, linhas);
     return std::make_unique<TfrmExtrato>();
 }
 
@@ -191,16 +193,23 @@ QString TestFrmExtrato::arquivo(const QByteArray& conteudo) {
     return caminho;
 }
 
+// The opening's four reads all go out before any is answered: one wait for them.
 void TestFrmExtrato::abertura() {
+    server->holdUntil(4);
     Janela janela = abrir();
+    QVERIFY(!server->holdExpired());
     QCOMPARE(janela->windowTitle(), "Financeiro - Extrato bancários");
-    QCOMPARE(server->requests.size(), 4);
-    QCOMPARE(server->request(0).target,
-             "/rest/v1/extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc,id");
-    QCOMPARE(server->request(1).target, "/rest/v1/contas_recebimento?select=*&order=id");
-    QCOMPARE(server->request(2).target,
-             "/rest/v1/extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc,id");
-    QCOMPARE(server->request(3).target, "/rest/v1/extrato?" + Hoje + "&order=id");
+    QList<QByteArray> alvos;
+    for (qsizetype i = 0; i < server->requests.size(); ++i)
+        alvos << server->request(i).target;
+    std::sort(alvos.begin(), alvos.end());
+    QCOMPARE(
+        alvos,
+        (QList<QByteArray>{
+            "/rest/v1/contas_recebimento?select=*&order=id",
+            "/rest/v1/extrato?" + Hoje + "&order=id",
+            "/rest/v1/extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc,id",
+            "/rest/v1/extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc,id"}));
 
     auto* contas = Controle<QComboBox>(janela, "cbContasBancarias");
     QStringList itens;
@@ -221,10 +230,10 @@ void TestFrmExtrato::abertura() {
 }
 
 void TestFrmExtrato::listasQueFalhamFicamVazias() {
-    server->answer(500, "{}");
-    server->answer(401, "{}");
-    server->answer(500, "{}");
-    server->answer(200, "[]");
+    server->answerPath("extrato_plano_de_contas", 500, "{}");
+    server->answerPath("contas_recebimento", 401, "{}");
+    server->answerPath("extrato_local_da_despesa", 500, "{}");
+    server->answerPath("extrato", 200, "[]");
     Janela janela = std::make_unique<TfrmExtrato>();
     QCOMPARE(Controle<QComboBox>(janela, "cbContasBancarias")->count(), 0);
     QCOMPARE(Controle<TComboCheckBox>(janela, "ckFiltroLocalDaDespesa")->count(), 0);

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 #include <memory>
 
 namespace tst_frmplanodesaude {
@@ -375,9 +377,10 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
         R"("updated_at":")" +
         Later.toUtf8() + R"("}])";
     server.answer(201, salvo);
-    server.answer(200, salvo);
-    server.answer(200, R"([{"plano_de_saude_tabela_id":7,"count":4,"updated_at":")" +
-                           Later.toUtf8() + R"("}])");
+    server.answerPath("plano_de_saude_procedimentos", 200, salvo);
+    server.answerPath("plano_de_saude_procedimentos_resumo", 200,
+                      R"([{"plano_de_saude_tabela_id":7,"count":4,"updated_at":")" +
+                          Later.toUtf8() + R"("}])");
     click("btnNovoProcedimento");
     QCOMPARE(server.requests.size(), 3);
     QCOMPARE(Alvo(server.request(0)), "POST /rest/v1/plano_de_saude_procedimentos");
@@ -387,11 +390,15 @@ void TestFrmPlanoDeSaude::newProcedureFromTheCatalogue() {
              R"("codigo_tuss": "30310083","fator": 1.5,"numero_auxiliares": 0,"ordem": 0,)"
              R"("porte_anestesico": "","quantidade": 1,"tipo_procedimento": "Cirurgia",)"
              R"("valor": 150.00,"co": 0,"porte": "7C","faturar_guia": "true"})");
-    // Other stations' changes since the newest local one come first.
-    QCOMPARE(Alvo(server.request(1)), "GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte."
-                                      "2024-05-10T17:30:00&order=id.asc");
-    QCOMPARE(Alvo(server.request(2)),
-             "GET /rest/v1/plano_de_saude_procedimentos_resumo?order=plano_de_saude_tabela_id");
+    // Other stations' changes since the newest local one, and the summary with them.
+    QByteArrayList leituras{Alvo(server.request(1)), Alvo(server.request(2))};
+    std::sort(leituras.begin(), leituras.end());
+    QCOMPARE(
+        leituras,
+        QByteArrayList({"GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte.2024-05-10T17:"
+                        "30:00&order=id",
+                        "GET /rest/v1/plano_de_saude_procedimentos_resumo?order=plano_de_saude_"
+                        "tabela_id"}));
     QCOMPARE(Column(tabela("sqlProcedimentos"), "descricao"),
              (QStringList{"Consulta", "Tonometria", "Biometria", "Trabeculectomia"}));
     QCOMPARE(descricao->currentText(), "");

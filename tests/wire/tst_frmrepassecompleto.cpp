@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_frmrepassecompleto {
@@ -119,6 +120,11 @@ QByteArray Tabela(const QByteArray& alvo) {
     return alvo.mid(9, alvo.indexOf('?') - 9);
 }
 
+QByteArrayList Ordenadas(QByteArrayList lista) {
+    std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
 QByteArray Ids(int primeiro, int quantos) {
     QByteArrayList ids;
     for (int i = 0; i < quantos; ++i)
@@ -134,6 +140,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void opensOnTodayForTheFirstDoctorByName();
+    void readsGoTogether();
     void listsTreeAndSigns();
     void filters_data();
     void filters();
@@ -152,6 +159,12 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TfrmRepasseCompleto> abrir();
     void responderCarga(const QByteArray& cirurgias = Cirurgias);
+    // The reads of a window go together and reach the server in no fixed order: the targets
+    // and tables from request `desde` on, sorted, and the first and the last of one table.
+    QByteArrayList alvosDesde(qsizetype desde) const;
+    QByteArrayList tabelasDesde(qsizetype desde) const;
+    QByteArray primeiro(qsizetype desde, const QByteArray& tabela) const;
+    QByteArray ultimo(const QByteArray& tabela) const;
     qsizetype base = 0;
     std::unique_ptr<WireFixture> server;
 };
@@ -171,16 +184,44 @@ void TestFrmRepasseCompleto::cleanup() {
 }
 
 void TestFrmRepasseCompleto::responderCarga(const QByteArray& cirurgias) {
-    server->answer(200, cirurgias);
-    server->answer(200, Pagamentos);
-    server->answer(200, Taxas);
-    server->answer(200, Repasses);
-    server->answer(200, Produtos);
-    server->answer(200, Reembolsos);
+    server->answerPath("cirurgias", 200, cirurgias);
+    server->answerPath("cirurgia_pagamento", 200, Pagamentos);
+    server->answerPath("cirurgia_taxas", 200, Taxas);
+    server->answerPath("cirurgia_repasse", 200, Repasses);
+    server->answerPath("cirurgia_produtos", 200, Produtos);
+    server->answerPath("reembolsos", 200, Reembolsos);
+}
+
+QByteArrayList TestFrmRepasseCompleto::alvosDesde(qsizetype desde) const {
+    QByteArrayList lista;
+    for (qsizetype i = desde; i < server->requests.size(); ++i)
+        lista << server->request(i).target;
+    return Ordenadas(lista);
+}
+
+QByteArrayList TestFrmRepasseCompleto::tabelasDesde(qsizetype desde) const {
+    QByteArrayList lista;
+    for (const QByteArray& alvo : alvosDesde(desde))
+        lista << Tabela(alvo);
+    return Ordenadas(lista);
+}
+
+QByteArray TestFrmRepasseCompleto::primeiro(qsizetype desde, const QByteArray& tabela) const {
+    for (qsizetype i = desde; i < server->requests.size(); ++i)
+        if (Tabela(server->request(i).target) == tabela)
+            return server->request(i).target;
+    return {};
+}
+
+QByteArray TestFrmRepasseCompleto::ultimo(const QByteArray& tabela) const {
+    for (qsizetype i = server->requests.size() - 1; i >= 0; --i)
+        if (Tabela(server->request(i).target) == tabela)
+            return server->request(i).target;
+    return {};
 }
 
 std::unique_ptr<TfrmRepasseCompleto> TestFrmRepasseCompleto::abrir() {
-    server->answer(200, Medicos);
+    server->answerPath("user_roles", 200, Medicos);
     responderCarga();
     auto janela = std::make_unique<TfrmRepasseCompleto>();
     janela->show();
@@ -189,11 +230,8 @@ std::unique_ptr<TfrmRepasseCompleto> TestFrmRepasseCompleto::abrir() {
 
 void TestFrmRepasseCompleto::opensOnTodayForTheFirstDoctorByName() {
     auto janela = abrir();
-    QList<QByteArray> alvos;
-    for (qsizetype i = base; i < server->requests.size(); ++i)
-        alvos << server->request(i).target;
-    QCOMPARE(alvos,
-             QList<QByteArray>(
+    QCOMPARE(alvosDesde(base),
+             Ordenadas(
                  {Alvo("user_roles?role=eq.M%C3%A9dico&select=id,role,user_id(*)&order=id"),
                   Alvo("cirurgias?select=id,profissional,horario&horario=gte.2026-12-10&horario=lt."
                        "2026-12-11&profissional=not.is.null&profissional=eq." +
@@ -217,6 +255,34 @@ void TestFrmRepasseCompleto::opensOnTodayForTheFirstDoctorByName() {
     QCOMPARE(Controle<QTabWidget>(janela, "PageControl1")->currentIndex(), 0);
     // The payment-type box from the loaded list, after its empty item.
     QCOMPARE(Controle<QComboBox>(janela, "cbTipoPagamento")->count(), 3);
+}
+
+// Each wave's reads all go out before any is answered: the opening's doctors, payment types
+// and accounts; a period's surgeries, payments and refunds (the fees, payouts and materials
+// follow by the surgeries' ids); a payments load of its own, all five at once.
+void TestFrmRepasseCompleto::readsGoTogether() {
+    dm::DM->mTipoPagamento->emptyTable();
+    dm::DM->mContasRecebimento->emptyTable();
+    server->answerPath("tipo_pagamento", 200, R"([{"id":3,"descricao":"Boleto"}])");
+    server->answerPath("contas_recebimento", 200, R"([{"id":2,"descricao":"Caixa"}])");
+    server->holdUntil(3);
+    auto janela = abrir();
+    QVERIFY(!server->holdExpired());
+    QCOMPARE(Controle<QComboBox>(janela, "cbTipoPagamento")->itemText(1), QString("Boleto"));
+    QCOMPARE(Controle<QComboBox>(janela, "cbContasRecebimento")->itemText(1), QString("Caixa"));
+    QCOMPARE(Controle<TMemoryTable>(janela, "mTaxas")->recordCount(), 2);
+
+    responderCarga();
+    server->holdUntil(3);
+    QTest::mouseClick(Controle<QPushButton>(janela, "BitBtn1"), Qt::LeftButton);
+    QVERIFY(!server->holdExpired());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mReembolsos")->recordCount(), 1);
+
+    responderCarga();
+    server->holdUntil(5);
+    EscolherItemNaLista(Controle<QComboBox>(janela, "cbTipoPagamento"), 1);
+    QVERIFY(!server->holdExpired());
+    QCOMPARE(Controle<TMemoryTable>(janela, "mProdutos")->recordCount(), 2);
 }
 
 void TestFrmRepasseCompleto::listsTreeAndSigns() {
@@ -309,14 +375,10 @@ void TestFrmRepasseCompleto::filters() {
     const qsizetype antes = server->requests.size();
     responderCarga();
     EscolherItemNaLista(Controle<QComboBox>(janela, caixa.constData()), item);
-    QByteArrayList pedidas;
     bool achado = false;
-    for (qsizetype i = antes; i < server->requests.size(); ++i) {
-        const QByteArray alvo = server->request(i).target;
-        pedidas << Tabela(alvo);
+    for (const QByteArray& alvo : alvosDesde(antes))
         achado = achado || alvo.contains(fragmento) || alvo.endsWith(fragmento);
-    }
-    QCOMPARE(pedidas, tabelas);
+    QCOMPARE(tabelasDesde(antes), Ordenadas(tabelas));
     QVERIFY2(achado, fragmento.constData());
     // The empty item takes the filter off again.
     EscolherItemNaLista(Controle<QComboBox>(janela, caixa.constData()), 0);
@@ -331,24 +393,20 @@ void TestFrmRepasseCompleto::verRepasse() {
     for (int i = 0; i < 20; ++i)
         server->answer(200, "[]");
     Controle<QPushButton>(janela, "btnVerRepasse")->click();
-    QByteArrayList pedidas;
-    for (qsizetype i = antes; i < server->requests.size(); ++i)
-        pedidas << Tabela(server->request(i).target);
     const QByteArrayList pagamentos{"cirurgia_pagamento", "cirurgia_taxas", "cirurgia_repasse",
                                     "cirurgia_produtos", "reembolsos"};
     const QByteArrayList esperadas = QByteArrayList({"cirurgia_produtos", "cirurgia_produtos"}) +
                                      pagamentos + pagamentos +
                                      QByteArrayList({"reembolsos", "cirurgias"}) + pagamentos;
-    QCOMPARE(pedidas, esperadas);
-    const qsizetype fim = server->requests.size();
+    QCOMPARE(tabelasDesde(antes), Ordenadas(esperadas));
     // Empty surgery reply: no ids, so the last fee request names none.
-    QVERIFY(server->request(fim - 5).target.contains(
-        "&pagamento_confirmado=is.true&repasse_pago=is.false&"));
-    QVERIFY(server->request(fim - 4).target.endsWith("in.()&taxa_paga=is.false&order=id"));
-    QVERIFY(server->request(fim - 3).target.endsWith("))&repasse_pago=is.false&order=id"));
-    QVERIFY(server->request(fim - 2).target.endsWith(
-        "&produto_pago=is.false&incluido_pacote=is.false&order=id"));
-    QVERIFY(server->request(fim - 1).target.endsWith("&pago=is.false&order=id"));
+    QVERIFY(ultimo("cirurgia_pagamento")
+                .contains("&pagamento_confirmado=is.true&repasse_pago=is.false&"));
+    QVERIFY(ultimo("cirurgia_taxas").endsWith("in.()&taxa_paga=is.false&order=id"));
+    QVERIFY(ultimo("cirurgia_repasse").endsWith("))&repasse_pago=is.false&order=id"));
+    QVERIFY(ultimo("cirurgia_produtos")
+                .endsWith("&produto_pago=is.false&incluido_pacote=is.false&order=id"));
+    QVERIFY(ultimo("reembolsos").endsWith("&pago=is.false&order=id"));
     QCOMPARE(Controle<QComboBox>(janela, "cbFiltroProdutosPacote")->currentText(),
              QString("Extras"));
     QCOMPARE(Controle<QComboBox>(janela, "cbPagamentoConfirmado")->currentText(), QString("Sim"));
@@ -378,8 +436,8 @@ void TestFrmRepasseCompleto::periods() {
         const qsizetype antes = server->requests.size();
         responderCarga();
         Controle<QPushButton>(janela, caso.botao)->click();
-        QVERIFY2(server->request(antes).target.contains("&horario=" + caso.cirurgias), caso.botao);
-        const QByteArray pagamentos = server->request(antes + 1).target;
+        QVERIFY2(primeiro(antes, "cirurgias").contains("&horario=" + caso.cirurgias), caso.botao);
+        const QByteArray pagamentos = primeiro(antes, "cirurgia_pagamento");
         QVERIFY2(pagamentos.contains("&data_pagamento=" + caso.pagamentos), caso.botao);
         // "Vencidos" lists unconfirmed payments, and the periods after it still do.
         QVERIFY2(pagamentos.contains("&pagamento_confirmado=is.false"), caso.botao);
@@ -392,8 +450,7 @@ void TestFrmRepasseCompleto::periods() {
     const qsizetype antes = server->requests.size();
     responderCarga();
     Controle<QPushButton>(janela, "BitBtn1")->click();
-    QVERIFY(
-        server->request(antes).target.contains("&horario=gte.2027-01-20&horario=lt.2027-01-21"));
+    QVERIFY(primeiro(antes, "cirurgias").contains("&horario=gte.2027-01-20&horario=lt.2027-01-21"));
     QCOMPARE(Controle<QDateEdit>(janela, "dtFinal")->date(), QDate(2027, 1, 20));
 }
 
@@ -405,24 +462,24 @@ void TestFrmRepasseCompleto::sameNameDoctorsByTheirIds() {
     responderCarga();
     // The second "Ana Souza" is another doctor.
     EscolherItemNaLista(medicos, 1);
-    QVERIFY(server->request(antes).target.endsWith("&profissional=eq." + Outra +
-                                                   "&order=horario.asc,id"));
-    QVERIFY(server->request(antes + 5).target.endsWith("&profissional=eq." + Outra + "&order=id"));
+    QVERIFY(primeiro(antes, "cirurgias")
+                .endsWith("&profissional=eq." + Outra + "&order=horario.asc,id"));
+    QVERIFY(primeiro(antes, "reembolsos").endsWith("&profissional=eq." + Outra + "&order=id"));
 }
 
 void TestFrmRepasseCompleto::noSurgeries() {
-    server->answer(200, Medicos);
-    server->answer(200, "[]");
-    server->answer(200, Pagamentos);
-    server->answer(200, "[]");
-    server->answer(200, Repasses);
-    server->answer(200, "[]");
-    server->answer(200, "[]");
+    server->answerPath("user_roles", 200, Medicos);
+    server->answerPath("cirurgias", 200, "[]");
+    server->answerPath("cirurgia_pagamento", 200, Pagamentos);
+    server->answerPath("cirurgia_taxas", 200, "[]");
+    server->answerPath("cirurgia_repasse", 200, Repasses);
+    server->answerPath("cirurgia_produtos", 200, "[]");
+    server->answerPath("reembolsos", 200, "[]");
     auto janela = std::make_unique<TfrmRepasseCompleto>();
     QCOMPARE(server->requests.size() - base, 7);
-    QCOMPARE(server->request(base + 3).target,
+    QCOMPARE(primeiro(base, "cirurgia_taxas"),
              Alvo("cirurgia_taxas?select=*,cirurgias(*)&cirurgia_id=in.()&order=id"));
-    QVERIFY(server->request(base + 4).target.contains("&or=(cirurgia_id.in.(),and(data.gte."));
+    QVERIFY(primeiro(base, "cirurgia_repasse").contains("&or=(cirurgia_id.in.(),and(data.gte."));
     QCOMPARE(Controle<QTreeWidget>(janela, "treeCirurgias")->topLevelItemCount(), 0);
 }
 
@@ -433,33 +490,31 @@ void TestFrmRepasseCompleto::longIdListsInPieces() {
         cirurgias += (i ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(1000000 + i) +
                      ",\"profissional\":\"" + Ana + "\"}";
     cirurgias += "]";
-    server->answer(200, Medicos);
-    server->answer(200, cirurgias);
-    server->answer(200, "[]");
-    for (int i = 0; i < 3; ++i)
-        server->answer(200, "[]");
+    server->answerPath("user_roles", 200, Medicos);
+    server->answerPath("cirurgias", 200, cirurgias);
     // The payout dated in the period comes back with every piece.
     for (int i = 0; i < 3; ++i)
-        server->answer(200, Repasses.left(Repasses.indexOf("},{\"id\":202")) + "}]");
-    for (int i = 0; i < 3; ++i)
-        server->answer(200, "[]");
-    server->answer(200, "[]");
+        server->answerPath("cirurgia_repasse", 200,
+                           Repasses.left(Repasses.indexOf("},{\"id\":202")) + "}]");
+    for (const QByteArray tabela :
+         {"cirurgia_pagamento", "cirurgia_taxas", "cirurgia_taxas", "cirurgia_taxas",
+          "cirurgia_produtos", "cirurgia_produtos", "cirurgia_produtos", "reembolsos"})
+        server->answerPath(tabela, 200, "[]");
     auto janela = std::make_unique<TfrmRepasseCompleto>();
-    QByteArrayList tabelas;
-    QByteArray ids;
-    for (qsizetype i = base + 1; i < server->requests.size(); ++i) {
-        const QByteArray alvo = server->request(i).target;
+    QByteArrayList pecas;
+    for (const QByteArray& alvo : alvosDesde(base + 1)) {
         QVERIFY2(alvo.size() < 6000 + 20, alvo.left(40).constData());
-        tabelas << Tabela(alvo);
         if (Tabela(alvo) == "cirurgia_taxas")
-            ids += (ids.isEmpty() ? "" : ",") +
-                   alvo.mid(alvo.indexOf("in.(") + 4,
-                            alvo.lastIndexOf(')') - alvo.indexOf("in.(") - 4);
+            pecas << alvo.mid(alvo.indexOf("in.(") + 4,
+                              alvo.lastIndexOf(')') - alvo.indexOf("in.(") - 4);
     }
-    QCOMPARE(tabelas, QByteArrayList({"cirurgias", "cirurgia_pagamento", "cirurgia_taxas",
-                                      "cirurgia_taxas", "cirurgia_taxas", "cirurgia_repasse",
-                                      "cirurgia_repasse", "cirurgia_repasse", "cirurgia_produtos",
-                                      "cirurgia_produtos", "cirurgia_produtos", "reembolsos"}));
+    // The pieces go together: put back in the order of their ids (all of one length).
+    const QByteArray ids = Ordenadas(pecas).join(',');
+    QCOMPARE(
+        tabelasDesde(base + 1),
+        Ordenadas({"cirurgias", "cirurgia_pagamento", "cirurgia_taxas", "cirurgia_taxas",
+                   "cirurgia_taxas", "cirurgia_repasse", "cirurgia_repasse", "cirurgia_repasse",
+                   "cirurgia_produtos", "cirurgia_produtos", "cirurgia_produtos", "reembolsos"}));
     // Every id once, in order.
     QCOMPARE(ids, Ids(1000000, 2000));
     QCOMPARE(Controle<TMemoryTable>(janela, "mRepasses")->recordCount(), 1);
@@ -618,9 +673,10 @@ void TestFrmRepasseCompleto::paymentsLoadOfItsOwnKeepsOneChildPerPayment() {
     auto janela = abrir();
     auto* arvore = Controle<QTreeWidget>(janela, "treeCirurgias");
     for (int vez = 0; vez < 2; ++vez) {
-        server->answer(200, Pagamentos);
-        for (int i = 0; i < 4; ++i)
-            server->answer(200, "[]");
+        server->answerPath("cirurgia_pagamento", 200, Pagamentos);
+        for (const QByteArray tabela :
+             {"cirurgia_taxas", "cirurgia_repasse", "cirurgia_produtos", "reembolsos"})
+            server->answerPath(tabela, 200, "[]");
         EscolherItemNaLista(Controle<QComboBox>(janela, "cbTipoPagamento"), 2 - vez);
         QCOMPARE(arvore->topLevelItem(0)->childCount(), 2);
     }

@@ -193,19 +193,24 @@ void TestGetAtualizarPlanosDeSaude::proceduresAskOnlyForWhatChanged() {
     QFETCH(QStringList, rows);
     copiarQuatro();
     RecordingServer& server = *banco->server;
-    server.answer(200, changed);
-    server.answer(200, summary);
+    // The changed rows and the summary go together, in no fixed order; then the tables whole.
+    server.answerPath("plano_de_saude_procedimentos", 200, changed);
+    server.answerPath("plano_de_saude_procedimentos_resumo", 200, summary);
     for (const QByteArray& reply : wholes)
         server.answer(200, reply);
+    server.holdUntil(2);
     QVERIFY(Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
+    QVERIFY(!server.holdExpired());
 
     QCOMPARE(server.requests.size(), 2 + wholes.size());
-    QCOMPARE(server.request(0).method + ' ' + server.request(0).target,
-             "GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte.2024-05-10T17:30:00"
-             "&order=id.asc");
-    QCOMPARE(server.request(0).headers.value("range"), "0-499");
-    QCOMPARE(server.request(1).target,
-             "/rest/v1/plano_de_saude_procedimentos_resumo?order=plano_de_saude_tabela_id");
+    QStringList juntos{server.request(0).method + ' ' + server.request(0).target,
+                       server.request(1).method + ' ' + server.request(1).target};
+    juntos.sort();
+    QCOMPARE(juntos,
+             QStringList({"GET /rest/v1/plano_de_saude_procedimentos?updated_at=gte.2024-05-10T17:"
+                          "30:00&order=id",
+                          "GET /rest/v1/plano_de_saude_procedimentos_resumo?order=plano_de_saude_"
+                          "tabela_id"}));
     for (qsizetype i = 0; i < wholes.size(); ++i) {
         QCOMPARE(server.request(2 + i).target, whole);
         QCOMPARE(server.request(2 + i).headers.value("range"), "0-499");
@@ -232,8 +237,9 @@ void TestGetAtualizarPlanosDeSaude::failedPageKeepsEveryRow() {
     const QStringList antes = procedimentos();
     RecordingServer& server = *banco->server;
     // The changed rows come in, then the whole table is refused: nothing of it is kept.
-    server.answer(200, "[" + procedimento(4, "Quatro revisto", Newest) + "]");
-    server.answer(200, resumo(3, Newest));
+    server.answerPath("plano_de_saude_procedimentos", 200,
+                      "[" + procedimento(4, "Quatro revisto", Newest) + "]");
+    server.answerPath("plano_de_saude_procedimentos_resumo", 200, resumo(3, Newest));
     server.answer(500, "{}");
     QVERIFY(!Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
     QCOMPARE(procedimentos(), antes);

@@ -216,7 +216,8 @@ void TestPaginaCirurgias::aRefusedLoad() {
     QCOMPARE(aviso->text(), "");
 }
 
-// On a 1366 x 768 screen the page is about 1,030 pixels wide: every title reads whole.
+// On a 1366 x 768 screen the page is about 1,030 pixels wide: every title reads whole, on one
+// line or, over a column narrower than its title, on two lines broken at a blank.
 void TestPaginaCirurgias::titlesFitOnALaptopScreen() {
     janela->resize(1030, 500);
     cirurgias->resize(1030, 500);
@@ -228,7 +229,14 @@ void TestPaginaCirurgias::titlesFitOnALaptopScreen() {
         if (grid->isColumnHidden(col))
             continue;
         const QString titulo = grid->horizontalHeaderItem(col)->text();
-        QVERIFY2(grid->columnWidth(col) > medida.horizontalAdvance(titulo), qPrintable(titulo));
+        int largura = medida.horizontalAdvance(titulo);
+        if (grid->horizontalHeader()->defaultAlignment() & Qt::TextWordWrap) {
+            QVERIFY(grid->horizontalHeader()->height() >= 2 * medida.lineSpacing());
+            for (qsizetype i = titulo.indexOf(' '); i > 0; i = titulo.indexOf(' ', i + 1))
+                largura = std::min(largura, std::max(medida.horizontalAdvance(titulo.left(i)),
+                                                     medida.horizontalAdvance(titulo.mid(i + 1))));
+        }
+        QVERIFY2(grid->columnWidth(col) > largura, qPrintable(titulo));
     }
 }
 

@@ -71,21 +71,16 @@ void TfrmAbrindo::showEvent(QShowEvent* event) {
 
 void TfrmAbrindo::FormActivate() {
     try {
-        // The plans first (not for the menu's copy). When they do not come (a back end out of
-        // reach) the file is still made, so that the health-plan register finds its tables,
-        // empty, and not a bare file; the failure is reported after.
-        std::exception_ptr semPlanos;
-        if (!m_copiaDoMenu) {
-            try {
-                dm::DM->Get_PlanosDeSaude_DM();
-            } catch (const std::exception&) {
-                semPlanos = std::current_exception();
-            }
-        }
+        // The file first, so that the health-plan register finds its tables (empty, not a bare
+        // file) even when the back end is out of reach and the plans do not come.
         const bool criado = CreateLocalDataBase();
-        if (semPlanos)
-            std::rethrow_exception(semPlanos);
-        m_concluida = criado || m_copiaDoMenu ? CopiaCompleta() : Atualizacao();
+        if (criado || m_copiaDoMenu) {
+            if (!m_copiaDoMenu)
+                dm::DM->Get_PlanosDeSaude_DM();
+            m_concluida = CopiaCompleta();
+        } else {
+            m_concluida = Atualizacao();
+        }
     } catch (const std::exception& erro) {
         // A statement the file refused or a back end out of reach: the step has left its table
         // as it was, and the window does not wait for the user.
@@ -125,9 +120,16 @@ bool TfrmAbrindo::CopiaCompleta() {
 bool TfrmAbrindo::Atualizacao() {
     const auto paginas = [this](int feitas, int total) { MostrarPaginas(feitas, total); };
     Mostrar("Copiando banco de dados dos planos de saúde.");
-    // The plans and price tables whole every time: one small reply.
-    if (!Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal())
-        return false;
-    Mostrar("Atualizando banco de dados dos procedimentos.");
-    return Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(paginas);
+    // The program's plan list, the plans and price tables (whole every time: one small reply),
+    // the changed procedures and their summary go together: one wait for the four. A price table
+    // to copy again goes after.
+    TLeituraJunta planos = LeituraDosPlanosDeSaude_ComTabelas();
+    planos.tratar = [this, copiar = planos.tratar](const RestResponse& r) {
+        if (!copiar(r))
+            return false;
+        Mostrar("Atualizando banco de dados dos procedimentos.");
+        return true;
+    };
+    return Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(
+        paginas, nullptr, {dm::DM->LeituraDosPlanosDeSaude_DM(), planos});
 }

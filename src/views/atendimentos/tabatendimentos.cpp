@@ -52,7 +52,9 @@ TTabAtendimentos::TTabAtendimentos(const TMemoryTable* agendamentos, const TMemo
 
 QWidget* TTabAtendimentos::CriarPainelProntuarios() {
     pnlAtendimentoProntuarios = NovoPainel(this, "pnlAtendimentoProntuarios");
-    lblAtendimentoNome = NovoRotulo(pnlAtendimentoProntuarios, "lblAtendimentoNome");
+    // The patient's name wraps: however long, it leaves the day's list beside it its room.
+    lblAtendimentoNome = NovoTextoGuardado(pnlAtendimentoProntuarios, "lblAtendimentoNome",
+                                           TTextoGuardado::Forma::Quebra);
     QFont grande = lblAtendimentoNome->font();
     grande.setPointSize(grande.pointSize() + 3);
     grande.setBold(true);

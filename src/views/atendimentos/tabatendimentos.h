@@ -11,6 +11,7 @@ class QScrollArea;
 class TGradeDoDia;
 class TExamesController;
 class TMemoryTable;
+class TTextoGuardado;
 
 // The "Atendimentos" page of the main window: the doctor's day, one row per time with up to two
 // appointments side by side. A name opens the consultation's record; a details button shows the
@@ -42,7 +43,7 @@ public:
     QPushButton* btnConsultasAtualizarPreExame1 = nullptr;
     TGradeDoDia* KGridAtendimentos = nullptr;
     QWidget* pnlAtendimentoProntuarios = nullptr;
-    QLabel* lblAtendimentoNome = nullptr;
+    TTextoGuardado* lblAtendimentoNome = nullptr;
     QLabel* lblAtendimentoId = nullptr;
     QLabel* lblAtendimentoProfissional = nullptr;
     QScrollArea* ScrollBoxAtendimentosProntuarios = nullptr;

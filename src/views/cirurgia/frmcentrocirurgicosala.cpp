@@ -96,18 +96,27 @@ QWidget* TfrmCentroCirurgicoSala::CriarCabecalho() {
     azul.setColor(QPalette::WindowText, Qt::white);
     cabecalho->setPalette(azul);
 
-    lblPaciente = NovoTitulo(cabecalho, "lblPaciente", {});
+    // The header's texts are the clinic's and the surgery's, of any length: each keeps the room
+    // its column gives it, so every tab's actions stay on the screen.
+    using Forma = TTextoGuardado::Forma;
+    lblPaciente = NovoTextoGuardado(cabecalho, "lblPaciente", Forma::Quebra);
     QFont grande = lblPaciente->font();
     grande.setPointSize(15);
+    grande.setBold(true);
     lblPaciente->setFont(grande);
     lblTelefone = NovoRotulo(cabecalho, "lblTelefone");
-    lblCirurgia = NovoTitulo(cabecalho, "lblCirurgia", {});
+    lblCirurgia = NovoTextoGuardado(cabecalho, "lblCirurgia", Forma::Reticencias);
+    QFont negrito = lblCirurgia->font();
+    negrito.setBold(true);
+    lblCirurgia->setFont(negrito);
     lblData = NovoRotulo(cabecalho, "lblData");
-    lblProfissional = NovoRotulo(cabecalho, "lblProfissional");
+    lblProfissional = NovoTextoGuardado(cabecalho, "lblProfissional", Forma::Reticencias);
     const TClinica clinica = LerClinica();
-    auto* lblClinica1 = NovoTitulo(cabecalho, "lblClinica1", clinica.nome + "  " + clinica.cnpj);
-    auto* lblClinica2 =
-        NovoRotulo(cabecalho, "lblClinica2", clinica.endereco + "  " + clinica.telefones);
+    auto* lblClinica1 = NovoTextoGuardado(cabecalho, "lblClinica1", Forma::Reticencias);
+    lblClinica1->setFont(negrito);
+    lblClinica1->setText(clinica.nome + "  " + clinica.cnpj);
+    auto* lblClinica2 = NovoTextoGuardado(cabecalho, "lblClinica2", Forma::Reticencias);
+    lblClinica2->setText(clinica.endereco + "  " + clinica.telefones);
     for (auto* rotulo : {lblClinica1, lblClinica2}) {
         rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class TCaixaDeNumero;
+class TTextoGuardado;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -108,11 +109,11 @@ private:
     // message does not save again.
     bool m_salvandoDados = false;
 
-    QLabel* lblPaciente = nullptr;
+    TTextoGuardado* lblPaciente = nullptr;
     QLabel* lblTelefone = nullptr;
-    QLabel* lblCirurgia = nullptr;
+    TTextoGuardado* lblCirurgia = nullptr;
     QLabel* lblData = nullptr;
-    QLabel* lblProfissional = nullptr;
+    TTextoGuardado* lblProfissional = nullptr;
     QTabWidget* pageControl = nullptr;
     QWidget* tabMatMed = nullptr;
     QWidget* tabOperatorio = nullptr;

@@ -1,5 +1,6 @@
 #include "views/cirurgia/taxas.h"
 
+#include "componentes/colunasnalargura.h"
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
@@ -60,6 +61,8 @@ QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDo
                                  .setActiveWhen(NaoPaga)
                                  .setRoleData(CelulaCentrada)});
     ModeloDaGrade(grade)->setPosting(TPosting::Pending);
+    // "Salvar" and "Apagar" whole beside a long fee's name, in a dialog's narrow column too.
+    new TColunasNaLargura(grade, {1, 0, 0, 0});
     taxas->setSaveHook([parent, taxas, recarregar = std::move(recarregar)] {
         return SalvarTaxa(parent, taxas, recarregar);
     });

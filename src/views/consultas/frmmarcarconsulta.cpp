@@ -117,7 +117,11 @@ TfrmMarcarConsulta::TfrmMarcarConsulta(QWidget* parent) : QDialog(parent) {
 QWidget* TfrmMarcarConsulta::CriarCabecalho() {
     pnlHeader = Novo<QFrame>(this, "pnlHeader");
     pnlHeader->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QHBoxLayout(pnlHeader);
+    // The date, hour and professional on one row, the ten situations on the next: a doctor's
+    // long name is cut before it pushes "Salvar" off the screen.
+    auto* linhas = new QVBoxLayout(pnlHeader);
+    auto* layout = new QHBoxLayout;
+    linhas->addLayout(layout);
     lblTitulo = NovoRotulo(pnlHeader, "lblTitulo");
     lblTitulo->setText("Data");
     edtData = NovaCaixa(pnlHeader, "edtData");
@@ -125,7 +129,8 @@ QWidget* TfrmMarcarConsulta::CriarCabecalho() {
     edtData->setFixedWidth(90);
     cbHorario = NovaLista(pnlHeader, "cbHorario");
     cbHorario->setMinimumWidth(80);
-    lblProfissional = NovoRotulo(pnlHeader, "lblProfissional");
+    lblProfissional =
+        NovoTextoGuardado(pnlHeader, "lblProfissional", TTextoGuardado::Forma::Reticencias);
     lblHorarioFechado = NovoRotulo(pnlHeader, "lblHorarioFechado");
     lblHorarioFechado->setText("Horário fechado");
     lblHorarioFechado->setStyleSheet("QLabel { color: #b71c1c; font-weight: bold; }");
@@ -154,8 +159,9 @@ QWidget* TfrmMarcarConsulta::CriarCabecalho() {
         situacoes->addWidget(botao);
         this->*b.botao = botao;
     }
+    situacoes->addStretch();
     btnMarcado->setChecked(true);
-    layout->addWidget(pnlSituacaoAtendimento);
+    linhas->addWidget(pnlSituacaoAtendimento);
 
     connect(cbHorario, &QComboBox::activated, this, &TfrmMarcarConsulta::cbHorarioChange);
     connect(m_situacoes, &QButtonGroup::buttonClicked, this,
@@ -425,6 +431,10 @@ void TfrmMarcarConsulta::AtualizarEdicaoDoPaciente() {
     const bool fechado = agendamento.situacao_atendimento == Fechado;
     edtNome->setReadOnly(fechado || agendamento.paciente_id >= 1);
     edtTelefone->setReadOnly(fechado);
+    // A name only read shows its start, as a read-only box of the kit does.
+    for (QLineEdit* caixa : {edtNome, edtTelefone})
+        if (caixa->isReadOnly())
+            caixa->setCursorPosition(0);
 }
 
 void TfrmMarcarConsulta::cbHorarioChange() {

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class TTextoGuardado;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -98,8 +99,8 @@ public:
     QLabel* lblTitulo = nullptr;
     QLineEdit* edtData = nullptr;
     QComboBox* cbHorario = nullptr;
-    QLabel* lblProfissional = nullptr;   // the agenda's professional, beside the date
-    QLabel* lblHorarioFechado = nullptr; // "Horário fechado" on a slot the hours close
+    TTextoGuardado* lblProfissional = nullptr; // the agenda's professional, beside the date
+    QLabel* lblHorarioFechado = nullptr;       // "Horário fechado" on a slot the hours close
     QWidget* pnlSituacaoAtendimento = nullptr;
     QToolButton* btnHorarioExtra = nullptr;
     QToolButton* btnMarcado = nullptr;

@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 const QStringList& Items_TipoDeSaida() {
     static const QStringList itens{"Perda",      "Troca",   "Uso em cirurgia",
                                    "Uso comum ", "Vencido", "Venda"};
@@ -66,6 +68,13 @@ QWidget* TfrmProdutosSaida::CriarEntradas() {
     auto* painel = NovoPainel(this, "pnlEntradas");
     cbProdutos = NovaLista(painel, "cbProdutos");
     cbLotes = NovaLista(painel, "cbLotes");
+    // The lists keep their widths whatever they hold: a product's long name does not push the
+    // row past the screen, and the batches, which come with the product chosen after the window
+    // shows, read whole from the start.
+    for (auto [lista, letras] : {std::pair{cbProdutos, 30}, std::pair{cbLotes, 21}}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(letras);
+    }
     edtEstoque = NovaCaixa(painel, "edtEstoque");
     edtEstoque->setReadOnly(true);
     edtFormaFarmaceutica = NovaCaixa(painel, "edtFormaFarmaceutica");

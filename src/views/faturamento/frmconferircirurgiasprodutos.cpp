@@ -133,12 +133,15 @@ TfrmConferirCirurgiasProdutos::TfrmConferirCirurgiasProdutos(QWidget* owner) : Q
     esquerda->addWidget(ComRodape(gridListaCirurgias, "rodapeCirurgias", 0), 5, 0, 1, 4);
     esquerda->setRowStretch(5, 1);
 
-    lblPaciente = NovoRotulo(this, "lblPaciente");
-    lblCirurgia = NovoRotulo(this, "lblCirurgia");
+    // The chosen surgery's names share the row with "Imprimir" whatever their length, and the
+    // next surgery chosen finds the window as wide as before.
+    lblPaciente = NovoTextoGuardado(this, "lblPaciente", TTextoGuardado::Forma::Quebra);
+    lblCirurgia = NovoTextoGuardado(this, "lblCirurgia", TTextoGuardado::Forma::Reticencias);
     QFont negrito = lblCirurgia->font();
     negrito.setBold(true);
     lblCirurgia->setFont(negrito);
-    lblProfissional = NovoRotulo(this, "lblProfissional");
+    lblProfissional =
+        NovoTextoGuardado(this, "lblProfissional", TTextoGuardado::Forma::Reticencias);
     auto* btnImprimir = NovoBotao(this, "Button2", "Imprimir");
     auto* identificacao = new QHBoxLayout;
     identificacao->setSpacing(16);
@@ -263,12 +266,17 @@ void TfrmConferirCirurgiasProdutos::GetCirurgias() {
          {mCirurgias, mAutorizacoes, mPagamentos, mTaxas, mRepasses, mCirurgiaProdutos})
         tabela->emptyTable();
     m_carregadas.clear();
-    const RestResponse r =
-        Ler("cirurgias?" + PecaDoPeriodo(dtInicio->date(), dtFinal->date()) + filtroListaMedicos +
-            filtroTipoCirurgia + "&select=*,users(username,id)");
-    if (r.status == 200)
-        CarregarCirurgiasNoDataSet(r.body);
-    GetRestError("get", r.status, QString::fromUtf8(r.body), " Cirurgia(s)");
+    // The surgeries and the period's surgery types go together: one wait for both, the types
+    // handled after the list, and not at all when the list was refused.
+    LerJuntas({{"cirurgias?" + PecaDoPeriodo(dtInicio->date(), dtFinal->date()) +
+                    filtroListaMedicos + filtroTipoCirurgia + "&select=*,users(username,id)",
+                [this](const RestResponse& r) {
+                    if (r.status == 200)
+                        CarregarCirurgiasNoDataSet(r.body);
+                    GetRestError("get", r.status, QString::fromUtf8(r.body), " Cirurgia(s)");
+                    return r.status == 200;
+                }},
+               LeituraDosTiposDeCirurgia()});
 }
 
 void TfrmConferirCirurgiasProdutos::CarregarCirurgiasNoDataSet(const QByteArray& resposta) {
@@ -289,16 +297,24 @@ void TfrmConferirCirurgiasProdutos::CarregarCirurgiasNoDataSet(const QByteArray&
     }
     gridListaCirurgias->setUpdatesEnabled(true);
     liberarScrollCirurgias = true;
-    Get_TipoCirurgiaFromCirurgias();
 }
 
 void TfrmConferirCirurgiasProdutos::Get_TipoCirurgiaFromCirurgias() {
-    const RestResponse r = Ler("cirurgias?select=horario,cirurgia&" +
-                               PecaDoPeriodo(dtInicio->date(), dtFinal->date()));
-    if (r.status != 200)
-        return;
+    LerJuntas({LeituraDosTiposDeCirurgia()});
+}
+
+TLeituraJunta TfrmConferirCirurgiasProdutos::LeituraDosTiposDeCirurgia() {
+    return {"cirurgias?select=horario,cirurgia&" + PecaDoPeriodo(dtInicio->date(), dtFinal->date()),
+            [this](const RestResponse& r) {
+                if (r.status == 200)
+                    CarregarTiposDeCirurgia(r.body);
+                return true;
+            }};
+}
+
+void TfrmConferirCirurgiasProdutos::CarregarTiposDeCirurgia(const QByteArray& resposta) {
     listaCirurgias.clear();
-    for (const QJsonValue& cirurgia : JsonParseArray(r.body))
+    for (const QJsonValue& cirurgia : JsonParseArray(resposta))
         if (JsonHas(cirurgia, "cirurgia"))
             listaCirurgias.add(JsonText(cirurgia, "cirurgia"));
     // The type the list is filtered on stays chosen; one the new period lacks is dropped with

@@ -15,6 +15,8 @@ class QTabWidget;
 class QTableView;
 class TMemoryTable;
 class TMemoryTableModel;
+class TTextoGuardado;
+struct TLeituraJunta;
 
 // The billing conference's state, emptied each time the window is created.
 namespace frmconferircirurgiasprodutos {
@@ -49,6 +51,9 @@ public:
     void GetCirurgias();
     void CarregarCirurgiasNoDataSet(const QByteArray& resposta);
     void Get_TipoCirurgiaFromCirurgias();
+    // The period's surgery types, for a read that goes with the surgeries.
+    TLeituraJunta LeituraDosTiposDeCirurgia();
+    void CarregarTiposDeCirurgia(const QByteArray& resposta);
     void GetListaDeMedicos();
     // Reads one detail list for every surgery of the last load.
     void CarregarLista(TLista lista);
@@ -109,9 +114,9 @@ private:
     QTableView* gridRepasses = nullptr;
     QTableView* gridTaxas = nullptr;
     QTableView* gridProdutos = nullptr;
-    QLabel* lblPaciente = nullptr;
-    QLabel* lblCirurgia = nullptr;
-    QLabel* lblProfissional = nullptr;
+    TTextoGuardado* lblPaciente = nullptr;
+    TTextoGuardado* lblCirurgia = nullptr;
+    TTextoGuardado* lblProfissional = nullptr;
     QTabWidget* pagControl = nullptr;
     // The lists read since the last surgeries load: the others are read when first shown.
     QList<TLista> m_carregadas;

@@ -93,10 +93,15 @@ TfrmConferirCirurgiasTaxas::TfrmConferirCirurgiasTaxas(QWidget* owner) : QDialog
     VST->setSelectionBehavior(QAbstractItemView::SelectRows);
     VST->setSelectionMode(QAbstractItemView::SingleSelection);
     VST->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int larguras[] = {200, 260, 200, 200, 160, 350};
-    for (int coluna = 0; coluna < 6; ++coluna)
-        VST->setColumnWidth(coluna, larguras[coluna]);
-    VST->header()->setStretchLastSection(true);
+    // The tree fills its width and no more: the date and the situation keep their widths, the
+    // patient, plan, doctor and surgery share the rest, and the last column, never filled, takes
+    // no room (it left a sideways scroll bar beside its empty width).
+    VST->setColumnWidth(0, 200);
+    VST->setColumnWidth(5, 350);
+    VST->header()->setStretchLastSection(false);
+    for (int coluna = 1; coluna <= 4; ++coluna)
+        VST->header()->setSectionResizeMode(coluna, QHeaderView::Stretch);
+    VST->setColumnHidden(6, true);
     auto* pagControl = Novo<QTabWidget>(this, "pagControl");
     pagControl->addTab(VST, {});
     pagControl->tabBar()->hide();

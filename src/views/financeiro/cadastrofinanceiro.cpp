@@ -2,6 +2,7 @@
 
 #include "componentes/estilodacelula.h"
 #include "componentes/kit.h"
+#include "componentes/listanagrade.h"
 #include "componentes/molduradecadastro.h"
 #include "componentes/novagrade.h"
 #include "componentes/rotulado.h"
@@ -14,6 +15,7 @@
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,7 +67,11 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
             m_entradas.insert(m.membro, marcacao);
             continue;
         }
-        if (tipo == TFieldType::Text) {
+        if (!m.opcoes.isEmpty()) {
+            auto* lista = NovaLista(painel, m.controle, m.opcoes);
+            lista->setCurrentIndex(0);
+            controle = lista;
+        } else if (tipo == TFieldType::Text) {
             auto* caixa = NovaCaixa(painel, m.controle);
             if (m.membro == "descricao")
                 edtDescricao = caixa;
@@ -108,6 +114,9 @@ void TCadastroFinanceiro::CriarGrade() {
     m_grade = NovaGrade(this, m_descritor.grade, tabela, colunas);
     m_grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_modelo = ModeloDaGrade(m_grade);
+    for (const TMembroDoCadastro& m : m_descritor.membros)
+        if (!m.opcoes.isEmpty())
+            ListaNaGrade(m_grade, m_modelo->columnOf(m.membro), m.opcoes);
     m_modelo->setPosting(TPosting::Pending);
     tabela->setSaveHook([this] { return SalvarAlteracoes(); });
 }
@@ -118,7 +127,7 @@ void TCadastroFinanceiro::showEvent(QShowEvent* event) {
         return;
     m_carregado = true;
     if (m_descritor.limparAoAbrir)
-        ClearEdits(this);
+        LimparEntradas();
     Get();
 }
 
@@ -144,6 +153,8 @@ QVariantMap TCadastroFinanceiro::ValoresDigitados() const {
         QWidget* controle = m_entradas.value(m.membro);
         if (auto* caixa = qobject_cast<QLineEdit*>(controle))
             valores.insert(m.membro, caixa->text());
+        else if (auto* lista = qobject_cast<QComboBox*>(controle))
+            valores.insert(m.membro, lista->currentText());
         else if (auto* numero = dynamic_cast<TCaixaDeNumero*>(controle))
             valores.insert(m.membro, TipoDoMembro(m_descritor, m) == TFieldType::Money
                                          ? QVariant(qRound64(numero->value() * 100))
@@ -176,7 +187,7 @@ void TCadastroFinanceiro::Inserir() {
         return;
     }
     Get();
-    ClearEdits(this);
+    LimparEntradas();
     if (m_descritor.focoAposAdicionar)
         edtDescricao->setFocus();
 }
@@ -197,6 +208,14 @@ void TCadastroFinanceiro::Apagar(qint64 id) {
         return;
     LinhaApagada(tabela, id, ApagarDoCadastro(m_descritor, *tabela), FalhaAoApagar,
                  [this] { Get(); });
+}
+
+void TCadastroFinanceiro::LimparEntradas() {
+    ClearEdits(this);
+    // Emptied, a list would add the next row with no value; it starts again at a new row's.
+    for (QWidget* controle : std::as_const(m_entradas))
+        if (auto* lista = qobject_cast<QComboBox*>(controle))
+            lista->setCurrentIndex(0);
 }
 
 void TCadastroFinanceiro::AbrirMateriais() {

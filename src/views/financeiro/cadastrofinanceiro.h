@@ -41,6 +41,8 @@ protected:
 private:
     QWidget* CriarEntradas();
     void CriarGrade();
+    // The entry controls as a new row starts: boxes empty, lists at their first choice.
+    void LimparEntradas();
     void AbrirMateriais();
     QVariantMap ValoresDigitados() const;
     bool HaDigitacao() const;

@@ -17,8 +17,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 TMemoryTable* NovaTabelaDeExtrato(QObject* owner) {
     auto* tabela = new TMemoryTable({{"id", TFieldType::Integer},
@@ -289,6 +291,9 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
         if (!chavesDoArquivo.count(chave))
             livres.insert(diaValor(gravados[g]), g);
     }
+    // Each text folded once, when first compared: a day of many payments of one amount meets
+    // every stored one of them.
+    std::vector<std::optional<QString>> textosGravados(gravados.size());
     QList<TParecido> parecidos;
     QSet<int> usados;
     for (int a = 0; a < aGravar.size(); ++a) {
@@ -296,6 +301,14 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
         if (chavesGravadas.count(ChaveDoLancamento(l)))
             continue;
         const bool fitidUnico = !l.fitid.isEmpty() && fitidsDoArquivo.value(diaValorFitid(l)) == 1;
+        std::optional<QString> texto;
+        const auto mesmoTexto = [&](int g) {
+            if (!texto)
+                texto = TextoSemPontuacao(l);
+            if (!textosGravados[g])
+                textosGravados[g] = TextoSemPontuacao(gravados[g]);
+            return *texto == *textosGravados[g];
+        };
         QList<int> candidatos = livres.values(diaValor(l));
         std::sort(candidatos.begin(), candidatos.end());
         for (const int g : std::as_const(candidatos)) {
@@ -303,7 +316,7 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
                 continue;
             const TLancamentoDoExtrato& gravado = gravados[g];
             const bool parece = (l.fitid.isEmpty() || gravado.fitid.isEmpty())
-                                    ? TextoSemPontuacao(l) == TextoSemPontuacao(gravado)
+                                    ? mesmoTexto(g)
                                     : fitidUnico && l.fitid == gravado.fitid;
             if (parece) {
                 usados.insert(g);

@@ -142,16 +142,20 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     // The size it comes back to when no longer maximised.
     TamanhoNaTela(this, 1280, 720);
 
-    // Opening: filters empty, the three lists, today's lines newest first.
+    // Opening: filters empty, the three lists, today's lines newest first. The four reads go
+    // together, one wait for all of them, and are handled in that order.
     cbCondominio->setCurrentIndex(0);
     cbCreditoDebito->setCurrentIndex(0);
-    GetPlanoDeContas();
-    GetContasBancarias();
-    GetLocalDaDespesa();
     const QDate hoje = relogio::Hoje();
     dtInicio->setDate(hoje);
     dtFinal->setDate(hoje);
-    GetExtrato();
+    LerJuntas(QList<TLeituraJunta>{GetPlanoDeContas(),
+                                   GetContasBancarias(),
+                                   GetLocalDaDespesa(),
+                                   {ConsultaDoExtrato(), [this](const RestResponse& r) {
+                                        MostrarExtrato(r);
+                                        return true;
+                                    }}});
 }
 
 void TfrmExtrato::Abrir(QWidget* owner) {
@@ -259,10 +263,12 @@ QWidget* TfrmExtrato::CriarGrade() {
                                     {"lblRodapeValor", m_modelo->columnOf("valor")}});
 }
 
-void TfrmExtrato::GetContasBancarias() {
-    const RestResponse r = Ler("contas_recebimento?select=*");
-    if (r.status == 200)
-        CarregarContasBancariasNoDataSet(r.body);
+TLeituraJunta TfrmExtrato::GetContasBancarias() {
+    return {"contas_recebimento?select=*", [this](const RestResponse& r) {
+                if (r.status == 200)
+                    CarregarContasBancariasNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TfrmExtrato::CarregarContasBancariasNoDataSet(const QByteArray& resposta) {
@@ -276,11 +282,13 @@ void TfrmExtrato::CarregarContasBancariasNoDataSet(const QByteArray& resposta) {
                                    mContasBancarias->value(r, "id"));
 }
 
-void TfrmExtrato::GetPlanoDeContas() {
-    const RestResponse r =
-        Ler("extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc");
-    if (r.status == 200)
-        CarregarPlanoDeContasNoDataSet(r.body);
+TLeituraJunta TfrmExtrato::GetPlanoDeContas() {
+    return {"extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc",
+            [this](const RestResponse& r) {
+                if (r.status == 200)
+                    CarregarPlanoDeContasNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TfrmExtrato::CarregarPlanoDeContasNoDataSet(const QByteArray& resposta) {
@@ -288,11 +296,13 @@ void TfrmExtrato::CarregarPlanoDeContasNoDataSet(const QByteArray& resposta) {
                   ckFiltroTipoDeDespesa);
 }
 
-void TfrmExtrato::GetLocalDaDespesa() {
-    const RestResponse r =
-        Ler("extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc");
-    if (r.status == 200)
-        CarregarLocalDaDespesaNoDataSet(r.body);
+TLeituraJunta TfrmExtrato::GetLocalDaDespesa() {
+    return {"extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc",
+            [this](const RestResponse& r) {
+                if (r.status == 200)
+                    CarregarLocalDaDespesaNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TfrmExtrato::CarregarLocalDaDespesaNoDataSet(const QByteArray& resposta) {
@@ -314,20 +324,25 @@ QString TfrmExtrato::SelecionarItemComboCheckBoxFiltroLocalDaDespesa(const QStri
     return Ticados(FiltroLocalDaDespesa, tipo);
 }
 
+QString TfrmExtrato::ConsultaDoExtrato() const {
+    return "extrato?and=(data.gte." + dtInicio->date().toString("yyyy-MM-dd") + ",data.lte." +
+           dtFinal->date().toString("yyyy-MM-dd") + ")" + Filtro.CreditoDebito + Filtro.Condominio +
+           Filtro.LocaldaDespesa + Filtro.TipodeDespesa + Filtro.ContasBancarias;
+}
+
 void TfrmExtrato::GetExtrato() {
     // Lines of another period do not stay on screen while the new one is read.
-    const std::pair periodo{dtInicio->date(), dtFinal->date()};
-    if (periodo != m_periodoLido) {
+    if (std::pair(dtInicio->date(), dtFinal->date()) != m_periodoLido) {
         mExtrato->emptyTable();
         gridExtrato->repaint();
     }
-    const RestResponse r = Ler("extrato?and=(data.gte." + dtInicio->date().toString("yyyy-MM-dd") +
-                               ",data.lte." + dtFinal->date().toString("yyyy-MM-dd") + ")" +
-                               Filtro.CreditoDebito + Filtro.Condominio + Filtro.LocaldaDespesa +
-                               Filtro.TipodeDespesa + Filtro.ContasBancarias);
+    MostrarExtrato(Ler(ConsultaDoExtrato()));
+}
+
+void TfrmExtrato::MostrarExtrato(const RestResponse& r) {
     if (r.status == 200) {
         CarregarExtratoNoDataSet(r.body);
-        m_periodoLido = periodo;
+        m_periodoLido = {dtInicio->date(), dtFinal->date()};
         return;
     }
     // Lines of another period or filter must not stay under the new one.
@@ -389,8 +404,7 @@ void TfrmExtrato::cbContasBancariasChange(int index) {
     // same number may belong to two banks or be a checking and a savings account's. Lines
     // stored before they named their account are found by bank and number.
     if (index > 0 && mContasBancarias->locate("id", cbContasBancarias->itemData(index)))
-        Filtro.ContasBancarias =
-            FiltroDaConta(ContasCadastradas().value(mContasBancarias->recNo()));
+        Filtro.ContasBancarias = FiltroDaConta(ContaCadastrada(mContasBancarias->recNo()));
     GetExtrato();
 }
 

@@ -9,6 +9,9 @@
 #include <optional>
 #include <utility>
 
+struct RestResponse;
+struct TLeituraJunta;
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -53,11 +56,12 @@ public:
 
     void GetExtrato();
     void CarregarExtratoNoDataSet(const QByteArray& resposta);
-    void GetContasBancarias();
+    // The lists' reads, each with what its reply fills, for the opening's one wave of reads.
+    TLeituraJunta GetContasBancarias();
     void CarregarContasBancariasNoDataSet(const QByteArray& resposta);
-    void GetPlanoDeContas();
+    TLeituraJunta GetPlanoDeContas();
     void CarregarPlanoDeContasNoDataSet(const QByteArray& resposta);
-    void GetLocalDaDespesa();
+    TLeituraJunta GetLocalDaDespesa();
     void CarregarLocalDaDespesaNoDataSet(const QByteArray& resposta);
     // Flips entry AIndex and gives the ticked entries' names ("nome") or ids ("id"), joined by
     // ",".
@@ -75,6 +79,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The period's lines as the filters ask for them, and what their reply does to the list.
+    QString ConsultaDoExtrato() const;
+    void MostrarExtrato(const RestResponse& r);
+
     QWidget* CriarCabecalho();
     QWidget* CriarFiltros();
     QWidget* CriarGrade();
@@ -91,8 +99,9 @@ private:
     // Shows the progress of an import; repaints only when the text changes.
     void MostrarProgresso(const QString& texto);
     // The registered accounts (the rows of mContasBancarias, in order) as the import matches
-    // them.
+    // them; one of them by its row.
     QList<TContaDoExtrato> ContasCadastradas() const;
+    TContaDoExtrato ContaCadastrada(int linha) const;
     // Asks, once for the account and "Não" by default, whether lines that seem stored already
     // under another text, document or identifier are to be stored too; takes them out on "Não".
     // How many were taken out; nothing when the stored lines could not be read.

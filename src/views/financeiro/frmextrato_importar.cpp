@@ -52,16 +52,19 @@ QString ResultadoDaConta(const QString& nome, const TGravacaoDoExtrato& gravacao
 
 } // namespace
 
+TContaDoExtrato TfrmExtrato::ContaCadastrada(int linha) const {
+    // An account registered before accounts had a kind reads an empty one.
+    return TContaDoExtrato{mContasBancarias->value(linha, "banco").toString(),
+                           mContasBancarias->value(linha, "agencia").toString(),
+                           mContasBancarias->value(linha, "numero").toString(),
+                           mContasBancarias->value(linha, "tipo").toString(),
+                           mContasBancarias->value(linha, "id").toLongLong()};
+}
+
 QList<TContaDoExtrato> TfrmExtrato::ContasCadastradas() const {
     QList<TContaDoExtrato> contas;
-    const bool comTipo = mContasBancarias->fieldIndex("tipo") >= 0;
     for (int r = 0; r < mContasBancarias->recordCount(); ++r)
-        contas << TContaDoExtrato{mContasBancarias->value(r, "banco").toString(),
-                                  mContasBancarias->value(r, "agencia").toString(),
-                                  mContasBancarias->value(r, "numero").toString(),
-                                  comTipo ? mContasBancarias->value(r, "tipo").toString()
-                                          : QString(),
-                                  mContasBancarias->value(r, "id").toLongLong()};
+        contas << ContaCadastrada(r);
     return contas;
 }
 

@@ -19,6 +19,7 @@ class QTableView;
 class QWidget;
 class TMemoryTable;
 class TMemoryTableModel;
+class TTextoGuardado;
 
 // The health plans the clinic serves, each plan's price tables and each table's priced
 // procedures, on four pages of one window. Every list is read from the local price-table file;
@@ -100,7 +101,7 @@ private:
     qint64 planoDeSaudeId = 0;
     qint64 tabelaId = 0;
 
-    QLabel* pnlHeader = nullptr;
+    TTextoGuardado* pnlHeader = nullptr;
     QPushButton* btnHeader = nullptr;
     QStackedWidget* pgPaginas = nullptr;
     QWidget* tabListaPlanoDeSaude = nullptr;

@@ -113,9 +113,7 @@ TfrmRepasseCompleto::TfrmRepasseCompleto(QWidget* owner) : QDialog(owner) {
     connect(PageControl1, &QTabWidget::currentChanged, this,
             &TfrmRepasseCompleto::PageControl1Change);
 
-    Get_ListaDeMedicos();
-    Get_TipoPagamento();
-    Get_ContasRecebimento();
+    LerAbertura();
     PageControl1->setCurrentIndex(0);
 }
 

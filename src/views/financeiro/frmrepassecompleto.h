@@ -20,7 +20,8 @@ class QWidget;
 class TMemoryTable;
 class TMemoryTableModel;
 class TReport;
-struct TLinhasEmBlocos;
+struct RestResponse;
+struct TLeituraJunta;
 // "Repasse completo": what goes into one doctor's payout for a period. The payments of the
 // doctor's surgeries with their net values, the payouts of those surgeries and those made to the
 // doctor, their room fees and materials, and the doctor's refunds, each list narrowed by its
@@ -69,17 +70,26 @@ private:
                           const QStringList& fragmentos, std::function<void()> depois);
 
     // Doctor and period.
-    void Get_ListaDeMedicos();
+    void LerAbertura();
+    void Get_ListaDeMedicos(const RestResponse& r);
     void Get_TipoPagamento();
     void Get_ContasRecebimento();
     void cbListaDeMedicosChange(int indice);
     void btnVencidosClick();
     void BitBtn1Click();
     void btnVerRepasseClick();
-    // The fees, payouts or materials of the surgeries of the last surgeries load: the id list
-    // in pieces under the gateway's line limit, or the request as it stands when there are none.
-    TLinhasEmBlocos GetDasCirurgias(const QList<qint64>& ids,
-                                    const std::function<QString(const QString&)>& montar);
+
+    // Each load as a read that goes with others (LerJuntas): what it reads and what is done with
+    // its reply. The fees, payouts and materials are those of the surgeries of `valores` (the
+    // id list in pieces under the gateway's line limit, or the request as it stands when there
+    // are none); LeiturasDasCirurgias, the three of the last surgeries load.
+    TLeituraJunta LeituraDasCirurgias();
+    TLeituraJunta LeituraDosPagamentos();
+    QList<TLeituraJunta> LeiturasDasTaxas(const QList<qint64>& valores);
+    QList<TLeituraJunta> LeiturasDosRepasses(const QList<qint64>& valores);
+    QList<TLeituraJunta> LeiturasDosProdutos(const QList<qint64>& valores);
+    QList<TLeituraJunta> LeiturasDasCirurgias();
+    TLeituraJunta LeituraDosReembolsos();
 
     // Loaders.
     void Carregar_CirurgiasNoDataSet(const QByteArray& lista);

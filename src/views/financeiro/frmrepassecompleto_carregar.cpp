@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 // Refills a table with its grid's repaint suspended: `carregar` appends the rows.
@@ -35,12 +37,29 @@ void Recarregar(QTableView* grade, TMemoryTable* tabela, const std::function<voi
 
 } // namespace
 
-void TfrmRepasseCompleto::Get_ListaDeMedicos() {
+void TfrmRepasseCompleto::LerAbertura() {
     // The first statement is today's, as the pickers show it.
     dtInicio->setDate(relogio::Hoje());
     dtFinal->setDate(relogio::Hoje());
-    if (!GetListaDeMedicos(mListaDeMedicos))
+    // The doctors, and the payment types and accounts the data module does not hold yet, go
+    // together; the doctors' handling makes the first full load before the boxes are filled.
+    QList<TLeituraJunta> leituras{{LeituraDaListaDeMedicos(), [this](const RestResponse& r) {
+                                       Get_ListaDeMedicos(r);
+                                       return true;
+                                   }}};
+    if (dm::DM->mTipoPagamento->isEmpty() || !dm::listaTiposPagamentos)
+        leituras << dm::DM->LeituraDosTiposDePagamento();
+    if (dm::DM->mContasRecebimento->isEmpty() || !dm::listaContasRecebimento)
+        leituras << dm::DM->LeituraDasContasRecebimento();
+    LerJuntas(leituras);
+    Get_TipoPagamento();
+    Get_ContasRecebimento();
+}
+
+void TfrmRepasseCompleto::Get_ListaDeMedicos(const RestResponse& r) {
+    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
         return;
+    CarregarListaDeMedicos(mListaDeMedicos, r.body);
     PreencherComMedicos(cbListaDeMedicos, mListaDeMedicos, false);
     if (cbListaDeMedicos->count() == 0)
         return;
@@ -49,8 +68,6 @@ void TfrmRepasseCompleto::Get_ListaDeMedicos() {
 }
 
 void TfrmRepasseCompleto::Get_TipoPagamento() {
-    if (dm::DM->mTipoPagamento->isEmpty() || !dm::listaTiposPagamentos)
-        dm::DM->Get_TipoPagamento();
     cbTipoPagamento->clear();
     cbTipoPagamento->addItem(QString());
     if (dm::listaTiposPagamentos)
@@ -58,8 +75,6 @@ void TfrmRepasseCompleto::Get_TipoPagamento() {
 }
 
 void TfrmRepasseCompleto::Get_ContasRecebimento() {
-    if (dm::DM->mContasRecebimento->isEmpty() || !dm::listaContasRecebimento)
-        dm::DM->Get_ContasRecebimento();
     cbContasRecebimento->clear();
     cbContasRecebimento->addItem(QString());
     if (dm::listaContasRecebimento)
@@ -114,12 +129,30 @@ void TfrmRepasseCompleto::btnVerRepasseClick() {
 }
 
 void TfrmRepasseCompleto::Get_Cirurgias() {
-    const RestResponse r =
-        Ler(UrlDasCirurgias(dtInicio->date(), dtFinal->date(), filtroMedicoCirurgias));
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return;
-    Carregar_CirurgiasNoDataSet(r.body);
-    Get_Pagamentos();
+    // The surgeries, payments and refunds of the period go together; then the fees, payouts and
+    // materials of the surgeries that came, together: two waits for the six loads, each reply
+    // handled in the chain's order (the refunds last), which stops at a refused surgeries or
+    // payments load.
+    TLeituraJunta reembolsos = LeituraDosReembolsos();
+    RestResponse respostaDosReembolsos;
+    const auto tratarReembolsos =
+        std::exchange(reembolsos.tratar, [&respostaDosReembolsos](const RestResponse& r) {
+            respostaDosReembolsos = r;
+            return true;
+        });
+    if (LerJuntas({LeituraDasCirurgias(), LeituraDosPagamentos(), reembolsos}) &&
+        LerJuntas(LeiturasDasCirurgias()))
+        tratarReembolsos(respostaDosReembolsos);
+}
+
+TLeituraJunta TfrmRepasseCompleto::LeituraDasCirurgias() {
+    return {UrlDasCirurgias(dtInicio->date(), dtFinal->date(), filtroMedicoCirurgias),
+            [this](const RestResponse& r) {
+                if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                    return false;
+                Carregar_CirurgiasNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TfrmRepasseCompleto::Carregar_CirurgiasNoDataSet(const QByteArray& lista) {
@@ -145,17 +178,27 @@ void TfrmRepasseCompleto::Carregar_CirurgiasNoDataSet(const QByteArray& lista) {
 }
 
 void TfrmRepasseCompleto::Get_Pagamentos() {
-    const RestResponse r = Ler(UrlDosPagamentos(dtInicio->date(), dtFinal->date(),
-                                                filtroMedicoPagamentos + filtroPagamentoConfirmado +
-                                                    filtroPagamentoRepassePago +
-                                                    filtroTipoPagamento + filtroContasRecebimento));
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body), " Repasse(s)"))
-        return;
-    Carregar_PagamentosNoDataSet(r.body);
-    Get_CirurgiaTaxas(arrCirurgiasId);
-    Get_CirurgiaRepasses(arrCirurgiasId);
-    Get_CirurgiaProdutos(arrCirurgiasId);
-    Get_Reembolsos();
+    // The fees, payouts and materials are those of the last surgeries load: all five go at once.
+    LerJuntas(QList<TLeituraJunta>{LeituraDosPagamentos()} + LeiturasDasCirurgias() +
+              QList<TLeituraJunta>{LeituraDosReembolsos()});
+}
+
+TLeituraJunta TfrmRepasseCompleto::LeituraDosPagamentos() {
+    return {UrlDosPagamentos(dtInicio->date(), dtFinal->date(),
+                             filtroMedicoPagamentos + filtroPagamentoConfirmado +
+                                 filtroPagamentoRepassePago + filtroTipoPagamento +
+                                 filtroContasRecebimento),
+            [this](const RestResponse& r) {
+                if (GetRestError("get", r.status, QString::fromUtf8(r.body), " Repasse(s)"))
+                    return false;
+                Carregar_PagamentosNoDataSet(r.body);
+                return true;
+            }};
+}
+
+QList<TLeituraJunta> TfrmRepasseCompleto::LeiturasDasCirurgias() {
+    return LeiturasDasTaxas(arrCirurgiasId) + LeiturasDosRepasses(arrCirurgiasId) +
+           LeiturasDosProdutos(arrCirurgiasId);
 }
 
 void TfrmRepasseCompleto::Carregar_PagamentosNoDataSet(const QByteArray& lista) {
@@ -188,31 +231,21 @@ void TfrmRepasseCompleto::Carregar_PagamentosNoDataSet(const QByteArray& lista) 
     treeCirurgias->setUpdatesEnabled(true);
 }
 
-TLinhasEmBlocos
-TfrmRepasseCompleto::GetDasCirurgias(const QList<qint64>& ids,
-                                     const std::function<QString(const QString&)>& montar) {
-    if (!ids.isEmpty())
-        return GetEmBlocos(ids, montar);
-    TLinhasEmBlocos resultado;
-    const RestResponse r = Ler(montar(QString()));
-    resultado.pedidos = 1;
-    const QJsonDocument documento = QJsonDocument::fromJson(r.body);
-    resultado.ok = r.status == 200 && documento.isArray();
-    if (resultado.ok)
-        resultado.linhas = documento.array();
-    else
-        resultado.falha = r;
-    return resultado;
+void TfrmRepasseCompleto::Get_CirurgiaTaxas(const QList<qint64>& valores) {
+    LerJuntas(LeiturasDasTaxas(valores));
 }
 
-void TfrmRepasseCompleto::Get_CirurgiaTaxas(const QList<qint64>& valores) {
-    const TLinhasEmBlocos r = GetDasCirurgias(valores, [this](const QString& ids) {
-        return UrlDasTaxas(ids, filtroTaxaSala + filtroCobrarTaxa);
-    });
-    if (r.ok)
-        Carregar_CirurgiaTaxasNoDataSet(r.linhas);
-    else
-        GetRestError("get", r.falha.status, QString::fromUtf8(r.falha.body), " Taxa(s)");
+QList<TLeituraJunta> TfrmRepasseCompleto::LeiturasDasTaxas(const QList<qint64>& valores) {
+    return LeiturasEmBlocos(
+        valores,
+        [this](const QString& ids) { return UrlDasTaxas(ids, filtroTaxaSala + filtroCobrarTaxa); },
+        [this](const TLinhasEmBlocos& r) {
+            if (r.ok)
+                Carregar_CirurgiaTaxasNoDataSet(r.linhas);
+            else
+                GetRestError("get", r.falha.status, QString::fromUtf8(r.falha.body), " Taxa(s)");
+            return true;
+        });
 }
 
 void TfrmRepasseCompleto::Carregar_CirurgiaTaxasNoDataSet(const QJsonArray& lista) {
@@ -229,14 +262,23 @@ void TfrmRepasseCompleto::Carregar_CirurgiaTaxasNoDataSet(const QJsonArray& list
 }
 
 void TfrmRepasseCompleto::Get_CirurgiaRepasses(const QList<qint64>& valores) {
-    const TLinhasEmBlocos r = GetDasCirurgias(valores, [this](const QString& ids) {
-        return UrlDosRepasses(ids, dtInicio->date(), dtFinal->date(), MedicoSelecionado,
-                              filtroRepassePago);
-    });
-    if (r.ok)
-        Carregar_CirurgiaRepassesNoDataSet(r.linhas);
-    else
-        GetRestError("get", r.falha.status, QString::fromUtf8(r.falha.body));
+    LerJuntas(LeiturasDosRepasses(valores));
+}
+
+QList<TLeituraJunta> TfrmRepasseCompleto::LeiturasDosRepasses(const QList<qint64>& valores) {
+    return LeiturasEmBlocos(
+        valores,
+        [this](const QString& ids) {
+            return UrlDosRepasses(ids, dtInicio->date(), dtFinal->date(), MedicoSelecionado,
+                                  filtroRepassePago);
+        },
+        [this](const TLinhasEmBlocos& r) {
+            if (r.ok)
+                Carregar_CirurgiaRepassesNoDataSet(r.linhas);
+            else
+                GetRestError("get", r.falha.status, QString::fromUtf8(r.falha.body));
+            return true;
+        });
 }
 
 void TfrmRepasseCompleto::Carregar_CirurgiaRepassesNoDataSet(const QJsonArray& lista) {
@@ -261,13 +303,22 @@ void TfrmRepasseCompleto::Carregar_CirurgiaRepassesNoDataSet(const QJsonArray& l
 }
 
 void TfrmRepasseCompleto::Get_CirurgiaProdutos(const QList<qint64>& valores) {
-    const TLinhasEmBlocos r = GetDasCirurgias(valores, [this](const QString& ids) {
-        return UrlDosProdutos(ids, filtroProdutos + filtroProdutosPacote);
-    });
-    if (r.ok)
-        Carregar_CirurgiaProdutosNoDataSet(r.linhas);
-    else
-        GetRestError("get", r.falha.status, QString::fromUtf8(r.falha.body), " Produto(s)");
+    LerJuntas(LeiturasDosProdutos(valores));
+}
+
+QList<TLeituraJunta> TfrmRepasseCompleto::LeiturasDosProdutos(const QList<qint64>& valores) {
+    return LeiturasEmBlocos(
+        valores,
+        [this](const QString& ids) {
+            return UrlDosProdutos(ids, filtroProdutos + filtroProdutosPacote);
+        },
+        [this](const TLinhasEmBlocos& r) {
+            if (r.ok)
+                Carregar_CirurgiaProdutosNoDataSet(r.linhas);
+            else
+                GetRestError("get", r.falha.status, QString::fromUtf8(r.falha.body), " Produto(s)");
+            return true;
+        });
 }
 
 void TfrmRepasseCompleto::Carregar_CirurgiaProdutosNoDataSet(const QJsonArray& lista) {
@@ -284,12 +335,17 @@ void TfrmRepasseCompleto::Carregar_CirurgiaProdutosNoDataSet(const QJsonArray& l
 }
 
 void TfrmRepasseCompleto::Get_Reembolsos() {
-    const RestResponse r =
-        Ler(UrlDosReembolsos(dtInicio->date(), dtFinal->date(),
-                             "&profissional=eq." + MedicoSelecionado + filtroReembolsoPago));
-    if (GetRestError("get", r.status, QString::fromUtf8(r.body)))
-        return;
-    Carregar_ReembolsosNoDataSet(r.body);
+    LerJuntas({LeituraDosReembolsos()});
+}
+
+TLeituraJunta TfrmRepasseCompleto::LeituraDosReembolsos() {
+    return {UrlDosReembolsos(dtInicio->date(), dtFinal->date(),
+                             "&profissional=eq." + MedicoSelecionado + filtroReembolsoPago),
+            [this](const RestResponse& r) {
+                if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
+                    Carregar_ReembolsosNoDataSet(r.body);
+                return true;
+            }};
 }
 
 void TfrmRepasseCompleto::Carregar_ReembolsosNoDataSet(const QByteArray& lista) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/tabelasdoscadastros.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -25,12 +27,6 @@ struct TOFXItem {
     int Linha = 0;
 };
 
-// What kind of account a statement is of, in the words of the clinic's account register.
-inline const QString TipoContaCorrente = QStringLiteral("Conta corrente");
-inline const QString TipoPoupanca = QStringLiteral("Poupança");
-inline const QString TipoCartao = QStringLiteral("Cartão");
-inline const QString TipoInvestimentos = QStringLiteral("Investimentos");
-
 // One statement of a file (a bank's STMTRS, a card's CCSTMTRS without a bank code, a broker's
 // INVSTMTRS): its account, period and balance as written, and where its transactions stand among
 // the reader's items.
@@ -40,9 +36,10 @@ struct TOFXExtrato {
     QByteArray AccountID;
     QByteArray AccountType;
     QByteArray BrokerID;
-    // The account's kind: a bank statement of ACCTTYPE CHECKING or none is a checking account's,
-    // SAVINGS or MONEYMRKT a savings account's; a card's or a broker's statement is theirs.
-    // Empty for any other kind (a credit line, a deposit certificate), which no account takes.
+    // The account's kind, in the register's words (TiposDeConta): a bank statement of ACCTTYPE
+    // CHECKING or none is a checking account's, SAVINGS or MONEYMRKT a savings account's; a card's
+    // or a broker's statement is theirs. Empty for any other kind (a credit line, a deposit
+    // certificate), which no account takes.
     QString Tipo;
     QString DateStart; // dd/MM/yyyy, empty when the statement gives none
     QString DateEnd;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class QObject;
@@ -20,9 +21,9 @@ class TMemoryTable;
 // declaration. The members are listed in the order the bodies write them.
 struct TMembroDoCadastro {
     TMembroDoCadastro(QString membro, const char* controle = nullptr, QString rotulo = {},
-                      QString mensagemSeVazio = {})
+                      QString mensagemSeVazio = {}, QStringList opcoes = {})
         : membro(std::move(membro)), controle(controle), rotulo(std::move(rotulo)),
-          mensagemSeVazio(std::move(mensagemSeVazio)) {}
+          mensagemSeVazio(std::move(mensagemSeVazio)), opcoes(std::move(opcoes)) {}
 
     QString membro;
     // The entry control ("edtBanco", "cbPodeDividir"); none: the member is only edited in the grid.
@@ -30,6 +31,9 @@ struct TMembroDoCadastro {
     QString rotulo;
     // Shown when the entry box is empty at "Adicionar"; none: any value, 0 included, is taken.
     QString mensagemSeVazio;
+    // A text the back end takes only from a fixed list (an account's kind): picked from these in
+    // the entry list and in the grid's cell, never typed; a new row starts with the first.
+    QStringList opcoes;
 };
 
 // What makes one finance register differ from the others: its table, texts and members.

@@ -26,6 +26,9 @@ TfrmAlterarNomePaciente::TfrmAlterarNomePaciente(const TRenomeacao& renomeacao, 
     edtNome = NovaCaixa(this, "edtNome");
     edtNome->setReadOnly(true);
     edtNovoNome = NovaCaixa(this, "edtNovoNome");
+    // Both names read whole, the longest a clinic stores (seventy letters) included.
+    for (QLineEdit* nome : {edtNome, edtNovoNome})
+        nome->setMinimumWidth(nome->fontMetrics().averageCharWidth() * 70);
     campos->addRow("Prontuário", edtProntuario);
     campos->addRow("Nome atual", edtNome);
     campos->addRow(NovoRotulo(this, nullptr, "Alterar o nome do paciente para"));

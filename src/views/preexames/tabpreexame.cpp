@@ -87,7 +87,9 @@ QWidget* TTabPreExame::CriarCabecalho() {
 
 QWidget* TTabPreExame::CriarDetalhes() {
     pnlPreExameDetalhes = NovoPainel(this, "pnlPreExameDetalhes");
-    lblPreExameNome = NovoRotulo(pnlPreExameDetalhes, "lblPreExameNome");
+    // The patient's name wraps: however long, it leaves the day's list beside it its room.
+    lblPreExameNome =
+        NovoTextoGuardado(pnlPreExameDetalhes, "lblPreExameNome", TTextoGuardado::Forma::Quebra);
     QFont grande = lblPreExameNome->font();
     grande.setPointSize(grande.pointSize() + 3);
     grande.setBold(true);

@@ -17,6 +17,7 @@ class TComboCheckBox;
 class TGradeDoDia;
 class TMemoryTable;
 class TPaineisDeExames;
+class TTextoGuardado;
 
 // The "Pré exame" page of the main window: the day's patients in the ticked situations, and for
 // the chosen one the measurements of the pre-exam (pressures, tonometry, auto-refraction) that
@@ -51,7 +52,7 @@ public:
     TComboCheckBox* ckPreExamesSituacaoAtendimento = nullptr;
     TGradeDoDia* KGridPreExames = nullptr;
     QWidget* pnlPreExameDetalhes = nullptr;
-    QLabel* lblPreExameNome = nullptr;
+    TTextoGuardado* lblPreExameNome = nullptr;
     QLabel* lblPreExameId = nullptr;
     QLabel* lblPreExameDataNascimento = nullptr;
     QTableView* gridExamesAutorizados = nullptr;
