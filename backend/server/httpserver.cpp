@@ -233,8 +233,10 @@ public:
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                acknowledgeNow();
                 return true;
+            }
             peerClosed_ = true;
             return false;
         }
@@ -322,7 +324,6 @@ public:
         pending_ = rewriteHead(raw_.substr(0, arrival->headLength), facts, continued_,
                                fileBody.empty() ? nullptr : &fileBody);
         rawPos_ = arrival->headLength;
-        acknowledgeNow();
         if (arrival->chunked) {
             bodyBudget_ = arrival->limit + kChunkFramingAllowance;
         } else if (arrival->refused) {
@@ -609,10 +610,13 @@ private:
                HttpServer::kBodyMd5Header + ": " + md5 + "\r\n";
     }
 
-    // A client that writes a request's head and body apart, with Nagle's algorithm on (Qt's
-    // HTTP/1.1 channel), holds the body until the head is acknowledged; a kept-alive connection
-    // delays that acknowledgement by some 40 ms, hoping to carry it on the reply. The kernel
-    // drops back to delaying after each reply, so this is asked again for every request.
+    // A client that writes a request in pieces with Nagle's algorithm on (Qt's HTTP/1.1 channel
+    // writes a body in 16 KB pieces) holds each piece until the one before is acknowledged; a
+    // kept-alive connection delays that acknowledgement by some 40 ms, hoping to carry it on
+    // the reply. So whenever all that has arrived of a request is taken and more is awaited, it
+    // is acknowledged at once: asked only once the whole request had arrived, a statement's
+    // batch of 33 KB waited 43 ms for its second half. The kernel drops back to delaying after
+    // each reply, so this is asked again each time.
     void acknowledgeNow() const {
         const int on = 1;
         ::setsockopt(sock_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);

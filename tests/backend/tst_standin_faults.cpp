@@ -1,3 +1,4 @@
+#include "support/mediana.h"
 #include "support/ownstandin.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void announcedBodyOverTheLimit_data();
     void announcedBodyOverTheLimit();
     void refusedBodyStillArriving();
+    void bodyInPiecesOnAKeptConnection();
     void unclearFraming_data();
     void unclearFraming();
     void largeBodiesHoldNoOne_data();
@@ -369,6 +371,38 @@ void TestStandinFaults::refusedBodyStillArriving() {
     ::close(sock);
     QVERIFY2(answer.startsWith("HTTP/1.1 413 "), answer.constData());
     verifyServing();
+}
+
+// A client that writes a body in pieces with Nagle's algorithm on (Qt's HTTP/1.1 channel, 16 KB
+// at a time) sends each piece only once the one before is acknowledged. On a kept-alive
+// connection the kernel holds that acknowledgement back some 40 ms for a reply to carry it,
+// unless the server asks for it at once: requests of two pieces are answered without that wait.
+void TestStandinFaults::bodyInPiecesOnAKeptConnection() {
+    const int sock = connectedSocket(http.baseUrl());
+    QVERIFY(sock >= 0);
+    const QByteArray body = R"({"obs":")" + QByteArray(32 * 1024, 'a') + R"("})";
+    const QByteArray first =
+        head("PATCH", "/rest/v1/pacientes?id=eq.-1") +
+        "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+        "\r\n\r\n" + body.left(16 * 1024);
+    const QByteArray rest = body.mid(16 * 1024);
+    QList<double> times;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QByteArray& piece : {first, rest})
+            QCOMPARE(::send(sock, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL),
+                     ssize_t(piece.size()));
+        QByteArray answer;
+        char buffer[4096];
+        ssize_t n = 1;
+        while (!answer.contains("\r\n\r\n") && (n = ::recv(sock, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, int(n));
+        times << double(timer.nsecsElapsed()) / 1e6;
+        QVERIFY2(answer.startsWith("HTTP/1.1 204 "), answer.constData());
+    }
+    ::close(sock);
+    QVERIFY2(Mediana(times) < 35, qPrintable(QString("median %1 ms").arg(Mediana(times))));
 }
 
 void TestStandinFaults::unclearFraming_data() {
