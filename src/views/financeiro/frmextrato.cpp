@@ -109,16 +109,16 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Financeiro - Extrato bancários");
     mExtrato = NovaTabelaDeExtrato(this);
     // The registers' rows, as their windows declare them.
-    mContasBancarias = NovaTabela(TabelaDoCadastro(TfrmContasRecebimento::Descritor()), this);
+    mContasBancarias = NovaTabela(TfrmContasRecebimento::Descritor().declaracao, this);
     // The box shows the name with the number, so two accounts of one name differ.
     mContasBancarias->addCalculatedField(
         "descricao_numero", TFieldType::Text, [](const TRecordView& r) {
             return QVariant(r.asString("descricao") + "-" + r.asString("numero"));
         });
     mContasBancarias->setObjectName("mContasBancarias");
-    mPlanoDeContas = NovaTabela(TabelaDoCadastro(TfrmPlanoDeContas::Descritor()), this);
+    mPlanoDeContas = NovaTabela(TfrmPlanoDeContas::Descritor().declaracao, this);
     mPlanoDeContas->setObjectName("mPlanoDeContas");
-    mLocalDaDespesa = NovaTabela(TabelaDoCadastro(TfrmLocalDaDespesa::Descritor()), this);
+    mLocalDaDespesa = NovaTabela(TfrmLocalDaDespesa::Descritor().declaracao, this);
     mLocalDaDespesa->setObjectName("mLocalDaDespesa");
 
     auto* layout = new QVBoxLayout(this);
