@@ -303,11 +303,12 @@ int main(int argc, char* argv[]) {
             "conta) select $1::bigint, 'Pix', current_date, 100 + k, 'Hoje' "
             "from generate_series(1, 20) k",
             {cirurgia});
-    // The previous month's surgeries of a busy centre, for the conference; an account for the
-    // bank statement.
+    // The previous month's surgeries of a busy centre, for the conference, two minutes apart in
+    // their room (it holds one at a time); an account for the bank statement.
     db.exec("insert into cirurgias (paciente_nome, horario, sala, profissional, cirurgia) "
             "select 'Paciente Link', date_trunc('month', current_date) - interval '1 month' + "
-            "(k % 27) * interval '1 day' + interval '10 hours', 'Sala 1', $1::uuid, 'Catarata' "
+            "(k % 27) * interval '1 day' + interval '10 hours' + (k / 27) * interval '2 minutes', "
+            "'Sala 1', $1::uuid, 'Catarata' "
             "from generate_series(1, $2::int) k",
             {medico, QString::number(CirurgiasDoMesAnterior)});
     db.exec("insert into contas_recebimento (descricao) values ('Link ' || $1)", {tag});
