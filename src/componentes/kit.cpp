@@ -284,10 +284,14 @@ private:
 void Maximizar(QWidget* janela) {
     const QWidget* dono = janela->parentWidget();
     const QRect livre = (dono ? dono->screen() : janela->screen())->availableGeometry();
-    // Restored, the window comes back at its own size (TamanhoNaTela), in the middle of the free
-    // area: the whole free area as the normal size would put the frame's title bar above the
-    // screen and the window's bottom buttons below it.
-    QRect normal(QPoint(), janela->size().boundedTo(livre.size()));
+    // Restored, the window comes back at its own size (TamanhoNaTela), never below the least size
+    // its controls ask, in the middle of the free area: the whole free area as the normal size
+    // would put the frame's title bar above the screen and the window's bottom buttons below it,
+    // and a size below the least one would come back squeezed, or grown past the screen's edge.
+    QRect normal(QPoint(), janela->size()
+                               .expandedTo(janela->minimumSizeHint())
+                               .expandedTo(janela->minimumSize())
+                               .boundedTo(livre.size()));
     normal.moveCenter(livre.center());
     janela->setGeometry(normal);
     janela->setWindowState(janela->windowState() | Qt::WindowMaximized);

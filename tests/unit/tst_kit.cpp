@@ -390,19 +390,29 @@ private Q_SLOTS:
     }
 
     // Restored, a maximised window comes back at its own size in the middle of the free area,
-    // its frame (title bar and buttons at the bottom) whole on the screen.
+    // never below the least size of its controls (built after its size was set, as the main
+    // window's pages are), its frame (title bar and buttons at the bottom) whole on the screen.
+    void aRestoredWindowFitsTheScreen_data() {
+        QTest::addColumn<QSize>("controles");
+        QTest::newRow("its own size") << QSize(100, 100);
+        QTest::newRow("its controls ask more") << QSize(760, 540);
+    }
     void aRestoredWindowFitsTheScreen() {
+        QFETCH(QSize, controles);
         QWidget dono;
         QDialog janela(&dono);
-        TamanhoNaTela(&janela, 1200, 720);
-        const QSize propria = janela.size();
+        TamanhoNaTela(&janela, 700, 500);
+        const QSize propria = janela.size().expandedTo(controles);
+        auto* painel = new QWidget(&janela);
+        painel->setMinimumSize(controles);
+        (new QVBoxLayout(&janela))->addWidget(painel);
         Maximizar(&janela);
         janela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&janela));
         const QRect livre = janela.screen()->availableGeometry();
         QTRY_COMPARE(janela.frameGeometry(), livre);
         janela.showNormal();
-        QTRY_COMPARE(janela.size(), propria);
+        QTRY_COMPARE(janela.size(), propria.expandedTo(janela.minimumSizeHint()));
         QVERIFY2(livre.contains(janela.frameGeometry()),
                  qPrintable(QString("%1,%2 %3x%4")
                                 .arg(janela.frameGeometry().x())
