@@ -279,32 +279,36 @@ void TestDigitacaoAoFechar::digitacaoNaoSalvaPerguntaAntes_data() {
     QTest::addColumn<int>("saida");  // a Saida
     QTest::addColumn<bool>("digitar");
     QTest::addColumn<bool>("recusada"); // a save refused after the typing
-    // Whether the window saves what is typed there, so that a save can be refused.
-    const std::tuple<const char*, Janela, bool> janelas[] = {
-        {"cadastro novo", Janela::CadastroNovo, true},
-        {"cadastro gravado", Janela::CadastroGravado, true},
-        {"agendamento", Janela::Agendamento, true},
-        {"cadastro do agendamento", Janela::CadastroDoAgendamento, true},
-        {"alterar nome", Janela::AlterarNome, true},
-        {"cirurgia", Janela::Cirurgia, true},
-        {"usuários", Janela::Usuarios, false},
-        {"planos de saúde", Janela::PlanosDeSaude, false},
-        {"reembolsos", Janela::Reembolsos, false},
-        {"receber pagamentos", Janela::Recebimento, false},
-        {"consumo de materiais", Janela::Consumo, false},
+    // Whether the window saves what is typed there, so that a save can be refused, and whether
+    // it shows "Fechar" (the surgery's page has only its close box and Esc).
+    const std::tuple<const char*, Janela, bool, bool> janelas[] = {
+        {"cadastro novo", Janela::CadastroNovo, true, true},
+        {"cadastro gravado", Janela::CadastroGravado, true, true},
+        {"agendamento", Janela::Agendamento, true, true},
+        {"cadastro do agendamento", Janela::CadastroDoAgendamento, true, true},
+        {"alterar nome", Janela::AlterarNome, true, true},
+        {"cirurgia", Janela::Cirurgia, true, false},
+        {"usuários", Janela::Usuarios, false, true},
+        {"planos de saúde", Janela::PlanosDeSaude, false, true},
+        {"reembolsos", Janela::Reembolsos, false, true},
+        {"receber pagamentos", Janela::Recebimento, false, true},
+        {"consumo de materiais", Janela::Consumo, false, true},
     };
     const std::pair<const char*, Saida> saidas[] = {
         {"Fechar", Saida::Fechar},
         {"botão da janela", Saida::BotaoDaJanela},
         {"Esc", Saida::Esc},
     };
-    for (const auto& [nomeDaJanela, janela, salva] : janelas) {
+    for (const auto& [nomeDaJanela, janela, salva, fechar] : janelas) {
         for (const auto& [nomeDaSaida, saida] : saidas)
-            QTest::addRow("%s, %s", nomeDaJanela, nomeDaSaida)
-                << int(janela) << int(saida) << true << false;
+            if (fechar || saida != Saida::Fechar)
+                QTest::addRow("%s, %s", nomeDaJanela, nomeDaSaida)
+                    << int(janela) << int(saida) << true << false;
         if (salva)
-            QTest::addRow("%s, salvar recusado, Fechar", nomeDaJanela)
-                << int(janela) << int(Saida::Fechar) << true << true;
+            QTest::addRow("%s, salvar recusado, %s", nomeDaJanela,
+                          fechar ? "Fechar" : "botão da janela")
+                << int(janela) << int(fechar ? Saida::Fechar : Saida::BotaoDaJanela) << true
+                << true;
         QTest::addRow("%s, nada digitado, Esc", nomeDaJanela)
             << int(janela) << int(Saida::Esc) << false << false;
     }

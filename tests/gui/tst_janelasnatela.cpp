@@ -652,6 +652,9 @@ void TestJanelasNaTela::initTestCase() {
     m_dono.show();
 
     m_relatorios = std::make_unique<ReportFolder>();
+    // The windows read the clinic's settings where they run, the reports' folder from now on.
+    QVERIFY(QFile::copy(QDir(m_fixture->pasta()).filePath("settings.ini"),
+                        QDir(m_relatorios->path()).filePath("settings.ini")));
     m_relatorios->write("linhas.lrf", R"(<report>
   <page size="A4"/>
   <masterdata dataset="linhas" height="10"><text width="100" height="6">[linhas.n]</text></masterdata>
