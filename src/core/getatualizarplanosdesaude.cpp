@@ -1,11 +1,11 @@
 #include "core/getatualizarplanosdesaude.h"
 
 #include "core/copiarplanodesaude.h"
+#include "core/copiarprocedimentosdatabela.h"
 #include "core/getcopiarplanosdesaude.h"
 #include "core/linhasdaresposta.h"
 #include "core/transacaolocal.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,40 +67,6 @@ Resumos resumoLocal() {
     return resumos;
 }
 
-// The rows of one price table's procedures, in the file's SQL and in the back end's query.
-QString ondeLocal(const QString& chave) {
-    return chave.isEmpty() ? "plano_de_saude_tabela_id is null" : "plano_de_saude_tabela_id = :t";
-}
-
-QVariantMap valoresLocais(const QString& chave) {
-    return chave.isEmpty() ? QVariantMap() : QVariantMap{{"t", chave.toLongLong()}};
-}
-
-// The md5 of one price table's procedure ids in the file, as the back end's summary computes it.
-QString idsLocais(const QString& chave) {
-    QSqlQuery linhas = TTransacaoLocal::selecionar(
-        "select id from plano_de_saude_procedimentos where " + ondeLocal(chave) + " order by id",
-        valoresLocais(chave));
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    for (bool primeira = true; linhas.next(); primeira = false) {
-        if (!primeira)
-            md5.addData(",");
-        md5.addData(QByteArray::number(linhas.value(0).toLongLong()));
-    }
-    return QString::fromLatin1(md5.result().toHex());
-}
-
-QString filtro(const QString& chave) {
-    return chave.isEmpty() ? "plano_de_saude_tabela_id=is.null"
-                           : "plano_de_saude_tabela_id=eq." + chave;
-}
-
-void apagarProcedimentos(const QString& chave) {
-    TTransacaoLocal::executar("delete from plano_de_saude_procedimentos where " + ondeLocal(chave),
-                              valoresLocais(chave));
-    RecontarProcedimentos({chave});
-}
-
 // "2024-05-10T17:30:00" from the back end's text, or empty when it is no such time.
 QString ateOSegundo(const QString& atualizado) {
     const QString data = atualizado.left(19);
@@ -112,12 +78,6 @@ QString ateOSegundo(const QString& atualizado) {
 
 int paginas(qint64 linhas) {
     return int(linhas / LinhasPorPagina) + 1;
-}
-
-bool copiarTabelaInteira(const QString& chave) {
-    apagarProcedimentos(chave);
-    return CopiarPaginasAteOFim("plano_de_saude_procedimentos?" + filtro(chave) + "&order=id.asc",
-                                Texto, SubstituirProcedimentos);
 }
 
 // Empty when the file holds no procedure with a time.
@@ -190,7 +150,7 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
     const Resumos locais = resumoLocal();
     for (auto local = locais.cbegin(); local != locais.cend(); ++local)
         if (!remotos.contains(local.key())) {
-            apagarProcedimentos(local.key());
+            ApagarProcedimentosDaTabela(local.key());
             mudancas.tabelas << local.key();
         }
     // What still differs was deleted, moved to another table or written with an older time; a
@@ -201,7 +161,7 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
         Resumo local = locais.value(remoto.key());
         if (!remoto->ids.isEmpty() && local.quantidade == remoto->quantidade &&
             local.atualizado == remoto->atualizado)
-            local.ids = idsLocais(remoto.key());
+            local.ids = IdsDosProcedimentosLocais(remoto.key());
         if (local != remoto.value()) {
             alteradas << remoto.key();
             total += paginas(remoto->quantidade);
@@ -211,7 +171,7 @@ bool Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia
     if (progresso && !alteradas.isEmpty())
         progresso(feitas, total);
     for (const QString& chave : std::as_const(alteradas)) {
-        if (!copiarTabelaInteira(chave))
+        if (!CopiarProcedimentosDaTabela(chave, Texto))
             return false;
         feitas += paginas(remotos.value(chave).quantidade);
         if (progresso)

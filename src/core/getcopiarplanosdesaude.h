@@ -16,5 +16,8 @@ bool Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal();
 bool Get_Copiar_PlanosDeSaude_ComTabelas_ParaLocal();
 // The same, as a read that goes with others (LerJuntas); false when refused.
 TLeituraJunta LeituraDosPlanosDeSaude_ComTabelas();
-// The procedures in pages of 500 ordered by id, as many pages as the back end's count asks for.
+// The procedures in pages of 500 by the id until the last (copiarpaginas.h), then each price
+// table whose ids differ from the back end's summary again: a colleague's change while the pages
+// came leaves the file's procedures the back end's all the same. A refused summary or table
+// leaves the pages' copy, every procedure that stood through it.
 bool Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal(const TProgressoDaCopia& progresso = {});

@@ -239,12 +239,6 @@ qint64 TotalDoIntervalo(const QByteArray& contentRange) {
     return barra >= 0 && ok ? total : -1;
 }
 
-PendingRequest PedirPaginaDeLeitura(const QString& pathAndQuery, qint64 primeira, qint64 ultima,
-                                    const QByteArray& unidade) {
-    return StartRestGet(pathAndQuery,
-                        {{"Range-Unit", unidade}, {"Range", intervalo(primeira, ultima)}});
-}
-
 TLeituraEmCurso::TLeituraEmCurso(const QString& pathAndQuery, const QString& chave,
                                  const TJanelaDeLeitura& janela)
     : m_janela(janela) {
@@ -271,8 +265,31 @@ TLeituraEmCurso::TLeituraEmCurso(const QString& pathAndQuery, const QString& cha
         m_resultado = RestResponse{200, "[]"};
         return;
     }
-    m_emVoo.push_back(
-        pedir(Forma::Primeira, m_consulta, m_janela.primeira, m_janela.linhas.value_or(-1)));
+    const qint64 primeiras = m_janela.porPagina > 0
+                                 ? std::min(m_janela.porPagina, fimDaJanela() - m_janela.primeira)
+                                 : m_janela.linhas.value_or(-1);
+    m_emVoo.push_back(pedir(Forma::Primeira, m_consulta, m_janela.primeira, primeiras));
+    if (m_chave.isEmpty() || m_janela.juntoComAPrimeira <= 0)
+        return;
+    const qint64 presumidas = m_janela.porPagina > 0 ? m_janela.porPagina : TetoPresumido;
+    m_adiante = m_janela.primeira + presumidas - 1;
+    for (int i = 0; i < m_janela.juntoComAPrimeira && m_adiante + 1 < fimDaJanela(); ++i)
+        pedirAdiante(presumidas);
+}
+
+void TLeituraEmCurso::entregarCadaPagina(std::function<void(const QByteArray&)> entregar) {
+    m_entregar = std::move(entregar);
+}
+
+qint64 TLeituraEmCurso::paginasPrevistas() const {
+    if (!m_planejada)
+        return 0;
+    if (!m_total || m_porPagina <= 1)
+        return 1;
+    // The first page, then one for each porPagina - 1 rows up to the count or the window's end.
+    const qint64 ate = std::min(*m_total, fimDaJanela() - 1);
+    const qint64 primeiraBorda = m_janela.primeira + m_porPagina - 1;
+    return 1 + std::max<qint64>(0, (ate - primeiraBorda + m_porPagina - 2) / (m_porPagina - 1));
 }
 
 TLeituraEmCurso::TLeituraEmCurso(TLeituraEmCurso&&) noexcept = default;
@@ -285,7 +302,7 @@ TLeituraEmCurso::Pagina TLeituraEmCurso::pedir(Forma forma, const QString& consu
     if (forma == Forma::Primeira)
         cabecalhos.emplaceBack("Prefer", "count=exact");
     if (primeira > 0 || linhas >= 0) {
-        cabecalhos.emplaceBack("Range-Unit", "items");
+        cabecalhos.emplaceBack("Range-Unit", m_janela.unidade);
         cabecalhos.emplaceBack("Range",
                                intervalo(primeira, linhas >= 0 ? primeira + linhas - 1 : -1));
     }
@@ -294,6 +311,11 @@ TLeituraEmCurso::Pagina TLeituraEmCurso::pedir(Forma forma, const QString& consu
 
 qint64 TLeituraEmCurso::linhasQueFaltam() const {
     return m_janela.linhas ? *m_janela.linhas - m_mantidas : -1;
+}
+
+qint64 TLeituraEmCurso::fimDaJanela() const {
+    return m_janela.linhas ? m_janela.primeira + *m_janela.linhas
+                           : std::numeric_limits<qint64>::max();
 }
 
 void TLeituraEmCurso::planejar(const QByteArray& contentRange) {
@@ -320,11 +342,21 @@ void TLeituraEmCurso::planejar(const QByteArray& contentRange) {
         return;
     }
     m_porPagina = linhas;
-    // A page sent ahead repeats a row: under a cap of one it would bring none.
-    if (total >= 0 && linhas > 1) {
-        m_total = total;
-        m_adiante = m_janela.primeira + linhas - 1;
+    if (m_emVoo.size() > 1 &&
+        linhas != (m_janela.porPagina > 0 ? m_janela.porPagina : TetoPresumido)) {
+        // The pages sent with the first took another cap: none of them starts at its last row.
+        m_emVoo.erase(std::next(m_emVoo.begin()), m_emVoo.end());
+        m_adiante = -1;
     }
+    // A page sent ahead repeats a row: under a cap of one it would bring none.
+    if (total < 0 || linhas <= 1) {
+        m_adiante = -1;
+        return;
+    }
+    m_total = total;
+    // Past the pages sent with the first, when they stand.
+    if (m_adiante < 0)
+        m_adiante = m_janela.primeira + linhas - 1;
 }
 
 void TLeituraEmCurso::tomar(Pagina& pagina) {
@@ -352,7 +384,10 @@ void TLeituraEmCurso::receber(Pagina& pagina) {
         return;
     }
     if (pagina.forma == Forma::Primeira && m_inteira) {
-        m_unica = r.body;
+        if (m_entregar)
+            m_entregar(r.body);
+        else
+            m_unica = r.body;
         m_acabou = true;
         return;
     }
@@ -399,6 +434,10 @@ void TLeituraEmCurso::manter(const Pagina& pagina, qsizetype desde) {
         dentro = semAPrimeira(dentro);
     if (dentro.isEmpty())
         return;
+    if (m_entregar) {
+        m_entregar(desde == 0 ? pagina.resposta.body : '[' + dentro.toByteArray() + ']');
+        return;
+    }
     if (m_corpo.isEmpty()) {
         // Room for every page, the size of this one each.
         const qint64 paginas =
@@ -424,18 +463,19 @@ void TLeituraEmCurso::seguePelaChave(qint64 linhas) {
     m_emVoo.push_front(pedir(Forma::PorChave, consulta, 0, linhas));
 }
 
+void TLeituraEmCurso::pedirAdiante(qint64 linhas) {
+    const qint64 pedidas = std::min(linhas, fimDaJanela() - m_adiante);
+    m_emVoo.push_back(pedir(Forma::Adiante, m_consulta, m_adiante, pedidas));
+    m_adiante += pedidas - 1;
+}
+
 void TLeituraEmCurso::pedirAsProximas() {
     if (!m_planejada || m_resultado || m_acabou || m_inteira)
         return;
     // The pages the count foresees, by position, each from the last row of the one before.
-    const qint64 fimDaJanela =
-        m_janela.linhas ? m_janela.primeira + *m_janela.linhas : std::numeric_limits<qint64>::max();
     while (m_adiante >= 0 && std::ssize(m_emVoo) < LeiturasEmVoo && m_adiante < *m_total &&
-           m_adiante + 1 < fimDaJanela) {
-        const qint64 linhas = std::min(m_porPagina, fimDaJanela - m_adiante);
-        m_emVoo.push_back(pedir(Forma::Adiante, m_consulta, m_adiante, linhas));
-        m_adiante += linhas - 1;
-    }
+           m_adiante + 1 < fimDaJanela())
+        pedirAdiante(m_porPagina);
     // Past what the count foresaw (rows added since), or with no count: by the key, one at a time.
     if (m_emVoo.empty()) {
         const qint64 faltam = linhasQueFaltam();

@@ -46,10 +46,24 @@
 // How many pages of one read travel at once.
 inline constexpr int LeiturasEmVoo = 6;
 
-// The rows a read asks for: from `primeira`, `linhas` of them (none: to the end).
+// The rows a hosted back end answers at most by default ("max rows"): what a page sent before
+// the first reply's head has come is taken to hold.
+inline constexpr qint64 TetoPresumido = 1000;
+
+// The rows a read asks for: from `primeira`, `linhas` of them (none: to the end), and how its
+// pages go.
 struct TJanelaDeLeitura {
     qint64 primeira = 0;
     std::optional<qint64> linhas;
+    // The rows a page asks for at most; 0: as many as the back end's cap lets a reply hold.
+    qint64 porPagina = 0;
+    // The pages sent ahead with the first request, before its reply's head has come, each taken
+    // to hold porPagina rows (TetoPresumido when 0): a list that most often runs past one page
+    // waits one round trip for its first pages instead of two. Under a lower cap they are
+    // dropped when that head shows it, and the read goes on from the first reply's last row.
+    int juntoComAPrimeira = 0;
+    // The "Range-Unit" of its pages.
+    QByteArray unidade = "items";
 };
 
 // One term of a read's order: its column, and where its rows and its nulls go.
@@ -79,6 +93,14 @@ public:
     TLeituraEmCurso(TLeituraEmCurso&&) noexcept;
     TLeituraEmCurso& operator=(TLeituraEmCurso&&) noexcept;
     ~TLeituraEmCurso();
+
+    // Each page's rows go to `entregar` as they are kept (the text of a JSON array, in the list's
+    // order) instead of waiting for resposta(), whose body is then an empty list: a copy writes a
+    // long list while the rest of it still comes. Set before the first avancar().
+    void entregarCadaPagina(std::function<void(const QByteArray&)> entregar);
+    // The pages the read takes as its first reply's count foresees them; 0 before that reply's
+    // head has come.
+    qint64 paginasPrevistas() const;
 
     // Takes what has come without waiting and sends what it allows; true when the read is over.
     // Throws TransportError as the request that got no reply.
@@ -111,7 +133,9 @@ private:
     void manter(const Pagina& pagina, qsizetype desde);
     void seguePelaChave(qint64 linhas);
     void pedirAsProximas();
+    void pedirAdiante(qint64 linhas);
     qint64 linhasQueFaltam() const;
+    qint64 fimDaJanela() const;
 
     QString m_consulta; // with the order and the select, without limit= and offset=
     QString m_chave;
@@ -128,6 +152,7 @@ private:
     bool m_acabou = false;
     std::optional<RestResponse> m_resultado;
     QByteArray m_unica;
+    std::function<void(const QByteArray&)> m_entregar;
     // The rows kept so far, as the text of a JSON array without its closing bracket: each page's
     // rows are copied in as its body came (less the row it repeats), into room made once for the
     // whole list.
@@ -159,10 +184,6 @@ struct TLeituraJunta {
 // hold is an error, not rows. True when every read was handled and none stopped the handling.
 bool LerJuntas(const QList<TLeituraJunta>& leituras);
 
-// One page of a paged copy (the local price tables): the rows `primeira`..`ultima` of the query
-// as it stands, no order added (the copy names its own), sent now.
-PendingRequest PedirPaginaDeLeitura(const QString& pathAndQuery, qint64 primeira, qint64 ultima,
-                                    const QByteArray& unidade = "items");
 // The number of rows a reply holds as its Content-Range says ("0-499/*": 500), -1 when it does
 // not say; and the total after its slash, -1 when not counted.
 qint64 LinhasDoIntervalo(const QByteArray& contentRange);

@@ -1,7 +1,5 @@
 #include "platform/sendrequest.h"
 
-#include "platform/intervalodaresposta.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -274,7 +272,6 @@ RestResponse PendingRequest::wait() {
     if (status.toInt() < 400 && reply->error() != QNetworkReply::NoError)
         throw TransportError("A resposta do servidor chegou ilegível e foi recusada.",
                              reply->errorString());
-    GuardarIntervaloDaResposta(reply->rawHeader("Content-Range"));
     return {status.toInt(), reply->readAll()};
 }
 

@@ -11,7 +11,6 @@
 #include "core/rest.h"
 #include "core/signinstate.h"
 #include "core/transacaolocalparalela.h"
-#include "core/verquantidadeplanosdesaudeprocedimentosparalocal.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
 #include "support/contadordepedidos.h"
@@ -33,20 +32,16 @@ constexpr int Planos = 23;
 constexpr int TabelasPorPlano = 3;
 constexpr int ProcedimentosPorTabela = 2000;
 
-// The requests of the full copy and nothing else: the two whole tables, the count and every
-// procedure page.
+// The requests of the full copy and nothing else: the two whole tables and every procedure
+// page.
 bool SoBuscar() {
-    bool ok =
+    const bool ok =
         RestGet("plano_de_saude").status == 200 && RestGet("plano_de_saude_tabelas").status == 200;
-    bool contou = false;
-    const int total = VerQuantidadePlanosDeSaude_Procedimentos_ParaLocal(&contou);
     // The same way as the copy, with nothing written.
     TTransacaoLocalParalela nada;
-    ok = ok && contou &&
-         CopiarPaginas("plano_de_saude_procedimentos?order=id.asc", total / LinhasPorPagina + 1,
-                       "planos de saúde procedimentos", nada,
-                       [](const QByteArray&) { return [] {}; });
-    return ok;
+    return ok && CopiarPaginas("plano_de_saude_procedimentos?order=id.asc",
+                               "planos de saúde procedimentos", nada,
+                               [](const QByteArray&) { return [] {}; });
 }
 
 bool CopiaCompleta() {

@@ -2,10 +2,12 @@
 // them: a working folder's first start, later starts after prices, plans and tables were
 // changed, added and deleted, the menu entry, and the main window's first activation.
 #include "core/dm.h"
+#include "core/getcopiarplanosdesaude.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "shell/frmmain.h"
 #include "support/bancolocal.h"
+#include "support/contadordepedidos.h"
 #include "support/demobackend.h"
 #include "support/programadetestes.h"
 #include "views/acesso/frmabrindo.h"
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
 
 namespace tst_frmabrindo {
@@ -67,6 +70,8 @@ private Q_SLOTS:
     void laterStartReplacesWhatChanged();
     void laterStartLeavesTheFileAsTheBackEnd();
     void aFileWithAnotherProcedureIsMended();
+    void aColleaguesChangeWhileTheCopyReads_data();
+    void aColleaguesChangeWhileTheCopyReads();
     void menuEntryTwiceLeavesTheSameRows();
     void firstActivationShowsItOnce();
     void backEndOutOfReachOnTheFirstStart();
@@ -277,6 +282,45 @@ void TestFrmAbrindo::aFileWithAnotherProcedureIsMended() {
     abrir();
     QVERIFY(Dialogs::shown().isEmpty());
     QCOMPARE(comparaveisLocais(), comparaveisDoBackEnd());
+}
+
+// A colleague deletes or adds procedures between the full copy's first page and the next (a
+// pass-through runs the statement): the pages sent ahead no longer start where the first ended
+// and are asked again by the key, and a procedure deleted after its page had come is mended by
+// the ids check. The file's procedures are the back end's.
+void TestFrmAbrindo::aColleaguesChangeWhileTheCopyReads_data() {
+    QTest::addColumn<QString>("mudanca");
+    QTest::newRow("one deleted from the first page")
+        << "delete from plano_de_saude_procedimentos where id = "
+           "(select min(id) from plano_de_saude_procedimentos)";
+    QTest::newRow("one deleted past it, one added")
+        << "delete from plano_de_saude_procedimentos where id = "
+           "(select max(id) from plano_de_saude_procedimentos); "
+           "insert into plano_de_saude_procedimentos (plano_de_saude_tabela_id, descricao, valor) "
+           "select plano_de_saude_tabela_id, 'Acrescentado', 10 from plano_de_saude_procedimentos "
+           "where id = (select min(id) from plano_de_saude_procedimentos)";
+}
+
+void TestFrmAbrindo::aColleaguesChangeWhileTheCopyReads() {
+    QFETCH(QString, mudanca);
+    QVERIFY(QFile::exists(QDir(fixture->pasta()).filePath("localDB.db3")));
+    ContadorDePedidos passagem{QUrl(demo->url())};
+    bool mudou = false;
+    passagem.aoPedido = [&](int numero, const QByteArray&) {
+        if (numero == 2)
+            mudou = demo->exec(mudanca);
+        return QByteArray();
+    };
+    const QString backEnd = signinstate::CONFIG_URL;
+    signinstate::CONFIG_URL = passagem.url();
+    const bool copiou = Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal();
+    signinstate::CONFIG_URL = backEnd;
+    QVERIFY(copiou);
+    QVERIFY(mudou);
+    QVERIFY(Dialogs::shown().isEmpty());
+    QCOMPARE(linhas("select id from plano_de_saude_procedimentos order by id").join(','),
+             demo->scalar("select string_agg(id::text, ',' order by id) "
+                          "from plano_de_saude_procedimentos"));
 }
 
 void TestFrmAbrindo::menuEntryTwiceLeavesTheSameRows() {

@@ -4,6 +4,7 @@
 #include "core/runstate.h"
 #include "core/signinstate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -41,6 +42,15 @@ QByteArray BancoLocal::procedimentos(int first, int count, const QString& update
                     .arg(updatedAt)
                     .toUtf8();
     return '[' + rows.join(',') + ']';
+}
+
+QByteArray BancoLocal::resumo(const QList<qint64>& ids) {
+    QByteArrayList textos;
+    for (const qint64 id : ids)
+        textos << QByteArray::number(id);
+    return R"([{"plano_de_saude_tabela_id":7,"count":)" + QByteArray::number(ids.size()) +
+           R"(,"ids":")" +
+           QCryptographicHash::hash(textos.join(','), QCryptographicHash::Md5).toHex() + "\"}]";
 }
 
 QStringList LinhasDoArquivo(const QString& path, const QString& sql) {

@@ -4,6 +4,7 @@
 #include "support/wirefixture.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,6 +27,10 @@ public:
     // description, updated at `updatedAt`.
     static QByteArray procedimentos(int first, int count,
                                     const QString& updatedAt = "2024-05-10T17:30:00-03:00");
+
+    // The back end's summary of price table 7 holding the procedures `ids` (in order): their
+    // count and the md5 of their ids joined by ",".
+    static QByteArray resumo(const QList<qint64>& ids);
 
     std::unique_ptr<SettingsFolder> folder;
     std::unique_ptr<WireFixture> server;

@@ -28,7 +28,12 @@ QString ServidorComTeto::url() const {
 
 void ServidorComTeto::responderAoIntervalo(const QByteArray& range, int status,
                                            const QByteArray& corpo) {
-    m_porIntervalo.insert(range, {status, corpo, {}});
+    m_porIntervalo[range].append({status, corpo, {}});
+}
+
+void ServidorComTeto::responderAoCaminho(const QByteArray& caminho, int status,
+                                         const QByteArray& corpo) {
+    m_porCaminho.insert("/rest/v1/" + caminho, {status, corpo, {}});
 }
 
 void ServidorComTeto::segurar(int quantos, int depois) {
@@ -94,6 +99,10 @@ QByteArray ServidorComTeto::cabeca(const Resposta& resposta) {
 }
 
 void ServidorComTeto::enviar(QTcpSocket* soquete, const Resposta& resposta) {
+    if (resposta.status == 0) {
+        soquete->abort();
+        return;
+    }
     soquete->write(cabeca(resposta) + resposta.corpo);
     soquete->disconnectFromHost();
 }
@@ -115,9 +124,13 @@ void ServidorComTeto::ler(QTcpSocket* soquete) {
         esperando->write(corpo);
         esperando->disconnectFromHost();
     }
-    const QByteArray range = RecordingServer::parse(pedidos.last()).headers.value("range");
-    const Resposta resposta =
-        m_porIntervalo.contains(range) ? m_porIntervalo.take(range) : linhasPara(pedidos.last());
+    const RecordingServer::Request pedido = RecordingServer::parse(pedidos.last());
+    const QByteArray range = pedido.headers.value("range");
+    const QByteArray caminho = pedido.target.split('?').first();
+    const Resposta resposta = !m_porIntervalo.value(range).isEmpty()
+                                  ? m_porIntervalo[range].takeFirst()
+                              : m_porCaminho.contains(caminho) ? m_porCaminho.value(caminho)
+                                                               : linhasPara(pedidos.last());
     if (m_segurarCorpo > 0) {
         soquete->write(cabeca(resposta));
         m_corpoSeguro = {soquete, resposta.corpo};

@@ -25,8 +25,12 @@ public:
 
     // "http://127.0.0.1:<port>"
     QString url() const;
-    // The next request asking for rows `range` gets this reply instead.
+    // The next request asking for rows `range` gets this reply instead (after those queued for it
+    // before); status 0 drops it unanswered.
     void responderAoIntervalo(const QByteArray& range, int status, const QByteArray& corpo);
+    // Every read of `caminho` (the resource after /rest/v1/) gets this reply: another list beside
+    // the one it pages, such as a summary of it.
+    void responderAoCaminho(const QByteArray& caminho, int status, const QByteArray& corpo);
     // After the next `depois` requests (answered as they come), `quantos` are held and answered
     // together once the last has come: a client that waits for one before sending the next
     // never gets one.
@@ -58,7 +62,8 @@ private:
     QMap<QTcpSocket*, QByteArray> m_recebendo;
     QList<QByteArray> m_linhas; // each row's JSON text
     int m_teto = 0;
-    QMap<QByteArray, Resposta> m_porIntervalo;
+    QMap<QByteArray, QList<Resposta>> m_porIntervalo;
+    QMap<QByteArray, Resposta> m_porCaminho;
     int m_segurar = 0;
     int m_segurarDepois = 0; // requests recorded before the held ones
     bool m_aoContrario = false;

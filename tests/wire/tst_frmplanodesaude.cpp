@@ -103,10 +103,10 @@ void TestFrmPlanoDeSaude::init() {
                        R"("versao":5},{"id":8,"plano_de_saude_id":2,"descricao":"Valores",)"
                        R"("ativo":true,"versao":1}])");
     QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
-    server.answer(200, R"([{"count":3}])");
     server.answer(200, "[" + procedimento(1, "Tonometria", "2", "2024-05-09T08:00:00-03:00") + "," +
                            procedimento(2, "Consulta", "1", "2024-05-09T08:00:00-03:00") + "," +
                            procedimento(3, "Biometria", "null", Newest) + "]");
+    server.answer(200, BancoLocal::resumo({1, 2, 3}));
     QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
     server.requests.clear();
     relogio::Fixar(QDateTime(QDate(2026, 12, 14), QTime(10, 0), fusohorario::Zona()));

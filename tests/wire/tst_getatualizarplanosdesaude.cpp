@@ -2,9 +2,11 @@
 // what changed is asked for, and rows the back end no longer has leave the file.
 #include "core/getatualizarplanosdesaude.h"
 #include "core/getcopiarplanosdesaude.h"
+#include "core/signinstate.h"
 #include "platform/dialogs.h"
 #include "support/bancolocal.h"
 #include "support/programadetestes.h"
+#include "support/servidorcomteto.h"
 
 #include <QTest>
 #include <memory>
@@ -76,9 +78,9 @@ void TestGetAtualizarPlanosDeSaude::cleanup() {
 }
 
 void TestGetAtualizarPlanosDeSaude::copiarQuatro() {
-    banco->server->answer(200, R"([{"count":4}])");
     banco->server->answer(200, "[" + BancoLocal::procedimentos(1, 3, Older).mid(1).chopped(1) +
                                    "," + BancoLocal::procedimentos(4, 1, Newest).mid(1));
+    banco->server->answer(200, resumo(4, Newest));
     QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
     banco->server->requests.clear();
 }
@@ -104,16 +106,15 @@ void TestGetAtualizarPlanosDeSaude::priceTablesAsTheBackEndHasThem() {
     QCOMPARE(banco->linhas("select id, descricao from plano_de_saude_tabelas order by id"),
              (QStringList{"6|Tabela 2026 revista", "7|Particular", "8|Nova"}));
 
-    // A full page asks for the next one: the rows after its last.
+    // Past a page the count names the rest: the next page from the last row of this one.
     QByteArrayList muitas;
-    for (int id = 1; id <= 500; ++id)
+    for (int id = 1; id <= 501; ++id)
         muitas << tabela(id, "T", Later);
-    server.answer(200, '[' + muitas.join(',') + ']');
-    server.answer(200, "[" + tabela(501, "T", Later) + "]");
+    ServidorComTeto comTeto('[' + muitas.join(',') + ']', 1000);
+    signinstate::CONFIG_URL = comTeto.url();
     QVERIFY(Get_Atualizar_PlanosDeSaude_Tabelas_ParaLocal());
-    QCOMPARE(server.requests.size(), 3);
-    QCOMPARE(server.request(2).target, "/rest/v1/plano_de_saude_tabelas?order=id.asc&id=gt.500");
-    QCOMPARE(server.request(2).headers.value("range"), "0-499");
+    QCOMPARE(comTeto.pedidos.size(), 2);
+    QCOMPARE(RecordingServer::parse(comTeto.pedidos[1]).headers.value("range"), "499-998");
     QCOMPARE(banco->linhas("select count(*) from plano_de_saude_tabelas"), QStringList{"501"});
 }
 
@@ -220,12 +221,13 @@ void TestGetAtualizarPlanosDeSaude::proceduresAskOnlyForWhatChanged() {
 
 void TestGetAtualizarPlanosDeSaude::emptyFileGetsTheFullCopy() {
     RecordingServer& server = *banco->server;
-    server.answer(200, R"([{"count":2}])");
     server.answer(200, BancoLocal::procedimentos(20, 2));
+    server.answer(200, BancoLocal::resumo({20, 21}));
     QVERIFY(Get_Atualizar_PlanosDeSaude_Procedimentos_ParaLocal());
     QCOMPARE(server.requests.size(), 2);
-    QCOMPARE(server.request(0).target, "/rest/v1/plano_de_saude_procedimentos_total");
-    QCOMPARE(server.request(1).target, "/rest/v1/plano_de_saude_procedimentos?order=id.asc");
+    QCOMPARE(server.request(0).target, "/rest/v1/plano_de_saude_procedimentos?order=id.asc");
+    QCOMPARE(server.request(1).target,
+             "/rest/v1/plano_de_saude_procedimentos_resumo?order=plano_de_saude_tabela_id");
     QCOMPARE(banco->linhas("select id from plano_de_saude_procedimentos order by id"),
              (QStringList{"20", "21"}));
 }

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_leitura {
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void pages();
     void laterPagesGoTogether();
     void laterPagesGoOnTheFirstHead();
+    void firstPagesGoTogether_data();
+    void firstPagesGoTogether();
     void aRefusedPageRefusesTheRead();
     void aRowMetOnTwoPagesIsKeptOnce();
     void aPageSentAheadPastTheEndEndsTheRead_data();
@@ -66,7 +69,7 @@ private Q_SLOTS:
     void readsTogether();
     void aWindowsReads_data();
     void aWindowsReads();
-    void aCopysShortPageIsCompleted();
+    void aCopysPagesUnderALowerCap();
     void aCopysNextPageFollowsItsLastRow();
 
 private:
@@ -195,6 +198,41 @@ void TestLeitura::laterPagesGoOnTheFirstHead() {
     QCOMPARE(r.status, 200);
     QCOMPARE(Ids(r.body), DeAte(1, 2500));
     QCOMPARE(server.pedidos.size(), 3);
+}
+
+// A period's list sends the two pages after its first with it, taking the hosted cap of 1,000:
+// all three reach a server that holds its replies until they have come. At that cap they are
+// kept and the rest goes on the first reply's head; under another they are dropped there and the
+// rest follows the first reply's last row. Every row comes once.
+void TestLeitura::firstPagesGoTogether_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QStringList>("ranges"); // of each request, sorted
+    const QStringList juntas{"", "999-1998", "1998-2997"};
+    QTest::newRow("5,000 rows at the hosted cap")
+        << 5000 << 1000 << juntas + QStringList{"2997-3996", "3996-4995", "4995-5994"};
+    QTest::newRow("20 rows under a cap of 7")
+        << 20 << 7 << juntas + QStringList{"6-12", "12-18", "18-24"};
+    QTest::newRow("one page") << 600 << 1000 << juntas;
+}
+
+void TestLeitura::firstPagesGoTogether() {
+    QFETCH(int, stored);
+    QFETCH(int, cap);
+    QFETCH(QStringList, ranges);
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(stored), cap));
+    server.segurar(3);
+    TJanelaDeLeitura janela;
+    janela.juntoComAPrimeira = 2;
+    const RestResponse r = Ler("t?select=*", "id", janela);
+    QCOMPARE(r.status, 200);
+    QCOMPARE(Ids(r.body), DeAte(1, stored));
+    QStringList sent;
+    for (const QByteArray& pedido : server.pedidos)
+        sent << QString::fromUtf8(RecordingServer::parse(pedido).headers.value("range"));
+    std::sort(sent.begin(), sent.end());
+    std::sort(ranges.begin(), ranges.end());
+    QCOMPARE(sent, ranges);
 }
 
 // Page 2 of 3 refused: the read is refused with its reply, and no row is handed over.
@@ -403,37 +441,42 @@ void TestLeitura::aWindowsReads() {
     QCOMPARE(Dialogs::takeShown().size(), 0);
 }
 
-// The local copy asks pages of LinhasPorPagina rows: under a cap of 7 each page is completed
-// before it is written, and the copy ends at the end of the list, not at the first reply the
-// cap cut short.
-void TestLeitura::aCopysShortPageIsCompleted() {
-    apontar(std::make_unique<ServidorComTeto>(Linhas(LinhasPorPagina + 20), 7));
+// The local copy asks pages of LinhasPorPagina rows, the first counted: under a cap of 7 the
+// pages are the cap's, each sent ahead from the last row of the one before, and the copy ends at
+// the end of the list, not at the first reply the cap cut short.
+void TestLeitura::aCopysPagesUnderALowerCap() {
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(20), 7));
     QList<qint64> ids;
-    QList<qsizetype> paginas;
-    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t", [&](const QByteArray& corpo) {
-        const QList<qint64> pagina = Ids(corpo);
-        ids << pagina;
-        paginas << pagina.size();
-        return pagina.size();
-    }));
-    QCOMPARE(paginas, (QList<qsizetype>{LinhasPorPagina, 20}));
-    QCOMPARE(ids, DeAte(1, LinhasPorPagina + 20));
+    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t",
+                                 [&](const QByteArray& corpo) { ids << Ids(corpo); }));
+    QCOMPARE(ids, DeAte(1, 20));
+    QStringList sent;
+    for (const QByteArray& pedido : server.pedidos) {
+        const auto request = RecordingServer::parse(pedido);
+        sent << QString::fromUtf8(request.headers.value("range-unit") + ' ' +
+                                  request.headers.value("range"));
+    }
+    QCOMPARE(sent, (QStringList{"id 0-499", "id 6-12", "id 12-18", "id 18-24"}));
 }
 
-// A row deleted elsewhere once the copy's first page has come moves no row past the next page:
-// that page is the rows after the last one written, not the rows from its position.
+// A row deleted elsewhere once the copy's first page has come moves the rows under the page sent
+// ahead: it no longer starts at the last row written, and the rest is the rows after that one,
+// by its id. None is lost or written twice.
 void TestLeitura::aCopysNextPageFollowsItsLastRow() {
     auto& server =
         apontar(std::make_unique<ServidorComTeto>(Linhas(2 * LinhasPorPagina + 100), 1000));
     server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.removeAt(10); });
     QList<qint64> ids;
-    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t", [&](const QByteArray& corpo) {
-        const QList<qint64> pagina = Ids(corpo);
-        ids << pagina;
-        return pagina.size();
-    }));
+    QVERIFY(CopiarPaginasAteOFim("t?order=id.asc", "t",
+                                 [&](const QByteArray& corpo) { ids << Ids(corpo); }));
     QCOMPARE(ids, DeAte(1, 2 * LinhasPorPagina + 100));
-    QCOMPARE(RecordingServer::parse(server.pedidos.value(1)).target,
+    QList<QByteArray> porChave;
+    for (const QByteArray& pedido : server.pedidos) {
+        const auto request = RecordingServer::parse(pedido);
+        if (request.target.contains("gt."))
+            porChave << request.target;
+    }
+    QCOMPARE(porChave.value(0),
              "/rest/v1/t?order=id.asc&id=gt." + QByteArray::number(LinhasPorPagina));
 }
 
