@@ -277,6 +277,12 @@ TLeituraEmCurso::TLeituraEmCurso(const QString& pathAndQuery, const QString& cha
         pedirAdiante(presumidas);
 }
 
+TJanelaDeLeitura JanelaDeUmPeriodo() {
+    TJanelaDeLeitura janela;
+    janela.juntoComAPrimeira = 2;
+    return janela;
+}
+
 void TLeituraEmCurso::entregarCadaPagina(std::function<void(const QByteArray&)> entregar) {
     m_entregar = std::move(entregar);
 }

@@ -66,6 +66,10 @@ struct TJanelaDeLeitura {
     QByteArray unidade = "items";
 };
 
+// A period's list (statement lines, payments, surgeries): at the hosted cap it most often runs
+// past one page, so its first three pages go at once, the rest on the first reply's head.
+TJanelaDeLeitura JanelaDeUmPeriodo();
+
 // One term of a read's order: its column, and where its rows and its nulls go.
 struct TTermoDeOrdem {
     QString coluna;

@@ -303,14 +303,26 @@ int main(int argc, char* argv[]) {
             "conta) select $1::bigint, 'Pix', current_date, 100 + k, 'Hoje' "
             "from generate_series(1, 20) k",
             {cirurgia});
-    // The previous month's surgeries of a busy centre, for the conference; an account for the
-    // bank statement.
+    // The previous month's surgeries of a busy centre, for the conference, two minutes apart in
+    // their room (it holds one at a time); an account for the bank statement.
     db.exec("insert into cirurgias (paciente_nome, horario, sala, profissional, cirurgia) "
             "select 'Paciente Link', date_trunc('month', current_date) - interval '1 month' + "
-            "(k % 27) * interval '1 day' + interval '10 hours', 'Sala 1', $1::uuid, 'Catarata' "
+            "(k % 27) * interval '1 day' + interval '10 hours' + (k / 27) * interval '2 minutes', "
+            "'Sala 1', $1::uuid, 'Catarata' "
             "from generate_series(1, $2::int) k",
             {medico, QString::number(CirurgiasDoMesAnterior)});
     db.exec("insert into contas_recebimento (descricao) values ('Link ' || $1)", {tag});
+    // A clinic's price list: "Abrindo…" brings the local copy up to date, as at every start but
+    // the first. With none on either side it would copy the empty list whole at each start.
+    db.exec("insert into plano_de_saude (nome, ativo) values ('Plano Link ' || $1, true)", {tag});
+    db.exec("insert into plano_de_saude_tabelas (plano_de_saude_id, descricao, ativo) "
+            "select id, 'Tabela Link', true from plano_de_saude where nome = 'Plano Link ' || $1",
+            {tag});
+    db.exec("insert into plano_de_saude_procedimentos (plano_de_saude_tabela_id, descricao, "
+            "quantidade, valor) select t.id, 'Procedimento ' || k, 1, 100 + k "
+            "from plano_de_saude_tabelas t join plano_de_saude p on p.id = t.plano_de_saude_id "
+            "cross join generate_series(1, 300) k where p.nome = 'Plano Link ' || $1",
+            {tag});
     if (!fixture.entrar()) {
         out << "sign-in failed\n";
         return 1;

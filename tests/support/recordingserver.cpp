@@ -1,5 +1,7 @@
 #include "support/recordingserver.h"
 
+#include "core/leitura.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSslCertificate>
@@ -41,6 +43,15 @@ QSslConfiguration ConfiguracaoDoServidor() {
         return servidor;
     }();
     return feita;
+}
+
+// A page sent ahead of a read's first reply: from one row before an edge of the presumed cap.
+bool adiante(const QByteArray& range) {
+    const QList<QByteArray> limites = range.split('-');
+    if (limites.size() != 2)
+        return false;
+    const qint64 primeira = limites[0].toLongLong();
+    return primeira > 0 && limites[1].toLongLong() - primeira + 1 == TetoPresumido;
 }
 
 } // namespace
@@ -118,14 +129,18 @@ void RecordingServer::read(QTcpSocket* socket) {
     }
     if (buffer.size() < headerEnd + 4 + length)
         return;
-    requests.append(buffer);
-    pending_.remove(socket);
-    const Request request = parse(requests.last());
+    const Request request = parse(buffer);
+    const QByteArray range = request.headers.value("range");
+    if (request.method == "GET" && adiante(range) && rangeReplies_.value(range).isEmpty()) {
+        aheadRequests.append(pending_.take(socket));
+        send(socket, {200, "[]"});
+        return;
+    }
+    requests.append(pending_.take(socket));
     // Only reads take a reply queued for their path: a write to the same table comes in its turn.
     // A target without a query ("rpc/clinic_zone") is its path whole.
     const QByteArray path =
         request.method == "GET" ? request.target.split('?').first() : QByteArray();
-    const QByteArray range = request.headers.value("range");
     auto& queue = !pathReplies_.value(path).isEmpty()     ? pathReplies_[path]
                   : !rangeReplies_.value(range).isEmpty() ? rangeReplies_[range]
                                                           : replies_;

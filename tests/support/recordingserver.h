@@ -16,7 +16,11 @@ class QTcpSocket;
 // answers each with the next queued reply (500 with an empty body when none is queued), or with
 // the reply queued for its "Range" header. A read of the clinic's zone ("rpc/clinic_zone") that
 // no reply was queued for gets the default zone, "America/Sao_Paulo". It runs on the test's thread;
-// the client's waiting loop lets it answer.
+// the client's waiting loop lets it answer. A period's list sends pages ahead with its first
+// request, taken to hold the hosted cap of rows (leitura.h): such a page that no reply was queued
+// for is answered as past the end of the list, an empty list, and kept apart in `aheadRequests`,
+// out of `requests` and of a hold's count (whether it reaches the server before the first reply
+// has dropped it is a race, which would move every request after it).
 class RecordingServer : public QObject {
 public:
     // Tls: over TLS in HTTP/1.1, as a front that speaks no HTTP/2, with a certificate of its
@@ -53,6 +57,7 @@ public:
     bool holdExpired() const { return holdExpired_; }
 
     QList<QByteArray> requests;
+    QList<QByteArray> aheadRequests;
 
     // One recorded request taken apart.
     struct Request {

@@ -210,6 +210,15 @@ void TestFrmExtrato::abertura() {
             "/rest/v1/extrato?" + Hoje + "&order=id",
             "/rest/v1/extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc,id",
             "/rest/v1/extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc,id"}));
+    // The lines are a period's list: its next two pages at the hosted cap went with the first.
+    QList<QByteArray> adiante;
+    for (const QByteArray& pedido : server->aheadRequests) {
+        const RecordingServer::Request r = RecordingServer::parse(pedido);
+        adiante << r.target + ' ' + r.headers.value("range");
+    }
+    std::sort(adiante.begin(), adiante.end());
+    QCOMPARE(adiante, (QList<QByteArray>{"/rest/v1/extrato?" + Hoje + "&order=id 1998-2997",
+                                         "/rest/v1/extrato?" + Hoje + "&order=id 999-1998"}));
 
     auto* contas = Controle<QComboBox>(janela, "cbContasBancarias");
     QStringList itens;

@@ -275,7 +275,8 @@ void TfrmConferirCirurgiasProdutos::GetCirurgias() {
                         CarregarCirurgiasNoDataSet(r.body);
                     GetRestError("get", r.status, QString::fromUtf8(r.body), " Cirurgia(s)");
                     return r.status == 200;
-                }},
+                },
+                "id", JanelaDeUmPeriodo()},
                LeituraDosTiposDeCirurgia()});
 }
 

@@ -170,12 +170,13 @@ void TfrmConferirCirurgiasTaxas::cbListaDeMedicosChange() {
 
 void TfrmConferirCirurgiasTaxas::AbrirCirurgiasTaxas() {
     // The end day is whole and the next day's midnight is not part of the period.
-    const RestResponse r =
-        Ler("cirurgias?" + filtroMedicoCirurgias +
+    const RestResponse r = Ler(
+        "cirurgias?" + filtroMedicoCirurgias +
             PecaDasFaltas(filtroSemTaxaDeSala, filtroSemPagamentos) + "&horario=gte." +
             dtInicio->date().toString("yyyy-MM-dd") + "&horario=lt." +
             dtFinal->date().addDays(1).toString("yyyy-MM-dd") +
-            "&select=*,users(username),cirurgia_taxas(*),cirurgia_pagamento(*)" + "&order=horario");
+            "&select=*,users(username),cirurgia_taxas(*),cirurgia_pagamento(*)" + "&order=horario",
+        "id", JanelaDeUmPeriodo());
     if (!GetRestError("get", r.status, QString::fromUtf8(r.body)))
         Carregar_CirurgiasTaxas_NoDataSet(r.body);
     else

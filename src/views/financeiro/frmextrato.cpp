@@ -152,10 +152,12 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     LerJuntas(QList<TLeituraJunta>{GetPlanoDeContas(),
                                    GetContasBancarias(),
                                    GetLocalDaDespesa(),
-                                   {ConsultaDoExtrato(), [this](const RestResponse& r) {
+                                   {ConsultaDoExtrato(),
+                                    [this](const RestResponse& r) {
                                         MostrarExtrato(r);
                                         return true;
-                                    }}});
+                                    },
+                                    "id", JanelaDeUmPeriodo()}});
 }
 
 void TfrmExtrato::Abrir(QWidget* owner) {
@@ -336,7 +338,7 @@ void TfrmExtrato::GetExtrato() {
         mExtrato->emptyTable();
         gridExtrato->repaint();
     }
-    MostrarExtrato(Ler(ConsultaDoExtrato()));
+    MostrarExtrato(Ler(ConsultaDoExtrato(), "id", JanelaDeUmPeriodo()));
 }
 
 void TfrmExtrato::MostrarExtrato(const RestResponse& r) {

@@ -214,7 +214,8 @@ TLeituraJunta TfrmFinanceiroListaPagamentos::LeituraDosPagamentos() {
                 // The previous rows stay; without a word they would pass for this period's.
                 Dialogs::Message(QString::number(r.status) + "-" + QString::fromUtf8(r.body));
                 return true;
-            }};
+            },
+            "id", JanelaDeUmPeriodo()};
 }
 
 void TfrmFinanceiroListaPagamentos::CarregarFinanceiroListaPagamentosNoDataSet(

@@ -152,7 +152,8 @@ TLeituraJunta TfrmRepasseCompleto::LeituraDasCirurgias() {
                     return false;
                 Carregar_CirurgiasNoDataSet(r.body);
                 return true;
-            }};
+            },
+            "id", JanelaDeUmPeriodo()};
 }
 
 void TfrmRepasseCompleto::Carregar_CirurgiasNoDataSet(const QByteArray& lista) {
@@ -193,7 +194,8 @@ TLeituraJunta TfrmRepasseCompleto::LeituraDosPagamentos() {
                     return false;
                 Carregar_PagamentosNoDataSet(r.body);
                 return true;
-            }};
+            },
+            "id", JanelaDeUmPeriodo()};
 }
 
 QList<TLeituraJunta> TfrmRepasseCompleto::LeiturasDasCirurgias() {
