@@ -63,8 +63,7 @@ QList<int> ColunasDeAcao(const QTableView* grid) {
 
 } // namespace
 
-TColunasNaLargura::TColunasNaLargura(QTableView* grid, QList<int> pesos)
-    : QObject(grid), m_grid(grid), m_pesos(std::move(pesos)) {
+TColunasNaLargura::TColunasNaLargura(QTableView* grid) : QObject(grid), m_grid(grid) {
     grid->viewport()->installEventFilter(this);
     // A load changes the widest cells: the widths follow once it is done, however many rows it
     // brought one by one.
@@ -142,8 +141,11 @@ void TColunasNaLargura::Ajustar() {
 
 void TColunasNaLargura::AjustarUmaVez() {
     const QHeaderView* cabecalho = m_grid->horizontalHeader();
-    const int colunas = int(std::min<qsizetype>(m_pesos.size(), cabecalho->count()));
+    const int colunas = cabecalho->count();
     QList<int> larguras(colunas, 0);
+    QList<int> pesos(colunas, 0);
+    for (int col = 0; col < colunas; ++col)
+        pesos[col] = m_grid->model()->headerData(col, Qt::Horizontal, PapelDoPeso).toInt();
     const auto* modelo = qobject_cast<const TMemoryTableModel*>(m_grid->model());
     const QList<int> acoes = ColunasDeAcao(m_grid);
     // A header that highlights the chosen row's sections draws their titles in bold.
@@ -166,7 +168,7 @@ void TColunasNaLargura::AjustarUmaVez() {
             largura = std::max(largura, LarguraDaAcao(m_grid, col));
         // A column as wide as its cells, with a title wider than they are, takes its title on
         // two lines: "Forma farmacêutica" over a few letters leaves the description its room.
-        else if (m_pesos[col] == 0)
+        else if (pesos[col] == 0)
             largura = std::max(LarguraEmDuasLinhas(titulos, titulo) + MargemDoTitulo,
                                LarguraDoConteudo(m_grid, col));
         duasLinhas = duasLinhas || largura < umaLinha;
@@ -180,7 +182,7 @@ void TColunasNaLargura::AjustarUmaVez() {
         larguras[col] = largura;
         ocupado += largura;
         if (!acao)
-            pesoTotal += m_pesos[col];
+            pesoTotal += pesos[col];
     }
     TitulosEmDuasLinhas(duasLinhas, titulos);
     const int sobra = std::max(0, m_grid->viewport()->width() - ocupado);
@@ -189,10 +191,9 @@ void TColunasNaLargura::AjustarUmaVez() {
     int distribuido = 0;
     int ultimaFlexivel = -1;
     for (int col = 0; col < colunas; ++col) {
-        if (m_grid->isColumnHidden(col) || m_pesos[col] == 0 || acoes.contains(col) ||
-            pesoTotal == 0)
+        if (m_grid->isColumnHidden(col) || pesos[col] == 0 || acoes.contains(col) || pesoTotal == 0)
             continue;
-        const int parte = sobra * m_pesos[col] / pesoTotal;
+        const int parte = sobra * pesos[col] / pesoTotal;
         larguras[col] += parte;
         distribuido += parte;
         ultimaFlexivel = col;

@@ -10,14 +10,15 @@ class QTableView;
 // appearing included) and after each load of its model: every column at least as wide as its
 // title and its footer's total; a column of weight 0 as wide as its widest cell too (times,
 // rooms, phones, batches must read whole), its title taking two lines when it is wider than the
-// cells; what is left goes to the other columns in proportion to their weights. The grid's action
+// cells; what is left goes to the other columns in proportion to their weights (each column's own:
+// TGridColumn::setPeso, or a table widget's header item under PapelDoPeso). The grid's action
 // cells (the columns NovaGrade declares as actions: "Salvar", "Apagar", "Dar baixa"...) are
 // always whole and in view: the text columns yield first (their texts elide), and when even that
 // does not fit, the action columns stay frozen at the right edge while the rest scrolls sideways
 // under them. Titles are never cut.
 class TColunasNaLargura : public QObject {
 public:
-    TColunasNaLargura(QTableView* grid, QList<int> pesos);
+    explicit TColunasNaLargura(QTableView* grid);
 
     void Ajustar();
 
@@ -34,7 +35,6 @@ private:
     void Repassar(QEvent* event);
 
     QTableView* m_grid;
-    QList<int> m_pesos;
     // The action columns over the grid's right edge, while they are frozen; their clicks go on
     // to the grid itself, so the action runs as a click on the grid's own cell does.
     QTableView* m_fixas = nullptr;

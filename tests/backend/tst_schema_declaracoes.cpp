@@ -1,14 +1,16 @@
 // Every table the program declares, held against the database's catalogue: the table and each
 // member exist, each kind is the column's, a column the program may empty may be null, a number's
 // limit fits its column, and each limit the screens keep (no negative, above zero, a percentage,
-// a required name, a whole number kept as text) is kept by the back end's guard too, and no guard
-// refuses what the declaration lets through. Each table is declared once, and every table staff
-// may write is declared, or named below as one the program only reads. A small wrong declaration
-// of each kind shows the walk failing on it.
+// a required name, a whole number kept as text) is kept by the back end's guard too; no guard
+// refuses what the declaration lets through, nor watches a column the declaration leaves out.
+// Each table is declared once, and every table staff may write is declared, or named below as
+// one the program only reads. A small wrong declaration of each kind shows the walk failing on
+// it.
 #include "platform/tabelagravada.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -106,6 +108,21 @@ public:
             }
         }
         return guardas;
+    }
+
+    // The columns a check constraint of the table watches, each with the constraint's name.
+    QMultiHash<QString, QString> verificacoes(const QString& tabela) {
+        QMultiHash<QString, QString> verificacoes;
+        for (const QStringList& linha :
+             m_db.exec("select a.attname, k.conname from pg_constraint k "
+                       "join pg_class c on c.oid = k.conrelid "
+                       "join pg_namespace n on n.oid = c.relnamespace "
+                       "join pg_attribute a on a.attrelid = c.oid and a.attnum = any(k.conkey) "
+                       "where n.nspname = 'public' and c.relname = $1 and k.contype = 'c'",
+                       {tabela})
+                 .rows)
+            verificacoes.insert(linha[0], linha[1]);
+        return verificacoes;
     }
 
     // The tables a signed-in staff member may add rows to or change.
@@ -242,6 +259,31 @@ QStringList ProblemasDaColuna(const TTabelaGravada& t, const TColunaGravada& c,
     return problemas;
 }
 
+// The columns of a declared table that a guard of the back end watches (a trigger's argument, a
+// check constraint) and the declaration leaves out: the screens would let through what the back
+// end then refuses.
+QStringList GuardasSemDeclaracao(const TTabelaGravada& t,
+                                 const QMultiHash<QString, TGuarda>& guardas,
+                                 const QMultiHash<QString, QString>& verificacoes) {
+    QMap<QString, QStringList> porColuna;
+    for (auto g = guardas.cbegin(); g != guardas.cend(); ++g)
+        porColuna[g.key()] << g->funcao;
+    for (auto v = verificacoes.cbegin(); v != verificacoes.cend(); ++v)
+        porColuna[v.key()] << "check " + v.value();
+    QStringList problemas;
+    for (auto c = porColuna.cbegin(); c != porColuna.cend(); ++c) {
+        if (std::any_of(t.colunas.cbegin(), t.colunas.cend(),
+                        [&c](const TColunaGravada& d) { return d.membro == c.key(); }))
+            continue;
+        QStringList por = c.value();
+        por.sort();
+        por.removeDuplicates();
+        problemas << t.tabela + "." + c.key() + ": guarded by the back end (" + por.join(", ") +
+                         "), and the declaration lacks the column";
+    }
+    return problemas;
+}
+
 // The faults of the declarations against the catalogue; `todas`: the list is every declaration,
 // so a table staff may write must be among them.
 QStringList Problemas(PgSession& db, const QList<const TTabelaGravada*>& tabelas, bool todas) {
@@ -262,6 +304,7 @@ QStringList Problemas(PgSession& db, const QList<const TTabelaGravada*>& tabelas
                 problemas << t->tabela + "." + propria + ": the database has no such column";
         for (const TColunaGravada& c : t->colunas)
             problemas << ProblemasDaColuna(*t, c, colunas, guardas);
+        problemas << GuardasSemDeclaracao(*t, guardas, catalogo.verificacoes(t->tabela));
     }
     if (todas) {
         for (const QString& tabela : catalogo.escritasPelaEquipe())
@@ -307,9 +350,31 @@ void TestSchemaDeclaracoes::declaracoesErradas_data() {
     QTest::addColumn<QList<TTabelaGravada>>("declaracoes");
     QTest::addColumn<QString>("problema");
     using K = TTipoDeColuna;
-    const auto uma = [](const QString& tabela, const TColunaGravada& coluna) {
-        return QList<TTabelaGravada>{
-            {.tabela = tabela, .este = "Este", .versao = TVersao::Nenhuma, .colunas = {coluna}}};
+    // The table's own declaration, or a bare one where the program declares none, so that each
+    // row below holds one fault only.
+    const auto declarada = [](const QString& tabela) {
+        for (const TTabelaGravada* t : TabelasRegistradas())
+            if (t->tabela == tabela)
+                return *t;
+        return TTabelaGravada{.tabela = tabela, .este = "Este", .versao = TVersao::Nenhuma};
+    };
+    // One column written wrong: in place of the declared one of its member, or added.
+    const auto uma = [&declarada](const QString& tabela, const TColunaGravada& coluna) {
+        TTabelaGravada t = declarada(tabela);
+        const auto c =
+            std::find_if(t.colunas.begin(), t.colunas.end(),
+                         [&coluna](const TColunaGravada& d) { return d.membro == coluna.membro; });
+        if (c == t.colunas.end())
+            t.colunas << coluna;
+        else
+            *c = coluna;
+        return QList<TTabelaGravada>{t};
+    };
+    // A declared column left out.
+    const auto sem = [&declarada](const QString& tabela, const QString& membro) {
+        TTabelaGravada t = declarada(tabela);
+        t.colunas.removeIf([&membro](const TColunaGravada& c) { return c.membro == membro; });
+        return QList<TTabelaGravada>{t};
     };
     QTest::newRow("no such table")
         << uma("reembolso", {.membro = "valor"}) << "reembolso: the database has no such table";
@@ -354,6 +419,14 @@ void TestSchemaDeclaracoes::declaracoesErradas_data() {
         << uma("prontuario",
                {.membro = "tonometria_od", .tipo = K::InteiroEmTexto, .minimo = 0, .maximo = 90})
         << "prontuario.tonometria_od: the back end keeps it within 0 and 80";
+    QTest::newRow("guarded, left out")
+        << sem("reembolsos", "valor")
+        << "reembolsos.valor: guarded by the back end (valores_nao_negativos), and the "
+           "declaration lacks the column";
+    QTest::newRow("checked, left out")
+        << sem("user_roles", "role")
+        << "user_roles.role: guarded by the back end (check user_roles_role_check), and the "
+           "declaration lacks the column";
     QTest::newRow("declared twice") << (uma("reembolsos", {.membro = "data", .tipo = K::Data}) +
                                         uma("reembolsos", {.membro = "pago", .tipo = K::Marca}))
                                     << "reembolsos: declared twice";

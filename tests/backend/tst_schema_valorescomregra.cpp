@@ -2,21 +2,38 @@
 // pressure that is no whole number of 0 to 80 mmHg, a negative expiry warning, a surgery of no
 // length, a blank patient, health-plan, appointment-type or refund name. A paid refund keeps its
 // value until it is reopened alone; nothing is added under a booking another desk deleted; an
-// hour is closed once in an agenda, though a fit-in still shares it.
+// hour is closed once in an agenda, though a fit-in still shares it, and the migration that made
+// it so leaves one closing of an hour a database already held twice.
 #include "core/relogio.h"
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/restcheck.h"
 #include "support/rows.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUuid>
 
 #include <memory>
 
 namespace tst_schema_valorescomregra {
+
+namespace {
+
+// The statement of a migration that begins with `inicio`, up to its ";".
+QString ComandoDaMigracao(const QString& arquivo, const QString& inicio) {
+    QFile migracao(QStringLiteral(VESMA_SOURCE_DIR "/backend/schema/") + arquivo);
+    if (!migracao.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(migracao.fileName()));
+    const QString texto = QString::fromUtf8(migracao.readAll());
+    const qsizetype de = texto.indexOf(inicio);
+    return de < 0 ? QString() : texto.mid(de, texto.indexOf(';', de) + 1 - de);
+}
+
+} // namespace
 
 class TestSchemaValoresComRegra : public QObject {
     Q_OBJECT
@@ -28,6 +45,7 @@ private Q_SLOTS:
     void reembolsoPago();
     void filhosDeAgendamentoApagado();
     void horarioFechadoUmaVez();
+    void fechadosRepetidosNaMigracao();
 
 private:
     QString NovoAgendamento(const QString& horario);
@@ -262,6 +280,69 @@ void TestSchemaValoresComRegra::horarioFechadoUmaVez() {
         quem->call("POST", "agendamentos", corpo.arg(ids["agenda"], ids["hoje"], "Fechado", ""));
     QVERIFY2(resposta.status == 201, qPrintable(describe(resposta)));
     QCOMPARE(db.scalar(fechados, {ids["agenda"]}), QString("1"));
+}
+
+// The migration's clean-up over a table as it stood before the index, one hour closed three
+// times (the oldest closing added last) and another twice at one moment: the oldest closing,
+// and the first added of a tie, stay; the others are marked deleted. A closing already deleted,
+// a fit-in in that hour, an hour closed once and the same hour in another agenda are left as
+// they were, and the index goes on. Inside one transaction that is rolled back, so the table
+// other tests use keeps its index.
+void TestSchemaValoresComRegra::fechadosRepetidosNaMigracao() {
+    const QString migracao = "350_valores_com_regra.sql";
+    const QString limpeza = ComandoDaMigracao(migracao, "update public.agendamentos a");
+    const QString indice =
+        ComandoDaMigracao(migracao, "create unique index agendamentos_horario_fechado_uma_vez");
+    QVERIFY(limpeza.contains("'Fechado'") && indice.contains("'Fechado'"));
+    QVERIFY(db.exec("begin").ok);
+    const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
+    QVERIFY(db.exec("drop index agendamentos_horario_fechado_uma_vez").ok);
+    const QString agenda = Rows::Agenda(db).nome(ids["tag"] + " repetidos").insert();
+    const QString outra = Rows::Agenda(db).nome(ids["tag"] + " outra").insert();
+    struct TLinha {
+        QString nome, agenda, horario, situacao, criado, apagado;
+        bool fica; // left as it was
+    };
+    const QList<TLinha> linhas{
+        {"segunda", agenda, "09:00", "Fechado", "2026-01-02 10:00+00", {}, false},
+        {"terceira", agenda, "09:00", "Fechado", "2026-01-03 10:00+00", {}, false},
+        {"primeira", agenda, "09:00", "Fechado", "2026-01-01 10:00+00", {}, true},
+        {"já apagada", agenda, "09:00", "Fechado", "2025-12-01 10:00+00", "2025-12-02 10:00+00",
+         true},
+        {"encaixe", agenda, "09:00", "Agendado", "2025-11-01 10:00+00", {}, true},
+        {"empate, antes", agenda, "10:00", "Fechado", "2026-01-05 10:00+00", {}, true},
+        {"empate, depois", agenda, "10:00", "Fechado", "2026-01-05 10:00+00", {}, false},
+        {"uma vez", agenda, "09:30", "Fechado", "2026-01-04 10:00+00", {}, true},
+        {"outra agenda", outra, "09:00", "Fechado", "2026-01-06 10:00+00", {}, true},
+    };
+    QStringList esperado;
+    for (const TLinha& l : linhas) {
+        // A null time of deletion stores none.
+        Rows::Agendamento(db, l.agenda)
+            .pacienteNome(l.nome)
+            .date(ids["hoje"])
+            .horario(l.horario)
+            .situacaoAtendimento(l.situacao)
+            .createdAt(l.criado)
+            .deletedAt(l.apagado)
+            .insert();
+        esperado << l.nome + (l.fica ? "|" + l.apagado : "|agora");
+    }
+    const QString agora = db.scalar("select now()");
+
+    const PgSession::Result limpa = db.exec(limpeza);
+    QVERIFY2(limpa.ok, qPrintable(limpa.error));
+    QStringList depois;
+    for (const QStringList& l :
+         db.exec("select paciente_nome, case when deleted_at = $3::timestamptz then 'agora' "
+                 "else coalesce(to_char(deleted_at at time zone 'UTC', 'YYYY-MM-DD HH24:MI') "
+                 "|| '+00', '') end from agendamentos where agenda_id in ($1, $2) order by id",
+                 {agenda, outra, agora})
+             .rows)
+        depois << l.join('|');
+    QCOMPARE(depois, esperado);
+    const PgSession::Result indexado = db.exec(indice);
+    QVERIFY2(indexado.ok, qPrintable(indexado.error));
 }
 
 VESMA_TEST_GUILESS_MAIN(TestSchemaValoresComRegra)

@@ -90,7 +90,7 @@ void TestCadastroFinanceiroGui::registers_data() {
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("inativo");
     for (int i = 0; i < Cadastros().size(); ++i) {
-        const QString tabela = Cadastros()[i].descritor().declaracao().tabela;
+        const QString tabela = Cadastros()[i].descritor().declaracao.tabela;
         QTest::newRow(Cadastros()[i].nome.toUtf8()) << i << tabela << inativos.value(tabela);
     }
 }

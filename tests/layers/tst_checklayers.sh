@@ -228,6 +228,14 @@ expect fail src/views/estoque/caso7.cpp 'void f(QWidget* w) {\n    caixa = Novo<
 expect fail src/views/estoque/caso8.cpp 'TCaso8::TCaso8(QWidget* w) : m_caixa(new QSpinBox(w)) {}'
 run spinboxes
 
+# A grid's width weights in a list by position, however it is spelt: each weight is set on its
+# column, where it moves with the column.
+expect fail src/views/estoque/caso1.cpp 'void f(QTableView* g) { new TColunasNaLargura(g, {0, 3, 1}); }'
+expect fail src/views/financeiro/caso2.cpp 'void f(QTableView* g) {\n    new TColunasNaLargura(\n        g,\n        Pesos);\n}'
+expect fail tests/unit/tst_caso3.cpp 'void f(QTableView* g) { TColunasNaLargura colunas{g, QList<int>{2, 3}}; }'
+expect pass src/views/cirurgia/caso4.cpp '// TColunasNaLargura(g, {0, 3}) named in a comment\nvoid f() { new TColunasNaLargura(Controle<QTableView>(w, "grid")); TColunasNaLargura c(g); }'
+run widths
+
 # What reads or converts the computer's local time, in src/ and tests/, however it is spelt.
 expect fail src/core/caso1.cpp 'QDateTime f() { return QDateTime::currentDateTime(); }'
 expect fail src/views/caso2.cpp 'QDate f() { return QDate::currentDate(); }'

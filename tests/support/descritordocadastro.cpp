@@ -13,7 +13,7 @@ const TDescritorCadastro& DescritorDoCadastro(const TCadastroFinanceiro* janela)
 
 const TCadastro& CadastroDaTabela(const QString& tabela) {
     for (const TCadastro& cadastro : Cadastros())
-        if (tabela == cadastro.descritor().declaracao().tabela)
+        if (tabela == cadastro.descritor().declaracao.tabela)
             return cadastro;
     qFatal("no register of %s", qPrintable(tabela));
 }

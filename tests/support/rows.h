@@ -105,6 +105,7 @@ public:
         return with("plano_saude_tabela_id", v);
     }
     [[nodiscard]] Agendamento& deletedAt(const QString& v) { return with("deleted_at", v); }
+    [[nodiscard]] Agendamento& createdAt(const QString& v) { return with("created_at", v); }
 };
 
 // agendamentos_tipos

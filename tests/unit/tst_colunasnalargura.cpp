@@ -85,14 +85,14 @@ void TestColunasNaLargura::acoesCongeladasUmaVez() {
                                                       {"editar", "Editar"},
                                                       {"apagar", ""}}});
     int salvos = 0;
-    auto* grade = NovaGrade(&janela, "gridPagamentos", pagamentos,
-                            {TGridColumn::data("tipo", "Tipo de pagamento").setWidth(150),
-                             TGridColumn::data("observacoes", "Observações").setWidth(300),
-                             TGridColumn::data("valor", "Valor líquido").setWidth(100),
-                             TGridColumn::action("salvar", {}, [&salvos] { ++salvos; }),
-                             TGridColumn::action("editar", {}, [] {}),
-                             TGridColumn::data("apagar", {}).setWidth(60)});
-    TColunasNaLargura colunas(grade, {2, 3, 0, 0, 0, 0});
+    auto* grade = NovaGrade(
+        &janela, "gridPagamentos", pagamentos,
+        {TGridColumn::data("tipo", "Tipo de pagamento").setWidth(150).setPeso(2),
+         TGridColumn::data("observacoes", "Observações").setWidth(300).setPeso(3),
+         TGridColumn::data("valor", "Valor líquido").setWidth(100),
+         TGridColumn::action("salvar", {}, [&salvos] { ++salvos; }),
+         TGridColumn::action("editar", {}, [] {}), TGridColumn::data("apagar", {}).setWidth(60)});
+    TColunasNaLargura colunas(grade);
     (new QVBoxLayout(&janela))->addWidget(grade);
     janela.resize(360, 220);
     janela.show();
@@ -135,7 +135,9 @@ void TestColunasNaLargura::tituloEmDuasLinhas() {
     grid.setHorizontalHeaderLabels(titulos);
     for (int col = 0; col < linha.size(); ++col)
         grid.setItem(0, col, new QTableWidgetItem(linha[col]));
-    TColunasNaLargura colunas(&grid, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // Only the description takes a share of what is left.
+    grid.horizontalHeaderItem(0)->setData(PapelDoPeso, 3);
+    TColunasNaLargura colunas(&grid);
     grid.resize(900, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -176,7 +178,9 @@ void TestColunasNaLargura::larguras() {
     for (int col = 0; col < linha.size(); ++col)
         grid.setItem(0, col, new QTableWidgetItem(linha[col]));
     grid.setColumnHidden(4, true);
-    TColunasNaLargura colunas(&grid, {0, 300, 220, 0, 0});
+    grid.horizontalHeaderItem(1)->setData(PapelDoPeso, 300);
+    grid.horizontalHeaderItem(2)->setData(PapelDoPeso, 220);
+    TColunasNaLargura colunas(&grid);
     grid.resize(largura, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));

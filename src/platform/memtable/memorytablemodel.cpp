@@ -60,6 +60,11 @@ TGridColumn& TGridColumn::setDecimals(int count) {
     return *this;
 }
 
+TGridColumn& TGridColumn::setPeso(int share) {
+    peso = share;
+    return *this;
+}
+
 TGridColumn& TGridColumn::setFooter(TFooter kind) {
     footer = kind;
     return *this;
@@ -239,9 +244,12 @@ bool TMemoryTableModel::setData(const QModelIndex& index, const QVariant& value,
 }
 
 QVariant TMemoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < m_columns.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
         return m_columns.at(section).caption;
+    if (role == PapelDoPeso)
+        return m_columns.at(section).peso;
     return {};
 }
 

@@ -18,6 +18,10 @@ enum class TPosting {
     Pending
 };
 
+// The header's role that answers a column's width weight (TGridColumn::peso) to the grid's width
+// fit (TColunasNaLargura); a table widget's header item carries it under the same role.
+inline constexpr int PapelDoPeso = Qt::UserRole + 1;
+
 // One column of a grid over an in-memory table. Built with the named constructors and the
 // chainable setters: TGridColumn::data("valor", "Valor").setEditable().setFooter(TFooter::Sum).
 struct TGridColumn {
@@ -33,6 +37,9 @@ struct TGridColumn {
     bool editable = false;
     int width = 0;    // pixels; 0 leaves the view's default
     int decimals = 2; // shown decimals of a float field
+    // The column's share of what the grid's width fit leaves over once every title and action
+    // reads whole; 0: as wide as its widest cell (times, rooms, phones, batches read whole).
+    int peso = 0;
     TFooter footer = TFooter::None;
     // Runs with the clicked row made current. An action cell whose text is empty does nothing.
     std::function<void()> onClick;
@@ -56,6 +63,7 @@ struct TGridColumn {
     TGridColumn& setEditable(bool on = true);
     TGridColumn& setWidth(int pixels);
     TGridColumn& setDecimals(int count);
+    TGridColumn& setPeso(int share);
     TGridColumn& setFooter(TFooter kind);
     TGridColumn& setRoleData(std::function<QVariant(const TRecordView&, int role)> fn);
     TGridColumn& setActiveWhen(std::function<bool(const TRecordView&)> rule);

@@ -109,12 +109,12 @@ QWidget* TfrmUsers::CriarListaUsuarios() {
     // shows no box.
     dbgUsuarios = NovaGrade(
         tabListaUsuarios, "dbgUsuarios", jUsuarios,
-        {TGridColumn::data("username", "Nome do usuário"), TGridColumn::data("email", "Email"),
-         TGridColumn::data("situacao", "Situação"),
+        {TGridColumn::data("username", "Nome do usuário").setPeso(1),
+         TGridColumn::data("email", "Email").setPeso(1), TGridColumn::data("situacao", "Situação"),
          TGridColumn::check("ativo", "Ativo").setActiveWhen([](const TRecordView& usuario) {
              return usuario.asString("situacao") != SituacaoAguardando;
          })});
-    new TColunasNaLargura(dbgUsuarios, {1, 1, 0, 0});
+    new TColunasNaLargura(dbgUsuarios);
 
     auto* direita = new QVBoxLayout;
     direita->addWidget(NovoTitulo(tabListaUsuarios, nullptr, "Usuário"));

@@ -20,8 +20,10 @@ const bool tabelaDeUsuariosRegistrada = RegistrarTabela(&TabelaDeUsuarios);
 } // namespace
 
 const TTabelaGravada& TabelaDePerfis() {
-    static const TTabelaGravada tabela{
-        .tabela = "user_roles", .este = "Este tipo de acesso", .versao = TVersao::Nenhuma};
+    static const TTabelaGravada tabela{.tabela = "user_roles",
+                                       .este = "Este tipo de acesso",
+                                       .versao = TVersao::Nenhuma,
+                                       .colunas = {{.membro = "role", .rotulo = "Tipo de acesso"}}};
     return tabela;
 }
 

@@ -102,8 +102,8 @@ void CarregarAutorizacoes(TMemoryTable& tabela, const QByteArray& resposta,
 QList<TGridColumn> ColunasDasAutorizacoes(const TAcoesDasAutorizacoes& acoes) {
     QList<TGridColumn> colunas{
         TGridColumn::data("codigo_tuss", "Código TUSS").setWidth(100),
-        TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
-        TGridColumn::data("descricao", "Procedimento").setWidth(240),
+        TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180).setPeso(2),
+        TGridColumn::data("descricao", "Procedimento").setWidth(240).setPeso(3),
         TGridColumn::data("quantidade", "Q Solic").setWidth(60).setEditable(acoes.editavel),
         TGridColumn::data("quantidade_autorizada", "Q aut")
             .setWidth(60)

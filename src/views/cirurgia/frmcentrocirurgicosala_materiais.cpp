@@ -84,7 +84,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
     auto* btnPesquisar = NovoBotao(tabMatMed, "btnPesquisar", "Pesquisar");
     gridListaProdutos = NovaGrade(
         tabMatMed, "gridListaProdutos", mProdutos,
-        {TGridColumn::data("descricao", "Descrição").setWidth(220),
+        {TGridColumn::data("descricao", "Descrição").setWidth(220).setPeso(3),
          TGridColumn::data("produtos_estoque_lote", "Lote").setWidth(90),
          TGridColumn::data("produtos_estoque_data_validade", "Data de validade")
              .setWidth(110)
@@ -94,7 +94,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
              .setWidth(80)
              .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)))});
     // The batch, the date, the stock and "Adicionar" whole, beside the medicines used.
-    new TColunasNaLargura(gridListaProdutos, {3, 0, 0, 0, 0});
+    new TColunasNaLargura(gridListaProdutos);
 
     mCirurgiaProdutos = NovaTabelaDeMateriais(this);
     mCirurgiaProdutos->addCalculatedField(
@@ -112,9 +112,12 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
     mCirurgiaProdutos->setObjectName("mCirurgiaProdutos");
     gridCirurgiaProdutos = NovaGrade(
         tabMatMed, "gridCirurgiaProdutos", mCirurgiaProdutos,
-        {TGridColumn::data("descricao", "Descrição").setWidth(200),
+        {TGridColumn::data("descricao", "Descrição").setWidth(200).setPeso(3),
          TGridColumn::data("lote", "Lote").setWidth(80),
-         TGridColumn::data("numero_serie", "Número de série").setWidth(110).setEditable(),
+         TGridColumn::data("numero_serie", "Número de série")
+             .setWidth(110)
+             .setEditable()
+             .setPeso(1),
          TGridColumn::data("data_validade", "Data de validade").setWidth(100),
          TGridColumn::data("quantidade", "Qdade")
              .setWidth(60)
@@ -126,7 +129,9 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
              .setWidth(100)
              .setFooter(TFooter::Sum)
              .setRoleData(CelulaADireita),
-         TGridColumn::data("produtos_forma_farmaceutica", "Forma farmacêutica").setWidth(120),
+         TGridColumn::data("produtos_forma_farmaceutica", "Forma farmacêutica")
+             .setWidth(120)
+             .setPeso(1),
          TGridColumn::data("custo_na_cirurgia", "Custo na cirurgia")
              .setWidth(110)
              .setFooter(TFooter::Sum)
@@ -145,7 +150,7 @@ QWidget* TfrmCentroCirurgicoSala::CriarMateriais() {
     m_modeloMateriais = ModeloDaGrade(gridCirurgiaProdutos);
     // "Dar baixa no estoque", "Salvar" and "Apagar" whole and in view, the batch whole; the
     // product's name and its form share what is left.
-    new TColunasNaLargura(gridCirurgiaProdutos, {3, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridCirurgiaProdutos);
     m_modeloMateriais->setPosting(TPosting::Pending);
     mCirurgiaProdutos->setSaveHook([this] { return Salvar_AlteracoesEmCirurgiaProdutos(); });
     auto* rodape = new QHBoxLayout;
@@ -262,22 +267,24 @@ void TfrmCentroCirurgicoSala::CriarPainelEscolherLote() {
         });
     mProdutosEstoque->setObjectName("mProdutosEstoque");
     lblEscolherLote = NovoRotulo(pnlEscolherLote, "lblEscolherLote");
-    gridEscolherLote = NovaGrade(
-        pnlEscolherLote, "gridEscolherLote", mProdutosEstoque,
-        {TGridColumn::data("produto_descricao", "Descrição").setWidth(200),
-         TGridColumn::data("lote", "Lote").setWidth(90),
-         TGridColumn::data("quantidade", "Quantidade usada").setWidth(110),
-         TGridColumn::data("produto_conteudo_apresentacao", "Apresentação").setWidth(90),
-         TGridColumn::data("estoque", "Estoque").setWidth(60),
-         TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(120),
-         TGridColumn::data("produto_conteudo", "Conteúdo").setWidth(70),
-         TGridColumn::data("produto_conteudo_apresentacao", "Apresentação").setWidth(90),
-         TGridColumn::data("dar_baixa_em", "Dar baixa em").setWidth(100),
-         TGridColumn::action("confirmar", "", [this] { gridEscolherLoteCellClick(); })
-             .setWidth(80)
-             .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)))});
+    gridEscolherLote =
+        NovaGrade(pnlEscolherLote, "gridEscolherLote", mProdutosEstoque,
+                  {TGridColumn::data("produto_descricao", "Descrição").setWidth(200).setPeso(3),
+                   TGridColumn::data("lote", "Lote").setWidth(90),
+                   TGridColumn::data("quantidade", "Quantidade usada").setWidth(110),
+                   TGridColumn::data("produto_conteudo_apresentacao", "Apresentação").setWidth(90),
+                   TGridColumn::data("estoque", "Estoque").setWidth(60),
+                   TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica")
+                       .setWidth(120)
+                       .setPeso(1),
+                   TGridColumn::data("produto_conteudo", "Conteúdo").setWidth(70),
+                   TGridColumn::data("produto_conteudo_apresentacao", "Apresentação").setWidth(90),
+                   TGridColumn::data("dar_baixa_em", "Dar baixa em").setWidth(100),
+                   TGridColumn::action("confirmar", "", [this] { gridEscolherLoteCellClick(); })
+                       .setWidth(80)
+                       .setRoleData(CelulaDeAcao(QColor(0x00, 0x96, 0x00)))});
     // The batch, the numbers and "Confirmar" whole, in the panel's width.
-    new TColunasNaLargura(gridEscolherLote, {3, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    new TColunasNaLargura(gridEscolherLote);
     auto* btnEscolherLoteCancelar =
         NovoBotao(pnlEscolherLote, "btnEscolherLoteCancelar", "Cancelar");
     layout->addWidget(lblEscolherLote);

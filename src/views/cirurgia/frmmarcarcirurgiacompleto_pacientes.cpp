@@ -58,7 +58,7 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarPaginaDePesquisa() {
                   ColunasDePacientes({.larguras = {160, 420, 160},
                                       .selecionar = [this] { SelecionarPaciente(); },
                                       .editar = [this] { EditarPaciente(); }}));
-    new TColunasNaLargura(dbgListaPacientes, {0, 3, 0, 0, 0});
+    new TColunasNaLargura(dbgListaPacientes);
     auto* lista = new QVBoxLayout(pnlListaPacientes);
     lista->setContentsMargins(0, 0, 0, 0);
     lista->addWidget(dbgListaPacientes);

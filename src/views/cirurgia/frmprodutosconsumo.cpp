@@ -65,9 +65,9 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     auto* gridCirurgiaProdutos = NovaGrade(
         this, "gridCirurgiaProdutos", mCirurgiaProdutos,
         {TGridColumn::data("cirurgia_horario", "Data uso").setWidth(80),
-         TGridColumn::data("descricao", "Descrição").setWidth(200),
+         TGridColumn::data("descricao", "Descrição").setWidth(200).setPeso(3),
          TGridColumn::data("lote", "Lote").setWidth(80),
-         TGridColumn::data("numero_serie", "Número série").setWidth(100).setEditable(),
+         TGridColumn::data("numero_serie", "Número série").setWidth(100).setEditable().setPeso(1),
          TGridColumn::data("quantidade", "Qdade").setWidth(60).setRoleData(CelulaADireita),
          TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(90),
          TGridColumn::data("data_fabricacao", "Dt fabricação").setWidth(90),
@@ -83,7 +83,7 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     // "Salvar" and "Apagar" whole and in view, the batch whole; the product takes the rest.
-    new TColunasNaLargura(gridCirurgiaProdutos, {0, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridCirurgiaProdutos);
     m_modelo = ModeloDaGrade(gridCirurgiaProdutos);
     m_modelo->setPosting(TPosting::Pending);
     mCirurgiaProdutos->setSaveHook([this] { return Salvar_AlteracoesEmCirurgiaProdutos(); });

@@ -51,19 +51,19 @@ TPaginaCentroCirurgico::TPaginaCentroCirurgico(TCirurgiasDoDia* cirurgias, QWidg
         NovaGrade(this, "RxDBGrid1", cirurgias->mCirurgias,
                   {TGridColumn::data("horario", "").setWidth(60).setRoleData(SoAHora),
                    TGridColumn::data("sala", "Sala").setWidth(70),
-                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
-                   TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160),
-                   TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140),
+                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240).setPeso(3),
+                   TGridColumn::data("cirurgia", "Tipo de cirurgia").setWidth(160).setPeso(2),
+                   TGridColumn::data("plano_de_saude", "Plano de saúde").setWidth(140).setPeso(2),
                    TGridColumn::data("lateralidade", "").setWidth(50).setRoleData(CelulaCentrada),
-                   TGridColumn::data("material", "Material"),
-                   TGridColumn::data("profissional", "Responsável").setWidth(170),
+                   TGridColumn::data("material", "Material").setPeso(2),
+                   TGridColumn::data("profissional", "Responsável").setWidth(170).setPeso(2),
                    TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
                    TGridColumn::action("abrir", "", [this] { AbrirSala(); })
                        .setWidth(70)
                        .setRoleData(Botao)});
     // Time, room, side, phone and "Abrir" whole; the texts share what is left, so the row and
     // its action fit the page.
-    new TColunasNaLargura(RxDBGrid1, {0, 0, 3, 2, 2, 0, 2, 2, 0, 0});
+    new TColunasNaLargura(RxDBGrid1);
 
     auto* topo = new QHBoxLayout;
     topo->setContentsMargins(0, 0, 8, 0);

@@ -6,6 +6,7 @@
 #include "componentes/kit.h"
 #include "platform/fusohorario.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/memtable/memorytablemodel.h"
 #include "views/cirurgia/caixadesalas.h"
 #include "views/cirurgia/cirurgiasdodia.h"
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
@@ -19,14 +20,26 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
-const QStringList Titulos = {
-    "", "Sala",     "Nome do paciente",         "Tipo de cirurgia", "Plano de saúde",
-    "", "Material", "Profissional responsável", "Telefone celular", "Id"};
-// Hour, room, the patient's name, side and phone read whole; types, plans, materials and the
-// professional share the rest.
-const QList<int> Pesos = {0, 0, 0, 220, 160, 0, 394, 220, 0, 0};
+// Each column's title and width weight: hour, room, the patient's name, side and phone read
+// whole; types, plans, materials and the professional share the rest.
+struct TColunaDasCirurgias {
+    const char* titulo;
+    int peso;
+};
+constexpr TColunaDasCirurgias ColunasDasCirurgias[] = {{"", 0},
+                                                       {"Sala", 0},
+                                                       {"Nome do paciente", 0},
+                                                       {"Tipo de cirurgia", 220},
+                                                       {"Plano de saúde", 160},
+                                                       {"", 0},
+                                                       {"Material", 394},
+                                                       {"Profissional responsável", 220},
+                                                       {"Telefone celular", 0},
+                                                       {"Id", 0}};
 constexpr int ColunaPaciente = 2;
 constexpr int ColunaLateralidade = 5;
 constexpr int ColunaId = 9;
@@ -51,14 +64,19 @@ TPaginaCirurgias::TPaginaCirurgias(TCirurgiasDoDia* cirurgias, QWidget* parent)
     Button1 = Nomeado(new QPushButton("Imprimir", this), "Button1");
     cbFiltroCirurgiaSala = CaixaDeSalas("cbFiltroCirurgiaSala", cirurgias, this);
 
-    sgCirurgias = Nomeado(new QTableWidget(0, int(Titulos.size()), this), "sgCirurgias");
-    sgCirurgias->setHorizontalHeaderLabels(Titulos);
+    sgCirurgias =
+        Nomeado(new QTableWidget(0, int(std::size(ColunasDasCirurgias)), this), "sgCirurgias");
+    for (int col = 0; col < sgCirurgias->columnCount(); ++col) {
+        auto* titulo = new QTableWidgetItem(QString::fromUtf8(ColunasDasCirurgias[col].titulo));
+        titulo->setData(PapelDoPeso, ColunasDasCirurgias[col].peso);
+        sgCirurgias->setHorizontalHeaderItem(col, titulo);
+    }
     sgCirurgias->verticalHeader()->hide();
     sgCirurgias->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgCirurgias->setSelectionMode(QAbstractItemView::SingleSelection);
     sgCirurgias->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgCirurgias->setColumnHidden(ColunaId, true);
-    m_larguras = new TColunasNaLargura(sgCirurgias, Pesos);
+    m_larguras = new TColunasNaLargura(sgCirurgias);
 
     stbCirurgias = Novo<QStatusBar>(this, "stbCirurgias");
     stbCirurgias->setSizeGripEnabled(false);

@@ -47,22 +47,23 @@ TMemoryTable* NovaListaDeTaxas(QObject* parent, const QStringList& acoes) {
 
 QTableView* NovaGradeDeTaxas(QWidget* parent, TMemoryTable* taxas, int larguraDoValor,
                              std::function<void()> apagar, std::function<void()> recarregar) {
-    auto* grade = NovaGrade(parent, "gridTaxaSala", taxas,
-                            {TGridColumn::data("descricao", "Taxa de sala").setWidth(220),
-                             TGridColumn::data("valor", "Valor")
-                                 .setWidth(larguraDoValor)
-                                 .setEditable()
-                                 .setActiveWhen(NaoPaga)
-                                 .setRoleData(CelulaADireita),
-                             ColunaSalvar(taxas, 70).setActiveWhen(NaoPaga).setRoleData(
-                                 CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
-                             TGridColumn::action("apagar", "", std::move(apagar))
-                                 .setWidth(70)
-                                 .setActiveWhen(NaoPaga)
-                                 .setRoleData(CelulaCentrada)});
+    auto* grade =
+        NovaGrade(parent, "gridTaxaSala", taxas,
+                  {TGridColumn::data("descricao", "Taxa de sala").setWidth(220).setPeso(1),
+                   TGridColumn::data("valor", "Valor")
+                       .setWidth(larguraDoValor)
+                       .setEditable()
+                       .setActiveWhen(NaoPaga)
+                       .setRoleData(CelulaADireita),
+                   ColunaSalvar(taxas, 70).setActiveWhen(NaoPaga).setRoleData(
+                       CelulaDeAcao(QColor(0x00, 0x64, 0xC8))),
+                   TGridColumn::action("apagar", "", std::move(apagar))
+                       .setWidth(70)
+                       .setActiveWhen(NaoPaga)
+                       .setRoleData(CelulaCentrada)});
     ModeloDaGrade(grade)->setPosting(TPosting::Pending);
     // "Salvar" and "Apagar" whole beside a long fee's name, in a dialog's narrow column too.
-    new TColunasNaLargura(grade, {1, 0, 0, 0});
+    new TColunasNaLargura(grade);
     taxas->setSaveHook([parent, taxas, recarregar = std::move(recarregar)] {
         return SalvarTaxa(parent, taxas, recarregar);
     });

@@ -106,11 +106,12 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
     layout->addLayout(topo);
 
     auto* grades = new QHBoxLayout;
-    gridProcedimentos = NovaGrade(painel, "gridProcedimentos", dm::DM->mProcedimentos,
-                                  {TGridColumn::data("descricao", "Descrição").setWidth(260),
-                                   TGridColumn::action("adicionar", "", [this] {
-                                       gridProcedimentosCellClick();
-                                   }).setWidth(40)});
+    gridProcedimentos =
+        NovaGrade(painel, "gridProcedimentos", dm::DM->mProcedimentos,
+                  {TGridColumn::data("descricao", "Descrição").setWidth(260).setPeso(1),
+                   TGridColumn::action("adicionar", "", [this] {
+                       gridProcedimentosCellClick();
+                   }).setWidth(40)});
 
     mProcedimentosAutorizados = NovaTabelaDeAutorizacoes(AutorizacoesDoAgendamento, this);
     mProcedimentosAutorizados->setObjectName("mProcedimentosAutorizados");
@@ -122,8 +123,8 @@ QWidget* TfrmMarcarConsulta::CriarProcedimentos() {
     gridAutorizacoes = NovaGrade(painel, "gridAutorizacoes", mProcedimentosAutorizados,
                                  ColunasDasAutorizacoes(acoes));
     // The actions ("Apagar") and the numbers whole; the names share what is left.
-    new TColunasNaLargura(gridProcedimentos, {1, 0});
-    new TColunasNaLargura(gridAutorizacoes, {0, 2, 3, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridProcedimentos);
+    new TColunasNaLargura(gridAutorizacoes);
     grades->addWidget(gridProcedimentos, 1);
     grades->addWidget(gridAutorizacoes, 3);
     layout->addLayout(grades, 1);

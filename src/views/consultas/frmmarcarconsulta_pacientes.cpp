@@ -50,7 +50,7 @@ QWidget* TfrmMarcarConsulta::CriarPaginaDePesquisa() {
              .tituloDoNumero = "Prontuário",
              .tituloDoTelefone = "Telefone"}));
     // "Selecionar" and "Editar" whole and in view; the name takes what is left.
-    new TColunasNaLargura(gridListaPacientes, {0, 3, 0, 0, 0});
+    new TColunasNaLargura(gridListaPacientes);
     layout->addWidget(gridListaPacientes, 1);
 
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmMarcarConsulta::BitBtn6Click);

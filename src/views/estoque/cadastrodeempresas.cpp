@@ -116,15 +116,16 @@ void TCadastroDeEmpresas::CriarGrade() {
     };
     m_grade = NovaGrade(
         this, m_descritor.grade, tabela,
-        {texto("razao_social", "Razão social", 240), texto("cnpj", "CNPJ", 130),
+        {texto("razao_social", "Razão social", 240).setPeso(3), texto("cnpj", "CNPJ", 130),
          texto("email", "e-mail", 160), texto("cep", "CEP", 80),
          texto("telefone01", "Telefone", 110), texto("telefone02", "Telefone", 110),
-         texto("endereco", "Endereço", 260), texto("observacoes", "Observações", 160),
+         texto("endereco", "Endereço", 260).setPeso(3),
+         texto("observacoes", "Observações", 160).setPeso(2),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50), ColunaSalvar(tabela, 65),
          TGridColumn::action("apagar", "", [] {}).setWidth(20)});
     // Every title and every action whole, without scrolling sideways on a laptop screen; the
     // CNPJ and the e-mail whole too.
-    new TColunasNaLargura(m_grade, {3, 0, 0, 0, 0, 0, 3, 2, 0, 0, 0});
+    new TColunasNaLargura(m_grade);
     m_modelo = ModeloDaGrade(m_grade);
     m_modelo->setPosting(TPosting::Pending);
     for (int c = 0; c < m_modelo->columnCount(); ++c)

@@ -88,21 +88,33 @@ QWidget* TfrmCadastroDeProdutos::CriarEntradas() {
 void TfrmCadastroDeProdutos::CriarGrade() {
     dbProdutos = NovaGrade(
         this, "dbProdutos", mProdutos,
-        {TGridColumn::data("descricao", "Descrição").setWidth(290),
-         TGridColumn::data("codigo_barras", "Código de barras").setEditable().setWidth(105),
-         TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setEditable().setWidth(125),
+        {TGridColumn::data("descricao", "Descrição").setWidth(290).setPeso(3),
+         TGridColumn::data("codigo_barras", "Código de barras")
+             .setEditable()
+             .setWidth(105)
+             .setPeso(1),
+         TGridColumn::data("forma_farmaceutica", "Forma farmacêutica")
+             .setEditable()
+             .setWidth(125)
+             .setPeso(1),
          TGridColumn::data("conteudo", "Conteúdo").setEditable().setWidth(80),
-         TGridColumn::data("conteudo_apresentacao", "Apresentação").setEditable().setWidth(90),
+         TGridColumn::data("conteudo_apresentacao", "Apresentação")
+             .setEditable()
+             .setWidth(90)
+             .setPeso(1),
          TGridColumn::data("qdade_minima", "Quantidade mínima").setEditable().setWidth(120),
-         TGridColumn::data("aviso_vencimento", "Avisar vencimento").setEditable().setWidth(115),
-         TGridColumn::data("tipo_produto", "Tipo produto").setEditable().setWidth(95),
+         TGridColumn::data("aviso_vencimento", "Avisar vencimento")
+             .setEditable()
+             .setWidth(115)
+             .setPeso(1),
+         TGridColumn::data("tipo_produto", "Tipo produto").setEditable().setWidth(95).setPeso(1),
          TGridColumn::check("med_controlado", "Controlado").setEditable().setWidth(75),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
          ColunaSalvar(mProdutos, 60), TGridColumn::action("apagar", "", [this] {
                                           ApagarProduto(mProdutos->field("id").asInteger());
                                       }).setWidth(60)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(dbProdutos, {3, 1, 1, 0, 1, 0, 1, 1, 0, 0, 0, 0});
+    new TColunasNaLargura(dbProdutos);
     OrdenarPeloTitulo(dbProdutos);
     m_modelo = ModeloDaGrade(dbProdutos);
     m_modelo->setPosting(TPosting::Pending);

@@ -28,29 +28,29 @@ TfrmImportarNotaFiscalEntrada::TfrmImportarNotaFiscalEntrada(QWidget* owner) : Q
     setWindowFlags(Qt::Window);
     mProdutosEntrada = NovaTabelaDeEntradas(this, "mProdutosEntrada");
 
-    auto* grade =
-        NovaGrade(this, "gridProdutosEntrada", mProdutosEntrada,
-                  {TGridColumn::data("data", "Data compra").setWidth(85),
-                   TGridColumn::data("descricao", "Descrição").setWidth(220),
-                   TGridColumn::data("fabricante_razao_social", "Fabricante").setWidth(110),
-                   TGridColumn::data("lote", "Lote").setWidth(70),
-                   TGridColumn::data("data_validade", "Data validade").setWidth(90),
-                   TGridColumn::data("quantidade", "Qdade").setWidth(50),
-                   TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setWidth(115),
-                   TGridColumn::data("preco_conteudo", "Preço").setWidth(60),
-                   TGridColumn::data("conteudo", "Conteúdo").setWidth(65),
-                   TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(90),
-                   TGridColumn::data("preco_compra", "Preço de compra").setWidth(100),
-                   TGridColumn::data("nf_numero", "NF número").setWidth(75),
-                   TGridColumn::data("nf_serie", "NF série").setWidth(60),
-                   TGridColumn::data("data_fabricacao", "Data fabricação").setWidth(95),
-                   TGridColumn::data("codigo_barras", "Código barras").setWidth(95),
-                   TGridColumn::action("apagar", "", [this] {
-                       if (Dialogs::Question("Deseja apagar o item selecionado?"))
-                           mProdutosEntrada->deleteRow();
-                   }).setWidth(65)});
+    auto* grade = NovaGrade(
+        this, "gridProdutosEntrada", mProdutosEntrada,
+        {TGridColumn::data("data", "Data compra").setWidth(85),
+         TGridColumn::data("descricao", "Descrição").setWidth(220).setPeso(3),
+         TGridColumn::data("fabricante_razao_social", "Fabricante").setWidth(110).setPeso(1),
+         TGridColumn::data("lote", "Lote").setWidth(70),
+         TGridColumn::data("data_validade", "Data validade").setWidth(90),
+         TGridColumn::data("quantidade", "Qdade").setWidth(50),
+         TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setWidth(115),
+         TGridColumn::data("preco_conteudo", "Preço").setWidth(60),
+         TGridColumn::data("conteudo", "Conteúdo").setWidth(65),
+         TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(90),
+         TGridColumn::data("preco_compra", "Preço de compra").setWidth(100),
+         TGridColumn::data("nf_numero", "NF número").setWidth(75),
+         TGridColumn::data("nf_serie", "NF série").setWidth(60),
+         TGridColumn::data("data_fabricacao", "Data fabricação").setWidth(95),
+         TGridColumn::data("codigo_barras", "Código barras").setWidth(95),
+         TGridColumn::action("apagar", "", [this] {
+             if (Dialogs::Question("Deseja apagar o item selecionado?"))
+                 mProdutosEntrada->deleteRow();
+         }).setWidth(65)});
     // "Apagar" whole and in view, the batch whole; the product, then its maker, take the rest.
-    new TColunasNaLargura(grade, {0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(grade);
 
     auto* importar = NovoBotao(this, "Button1", "Importar Nota fiscal");
     auto* fechar = NovoBotao(this, "btnSalvar", "Fechar");

@@ -81,8 +81,8 @@ TfrmProdutosEntrada::TfrmProdutosEntrada(QWidget* owner) : QDialog(owner) {
 QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabela, bool apagar) {
     QList<TGridColumn> colunas{
         TGridColumn::data("data", "Data compra").setWidth(85),
-        TGridColumn::data("descricao", "Descrição").setWidth(220),
-        TGridColumn::data("fabricante_razao_social", "Fabricante").setWidth(150),
+        TGridColumn::data("descricao", "Descrição").setWidth(220).setPeso(3),
+        TGridColumn::data("fabricante_razao_social", "Fabricante").setWidth(150).setPeso(1),
         TGridColumn::data("lote", "Lote").setWidth(90),
         TGridColumn::data("quantidade", "Qdade").setWidth(50),
         TGridColumn::data("forma_farmaceutica", "Forma farmacêutica").setWidth(115),
@@ -102,7 +102,7 @@ QTableView* TfrmProdutosEntrada::CriarGrade(const char* nome, TMemoryTable* tabe
     // Every title, price and "Apagar" whole, without scrolling sideways on a laptop screen: a
     // price of four digits must not break over two lines ("1." over "800,00"). The batch as wide
     // as its longest number; the product's name, then the maker's, take the room.
-    new TColunasNaLargura(grade, {0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(grade);
     OrdenarPeloTitulo(grade);
     return grade;
 }

@@ -64,7 +64,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
 
     gridProdutosEstoque = NovaGrade(
         this, "gridProdutosEstoque", mProdutosEstoque,
-        {TGridColumn::data("produto_descricao", "Descrição").setWidth(215),
+        {TGridColumn::data("produto_descricao", "Descrição").setWidth(215).setPeso(3),
          TGridColumn::data("lote", "Lote").setEditable().setWidth(95),
          TGridColumn::data("estoque", "Estoque").setEditable().setWidth(60),
          TGridColumn::data("produto_forma_farmaceutica", "Forma farmacêutica").setWidth(115),
@@ -80,7 +80,7 @@ TfrmProdutosEstoque::TfrmProdutosEstoque(QWidget* owner) : QDialog(owner) {
     // Every title and every action whole, without scrolling sideways on a laptop screen; the
     // batch, which alone tells two rows of a product apart, as wide as its longest number, and
     // the product's name taking the room.
-    new TColunasNaLargura(gridProdutosEstoque, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridProdutosEstoque);
     OrdenarPeloTitulo(gridProdutosEstoque);
     m_modelo = ModeloDaGrade(gridProdutosEstoque);
     m_modelo->setPosting(TPosting::Pending);

@@ -113,7 +113,7 @@ void TfrmProdutosSaida::CriarGrade() {
     gridProdutosSaida = NovaGrade(
         this, "gridProdutosSaida", mProdutosSaida,
         {TGridColumn::data("data", "Data").setWidth(85),
-         TGridColumn::data("produto_descricao", "Descrição").setWidth(240),
+         TGridColumn::data("produto_descricao", "Descrição").setWidth(240).setPeso(3),
          TGridColumn::data("lote", "Lote").setWidth(100),
          TGridColumn::data("tipo_de_saida", "Tipo de saída").setEditable().setWidth(115),
          TGridColumn::data("quantidade", "Qdade").setWidth(60),
@@ -129,7 +129,7 @@ void TfrmProdutosSaida::CriarGrade() {
          }).setWidth(65)});
     // Every title and every action whole, without scrolling sideways on a laptop screen; the
     // batch as wide as its longest number, the product's name taking the room.
-    new TColunasNaLargura(gridProdutosSaida, {0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridProdutosSaida);
     OrdenarPeloTitulo(gridProdutosSaida);
     m_modelo = ModeloDaGrade(gridProdutosSaida);
     m_modelo->setPosting(TPosting::Pending);

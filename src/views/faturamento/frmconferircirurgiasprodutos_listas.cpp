@@ -68,8 +68,11 @@ void TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
     mAutorizacoes->setObjectName("mAutorizacoes");
     gridAutorizacoes = NovaGrade(
         this, "gridAutorizacoes", mAutorizacoes,
-        {TGridColumn::data("descricao", "Descrição").setWidth(260).setFooter(TFooter::Count),
-         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(160),
+        {TGridColumn::data("descricao", "Descrição")
+             .setWidth(260)
+             .setFooter(TFooter::Count)
+             .setPeso(3),
+         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(160).setPeso(2),
          TGridColumn::data("quantidade", "Q solic").setWidth(60).setEditable(),
          TGridColumn::data("quantidade_autorizada", "Q aut").setWidth(60).setEditable(),
          TGridColumn::data("fator", "Fator").setWidth(60).setEditable().setRoleData(CelulaADireita),
@@ -89,7 +92,7 @@ void TfrmConferirCirurgiasProdutos::CriarAutorizacoes() {
          Salvar(mAutorizacoes), Inerte("editar")});
     ModeloDaGrade(gridAutorizacoes)->setPosting(TPosting::Pending);
     // "Receber" and "Salvar" whole and in view; the procedure and the plan share what is left.
-    new TColunasNaLargura(gridAutorizacoes, {3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridAutorizacoes);
     mAutorizacoes->setSaveHook([this] { return SalvarCirurgiasAutorizacoes(); });
     AbaDaLista(pagControl, "Autorizações", gridAutorizacoes,
                {{"rodapeAutorizacoes", 0}, {"rodapeAutorizacoesValor", 5}});
@@ -105,8 +108,8 @@ void TfrmConferirCirurgiasProdutos::CriarPagamentos() {
         this, "gridPagamentos", mPagamentos,
         {// Shown only: the payment's date is changed in the receipt, which saves it.
          TGridColumn::data("data_pagamento", "Data").setWidth(90).setFooter(TFooter::Count),
-         TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(150),
-         TGridColumn::data("conta", "Conta").setWidth(120),
+         TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(150).setPeso(2),
+         TGridColumn::data("conta", "Conta").setWidth(120).setPeso(2),
          TGridColumn::data("observacoes", "Observações").setWidth(0).setEditable(),
          TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
              .setWidth(90)
@@ -135,7 +138,7 @@ void TfrmConferirCirurgiasProdutos::CriarPagamentos() {
          Inerte("apagar")});
     ModeloDaGrade(gridPagamentos)->setPosting(TPosting::Pending);
     gridPagamentos->setColumnHidden(3, true);
-    new TColunasNaLargura(gridPagamentos, {0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridPagamentos);
     mPagamentos->setSaveHook([this] { return SalvarCirurgiasPagamentos(); });
     AbaDaLista(
         pagControl, "Pagamentos", gridPagamentos,
@@ -149,8 +152,9 @@ void TfrmConferirCirurgiasProdutos::CriarRepasses() {
         this, "gridRepasses", mRepasses,
         {TGridColumn::data("username", "Nome do profissional")
              .setWidth(220)
-             .setFooter(TFooter::Count),
-         TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
+             .setFooter(TFooter::Count)
+             .setPeso(2),
+         TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable().setPeso(3),
          Valor("valor", "Valor").setActiveWhen(NaoPago("repasse_pago")).setFooter(TFooter::Sum),
          TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
          Salvar(mRepasses),
@@ -162,7 +166,7 @@ void TfrmConferirCirurgiasProdutos::CriarRepasses() {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridRepasses)->setPosting(TPosting::Pending);
-    new TColunasNaLargura(gridRepasses, {2, 3, 0, 0, 0, 0});
+    new TColunasNaLargura(gridRepasses);
     mRepasses->setSaveHook([this] { return SalvarCirurgiasRepasse(); });
 
     cbRepassePara = NovaLista(this, "cbRepassePara");
@@ -186,8 +190,11 @@ void TfrmConferirCirurgiasProdutos::CriarTaxas() {
     gridTaxas = NovaGrade(
         this, "gridTaxas", mTaxas,
         {// Shown only: a fee is named by its surgery type.
-         TGridColumn::data("descricao", "Descrição").setWidth(220).setFooter(TFooter::Count),
-         TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable(),
+         TGridColumn::data("descricao", "Descrição")
+             .setWidth(220)
+             .setFooter(TFooter::Count)
+             .setPeso(2),
+         TGridColumn::data("observacoes", "Observações").setWidth(260).setEditable().setPeso(3),
          Valor("valor", "Valor").setActiveWhen(aberta).setFooter(TFooter::Sum),
          TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(90).setEditable(),
          TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(90).setEditable(), Salvar(mTaxas),
@@ -195,7 +202,7 @@ void TfrmConferirCirurgiasProdutos::CriarTaxas() {
              .setWidth(60)
              .setRoleData(CelulaCentrada)});
     ModeloDaGrade(gridTaxas)->setPosting(TPosting::Pending);
-    new TColunasNaLargura(gridTaxas, {2, 3, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridTaxas);
     mTaxas->setSaveHook([this] { return SalvarCirurgiaTaxas(); });
 
     cbTaxaSala = NovaLista(this, "cbTaxaSala");

@@ -77,8 +77,7 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
                 edtDescricao = caixa;
             controle = caixa;
         } else {
-            auto* numero =
-                NovoNumero(painel, m.controle, *TabelaDoCadastro(m_descritor).coluna(m.membro));
+            auto* numero = NovoNumero(painel, m.controle, *m_descritor.declaracao.coluna(m.membro));
             numero->setMinimumWidth(110);
             controle = numero;
         }
@@ -94,7 +93,7 @@ QWidget* TCadastroFinanceiro::CriarEntradas() {
 void TCadastroFinanceiro::CriarGrade() {
     QList<TGridColumn> colunas;
     for (const TMembroDoCadastro& m : m_descritor.membros) {
-        const QString titulo = TabelaDoCadastro(m_descritor).coluna(m.membro)->rotulo;
+        const QString titulo = m_descritor.declaracao.coluna(m.membro)->rotulo;
         if (TipoDoMembro(m_descritor, m) == TFieldType::Boolean)
             colunas << TGridColumn::check(m.membro, titulo).setEditable();
         else
@@ -132,7 +131,7 @@ void TCadastroFinanceiro::showEvent(QShowEvent* event) {
 }
 
 void TCadastroFinanceiro::Get() {
-    const RestResponse r = Ler(TabelaDoCadastro(m_descritor).tabela + "?select=*");
+    const RestResponse r = Ler(m_descritor.declaracao.tabela + "?select=*");
     if (r.status == 200)
         Carregar(r.body);
 }

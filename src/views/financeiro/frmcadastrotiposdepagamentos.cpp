@@ -10,7 +10,7 @@ void TfrmCadastroTiposDePagamentos::Abrir(QWidget* owner) {
 const TDescritorCadastro& TfrmCadastroTiposDePagamentos::Descritor() {
     static const TDescritorCadastro descritor{
         .janela = "frmCadastroTiposDePagamentos",
-        .declaracao = &TabelaDeTiposDePagamento,
+        .declaracao = TabelaDeTiposDePagamento(),
         .tabelaMem = "mTipoPagamento",
         .grade = "dbProdutos",
         .botaoAdicionar = "btnAdicionarProcedimentos",

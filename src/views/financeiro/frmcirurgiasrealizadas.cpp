@@ -8,7 +8,7 @@ void TfrmCirurgiasRealizadas::Abrir(QWidget* owner) {
 const TDescritorCadastro& TfrmCirurgiasRealizadas::Descritor() {
     static const TDescritorCadastro descritor{
         .janela = "frmCirurgiasRealizadas",
-        .declaracao = &TabelaDeTiposDeCirurgia,
+        .declaracao = TabelaDeTiposDeCirurgia(),
         .tabelaMem = "mCirurgiasTaxas",
         .grade = "dbCirurgiasTaxas",
         .botaoAdicionar = "btnAdicionar1",

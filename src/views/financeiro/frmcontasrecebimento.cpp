@@ -10,7 +10,7 @@ void TfrmContasRecebimento::Abrir(QWidget* owner) {
 const TDescritorCadastro& TfrmContasRecebimento::Descritor() {
     static const TDescritorCadastro descritor{
         .janela = "frmContasRecebimento",
-        .declaracao = &TabelaDeContasDeRecebimento,
+        .declaracao = TabelaDeContasDeRecebimento(),
         .tabelaMem = "mContasRecebimento",
         .grade = "dbContasRecebimento",
         .botaoAdicionar = "btnAdicionar1",

@@ -109,16 +109,16 @@ TfrmExtrato::TfrmExtrato(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Financeiro - Extrato bancários");
     mExtrato = NovaTabelaDeExtrato(this);
     // The registers' rows, as their windows declare them.
-    mContasBancarias = NovaTabela(TabelaDoCadastro(TfrmContasRecebimento::Descritor()), this);
+    mContasBancarias = NovaTabela(TfrmContasRecebimento::Descritor().declaracao, this);
     // The box shows the name with the number, so two accounts of one name differ.
     mContasBancarias->addCalculatedField(
         "descricao_numero", TFieldType::Text, [](const TRecordView& r) {
             return QVariant(r.asString("descricao") + "-" + r.asString("numero"));
         });
     mContasBancarias->setObjectName("mContasBancarias");
-    mPlanoDeContas = NovaTabela(TabelaDoCadastro(TfrmPlanoDeContas::Descritor()), this);
+    mPlanoDeContas = NovaTabela(TfrmPlanoDeContas::Descritor().declaracao, this);
     mPlanoDeContas->setObjectName("mPlanoDeContas");
-    mLocalDaDespesa = NovaTabela(TabelaDoCadastro(TfrmLocalDaDespesa::Descritor()), this);
+    mLocalDaDespesa = NovaTabela(TfrmLocalDaDespesa::Descritor().declaracao, this);
     mLocalDaDespesa->setObjectName("mLocalDaDespesa");
 
     auto* layout = new QVBoxLayout(this);
@@ -232,25 +232,28 @@ QWidget* TfrmExtrato::CriarGrade() {
     };
     gridExtrato = NovaGrade(
         this, "gridExtrato", mExtrato,
-        {TGridColumn::data("banco", "Banco").setWidth(70).setFooter(TFooter::Count),
+        {TGridColumn::data("banco", "Banco").setWidth(70).setFooter(TFooter::Count).setPeso(1),
          TGridColumn::data("numero", "Número").setWidth(100),
          TGridColumn::data("data", "Data")
              .setWidth(90)
              .setRoleData([](const TRecordView&, int role) -> QVariant {
                  return role == Qt::TextAlignmentRole ? QVariant(Qt::AlignCenter) : QVariant();
              }),
-         TGridColumn::data("descricao", "Descrição").setWidth(260).setRoleData(naoSalvo),
-         TGridColumn::data("documento", "Documento").setWidth(100).setRoleData(naoSalvo),
+         TGridColumn::data("descricao", "Descrição").setWidth(260).setRoleData(naoSalvo).setPeso(3),
+         TGridColumn::data("documento", "Documento").setWidth(100).setRoleData(naoSalvo).setPeso(1),
          TGridColumn::data("valor", "Valor").setWidth(110).setFooter(TFooter::Sum),
          TGridColumn::data("saldo", "Saldo").setWidth(90),
-         TGridColumn::data("obs", "Detalhes").setWidth(200).setEditable(),
-         TGridColumn::data("local_da_despesa", "Origem").setWidth(160).setEditable(),
-         TGridColumn::data("tipo_de_despesa", "Tipo de despesa").setWidth(160).setEditable(),
+         TGridColumn::data("obs", "Detalhes").setWidth(200).setEditable().setPeso(3),
+         TGridColumn::data("local_da_despesa", "Origem").setWidth(160).setEditable().setPeso(1),
+         TGridColumn::data("tipo_de_despesa", "Tipo de despesa")
+             .setWidth(160)
+             .setEditable()
+             .setPeso(1),
          TGridColumn::check("condominio", "Condomínio").setWidth(90).setEditable(),
          ColunaSalvar(mExtrato, 80).setRoleData(CelulaColorida(QColor(0x00, 0x64, 0xC8))),
          TGridColumn::action("apagar", "", [this] { Apagar(); }).setWidth(80)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridExtrato, {1, 0, 0, 3, 1, 0, 0, 3, 1, 1, 0, 0, 0});
+    new TColunasNaLargura(gridExtrato);
     m_modelo = ModeloDaGrade(gridExtrato);
     m_modelo->setPosting(TPosting::Pending);
     mExtrato->setSaveHook([this] { return SalvarAlteracoesExtrato(); });

@@ -8,7 +8,7 @@ void TfrmLocalDaDespesa::Abrir(QWidget* owner) {
 const TDescritorCadastro& TfrmLocalDaDespesa::Descritor() {
     static const TDescritorCadastro descritor{
         .janela = "frmLocalDaDespesa",
-        .declaracao = &TabelaDosLocaisDaDespesa,
+        .declaracao = TabelaDosLocaisDaDespesa(),
         .tabelaMem = "mExtratoLocalDaDespesa",
         .grade = "dbLocalDaDespesa",
         .botaoAdicionar = "btnAdicionar1",

@@ -8,7 +8,7 @@ void TfrmPlanoDeContas::Abrir(QWidget* owner) {
 const TDescritorCadastro& TfrmPlanoDeContas::Descritor() {
     static const TDescritorCadastro descritor{
         .janela = "frmPlanoDeContas",
-        .declaracao = &TabelaDoPlanoDeContas,
+        .declaracao = TabelaDoPlanoDeContas(),
         .tabelaMem = "mExtratoPlanoDeContas",
         .grade = "dbContasRecebimento",
         .botaoAdicionar = "btnAdicionar1",

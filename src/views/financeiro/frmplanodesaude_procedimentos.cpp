@@ -99,17 +99,18 @@ QWidget* TfrmPlanoDeSaude::CriarProcedimentos() {
     dbgProcedimentos = NovaGrade(
         pagina, "dbgProcedimentos", sqlProcedimentos,
         {editavel("ordem", "Ordem", 55), editavel("codigo_tuss", "Código", 80),
-         TGridColumn::data("descricao", "Descrição").setWidth(250), editavel("custo", "Custo", 70),
-         editavel("numero_auxiliares", "Número de auxiliares", 145),
+         TGridColumn::data("descricao", "Descrição").setWidth(250).setPeso(3),
+         editavel("custo", "Custo", 70), editavel("numero_auxiliares", "Número de auxiliares", 145),
          editavel("porte_anestesico", "Porte anestésico", 120), editavel("quantidade", "Qdade", 55),
-         editavel("tipo_procedimento", "Tipo de procedimento", 145), editavel("porte", "Porte", 50),
-         editavel("fator", "Fator", 55), editavel("co", "CO", 50), editavel("valor", "Valor", 85),
+         editavel("tipo_procedimento", "Tipo de procedimento", 145).setPeso(1),
+         editavel("porte", "Porte", 50), editavel("fator", "Fator", 55), editavel("co", "CO", 50),
+         editavel("valor", "Valor", 85),
          TGridColumn::check("ativo", "Ativo").setEditable().setWidth(50),
          TGridColumn::check("faturar_guia", "Faturar Guia Tiss").setEditable().setWidth(120),
          editavel("repasse_fixo", "Repasse fixo ($)", 115), ColunaSalvar(sqlProcedimentos, 90)});
     m_modeloProcedimentos = ModeloDaGrade(dbgProcedimentos);
     // "Salvar" whole and in view, the codes and numbers whole; the description takes the rest.
-    new TColunasNaLargura(dbgProcedimentos, {0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(dbgProcedimentos);
     m_modeloProcedimentos->setPosting(TPosting::Pending);
     dbgProcedimentos->setItemDelegateForColumn(m_modeloProcedimentos->columnOf("tipo_procedimento"),
                                                new TListaDeTipos(dbgProcedimentos));

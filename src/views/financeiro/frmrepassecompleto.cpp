@@ -238,31 +238,31 @@ QWidget* TfrmRepasseCompleto::CriarAbaPagamentos() {
     const auto direita = [](const QString& campo, const QString& titulo) {
         return TGridColumn::data(campo, titulo).setWidth(75).setRoleData(CelulaADireita);
     };
-    gridPagamentos =
-        NovaGrade(aba, "gridPagamentos", mPagamentos,
-                  {TGridColumn::data("data_pagamento", "Data do pagamento")
-                       .setWidth(115)
-                       .setFooter(TFooter::Count),
-                   TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(190),
-                   TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(130),
-                   TGridColumn::data("conta", "Conta").setWidth(150),
-                   direita("valor", "Valor").setWidth(95).setEditable().setFooter(TFooter::Sum),
-                   direita("deducao", "Dedução").setEditable(),
-                   direita("imposto_percentual", "Imposto (%)").setEditable(),
-                   direita("taxa01_percentual", "Taxa (%)").setEditable(),
-                   direita("taxa02_valor", "Taxa ($)").setEditable(),
-                   direita("taxa03_valor", "Taxa ($)").setEditable(),
-                   direita("valor_liquido", "Valor líquido").setWidth(95).setFooter(TFooter::Sum),
-                   TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
-                       .setWidth(140)
-                       .setEditable(),
-                   TGridColumn::check("repasse_pago", "Repasse pago").setWidth(95).setEditable(),
-                   SalvarNoRepasse(mPagamentos),
-                   TGridColumn::action("editar", "", [this] { gridPagamentosEditarClick(); })
-                       .setWidth(70)
-                       .setRoleData(CelulaCentrada)});
+    gridPagamentos = NovaGrade(
+        aba, "gridPagamentos", mPagamentos,
+        {TGridColumn::data("data_pagamento", "Data do pagamento")
+             .setWidth(115)
+             .setFooter(TFooter::Count),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(190).setPeso(3),
+         TGridColumn::data("tipo_pagamento", "Tipo de pagamento").setWidth(130).setPeso(1),
+         TGridColumn::data("conta", "Conta").setWidth(150).setPeso(2),
+         direita("valor", "Valor").setWidth(95).setEditable().setFooter(TFooter::Sum).setPeso(1),
+         direita("deducao", "Dedução").setEditable(),
+         direita("imposto_percentual", "Imposto (%)").setEditable(),
+         direita("taxa01_percentual", "Taxa (%)").setEditable(),
+         direita("taxa02_valor", "Taxa ($)").setEditable(),
+         direita("taxa03_valor", "Taxa ($)").setEditable(),
+         direita("valor_liquido", "Valor líquido").setWidth(95).setFooter(TFooter::Sum).setPeso(1),
+         TGridColumn::check("pagamento_confirmado", "Pagamento confirmado")
+             .setWidth(140)
+             .setEditable(),
+         TGridColumn::check("repasse_pago", "Repasse pago").setWidth(95).setEditable(),
+         SalvarNoRepasse(mPagamentos),
+         TGridColumn::action("editar", "", [this] { gridPagamentosEditarClick(); })
+             .setWidth(70)
+             .setRoleData(CelulaCentrada)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridPagamentos, {0, 3, 1, 2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    new TColunasNaLargura(gridPagamentos);
     Esconder(gridPagamentos, {"editar"});
     TMemoryTableModel* modelo = ModeloDaGrade(gridPagamentos);
     layout->addWidget(ComRodapes(gridPagamentos,
@@ -290,20 +290,23 @@ QWidget* TfrmRepasseCompleto::CriarAbaRepasses() {
     gridRepasses = NovaGrade(
         aba, "gridRepasses", mRepasses,
         {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(210),
-         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(150),
-         TGridColumn::data("cirurgia_profissional", "Profissional responsável").setWidth(170),
-         TGridColumn::data("username", "Repasse para").setWidth(170),
-         TGridColumn::data("observacoes", "Observações").setWidth(200).setEditable(),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(210).setPeso(3),
+         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(150).setPeso(1),
+         TGridColumn::data("cirurgia_profissional", "Profissional responsável")
+             .setWidth(170)
+             .setPeso(3),
+         TGridColumn::data("username", "Repasse para").setWidth(170).setPeso(3),
+         TGridColumn::data("observacoes", "Observações").setWidth(200).setEditable().setPeso(3),
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setFooter(TFooter::Sum)
-             .setRoleData(CelulaADireita),
+             .setRoleData(CelulaADireita)
+             .setPeso(1),
          TGridColumn::check("repasse_pago", "Repasse pago?").setWidth(100).setEditable(),
          SalvarNoRepasse(mRepasses), TGridColumn::data("editar", "").setWidth(70),
          TGridColumn::data("apagar", "").setWidth(70)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridRepasses, {0, 3, 1, 3, 3, 3, 1, 0, 0, 0, 0});
+    new TColunasNaLargura(gridRepasses);
     Esconder(gridRepasses, {"editar", "apagar"});
     layout->addWidget(ComRodapes(gridRepasses, {{"rodapeRepassesQuantidade", 0},
                                                 {"rodapeRepassesValor",
@@ -335,14 +338,15 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
     gridProdutos = NovaGrade(
         aba, "gridProdutos", mProdutos,
         {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(180),
-         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(130),
-         TGridColumn::data("descricao", "Descrição").setWidth(220),
-         TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(100),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(180).setPeso(3),
+         TGridColumn::data("cirurgia_cirurgia", "Cirurgia").setWidth(130).setPeso(1),
+         TGridColumn::data("descricao", "Descrição").setWidth(220).setPeso(3),
+         TGridColumn::data("conteudo_apresentacao", "Apresentação").setWidth(100).setPeso(1),
          TGridColumn::data("quantidade", "Qdade").setWidth(70).setRoleData(CelulaADireita),
          TGridColumn::data("valor_por_unidade", "Valor por unidade")
              .setWidth(120)
-             .setRoleData(CelulaADireita),
+             .setRoleData(CelulaADireita)
+             .setPeso(1),
          TGridColumn::data("quantidade_gasta", "Qdade utilizada")
              .setWidth(110)
              .setEditable()
@@ -352,7 +356,8 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
              .setEditable()
              .setActiveWhen([this](const TRecordView&) { return !m_produtoTravado; })
              .setFooter(TFooter::Sum)
-             .setRoleData(CelulaADireita),
+             .setRoleData(CelulaADireita)
+             .setPeso(1),
          TGridColumn::check("incluido_pacote", "Incluído pacote")
              .setWidth(110)
              .setEditable()
@@ -362,7 +367,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaProdutos() {
          TGridColumn::data("editar", "").setWidth(70).setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70).setRoleData(CelulaCentrada)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridProdutos, {0, 3, 1, 3, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridProdutos);
     layout->addWidget(
         ComRodapes(gridProdutos,
                    {{"rodapeProdutosQuantidade", 0},
@@ -393,15 +398,16 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
     gridTaxas = NovaGrade(
         aba, "gridTaxas", mTaxas,
         {TGridColumn::data("cirurgia_horario", "Data").setWidth(100).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240),
-         TGridColumn::data("descricao", "Cirurgia").setWidth(200),
-         TGridColumn::data("observacoes", "Observações").setWidth(240).setEditable(),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(240).setPeso(3),
+         TGridColumn::data("descricao", "Cirurgia").setWidth(200).setPeso(3),
+         TGridColumn::data("observacoes", "Observações").setWidth(240).setEditable().setPeso(3),
          TGridColumn::data("valor", "Valor")
              .setWidth(110)
              .setEditable()
              .setActiveWhen([this](const TRecordView&) { return !m_taxaTravada; })
              .setFooter(TFooter::Sum)
-             .setRoleData(CelulaADireita),
+             .setRoleData(CelulaADireita)
+             .setPeso(1),
          TGridColumn::check("cobrar_taxa", "Cobrar taxa?").setWidth(100).setEditable(),
          TGridColumn::check("taxa_paga", "Taxa paga?").setWidth(100).setEditable(),
          SalvarNoRepasse(mTaxas),
@@ -410,7 +416,7 @@ QWidget* TfrmRepasseCompleto::CriarAbaTaxas() {
              .setRoleData(CelulaCentrada),
          TGridColumn::data("apagar", "").setWidth(70)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridTaxas, {0, 3, 3, 3, 1, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridTaxas);
     Esconder(gridTaxas, {"editar", "apagar"});
     layout->addWidget(
         ComRodapes(gridTaxas, {{"rodapeTaxasQuantidade", 0},
@@ -435,16 +441,17 @@ QWidget* TfrmRepasseCompleto::CriarAbaReembolso() {
     gridReembolsos =
         NovaGrade(aba, "gridReembolsos", mReembolsos,
                   {TGridColumn::data("data", "Data").setWidth(100).setFooter(TFooter::Count),
-                   TGridColumn::data("profissional", "Reembolso para").setWidth(240),
-                   TGridColumn::data("descricao", "Descrição").setWidth(320),
+                   TGridColumn::data("profissional", "Reembolso para").setWidth(240).setPeso(3),
+                   TGridColumn::data("descricao", "Descrição").setWidth(320).setPeso(3),
                    TGridColumn::data("valor", "Valor")
                        .setWidth(110)
                        .setFooter(TFooter::Sum)
-                       .setRoleData(CelulaADireita),
+                       .setRoleData(CelulaADireita)
+                       .setPeso(1),
                    TGridColumn::check("pago", "Pago?").setWidth(70).setEditable(),
                    SalvarNoRepasse(mReembolsos)});
     // Every title and every action whole, without scrolling sideways on a laptop screen.
-    new TColunasNaLargura(gridReembolsos, {0, 3, 3, 1, 0, 0});
+    new TColunasNaLargura(gridReembolsos);
     layout->addWidget(
         ComRodapes(gridReembolsos,
                    {{"rodapeReembolsosQuantidade", 0},

@@ -55,12 +55,8 @@ QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantM
     return corpo.toJson();
 }
 
-const TTabelaGravada& TabelaDoCadastro(const TDescritorCadastro& descritor) {
-    return descritor.declaracao();
-}
-
 TFieldType TipoDoMembro(const TDescritorCadastro& descritor, const TMembroDoCadastro& membro) {
-    return TipoDoCampo(TabelaDoCadastro(descritor).coluna(membro.membro)->tipo);
+    return TipoDoCampo(descritor.declaracao.coluna(membro.membro)->tipo);
 }
 
 const TTabelaGravada& TabelaDeTiposDeCirurgia() {
@@ -102,7 +98,7 @@ const bool planoDeContasRegistrado = RegistrarTabela(&TabelaDoPlanoDeContas);
 } // namespace
 
 TMemoryTable* NovaTabelaDoCadastro(const TDescritorCadastro& descritor, QObject* parent) {
-    TMemoryTable* tabela = NovaTabela(TabelaDoCadastro(descritor), parent);
+    TMemoryTable* tabela = NovaTabela(descritor.declaracao, parent);
     TField& descricao = tabela->field("descricao");
     TRegraDeEntrada regra = *descricao.entryRule();
     regra.mensagem = descritor.descricaoVazia;
@@ -111,19 +107,19 @@ TMemoryTable* NovaTabelaDoCadastro(const TDescritorCadastro& descritor, QObject*
 }
 
 TGravacao InserirNoCadastro(const TDescritorCadastro& descritor, const QVariantMap& valores) {
-    return InserirLinha(TabelaDoCadastro(descritor), CorpoDaInclusao(descritor, valores));
+    return InserirLinha(descritor.declaracao, CorpoDaInclusao(descritor, valores));
 }
 
 TGravacao GravarNoCadastro(const TDescritorCadastro& descritor, const TMemoryTable& linhas) {
     QVariantMap valores;
     for (const TMembroDoCadastro& m : descritor.membros)
         valores.insert(m.membro, ValorDoCampo(TipoDoMembro(descritor, m), linhas.field(m.membro)));
-    const TTabelaGravada& tabela = TabelaDoCadastro(descritor);
+    const TTabelaGravada& tabela = descritor.declaracao;
     return GravarLinha(tabela, LinhaCarregada(linhas, tabela),
                        CorpoDaAlteracao(descritor, valores, linhas.field("ativo").asBoolean()));
 }
 
 TGravacao ApagarDoCadastro(const TDescritorCadastro& descritor, const TMemoryTable& linhas) {
-    const TTabelaGravada& tabela = TabelaDoCadastro(descritor);
+    const TTabelaGravada& tabela = descritor.declaracao;
     return ApagarLinha(tabela, LinhaCarregada(linhas, tabela));
 }

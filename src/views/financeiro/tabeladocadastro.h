@@ -39,8 +39,9 @@ struct TMembroDoCadastro {
 // What makes one finance register differ from the others: its table, texts and members.
 struct TDescritorCadastro {
     const char* janela; // the window's objectName
-    // The table's declaration: its columns' kinds and rules, and how messages name a row.
-    const TTabelaGravada& (*declaracao)();
+    // The table's declaration, as its record file writes it: its columns' kinds and rules, and
+    // how messages name a row.
+    TTabelaGravada declaracao;
     const char* tabelaMem; // the in-memory table's objectName
     const char* grade;
     const char* botaoAdicionar;
@@ -72,8 +73,6 @@ QByteArray CorpoDaInclusao(const TDescritorCadastro& descritor, const QVariantMa
 QByteArray CorpoDaAlteracao(const TDescritorCadastro& descritor, const QVariantMap& valores,
                             bool ativo);
 
-// A register's table as the write routine saves it: its declaration.
-const TTabelaGravada& TabelaDoCadastro(const TDescritorCadastro& descritor);
 // Its rows in memory: `id`, the version and the declared members, each typed by its rule; a
 // blank name typed in the grid is refused with the register's own message.
 TMemoryTable* NovaTabelaDoCadastro(const TDescritorCadastro& descritor, QObject* parent);

@@ -56,7 +56,7 @@ TfrmProcurarPacientes::TfrmProcurarPacientes(QWidget* parent) : QDialog(parent) 
     mListaPacientes->setObjectName("mListaPacientes");
     dbgListaPacientes = NovaGrade(this, "dbgListaPacientes", mListaPacientes,
                                   ColunasDePacientes({.larguras = {170, 480, 170}}));
-    new TColunasNaLargura(dbgListaPacientes, {0, 3, 0, 0, 0});
+    new TColunasNaLargura(dbgListaPacientes);
     layout->addWidget(dbgListaPacientes, 1);
 
     auto* rodape = new QHBoxLayout;

@@ -38,13 +38,14 @@ void CarregarPacientes(TMemoryTable& tabela, const QByteArray& resposta) {
 }
 
 QList<TGridColumn> ColunasDePacientes(const TColunasDePacientes& colunas) {
-    return {TGridColumn::data(colunas.campoDoNumero, colunas.tituloDoNumero)
-                .setWidth(colunas.larguras.numero),
-            TGridColumn::data("nome", "Nome do paciente").setWidth(colunas.larguras.nome),
-            TGridColumn::data("telefone_celular", colunas.tituloDoTelefone)
-                .setWidth(colunas.larguras.telefone),
-            celula("selecionar", colunas.selecionar)
-                .setWidth(110)
-                .setRoleData(CelulaDeAcao(QColor(0x2e, 0x7d, 0x32))),
-            celula("editar", colunas.editar).setWidth(90).setRoleData(CelulaCentrada)};
+    return {
+        TGridColumn::data(colunas.campoDoNumero, colunas.tituloDoNumero)
+            .setWidth(colunas.larguras.numero),
+        TGridColumn::data("nome", "Nome do paciente").setWidth(colunas.larguras.nome).setPeso(3),
+        TGridColumn::data("telefone_celular", colunas.tituloDoTelefone)
+            .setWidth(colunas.larguras.telefone),
+        celula("selecionar", colunas.selecionar)
+            .setWidth(110)
+            .setRoleData(CelulaDeAcao(QColor(0x2e, 0x7d, 0x32))),
+        celula("editar", colunas.editar).setWidth(90).setRoleData(CelulaCentrada)};
 }

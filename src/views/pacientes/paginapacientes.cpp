@@ -89,7 +89,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     gridListaPacientes = NovaGrade(
         tabListaPacientes, "gridListaPacientes", mListaPacientes,
         {TGridColumn::data("id", "Prontuário").setWidth(110).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(300),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setWidth(300).setPeso(3),
          TGridColumn::data("telefone_celular", "Telefone").setWidth(150),
          acao("ver_agendamentos", "Ver agendamentos", [this] { Abrir_Tab_ListaAgendamentos(); }),
          acao("ver_cadastro", "Ver cadastro", [this] { VerCadastro(); }),
@@ -97,7 +97,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
               [this] { pageControlPacientes->setCurrentWidget(tabJuntarProntuario); }),
          acao("ver_exames", "Ver exames", [this] { Abrir_Tab_VerExames(); })});
     // Every action whole and in view; the name takes what is left.
-    new TColunasNaLargura(gridListaPacientes, {0, 3, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridListaPacientes);
     (new QVBoxLayout(tabListaPacientes))->addWidget(gridListaPacientes);
 
     mPacientesListaAgendamentos = NovaListaDeAgendamentosDoPaciente(this);
@@ -105,8 +105,8 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
     gridPacientesListaAgendamentos = NovaGrade(
         tabListaAgendamentos, "gridPacientesListaAgendamentos", mPacientesListaAgendamentos,
         {TGridColumn::data("data", "Data").setWidth(130).setFooter(TFooter::Count),
-         TGridColumn::data("paciente_nome", "Paciente").setWidth(300),
-         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180),
+         TGridColumn::data("paciente_nome", "Paciente").setWidth(300).setPeso(3),
+         TGridColumn::data("plano_de_saude_nome", "Plano de saúde").setWidth(180).setPeso(2),
          TGridColumn::data("situacao_atendimento", "Atendimento").setWidth(110),
          TGridColumn::data("deletado", "Apagada").setWidth(130),
          acao("ver_prontuario", "Ver prontuário", {}), acao("prescricao_oculos", "Óculos", {}),
@@ -121,7 +121,7 @@ TPaginaPacientes::TPaginaPacientes(const TPacienteController& controller, TPaine
          acao("alterar_nome_paciente", {}, [this] { AlterarNome(); })});
     // The date with its time, the situation and every action ("Alterar nome" last) whole; the
     // names share what is left.
-    new TColunasNaLargura(gridPacientesListaAgendamentos, {0, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    new TColunasNaLargura(gridPacientesListaAgendamentos);
     (new QVBoxLayout(tabListaAgendamentos))->addWidget(gridPacientesListaAgendamentos);
 
     CriarPaginaExames();

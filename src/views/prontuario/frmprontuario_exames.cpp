@@ -38,11 +38,12 @@ QWidget* TfrmProntuario::CriarExames(QWidget* parent) {
                            if (role == Qt::DisplayRole && exame.asString("descricao").isEmpty())
                                return exame.asString("filename");
                            return {};
-                       }),
+                       })
+                       .setPeso(1),
                    TGridColumn::action("abrir", {}, [this] { AbrirExame(); }).setWidth(70)});
     auto* modelo = ModeloDaGrade(gridExames);
     // The date and "Abrir" whole in the narrow panel; the type takes what is left.
-    new TColunasNaLargura(gridExames, {0, 1, 0});
+    new TColunasNaLargura(gridExames);
     // Over the window, not a page of it: the window shows it while a file comes down.
     pnlExamesAbrindo = new TPainelAviso("pnlExamesAbrindo", "Abrindo", this);
 

@@ -28,15 +28,16 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
     mCirurgiaProdutos = NovaTabelaDeMateriaisRastreados(this);
     auto* GridCirurgiaProdutos = NovaGrade(
         this, "GridCirurgiaProdutos", mCirurgiaProdutos,
-        {TGridColumn::data("descricao", "Descrição"), TGridColumn::data("quantidade", "Qdade"),
+        {TGridColumn::data("descricao", "Descrição").setPeso(3),
+         TGridColumn::data("quantidade", "Qdade"),
          TGridColumn::data("conteudo_apresentacao", "Conteúdo apresentação"),
          TGridColumn::data("data_validade", "Data de validade")
              .setEditable()
              .setRoleData(CelulaCentrada),
          TGridColumn::data("lote", "Lote").setEditable(),
          TGridColumn::data("data_cirurgia", "Data da cirurgia").setRoleData(CelulaCentrada),
-         TGridColumn::data("paciente_nome", "Nome do paciente"),
-         TGridColumn::data("username", "Profissional"),
+         TGridColumn::data("paciente_nome", "Nome do paciente").setPeso(2),
+         TGridColumn::data("username", "Profissional").setPeso(1),
          TGridColumn::data("tipo_de_saida", "Tipo de saída")});
     mCirurgiaProdutos->setSaveHook([this] { return SalvarAlteracoesCirurgiaProdutos(); });
 
@@ -47,7 +48,7 @@ TfrmRastreamentoMedicamentos::TfrmRastreamentoMedicamentos(QWidget* owner)
     linhas->addWidget(
         NovoRotulo(cabecalho, "lblClinica2", clinica.endereco + "  " + clinica.telefones));
     cbMedControlados = NovaMarcacao(this, "cbMedControlados", "Medicamentos controlados");
-    Montar(cabecalho, cbMedControlados, GridCirurgiaProdutos, {3, 0, 0, 0, 0, 0, 2, 1, 0});
+    Montar(cabecalho, cbMedControlados, GridCirurgiaProdutos);
     connect(cbMedControlados, &QCheckBox::toggled, this,
             &TfrmRastreamentoMedicamentos::cbMedControladosChange);
     Get_Produtos();

@@ -22,12 +22,13 @@ TfrmRastreamentoSaida::TfrmRastreamentoSaida(QWidget* owner)
     auto* grid = NovaGrade(
         this, "grid", mProdutosSaida,
         {TGridColumn::data("data_saida", "Data da saída").setRoleData(CelulaCentrada),
-         TGridColumn::data("descricao", "Descrição"), TGridColumn::data("quantidade", "Qdade"),
+         TGridColumn::data("descricao", "Descrição").setPeso(3),
+         TGridColumn::data("quantidade", "Qdade"),
          TGridColumn::data("conteudo_apresentacao", "Conteúdo apresentação"),
          TGridColumn::data("data_validade", "Data de validade").setRoleData(CelulaCentrada),
          TGridColumn::data("lote", "Lote"), TGridColumn::data("tipo_de_saida", "Tipo de saída"),
-         TGridColumn::data("paciente_nome", "Nome do paciente")});
-    Montar(nullptr, nullptr, grid, {0, 3, 0, 0, 0, 0, 0, 2});
+         TGridColumn::data("paciente_nome", "Nome do paciente").setPeso(2)});
+    Montar(nullptr, nullptr, grid);
     Get_Produtos();
 }
 

@@ -33,11 +33,11 @@ TRastreio::TRastreio(QWidget* owner, const char* nome, const QString& titulo, bo
     dtFinal = m_periodo->fim;
 }
 
-void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, QList<int> pesos) {
+void TRastreio::Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade) {
     m_grade = grade;
     // Every title reads whole, and every column of weight 0 (dates, batches, quantities) as
     // wide as its widest cell; the names share what is left.
-    new TColunasNaLargura(grade, std::move(pesos));
+    new TColunasNaLargura(grade);
     for (auto* data : {dtInicio, dtFinal})
         data->setMinimumWidth(120);
     auto* BitBtn1 = m_periodo->Aplicar("BitBtn1", QStyle::SP_FileDialogContentsView, "Pesquisar");

@@ -35,9 +35,9 @@ protected:
               QString relatorio);
 
     // Lays out the filter bar (over `extras`, placed beside the product box), the list's grid,
-    // whose columns share its width by `pesos` (TColunasNaLargura), and the footer; the period
-    // starts as the current month.
-    void Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade, QList<int> pesos);
+    // whose columns share its width by their weights (TColunasNaLargura), and the footer; the
+    // period starts as the current month.
+    void Montar(QWidget* cabecalho, QWidget* extras, QTableView* grade);
     // The period's bounds as query values: the start day and the day after the end, so that
     // the whole end day and nothing after it is listed.
     QDate Inicio() const;
