@@ -1,5 +1,6 @@
 #include "componentes/dica.h"
 #include "componentes/kit.h"
+#include "support/cliques.h"
 #include "support/programadetestes.h"
 
 #include "platform/dialogs.h"
@@ -24,16 +25,6 @@ Q_DECLARE_METATYPE(TColunaGravada)
 namespace tst_kit {
 
 namespace {
-
-// A point of a line edit over the character at `coluna` of its text.
-QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
-    for (int x = 0; x < caixa->width(); ++x) {
-        const QPoint ponto(x, caixa->height() / 2);
-        if (caixa->cursorPositionAt(ponto) > coluna)
-            return ponto;
-    }
-    return {};
-}
 
 // Shows `numero` in `janela` above another box, types `texto` over its number and leaves it
 // with Tab: what was said.
