@@ -15,17 +15,38 @@ namespace {
 
 // Room for the header's sort mark and margins around a title.
 constexpr int MargemDoTitulo = 16;
+// What a name keeps of itself however narrow its grid.
+constexpr int LetrasDeUmNome = 30;
+// The item's text margins and the grid line, as the view draws a cell.
+constexpr int MargemDaCelula = 12;
 
 // The widest cell's width (the view's own measure; public only through the base class).
 int LarguraDoConteudo(const QAbstractItemView* grid, int coluna) {
     return grid->sizeHintForColumn(coluna);
 }
 
+// The room of the first thirty letters of the column's longest text, as the view draws a cell;
+// of the first thousand rows, as the view measures its widest cell, for a long list.
+int LarguraDeUmNome(const QTableView* grid, int coluna) {
+    const QAbstractItemModel* modelo = grid->model();
+    const QFontMetrics daGrade(grid->font());
+    int largura = 0;
+    for (int linha = 0; linha < std::min(modelo->rowCount(), 1000); ++linha) {
+        const QModelIndex celula = modelo->index(linha, coluna);
+        const QString inicio = celula.data().toString().left(LetrasDeUmNome);
+        if (inicio.isEmpty())
+            continue;
+        const QVariant fonte = celula.data(Qt::FontRole);
+        largura = std::max(
+            largura, fonte.isValid() ? QFontMetrics(fonte.value<QFont>()).horizontalAdvance(inicio)
+                                     : daGrade.horizontalAdvance(inicio));
+    }
+    return largura > 0 ? largura + MargemDaCelula : 0;
+}
+
 // An action cell's room on every row of the list, the rows out of view too ("Alterar nome" on
 // the one recent appointment below a screenful of old ones).
 int LarguraDaAcao(const QTableView* grid, int coluna) {
-    // The item's text margins and the grid line, as the view draws a cell.
-    constexpr int MargemDaCelula = 12;
     int largura = LarguraDoConteudo(grid, coluna);
     const QAbstractItemModel* modelo = grid->model();
     for (int linha = 0; linha < modelo->rowCount(); ++linha) {
@@ -171,6 +192,10 @@ void TColunasNaLargura::AjustarUmaVez() {
         else if (pesos[col] == 0)
             largura = std::max(LarguraEmDuasLinhas(titulos, titulo) + MargemDoTitulo,
                                LarguraDoConteudo(m_grid, col));
+        // A column of names yields no further than about thirty letters of them: below that a
+        // procedure or a patient no longer reads, and the list scrolls sideways instead.
+        else
+            largura = std::max(largura, LarguraDeUmNome(m_grid, col));
         duasLinhas = duasLinhas || largura < umaLinha;
         // The header never draws a column narrower than its least section.
         largura = std::max(largura, cabecalho->minimumSectionSize());

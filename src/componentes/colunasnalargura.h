@@ -13,9 +13,9 @@ class QTableView;
 // cells; what is left goes to the other columns in proportion to their weights (each column's own:
 // TGridColumn::setPeso, or a table widget's header item under PapelDoPeso). The grid's action
 // cells (the columns NovaGrade declares as actions: "Salvar", "Apagar", "Dar baixa"...) are
-// always whole and in view: the text columns yield first (their texts elide), and when even that
-// does not fit, the action columns stay frozen at the right edge while the rest scrolls sideways
-// under them. Titles are never cut.
+// always whole and in view: the text columns yield first (their texts elide), each down to about
+// thirty letters of its widest cell, and when even that does not fit, the action columns stay
+// frozen at the right edge while the rest scrolls sideways under them. Titles are never cut.
 class TColunasNaLargura : public QObject {
 public:
     explicit TColunasNaLargura(QTableView* grid);

@@ -60,10 +60,11 @@ void FecharCadastro(QDialog* janela, TMemoryTableModel* modelo,
 }
 
 void PerguntarAoFechar(QDialog* janela, QAbstractButton* fechar, std::function<bool()> haDigitacao,
-                       const QString& pergunta) {
-    auto* porta = new TPerguntaAoFechar(janela, [haDigitacao = std::move(haDigitacao), pergunta] {
-        return PodeFechar(nullptr, haDigitacao, pergunta);
-    });
+                       const QString& pergunta, std::function<bool()> guardar) {
+    auto* porta = new TPerguntaAoFechar(
+        janela, [haDigitacao = std::move(haDigitacao), pergunta, guardar = std::move(guardar)] {
+            return (!guardar || guardar()) && PodeFechar(nullptr, haDigitacao, pergunta);
+        });
     janela->installEventFilter(porta);
     QObject::connect(fechar, &QAbstractButton::clicked, janela, [janela, porta] {
         if (porta->PodeSair())

@@ -26,7 +26,10 @@ void FecharCadastro(QDialog* janela, TMemoryTableModel* modelo,
                     const QString& pergunta = PerguntaNaoAdicionados);
 
 // Every way out of a window that takes typing, its "Fechar" (`fechar`), the close box and Esc,
-// asks `pergunta` ("Não" by default) while `haDigitacao` says something typed is not saved:
-// "Não" keeps the window and the typing, "Sim" closes it (rejected) and writes nothing.
+// first stores what the window stores on its way out (`guardar`, when given: a grid's row being
+// edited; false, a refused one, keeps the window open), then asks `pergunta` ("Não" by default)
+// while `haDigitacao` says something typed is not saved: "Não" keeps the window and the typing,
+// "Sim" closes it (rejected) and writes nothing more.
 void PerguntarAoFechar(QDialog* janela, QAbstractButton* fechar, std::function<bool()> haDigitacao,
-                       const QString& pergunta = PerguntaNaoSalvos);
+                       const QString& pergunta = PerguntaNaoSalvos,
+                       std::function<bool()> guardar = {});

@@ -2,6 +2,7 @@
 
 #include "componentes/caixadedata.h"
 #include "platform/fusohorario.h"
+#include "platform/tamanhonatela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,16 +249,26 @@ namespace {
 
 // A screen with no window manager leaves the maximised state to the program: the window fills the
 // free area while maximised and goes back to its own size when restored. A window manager draws
-// a frame around the window, which tells the two apart.
+// a frame around the window, which tells the two apart; it frames the window before it first
+// shows on the screen (exposed), so the frame is looked for then, never at the show itself: a
+// window taken for one with no manager would be set over the whole free area, its title bar
+// above the screen.
 class TMaximizadaSemGerente : public QObject {
 public:
     TMaximizadaSemGerente(QWidget* janela, const QRect& normal)
         : QObject(janela), m_janela(janela), m_normal(normal) {
         janela->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)
+    bool eventFilter(QObject* alvo, QEvent* event) override {
+        if (alvo == m_janela && event->type() == QEvent::Show && m_janela->windowHandle())
+            m_janela->windowHandle()->installEventFilter(this);
+        else if (alvo == m_janela && event->type() == QEvent::WindowStateChange)
             QTimer::singleShot(0, this, &TMaximizadaSemGerente::Seguir);
+        else if (alvo == m_janela->windowHandle() && event->type() == QEvent::Expose &&
+                 m_janela->windowHandle()->isExposed()) {
+            alvo->removeEventFilter(this);
+            Seguir();
+        }
         return false;
     }
 
@@ -284,10 +295,17 @@ private:
 void Maximizar(QWidget* janela) {
     const QWidget* dono = janela->parentWidget();
     const QRect livre = (dono ? dono->screen() : janela->screen())->availableGeometry();
-    // Restored, the window comes back at its own size (TamanhoNaTela), in the middle of the free
-    // area: the whole free area as the normal size would put the frame's title bar above the
-    // screen and the window's bottom buttons below it.
-    QRect normal(QPoint(), janela->size().boundedTo(livre.size()));
+    // Restored, the window comes back at its own size (TamanhoNaTela; without one, the size its
+    // controls would like), never below the least size they ask, in the middle of the free area:
+    // the whole free area as the normal size would put the frame's title bar above the screen
+    // and the window's bottom buttons below it, and a size below the least one would come back
+    // squeezed, or grown past the screen's edge.
+    if (!janela->testAttribute(Qt::WA_Resized))
+        TamanhoNaTela(janela, janela->sizeHint().width(), janela->sizeHint().height());
+    QRect normal(QPoint(), janela->size()
+                               .expandedTo(janela->minimumSizeHint())
+                               .expandedTo(janela->minimumSize())
+                               .boundedTo(livre.size()));
     normal.moveCenter(livre.center());
     janela->setGeometry(normal);
     janela->setWindowState(janela->windowState() | Qt::WindowMaximized);

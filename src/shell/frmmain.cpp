@@ -10,6 +10,7 @@
 #include "core/signin.h"
 #include "core/signinstate.h"
 #include "platform/memtable/memorytable.h"
+#include "platform/tamanhonatela.h"
 #include "shell/quadroagendas.h"
 #include "views/acesso/frmabrindo.h"
 #include "views/atendimentos/tabatendimentos.h"
@@ -55,7 +56,6 @@ const bool mainRegistered = runstate::Register(&clearMain);
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
-    Maximizar(this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -86,6 +86,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     // Today in the clinic's zone, whatever the computer's.
     calendario->setSelectedDate(relogio::Hoje());
     setWindowTitle("Vesmarundalo " + VersaoDoPrograma());
+    // Restored, the laptop's whole screen less the frame, once its pages are built in the font
+    // they show: its pages ask more room than they did when the window was made (the patient of
+    // the pre-exam), and the day's lists keep their names.
+    TamanhoNaTela(this, 1366, 768);
+    Maximizar(this);
     tabConsultas->AbrirConfiguracoes();
     tabConsultas->exibirPrimeiraAgenda = 0;
     // After the token, the user, the agenda list and the data module's appointment types go

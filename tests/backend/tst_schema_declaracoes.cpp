@@ -125,12 +125,14 @@ public:
         return verificacoes;
     }
 
-    // The tables a signed-in staff member may add rows to or change.
+    // The tables a signed-in staff member may add rows to or change, less the one the clinic's
+    // own table test makes and drops while this one runs beside it ("tabela_nova_<hex>").
     QStringList escritasPelaEquipe() {
         QStringList tabelas;
         for (const QStringList& linha :
              m_db.exec("select c.relname from pg_class c join pg_namespace n on "
                        "n.oid = c.relnamespace where n.nspname = 'public' and c.relkind = 'r' "
+                       "and c.relname not like 'tabela\\_nova\\_%' "
                        "and (has_table_privilege('authenticated', c.oid, 'INSERT') or "
                        "has_table_privilege('authenticated', c.oid, 'UPDATE')) order by 1")
                  .rows)

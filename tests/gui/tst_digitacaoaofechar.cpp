@@ -1,9 +1,11 @@
 // Closing a window with typing it never saved, against the stand-in: "Fechar", the close box
 // and Esc each ask first ("Não" keeps the window and what was typed), "Sim" closes it and sends
-// nothing; so for a new patient, a stored one, a booking, the booking's register page and a
-// patient's new name, and after a save the back end or the window refused. A window left as it
+// nothing; so for a new patient, a stored one, a booking, the booking's register page, a
+// patient's new name, a surgery, a new user, a new health plan, a refund, a payment and a
+// material not added, and after a save the back end or the window refused. A window left as it
 // was loaded closes at once.
 #include "componentes/fecharcadastro.h"
+#include "core/createlocaldatabase.h"
 #include "core/relogio.h"
 #include "core/signinstate.h"
 #include "platform/dialogs.h"
@@ -15,9 +17,15 @@
 #include "support/segundaestacao.h"
 #include "support/showntexts.h"
 #include "support/standinfixture.h"
+#include "views/acesso/frmusers.h"
+#include "views/cirurgia/frmmarcarcirurgiacompleto.h"
+#include "views/cirurgia/frmprodutosconsumo.h"
 #include "views/consultas/frmmarcarconsulta.h"
+#include "views/financeiro/frmplanodesaude.h"
+#include "views/financeiro/frmreembolsos.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
+#include "views/pagamentos/frmrecebercirurgia.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +34,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <tuple>
 
 namespace tst_digitacaoaofechar {
 
@@ -36,17 +45,23 @@ enum class Janela {
     CadastroGravado,
     Agendamento,
     CadastroDoAgendamento,
-    AlterarNome
+    AlterarNome,
+    Cirurgia,
+    Usuarios,
+    PlanosDeSaude,
+    Reembolsos,
+    Recebimento,
+    Consumo
 };
 enum class Saida { Fechar, BotaoDaJanela, Esc };
 
 // Typed key by key: letters the test keyboard has.
 const QString Digitado = QStringLiteral("Engenheiro civil aposentado");
 
-void Sair(QDialog* janela, QWidget* caixa, Saida saida) {
+void Sair(QDialog* janela, QWidget* caixa, Saida saida, const char* fechar) {
     switch (saida) {
     case Saida::Fechar:
-        QTest::mouseClick(Controle<QPushButton>(janela, "btnFechar"), Qt::LeftButton);
+        QTest::mouseClick(Controle<QPushButton>(janela, fechar), Qt::LeftButton);
         break;
     case Saida::BotaoDaJanela:
         // As the window manager's close box asks it.
@@ -78,11 +93,13 @@ private Q_SLOTS:
 private:
     // The window opened as the user finds it, shown; the box typed into, and the save that is
     // refused: the window's own check for the new patient's, the other desk's change for the
-    // stored rows.
+    // stored rows; its "Fechar" and its question.
     struct Aberta {
         std::unique_ptr<QDialog> janela;
         QWidget* caixa = nullptr;
         std::function<void(QDialog*)> recusar;
+        const char* fechar = "btnFechar";
+        QString pergunta = PerguntaNaoSalvos;
     };
     Aberta Abrir(Janela qual);
 
@@ -100,6 +117,8 @@ void TestDigitacaoAoFechar::initTestCase() {
     QVERIFY(fixture->entrar());
     outra = std::make_unique<TSegundaEstacao>(QStringList{"Recepção"});
     fixture->criarDM();
+    // The health plans are read from the local price-table file.
+    QVERIFY(CreateLocalDataBase());
     contador = std::make_unique<ContadorDePedidos>(QUrl(signinstate::CONFIG_URL));
 }
 
@@ -196,6 +215,58 @@ TestDigitacaoAoFechar::Aberta TestDigitacaoAoFechar::Abrir(Janela qual) {
         };
         break;
     }
+    case Janela::Cirurgia: {
+        const QString id =
+            Rows::Cirurgia(db).pacienteNome("Osvaldo Fechar " + fixture->tag).insert();
+        auto frm = std::make_unique<TfrmMarcarCirurgiaCompleto>();
+        if (!frm->Abrir_Cirurgia(id.toLongLong()))
+            qFatal("the surgery could not be opened");
+        a.janela = std::move(frm);
+        a.caixa = Controle<QLineEdit>(a.janela.get(), "edtMaterial");
+        a.recusar = [this, id](QDialog* janela) {
+            outra->Altera("cirurgias", id.toLongLong(), R"({"lateralidade":"OE"})");
+            QTest::mouseClick(Controle<QPushButton>(janela, "btnSalvar"), Qt::LeftButton);
+        };
+        break;
+    }
+    case Janela::Usuarios:
+        a.janela = std::make_unique<TfrmUsers>();
+        QTest::mouseClick(Controle<QPushButton>(a.janela.get(), "btnHeader"), Qt::LeftButton);
+        a.caixa = Controle<QLineEdit>(a.janela.get(), "edtNovoUsuarioNome");
+        break;
+    case Janela::PlanosDeSaude:
+        a.janela = std::make_unique<TfrmPlanoDeSaude>();
+        QTest::mouseClick(Controle<QPushButton>(a.janela.get(), "btnHeader"), Qt::LeftButton);
+        a.caixa = Controle<QLineEdit>(a.janela.get(), "edtNovoPlanoNome");
+        a.fechar = "btnSalvar";
+        break;
+    case Janela::Reembolsos:
+        a.janela = std::make_unique<TfrmReembolsos>();
+        a.caixa = Controle<QLineEdit>(a.janela.get(), "edtDescricao");
+        a.fechar = "btnSalvar";
+        a.pergunta = PerguntaNaoAdicionados;
+        break;
+    case Janela::Recebimento:
+        unt_receber_cirurgia::cirurgiaId =
+            Rows::Cirurgia(db).pacienteNome("Olga Fechar " + fixture->tag).insert().toInt();
+        unt_receber_cirurgia::cirurgiaAutorizacaoId = 0;
+        a.janela = std::make_unique<TfrmReceberCirurgia>();
+        a.caixa = Controle<QLineEdit>(a.janela.get(), "edtObservacoes");
+        a.fechar = "btnSalvar";
+        a.pergunta = "O pagamento digitado não foi adicionado. Fechar mesmo assim?";
+        break;
+    case Janela::Consumo: {
+        const QString id =
+            Rows::Cirurgia(db).pacienteNome("Orlando Fechar " + fixture->tag).insert();
+        auto frm = std::make_unique<TfrmProdutosConsumo>();
+        frm->MostrarDados("Orlando Fechar " + fixture->tag,
+                          {id.toInt(), "Facoemulsificação", hoje.toString("dd/MM/yyyy")});
+        a.janela = std::move(frm);
+        a.caixa = Controle<QLineEdit>(a.janela.get(), "edtNumeroSerie");
+        a.fechar = "btnSalvar";
+        a.pergunta = PerguntaNaoAdicionados;
+        break;
+    }
     }
     a.janela->show();
     if (!QTest::qWaitForWindowExposed(a.janela.get()))
@@ -208,24 +279,36 @@ void TestDigitacaoAoFechar::digitacaoNaoSalvaPerguntaAntes_data() {
     QTest::addColumn<int>("saida");  // a Saida
     QTest::addColumn<bool>("digitar");
     QTest::addColumn<bool>("recusada"); // a save refused after the typing
-    const std::pair<const char*, Janela> janelas[] = {
-        {"cadastro novo", Janela::CadastroNovo},
-        {"cadastro gravado", Janela::CadastroGravado},
-        {"agendamento", Janela::Agendamento},
-        {"cadastro do agendamento", Janela::CadastroDoAgendamento},
-        {"alterar nome", Janela::AlterarNome},
+    // Whether the window saves what is typed there, so that a save can be refused, and whether
+    // it shows "Fechar" (the surgery's page has only its close box and Esc).
+    const std::tuple<const char*, Janela, bool, bool> janelas[] = {
+        {"cadastro novo", Janela::CadastroNovo, true, true},
+        {"cadastro gravado", Janela::CadastroGravado, true, true},
+        {"agendamento", Janela::Agendamento, true, true},
+        {"cadastro do agendamento", Janela::CadastroDoAgendamento, true, true},
+        {"alterar nome", Janela::AlterarNome, true, true},
+        {"cirurgia", Janela::Cirurgia, true, false},
+        {"usuários", Janela::Usuarios, false, true},
+        {"planos de saúde", Janela::PlanosDeSaude, false, true},
+        {"reembolsos", Janela::Reembolsos, false, true},
+        {"receber pagamentos", Janela::Recebimento, false, true},
+        {"consumo de materiais", Janela::Consumo, false, true},
     };
     const std::pair<const char*, Saida> saidas[] = {
         {"Fechar", Saida::Fechar},
         {"botão da janela", Saida::BotaoDaJanela},
         {"Esc", Saida::Esc},
     };
-    for (const auto& [nomeDaJanela, janela] : janelas) {
+    for (const auto& [nomeDaJanela, janela, salva, fechar] : janelas) {
         for (const auto& [nomeDaSaida, saida] : saidas)
-            QTest::addRow("%s, %s", nomeDaJanela, nomeDaSaida)
-                << int(janela) << int(saida) << true << false;
-        QTest::addRow("%s, salvar recusado, Fechar", nomeDaJanela)
-            << int(janela) << int(Saida::Fechar) << true << true;
+            if (fechar || saida != Saida::Fechar)
+                QTest::addRow("%s, %s", nomeDaJanela, nomeDaSaida)
+                    << int(janela) << int(saida) << true << false;
+        if (salva)
+            QTest::addRow("%s, salvar recusado, %s", nomeDaJanela,
+                          fechar ? "Fechar" : "botão da janela")
+                << int(janela) << int(fechar ? Saida::Fechar : Saida::BotaoDaJanela) << true
+                << true;
         QTest::addRow("%s, nada digitado, Esc", nomeDaJanela)
             << int(janela) << int(Saida::Esc) << false << false;
     }
@@ -244,7 +327,7 @@ void TestDigitacaoAoFechar::digitacaoNaoSalvaPerguntaAntes() {
     if (!digitar) {
         QCOMPARE(Pedidos(*contador,
                          [&] {
-                             Sair(frm, a.caixa, como);
+                             Sair(frm, a.caixa, como, a.fechar);
                              return true;
                          }),
                  0);
@@ -267,8 +350,8 @@ void TestDigitacaoAoFechar::digitacaoNaoSalvaPerguntaAntes() {
 
     // "Não", the question's default: the window and the typing stay.
     Dialogs::setNextAnswer(false);
-    Sair(frm, a.caixa, como);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{PerguntaNaoSalvos});
+    Sair(frm, a.caixa, como, a.fechar);
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{a.pergunta});
     Dialogs::takeShown();
     QVERIFY(frm->isVisible());
     QCOMPARE(TextoDa(a.caixa), digitado);
@@ -277,11 +360,11 @@ void TestDigitacaoAoFechar::digitacaoNaoSalvaPerguntaAntes() {
     Dialogs::setNextAnswer(true);
     QCOMPARE(Pedidos(*contador,
                      [&] {
-                         Sair(frm, a.caixa, como);
+                         Sair(frm, a.caixa, como, a.fechar);
                          return true;
                      }),
              0);
-    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{PerguntaNaoSalvos});
+    QCOMPARE(ShownTexts(Dialogs::Kind::Question), QList<QString>{a.pergunta});
     QVERIFY(!frm->isVisible());
     QCOMPARE(frm->result(), int(QDialog::Rejected));
 }

@@ -19,7 +19,7 @@ namespace tst_downloadcortado {
 
 namespace {
 
-QByteArray Ler(const QString& caminho) {
+QByteArray LerArquivo(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -61,13 +61,13 @@ void TestDownloadCortado::copiaAnteriorFicaInteira() {
     server.answer(200, primeira);
     Clicar(grade, 0, 2);
     QCOMPARE(ShownTexts(Dialogs::Kind::OpenWithDefaultApp), QList<QString>{local});
-    QCOMPARE(Ler(local), primeira);
+    QCOMPARE(LerArquivo(local), primeira);
     Dialogs::takeShown();
 
     server.cutOff(200, QByteArray(3 * 1024 * 1024, 'b'));
     Clicar(grade, 0, 2);
     QCOMPARE(server.requests.size(), 3);
-    QCOMPARE(Ler(local), primeira);
+    QCOMPARE(LerArquivo(local), primeira);
     QCOMPARE(QDir(TExamesController::PastaTemp()).entryList({"laudo*"}, QDir::Files),
              QStringList{"laudo.pdf"});
     QVERIFY(ShownTexts(Dialogs::Kind::OpenWithDefaultApp).isEmpty());

@@ -8,6 +8,8 @@
 // reads whole. Each page of a tab is looked at as the user reaches it, the main window's pages
 // included.
 #include "componentes/textoguardado.h"
+#include "core/createlocaldatabase.h"
+#include "core/getcopiarplanosdesaude.h"
 #include "core/relogio.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
@@ -49,6 +51,7 @@
 #include "views/financeiro/frmreembolsos.h"
 #include "views/financeiro/frmrepassecompleto.h"
 #include "views/financeiro/frmtipocirurgiaprodutos.h"
+#include "views/maindm.h"
 #include "views/pacientes/frmalterarnomepaciente.h"
 #include "views/pacientes/frmcadastropaciente.h"
 #include "views/pacientes/frmprocurarpacientes.h"
@@ -431,23 +434,15 @@ const QString Taxa =
     "Taxa de sala cirúrgica com anestesia local assistida e monitorização contínua 2h";
 const QString Plano = "Caixa de Assistência dos Funcionários do Banco do Brasil - CASSI SP";
 const QString Lote = "LT2026-0915-ABX-00731";
+const QString TabelaDoPlano = "Tabela de procedimentos oftalmológicos 2026";
 
 QString Geometria(const QRect& r) {
     return QString("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// What the real names must not do to a window, besides what every window is held to: its least
-// size lies within the screen's free area; maximised it fills that area and restored its frame
-// lies on the screen; scrolled to the far right, every action of a grid reads once and whole; a
-// read-only box shows the start of its text.
-QStringList ProblemasComNomesReais(QWidget* janela) {
-    QStringList problemas;
-    const QRect livre = janela->screen()->availableGeometry();
-    const QSize minimo = janela->minimumSizeHint().expandedTo(janela->minimumSize());
-    if (minimo.width() > livre.width() || minimo.height() > livre.height())
-        problemas << QString("tamanho mínimo %1 x %2 maior que a tela")
-                         .arg(minimo.width())
-                         .arg(minimo.height());
+// Scrolled to the far right, every action of a grid reads once and whole: in the part frozen
+// over the grid's right edge, never again in the grid's own cell beside it.
+void AcoesAoFimDaRolagem(QWidget* janela, QStringList& problemas) {
     for (QTableView* grade : janela->findChildren<QTableView*>()) {
         QScrollBar* barra = grade->horizontalScrollBar();
         if (!grade->isVisible() || barra->maximum() == 0 ||
@@ -478,51 +473,113 @@ QStringList ProblemasComNomesReais(QWidget* janela) {
         }
         barra->setValue(antes);
     }
-    // A column of long names (a product, a fee, a patient) keeps about thirty letters of them
-    // beside the narrow columns of the grid.
+}
+
+// A column of long names (a product, a fee, a patient) keeps about thirty letters of them beside
+// the narrow columns of the grid; a name spanning several columns (a day list's) has their room.
+void NomesLongosCortados(const QWidget* janela, QStringList& problemas) {
+    const QStringList longos{Paciente, Produto, Procedimento, Taxa};
     for (const QTableView* grade : janela->findChildren<QTableView*>()) {
-        const auto* modelo = qobject_cast<const TMemoryTableModel*>(grade->model());
+        const QAbstractItemModel* modelo = grade->model();
         if (!grade->isVisible() || !modelo)
             continue;
         for (int coluna = 0; coluna < modelo->columnCount(); ++coluna) {
             if (grade->isColumnHidden(coluna))
                 continue;
             for (int linha = 0; linha < modelo->rowCount(); ++linha) {
-                const QString texto = modelo->index(linha, coluna).data().toString();
-                if (!QStringList{Paciente, Produto, Procedimento, Taxa}.contains(texto))
+                const QModelIndex celula = modelo->index(linha, coluna);
+                const QString texto = celula.data().toString();
+                if (!longos.contains(texto))
                     continue;
                 const int precisa = grade->fontMetrics().horizontalAdvance(texto.left(30));
-                if (grade->columnWidth(coluna) < precisa)
+                if (grade->visualRect(celula).width() < precisa)
                     problemas << QString("%1: \"%2\" em %3 px (30 letras: %4)")
                                      .arg(Nome(grade), texto)
-                                     .arg(grade->columnWidth(coluna))
+                                     .arg(grade->visualRect(celula).width())
                                      .arg(precisa);
                 break;
             }
         }
     }
+}
+
+// What the real names must not do to a window, besides what every window is held to: its least
+// size lies within the screen's free area; maximised it fills that area and restored its frame
+// lies on the screen, and in either state every control and action is in view; scrolled to the
+// far right, every action of a grid reads once and whole; a read-only box shows the start of its
+// text.
+QStringList ProblemasComNomesReais(QWidget* janela) {
+    QStringList problemas;
+    const QRect livre = janela->screen()->availableGeometry();
+    const QSize minimo = janela->minimumSizeHint().expandedTo(janela->minimumSize());
+    if (minimo.width() > livre.width() || minimo.height() > livre.height())
+        problemas << QString("tamanho mínimo %1 x %2 maior que a tela")
+                         .arg(minimo.width())
+                         .arg(minimo.height());
+    AcoesAoFimDaRolagem(janela, problemas);
+    NomesLongosCortados(janela, problemas);
     for (const QLineEdit* caixa : janela->findChildren<QLineEdit*>())
         if (caixa->isVisible() && caixa->isReadOnly() && caixa->cursorPosition() != 0 &&
             caixa->fontMetrics().horizontalAdvance(caixa->text()) > caixa->width())
             problemas << QString("%1 mostra o fim de \"%2\"").arg(Nome(caixa), caixa->text());
     const bool maximizada = janela->windowState() & Qt::WindowMaximized;
     for (int vez = 0; vez < 2; ++vez) {
+        QString estado;
         if (janela->windowState() & Qt::WindowMaximized) {
             janela->showNormal();
             QTest::qWait(50);
+            estado = "restaurada";
             if (!livre.contains(janela->frameGeometry()))
                 problemas << "restaurada, a moldura (" + Geometria(janela->frameGeometry()) +
                                  ") passa da tela";
         } else {
             janela->showMaximized();
             QTest::qWait(50);
+            estado = "maximizada";
             if (janela->frameGeometry() != livre)
                 problemas << "maximizada, a janela (" + Geometria(janela->frameGeometry()) +
                                  ") não cobre a tela";
         }
+        QStringList noEstado = ProblemasDaJanela(janela);
+        AcoesAoFimDaRolagem(janela, noEstado);
+        NomesLongosCortados(janela, noEstado);
+        for (const QString& p : noEstado)
+            problemas << estado + ", " + p;
     }
     if (maximizada != bool(janela->windowState() & Qt::WindowMaximized))
         problemas << "a janela não voltou ao estado em que abriu";
+    return problemas;
+}
+
+// The main window as the program shows it, on its page `pagina`, where `escolher` clicks the
+// long patient's row of the day list `lista` as the user does; then held to what every window
+// and the real names are held to.
+QStringList NaJanelaPrincipal(const char* pagina, const char* lista,
+                              const std::function<void(QTableView*, int, int)>& escolher) {
+    TfrmMain janela;
+    frmmain::frmMain = &janela;
+    janela.show();
+    QStringList problemas;
+    if (!QTest::qWaitForWindowExposed(&janela))
+        problemas << "a janela não apareceu";
+    QWidget* aba = Controle<QWidget>(janela, pagina);
+    for (QTabWidget* abas : janela.findChildren<QTabWidget*>())
+        if (abas->indexOf(aba) >= 0)
+            abas->setCurrentWidget(aba);
+    QTest::qWait(50);
+    auto* dia = Controle<QTableView>(janela, lista);
+    bool achada = false;
+    for (int linha = 0; linha < dia->model()->rowCount() && !achada; ++linha)
+        for (int coluna = 0; coluna < dia->model()->columnCount() && !achada; ++coluna)
+            if (dia->model()->index(linha, coluna).data().toString() == Paciente) {
+                achada = true;
+                escolher(dia, linha, coluna);
+            }
+    if (!achada)
+        problemas << QString("%1 sem \"%2\"").arg(lista, Paciente);
+    QTest::qWait(50);
+    problemas << ProblemasDaJanela(&janela) << ProblemasComNomesReais(&janela);
+    frmmain::frmMain = nullptr;
     return problemas;
 }
 
@@ -587,12 +644,17 @@ void TestJanelasNaTela::initTestCase() {
     m_fixture = std::make_unique<StandInFixture>(*m_demo, "admin");
     QVERIFY(m_fixture->entrar());
     m_fixture->criarDM();
+    // The main window's past visits are built by the run's history module.
+    maindm::Main_DM = new TMain_DM(qApp);
     criarNomesReais();
     // The windows open over the main window, as in the program.
     m_dono.setWindowState(Qt::WindowMaximized);
     m_dono.show();
 
     m_relatorios = std::make_unique<ReportFolder>();
+    // The windows read the clinic's settings where they run, the reports' folder from now on.
+    QVERIFY(QFile::copy(QDir(m_fixture->pasta()).filePath("settings.ini"),
+                        QDir(m_relatorios->path()).filePath("settings.ini")));
     m_relatorios->write("linhas.lrf", R"(<report>
   <page size="A4"/>
   <masterdata dataset="linhas" height="10"><text width="100" height="6">[linhas.n]</text></masterdata>
@@ -609,6 +671,8 @@ void TestJanelasNaTela::initTestCase() {
 }
 
 void TestJanelasNaTela::cleanupTestCase() {
+    delete maindm::Main_DM;
+    maindm::Main_DM = nullptr;
     m_relatorio.reset();
     m_fixture.reset();
     m_demo.reset();
@@ -857,6 +921,7 @@ void TestJanelasNaTela::criarNomesReais() {
                         .pacienteNome(Paciente)
                         .date(relogio::Hoje().toString("yyyy-MM-dd"))
                         .horario("07:10")
+                        .situacaoAtendimento("Recepção")
                         .insert()
                         .toLongLong();
     const QString cirurgia = Rows::Cirurgia(db)
@@ -871,6 +936,33 @@ void TestJanelasNaTela::criarNomesReais() {
     m_cirurgia = cirurgia.toInt();
     for (const char* valorDaTaxa : {"350.00", "1250.00"})
         (void)Rows::CirurgiaTaxa(db, cirurgia).descricao(Taxa).valor(valorDaTaxa).insert();
+    // The surgery's other lists as a clinic fills them: its procedures and a payout.
+    for (const char* valorDoProcedimento : {"4800.00", "1200.00"})
+        (void)Rows::CirurgiaAutorizacao(db, cirurgia)
+            .descricao(Procedimento)
+            .valor(valorDoProcedimento)
+            .insert();
+    (void)Rows::CirurgiaRepasse(db, cirurgia,
+                                valor("select id from users where email = 'medico@clinica.local'"))
+        .valor("1500.00")
+        .insert();
+    // The plan of the long name with a price table of long procedures, copied into the local
+    // price-table file as the opening window copies it.
+    const QString plano = Rows::PlanoDeSaude(db).nome(Plano).insert();
+    const QString tabela = Rows::PlanoDeSaudeTabela(db, plano).descricao(TabelaDoPlano).insert();
+    for (int ordem = 1; ordem <= 12; ++ordem)
+        (void)Rows::PlanoDeSaudeProcedimento(db)
+            .planoDeSaudeTabelaId(tabela)
+            .descricao(ordem == 1 ? Procedimento
+                                  : Procedimento.left(60) + " " + QString::number(ordem))
+            .ordem(ordem)
+            .valor("4800.00")
+            .quantidade("1")
+            .insert();
+    QVERIFY(CreateLocalDataBase());
+    QVERIFY(Get_Copiar_PlanosDeSaude_ParaLocal());
+    QVERIFY(Get_Copiar_PlanosDeSaude_Tabelas_ParaLocal());
+    QVERIFY(Get_Copiar_PlanosDeSaude_Procedimentos_ParaLocal());
     const QString produto =
         Rows::Produto(db).descricao(Produto).formaFarmaceutica("unidade(s)").insert();
     m_produto = Produto;
@@ -981,6 +1073,34 @@ Casos TestJanelasNaTela::casosComNomesReais() {
          }},
         {"Estoque de produtos",
          [=] { return comNomes([=] { TfrmProdutosEstoque::Abrir(dono); }); }},
+        {"Planos de saúde (tabela do plano longo)",
+         [=] {
+             return comNomes(
+                 [=] { TfrmPlanoDeSaude::Abrir(dono); },
+                 [=](QDialog* janela) {
+                     QVERIFY(ClicarNaAcao(Controle<QTableView>(janela, "dbgPlanosDeSaude"), "nome",
+                                          Plano, "Ver tabelas"));
+                     QVERIFY(ClicarNaAcao(Controle<QTableView>(janela, "dbgTabelas"), "descricao",
+                                          TabelaDoPlano, "Ver procedimentos"));
+                     QTest::qWait(50);
+                 });
+         }},
+        // The long patient chosen in the day's list of the pre-exam page.
+        {"Pré exame (paciente longo)",
+         [] {
+             return NaJanelaPrincipal("tabPreExame", "KGridPreExames",
+                                      [](QTableView* lista, int linha, int coluna) {
+                                          ClicarComOMouse(lista, linha, coluna);
+                                      });
+         }},
+        // The long patient's past visits, asked for by the button at the end of the row.
+        {"Atendimentos (paciente longo)",
+         [] {
+             return NaJanelaPrincipal(
+                 "tabAtendimentos", "KGridAtendimentos", [](QTableView* lista, int linha, int) {
+                     ClicarComOMouse(lista, linha, lista->model()->columnCount() - 1);
+                 });
+         }},
     };
 }
 

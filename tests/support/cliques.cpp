@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
@@ -93,6 +94,15 @@ void EscolherItemNaLista(QComboBox* lista, int indice) {
     lista->setCurrentIndex(indice);
     Q_EMIT lista->activated(indice);
     Q_EMIT lista->textActivated(lista->itemText(indice));
+}
+
+QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
+    for (int x = 0; x < caixa->width(); ++x) {
+        const QPoint ponto(x, caixa->height() / 2);
+        if (caixa->cursorPositionAt(ponto) > coluna)
+            return ponto;
+    }
+    return {};
 }
 
 void DuploCliqueComOMouse(QWidget* alvo, const QPoint& ponto) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QLineEdit;
 class QPoint;
 class QTableView;
 class QWidget;
@@ -28,6 +29,9 @@ void EscolherNaLista(QComboBox* lista, const QString& texto);
 // The item at `indice` chosen by the user (activated and textActivated), for lists where two
 // items may read alike.
 void EscolherItemNaLista(QComboBox* lista, int indice);
+// A point of a line edit over the character at `coluna` of its text: where a click puts the
+// cursor in that character (a section of a date or clock box).
+QPoint PontoDaColuna(QLineEdit* caixa, int coluna);
 // A double click of the mouse at `ponto` of `alvo` as the system delivers it: the first press and
 // release reach the widget, the second press comes as the double click.
 void DuploCliqueComOMouse(QWidget* alvo, const QPoint& ponto);

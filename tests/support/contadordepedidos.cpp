@@ -24,7 +24,10 @@ void ContadorDePedidos::ligar(QTcpSocket* cliente) {
         pedidos += int(dados.count(" HTTP/1.1\r\n"));
         if (aoPedido) {
             if (const QByteArray resposta = aoPedido(pedidos, dados); !resposta.isEmpty()) {
-                cliente->write(resposta);
+                if (resposta == SemResposta)
+                    cliente->abort();
+                else
+                    cliente->write(resposta);
                 return;
             }
         }

@@ -17,8 +17,10 @@ public:
     int pedidos = 0;
     // Run with each request's number (from 1) and its bytes before it goes on, as a colleague's
     // change between two requests of a read; a reply it gives is sent back in its place, and the
-    // back end never sees the request.
+    // back end never sees the request. SemResposta drops the connection instead, as a network
+    // that loses the request does.
     std::function<QByteArray(int numero, const QByteArray& pedido)> aoPedido;
+    static inline const QByteArray SemResposta = QByteArrayLiteral("(sem resposta)");
 
 private:
     void ligar(QTcpSocket* cliente);

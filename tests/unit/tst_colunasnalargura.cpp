@@ -197,6 +197,10 @@ void TestColunasNaLargura::larguras() {
     const QAbstractItemView& vista = grid;
     QVERIFY(grid.columnWidth(0) >= vista.sizeHintForColumn(0));
     QVERIFY(grid.columnWidth(3) >= vista.sizeHintForColumn(3));
+    // The names keep thirty letters (these, whole) however narrow the view: it scrolls instead.
+    for (int col : {1, 2})
+        QVERIFY2(grid.columnWidth(col) >= grid.fontMetrics().horizontalAdvance(linha[col].left(30)),
+                 qPrintable(linha[col]));
     QCOMPARE(grid.horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded, rolagem);
     if (!rolagem) {
         // Together they meet the right edge, the name taking the larger share of the rest.

@@ -1,5 +1,6 @@
 #include "componentes/dica.h"
 #include "componentes/kit.h"
+#include "support/cliques.h"
 #include "support/programadetestes.h"
 
 #include "platform/dialogs.h"
@@ -24,16 +25,6 @@ Q_DECLARE_METATYPE(TColunaGravada)
 namespace tst_kit {
 
 namespace {
-
-// A point of a line edit over the character at `coluna` of its text.
-QPoint PontoDaColuna(QLineEdit* caixa, int coluna) {
-    for (int x = 0; x < caixa->width(); ++x) {
-        const QPoint ponto(x, caixa->height() / 2);
-        if (caixa->cursorPositionAt(ponto) > coluna)
-            return ponto;
-    }
-    return {};
-}
 
 // Shows `numero` in `janela` above another box, types `texto` over its number and leaves it
 // with Tab: what was said.
@@ -390,19 +381,29 @@ private Q_SLOTS:
     }
 
     // Restored, a maximised window comes back at its own size in the middle of the free area,
-    // its frame (title bar and buttons at the bottom) whole on the screen.
+    // never below the least size of its controls (built after its size was set, as the main
+    // window's pages are), its frame (title bar and buttons at the bottom) whole on the screen.
+    void aRestoredWindowFitsTheScreen_data() {
+        QTest::addColumn<QSize>("controles");
+        QTest::newRow("its own size") << QSize(100, 100);
+        QTest::newRow("its controls ask more") << QSize(760, 540);
+    }
     void aRestoredWindowFitsTheScreen() {
+        QFETCH(QSize, controles);
         QWidget dono;
         QDialog janela(&dono);
-        TamanhoNaTela(&janela, 1200, 720);
-        const QSize propria = janela.size();
+        TamanhoNaTela(&janela, 700, 500);
+        const QSize propria = janela.size().expandedTo(controles);
+        auto* painel = new QWidget(&janela);
+        painel->setMinimumSize(controles);
+        (new QVBoxLayout(&janela))->addWidget(painel);
         Maximizar(&janela);
         janela.show();
         QVERIFY(QTest::qWaitForWindowExposed(&janela));
         const QRect livre = janela.screen()->availableGeometry();
         QTRY_COMPARE(janela.frameGeometry(), livre);
         janela.showNormal();
-        QTRY_COMPARE(janela.size(), propria);
+        QTRY_COMPARE(janela.size(), propria.expandedTo(janela.minimumSizeHint()));
         QVERIFY2(livre.contains(janela.frameGeometry()),
                  qPrintable(QString("%1,%2 %3x%4")
                                 .arg(janela.frameGeometry().x())

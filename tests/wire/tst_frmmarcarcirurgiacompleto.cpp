@@ -656,7 +656,7 @@ void TestFrmMarcarCirurgiaCompleto::typingNotSavedAsksBeforeClosing() {
     QTest::keyClick(frm.get(), Qt::Key_Escape);
     QVERIFY(frm->isVisible());
     QCOMPARE(ShownTexts(Dialogs::Kind::Question),
-             QStringList({"Os dados digitados não foram salvos. Fechar assim mesmo?"}));
+             QStringList({"Os dados digitados não foram salvos. Fechar mesmo assim?"}));
     Dialogs::setNextAnswer(true);
     QVERIFY(frm->close());
     QCOMPARE(pedidos(), 0);

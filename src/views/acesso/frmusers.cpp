@@ -86,7 +86,7 @@ TfrmUsers::TfrmUsers(QWidget* owner) : QDialog(owner) {
     layout->addLayout(margem);
 
     connect(btnHeader, &QPushButton::clicked, this, &TfrmUsers::btnHeaderClick);
-    connect(btnFechar, &QPushButton::clicked, this, &TfrmUsers::btnFecharClick);
+    PerguntarAoFechar(this, btnFechar, [this] { return HaDigitacao(); });
     connect(jUsuarios, &TMemoryTable::currentChanged, this, [this] {
         if (!m_carregando)
             jUsuariosAfterScroll();
@@ -244,16 +244,6 @@ void TfrmUsers::btnHeaderClick() {
     else if (PodeFechar(
                  nullptr, [this] { return HaDigitacao(); }, PerguntaNaoSalvos))
         VerTabUsuarios();
-}
-
-void TfrmUsers::btnFecharClick() {
-    close();
-}
-
-void TfrmUsers::reject() {
-    if (PodeFechar(
-            nullptr, [this] { return HaDigitacao(); }, PerguntaNaoSalvos))
-        QDialog::reject();
 }
 
 bool TfrmUsers::eventFilter(QObject* watched, QEvent* event) {

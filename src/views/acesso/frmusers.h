@@ -61,7 +61,6 @@ public:
 
     void FormCreate();
     void btnHeaderClick();
-    void btnFecharClick();
     void VerTabUsuarios();
     void VerTabNovoUsuario();
 
@@ -90,7 +89,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
 private:
     QList<QLineEdit*> m_caixasDoNovoUsuario;

@@ -1,5 +1,6 @@
 #include "views/cirurgia/frmmarcarcirurgiacompleto.h"
 
+#include "componentes/fecharcadastro.h"
 #include "componentes/gravadoas.h"
 #include "componentes/kit.h"
 #include "componentes/rotulado.h"
@@ -178,7 +179,12 @@ QWidget* TfrmMarcarCirurgiaCompleto::CriarRodape() {
     layout->addWidget(btnFechar);
     layout->addWidget(btnSalvar);
     connect(btnApagar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::btnApagarClick);
-    connect(btnFechar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::reject);
+    // "Fechar", Esc and the close box: what was typed into the grids is stored first, a row the
+    // back end refused keeping the window open, and typing not saved is dropped only when the
+    // user says so.
+    PerguntarAoFechar(
+        this, btnFechar, [this] { return HaDigitacao(); }, PerguntaNaoSalvos,
+        [this] { return PostarEdicoes(); });
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmMarcarCirurgiaCompleto::btnSalvarClick);
     return rodape;
 }
@@ -401,13 +407,12 @@ QByteArray TfrmMarcarCirurgiaCompleto::CorpoDaTela() const {
     return CorpoDaCirurgia(dados);
 }
 
-bool TfrmMarcarCirurgiaCompleto::DescartarDigitado() {
+bool TfrmMarcarCirurgiaCompleto::HaDigitacao() const {
     const bool cirurgia =
         pgPaginas->currentWidget() == tabMarcarCirurgia && CorpoDaTela() != m_salvo;
     const bool paciente =
         pgPaginas->currentWidget() == tabNovoPaciente && CorpoDoCadastro() != m_cadastro;
-    return !(cirurgia || paciente) ||
-           Dialogs::Question("Os dados digitados não foram salvos. Fechar assim mesmo?");
+    return cirurgia || paciente;
 }
 
 bool TfrmMarcarCirurgiaCompleto::CirurgiaGravada(const TGravacao& gravacao) {
@@ -499,13 +504,4 @@ void TfrmMarcarCirurgiaCompleto::ApagarCirurgia(qint64 id) {
     }
     if (CirurgiaGravada(g))
         accept();
-}
-
-void TfrmMarcarCirurgiaCompleto::reject() {
-    // "Fechar", Esc and the close box all come here. What was typed into the grids is stored
-    // before the window closes; a row the back end
-    // refused keeps it open, and typing not saved is dropped only when the user says so.
-    if (!PostarEdicoes() || !DescartarDigitado())
-        return;
-    QDialog::reject();
 }

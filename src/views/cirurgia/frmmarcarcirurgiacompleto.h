@@ -56,7 +56,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
 private:
     // A grid row's save (`gravado` its outcome), said in the footer when stored.
@@ -96,8 +95,8 @@ private:
     QByteArray CorpoDaTela() const;
     TPaciente PacienteDaTela() const;
     QByteArray CorpoDoCadastro() const;
-    // True when nothing typed would be lost, or the user lets it go.
-    bool DescartarDigitado();
+    // Typing on the shown page (the surgery or the new patient) not saved.
+    bool HaDigitacao() const;
     // Posts what is pending in the grids; false when the back end refused a row.
     bool PostarEdicoes();
 

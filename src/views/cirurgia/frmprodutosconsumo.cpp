@@ -123,7 +123,11 @@ TfrmProdutosConsumo::TfrmProdutosConsumo(QWidget* owner) : QDialog(owner) {
     connect(cbLotes, &QComboBox::textActivated, this, &TfrmProdutosConsumo::cbLotesChange);
     connect(btnAdicionarProcedimentos, &QPushButton::clicked, this,
             [this] { UmaVez(btnAdicionarProcedimentos, [this] { InserirCirurgiaProdutos(); }); });
-    connect(btnSalvar, &QPushButton::clicked, this, &TfrmProdutosConsumo::btnSalvarClick);
+    // "Fechar" and Esc: the row being edited is saved first (a refused one keeps the window
+    // open), then anything chosen and not added is asked about.
+    PerguntarAoFechar(
+        this, btnSalvar, [this] { return m_naoAdicionado; }, PerguntaNaoAdicionados,
+        [this] { return m_modelo->postPending(); });
 }
 
 void TfrmProdutosConsumo::MostrarDados(const QString& nomePaciente,
@@ -294,15 +298,4 @@ void TfrmProdutosConsumo::Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId) {
         LinhaApagada(mCirurgiaProdutos, produtoCirurgiaId,
                      ApagarMaterialDaLista(*mCirurgiaProdutos), FalhaAoApagar,
                      [this] { Get_CirurgiaProdutos(cirurgia.id); });
-}
-
-// Anything chosen and not added is asked about, whether the window is closed by its button,
-// the close box or Esc.
-void TfrmProdutosConsumo::btnSalvarClick() {
-    FecharCadastro(this, m_modelo, [this] { return m_naoAdicionado; });
-}
-
-void TfrmProdutosConsumo::reject() {
-    if (PodeFechar(m_modelo, [this] { return m_naoAdicionado; }))
-        QDialog::reject();
 }

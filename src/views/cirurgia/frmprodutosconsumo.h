@@ -38,10 +38,6 @@ public:
 
     void MostrarDados(const QString& nomePaciente, const frmprodutosconsumo::TCirurgia& cirurgia);
 
-protected:
-    // Esc and the close box post a row being edited, as "Fechar" does.
-    void reject() override;
-
 private:
     // A product, batch or serial number chosen since the last material added: closing asks
     // first. The boxes keep their values after a material is added, for the next one.
@@ -57,7 +53,6 @@ private:
     // The save hook of the materials' list, for its current row.
     bool Salvar_AlteracoesEmCirurgiaProdutos();
     void Apagar_ProdutoCirurgia(qint64 produtoCirurgiaId);
-    void btnSalvarClick();
 
     frmprodutosconsumo::TCirurgia cirurgia;
     TSortedTextList ListaProdutos;

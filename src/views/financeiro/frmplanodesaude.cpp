@@ -92,7 +92,11 @@ TfrmPlanoDeSaude::TfrmPlanoDeSaude(QWidget* owner) : QDialog(owner) {
     TamanhoNaTela(this, 1366, 740);
 
     connect(btnHeader, &QPushButton::clicked, this, &TfrmPlanoDeSaude::btnHeaderClick);
-    connect(btnSalvar, &QPushButton::clicked, this, &TfrmPlanoDeSaude::btnSalvarClick);
+    // "Salvar", Esc and the close box: the rows being edited are saved first (a refused one keeps
+    // the window open), then typing not saved is asked about.
+    PerguntarAoFechar(
+        this, btnSalvar, [this] { return HaDigitacao(); }, PerguntaNaoSalvos,
+        [this] { return PostarPendentes(); });
 }
 
 QWidget* TfrmPlanoDeSaude::CriarListaDePlanos() {
@@ -453,18 +457,4 @@ bool TfrmPlanoDeSaude::PostarPendentes() {
 
 bool TfrmPlanoDeSaude::HaDigitacao() const {
     return m_planoDigitado || m_tabelaDigitada || !cbNovoDescricao->currentText().isEmpty();
-}
-
-void TfrmPlanoDeSaude::Fechar() {
-    if (PostarPendentes() && PodeFechar(
-                                 nullptr, [this] { return HaDigitacao(); }, PerguntaNaoSalvos))
-        accept();
-}
-
-void TfrmPlanoDeSaude::btnSalvarClick() {
-    Fechar();
-}
-
-void TfrmPlanoDeSaude::reject() {
-    Fechar();
 }

@@ -56,7 +56,6 @@ public:
     void InserirProcedimento(qint64 tabelaId);
 
     void btnHeaderClick();
-    void btnSalvarClick();
 
     TMemoryTable* sqlPlanoDeSaude = nullptr;
     TMemoryTable* sqlTabelas = nullptr;
@@ -66,10 +65,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-public Q_SLOTS:
-    // Esc and the close box: the same way out as "Salvar".
-    void reject() override;
 
 private:
     QWidget* CriarListaDePlanos();
@@ -96,7 +91,6 @@ private:
     void MostrarProcedimentosMudados(const TProcedimentosMudados& mudados);
     QString NomeDoPlano(qint64 planoId) const;
     bool HaDigitacao() const;
-    void Fechar();
 
     qint64 planoDeSaudeId = 0;
     qint64 tabelaId = 0;

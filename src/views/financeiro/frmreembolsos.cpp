@@ -2,6 +2,7 @@
 
 #include "componentes/barradeperiodo.h"
 #include "componentes/estilodacelula.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "core/getresterror.h"
@@ -64,7 +65,11 @@ TfrmReembolsos::TfrmReembolsos(QWidget* owner) : QDialog(owner) {
     CriarGrade();
 
     auto* btnSalvar = NovoBotao(this, "btnSalvar", "Fechar");
-    connect(btnSalvar, &QPushButton::clicked, this, &TfrmReembolsos::btnSalvarClick);
+    // "Fechar", Esc and the close box: the row being corrected is saved first (a refused one keeps
+    // the window open), then a refund typed and not added is asked about.
+    PerguntarAoFechar(
+        this, btnSalvar, [this] { return !edtDescricao->text().isEmpty(); }, PerguntaNaoAdicionados,
+        [this] { return m_modelo->postPending(); });
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(btnSalvar);
@@ -260,18 +265,4 @@ void TfrmReembolsos::btnImprimirClick() {
     if (frReport1.LoadFromFile("relatorios\\reembolsos.lrf"))
         frReport1.Preview();
     gridReembolsos->setUpdatesEnabled(true);
-}
-
-void TfrmReembolsos::btnSalvarClick() {
-    // The row being corrected is saved on the way out; a refused one keeps the window open.
-    if (!m_modelo->postPending())
-        return;
-    if (!edtDescricao->text().isEmpty() &&
-        !Dialogs::Question("Os dados digitados não foram adicionados. Fechar mesmo assim?"))
-        return;
-    QDialog::reject();
-}
-
-void TfrmReembolsos::reject() {
-    btnSalvarClick();
 }

@@ -31,9 +31,6 @@ public:
     bool Salvar_AlteracoesEmReembolso();
     void Apagar_Reembolsos(qint64 id);
 
-protected:
-    void reject() override;
-
 private:
     QWidget* CriarAbaAdicionar();
     QWidget* CriarAbaPesquisar();
@@ -44,7 +41,6 @@ private:
     void btnAdicionarClick();
     void gridReembolsosApagarClick();
     void btnImprimirClick();
-    void btnSalvarClick();
 
     // "&profissional=eq." and a user id, or empty for every professional.
     QString FiltroProfissional;

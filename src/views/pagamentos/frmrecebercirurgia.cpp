@@ -1,6 +1,7 @@
 #include "views/pagamentos/frmrecebercirurgia.h"
 
 #include "componentes/estilodacelula.h"
+#include "componentes/fecharcadastro.h"
 #include "componentes/kit.h"
 #include "componentes/novagrade.h"
 #include "componentes/rodapedagrade.h"
@@ -234,7 +235,12 @@ TfrmReceberCirurgia::TfrmReceberCirurgia(QWidget* owner) : QDialog(owner) {
             &TfrmReceberCirurgia::cbContasRecebimentoChange);
     connect(btnAdicionarProcedimentos, &QPushButton::clicked, this,
             &TfrmReceberCirurgia::btnAdicionarProcedimentosClick);
-    connect(btnSalvar, &QPushButton::clicked, this, &TfrmReceberCirurgia::btnSalvarClick);
+    // "Fechar", Esc and the close box: the row being corrected is saved first (a refused one keeps
+    // the window open), then a payment typed and not added is asked about.
+    PerguntarAoFechar(
+        this, btnSalvar, [this] { return TemDadosDigitados(); },
+        "O pagamento digitado não foi adicionado. Fechar mesmo assim?",
+        [this] { return m_modelo->postPending(); });
 
     edtDataPagamento->MostrarMomento(relogio::Agora());
     edtNumeroParcelas->setValue(1);
@@ -388,17 +394,4 @@ bool TfrmReceberCirurgia::TemDadosDigitados() const {
     return !cbTipoPagamento->currentText().isEmpty() || qRound64(edtValor->value() * 100) != 0 ||
            !cbContasRecebimento->currentText().isEmpty() ||
            !edtObservacoes->text().trimmed().isEmpty();
-}
-
-void TfrmReceberCirurgia::btnSalvarClick() {
-    if (!m_modelo->postPending())
-        return;
-    if (TemDadosDigitados() &&
-        !Dialogs::Question("O pagamento digitado não foi adicionado. Fechar mesmo assim?"))
-        return;
-    QDialog::reject();
-}
-
-void TfrmReceberCirurgia::reject() {
-    btnSalvarClick();
 }

@@ -42,13 +42,8 @@ public:
     bool SalvarAlteracoesEmCirurgiaPagamento();
     void ApagarCirurgiaPagamento(qint64 id);
     void LimparCampos();
-    void btnSalvarClick();
 
     TMemoryTable* mPagamentos = nullptr;
-
-protected:
-    // Esc and the close box close as "Fechar" does.
-    void reject() override;
 
 private:
     // The surgery and procedure of this opening, copied when the window is built: the window

@@ -157,21 +157,26 @@ QWidget* TTabPreExame::CriarPaginaPreExames() {
     tonometria->addWidget(edtPreExameTonometriaOe);
     tonometria->addWidget(NovoRotulo(pagina, nullptr, "às"));
     tonometria->addWidget(edtPreExameTonometriaHorario);
-    tonometria->addSpacing(12);
+    tonometria->addStretch();
+    grade->addLayout(tonometria, 1, 0, 1, 6);
+    // The method and "Salvar" on a line of their own: on one line with the pressures they made
+    // the patient's side wider than half a laptop's screen, and the day's list beside it kept a
+    // few letters of each name.
+    auto* metodo = new QHBoxLayout;
     for (QToolButton* b : {btnPreExameTonometriaSopro, btnPreExameTonometriaAplanacao,
                            btnPreExameTonometriaPascal, btnPreExameTonometriaTonoPen})
-        tonometria->addWidget(b);
-    tonometria->addStretch();
-    tonometria->addWidget(btnPreExameSalvar);
-    grade->addLayout(tonometria, 1, 0, 1, 6);
+        metodo->addWidget(b);
+    metodo->addStretch();
+    metodo->addWidget(btnPreExameSalvar);
+    grade->addLayout(metodo, 2, 0, 1, 6);
 
-    grade->addWidget(NovoTitulo(pagina, nullptr, "Auto Refração"), 2, 0, 1, 4);
+    grade->addWidget(NovoTitulo(pagina, nullptr, "Auto Refração"), 3, 0, 1, 4);
     const struct {
         const char* olho;
         QLineEdit *esf, *cil, *eixo;
     } olhos[] = {{"OD", PreExameAR_Esf_OD, PreExameAR_Cil_OD, PreExameAR_Eixo_OD},
                  {"OE", PreExameAR_Esf_OE, PreExameAR_Cil_OE, PreExameAR_Eixo_OE}};
-    int linha = 3;
+    int linha = 4;
     for (const auto& o : olhos) {
         grade->addWidget(NovoRotulo(pagina, nullptr, o.olho), linha, 0);
         grade->addWidget(o.esf, linha, 1);
