@@ -153,12 +153,9 @@ void TDM::Get_PlanosDeSaude_DM() {
 }
 
 TLeituraJunta TDM::LeituraDosPlanosDeSaude_DM() {
-    return {"plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)",
-            [this](const RestResponse& r) {
-                if (r.status == 200)
-                    Carregar_ListaDePlanosDeSaude_NoDataSet(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista(
+        "plano_de_saude_tabelas?select=*,plano_de_saude(id,nome,ativo)",
+        [this](const QByteArray& linhas) { Carregar_ListaDePlanosDeSaude_NoDataSet(linhas); });
 }
 
 void TDM::Get_PlanosDeSaudeProcedimentos_DM(int planoDeSaudeTabelasId) {
@@ -185,11 +182,9 @@ void TDM::GetTipoCirurgiaTaxas() {
 }
 
 TLeituraJunta TDM::LeituraDeTipoCirurgiaTaxas() {
-    return {"tipo_cirurgia_taxas?select=*&ativo=is.true", [this](const RestResponse& r) {
-                if (r.status == 200)
-                    CarregarTipoCirurgiaTaxasNoDataSet(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista(
+        "tipo_cirurgia_taxas?select=*&ativo=is.true",
+        [this](const QByteArray& linhas) { CarregarTipoCirurgiaTaxasNoDataSet(linhas); });
 }
 
 void TDM::ApagarCirurgiaTaxas(qint64 id) {
@@ -207,11 +202,9 @@ void TDM::Get_TipoPagamento() {
 }
 
 TLeituraJunta TDM::LeituraDosTiposDePagamento() {
-    return {"tipo_pagamento?select=*", [this](const RestResponse& r) {
-                if (r.status == 200)
-                    Carregar_TiposDePagamentoNoDataSet(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista("tipo_pagamento?select=*", [this](const QByteArray& linhas) {
+        Carregar_TiposDePagamentoNoDataSet(linhas);
+    });
 }
 
 void TDM::Get_ContasRecebimento() {
@@ -219,11 +212,9 @@ void TDM::Get_ContasRecebimento() {
 }
 
 TLeituraJunta TDM::LeituraDasContasRecebimento() {
-    return {"contas_recebimento?select=*", [this](const RestResponse& r) {
-                if (r.status == 200)
-                    Carregar_ContasRecebimentoNoDataSet(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista("contas_recebimento?select=*", [this](const QByteArray& linhas) {
+        Carregar_ContasRecebimentoNoDataSet(linhas);
+    });
 }
 
 void TDM::Get_ListaDeMedicos() {

@@ -556,6 +556,15 @@ void LerJuntas(std::initializer_list<TLeituraEmCurso*> leituras) {
     esperarTodas(std::span(leituras.begin(), leituras.size()));
 }
 
+TLeituraJunta LeituraDeUmaLista(const QString& consulta,
+                                std::function<void(const QByteArray&)> carregar) {
+    return {consulta, [carregar = std::move(carregar)](const RestResponse& r) {
+                if (r.status == 200)
+                    carregar(r.body);
+                return true;
+            }};
+}
+
 bool LerJuntas(const QList<TLeituraJunta>& leituras) {
     std::vector<TLeituraEmCurso> emCurso;
     emCurso.reserve(leituras.size());

@@ -180,6 +180,12 @@ struct TLeituraJunta {
     TJanelaDeLeitura janela = {};
 };
 
+// A list read with others: its rows go to `carregar` when it was answered. A refusal leaves the
+// list as it was and stops none of the reads after it; a lost sign-in opens the login once, as
+// LerJuntas does for every read.
+TLeituraJunta LeituraDeUmaLista(const QString& consulta,
+                                std::function<void(const QByteArray&)> carregar);
+
 // A window's independent reads: sent together and waited for together, pages included, so a
 // window far from the back end waits one round trip for all of them instead of one each. Once
 // all have come, each reply goes to its `tratar` in the list's order, which is the order the

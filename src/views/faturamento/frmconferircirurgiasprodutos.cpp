@@ -305,12 +305,9 @@ void TfrmConferirCirurgiasProdutos::Get_TipoCirurgiaFromCirurgias() {
 }
 
 TLeituraJunta TfrmConferirCirurgiasProdutos::LeituraDosTiposDeCirurgia() {
-    return {"cirurgias?select=horario,cirurgia&" + PecaDoPeriodo(dtInicio->date(), dtFinal->date()),
-            [this](const RestResponse& r) {
-                if (r.status == 200)
-                    CarregarTiposDeCirurgia(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista("cirurgias?select=horario,cirurgia&" +
+                                 PecaDoPeriodo(dtInicio->date(), dtFinal->date()),
+                             [this](const QByteArray& linhas) { CarregarTiposDeCirurgia(linhas); });
 }
 
 void TfrmConferirCirurgiasProdutos::CarregarTiposDeCirurgia(const QByteArray& resposta) {

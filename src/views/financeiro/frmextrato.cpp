@@ -269,11 +269,9 @@ QWidget* TfrmExtrato::CriarGrade() {
 }
 
 TLeituraJunta TfrmExtrato::GetContasBancarias() {
-    return {"contas_recebimento?select=*", [this](const RestResponse& r) {
-                if (r.status == 200)
-                    CarregarContasBancariasNoDataSet(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista("contas_recebimento?select=*", [this](const QByteArray& linhas) {
+        CarregarContasBancariasNoDataSet(linhas);
+    });
 }
 
 void TfrmExtrato::CarregarContasBancariasNoDataSet(const QByteArray& resposta) {
@@ -288,12 +286,9 @@ void TfrmExtrato::CarregarContasBancariasNoDataSet(const QByteArray& resposta) {
 }
 
 TLeituraJunta TfrmExtrato::GetPlanoDeContas() {
-    return {"extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc",
-            [this](const RestResponse& r) {
-                if (r.status == 200)
-                    CarregarPlanoDeContasNoDataSet(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista(
+        "extrato_plano_de_contas?select=*&ativo=is.true&order=descricao.asc",
+        [this](const QByteArray& linhas) { CarregarPlanoDeContasNoDataSet(linhas); });
 }
 
 void TfrmExtrato::CarregarPlanoDeContasNoDataSet(const QByteArray& resposta) {
@@ -302,12 +297,9 @@ void TfrmExtrato::CarregarPlanoDeContasNoDataSet(const QByteArray& resposta) {
 }
 
 TLeituraJunta TfrmExtrato::GetLocalDaDespesa() {
-    return {"extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc",
-            [this](const RestResponse& r) {
-                if (r.status == 200)
-                    CarregarLocalDaDespesaNoDataSet(r.body);
-                return true;
-            }};
+    return LeituraDeUmaLista(
+        "extrato_local_da_despesa?select=*&ativo=is.true&order=descricao.asc",
+        [this](const QByteArray& linhas) { CarregarLocalDaDespesaNoDataSet(linhas); });
 }
 
 void TfrmExtrato::CarregarLocalDaDespesaNoDataSet(const QByteArray& resposta) {
