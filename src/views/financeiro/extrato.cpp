@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -380,17 +381,20 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
 
 namespace {
 
-// The lines in the order of their keys, each key made once.
+// The lines in the order of their keys, each key made once: positions are sorted, the keys stay
+// where they were made.
 QList<TLancamentoDoExtrato> OrdenadosPelaChave(const QList<TLancamentoDoExtrato>& lancamentos) {
-    std::vector<std::pair<TChaveDoLancamento, qsizetype>> chaves;
+    std::vector<TChaveDoLancamento> chaves;
     chaves.reserve(lancamentos.size());
-    for (qsizetype i = 0; i < lancamentos.size(); ++i)
-        chaves.emplace_back(ChaveDoLancamento(lancamentos[i]), i);
-    std::sort(chaves.begin(), chaves.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const TLancamentoDoExtrato& l : lancamentos)
+        chaves.push_back(ChaveDoLancamento(l));
+    std::vector<qsizetype> ordem(lancamentos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::sort(ordem.begin(), ordem.end(),
+              [&chaves](qsizetype a, qsizetype b) { return chaves[a] < chaves[b]; });
     QList<TLancamentoDoExtrato> ordenados;
     ordenados.reserve(lancamentos.size());
-    for (const auto& [chave, i] : chaves)
+    for (const qsizetype i : ordem)
         ordenados.append(lancamentos[i]);
     return ordenados;
 }
