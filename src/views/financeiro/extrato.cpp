@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -116,19 +117,6 @@ struct TChaveDoLancamento {
     int ocorrencia = 0;
 
     friend bool operator==(const TChaveDoLancamento&, const TChaveDoLancamento&) = default;
-    // The key's members in the order the back end's key lists them, each text as it compares
-    // texts: a statement's batches go in this order from every desk.
-    friend bool operator<(const TChaveDoLancamento& a, const TChaveDoLancamento& b) {
-        if (a.contaId != b.contaId)
-            return a.contaId < b.contaId;
-        for (const auto texto : {&TChaveDoLancamento::banco, &TChaveDoLancamento::agencia,
-                                 &TChaveDoLancamento::numero, &TChaveDoLancamento::descricao,
-                                 &TChaveDoLancamento::fitid, &TChaveDoLancamento::documento})
-            if (const int c = QString::compare(a.*texto, b.*texto); c != 0)
-                return c < 0;
-        return std::tie(a.data, a.centavos, a.ocorrencia) <
-               std::tie(b.data, b.centavos, b.ocorrencia);
-    }
 };
 
 size_t qHash(const TChaveDoLancamento& c, size_t seed = 0) {
@@ -173,6 +161,7 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
     lancamentos.reserve(extrato.Quantidade);
     // The account is the same for every line of the statement: the rest of the key counts.
     QHash<TChaveDoLancamento, int> vezes;
+    vezes.reserve(extrato.Quantidade);
     for (int i = extrato.Primeiro; i < extrato.Primeiro + extrato.Quantidade; ++i) {
         const TOFXItem& item = leitor.Get(i);
         TLancamentoDoExtrato l{conta.banco,
@@ -187,7 +176,7 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                conta.id};
         l.descricaoChave = DescricaoComparada(l.descricao);
         l.ocorrencia = ++vezes[ChaveDoLancamento(l)];
-        lancamentos << l;
+        lancamentos << std::move(l);
     }
     return lancamentos;
 }
@@ -381,17 +370,41 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
 
 namespace {
 
-// The lines in the order of their keys, each key made once: positions are sorted, the keys stay
-// where they were made.
+// The lines in the order of their keys, the key's members in the order the back end's key lists
+// them, each text as it compares texts: a statement's batches go in this order from every desk.
+// Each key is made once and the positions are sorted; the account's members, one for a whole
+// statement, are compared as the rank of the account among the few the lines name.
 QList<TLancamentoDoExtrato> OrdenadosPelaChave(const QList<TLancamentoDoExtrato>& lancamentos) {
+    using TConta = std::tuple<qint64, QString, QString, QString>;
     std::vector<TChaveDoLancamento> chaves;
     chaves.reserve(lancamentos.size());
-    for (const TLancamentoDoExtrato& l : lancamentos)
+    std::map<TConta, int> contas;
+    for (const TLancamentoDoExtrato& l : lancamentos) {
         chaves.push_back(ChaveDoLancamento(l));
+        contas.emplace(TConta{l.contaId, l.banco, l.agencia, l.numero}, 0);
+    }
+    int posicao = 0;
+    for (auto& [conta, rank] : contas)
+        rank = posicao++;
+    std::vector<int> contaDaLinha;
+    contaDaLinha.reserve(chaves.size());
+    for (const TChaveDoLancamento& c : chaves)
+        contaDaLinha.push_back(contas.at({c.contaId, c.banco, c.agencia, c.numero}));
+    const auto antes = [&](qsizetype i, qsizetype j) {
+        if (contaDaLinha[i] != contaDaLinha[j])
+            return contaDaLinha[i] < contaDaLinha[j];
+        const TChaveDoLancamento& a = chaves[i];
+        const TChaveDoLancamento& b = chaves[j];
+        for (const auto texto : {&TChaveDoLancamento::descricao, &TChaveDoLancamento::fitid,
+                                 &TChaveDoLancamento::documento})
+            if (const int c = QString::compare(a.*texto, b.*texto); c != 0)
+                return c < 0;
+        return std::tie(a.data, a.centavos, a.ocorrencia) <
+               std::tie(b.data, b.centavos, b.ocorrencia);
+    };
     std::vector<qsizetype> ordem(lancamentos.size());
     std::iota(ordem.begin(), ordem.end(), 0);
-    std::sort(ordem.begin(), ordem.end(),
-              [&chaves](qsizetype a, qsizetype b) { return chaves[a] < chaves[b]; });
+    std::sort(ordem.begin(), ordem.end(), antes);
     QList<TLancamentoDoExtrato> ordenados;
     ordenados.reserve(lancamentos.size());
     for (const qsizetype i : ordem)
