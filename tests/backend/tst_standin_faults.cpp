@@ -130,6 +130,7 @@ private Q_SLOTS:
     void slowReadersOfAFile();
     void folderAmongManyObjects();
     void idleConnectionsLost();
+    void idleConnectionsLostBeforeAWrite();
     void connectionLostDuringARequest();
     void storageWithoutTheDatabase();
 
@@ -837,6 +838,25 @@ void TestStandinFaults::idleConnectionsLost() {
     const QString name = "Reconectado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (int i = 0; i < 12; ++i)
         verifyOwnServing();
+    const auto created = own->http().withToken("POST", "/rest/v1/pacientes", token,
+                                               R"({"nome":")" + name.toUtf8() + R"("})");
+    QCOMPARE(created.status, 201);
+    QCOMPARE(patientsNamed(name), "1");
+}
+
+// The same with a write first: it goes out once, on a connection found open before anything of it
+// was sent, and is stored once.
+void TestStandinFaults::idleConnectionsLostBeforeAWrite() {
+    verifyOwnServing();
+    const QString ended = db.scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                    "where application_name = $1",
+                                    {applicationName});
+    QVERIFY(ended.toInt() > 0);
+    // Gone, so that their ends have reached the server before the write does.
+    QTRY_COMPARE(db.scalar("select count(*) from pg_stat_activity where application_name = $1",
+                           {applicationName}),
+                 "0");
+    const QString name = "Gravado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const auto created = own->http().withToken("POST", "/rest/v1/pacientes", token,
                                                R"({"nome":")" + name.toUtf8() + R"("})");
     QCOMPARE(created.status, 201);
