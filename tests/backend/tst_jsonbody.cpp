@@ -2,6 +2,7 @@
 #include "postgrest/planerror.h"
 #include "support/programadetestes.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace tst_jsonbody {
@@ -14,11 +15,31 @@ class TestJsonBody : public QObject {
 private Q_SLOTS:
     void rows_data();
     void rows();
+    void agreesWithTheTreeReader();
 };
+
+// The same description from the tree reader's value: each name once, where it first came.
+QString describedByTheTree(const std::string& body) {
+    const auto tree = postgrest::parseJsonText(body);
+    if (!tree.is_object() && !tree.is_array())
+        return "refused";
+    const auto names = [](const nlohmann::ordered_json& object) {
+        QStringList list;
+        for (const auto& [name, value] : object.items())
+            list << QString::fromStdString(name);
+        return list.join(',');
+    };
+    if (tree.is_object())
+        return "object " + names(tree);
+    QStringList rows;
+    for (const auto& element : tree)
+        rows << (element.is_object() ? names(element) : "-");
+    return "array " + rows.join('|');
+}
 
 // Rows as "a,b|c" (a row without names, an element that is no object, as "-"); "refused" when
 // the body is.
-QString described(const std::string& body) {
+QString described(const std::string& body, bool once = false) {
     try {
         const postgrest::BodyRows read = postgrest::readBodyRows(body);
         QStringList rows;
@@ -26,6 +47,8 @@ QString described(const std::string& body) {
             QStringList names;
             for (const auto& name : row.value_or(std::vector<std::string>()))
                 names << QString::fromStdString(name);
+            if (once)
+                names.removeDuplicates();
             rows << (row ? names.join(',') : "-");
         }
         return (read.object ? "object " : "array ") + rows.join('|');
@@ -76,6 +99,10 @@ void TestJsonBody::rows_data() {
     QTest::newRow("bytes that are no UTF-8") << QByteArray("{\"a\":\"\xc3\x28\"}") << "refused";
     QTest::newRow("a leading zero") << QByteArray(R"({"a":01})") << "refused";
     QTest::newRow("a number past a double") << QByteArray(R"({"a":1e400})") << "refused";
+    QTest::newRow("a whole number past a double") << "{\"a\":" + QByteArray(400, '9') + "}"
+                                                  << "refused";
+    QTest::newRow("a whole number of many digits") << "{\"a\":" + QByteArray(300, '9') + "}"
+                                                   << "object a";
     QTest::newRow("a fraction and exponent")
         << QByteArray(R"({"a":-0.5e-3,"b":12345678901234567890123})") << "object a,b";
     QTest::newRow("a comment") << QByteArray(R"({"a":1 /* x */})") << "refused";
@@ -91,6 +118,52 @@ void TestJsonBody::rows() {
     const auto tree = postgrest::parseJsonText(text);
     if (tree.is_object() || tree.is_array() || tree.is_discarded())
         QCOMPARE(tree.is_discarded(), read == "refused");
+}
+
+// Bodies of every form, each changed at random a byte at a time (replaced, dropped, doubled or the
+// text cut there), are read alike by both readers: refused by both, or the same rows and names.
+void TestJsonBody::agreesWithTheTreeReader() {
+    const std::vector<std::string> seeds = {
+        R"([{"banco":"341","descricao":"PAGTO ELETR\u00d4NICO 1","valor":"-12.50","saldo":0,)"
+        R"("conta_id":1,"ocorrencia":1}, {"banco":"341","descricao":"x\"y\\z\/\b\f\n\r\t",)"
+        R"("valor":-0.5e-3,"saldo":1E+2,"conta_id":12345678901234567890,"ocorrencia":null}])",
+        "{\"descri\xc3\xa7\xc3\xa3o\":\"\xe2\x82\xac \xf0\x9f\x98\x80 \xed\x9f\xbf\","
+        "\"d\":{\"x\":[true,false,null,{\"y\":[]}]},\"\\ud83d\\ude00\":\"\\u0000\"}",
+        "\xef\xbb\xbf [ {\"a\":1} , [ 1 , 2 ] , \"s\" , 0 , -1.25 , {} ]\r\n",
+    };
+    const std::string alphabet = std::string("{}[],:\"\\/ \t\n0123456789-+.eEtrufalsn") +
+                                 "\xc3\xa7\x80\xbf\xe0\xed\xf0\xf4\xef\xbb\xff\x01\x7f" +
+                                 std::string(1, '\0');
+    QRandomGenerator random(73);
+    int disagreements = 0;
+    QString first;
+    for (const auto& seed : seeds) {
+        QCOMPARE(described(seed, true), describedByTheTree(seed));
+        for (int i = 0; i < 4000; ++i) {
+            std::string text = seed;
+            for (int changes = 1 + int(random.bounded(3)); changes > 0 && !text.empty();
+                 --changes) {
+                const size_t at = random.bounded(quint32(text.size()));
+                const char c = alphabet[random.bounded(quint32(alphabet.size()))];
+                switch (random.bounded(4)) {
+                case 0:
+                    text[at] = c;
+                    break;
+                case 1:
+                    text.erase(at, 1);
+                    break;
+                case 2:
+                    text.insert(at, 1, c);
+                    break;
+                default:
+                    text.resize(at);
+                }
+            }
+            if (described(text, true) != describedByTheTree(text) && disagreements++ == 0)
+                first = QString::fromStdString(text).toHtmlEscaped();
+        }
+    }
+    QVERIFY2(disagreements == 0, qPrintable(QString::number(disagreements) + ", first: " + first));
 }
 
 VESMA_TEST_GUILESS_MAIN(TestJsonBody)

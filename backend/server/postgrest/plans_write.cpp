@@ -140,6 +140,7 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
     BodyRows body = readBodyRows(request.body);
     const auto requested = requestedColumns(relation, params);
     std::vector<std::string> columns = requested.value_or(std::vector<std::string>());
+    std::vector<std::string> firstSent; // the first row's names, as sent
     for (std::size_t i = 0; i < body.rows.size(); ++i) {
         if (!body.rows[i]) {
             throwInvalidBody("Empty or invalid json");
@@ -149,6 +150,13 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
             continue;
         }
         auto& keys = *body.rows[i];
+        // A client writes its rows alike: one whose names come as the first row's did has its
+        // columns, without sorting them again.
+        if (i == 0) {
+            firstSent = keys;
+        } else if (keys == firstSent) {
+            continue;
+        }
         checkBodyColumns(relation, keys);
         // A member sent twice names one column.
         std::sort(keys.begin(), keys.end());
