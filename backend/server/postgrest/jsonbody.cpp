@@ -103,31 +103,22 @@ private:
         }
     }
 
-    // At '{': the members, their names into names when given.
-    bool object(int depth, std::vector<std::string>* names) {
+    // At an opening bracket: the items up to the closing one, each read by item (called at its
+    // first character), between commas.
+    template <typename Item> bool items(int depth, char closing, Item item) {
         if (depth > kMaxDepth)
             return false;
         ++at_;
         blanks();
-        if (next('}')) {
+        if (next(closing)) {
             ++at_;
             return true;
         }
         while (true) {
-            std::string name;
-            if (!next('"') || !string(names ? &name : nullptr))
-                return false;
-            if (names)
-                names->push_back(std::move(name));
-            blanks();
-            if (!next(':'))
-                return false;
-            ++at_;
-            blanks();
-            if (!value(depth))
+            if (!item())
                 return false;
             blanks();
-            if (next('}')) {
+            if (next(closing)) {
                 ++at_;
                 return true;
             }
@@ -138,37 +129,32 @@ private:
         }
     }
 
+    // At '{': the members, their names into names when given.
+    bool object(int depth, std::vector<std::string>* names) {
+        return items(depth, '}', [&] {
+            std::string name;
+            if (!next('"') || !string(names ? &name : nullptr))
+                return false;
+            if (names)
+                names->push_back(std::move(name));
+            blanks();
+            if (!next(':'))
+                return false;
+            ++at_;
+            blanks();
+            return value(depth);
+        });
+    }
+
     // At '[': the elements, each a row of rows when given (named when it is an object).
     bool array(int depth, std::vector<std::optional<std::vector<std::string>>>* rows) {
-        if (depth > kMaxDepth)
-            return false;
-        ++at_;
-        blanks();
-        if (next(']')) {
-            ++at_;
-            return true;
-        }
-        while (true) {
-            bool valid;
+        return items(depth, ']', [&] {
             if (rows && next('{'))
-                valid = object(depth + 1, &rows->emplace_back(std::vector<std::string>()).value());
-            else {
-                if (rows)
-                    rows->emplace_back(std::nullopt);
-                valid = value(depth);
-            }
-            if (!valid)
-                return false;
-            blanks();
-            if (next(']')) {
-                ++at_;
-                return true;
-            }
-            if (!next(','))
-                return false;
-            ++at_;
-            blanks();
-        }
+                return object(depth + 1, &rows->emplace_back(std::vector<std::string>()).value());
+            if (rows)
+                rows->emplace_back(std::nullopt);
+            return value(depth);
+        });
     }
 
     bool word(std::string_view text) {
