@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
@@ -87,10 +88,10 @@ constexpr std::array<std::string_view, 25> MarcasLidas{
     "<ACCTID>",   "<ACCTTYPE>", "<BROKERID>", "<DTSTART>",  "<DTEND>",     "<LEDGER>", "<BALAMT>",
     "<MESSAGE>",  "<STMTTRN>",  "</STMTTRN>", "<TRNTYPE>",  "<DTPOSTED>",  "<FITID>",  "<CHKNUM>",
     "<CHECKNUM>", "<MEMO>",     "<NAME>",     "<TRNAMT>"};
-constexpr qsizetype MaiorMarca =
-    qsizetype(std::max_element(MarcasLidas.begin(), MarcasLidas.end(), [](auto a, auto b) {
-                  return a.size() < b.size();
-              })->size());
+// The longest, "<INVSTMTRS>": a "<" with no ">" that near opens none of them.
+constexpr qsizetype MaiorMarca = 11;
+static_assert(std::all_of(MarcasLidas.begin(), MarcasLidas.end(),
+                          [](std::string_view marca) { return marca.size() <= MaiorMarca; }));
 
 // One of them, named as the file writes it ("<BANKID>"); a name the reader does not look for
 // does not compile.
@@ -129,9 +130,8 @@ private:
         const char segunda = Maiuscula(escrita[1]);
         for (size_t i = 0; i < MarcasLidas.size(); ++i) {
             const std::string_view marca = MarcasLidas[i];
-            if (qsizetype(marca.size()) != escrita.size() || marca[1] != segunda)
-                continue;
-            if (std::equal(escrita.begin(), escrita.end(), marca.begin(),
+            if (qsizetype(marca.size()) == escrita.size() && marca[1] == segunda &&
+                std::equal(escrita.begin(), escrita.end(), marca.begin(),
                            [](char c, char m) { return Maiuscula(c) == m; }))
                 return 1u << i;
         }
@@ -156,6 +156,8 @@ bool AbreMarca(QByteArrayView linha, qsizetype i) {
            (c == '!' && !linha.sliced(i).startsWith("<![CDATA["));
 }
 
+// Blanks only, as QByteArray::trimmed sees them: such a run between two tags of a line is no
+// piece.
 bool SoEspacos(QByteArrayView pedaco) {
     return std::all_of(pedaco.begin(), pedaco.end(), [](char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -360,6 +362,94 @@ QString ResolverEntidades(const QString& texto) {
     return resultado;
 }
 
+// A stamp read: the day it writes, and when it names an instant with its offset, that instant in
+// seconds since 1970 in UTC, whose day where the clinic is the stamp's day (DataDoValor).
+struct TCarimbo {
+    QDate dia;
+    std::optional<qint64> instante;
+};
+
+TCarimbo LerCarimbo(QByteArrayView valor) {
+    const QByteArrayView texto = Aparado(valor);
+    const auto digitos = [&texto](qsizetype i) {
+        qsizetype fim = i;
+        while (fim < texto.size() && EhDigito(texto[fim]))
+            ++fim;
+        return fim - i;
+    };
+    if (texto.size() < 8 || digitos(0) < 8)
+        return {};
+    const QDate dia(NumeroDosDigitos(texto.first(4)), NumeroDosDigitos(texto.sliced(4, 2)),
+                    NumeroDosDigitos(texto.sliced(6, 2)));
+    const qsizetype tamanhoDaHora = std::min<qsizetype>(digitos(8), 6);
+    const QByteArrayView hora = texto.sliced(8, tamanhoDaHora);
+    // Two digits each, those the time lacks 0.
+    const auto parteDaHora = [&hora](qsizetype inicio) {
+        return inicio < hora.size() ? NumeroDosDigitos(hora.sliced(
+                                          inicio, std::min<qsizetype>(2, hora.size() - inicio)))
+                                    : 0;
+    };
+    const int h = parteDaHora(0);
+    const int m = parteDaHora(2);
+    const int seg = parteDaHora(4);
+    // A bare date, midnight (whatever zone follows) or a time without a zone: the written day.
+    if (!dia.isValid() || hora.isEmpty() || (h == 0 && m == 0 && seg == 0) || h > 23 || m > 59 ||
+        seg > 59)
+        return {dia, std::nullopt};
+    qsizetype i = 8 + tamanhoDaHora;
+    if (i < texto.size() && texto[i] == '.')
+        i += 1 + digitos(i + 1);
+    while (i < texto.size() && texto[i] == ' ')
+        ++i;
+    if (i >= texto.size())
+        return {dia, std::nullopt};
+    int sinal = 1;
+    int horas = 0;
+    int minutosDaHora = 0;
+    if (texto[i] == '[') {
+        // "[-3:BRT]", "[-03]", "[5.30:IST]": hours, then minutes after a point.
+        QByteArrayView deslocamento = texto.sliced(i + 1);
+        for (const char fim : {']', ':'})
+            if (const qsizetype k = deslocamento.indexOf(fim); k >= 0)
+                deslocamento.truncate(k);
+        if (!deslocamento.isEmpty() && (deslocamento[0] == '+' || deslocamento[0] == '-')) {
+            sinal = deslocamento[0] == '-' ? -1 : 1;
+            deslocamento = deslocamento.sliced(1);
+        }
+        // After the sign: one or two digits, and one or two more after a point.
+        const qsizetype ponto = deslocamento.indexOf('.');
+        const QByteArrayView doHorario = ponto < 0 ? deslocamento : deslocamento.first(ponto);
+        const QByteArrayView dosMinutos =
+            ponto < 0 ? QByteArrayView() : deslocamento.sliced(ponto + 1);
+        const auto umOuDoisDigitos = [](QByteArrayView parte) {
+            return !parte.isEmpty() && parte.size() <= 2 &&
+                   std::all_of(parte.begin(), parte.end(), EhDigito);
+        };
+        if (!umOuDoisDigitos(doHorario) || (ponto >= 0 && !umOuDoisDigitos(dosMinutos)))
+            return {dia, std::nullopt};
+        horas = NumeroDosDigitos(doHorario);
+        minutosDaHora = NumeroDosDigitos(dosMinutos);
+    } else if ((texto[i] == '+' || texto[i] == '-') && digitos(i + 1) == 4 &&
+               i + 5 == texto.size()) {
+        // "+0000", "-0300": the form of ISO 8601 some exports write straight after the time.
+        sinal = texto[i] == '-' ? -1 : 1;
+        horas = NumeroDosDigitos(texto.sliced(i + 1, 2));
+        minutosDaHora = NumeroDosDigitos(texto.sliced(i + 3, 2));
+    } else {
+        return {dia, std::nullopt};
+    }
+    const int minutos = horas * 60 + minutosDaHora;
+    if (minutos > 14 * 60 || minutosDaHora > 59)
+        return {dia, std::nullopt};
+    return {dia, (dia.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400 + h * 3600 + m * 60 +
+                     seg - sinal * minutos * 60};
+}
+
+// The day of an instant (seconds since 1970 in UTC) where the clinic is.
+QDate DiaNaClinica(qint64 instante) {
+    return QDateTime::fromMSecsSinceEpoch(instante * 1000, fusohorario::Zona()).date();
+}
+
 } // namespace
 
 TOFXReader::TOFXReader(QObject* owner) : QObject(owner) {}
@@ -432,6 +522,18 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
     QList<TContaLida> contas;
     // What the bank says in its status aggregates: all an error answer holds.
     QStringList mensagens;
+    // The clinic's day of each instant the file names, worked out once: a bank writes the same
+    // hour on every line of a day, and the zone's rules cost more than the rest of the line.
+    QHash<qint64, QDate> diasNaClinica;
+    const auto dataDoValor = [&diasNaClinica](QByteArrayView valor) {
+        const TCarimbo carimbo = LerCarimbo(valor);
+        if (!carimbo.instante)
+            return carimbo.dia;
+        auto dia = diasNaClinica.constFind(*carimbo.instante);
+        if (dia == diasNaClinica.cend())
+            dia = diasNaClinica.insert(*carimbo.instante, DiaNaClinica(*carimbo.instante));
+        return *dia;
+    };
     TPedacosDoArquivo pedacos(conteudo);
     bool ofx = false;
     while (pedacos.Proximo(linha)) {
@@ -461,7 +563,7 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
         for (const auto& [tag, campo] : {std::pair{TMarca("<DTSTART>"), &TOFXExtrato::DateStart},
                                          {TMarca("<DTEND>"), &TOFXExtrato::DateEnd}})
             if (tags.contains(tag)) {
-                const QDate data = DataDoValor(valor);
+                const QDate data = dataDoValor(valor);
                 if (!data.isValid())
                     return Falha(linha.numero, QStringLiteral("data inválida em %1").arg(tag.nome));
                 atual().*campo = data.toString(QStringLiteral("dd/MM/yyyy"));
@@ -498,7 +600,7 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
                 tipo = v;
             }
             if (dentro.contains("<DTPOSTED>")) {
-                item.MovDate = DataDoValor(v);
+                item.MovDate = dataDoValor(v);
                 linhaDaData = linha.numero;
             }
             if (dentro.contains("<FITID>"))
@@ -685,79 +787,6 @@ TValorLido CentavosDoValor(QByteArrayView valor) {
 }
 
 QDate DataDoValor(QByteArrayView valor) {
-    const QByteArrayView texto = Aparado(valor);
-    const auto digitos = [&texto](qsizetype i) {
-        qsizetype fim = i;
-        while (fim < texto.size() && EhDigito(texto[fim]))
-            ++fim;
-        return fim - i;
-    };
-    if (texto.size() < 8 || digitos(0) < 8)
-        return {};
-    const QDate dia(NumeroDosDigitos(texto.first(4)), NumeroDosDigitos(texto.sliced(4, 2)),
-                    NumeroDosDigitos(texto.sliced(6, 2)));
-    const qsizetype tamanhoDaHora = std::min<qsizetype>(digitos(8), 6);
-    const QByteArrayView hora = texto.sliced(8, tamanhoDaHora);
-    // Two digits each, those the time lacks 0.
-    const auto parteDaHora = [&hora](qsizetype inicio) {
-        return inicio < hora.size() ? NumeroDosDigitos(hora.sliced(
-                                          inicio, std::min<qsizetype>(2, hora.size() - inicio)))
-                                    : 0;
-    };
-    const int h = parteDaHora(0);
-    const int m = parteDaHora(2);
-    const int seg = parteDaHora(4);
-    // A bare date, midnight (whatever zone follows) or a time without a zone: the written day.
-    if (!dia.isValid() || hora.isEmpty() || (h == 0 && m == 0 && seg == 0) || h > 23 || m > 59 ||
-        seg > 59)
-        return dia;
-    qsizetype i = 8 + tamanhoDaHora;
-    if (i < texto.size() && texto[i] == '.')
-        i += 1 + digitos(i + 1);
-    while (i < texto.size() && texto[i] == ' ')
-        ++i;
-    if (i >= texto.size())
-        return dia;
-    int sinal = 1;
-    int horas = 0;
-    int minutosDaHora = 0;
-    if (texto[i] == '[') {
-        // "[-3:BRT]", "[-03]", "[5.30:IST]": hours, then minutes after a point.
-        QByteArrayView deslocamento = texto.sliced(i + 1);
-        for (const char fim : {']', ':'})
-            if (const qsizetype k = deslocamento.indexOf(fim); k >= 0)
-                deslocamento.truncate(k);
-        if (!deslocamento.isEmpty() && (deslocamento[0] == '+' || deslocamento[0] == '-')) {
-            sinal = deslocamento[0] == '-' ? -1 : 1;
-            deslocamento = deslocamento.sliced(1);
-        }
-        // After the sign: one or two digits, and one or two more after a point.
-        const qsizetype ponto = deslocamento.indexOf('.');
-        const QByteArrayView doHorario = ponto < 0 ? deslocamento : deslocamento.first(ponto);
-        const QByteArrayView dosMinutos =
-            ponto < 0 ? QByteArrayView() : deslocamento.sliced(ponto + 1);
-        const auto umOuDoisDigitos = [](QByteArrayView parte) {
-            return !parte.isEmpty() && parte.size() <= 2 &&
-                   std::all_of(parte.begin(), parte.end(), EhDigito);
-        };
-        if (!umOuDoisDigitos(doHorario) || (ponto >= 0 && !umOuDoisDigitos(dosMinutos)))
-            return dia;
-        horas = NumeroDosDigitos(doHorario);
-        minutosDaHora = NumeroDosDigitos(dosMinutos);
-    } else if ((texto[i] == '+' || texto[i] == '-') && digitos(i + 1) == 4 &&
-               i + 5 == texto.size()) {
-        // "+0000", "-0300": the form of ISO 8601 some exports write straight after the time.
-        sinal = texto[i] == '-' ? -1 : 1;
-        horas = NumeroDosDigitos(texto.sliced(i + 1, 2));
-        minutosDaHora = NumeroDosDigitos(texto.sliced(i + 3, 2));
-    } else {
-        return dia;
-    }
-    const int minutos = horas * 60 + minutosDaHora;
-    if (minutos > 14 * 60 || minutosDaHora > 59)
-        return dia;
-    // The instant, then its day where the clinic is.
-    const qint64 segundos = (dia.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400 +
-                            h * 3600 + m * 60 + seg - sinal * minutos * 60;
-    return QDateTime::fromMSecsSinceEpoch(segundos * 1000, fusohorario::Zona()).date();
+    const TCarimbo carimbo = LerCarimbo(valor);
+    return carimbo.instante ? DiaNaClinica(*carimbo.instante) : carimbo.dia;
 }
