@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 
@@ -49,14 +50,21 @@ int LarguraDeUmNome(const QTableView* grid, int coluna) {
 int LarguraDaAcao(const QTableView* grid, int coluna) {
     int largura = LarguraDoConteudo(grid, coluna);
     const QAbstractItemModel* modelo = grid->model();
+    // A year's statement repeats two or three actions on every row: each text in each letter is
+    // measured once.
+    QSet<std::pair<QString, QString>> medidas;
     for (int linha = 0; linha < modelo->rowCount(); ++linha) {
         const QModelIndex celula = modelo->index(linha, coluna);
         const QString texto = celula.data().toString();
         if (texto.isEmpty())
             continue;
         const QVariant fonte = celula.data(Qt::FontRole);
-        const QFontMetrics medida(fonte.isValid() ? fonte.value<QFont>() : grid->font());
-        largura = std::max(largura, medida.horizontalAdvance(texto) + MargemDaCelula);
+        const QFont letra = fonte.isValid() ? fonte.value<QFont>() : grid->font();
+        const qsizetype antes = medidas.size();
+        medidas.insert({texto, letra.key()});
+        if (medidas.size() == antes)
+            continue;
+        largura = std::max(largura, QFontMetrics(letra).horizontalAdvance(texto) + MargemDaCelula);
     }
     return largura;
 }

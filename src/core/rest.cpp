@@ -74,6 +74,12 @@ RestResponse RestPost(const QString& pathAndQuery, const QByteArray& body,
     return rest("POST", pathAndQuery, body, returnRepresentation, extraHeaders);
 }
 
+PendingRequest StartRestPost(const QString& pathAndQuery, const QByteArray& body,
+                             const HttpHeaders& extraHeaders) {
+    return PendingRequest(
+        makeRequest(RequestKind::Rest, "POST", "/rest/v1/" + pathAndQuery, body, extraHeaders));
+}
+
 RestResponse RestPatch(const QString& pathAndQuery, const QByteArray& body,
                        bool returnRepresentation) {
     return rest("PATCH", pathAndQuery, body, returnRepresentation);

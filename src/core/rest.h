@@ -18,6 +18,9 @@ PendingRequest StartRestGet(const QString& pathAndQuery, const HttpHeaders& extr
 // returnRepresentation adds "Prefer: return=representation": the stored rows come back.
 RestResponse RestPost(const QString& pathAndQuery, const QByteArray& body,
                       bool returnRepresentation = false, const HttpHeaders& extraHeaders = {});
+// The same request sent now, its reply taken later (PendingRequest::wait).
+PendingRequest StartRestPost(const QString& pathAndQuery, const QByteArray& body,
+                             const HttpHeaders& extraHeaders = {});
 RestResponse RestPatch(const QString& pathAndQuery, const QByteArray& body,
                        bool returnRepresentation = false);
 RestResponse RestDelete(const QString& pathAndQuery, bool returnRepresentation = false);

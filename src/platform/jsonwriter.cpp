@@ -4,37 +4,47 @@
 #include <cstdlib>
 
 QByteArray JsonString(const QString& value) {
-    QByteArray out = "\"";
-    for (const char c : value.toUtf8()) {
+    const QByteArray utf8 = value.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    // Runs that need no escape are copied whole.
+    qsizetype inicio = 0;
+    const auto escapar = [&](qsizetype i, const QByteArray& escape) {
+        out.append(utf8.constData() + inicio, i - inicio);
+        out += escape;
+        inicio = i + 1;
+    };
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         switch (c) {
         case '"':
-            out += "\\\"";
+            escapar(i, "\\\"");
             break;
         case '\\':
-            out += "\\\\";
+            escapar(i, "\\\\");
             break;
         case '\b':
-            out += "\\b";
+            escapar(i, "\\b");
             break;
         case '\f':
-            out += "\\f";
+            escapar(i, "\\f");
             break;
         case '\n':
-            out += "\\n";
+            escapar(i, "\\n");
             break;
         case '\r':
-            out += "\\r";
+            escapar(i, "\\r");
             break;
         case '\t':
-            out += "\\t";
+            escapar(i, "\\t");
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
-                out += "\\u" + QByteArray::number(c, 16).rightJustified(4, '0');
-            else
-                out += c;
+                escapar(i, "\\u" + QByteArray::number(c, 16).rightJustified(4, '0'));
         }
     }
+    out.append(utf8.constData() + inicio, utf8.size() - inicio);
     return out + '"';
 }
 
@@ -127,7 +137,11 @@ JsonObjectWriter& JsonObjectWriter::boolean(const QString& name, bool value) {
 }
 
 JsonObjectWriter& JsonObjectWriter::date(const QString& name, const QDate& value) {
-    return value.isValid() ? text(name, value.toString("yyyy-MM-dd")) : null(name);
+    if (!value.isValid())
+        return null(name);
+    // The ISO form is the same text, written without a format to read, for the years it takes.
+    const bool iso = value.year() >= 0 && value.year() <= 9999;
+    return text(name, iso ? value.toString(Qt::ISODate) : value.toString("yyyy-MM-dd"));
 }
 
 JsonObjectWriter& JsonObjectWriter::time(const QString& name, const QTime& value) {

@@ -74,6 +74,23 @@ void Importar(const Janela& janela, const QString& arquivo) {
     Controle<QPushButton>(janela, "btnImportarExtrato")->click();
 }
 
+// Each text the waiting panel is drawn with, once for a run of paints of one text.
+class TextosDoAguarde : public QObject {
+public:
+    explicit TextosDoAguarde(QLabel* painel) { painel->installEventFilter(this); }
+    QStringList textos;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QString texto = static_cast<QLabel*>(objeto)->text();
+            if (textos.isEmpty() || textos.last() != texto)
+                textos << texto;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestFrmExtratoGui : public QObject {
@@ -139,7 +156,8 @@ void TestFrmExtratoGui::hojeComRodapes() {
 }
 
 // The tests' back end answers a read at most 7 rows, as a hosted project answers its "max rows":
-// an account's 20 lines of the day are all shown, and so is their total.
+// an account's 20 lines of the day are all shown, and so is their total; the waiting panel
+// follows the pages meanwhile.
 void TestFrmExtratoGui::vinteLinhasDeUmaConta() {
     QVERIFY(demo->exec("insert into contas_recebimento (descricao, banco, agencia, numero) "
                        "values ('Caixa - vinte', '104', '0001', '20202-0')"));
@@ -150,7 +168,21 @@ void TestFrmExtratoGui::vinteLinhasDeUmaConta() {
                    "'VINTE-' || n from generate_series(1, 20) n"));
     {
         Janela janela = std::make_unique<TfrmExtrato>();
+        janela->show();
+        auto* aguarde = Controle<QLabel>(janela, "PanelAguarde");
+        const TextosDoAguarde desenhados(aguarde);
         Escolher(Controle<QComboBox>(janela, "cbContasBancarias"), "Caixa - vinte-20202-0");
+        // A list of many pages says how far it has come, from the reading to the loading.
+        QVERIFY2(desenhados.textos.size() >= 3, qPrintable(desenhados.textos.join('|')));
+        int antes = -1;
+        for (const QString& texto : desenhados.textos) {
+            QVERIFY2(texto.startsWith("Carregando o extrato..."), qPrintable(texto));
+            const int feito = texto.mid(23).chopped(1).toInt();
+            QVERIFY2(feito > antes, qPrintable(desenhados.textos.join('|')));
+            antes = feito;
+        }
+        QCOMPARE(desenhados.textos.last(), "Carregando o extrato...100%");
+        QVERIFY(!aguarde->isVisible());
         QStringList linhas = Coluna(janela, "descricao");
         linhas.sort();
         QStringList esperadas;

@@ -99,6 +99,10 @@ void RecordingServer::answerTarget(const QByteArray& fragment, int status, const
     targetReplies_.append({fragment, {status, body}});
 }
 
+void RecordingServer::answerBody(const QByteArray& fragment, int status, const QByteArray& body) {
+    bodyReplies_.append({fragment, {status, body}});
+}
+
 void RecordingServer::holdUntil(int count) {
     held_ = count;
     holdExpired_ = false;
@@ -152,10 +156,17 @@ void RecordingServer::read(QTcpSocket* socket) {
         std::find_if(targetReplies_.begin(), targetReplies_.end(), [&](const auto& resposta) {
             return request.method == "GET" && request.target.contains(resposta.first);
         });
+    const auto porCorpo =
+        std::find_if(bodyReplies_.begin(), bodyReplies_.end(), [&](const auto& resposta) {
+            return request.method != "GET" && request.body.contains(resposta.first);
+        });
     Reply reply{500, {}};
     if (porAlvo != targetReplies_.end()) {
         reply = porAlvo->second;
         targetReplies_.erase(porAlvo);
+    } else if (porCorpo != bodyReplies_.end()) {
+        reply = porCorpo->second;
+        bodyReplies_.erase(porCorpo);
     } else if (zonaPadrao) {
         reply = {200, R"("America/Sao_Paulo")"};
     } else if (!queue.isEmpty()) {

@@ -49,6 +49,10 @@ public:
     // comes among the others: for reads of one resource that go together ("cirurgias?and=(",
     // "cirurgias?select=horario"). Looked up before the replies by path.
     void answerTarget(const QByteArray& fragment, int status, const QByteArray& body);
+    // The next write (POST, PATCH, DELETE) whose body holds `fragment` gets this reply, wherever
+    // it comes among the others: an import's batches in flight together reach the server in no
+    // fixed order. Status 0 drops it.
+    void answerBody(const QByteArray& fragment, int status, const QByteArray& body);
     // The next `count` requests are held, unanswered, until the last of them has come; then all
     // are answered. A client that waits for one reply before sending its next request would
     // never get one: after a few seconds the held requests are answered all the same and
@@ -87,6 +91,7 @@ private:
     QMap<QByteArray, QList<Reply>> rangeReplies_;
     QMap<QByteArray, QList<Reply>> pathReplies_;
     QList<std::pair<QByteArray, Reply>> targetReplies_;
+    QList<std::pair<QByteArray, Reply>> bodyReplies_;
     int held_ = 0;
     bool holdExpired_ = false;
     int holdRound_ = 0;

@@ -653,17 +653,25 @@ void TestFrmExtrato::filtroAtivoDitoNoFim() {
              "/rest/v1/extrato?and=(data.gte.2026-11-03,data.lte.2026-12-01)&valor=gte.0&order=id");
 }
 
+// The batches after the first travel together: each is answered for itself, whichever comes
+// first, and the message counts each by its own reply.
 void TestFrmExtrato::loteRecusadoSegueEContaAVerdade() {
     Janela janela = abrir();
     Dialogs::setNextFileName(arquivo(Ofx(400)));
     Dialogs::setNextAnswer(true);
     server->answer(201, Novas(150));
-    server->answer(409, R"({"code":"23505"})");
-    server->answer(201, Novas(60));
+    // In the key's order the second batch ends at line 369, the third holds line 99.
+    server->answerBody("NICO 369\"", 409, R"({"code":"23505"})");
+    server->answerBody("NICO 99\"", 201, Novas(60));
     server->answer(200, "[]");
     Importar(janela, *server);
     QCOMPARE(server->requests.size(), 9);
-    QCOMPARE(server->request(7).body.count("\"fitid\""), 100);
+    QList<qsizetype> lotes;
+    for (int i = 5; i < 8; ++i)
+        lotes << server->request(i).body.count("\"fitid\"");
+    QCOMPARE(lotes.first(), 150);
+    std::sort(lotes.begin(), lotes.end());
+    QCOMPARE(lotes, (QList<qsizetype>{100, 150, 150}));
     QCOMPARE(ShownTexts(Dialogs::Kind::Message),
              QList<QString>({"Erro ao importar: PAGTO ELETRÔNICO 369.\nO servidor respondeu "
                              "com o código 409.",

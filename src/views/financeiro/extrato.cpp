@@ -17,8 +17,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
+#include <numeric>
 #include <optional>
-#include <set>
 #include <tuple>
 #include <vector>
 
@@ -94,11 +95,84 @@ QString FiltroDeNomes(const QString& membro, const QStringList& nomes) {
     return "&" + membro + "=in.(" + valores.join("%2C") + ")";
 }
 
+namespace {
+
+QString DescricaoDaChave(const TLancamentoDoExtrato& l) {
+    return l.descricaoChave.isNull() ? DescricaoComparada(l.descricao) : l.descricaoChave;
+}
+
+// A line's key as the back end's unique key compares it, made once per line: a year's statement
+// is hashed, sorted and compared by it many times over.
+struct TChaveDoLancamento {
+    qint64 contaId = 0;
+    QString banco;
+    QString agencia;
+    QString numero;
+    QString descricao;
+    QString fitid;
+    QString documento;
+    QDate data;
+    qint64 centavos = 0;
+    int ocorrencia = 0;
+
+    friend bool operator==(const TChaveDoLancamento&, const TChaveDoLancamento&) = default;
+    // The key's members in the order the back end's key lists them, each text as it compares
+    // texts: a statement's batches go in this order from every desk.
+    friend bool operator<(const TChaveDoLancamento& a, const TChaveDoLancamento& b) {
+        if (a.contaId != b.contaId)
+            return a.contaId < b.contaId;
+        for (const auto texto : {&TChaveDoLancamento::banco, &TChaveDoLancamento::agencia,
+                                 &TChaveDoLancamento::numero, &TChaveDoLancamento::descricao,
+                                 &TChaveDoLancamento::fitid, &TChaveDoLancamento::documento})
+            if (const int c = QString::compare(a.*texto, b.*texto); c != 0)
+                return c < 0;
+        return std::tie(a.data, a.centavos, a.ocorrencia) <
+               std::tie(b.data, b.centavos, b.ocorrencia);
+    }
+};
+
+size_t qHash(const TChaveDoLancamento& c, size_t seed = 0) {
+    // The account's members are one for a statement: the line's own ones tell lines apart.
+    return qHashMulti(seed, c.descricao, c.fitid, c.documento, c.data, c.centavos, c.ocorrencia);
+}
+
+TChaveDoLancamento ChaveDoLancamento(const TLancamentoDoExtrato& l) {
+    return {l.contaId, l.banco,     l.agencia, l.numero,   DescricaoDaChave(l),
+            l.fitid,   l.documento, l.data,    l.centavos, l.ocorrencia};
+}
+
+// A line's day and amount, and its FITID where one is named: what two exports of a line share.
+struct TDiaEValor {
+    QDate data;
+    qint64 centavos = 0;
+    QString fitid{};
+
+    friend bool operator==(const TDiaEValor&, const TDiaEValor&) = default;
+};
+
+size_t qHash(const TDiaEValor& d, size_t seed = 0) {
+    return qHashMulti(seed, d.data, d.centavos, d.fitid);
+}
+
+// A text as a person reads two spellings of it alike: folded, every mark of punctuation a
+// blank, blanks collapsed ("PIX — JOÃO" and "Pix - Joao" are "pix joao").
+QString TextoSemPontuacao(const TLancamentoDoExtrato& l) {
+    QString texto = DescricaoDaChave(l);
+    for (QChar& c : texto)
+        if (c.isPunct() || c.isSymbol())
+            c = u' ';
+    return texto.simplified();
+}
+
+} // namespace
+
 QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                                  const TOFXExtrato& extrato,
                                                  const TContaDoExtrato& conta) {
     QList<TLancamentoDoExtrato> lancamentos;
-    QHash<QByteArray, int> vezes;
+    lancamentos.reserve(extrato.Quantidade);
+    // The account is the same for every line of the statement: the rest of the key counts.
+    QHash<TChaveDoLancamento, int> vezes;
     for (int i = extrato.Primeiro; i < extrato.Primeiro + extrato.Quantidade; ++i) {
         const TOFXItem& item = leitor.Get(i);
         TLancamentoDoExtrato l{conta.banco,
@@ -109,18 +183,10 @@ QList<TLancamentoDoExtrato> LancamentosDoExtrato(const TOFXReader& leitor,
                                leitor.Texto(item.Document),
                                item.Centavos,
                                leitor.Texto(item.ID),
-                               1,
+                               0,
                                conta.id};
         l.descricaoChave = DescricaoComparada(l.descricao);
-        // The account is the same for every line of the statement.
-        const QByteArray chave = JsonObjectWriter()
-                                     .text("d", l.descricaoChave)
-                                     .text("f", l.fitid)
-                                     .text("o", l.documento)
-                                     .date("t", l.data)
-                                     .amountCents("v", l.centavos)
-                                     .toJson();
-        l.ocorrencia = ++vezes[chave];
+        l.ocorrencia = ++vezes[ChaveDoLancamento(l)];
         lancamentos << l;
     }
     return lancamentos;
@@ -207,14 +273,24 @@ bool MesmoBanco(const QString& a, const QString& b) {
 }
 
 QString DescricaoComparada(const QString& descricao) {
-    // The blanks of the back end's fold are the ASCII ones, whatever else Unicode calls a space.
-    static const QRegularExpression brancos(QStringLiteral("[ \t\n\r\f\v]+"));
-    QString dobrada = SemAcentos(descricao).toLower().replace(brancos, QStringLiteral(" "));
-    if (dobrada.startsWith(u' '))
-        dobrada.remove(0, 1);
-    if (dobrada.endsWith(u' '))
-        dobrada.chop(1);
-    return dobrada;
+    // The blanks of the back end's fold are the ASCII ones, whatever else Unicode calls a space:
+    // each run of them becomes one blank, none at either end.
+    const QString dobrada = SemAcentos(descricao).toLower();
+    QString comparada;
+    comparada.reserve(dobrada.size());
+    bool branco = false;
+    for (const QChar c : dobrada) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == u'\v') {
+            branco = !comparada.isEmpty();
+            continue;
+        }
+        if (branco)
+            comparada += u' ';
+        branco = false;
+        comparada += c;
+    }
+    return comparada;
 }
 
 QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& l) {
@@ -233,63 +309,37 @@ QByteArray CorpoDoLancamento(const TLancamentoDoExtrato& l) {
         .toJson();
 }
 
-namespace {
-
-QString DescricaoDaChave(const TLancamentoDoExtrato& l) {
-    return l.descricaoChave.isNull() ? DescricaoComparada(l.descricao) : l.descricaoChave;
-}
-
-// A line's key as the back end's unique key compares it.
-using TChave =
-    std::tuple<qint64, QString, QString, QString, QString, QString, QString, QDate, qint64, int>;
-TChave ChaveDoLancamento(const TLancamentoDoExtrato& l) {
-    return {l.contaId, l.banco,     l.agencia, l.numero,   DescricaoDaChave(l),
-            l.fitid,   l.documento, l.data,    l.centavos, l.ocorrencia};
-}
-
-// A text as a person reads two spellings of it alike: folded, every mark of punctuation a
-// blank, blanks collapsed ("PIX — JOÃO" and "Pix - Joao" are "pix joao").
-QString TextoSemPontuacao(const TLancamentoDoExtrato& l) {
-    QString texto = DescricaoDaChave(l);
-    for (QChar& c : texto)
-        if (c.isPunct() || c.isSymbol())
-            c = u' ';
-    return texto.simplified();
-}
-
-} // namespace
-
 int TirarRepetidos(QList<TLancamentoDoExtrato>& lancamentos) {
-    std::set<TChave> vistas;
+    QSet<TChaveDoLancamento> vistas;
+    vistas.reserve(lancamentos.size());
     const qsizetype antes = lancamentos.size();
     lancamentos.removeIf([&vistas](const TLancamentoDoExtrato& l) {
-        return !vistas.insert(ChaveDoLancamento(l)).second;
+        const qsizetype vistasAntes = vistas.size();
+        vistas.insert(ChaveDoLancamento(l));
+        return vistas.size() == vistasAntes;
     });
     return int(antes - lancamentos.size());
 }
 
 QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravados,
                                       const QList<TLancamentoDoExtrato>& aGravar) {
-    std::set<TChave> chavesDoArquivo;
-    QHash<QString, int> fitidsDoArquivo; // FITID, day and amount: how many lines have them
-    const auto diaValorFitid = [](const TLancamentoDoExtrato& l) {
-        return l.data.toString(Qt::ISODate) + '|' + QString::number(l.centavos) + '|' + l.fitid;
-    };
+    // A first import of a period pairs nothing: a year's file is not hashed for it.
+    if (gravados.isEmpty())
+        return {};
+    QSet<TChaveDoLancamento> chavesDoArquivo;
+    QHash<TDiaEValor, int> fitidsDoArquivo; // FITID, day and amount: how many lines have them
     for (const TLancamentoDoExtrato& l : aGravar) {
         chavesDoArquivo.insert(ChaveDoLancamento(l));
-        ++fitidsDoArquivo[diaValorFitid(l)];
+        ++fitidsDoArquivo[{l.data, l.centavos, l.fitid}];
     }
     // The stored lines no line of the file is, by day and amount.
-    std::set<TChave> chavesGravadas;
-    QMultiHash<QString, int> livres;
-    const auto diaValor = [](const TLancamentoDoExtrato& l) {
-        return l.data.toString(Qt::ISODate) + '|' + QString::number(l.centavos);
-    };
+    QSet<TChaveDoLancamento> chavesGravadas;
+    QMultiHash<TDiaEValor, int> livres;
     for (int g = 0; g < gravados.size(); ++g) {
-        const TChave chave = ChaveDoLancamento(gravados[g]);
+        const TChaveDoLancamento chave = ChaveDoLancamento(gravados[g]);
         chavesGravadas.insert(chave);
-        if (!chavesDoArquivo.count(chave))
-            livres.insert(diaValor(gravados[g]), g);
+        if (!chavesDoArquivo.contains(chave))
+            livres.insert({gravados[g].data, gravados[g].centavos}, g);
     }
     // Each text folded once, when first compared: a day of many payments of one amount meets
     // every stored one of them.
@@ -298,9 +348,10 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
     QSet<int> usados;
     for (int a = 0; a < aGravar.size(); ++a) {
         const TLancamentoDoExtrato& l = aGravar[a];
-        if (chavesGravadas.count(ChaveDoLancamento(l)))
+        if (chavesGravadas.contains(ChaveDoLancamento(l)))
             continue;
-        const bool fitidUnico = !l.fitid.isEmpty() && fitidsDoArquivo.value(diaValorFitid(l)) == 1;
+        const bool fitidUnico =
+            !l.fitid.isEmpty() && fitidsDoArquivo.value({l.data, l.centavos, l.fitid}) == 1;
         std::optional<QString> texto;
         const auto mesmoTexto = [&](int g) {
             if (!texto)
@@ -309,7 +360,7 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
                 textosGravados[g] = TextoSemPontuacao(gravados[g]);
             return *texto == *textosGravados[g];
         };
-        QList<int> candidatos = livres.values(diaValor(l));
+        QList<int> candidatos = livres.values({l.data, l.centavos});
         std::sort(candidatos.begin(), candidatos.end());
         for (const int g : std::as_const(candidatos)) {
             if (usados.contains(g))
@@ -328,74 +379,126 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
     return parecidos;
 }
 
-QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho) {
-    // Each line's key made once: a comparison folds nothing.
-    QList<std::pair<TChave, qsizetype>> chaves;
+namespace {
+
+// The lines in the order of their keys, each key made once: positions are sorted, the keys stay
+// where they were made.
+QList<TLancamentoDoExtrato> OrdenadosPelaChave(const QList<TLancamentoDoExtrato>& lancamentos) {
+    std::vector<TChaveDoLancamento> chaves;
     chaves.reserve(lancamentos.size());
-    for (qsizetype i = 0; i < lancamentos.size(); ++i)
-        chaves.append({ChaveDoLancamento(lancamentos[i]), i});
-    std::sort(chaves.begin(), chaves.end());
+    for (const TLancamentoDoExtrato& l : lancamentos)
+        chaves.push_back(ChaveDoLancamento(l));
+    std::vector<qsizetype> ordem(lancamentos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::sort(ordem.begin(), ordem.end(),
+              [&chaves](qsizetype a, qsizetype b) { return chaves[a] < chaves[b]; });
     QList<TLancamentoDoExtrato> ordenados;
     ordenados.reserve(lancamentos.size());
-    for (const auto& [chave, i] : std::as_const(chaves))
+    for (const qsizetype i : ordem)
         ordenados.append(lancamentos[i]);
-    QList<QByteArray> lotes;
-    for (qsizetype inicio = 0; inicio < ordenados.size(); inicio += tamanho) {
-        QByteArray lote = "[";
-        const qsizetype fim = std::min<qsizetype>(inicio + tamanho, ordenados.size());
-        for (qsizetype i = inicio; i < fim; ++i) {
-            if (i > inicio)
-                lote += ',';
-            lote += CorpoDoLancamento(ordenados[i]);
-        }
-        lotes << lote + "]";
+    return ordenados;
+}
+
+// Lines `inicio` to `fim` (past the last) of the sorted lines as one batch.
+QByteArray LoteDosOrdenados(const QList<TLancamentoDoExtrato>& ordenados, qsizetype inicio,
+                            qsizetype fim) {
+    QByteArray lote = "[";
+    for (qsizetype i = inicio; i < fim; ++i) {
+        if (i > inicio)
+            lote += ',';
+        lote += CorpoDoLancamento(ordenados[i]);
     }
+    return lote + "]";
+}
+
+const HttpHeaders PreferDaImportacao = {
+    {"Prefer", "resolution=ignore-duplicates, return=representation"}};
+
+// The database undid the batch to break a deadlock with another desk's: it is sent once more.
+bool DesfeitoPorImpasse(const RestResponse& r) {
+    return r.status >= 500 && JsonParseObject(r.body).value("code").toString() == "40P01";
+}
+
+// How many batches of one import travel at once, once the first has been answered: the database
+// stores one while the next ones are on their way and the program writes the one after them.
+// Their lines never meet (the file's repeats were taken out), and each batch is locked in the
+// key's order, so they wait on nothing of each other. The first goes alone: a back end that
+// refuses the import (a lost sign-in, a front that refuses the expectation) refuses one batch.
+constexpr int LotesEmVoo = 3;
+
+} // namespace
+
+QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho) {
+    const QList<TLancamentoDoExtrato> ordenados = OrdenadosPelaChave(lancamentos);
+    QList<QByteArray> lotes;
+    for (qsizetype inicio = 0; inicio < ordenados.size(); inicio += tamanho)
+        lotes << LoteDosOrdenados(ordenados, inicio,
+                                  std::min<qsizetype>(inicio + tamanho, ordenados.size()));
     return lotes;
 }
 
 RestResponse GravarLoteDoExtrato(const QByteArray& lote) {
-    const auto enviar = [&lote] {
-        return RestPost(CaminhoDaImportacao, lote, false,
-                        {{"Prefer", "resolution=ignore-duplicates, return=representation"}});
-    };
-    const RestResponse r = enviar();
-    if (r.status >= 500 && JsonParseObject(r.body).value("code").toString() == "40P01")
-        return enviar();
-    return r;
+    const RestResponse r = RestPost(CaminhoDaImportacao, lote, false, PreferDaImportacao);
+    return DesfeitoPorImpasse(r) ? RestPost(CaminhoDaImportacao, lote, false, PreferDaImportacao)
+                                 : r;
 }
 
 TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho,
                                      const std::function<void(int n)>& progresso) {
-    const QList<QByteArray> lotes = LotesDoExtrato(lancamentos, tamanho);
-    const int total = int(lancamentos.size());
+    const QList<TLancamentoDoExtrato> ordenados = OrdenadosPelaChave(lancamentos);
+    const int total = int(ordenados.size());
     TGravacaoDoExtrato gravacao;
-    for (int lote = 0; lote < lotes.size(); ++lote) {
-        const int primeiro = lote * tamanho;
-        const int quantos = std::min(primeiro + tamanho, total) - primeiro;
-        for (int n = primeiro + 1; n <= primeiro + quantos; ++n)
-            progresso(n);
-        RestResponse r;
-        try {
-            r = GravarLoteDoExtrato(lotes[lote]);
-        } catch (const TransportError& erro) {
-            gravacao.alcancado = false;
-            gravacao.erro = QString::fromUtf8(erro.what());
-            gravacao.detalhe = erro.detail();
-            gravacao.naoGravados = total - gravacao.novos - gravacao.jaEstavam;
-            return gravacao;
+    // Each batch is written when it goes, not all of them before the first: a year's statement
+    // starts at once.
+    struct TLoteEmVoo {
+        int primeiro = 0;
+        int quantos = 0;
+        PendingRequest pedido;
+    };
+    std::deque<TLoteEmVoo> emVoo;
+    int proximo = 0;
+    int juntos = 1;
+    try {
+        while (proximo < total || !emVoo.empty()) {
+            while (proximo < total && int(emVoo.size()) < juntos) {
+                const int quantos = std::min(tamanho, total - proximo);
+                for (int n = proximo + 1; n <= proximo + quantos; ++n)
+                    progresso(n);
+                emVoo.push_back(
+                    {proximo, quantos,
+                     StartRestPost(CaminhoDaImportacao,
+                                   LoteDosOrdenados(ordenados, proximo, proximo + quantos),
+                                   PreferDaImportacao)});
+                proximo += quantos;
+            }
+            TLoteEmVoo lote = std::move(emVoo.front());
+            emVoo.pop_front();
+            RestResponse r = lote.pedido.wait();
+            juntos = LotesEmVoo;
+            if (DesfeitoPorImpasse(r))
+                r = RestPost(
+                    CaminhoDaImportacao,
+                    LoteDosOrdenados(ordenados, lote.primeiro, lote.primeiro + lote.quantos), false,
+                    PreferDaImportacao);
+            if (r.status > 210) {
+                gravacao.naoGravados += lote.quantos;
+                // The batch's last line, as the batch was sent.
+                gravacao.recusados << TGravacaoDoExtrato::TLoteRecusado{
+                    ordenados[lote.primeiro + lote.quantos - 1].descricao,
+                    CodigoEMotivo(r.status, r.body)};
+                continue;
+            }
+            // The rows back are the lines the batch added; the others were already stored.
+            const int novos = std::min(int(JsonParseArray(r.body).size()), lote.quantos);
+            gravacao.novos += novos;
+            gravacao.jaEstavam += lote.quantos - novos;
         }
-        if (r.status > 210) {
-            gravacao.naoGravados += quantos;
-            // The batch's last line, as the batch was sent.
-            const QJsonArray enviado = JsonParseArray(lotes[lote]);
-            gravacao.recusados << TGravacaoDoExtrato::TLoteRecusado{
-                JsonText(enviado.last(), "descricao"), CodigoEMotivo(r.status, r.body)};
-            continue;
-        }
-        // The rows back are the lines the batch added; the others were already stored.
-        const int novos = std::min(int(JsonParseArray(r.body).size()), quantos);
-        gravacao.novos += novos;
-        gravacao.jaEstavam += quantos - novos;
+    } catch (const TransportError& erro) {
+        // The batches still on their way are dropped unanswered: not counted as stored.
+        gravacao.alcancado = false;
+        gravacao.erro = QString::fromUtf8(erro.what());
+        gravacao.detalhe = erro.detail();
+        gravacao.naoGravados = total - gravacao.novos - gravacao.jaEstavam;
     }
     return gravacao;
 }

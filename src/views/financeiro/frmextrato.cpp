@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -333,7 +334,44 @@ void TfrmExtrato::GetExtrato() {
         mExtrato->emptyTable();
         gridExtrato->repaint();
     }
-    MostrarExtrato(Ler(ConsultaDoExtrato(), "id", JanelaDeUmPeriodo()));
+    // A year's lines come in many pages, and loading them takes a while too: each page is read
+    // as it comes and the waiting panel says how far the list has come, so the window never
+    // looks frozen. The list changes only once every page has come.
+    TLeituraEmCurso leitura(ConsultaDoExtrato(), QStringLiteral("id"), JanelaDeUmPeriodo());
+    QList<QJsonArray> paginas;
+    bool aguarde = false;
+    const auto fim = qScopeGuard([this, &aguarde] {
+        if (aguarde)
+            PanelAguarde->hide();
+    });
+    // Reading the pages is the first half of the way, loading them the second; a list of one
+    // page is on screen before anyone could read it.
+    const auto progresso = [this, &aguarde](qint64 feito, qint64 paginasPrevistas) {
+        if (paginasPrevistas <= 1)
+            return;
+        const qint64 previsto = 2 * paginasPrevistas;
+        if (!aguarde) {
+            aguarde = true;
+            CentralizarAguarde();
+            PanelAguarde->show();
+            PanelAguarde->raise();
+        }
+        MostrarProgresso("Carregando o extrato..." +
+                         QString::number(std::min<qint64>(feito * 100 / previsto, 100)) + "%");
+    };
+    leitura.entregarCadaPagina([&](const QByteArray& pagina) {
+        paginas << JsonParseArray(pagina);
+        progresso(paginas.size(), leitura.paginasPrevistas());
+    });
+    const RestResponse r = leitura.resposta();
+    if (r.status != 200) {
+        MostrarExtrato(r);
+        return;
+    }
+    CarregarPaginas(std::move(paginas), [&](qsizetype carregadas, qsizetype todas) {
+        progresso(todas + carregadas, todas);
+    });
+    m_periodoLido = {dtInicio->date(), dtFinal->date()};
 }
 
 void TfrmExtrato::MostrarExtrato(const RestResponse& r) {
@@ -354,12 +392,22 @@ void TfrmExtrato::MostrarExtrato(const RestResponse& r) {
 }
 
 void TfrmExtrato::CarregarExtratoNoDataSet(const QByteArray& resposta) {
+    CarregarPaginas({JsonParseArray(resposta)}, {});
+}
+
+void TfrmExtrato::CarregarPaginas(QList<QJsonArray> paginas,
+                                  const std::function<void(qsizetype, qsizetype)>& carregada) {
     gridExtrato->setUpdatesEnabled(false);
     mExtrato->emptyTable();
-    mExtrato->appendJson(resposta, [this](const QJsonObject&) {
-        mExtrato->field("salvar").setValue("Salvar");
-        mExtrato->field("apagar").setValue("Apagar");
-    });
+    for (qsizetype i = 0; i < paginas.size(); ++i) {
+        mExtrato->appendJson(paginas[i], [this](const QJsonObject&) {
+            mExtrato->field("salvar").setValue("Salvar");
+            mExtrato->field("apagar").setValue("Apagar");
+        });
+        paginas[i] = {};
+        if (carregada)
+            carregada(i + 1, paginas.size());
+    }
     Ordenar("data", !Filtro.OrdemAscendente);
     mExtrato->first();
     gridExtrato->setUpdatesEnabled(true);

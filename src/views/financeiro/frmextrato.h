@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -96,7 +98,12 @@ private:
     void Ordenar(const QString& campo, bool crescente);
     // The waiting panel in the middle of the grid.
     void CentralizarAguarde();
-    // Shows the progress of an import; repaints only when the text changes.
+    // The pages of the list's rows, loaded in one go; `carregada` hears each page loaded (how
+    // many, of how many).
+    void CarregarPaginas(QList<QJsonArray> paginas,
+                         const std::function<void(qsizetype, qsizetype)>& carregada);
+    // Shows the progress of an import or of a long list's load; repaints only when the text
+    // changes.
     void MostrarProgresso(const QString& texto);
     // The registered accounts (the rows of mContasBancarias, in order) as the import matches
     // them; one of them by its row.
