@@ -1,7 +1,8 @@
 // The statement import's insert on the back end: two stations importing the same file at once,
 // in opposite orders, a re-import that leaves stored lines untouched, one line in two accounts,
-// descriptions compared folded, the key's migrations over classified lines, and a user the
-// clinic has granted nothing.
+// descriptions compared folded (the fold's quick paths against the full one), the line's rules
+// and their words, the key's migrations over classified lines, and a user the clinic has granted
+// nothing.
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/restcheck.h"
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -81,6 +83,30 @@ QList<StandinHttp::Reply> AoMesmoTempo(const QString& token, const QList<QByteAr
 const QString SoParaOTeste =
     QStringLiteral("lock table public.extrato, public.contas_recebimento in access exclusive mode");
 
+// The description's fold as the key column first computed it, for every text.
+const QString ChaveAntiga = QStringLiteral(
+    "btrim(regexp_replace(lower(public.sem_acentos(%1)), '[ \\t\\n\\r\\f\\v]+', ' ', 'g'))");
+
+// One line of the account `conta`, its description and value as given.
+QJsonObject Linha(const QString& tag, const QString& conta, const QString& fitid,
+                  const QJsonValue& valor = -5, const QString& descricao = "TARIFA") {
+    return {{"banco", tag},
+            {"agencia", "0987"},
+            {"numero", "12345-6"},
+            {"data", "2026-11-03"},
+            {"descricao", descricao},
+            {"documento", ""},
+            {"valor", valor},
+            {"saldo", 0},
+            {"fitid", fitid},
+            {"ocorrencia", 1},
+            {"conta_id", conta.toLongLong()}};
+}
+
+QString Corpo(const QJsonArray& linhas) {
+    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+}
+
 QByteArray Arquivo(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -106,6 +132,12 @@ private Q_SLOTS:
     void linhaSemContaRecusada();
     void correnteEPoupancaDeUmNumero();
     void migracaoPelaContaDaLinha();
+    void chaveDaDescricao_data();
+    void chaveDaDescricao();
+    void chaveIgualAAntigaEmTodoTexto();
+    void valorInvalidoRecusado();
+    void recusasNaOrdemDeAntes();
+    void migracaoDaChaveGuardaOsValores();
 
 private:
     // Inside a test's transaction: the table as it stood before lines named their account, its
@@ -443,6 +475,184 @@ void TestExtrato::migracaoPelaContaDaLinha() {
             {"A", primeira}, {"B", primeira}, {"C", segunda}, {"D", "-"}, {"E", "-"}}));
     // An account with lines stays; one without goes.
     QCOMPARE(db.exec("delete from contas_recebimento where id = $1", {primeira}).sqlState, "PT409");
+}
+
+// The key a line is stored under, as the import reads it back: accents folded, lower case, the
+// ASCII blanks collapsed and trimmed, other blanks and letters kept.
+void TestExtrato::chaveDaDescricao_data() {
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<QString>("chave");
+    QTest::newRow("accents") << "Tarifa Pacote Serviços"
+                             << "tarifa pacote servicos";
+    QTest::newRow("capital accents") << "PAGTO ELETRÔNICO 12"
+                                     << "pagto eletronico 12";
+    QTest::newRow("tab and line break") << "PIX\tRECEBIDO\nJoão"
+                                        << "pix recebido joao";
+    QTest::newRow("doubled blanks, blank edges") << "  Tarifa   Serviços  "
+                                                 << "tarifa servicos";
+    QTest::newRow("vertical tab, form feed, return") << "a\vb\fc\rd"
+                                                     << "a b c d";
+    QTest::newRow("combining mark") << "Servic\u0327os"
+                                    << "servicos";
+    QTest::newRow("a mark alone between blanks") << "TED \u0301 JOSÉ"
+                                                 << "ted jose";
+    QTest::newRow("mixed scripts") << "Ação Ελλάδα Москва 東京"
+                                   << "acao ελλαδα москва 東京";
+    QTest::newRow("Latin-1 signs, no-break space") << "Nº 5\u00a0A ÆØß ÿ"
+                                                   << "nº 5\u00a0a æøß y";
+    QTest::newRow("blank") << " \t "
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestExtrato::chaveDaDescricao() {
+    QFETCH(QString, descricao);
+    QFETCH(QString, chave);
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const auto reply = caller->call("POST", "extrato?select=descricao_chave",
+                                    Corpo({Linha(tag, conta(tag), "K1", -5, descricao)}),
+                                    {{"Prefer", "return=representation"}});
+    QVERIFY2(reply.status == 201, qPrintable(describe(reply)));
+    QCOMPARE(reply.json().array().first().toObject().value("descricao_chave").toString(), chave);
+}
+
+// The fold's quick paths give what the full fold gives: every character up to the CJK block
+// alone, among words and blanks, and before a combining mark; every pair of Latin-1 characters
+// (the texts the quick paths take), bare and between blanks.
+void TestExtrato::chaveIgualAAntigaEmTodoTexto() {
+    const PgSession::Result r = db.exec(
+        QStringLiteral(
+            "with c (c) as (select chr(i) from generate_series(1, 12288) i), "
+            "l (c) as (select chr(i) from generate_series(1, 255) i), "
+            "t (x) as (select c from c union all select 'Ab ' || c || 'Ç  d' from c "
+            "  union all select c || U&'\\0301 ' from c "
+            "  union all select a.c || b.c from l a, l b "
+            "  union all select ' ' || a.c || b.c || '  x' from l a, l b) "
+            "select count(*), count(*) filter (where public.chave_da_descricao(x) "
+            "  is distinct from %1), "
+            "  left(string_agg(quote_literal(x), ' ') filter (where public.chave_da_descricao(x) "
+            "  is distinct from %1), 300) from t")
+            .arg(ChaveAntiga.arg("x")));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.value(0, 0), "166914");
+    QVERIFY2(r.value(0, 1) == "0", qPrintable("texts folded otherwise: " + r.value(0, 2)));
+}
+
+// "NaN" is refused in a line's value or balance, alone or in a batch (nothing of the batch
+// stored), on insert and on update; a line that holds one from before takes a change of its
+// other columns. The infinities are the number type's own refusal.
+void TestExtrato::valorInvalidoRecusado() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString id = conta(tag);
+    QJsonObject saldoNaN = Linha(tag, id, "S");
+    saldoNaN["saldo"] = "NaN";
+    const QList<std::pair<const char*, QJsonArray>> lotes{
+        {"value", {Linha(tag, id, "V", "NaN")}},
+        {"balance", {saldoNaN}},
+        {"in a batch", {Linha(tag, id, "A"), Linha(tag, id, "B", "NaN"), Linha(tag, id, "C")}},
+    };
+    for (const auto& [caso, lote] : lotes) {
+        const auto reply = caller->call("POST", Caminho, Corpo(lote), Ignorar);
+        QVERIFY2(reply.status == 409, qPrintable(caso + (" " + describe(reply))));
+        QCOMPARE(reply.json().object().value("message").toString(), "Valor inválido.");
+    }
+    const auto infinito = caller->call("POST", Caminho, Corpo({Linha(tag, id, "I", "Infinity")}));
+    QVERIFY2(infinito.status == 400, qPrintable(describe(infinito)));
+    QCOMPARE(linhas(tag), "0");
+
+    QCOMPARE(caller->call("POST", Caminho, Corpo({Linha(tag, id, "N")}), Ignorar).status, 201);
+    const QString linha = "extrato?banco=eq." + tag + "&fitid=eq.";
+    for (const char* coluna : {"valor", "saldo"}) {
+        const auto reply =
+            caller->call("PATCH", linha + "N", QStringLiteral(R"({"%1": "NaN"})").arg(coluna));
+        QVERIFY2(reply.status == 409, qPrintable(coluna + (" " + describe(reply))));
+        QCOMPARE(reply.json().object().value("message").toString(), "Valor inválido.");
+    }
+    // A line stored with "NaN" before the rule (written here past the triggers).
+    QVERIFY(db.exec("set session_replication_role = replica").ok);
+    const auto regras = qScopeGuard([this] { db.exec("set session_replication_role = origin"); });
+    QVERIFY(db.exec("insert into extrato (banco, agencia, numero, data, fitid, valor, conta_id) "
+                    "values ($1, '0987', '12345-6', '2026-11-03', 'ANTIGA', 'NaN', $2)",
+                    {tag, id})
+                .ok);
+    const auto nota = caller->call("PATCH", linha + "ANTIGA", R"({"obs": "conferir"})");
+    QVERIFY2(nota.status == 204, qPrintable(describe(nota)));
+    QCOMPARE(db.scalar("select obs || ' ' || valor from extrato where banco = $1 and "
+                       "fitid = 'ANTIGA'",
+                       {tag}),
+             "conferir NaN");
+}
+
+// A line that breaks both rules is refused for its account first, as before.
+void TestExtrato::recusasNaOrdemDeAntes() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QJsonObject linha = Linha(tag, "0", "X", "NaN");
+    linha["conta_id"] = QJsonValue::Null;
+    for (const QJsonArray& lote :
+         {QJsonArray{linha}, QJsonArray{Linha(tag, conta(tag), "Y"), linha}}) {
+        const auto reply = caller->call("POST", Caminho, Corpo(lote), Ignorar);
+        QCOMPARE(reply.status, 409);
+        QCOMPARE(reply.json().object().value("message").toString(),
+                 "Lançamento sem conta cadastrada.");
+    }
+    QCOMPARE(linhas(tag), "0");
+}
+
+// The key column made again over stored lines: each keeps the key it had, and the key still
+// refuses a line stored twice. Inside one transaction that is rolled back.
+void TestExtrato::migracaoDaChaveGuardaOsValores() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString id = conta(tag);
+    QVERIFY(db.exec("begin").ok);
+    const auto desfeita = qScopeGuard([this] { db.exec("rollback"); });
+    QVERIFY(db.exec(SoParaOTeste).ok);
+    QVERIFY(db.exec("delete from extrato").ok);
+    // The column, the key and the triggers as they stood before.
+    for (const QString& antes :
+         {QStringLiteral("alter table extrato drop constraint extrato_linha_key"),
+          QStringLiteral("alter table extrato drop column descricao_chave"),
+          QStringLiteral("drop function chave_da_descricao(text)"),
+          QStringLiteral("alter table extrato add column descricao_chave text generated always "
+                         "as (%1) stored")
+              .arg(ChaveAntiga.arg("descricao")),
+          QStringLiteral("alter table extrato add constraint extrato_linha_key unique nulls not "
+                         "distinct (conta_id, banco, agencia, numero, descricao_chave, fitid, "
+                         "documento, data, valor, ocorrencia)"),
+          QStringLiteral("drop trigger lancamento_com_conta on extrato"),
+          QStringLiteral("create trigger lancamento_com_conta before insert on extrato for each "
+                         "row execute function lancamento_com_conta()"),
+          QStringLiteral("drop trigger numeros_finitos on extrato"),
+          QStringLiteral("create trigger numeros_finitos before insert or update on extrato for "
+                         "each row execute function numeros_finitos()")})
+        QVERIFY2(db.exec(antes).ok, qPrintable(antes));
+    const QStringList descricoes{"Tarifa Pacote Serviços",
+                                 "PIX\tRECEBIDO\nJoão",
+                                 "  Tarifa   Serviços  ",
+                                 "Servic\u0327os",
+                                 "Ελλάδα 東京",
+                                 "Nº 5\u00a0A",
+                                 " ",
+                                 ""};
+    for (int i = 0; i < descricoes.size(); ++i)
+        QVERIFY(db.exec("insert into extrato (banco, agencia, numero, data, descricao, fitid, "
+                        "valor, conta_id) values ($1, '0987', '12345-6', '2026-11-03', $2, $3, "
+                        "-5, $4)",
+                        {tag, descricoes[i], QString::number(i), id})
+                    .ok);
+    const QString chaves = "select string_agg(id || '=' || descricao_chave, '|' order by id) "
+                           "from extrato";
+    const QString antes = db.scalar(chaves);
+    const PgSession::Result migracao =
+        db.script(Arquivo(VESMA_SOURCE_DIR "/backend/schema/372_extrato_gravacao_leve.sql"));
+    QVERIFY2(migracao.ok, qPrintable(migracao.error));
+    QCOMPARE(db.scalar(chaves), antes);
+    const PgSession::Result repetida =
+        db.exec("insert into extrato (banco, agencia, numero, data, descricao, fitid, valor, "
+                "conta_id) values ($1, '0987', '12345-6', '2026-11-03', 'TARIFA PACOTE SERVICOS', "
+                "'0', -5, $2)",
+                {tag, id});
+    QCOMPARE(repetida.sqlState, "23505");
 }
 
 VESMA_TEST_GUILESS_MAIN(TestExtrato)

@@ -310,7 +310,8 @@ void TestSchemaSecurity::everyResourceGuarded_data() {
         << "select conrelid::regclass || ' ' || conname from pg_constraint "
            "where connamespace = 'public'::regnamespace and contype in ('c', 'x') "
            "and (conrelid, conname) <> ('public.user_roles'::regclass, 'user_roles_role_check')";
-    // "NaN" and the infinities are refused in every number column, by the one guard.
+    // "NaN" and the infinities are refused in every number column, by the one guard; a guard
+    // called only when its condition holds names each number column of its table there.
     QTest::newRow("numeric columns without the guard")
         << "select distinct c.relname from pg_class c join pg_attribute a on a.attrelid = c.oid "
            "and a.attnum > 0 and not a.attisdropped "
@@ -318,7 +319,8 @@ void TestSchemaSecurity::everyResourceGuarded_data() {
            "and a.atttypid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) "
            "and not exists (select from pg_trigger t where t.tgrelid = c.oid "
            "and t.tgfoid = 'public.numeros_finitos'::regproc "
-           "and t.tgtype & (4 | 16) = (4 | 16))";
+           "and t.tgtype & (4 | 16) = (4 | 16) and (t.tgqual is null "
+           "or strpos(pg_get_triggerdef(t.oid), 'new.' || quote_ident(a.attname) || ' = ') > 0))";
     // Row security with no policy reads and writes nothing: a table granted to the signed-in
     // role that no policy opens is a table forgotten (one kept for the owner is granted none).
     QTest::newRow("tables with row security and no policy")
