@@ -10,9 +10,9 @@ std::vector<SqlStatement> opening(const gateway::Caller& caller, bool readOnly) 
              {caller.role, caller.claimsText, caller.subject, caller.statementTimeout}}};
 }
 
-// A connection the database dropped while it sat idle shows up on the first batch sent on it.
-// When the server had answered nothing of the batch, nothing of it took effect, and it is sent
-// once more on a new connection.
+// A connection the database ends just after it was handed out shows up on the first batch sent
+// on it. When the server had answered nothing of the batch, nothing of it took effect, and it is
+// sent once more on a new connection.
 std::vector<PgResult> firstBatch(ConnectionPool::Lease& lease,
                                  const std::vector<SqlStatement>& statements) {
     size_t answered = 0;
@@ -51,13 +51,10 @@ PgResult runAsCaller(ConnectionPool& pool, const gateway::Caller& caller, bool r
                      const std::vector<SqlStatement>& statements) {
     auto lease = pool.acquire();
     std::vector<SqlStatement> batch = opening(caller, readOnly);
-    if (!readOnly) {
-        // A write is never sent twice: only its opening may be repeated on a new connection.
-        firstBatch(lease, batch);
-        batch.clear();
-    }
     batch.insert(batch.end(), statements.begin(), statements.end());
     batch.push_back({"COMMIT", {}});
+    // A write is never sent twice: the database may have taken it even when no answer came.
+    // The connection it goes on was found open just before (acquire).
     auto results = readOnly ? firstBatch(lease, batch) : executePipeline(lease.get(), batch);
     return statements.empty() ? PgResult() : std::move(results[results.size() - 2]);
 }

@@ -18,9 +18,8 @@ private:
     ConnectionPool::Lease lease_;
 };
 
-// Runs the statements in one transaction as the caller and commits, in as few round trips as
-// is safe: a read-only request in one, a write in two (opening the transaction, then the
-// statements with the commit). Returns the last statement's result.
+// Runs the statements in one transaction as the caller and commits, in one round trip. Returns
+// the last statement's result.
 PgResult runAsCaller(ConnectionPool& pool, const gateway::Caller& caller, bool readOnly,
                      const std::vector<SqlStatement>& statements);
 

@@ -2,6 +2,22 @@
 
 #include "database.h"
 
+#include <poll.h>
+
+namespace {
+
+// A connection the database ended while it sat idle (a restart, a terminated backend) has its
+// goodbye waiting unread: the error, then the end of the stream, which may still be on its way.
+// An idle connection in good order has nothing to read, so anything there means it is opened
+// again. Found here, before anything is sent, the loss costs no request: a write goes in one
+// batch and is never sent twice.
+bool endedWhileIdle(PGconn* conn) {
+    pollfd socket{PQsocket(conn), POLLIN, 0};
+    return ::poll(&socket, 1, 0) != 0;
+}
+
+} // namespace
+
 ConnectionPool::Lease::Lease(Lease&& other) noexcept : pool_(other.pool_), conn_(other.conn_) {
     other.conn_ = nullptr;
 }
@@ -48,7 +64,7 @@ ConnectionPool::Lease ConnectionPool::acquire() {
 }
 
 PGconn* ConnectionPool::open(PGconn* conn) {
-    if (conn && PQstatus(conn) == CONNECTION_OK)
+    if (conn && PQstatus(conn) == CONNECTION_OK && !endedWhileIdle(conn))
         return conn;
     if (conn)
         PQfinish(conn);

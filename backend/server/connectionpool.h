@@ -34,7 +34,8 @@ public:
     ConnectionPool(const ConnectionPool&) = delete;
     ConnectionPool& operator=(const ConnectionPool&) = delete;
 
-    // Waits for a free connection and makes sure it is open; throws DbError (class 08) when
+    // Waits for a free connection and makes sure it is open (one the database ended while it
+    // sat idle is opened again before anything is sent on it); throws DbError (class 08) when
     // the database cannot be reached or no connection frees up in time.
     Lease acquire();
 

@@ -177,6 +177,12 @@ void TestRestErrors::refusals_data() {
         << post << QByteArray("pacientes") << "[1,2]" << 400 << "PGRST102";
     QTest::newRow("rows with different members")
         << post << QByteArray("pacientes") << R"([{"nome":"a"},{"cpf":"b"}])" << 400 << "PGRST102";
+    QTest::newRow("a later row with a member more")
+        << post << QByteArray("pacientes")
+        << R"([{"nome":"a"},{"nome":"b"},{"nome":"c","cpf":"d"}])" << 400 << "PGRST102";
+    QTest::newRow("a later row naming no column")
+        << post << QByteArray("pacientes") << R"([{"nome":"a"},{"senha":"b"}])" << 400
+        << "PGRST204";
     QTest::newRow("bulk insert with one bad row stores none")
         << post << QByteArray("pacientes")
         << R"([{"nome":"Bom","obs":"{tag}","data_nascimento":null},

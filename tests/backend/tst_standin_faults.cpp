@@ -130,6 +130,7 @@ private Q_SLOTS:
     void slowReadersOfAFile();
     void folderAmongManyObjects();
     void idleConnectionsLost();
+    void idleConnectionsLostBeforeAWrite();
     void connectionLostDuringARequest();
     void storageWithoutTheDatabase();
 
@@ -142,6 +143,14 @@ private:
     // The stand-in still answers a signed-in read, and its process is the one the fixture
     // started.
     void verifyServing();
+    // Ends every database connection of the own server; how many there were.
+    int endOwnConnections() {
+        return db
+            .scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                    "where application_name = $1",
+                    {applicationName})
+            .toInt();
+    }
     QString patientsNamed(const QString& name) {
         return db.scalar("select count(*) from pacientes where nome = $1", {name});
     }
@@ -830,13 +839,26 @@ void TestStandinFaults::folderAmongManyObjects() {
 // their connection gone before anything of theirs has run, and get a new one.
 void TestStandinFaults::idleConnectionsLost() {
     verifyOwnServing();
-    const QString ended = db.scalar("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                                    "where application_name = $1",
-                                    {applicationName});
-    QVERIFY(ended.toInt() > 0);
+    QVERIFY(endOwnConnections() > 0);
     const QString name = "Reconectado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
     for (int i = 0; i < 12; ++i)
         verifyOwnServing();
+    const auto created = own->http().withToken("POST", "/rest/v1/pacientes", token,
+                                               R"({"nome":")" + name.toUtf8() + R"("})");
+    QCOMPARE(created.status, 201);
+    QCOMPARE(patientsNamed(name), "1");
+}
+
+// The same with a write first: it goes out once, on a connection found open before anything of it
+// was sent, and is stored once.
+void TestStandinFaults::idleConnectionsLostBeforeAWrite() {
+    verifyOwnServing();
+    QVERIFY(endOwnConnections() > 0);
+    // Gone, so that their ends have reached the server before the write does.
+    QTRY_COMPARE(db.scalar("select count(*) from pg_stat_activity where application_name = $1",
+                           {applicationName}),
+                 "0");
+    const QString name = "Gravado " + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const auto created = own->http().withToken("POST", "/rest/v1/pacientes", token,
                                                R"({"nome":")" + name.toUtf8() + R"("})");
     QCOMPARE(created.status, 201);

@@ -23,15 +23,22 @@ using Json = nlohmann::ordered_json;
                      "", ""});
 }
 
+// Refuses the first member, in the order sent, that names no column of the table.
+void checkBodyColumns(const Relation& relation, const std::vector<std::string>& members) {
+    for (const auto& member : members) {
+        if (!relation.hasColumn(member)) {
+            throwUnknownBodyColumn(relation, member);
+        }
+    }
+}
+
 // The members of a body object, each checked against the table's columns.
 std::vector<std::string> bodyColumns(const Relation& relation, const Json& object) {
     std::vector<std::string> columns;
     for (const auto& [key, value] : object.items()) {
-        if (!relation.hasColumn(key)) {
-            throwUnknownBodyColumn(relation, key);
-        }
         columns.push_back(key);
     }
+    checkBodyColumns(relation, columns);
     return columns;
 }
 
@@ -129,24 +136,31 @@ std::optional<std::vector<std::string>> requestedColumns(const Relation& relatio
 
 Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Request& request,
                 const std::vector<QueryParam>& params) {
-    const Json body = parseJsonBody(request.body);
-    if (!body.is_object() && !body.is_array()) {
-        throwInvalidBody("Empty or invalid json");
-    }
     // The body goes to PostgreSQL as sent, so numbers keep every digit.
-    const Json rows = body.is_object() ? Json::array({body}) : body;
+    BodyRows body = readBodyRows(request.body);
     const auto requested = requestedColumns(relation, params);
     std::vector<std::string> columns = requested.value_or(std::vector<std::string>());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].is_object()) {
+    std::vector<std::string> firstSent; // the first row's names, as sent
+    for (std::size_t i = 0; i < body.rows.size(); ++i) {
+        if (!body.rows[i]) {
             throwInvalidBody("Empty or invalid json");
         }
         if (requested) {
             // The named columns are written from every object, null where one lacks them.
             continue;
         }
-        auto keys = bodyColumns(relation, rows[i]);
+        auto& keys = *body.rows[i];
+        // A client writes its rows alike: one whose names come as the first row's did has its
+        // columns, without sorting them again.
+        if (i == 0) {
+            firstSent = keys;
+        } else if (keys == firstSent) {
+            continue;
+        }
+        checkBodyColumns(relation, keys);
+        // A member sent twice names one column.
         std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         if (i == 0) {
             columns = keys;
         } else if (keys != columns) {
@@ -159,7 +173,7 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
     const Preferences preferences = readPreferences(request.prefer);
     const bool representation = preferences.representation;
     Plan plan = writePlan(request, preferences, 201);
-    if (rows.empty()) {
+    if (body.rows.empty()) {
         plan.statements.push_back(emptyReply(representation));
         return plan;
     }
@@ -168,7 +182,7 @@ Plan insertPlan(const Catalogue& catalogue, const Relation& relation, const Requ
     const std::string source = w.alias();
     std::string sql = "INSERT INTO " + tableName(relation) + " AS " + target;
     const std::string from = " FROM json_populate_recordset(NULL::" + tableName(relation) + ", " +
-                             w.bind(body.is_object() ? "[" + request.body + "]" : request.body) +
+                             w.bind(body.object ? "[" + request.body + "]" : request.body) +
                              "::json) " + source;
     if (columns.empty()) {
         sql += " SELECT" + from;
