@@ -83,11 +83,11 @@ QString MapearTipo(QByteArrayView valor) {
 
 // The tags the reader acts on. A piece of the file is looked at once for the tags it holds;
 // each question after that is one bit.
-constexpr std::array<std::string_view, 25> MarcasLidas{
-    "<OFX>",      "<OFC>",      "<STMTRS>",   "<CCSTMTRS>", "<INVSTMTRS>", "<BANKID>", "<BRANCHID>",
-    "<ACCTID>",   "<ACCTTYPE>", "<BROKERID>", "<DTSTART>",  "<DTEND>",     "<LEDGER>", "<BALAMT>",
-    "<MESSAGE>",  "<STMTTRN>",  "</STMTTRN>", "<TRNTYPE>",  "<DTPOSTED>",  "<FITID>",  "<CHKNUM>",
-    "<CHECKNUM>", "<MEMO>",     "<NAME>",     "<TRNAMT>"};
+constexpr std::array<std::string_view, 23> MarcasLidas{
+    "<STMTRS>",   "<CCSTMTRS>", "<INVSTMTRS>", "<BANKID>",  "<BRANCHID>", "<ACCTID>",
+    "<ACCTTYPE>", "<BROKERID>", "<DTSTART>",   "<DTEND>",   "<LEDGER>",   "<BALAMT>",
+    "<MESSAGE>",  "<STMTTRN>",  "</STMTTRN>",  "<TRNTYPE>", "<DTPOSTED>", "<FITID>",
+    "<CHKNUM>",   "<CHECKNUM>", "<MEMO>",      "<NAME>",    "<TRNAMT>"};
 // The longest, "<INVSTMTRS>": a "<" with no ">" that near opens none of them.
 constexpr qsizetype MaiorMarca = 11;
 static_assert(std::all_of(MarcasLidas.begin(), MarcasLidas.end(),
@@ -537,13 +537,14 @@ bool TOFXReader::Ler(const QByteArray& conteudo) {
     TPedacosDoArquivo pedacos(conteudo);
     bool ofx = false;
     while (pedacos.Proximo(linha)) {
-        const TMarcasDoPedaco tags(linha.texto);
         if (!ofx) {
-            if (tags.contains("<OFX>") || tags.contains("<OFC>"))
+            const QByteArray cabecalho = linha.texto.toByteArray();
+            if (FindString("<OFX>", cabecalho) || FindString("<OFC>", cabecalho))
                 ofx = true;
             else
                 continue;
         }
+        const TMarcasDoPedaco tags(linha.texto);
         const QByteArrayView valor = ValorDaLinha(linha.texto);
         for (const auto& [agregado, tipo] : {std::pair{TMarca("<STMTRS>"), &TipoContaCorrente},
                                              {TMarca("<CCSTMTRS>"), &TipoCartao},
