@@ -3,6 +3,7 @@
 #include "core/tabelasdoscadastros.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -26,6 +27,8 @@ struct TOFXItem {
     qint64 Centavos = 0;
     int Linha = 0;
 };
+// A statement of years holds a hundred thousand items: the list grows without copying each.
+Q_DECLARE_TYPEINFO(TOFXItem, Q_RELOCATABLE_TYPE);
 
 // One statement of a file (a bank's STMTRS, a card's CCSTMTRS without a bank code, a broker's
 // INVSTMTRS): its account, period and balance as written, and where its transactions stand among
@@ -128,7 +131,7 @@ struct TValorLido {
 // followed by three digits ("1.234") may be either: ambiguous. More than twelve integer digits do
 // not fit the back end's column: too large. Anything else is no amount ("1.2.3,45", "1e3",
 // "abc"): unreadable.
-TValorLido CentavosDoValor(const QByteArray& valor);
+TValorLido CentavosDoValor(QByteArrayView valor);
 
 // The day of a stamp "yyyymmdd[hhmmss[.xxx]][[offset:label]]". A date alone, a time of 00:00:00
 // (banks write a bare date so, with whatever zone) or a time without a zone is the written day;
@@ -136,4 +139,4 @@ TValorLido CentavosDoValor(const QByteArray& valor);
 // bracket, or "+0000" and "-0300" right after the time) is that instant's day in the clinic's
 // zone. The offset counts, never the label, which banks get wrong. Invalid when the
 // first eight characters are no date.
-QDate DataDoValor(const QByteArray& valor);
+QDate DataDoValor(QByteArrayView valor);
