@@ -315,10 +315,13 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
     // A first import of a period pairs nothing: a year's file is not hashed for it.
     if (gravados.isEmpty())
         return {};
+    std::vector<TChaveDoLancamento> chavesAGravar;
+    chavesAGravar.reserve(aGravar.size());
     QSet<TChaveDoLancamento> chavesDoArquivo;
     QHash<TDiaEValor, int> fitidsDoArquivo; // FITID, day and amount: how many lines have them
     for (const TLancamentoDoExtrato& l : aGravar) {
-        chavesDoArquivo.insert(ChaveDoLancamento(l));
+        chavesAGravar.push_back(ChaveDoLancamento(l));
+        chavesDoArquivo.insert(chavesAGravar.back());
         ++fitidsDoArquivo[{l.data, l.centavos, l.fitid}];
     }
     // The stored lines no line of the file is, by day and amount.
@@ -337,7 +340,7 @@ QList<TParecido> LancamentosParecidos(const QList<TLancamentoDoExtrato>& gravado
     QSet<int> usados;
     for (int a = 0; a < aGravar.size(); ++a) {
         const TLancamentoDoExtrato& l = aGravar[a];
-        if (chavesGravadas.contains(ChaveDoLancamento(l)))
+        if (chavesGravadas.contains(chavesAGravar[size_t(a)]))
             continue;
         const bool fitidUnico =
             !l.fitid.isEmpty() && fitidsDoArquivo.value({l.data, l.centavos, l.fitid}) == 1;
@@ -379,20 +382,19 @@ QList<TLancamentoDoExtrato> OrdenadosPelaChave(const QList<TLancamentoDoExtrato>
     std::vector<TChaveDoLancamento> chaves;
     chaves.reserve(lancamentos.size());
     std::map<TConta, int> contas;
+    std::vector<std::map<TConta, int>::const_iterator> contaDaLinha;
+    contaDaLinha.reserve(lancamentos.size());
     for (const TLancamentoDoExtrato& l : lancamentos) {
         chaves.push_back(ChaveDoLancamento(l));
-        contas.emplace(TConta{l.contaId, l.banco, l.agencia, l.numero}, 0);
+        contaDaLinha.push_back(
+            contas.emplace(TConta{l.contaId, l.banco, l.agencia, l.numero}, 0).first);
     }
     int posicao = 0;
     for (auto& [conta, rank] : contas)
         rank = posicao++;
-    std::vector<int> contaDaLinha;
-    contaDaLinha.reserve(chaves.size());
-    for (const TChaveDoLancamento& c : chaves)
-        contaDaLinha.push_back(contas.at({c.contaId, c.banco, c.agencia, c.numero}));
     const auto antes = [&](qsizetype i, qsizetype j) {
-        if (contaDaLinha[i] != contaDaLinha[j])
-            return contaDaLinha[i] < contaDaLinha[j];
+        if (contaDaLinha[i]->second != contaDaLinha[j]->second)
+            return contaDaLinha[i]->second < contaDaLinha[j]->second;
         const TChaveDoLancamento& a = chaves[i];
         const TChaveDoLancamento& b = chaves[j];
         for (const auto texto : {&TChaveDoLancamento::descricao, &TChaveDoLancamento::fitid,
@@ -427,6 +429,11 @@ QByteArray LoteDosOrdenados(const QList<TLancamentoDoExtrato>& ordenados, qsizet
 const HttpHeaders PreferDaImportacao = {
     {"Prefer", "resolution=ignore-duplicates, return=representation"}};
 
+// One batch sent, its reply awaited.
+RestResponse EnviarLote(const QByteArray& lote) {
+    return RestPost(CaminhoDaImportacao, lote, false, PreferDaImportacao);
+}
+
 // The database undid the batch to break a deadlock with another desk's: it is sent once more.
 bool DesfeitoPorImpasse(const RestResponse& r) {
     return r.status >= 500 && JsonParseObject(r.body).value("code").toString() == "40P01";
@@ -451,9 +458,8 @@ QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos,
 }
 
 RestResponse GravarLoteDoExtrato(const QByteArray& lote) {
-    const RestResponse r = RestPost(CaminhoDaImportacao, lote, false, PreferDaImportacao);
-    return DesfeitoPorImpasse(r) ? RestPost(CaminhoDaImportacao, lote, false, PreferDaImportacao)
-                                 : r;
+    const RestResponse r = EnviarLote(lote);
+    return DesfeitoPorImpasse(r) ? EnviarLote(lote) : r;
 }
 
 TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho,
@@ -489,10 +495,8 @@ TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamen
             RestResponse r = lote.pedido.wait();
             juntos = LotesEmVoo;
             if (DesfeitoPorImpasse(r))
-                r = RestPost(
-                    CaminhoDaImportacao,
-                    LoteDosOrdenados(ordenados, lote.primeiro, lote.primeiro + lote.quantos), false,
-                    PreferDaImportacao);
+                r = EnviarLote(
+                    LoteDosOrdenados(ordenados, lote.primeiro, lote.primeiro + lote.quantos));
             if (r.status > 210) {
                 gravacao.naoGravados += lote.quantos;
                 // The batch's last line, as the batch was sent.
