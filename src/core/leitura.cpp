@@ -287,6 +287,10 @@ void TLeituraEmCurso::entregarCadaPagina(std::function<void(const QByteArray&)> 
     m_entregar = std::move(entregar);
 }
 
+void TLeituraEmCurso::entregarCadaPagina(std::function<void(QJsonArray)> entregar) {
+    m_entregarLidas = std::move(entregar);
+}
+
 qint64 TLeituraEmCurso::paginasPrevistas() const {
     if (!m_planejada)
         return 0;
@@ -374,7 +378,7 @@ void TLeituraEmCurso::tomar(Pagina& pagina) {
         return;
     }
     const bool aceita = pagina.resposta.status == 200 || pagina.resposta.status == 206;
-    if (!aceita || (pagina.forma == Forma::Primeira && m_inteira))
+    if (!aceita || (pagina.forma == Forma::Primeira && m_inteira && !m_entregarLidas))
         return;
     const QJsonDocument documento = QJsonDocument::fromJson(pagina.resposta.body);
     pagina.lista = documento.isArray();
@@ -390,7 +394,9 @@ void TLeituraEmCurso::receber(Pagina& pagina) {
         return;
     }
     if (pagina.forma == Forma::Primeira && m_inteira) {
-        if (m_entregar)
+        if (m_entregarLidas)
+            m_entregarLidas(std::move(pagina.linhas));
+        else if (m_entregar)
             m_entregar(r.body);
         else
             m_unica = r.body;
@@ -418,22 +424,28 @@ void TLeituraEmCurso::receber(Pagina& pagina) {
             seguePelaChave(pagina.pedidas - 1);
             return;
         }
-        manter(pagina, 1);
-    } else {
-        manter(pagina, 0);
     }
+    // Counted before manter(), which may hand the rows on.
+    const qsizetype vieram = pagina.linhas.size();
+    manter(pagina, pagina.forma == Forma::Adiante ? 1 : 0);
     // The first page's length is the cap's, which planejar() has judged.
-    if (pagina.forma != Forma::Primeira && pagina.linhas.size() < pagina.pedidas)
+    if (pagina.forma != Forma::Primeira && vieram < pagina.pedidas)
         m_acabou = true;
     if (m_janela.linhas && m_mantidas >= *m_janela.linhas)
         m_acabou = true;
 }
 
-void TLeituraEmCurso::manter(const Pagina& pagina, qsizetype desde) {
+void TLeituraEmCurso::manter(Pagina& pagina, qsizetype desde) {
     if (pagina.linhas.size() <= desde)
         return;
     m_mantidas += pagina.linhas.size() - desde;
     m_ultima = pagina.linhas.last().toObject();
+    if (m_entregarLidas) {
+        if (desde == 1)
+            pagina.linhas.removeFirst();
+        m_entregarLidas(std::move(pagina.linhas));
+        return;
+    }
     const QByteArrayView corpo = QByteArrayView(pagina.resposta.body).trimmed();
     QByteArrayView dentro = corpo.sliced(1, corpo.size() - 2).trimmed();
     if (desde == 1)

@@ -102,6 +102,9 @@ public:
     // order) instead of waiting for resposta(), whose body is then an empty list: a copy writes a
     // long list while the rest of it still comes. Set before the first avancar().
     void entregarCadaPagina(std::function<void(const QByteArray&)> entregar);
+    // The same with each page's rows as the read has already read them: a caller that loads the
+    // rows does not read their text a second time.
+    void entregarCadaPagina(std::function<void(QJsonArray)> entregar);
     // The pages the read takes as its first reply's count foresees them; 0 before that reply's
     // head has come.
     qint64 paginasPrevistas() const;
@@ -134,7 +137,7 @@ private:
     void planejar(const QByteArray& contentRange);
     void tomar(Pagina& pagina);
     void receber(Pagina& pagina);
-    void manter(const Pagina& pagina, qsizetype desde);
+    void manter(Pagina& pagina, qsizetype desde);
     void seguePelaChave(qint64 linhas);
     void pedirAsProximas();
     void pedirAdiante(qint64 linhas);
@@ -157,6 +160,7 @@ private:
     std::optional<RestResponse> m_resultado;
     QByteArray m_unica;
     std::function<void(const QByteArray&)> m_entregar;
+    std::function<void(QJsonArray)> m_entregarLidas;
     // The rows kept so far, as the text of a JSON array without its closing bracket: each page's
     // rows are copied in as its body came (less the row it repeats), into room made once for the
     // whole list.

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void loadsMembersByPathAndLeavesMissingOnesNull();
     void keepsTheWholeText();
     void emptiesAndRefills();
+    void takesTheRowsLoadedAside();
     void sortsOnTwoFieldsKeepingTheCurrentRow();
     void filterThenLocateSeesOnlyVisibleRows();
     void editThenPostStoresThePendingRow();
@@ -145,6 +146,37 @@ void TestMemoryTable::emptiesAndRefills() {
     QCOMPARE(t->field("id").asInteger(), 9);
     QVERIFY(t->field("paciente_nome").isNull());
     QCOMPARE(resets.count(), 2);
+}
+
+// A list loaded aside while its pages came replaces the shown one in one step: its filter still
+// applies, a row left in edit is dropped, and the table it came from is left empty. A table of
+// other fields is refused and changes nothing.
+void TestMemoryTable::takesTheRowsLoadedAside() {
+    auto shown = makeAppointments();
+    shown->setFilter([](const TRecordView& r) { return !r.asBoolean("pago"); });
+    shown->edit();
+    shown->field("situacao").setValue("Editado");
+    auto aside = makeAppointments();
+    aside->emptyTable();
+    aside->appendJson(parse(R"([
+        {"id": 7, "pacientes": {"nome": "Davi"}, "pago": true},
+        {"id": 8, "pacientes": {"nome": "Eva"}, "pago": false},
+        {"id": 9, "pacientes": {"nome": "Fábio"}, "pago": false}
+    ])"));
+    QSignalSpy resets(shown.get(), &TMemoryTable::tableReset);
+    shown->takeRows(*aside);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(shown->state(), TMemoryTable::State::Browse);
+    QCOMPARE(shown->recNo(), 0);
+    QCOMPARE(names(*shown), (QStringList{"Eva#8", "Fábio#9"}));
+    QVERIFY(aside->isEmpty());
+    QCOMPARE(aside->recNo(), -1);
+
+    TMemoryTable other({{"id", TFieldType::Integer}, {"nome", TFieldType::Text}});
+    other.appendJson(parse(R"([{"id": 1, "nome": "X"}])"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, shown->takeRows(other));
+    QCOMPARE(names(*shown), (QStringList{"Eva#8", "Fábio#9"}));
+    QCOMPARE(other.recordCount(), 1);
 }
 
 void TestMemoryTable::sortsOnTwoFieldsKeepingTheCurrentRow() {

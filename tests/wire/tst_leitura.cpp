@@ -44,6 +44,24 @@ QList<qint64> DeAte(qint64 de, qint64 ate) {
     return ids;
 }
 
+// The ids of a read as its caller gets them: from the reply's body, or from each page's rows as
+// the read hands them on.
+QList<qint64> IdsDaLeitura(const QString& consulta, bool linhasDeCadaPagina,
+                           const TJanelaDeLeitura& janela = {}) {
+    if (!linhasDeCadaPagina) {
+        const RestResponse r = Ler(consulta, "id", janela);
+        return r.status == 200 ? Ids(r.body) : QList<qint64>{-r.status};
+    }
+    TLeituraEmCurso leitura(consulta, "id", janela);
+    QList<qint64> ids;
+    leitura.entregarCadaPagina([&](QJsonArray pagina) {
+        for (const QJsonValue& linha : pagina)
+            ids << linha.toObject().value("id").toInteger();
+    });
+    const RestResponse r = leitura.resposta();
+    return r.status == 200 ? ids : QList<qint64>{-r.status};
+}
+
 } // namespace
 
 class TestLeitura : public QObject {
@@ -58,6 +76,7 @@ private Q_SLOTS:
     void firstPagesGoTogether_data();
     void firstPagesGoTogether();
     void aRefusedPageRefusesTheRead();
+    void aRowMetOnTwoPagesIsKeptOnce_data();
     void aRowMetOnTwoPagesIsKeptOnce();
     void aPageSentAheadPastTheEndEndsTheRead_data();
     void aPageSentAheadPastTheEndEndsTheRead();
@@ -175,6 +194,8 @@ void TestLeitura::pages() {
         QCOMPARE(request.headers.value("prefer"), i == 0 ? "count=exact" : "");
     }
     QCOMPARE(sent, requests);
+    // Handed on page by page as they were read, the same rows, each once.
+    QCOMPARE(IdsDaLeitura(query, true, janela), ids);
 }
 
 // The pages after the first go out before any of them is answered: a server that holds its
@@ -249,15 +270,21 @@ void TestLeitura::aRefusedPageRefusesTheRead() {
 // row onto the page sent ahead: that page no longer starts where the first ended, so the rest is
 // asked after the row kept last, by its id. The row added later is not asked for; none is lost
 // or kept twice.
+void TestLeitura::aRowMetOnTwoPagesIsKeptOnce_data() {
+    QTest::addColumn<bool>("linhasDeCadaPagina");
+    QTest::newRow("the body") << false;
+    QTest::newRow("each page's rows") << true;
+}
+
 void TestLeitura::aRowMetOnTwoPagesIsKeptOnce() {
+    QFETCH(bool, linhasDeCadaPagina);
     QJsonArray linhas;
     for (int id = 10; id <= 100; id += 10)
         linhas.append(QJsonObject{{"id", id}});
     auto& server = apontar(std::make_unique<ServidorComTeto>(QJsonDocument(linhas).toJson(), 7));
     server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.insert(1, R"({"id":15})"); });
-    const RestResponse r = Ler("t");
-    QCOMPARE(r.status, 200);
-    QCOMPARE(Ids(r.body), (QList<qint64>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    QCOMPARE(IdsDaLeitura("t", linhasDeCadaPagina),
+             (QList<qint64>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
     QStringList sent;
     for (const QByteArray& pedido : server.pedidos) {
         const auto request = RecordingServer::parse(pedido);
@@ -273,19 +300,20 @@ void TestLeitura::aRowMetOnTwoPagesIsKeptOnce() {
 // rows had come with the first page.
 void TestLeitura::aPageSentAheadPastTheEndEndsTheRead_data() {
     QTest::addColumn<int>("status"); // the reply to the page past the end
-    QTest::newRow("empty") << 200;
-    QTest::newRow("416") << 416;
+    QTest::addColumn<bool>("linhasDeCadaPagina");
+    QTest::newRow("empty") << 200 << false;
+    QTest::newRow("416") << 416 << false;
+    QTest::newRow("416, each page's rows") << 416 << true;
 }
 
 void TestLeitura::aPageSentAheadPastTheEndEndsTheRead() {
     QFETCH(int, status);
+    QFETCH(bool, linhasDeCadaPagina);
     auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(14), 7));
     server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.remove(2, 2); });
     if (status == 416)
         server.responderAoIntervalo("12-18", 416, R"({"code":"PGRST103"})");
-    const RestResponse r = Ler("t");
-    QCOMPARE(r.status, 200);
-    QCOMPARE(Ids(r.body), DeAte(1, 14));
+    QCOMPARE(IdsDaLeitura("t", linhasDeCadaPagina), DeAte(1, 14));
     QList<QByteArray> porChave;
     for (const QByteArray& pedido : server.pedidos) {
         const auto request = RecordingServer::parse(pedido);

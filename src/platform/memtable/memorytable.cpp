@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -141,6 +142,26 @@ bool TMemoryTable::appendJson(const QByteArray& body, const RowFiller& filler) {
         return false;
     appendJson(doc.array(), filler);
     return true;
+}
+
+void TMemoryTable::takeRows(TMemoryTable& other) {
+    const bool mesmosCampos =
+        std::equal(m_fields.begin(), m_fields.end(), other.m_fields.begin(), other.m_fields.end(),
+                   [](const auto& a, const auto& b) {
+                       return a->name() == b->name() && a->type() == b->type();
+                   });
+    if (!mesmosCampos)
+        throw std::invalid_argument("takeRows: the tables have other fields");
+    m_state = other.m_state = State::Browse;
+    m_pending.clear();
+    other.m_pending.clear();
+    m_rows = std::exchange(other.m_rows, {});
+    for (TMemoryTable* tabela : {&other, this}) {
+        tabela->rebuildView(-1);
+        tabela->m_eof = tabela->m_bof = false;
+        Q_EMIT tabela->tableReset();
+        Q_EMIT tabela->currentChanged();
+    }
 }
 
 void TMemoryTable::setRecNo(int recNo) {

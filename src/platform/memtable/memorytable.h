@@ -81,6 +81,10 @@ public:
     void appendJson(const QJsonArray& rows, const RowFiller& filler = {});
     // The same from a reply body; false (and nothing appended) when it is not a JSON array.
     bool appendJson(const QByteArray& body, const RowFiller& filler = {});
+    // Replaces every row by those of `other`, a table of the same fields, which is left empty:
+    // a list loaded aside while its pages came takes the place of the shown one at once. The
+    // first row becomes current. Throws std::invalid_argument when the fields differ.
+    void takeRows(TMemoryTable& other);
 
     // Rows and the current row.
     int recordCount() const { return int(m_view.size()); }

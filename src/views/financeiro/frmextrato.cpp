@@ -36,6 +36,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 // The cell editor of "Origem" and "Tipo de despesa": a list that takes only its items, the
@@ -334,22 +336,25 @@ void TfrmExtrato::GetExtrato() {
         mExtrato->emptyTable();
         gridExtrato->repaint();
     }
-    // A year's lines come in many pages, and loading them takes a while too: each page is read
-    // as it comes and the waiting panel says how far the list has come, so the window never
-    // looks frozen. The list changes only once every page has come.
+    // A year's lines come in many pages, and loading them takes a while too: each page is loaded
+    // aside as it comes, while the next ones travel, and the waiting panel says how far the list
+    // has come, so the window never looks frozen. The list changes only once every page has
+    // come: a read refused halfway leaves no part of a list on screen.
     TLeituraEmCurso leitura(ConsultaDoExtrato(), QStringLiteral("id"), JanelaDeUmPeriodo());
-    QList<QJsonArray> paginas;
+    const std::unique_ptr<TMemoryTable> chegando(NovaTabelaDeExtrato(nullptr));
+    qint64 carregadas = 0;
     bool aguarde = false;
     const auto fim = qScopeGuard([this, &aguarde] {
         if (aguarde)
             PanelAguarde->hide();
     });
-    // Reading the pages is the first half of the way, loading them the second; a list of one
-    // page is on screen before anyone could read it.
-    const auto progresso = [this, &aguarde](qint64 feito, qint64 paginasPrevistas) {
-        if (paginasPrevistas <= 1)
+    leitura.entregarCadaPagina([&](QJsonArray pagina) {
+        CarregarLinhas(*chegando, pagina);
+        ++carregadas;
+        // A list of one page is on screen before anyone could read it.
+        const qint64 previstas = leitura.paginasPrevistas();
+        if (previstas <= 1)
             return;
-        const qint64 previsto = 2 * paginasPrevistas;
         if (!aguarde) {
             aguarde = true;
             CentralizarAguarde();
@@ -357,20 +362,15 @@ void TfrmExtrato::GetExtrato() {
             PanelAguarde->raise();
         }
         MostrarProgresso("Carregando o extrato..." +
-                         QString::number(std::min<qint64>(feito * 100 / previsto, 100)) + "%");
-    };
-    leitura.entregarCadaPagina([&](const QByteArray& pagina) {
-        paginas << JsonParseArray(pagina);
-        progresso(paginas.size(), leitura.paginasPrevistas());
+                         QString::number(std::min<qint64>(carregadas * 100 / previstas, 100)) +
+                         "%");
     });
     const RestResponse r = leitura.resposta();
     if (r.status != 200) {
         MostrarExtrato(r);
         return;
     }
-    CarregarPaginas(std::move(paginas), [&](qsizetype carregadas, qsizetype todas) {
-        progresso(todas + carregadas, todas);
-    });
+    MostrarLinhas(*chegando);
     m_periodoLido = {dtInicio->date(), dtFinal->date()};
 }
 
@@ -392,22 +392,23 @@ void TfrmExtrato::MostrarExtrato(const RestResponse& r) {
 }
 
 void TfrmExtrato::CarregarExtratoNoDataSet(const QByteArray& resposta) {
-    CarregarPaginas({JsonParseArray(resposta)}, {});
+    const std::unique_ptr<TMemoryTable> linhas(NovaTabelaDeExtrato(nullptr));
+    CarregarLinhas(*linhas, JsonParseArray(resposta));
+    MostrarLinhas(*linhas);
 }
 
-void TfrmExtrato::CarregarPaginas(QList<QJsonArray> paginas,
-                                  const std::function<void(qsizetype, qsizetype)>& carregada) {
+void TfrmExtrato::CarregarLinhas(TMemoryTable& tabela, const QJsonArray& linhas) {
+    TField& salvar = tabela.field("salvar");
+    TField& apagar = tabela.field("apagar");
+    tabela.appendJson(linhas, [&](const QJsonObject&) {
+        salvar.setValue("Salvar");
+        apagar.setValue("Apagar");
+    });
+}
+
+void TfrmExtrato::MostrarLinhas(TMemoryTable& linhas) {
     gridExtrato->setUpdatesEnabled(false);
-    mExtrato->emptyTable();
-    for (qsizetype i = 0; i < paginas.size(); ++i) {
-        mExtrato->appendJson(paginas[i], [this](const QJsonObject&) {
-            mExtrato->field("salvar").setValue("Salvar");
-            mExtrato->field("apagar").setValue("Apagar");
-        });
-        paginas[i] = {};
-        if (carregada)
-            carregada(i + 1, paginas.size());
-    }
+    mExtrato->takeRows(linhas);
     Ordenar("data", !Filtro.OrdemAscendente);
     mExtrato->first();
     gridExtrato->setUpdatesEnabled(true);

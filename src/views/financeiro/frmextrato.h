@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -98,10 +97,10 @@ private:
     void Ordenar(const QString& campo, bool crescente);
     // The waiting panel in the middle of the grid.
     void CentralizarAguarde();
-    // The pages of the list's rows, loaded in one go; `carregada` hears each page loaded (how
-    // many, of how many).
-    void CarregarPaginas(QList<QJsonArray> paginas,
-                         const std::function<void(qsizetype, qsizetype)>& carregada);
+    // Appends a reply's lines to a table of the statement's fields, as the grid shows them.
+    static void CarregarLinhas(TMemoryTable& tabela, const QJsonArray& linhas);
+    // The lines loaded aside become the list, in the window's order.
+    void MostrarLinhas(TMemoryTable& linhas);
     // Shows the progress of an import or of a long list's load; repaints only when the text
     // changes.
     void MostrarProgresso(const QString& texto);
