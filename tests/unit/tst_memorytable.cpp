@@ -55,6 +55,8 @@ private Q_SLOTS:
     void emptiesAndRefills();
     void takesTheRowsLoadedAside();
     void sortsOnTwoFieldsKeepingTheCurrentRow();
+    void sortsEachTypeByItsValues_data();
+    void sortsEachTypeByItsValues();
     void filterThenLocateSeesOnlyVisibleRows();
     void editThenPostStoresThePendingRow();
     void postOfARowTheFilterRejectsHidesIt();
@@ -214,6 +216,45 @@ void TestMemoryTable::sortsOnTwoFieldsKeepingTheCurrentRow() {
     QCOMPARE(names(*t), (QStringList{"Ana#2", "Bruno#3", "ana#4"}));
     t->clearFilter();
     QCOMPARE(names(*t), (QStringList{"Ana#2", "Carla#1", "Bruno#3", "ana#4"}));
+}
+
+// Each type in its own order, nulls first (last when descending), equal rows in their order:
+// whole numbers past 32 bits, negative money, a day, false before true, reals and times.
+void TestMemoryTable::sortsEachTypeByItsValues_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("integer") << "n" << false << QList<qint64>{4, 2, 3, 1};
+    QTest::newRow("integer, descending") << "n" << true << QList<qint64>{1, 3, 2, 4};
+    QTest::newRow("money") << "m" << false << QList<qint64>{3, 2, 1, 4};
+    QTest::newRow("date") << "d" << false << QList<qint64>{1, 4, 3, 2};
+    QTest::newRow("boolean") << "b" << false << QList<qint64>{3, 2, 4, 1};
+    QTest::newRow("real") << "f" << false << QList<qint64>{3, 2, 4, 1};
+    QTest::newRow("time") << "t" << false << QList<qint64>{2, 3, 1, 4};
+}
+
+void TestMemoryTable::sortsEachTypeByItsValues() {
+    QFETCH(QString, field);
+    QFETCH(bool, descending);
+    QFETCH(QList<qint64>, ids);
+    TMemoryTable t({{"id", TFieldType::Integer},
+                    {"n", TFieldType::Integer},
+                    {"m", TFieldType::Money},
+                    {"d", TFieldType::Date},
+                    {"b", TFieldType::Boolean},
+                    {"f", TFieldType::Float},
+                    {"t", TFieldType::Time}});
+    t.appendJson(parse(R"([
+        {"id": 1, "n": 5000000000, "m": 10.10, "d": null, "b": true, "f": 2.5, "t": "10:00:00"},
+        {"id": 2, "n": -3, "m": -0.50, "d": "2024-12-31", "b": false, "f": -1, "t": null},
+        {"id": 3, "n": 7, "m": null, "d": "2024-03-01", "b": null, "f": null, "t": "08:30:00"},
+        {"id": 4, "n": null, "m": 20, "d": "1999-01-01", "b": false, "f": 2.25, "t": "23:59:00"}
+    ])"));
+    t.sortOnFields({{field, descending}});
+    QList<qint64> sorted;
+    for (t.first(); !t.eof(); t.next())
+        sorted << t.field("id").asInteger();
+    QCOMPARE(sorted, ids);
 }
 
 void TestMemoryTable::filterThenLocateSeesOnlyVisibleRows() {

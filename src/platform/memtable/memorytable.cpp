@@ -5,6 +5,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,68 @@ QJsonValue member(const QJsonObject& object, const QStringList& parts) {
     }
     return value;
 }
+
+// One sort key's values over the stored rows, each taken out of its variant once: sorting a
+// year's bank statement compares its rows millions of times, and reading two variants for each
+// comparison was most of its time. The order is memtable::compare's: null first, then the
+// type's own.
+class SortColumn {
+public:
+    SortColumn(const QList<QVariantList>& rows, int field, TFieldType type, Qt::CaseSensitivity cs)
+        : m_type(type), m_cs(cs) {
+        const auto n = size_t(rows.size());
+        m_null.resize(n);
+        if (type == TFieldType::Text)
+            m_texts.resize(n);
+        else if (isWhole(type))
+            m_wholes.resize(n);
+        else
+            m_values.resize(n);
+        for (size_t r = 0; r < n; ++r) {
+            const QVariant& v = rows.at(qsizetype(r)).at(field);
+            m_null[r] = !v.isValid();
+            if (m_null[r])
+                continue;
+            if (type == TFieldType::Text)
+                m_texts[r] = v.toString();
+            else if (type == TFieldType::Date)
+                m_wholes[r] = v.toDate().toJulianDay();
+            else if (type == TFieldType::Boolean)
+                m_wholes[r] = int(v.toBool());
+            else if (isWhole(type))
+                m_wholes[r] = v.toLongLong();
+            else
+                m_values[r] = v;
+        }
+    }
+
+    int compare(int a, int b) const {
+        if (m_null[size_t(a)] || m_null[size_t(b)])
+            return m_null[size_t(a)] == m_null[size_t(b)] ? 0 : (m_null[size_t(a)] ? -1 : 1);
+        if (m_type == TFieldType::Text)
+            return m_texts[size_t(a)].compare(m_texts[size_t(b)], m_cs);
+        if (isWhole(m_type)) {
+            const qint64 x = m_wholes[size_t(a)];
+            const qint64 y = m_wholes[size_t(b)];
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        return memtable::compare(m_values[size_t(a)], m_values[size_t(b)], m_type, m_cs);
+    }
+
+private:
+    // The types whose order is that of one whole number.
+    static bool isWhole(TFieldType type) {
+        return type == TFieldType::Integer || type == TFieldType::Money ||
+               type == TFieldType::Date || type == TFieldType::Boolean;
+    }
+
+    TFieldType m_type;
+    Qt::CaseSensitivity m_cs;
+    std::vector<bool> m_null;
+    std::vector<QString> m_texts;
+    std::vector<qint64> m_wholes;
+    std::vector<QVariant> m_values;
+};
 
 } // namespace
 
@@ -292,16 +355,15 @@ void TMemoryTable::deleteRow() {
 
 void TMemoryTable::sortOnFields(const QList<TSortKey>& keys) {
     postPending();
-    QList<std::pair<int, TFieldType>> resolved;
+    std::vector<SortColumn> columns;
+    columns.reserve(size_t(keys.size()));
     for (const TSortKey& key : keys) {
         const TField& f = field(key.field);
-        resolved.append({f.index(), f.type()});
+        columns.emplace_back(m_rows, f.index(), f.type(), key.caseSensitivity);
     }
     reorder([&](int a, int b) {
         for (qsizetype k = 0; k < keys.size(); ++k) {
-            const auto [index, type] = resolved.at(k);
-            const int c = memtable::compare(m_rows.at(a).at(index), m_rows.at(b).at(index), type,
-                                            keys.at(k).caseSensitivity);
+            const int c = columns[size_t(k)].compare(a, b);
             if (c != 0)
                 return keys.at(k).descending ? c > 0 : c < 0;
         }
