@@ -28,11 +28,18 @@ RestResponse send(RequestKind kind, const QByteArray& method, const QString& pat
     return SendRequest(makeRequest(kind, method, path, body, extraHeaders));
 }
 
+// A REST request sent now, its reply taken later.
+PendingRequest startRest(const QByteArray& method, const QString& pathAndQuery,
+                         const QByteArray& body, const HttpHeaders& extraHeaders) {
+    return PendingRequest(
+        makeRequest(RequestKind::Rest, method, "/rest/v1/" + pathAndQuery, body, extraHeaders));
+}
+
 RestResponse rest(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body,
                   bool returnRepresentation, HttpHeaders extraHeaders = {}) {
     if (returnRepresentation)
         extraHeaders += ReturnRepresentation;
-    return send(RequestKind::Rest, method, "/rest/v1/" + pathAndQuery, body, extraHeaders);
+    return startRest(method, pathAndQuery, body, extraHeaders).wait();
 }
 
 QString encodedObjectPath(const QString& objectPath) {
@@ -65,8 +72,7 @@ RestResponse RestGet(const QString& pathAndQuery, const HttpHeaders& extraHeader
 }
 
 PendingRequest StartRestGet(const QString& pathAndQuery, const HttpHeaders& extraHeaders) {
-    return PendingRequest(
-        makeRequest(RequestKind::Rest, "GET", "/rest/v1/" + pathAndQuery, {}, extraHeaders));
+    return startRest("GET", pathAndQuery, {}, extraHeaders);
 }
 
 RestResponse RestPost(const QString& pathAndQuery, const QByteArray& body,
@@ -76,8 +82,7 @@ RestResponse RestPost(const QString& pathAndQuery, const QByteArray& body,
 
 PendingRequest StartRestPost(const QString& pathAndQuery, const QByteArray& body,
                              const HttpHeaders& extraHeaders) {
-    return PendingRequest(
-        makeRequest(RequestKind::Rest, "POST", "/rest/v1/" + pathAndQuery, body, extraHeaders));
+    return startRest("POST", pathAndQuery, body, extraHeaders);
 }
 
 RestResponse RestPatch(const QString& pathAndQuery, const QByteArray& body,

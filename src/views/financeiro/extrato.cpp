@@ -429,9 +429,9 @@ QByteArray LoteDosOrdenados(const QList<TLancamentoDoExtrato>& ordenados, qsizet
 const HttpHeaders PreferDaImportacao = {
     {"Prefer", "resolution=ignore-duplicates, return=representation"}};
 
-// One batch sent, its reply awaited.
-RestResponse EnviarLote(const QByteArray& lote) {
-    return RestPost(CaminhoDaImportacao, lote, false, PreferDaImportacao);
+// One batch sent; its reply is taken later.
+PendingRequest EnviarLote(const QByteArray& lote) {
+    return StartRestPost(CaminhoDaImportacao, lote, PreferDaImportacao);
 }
 
 // The database undid the batch to break a deadlock with another desk's: it is sent once more.
@@ -458,8 +458,8 @@ QList<QByteArray> LotesDoExtrato(const QList<TLancamentoDoExtrato>& lancamentos,
 }
 
 RestResponse GravarLoteDoExtrato(const QByteArray& lote) {
-    const RestResponse r = EnviarLote(lote);
-    return DesfeitoPorImpasse(r) ? EnviarLote(lote) : r;
+    const RestResponse r = EnviarLote(lote).wait();
+    return DesfeitoPorImpasse(r) ? EnviarLote(lote).wait() : r;
 }
 
 TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamentos, int tamanho,
@@ -472,6 +472,7 @@ TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamen
     struct TLoteEmVoo {
         int primeiro = 0;
         int quantos = 0;
+        QByteArray corpo; // sent again as it is when the database undoes it
         PendingRequest pedido;
     };
     std::deque<TLoteEmVoo> emVoo;
@@ -483,11 +484,9 @@ TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamen
                 const int quantos = std::min(tamanho, total - proximo);
                 for (int n = proximo + 1; n <= proximo + quantos; ++n)
                     progresso(n);
-                emVoo.push_back(
-                    {proximo, quantos,
-                     StartRestPost(CaminhoDaImportacao,
-                                   LoteDosOrdenados(ordenados, proximo, proximo + quantos),
-                                   PreferDaImportacao)});
+                QByteArray corpo = LoteDosOrdenados(ordenados, proximo, proximo + quantos);
+                PendingRequest pedido = EnviarLote(corpo);
+                emVoo.push_back({proximo, quantos, std::move(corpo), std::move(pedido)});
                 proximo += quantos;
             }
             TLoteEmVoo lote = std::move(emVoo.front());
@@ -495,8 +494,7 @@ TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamen
             RestResponse r = lote.pedido.wait();
             juntos = LotesEmVoo;
             if (DesfeitoPorImpasse(r))
-                r = EnviarLote(
-                    LoteDosOrdenados(ordenados, lote.primeiro, lote.primeiro + lote.quantos));
+                r = EnviarLote(lote.corpo).wait();
             if (r.status > 210) {
                 gravacao.naoGravados += lote.quantos;
                 // The batch's last line, as the batch was sent.
