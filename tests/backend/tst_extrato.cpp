@@ -1,8 +1,8 @@
 // The statement import's insert on the back end: two stations importing the same file at once,
 // in opposite orders, a re-import that leaves stored lines untouched, one line in two accounts,
 // descriptions compared folded (the fold's quick paths against the full one), the line's rules
-// and their words, the key's migrations over classified lines, and a user the clinic has granted
-// nothing.
+// and their words, its account held while lines are written to it, the key's migrations over
+// classified lines, and a user the clinic has granted nothing.
 #include "support/pgsession.h"
 #include "support/programadetestes.h"
 #include "support/restcheck.h"
@@ -130,6 +130,8 @@ private Q_SLOTS:
     void copiasSoODonoLe();
     void usuarioSemPapelNaoImporta();
     void linhaSemContaRecusada();
+    void linhaDeContaApagadaRecusada();
+    void contaApagadaDuranteAImportacao();
     void correnteEPoupancaDeUmNumero();
     void migracaoPelaContaDaLinha();
     void chaveDaDescricao_data();
@@ -394,6 +396,8 @@ void TestExtrato::usuarioSemPapelNaoImporta() {
 
 void TestExtrato::AntesDaContaDaLinha() {
     QVERIFY(db.exec("drop trigger lancamento_com_conta on extrato").ok);
+    QVERIFY(db.exec("drop trigger contas_dos_lancamentos_novos on extrato").ok);
+    QVERIFY(db.exec("drop trigger contas_dos_lancamentos_alterados on extrato").ok);
     QVERIFY(db.exec("alter table extrato drop constraint extrato_linha_key").ok);
     QVERIFY(db.exec("alter table extrato drop column conta_id").ok);
     QVERIFY(db.exec("alter table extrato add constraint extrato_linha_key unique (banco, agencia, "
@@ -411,6 +415,58 @@ void TestExtrato::linhaSemContaRecusada() {
     QCOMPARE(reply.status, 409);
     QCOMPARE(reply.json().object().value("message").toString(), "Lançamento sem conta cadastrada.");
     QCOMPARE(linhas(tag), "0");
+}
+
+// A line names an account that is there: a batch naming a deleted one is refused whole, and so is
+// a stored line moved to it, in the words of a broken link.
+void TestExtrato::linhaDeContaApagadaRecusada() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString id = conta(tag);
+    const QString apagada = conta(tag, "999");
+    QVERIFY(db.exec("delete from contas_recebimento where id = $1", {apagada}).ok);
+    QByteArray lote = Lote(tag, id, 3);
+    lote.replace(R"("fitid": "F2","ocorrencia": 1,"conta_id": )" + id.toUtf8(),
+                 R"("fitid": "F2","ocorrencia": 1,"conta_id": )" + apagada.toUtf8());
+    const auto reply = caller->call("POST", Caminho, lote, Ignorar);
+    QCOMPARE(reply.status, 409);
+    QCOMPARE(reply.json().object().value("code").toString(), "23503");
+    QCOMPARE(linhas(tag), "0");
+
+    QCOMPARE(caller->call("POST", Caminho, Lote(tag, id, 1), Ignorar).status, 201);
+    const auto movida = caller->call("PATCH", "extrato?banco=eq." + tag,
+                                     R"({"conta_id": )" + apagada.toUtf8() + "}");
+    QCOMPARE(movida.status, 409);
+    QCOMPARE(movida.json().object().value("code").toString(), "23503");
+    QCOMPARE(db.scalar("select conta_id from extrato where banco = $1", {tag}), id);
+}
+
+// The account is held while lines are written to it: a colleague deleting it while an import
+// is under way waits for the import and is then refused; an import under way while the account
+// is being deleted waits for the deletion and is then refused.
+void TestExtrato::contaApagadaDuranteAImportacao() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString linha = "insert into extrato (banco, agencia, numero, data, fitid, valor, "
+                          "conta_id) values ($1, '0987', '12345-6', '2026-11-03', $2, -5, $3)";
+    PgSession importacao;
+    PgSession cadastro;
+    QVERIFY(importacao.exec("set lock_timeout = '300ms'").ok);
+    QVERIFY(cadastro.exec("set lock_timeout = '300ms'").ok);
+
+    const QString id = conta(tag);
+    QVERIFY(importacao.exec("begin").ok);
+    QVERIFY(importacao.exec(linha, {tag, "A", id}).ok);
+    const QString apagar = "delete from contas_recebimento where id = $1";
+    QCOMPARE(cadastro.exec(apagar, {id}).sqlState, "55P03"); // waits on the import
+    QVERIFY(importacao.exec("commit").ok);
+    QCOMPARE(cadastro.exec(apagar, {id}).sqlState, "PT409");
+
+    const QString vazia = conta(tag, "999");
+    QVERIFY(cadastro.exec("begin").ok);
+    QVERIFY(cadastro.exec(apagar, {vazia}).ok);
+    QCOMPARE(importacao.exec(linha, {tag, "B", vazia}).sqlState, "55P03"); // waits on the deletion
+    QVERIFY(cadastro.exec("commit").ok);
+    QCOMPARE(importacao.exec(linha, {tag, "B", vazia}).sqlState, "23503");
+    QCOMPARE(linhas(tag), "1");
 }
 
 // A checking and a savings account of one number and bank: a line alike in all else is one line
