@@ -467,31 +467,45 @@ TGravacaoDoExtrato GravarLancamentos(const QList<TLancamentoDoExtrato>& lancamen
     const QList<TLancamentoDoExtrato> ordenados = OrdenadosPelaChave(lancamentos);
     const int total = int(ordenados.size());
     TGravacaoDoExtrato gravacao;
-    // Each batch is written when it goes, not all of them before the first: a year's statement
-    // starts at once.
-    struct TLoteEmVoo {
+    // Each batch is written when it is next to go, not all of them before the first: a year's
+    // statement starts at once. The next one is written while the ones before it travel and are
+    // stored, and goes the moment one of them is answered.
+    struct TLoteEscrito {
         int primeiro = 0;
         int quantos = 0;
         QByteArray corpo; // sent again as it is when the database undoes it
+    };
+    struct TLoteEmVoo {
+        TLoteEscrito lote;
         PendingRequest pedido;
     };
-    std::deque<TLoteEmVoo> emVoo;
+    std::optional<TLoteEscrito> escrito;
     int proximo = 0;
+    const auto escreverOProximo = [&] {
+        if (escrito || proximo == total)
+            return;
+        const int quantos = std::min(tamanho, total - proximo);
+        escrito =
+            TLoteEscrito{proximo, quantos, LoteDosOrdenados(ordenados, proximo, proximo + quantos)};
+        proximo += quantos;
+    };
+    std::deque<TLoteEmVoo> emVoo;
     int juntos = 1;
     try {
-        while (proximo < total || !emVoo.empty()) {
-            while (proximo < total && int(emVoo.size()) < juntos) {
-                const int quantos = std::min(tamanho, total - proximo);
-                for (int n = proximo + 1; n <= proximo + quantos; ++n)
+        escreverOProximo();
+        while (escrito || !emVoo.empty()) {
+            while (escrito && int(emVoo.size()) < juntos) {
+                for (int n = escrito->primeiro + 1; n <= escrito->primeiro + escrito->quantos; ++n)
                     progresso(n);
-                QByteArray corpo = LoteDosOrdenados(ordenados, proximo, proximo + quantos);
-                PendingRequest pedido = EnviarLote(corpo);
-                emVoo.push_back({proximo, quantos, std::move(corpo), std::move(pedido)});
-                proximo += quantos;
+                PendingRequest pedido = EnviarLote(escrito->corpo);
+                emVoo.push_back({std::move(*escrito), std::move(pedido)});
+                escrito.reset();
+                escreverOProximo();
             }
-            TLoteEmVoo lote = std::move(emVoo.front());
+            TLoteEmVoo emCurso = std::move(emVoo.front());
             emVoo.pop_front();
-            RestResponse r = lote.pedido.wait();
+            const TLoteEscrito& lote = emCurso.lote;
+            RestResponse r = emCurso.pedido.wait();
             juntos = LotesEmVoo;
             if (DesfeitoPorImpasse(r))
                 r = EnviarLote(lote.corpo).wait();
