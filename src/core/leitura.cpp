@@ -17,6 +17,10 @@
 
 namespace {
 
+// The body a page is read aside from: a page of a long list (a thousand statement lines are
+// 400 KB), not the short replies that are most reads, which a thread would only delay.
+constexpr qsizetype LidaAParte = 64 * 1024;
+
 // The query's top-level parameters, in order; "select", "order", "limit", ... and the filters.
 struct Consulta {
     QString caminho;
@@ -380,7 +384,18 @@ void TLeituraEmCurso::tomar(Pagina& pagina) {
     const bool aceita = pagina.resposta.status == 200 || pagina.resposta.status == 206;
     if (!aceita || (pagina.forma == Forma::Primeira && m_inteira && !m_entregarLidas))
         return;
-    const QJsonDocument documento = QJsonDocument::fromJson(pagina.resposta.body);
+    // A long page is read on a thread of its own: the pages that come together are read at
+    // once, while this thread loads the rows of the pages before them.
+    if (pagina.resposta.body.size() >= LidaAParte) {
+        pagina.lendo = std::async(std::launch::async, [corpo = pagina.resposta.body] {
+            return QJsonDocument::fromJson(corpo);
+        });
+        return;
+    }
+    lerAsLinhas(pagina, QJsonDocument::fromJson(pagina.resposta.body));
+}
+
+void TLeituraEmCurso::lerAsLinhas(Pagina& pagina, const QJsonDocument& documento) {
     pagina.lista = documento.isArray();
     pagina.linhas = documento.array();
 }
@@ -518,6 +533,8 @@ bool TLeituraEmCurso::avancar() {
         m_emVoo.pop_front();
         if (pagina.falha)
             std::rethrow_exception(pagina.falha);
+        if (pagina.lendo.valid())
+            lerAsLinhas(pagina, pagina.lendo.get());
         receber(pagina);
     }
     pedirAsProximas();

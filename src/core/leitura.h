@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <optional>
 
@@ -131,11 +133,15 @@ private:
         std::exception_ptr falha = {}; // no reply: thrown when the pages before it are kept
         bool lista = false;            // the body is a JSON array, of these rows
         QJsonArray linhas = {};
+        // A long body being read on a thread of its own; lista and linhas are set from it when
+        // the page is kept.
+        std::future<QJsonDocument> lendo = {};
     };
 
     Pagina pedir(Forma forma, const QString& consulta, qint64 primeira, qint64 linhas);
     void planejar(const QByteArray& contentRange);
     void tomar(Pagina& pagina);
+    static void lerAsLinhas(Pagina& pagina, const QJsonDocument& documento);
     void receber(Pagina& pagina);
     void manter(Pagina& pagina, qsizetype desde);
     void seguePelaChave(qint64 linhas);

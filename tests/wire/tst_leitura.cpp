@@ -84,6 +84,8 @@ private Q_SLOTS:
     void theRowsAfterTheLastKept();
     void aKeylessReadCutIsRefused();
     void pagesAnsweredLastFirstKeepTheirOrder();
+    void longPagesReadAside_data();
+    void longPagesReadAside();
     void aReplyWithoutRangeIsTheWholeList();
     void readsTogether();
     void aWindowsReads_data();
@@ -390,6 +392,27 @@ void TestLeitura::pagesAnsweredLastFirstKeepTheirOrder() {
     QCOMPARE(r.status, 200);
     QCOMPARE(Ids(r.body), DeAte(1, 20));
     QCOMPARE(server.pedidos.size(), 4);
+}
+
+// Pages long enough to be read on threads of their own (a thousand statement lines), answered
+// last first, and a row deleted once the first has come: the rows still come in the list's
+// order, each once, whichever way the caller takes them.
+void TestLeitura::longPagesReadAside_data() {
+    QTest::addColumn<bool>("linhasDeCadaPagina");
+    QTest::newRow("whole body") << false;
+    QTest::newRow("each page's rows") << true;
+}
+
+void TestLeitura::longPagesReadAside() {
+    QFETCH(bool, linhasDeCadaPagina);
+    const int linhas = 12000;
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(linhas), 3000));
+    QVERIFY(Linhas(3000).size() > 64 * 1024);
+    server.segurarAoContrario(3, 1);
+    server.mudarDepois(1, [](QList<QByteArray>& rows) { rows.removeAt(6000); });
+    QList<qint64> esperadas = DeAte(1, linhas);
+    esperadas.removeAt(6000);
+    QCOMPARE(IdsDaLeitura("t", linhasDeCadaPagina), esperadas);
 }
 
 // A back end (or a test's recorded reply) that names no range gave the list as it is, body and
