@@ -287,6 +287,15 @@ TJanelaDeLeitura JanelaDeUmPeriodo() {
     return janela;
 }
 
+TJanelaDeLeitura JanelaDeUmPeriodo(qint64 linhas) {
+    TJanelaDeLeitura janela = JanelaDeUmPeriodo();
+    // Each page after the first starts at the last row of the one before.
+    const qint64 paginas = linhas <= TetoPresumido ? 1 : (linhas - 2) / (TetoPresumido - 1) + 1;
+    janela.juntoComAPrimeira =
+        int(std::clamp<qint64>(paginas - 1, janela.juntoComAPrimeira, LeiturasEmVoo - 1));
+    return janela;
+}
+
 void TLeituraEmCurso::entregarCadaPagina(std::function<void(const QByteArray&)> entregar) {
     m_entregar = std::move(entregar);
 }

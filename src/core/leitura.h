@@ -71,6 +71,9 @@ struct TJanelaDeLeitura {
 // A period's list (statement lines, payments, surgeries): at the hosted cap it most often runs
 // past one page, so its first three pages go at once, the rest on the first reply's head.
 TJanelaDeLeitura JanelaDeUmPeriodo();
+// A period's list known to hold at least `linhas` rows (a statement just imported into it): the
+// pages they fill at the hosted cap go at once, as many as travel together.
+TJanelaDeLeitura JanelaDeUmPeriodo(qint64 linhas);
 
 // One term of a read's order: its column, and where its rows and its nulls go.
 struct TTermoDeOrdem {

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void laterPagesGoOnTheFirstHead();
     void firstPagesGoTogether_data();
     void firstPagesGoTogether();
+    void aPeriodOfKnownRowsSendsTheirPagesAtOnce();
     void aRefusedPageRefusesTheRead();
     void aRowMetOnTwoPagesIsKeptOnce_data();
     void aRowMetOnTwoPagesIsKeptOnce();
@@ -256,6 +257,17 @@ void TestLeitura::firstPagesGoTogether() {
     std::sort(sent.begin(), sent.end());
     std::sort(ranges.begin(), ranges.end());
     QCOMPARE(sent, ranges);
+}
+
+// A period known to hold 5,000 rows at the hosted cap: its six pages all travel before any is
+// answered (the server holds them until the sixth has come).
+void TestLeitura::aPeriodOfKnownRowsSendsTheirPagesAtOnce() {
+    auto& server = apontar(std::make_unique<ServidorComTeto>(Linhas(5000), 1000));
+    server.segurar(6);
+    const RestResponse r = Ler("t", "id", JanelaDeUmPeriodo(5000));
+    QCOMPARE(r.status, 200);
+    QCOMPARE(Ids(r.body), DeAte(1, 5000));
+    QCOMPARE(server.pedidos.size(), 6);
 }
 
 // Page 2 of 3 refused: the read is refused with its reply, and no row is handed over.

@@ -180,7 +180,7 @@ QWidget* TfrmExtrato::CriarCabecalho() {
         barra->Aplicar("btnProcurar", QStyle::SP_FileDialogContentsView, "Procurar");
     connect(btnProcurar, &QPushButton::clicked, this, &TfrmExtrato::btnProcurarClick);
     barra->Dispor(linha);
-    connect(barra, &TBarraDePeriodo::Escolhido, this, &TfrmExtrato::GetExtrato);
+    connect(barra, &TBarraDePeriodo::Escolhido, this, qOverload<>(&TfrmExtrato::GetExtrato));
     linha->addStretch();
     return painel;
 }
@@ -331,6 +331,10 @@ QString TfrmExtrato::ConsultaDoExtrato() const {
 }
 
 void TfrmExtrato::GetExtrato() {
+    GetExtrato(JanelaDeUmPeriodo());
+}
+
+void TfrmExtrato::GetExtrato(const TJanelaDeLeitura& janela) {
     // Lines of another period do not stay on screen while the new one is read.
     if (std::pair(dtInicio->date(), dtFinal->date()) != m_periodoLido) {
         mExtrato->emptyTable();
@@ -340,7 +344,7 @@ void TfrmExtrato::GetExtrato() {
     // aside as it comes, while the next ones travel, and the waiting panel says how far the list
     // has come, so the window never looks frozen. The list changes only once every page has
     // come: a read refused halfway leaves no part of a list on screen.
-    TLeituraEmCurso leitura(ConsultaDoExtrato(), QStringLiteral("id"), JanelaDeUmPeriodo());
+    TLeituraEmCurso leitura(ConsultaDoExtrato(), QStringLiteral("id"), janela);
     const std::unique_ptr<TMemoryTable> chegando(NovaTabelaDeExtrato(nullptr));
     qint64 carregadas = 0;
     bool aguarde = false;

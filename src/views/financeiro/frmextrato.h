@@ -11,6 +11,7 @@
 #include <utility>
 
 struct RestResponse;
+struct TJanelaDeLeitura;
 struct TLeituraJunta;
 
 class QComboBox;
@@ -56,6 +57,8 @@ public:
     static void Abrir(QWidget* owner);
 
     void GetExtrato();
+    // The same, its pages sent as `janela` says (a period an import has just filled).
+    void GetExtrato(const TJanelaDeLeitura& janela);
     void CarregarExtratoNoDataSet(const QByteArray& resposta);
     // The lists' reads, each with what its reply fills, for the opening's one wave of reads.
     TLeituraJunta GetContasBancarias();

@@ -5,6 +5,7 @@
 #include "views/financeiro/frmextrato.h"
 
 #include "core/getresterror.h"
+#include "core/leitura.h"
 #include "platform/dialogs.h"
 #include "platform/memtable/memorytable.h"
 #include "platform/textodemoeda.h"
@@ -148,6 +149,7 @@ void TfrmExtrato::ImportarExtrato() {
     bool algumImportado = false;
     QDate inicio;
     QDate final;
+    qint64 gravadas = 0; // the lines the statements' period now holds at least
     for (const TGrupo& grupo : std::as_const(grupos)) {
         const TContaDoExtrato doArquivo = ContaDoArquivo(leitor, grupo.extratos.first());
         if (grupo.conta < 0) {
@@ -199,6 +201,7 @@ void TfrmExtrato::ImportarExtrato() {
         for (const auto& recusado : gravacao.recusados)
             Dialogs::Message("Erro ao importar: " + recusado.descricao + ".\n" + recusado.resposta);
         linhas << ResultadoDaConta(nome, gravacao);
+        gravadas += gravacao.novos + gravacao.jaEstavam;
         if (gravacao.naoGravados > 0) {
             inteiro = false;
             incompleto = true;
@@ -221,7 +224,7 @@ void TfrmExtrato::ImportarExtrato() {
         dtInicio->setDate(inicio);
         dtFinal->setDate(final.addDays(3));
     }
-    GetExtrato();
+    GetExtrato(JanelaDeUmPeriodo(gravadas));
 }
 
 std::optional<int> TfrmExtrato::TirarParecidos(const TContaDoExtrato& conta,
