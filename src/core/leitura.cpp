@@ -21,6 +21,15 @@ namespace {
 // 400 KB), not the short replies that are most reads, which a thread would only delay.
 constexpr qsizetype LidaAParte = 64 * 1024;
 
+// The pages a read from position `primeira` takes to reach position `ate` (a list's count: the
+// page that shows its end included) at `porPagina` rows a page, more than one: the first, then
+// one for each porPagina - 1 rows, as each page after the first starts at the last row of the
+// one before.
+qint64 PaginasAte(qint64 primeira, qint64 ate, qint64 porPagina) {
+    const qint64 primeiraBorda = primeira + porPagina - 1;
+    return 1 + std::max<qint64>(0, (ate - primeiraBorda + porPagina - 2) / (porPagina - 1));
+}
+
 // The query's top-level parameters, in order; "select", "order", "limit", ... and the filters.
 struct Consulta {
     QString caminho;
@@ -289,8 +298,7 @@ TJanelaDeLeitura JanelaDeUmPeriodo() {
 
 TJanelaDeLeitura JanelaDeUmPeriodo(qint64 linhas) {
     TJanelaDeLeitura janela = JanelaDeUmPeriodo();
-    // Each page after the first starts at the last row of the one before.
-    const qint64 paginas = linhas <= TetoPresumido ? 1 : (linhas - 2) / (TetoPresumido - 1) + 1;
+    const qint64 paginas = PaginasAte(0, linhas, TetoPresumido);
     janela.juntoComAPrimeira =
         int(std::clamp<qint64>(paginas - 1, janela.juntoComAPrimeira, LeiturasEmVoo - 1));
     return janela;
@@ -309,10 +317,8 @@ qint64 TLeituraEmCurso::paginasPrevistas() const {
         return 0;
     if (!m_total || m_porPagina <= 1)
         return 1;
-    // The first page, then one for each porPagina - 1 rows up to the count or the window's end.
-    const qint64 ate = std::min(*m_total, fimDaJanela() - 1);
-    const qint64 primeiraBorda = m_janela.primeira + m_porPagina - 1;
-    return 1 + std::max<qint64>(0, (ate - primeiraBorda + m_porPagina - 2) / (m_porPagina - 1));
+    // Up to the count or the window's end.
+    return PaginasAte(m_janela.primeira, std::min(*m_total, fimDaJanela() - 1), m_porPagina);
 }
 
 TLeituraEmCurso::TLeituraEmCurso(TLeituraEmCurso&&) noexcept = default;
@@ -482,8 +488,7 @@ void TLeituraEmCurso::manter(Pagina& pagina, qsizetype desde) {
     }
     if (m_corpo.isEmpty()) {
         // Room for every page, the size of this one each.
-        const qint64 paginas =
-            m_total && m_porPagina > 1 ? (*m_total - m_janela.primeira) / (m_porPagina - 1) + 1 : 1;
+        const qint64 paginas = std::max<qint64>(1, paginasPrevistas());
         m_corpo.reserve(qsizetype(paginas * (dentro.size() + 1) + 2));
         m_corpo += '[';
     } else {
